@@ -35,10 +35,10 @@ public:
   bool operator>(const TAngle& b) const;
   bool operator<(const TAngle& b) const;
 
+private:
   // value brought into [lowerEnd, lowerEnd + 2π) by whole turns.
   static double Normalise(double value, double lowerEnd);
 
-private:
   double fAngle = 0;
   double fMini = 0;
 };
