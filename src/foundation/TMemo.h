@@ -9,13 +9,11 @@ struct HandleBlock;
 }
 
 // Codes of the memory wrappers; callers OR them with other codes and test for non-zero.
-enum : std::int16_t {
-  kMemoFull = 512,          // the block could not be allocated or resized
-  kMemoFreeFailed = 514,    // the platform reported an error while freeing the block
-  kMemoAllocated = 515,     // Init on a TMemo that already has a block
-  kMemoNoBlock = 516,       // the TMemo has no block
-  kMemoLocked = 517,        // the block is locked, so it may not be resized or freed
-};
+inline constexpr std::int16_t kMemoFull = 512;  // the block could not be allocated or resized
+inline constexpr std::int16_t kMemoFreeFailed = 514;  // the platform reported an error while freeing the block
+inline constexpr std::int16_t kMemoAllocated = 515;  // Init on a TMemo that already has a block
+inline constexpr std::int16_t kMemoNoBlock = 516;  // the TMemo has no block
+inline constexpr std::int16_t kMemoLocked = 517;  // the block is locked, so it may not be resized or freed
 
 // Root of the program's non-polymorphic heap objects: each object made with new lives alone in its own
 // zero-filled relocatable block, locked for the object's whole life.

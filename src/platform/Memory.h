@@ -12,11 +12,9 @@ struct HandleBlock;
 using Handle = HandleBlock*;
 
 // Codes of the memory calls: 0 success, then the platform's negative codes.
-enum : std::int16_t {
-  kMemFull = -108,      // not enough memory
-  kMemLocked = -117,    // the block is locked and may not be resized
-  kMemWrongHandle = -111,  // no block
-};
+inline constexpr std::int16_t kMemFull = -108;  // not enough memory
+inline constexpr std::int16_t kMemLocked = -117;  // the block is locked and may not be resized
+inline constexpr std::int16_t kMemWrongHandle = -111;  // no block
 
 // A new zero-filled block of size bytes, unlocked; null when the memory cannot be had.
 Handle NewHandleClear(std::size_t size);
