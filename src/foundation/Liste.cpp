@@ -235,11 +235,14 @@ void Liste::DestroyRecords()
   if (count == 0)
     return;
   unsigned char* base = LockRecords();
-  if (!base)
-    return;
-  for (std::uint32_t id = 1; id <= count; ++id)
-    At(base, OffsetOf(id))->~ElemListe();
-  ReleaseLocks(1);
+  unsigned char* cells = fOffsets.LockCells();
+  if (base && cells)
+    for (std::uint32_t id = 1; id <= count; ++id)
+      At(base, LoadCell(cells, id))->~ElemListe();
+  if (cells)
+    fOffsets.Unlock();
+  if (base)
+    ReleaseLocks(1);
 }
 
 // Liste: access
@@ -336,13 +339,15 @@ std::uint32_t Liste::AjouterNouveau()
   fRecords->GetSize(&size);
   std::uint32_t newId = 0;
   // A record that claims more bytes than were reserved for it would overrun the block.
-  if (IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size) {
-    std::uint32_t offset = fDataSize;
-    newId = fOffsets.Ajouter(&offset);
-    if (newId != 0) {
-      record->id = newId;
-      fDataSize += Footprint(record->taille);
-    }
+  bool fits = IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size;
+  unsigned char* cells = fits && fOffsets.fCount < fOffsets.fCapacity ? fOffsets.LockCells() : nullptr;
+  if (cells) {
+    newId = fOffsets.fCount + 1;
+    StoreCell(cells, newId, fDataSize);
+    fOffsets.Unlock();
+    fOffsets.SetNbElem(newId);
+    record->id = newId;
+    fDataSize += Footprint(record->taille);
   }
   ReleaseLocks(2);
   if (newId != 0)
