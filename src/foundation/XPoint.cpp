@@ -1,0 +1,190 @@
+// Points and vectors: lengths, rescaling, angles and the tolerant tests.
+#include "foundation/XPoint.h"
+
+#include <cmath>
+
+namespace {
+
+// Tolerance of Clean0 and of the near-orthogonal test.
+constexpr double kNegligible = 1e-6;
+// Largest length a vector may have and still count as nearly zero.
+constexpr double kPresqueVide = 1e-9;
+// Coordinates beyond this magnitude mark an unset or overflowed point.
+constexpr double kCoherenceLimit = 1e20;
+// Unit of the engine's fixed-point fractions.
+constexpr double kFixedPointUnit = 1048576000.0;
+
+double CleanComponent(double c)
+{
+    return std::fabs(c) < kNegligible ? 0.0 : c;
+}
+
+}  // namespace
+
+double PVX::epsilon = 1.0;
+int32_t PVL::epsilon = 1;
+
+bool XVecteur3::operator==(double d) const
+{
+    return Norme() == d;
+}
+
+double XVecteur3::Norme() const
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+double XVecteur3::SomXYZPlus() const
+{
+    return std::fabs(x) + std::fabs(y) + std::fabs(z);
+}
+
+bool XVecteur3::EstPresqueVide() const
+{
+    return Norme() <= kPresqueVide;
+}
+
+void XVecteur3::Normer(double L)
+{
+    if (EstVide())
+        return;
+    if (L == 0.0) {
+        Init();
+        return;
+    }
+    double const ratio = Norme() / L;
+    x /= ratio;
+    y /= ratio;
+    z /= ratio;
+}
+
+void XVecteur3::Normer0(double L)
+{
+    Normer(L);
+    Clean0();
+}
+
+void XVecteur3::Clean0()
+{
+    x = CleanComponent(x);
+    y = CleanComponent(y);
+    z = CleanComponent(z);
+}
+
+void XVecteur3::Limiter(double L)
+{
+    if (L == 0.0) {
+        Init();
+        return;
+    }
+    double const m = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
+    double const q = (m - 1.0) / L + 1.0;
+    if (q > 1.0)
+        *this /= q;
+}
+
+void XVecteur3::PrdReduit(int32_t f)
+{
+    double const k = f / kFixedPointUnit;
+    x *= k;
+    y *= k;
+    z *= k;
+}
+
+XVecteur3 XVecteur3::GetOrtho() const
+{
+    if (x != 0.0)
+        return {y, -x, 0.0};
+    return {0.0, -z, y};
+}
+
+bool XVecteur3::EstParallele(XVecteur3 const& b) const
+{
+    return (*this ^ b).EstVide();
+}
+
+bool XVecteur3::EstPresqueOrtho(XVecteur3 const& b) const
+{
+    XVecteur3 u = *this;
+    XVecteur3 v = b;
+    u.Normer(1.0);
+    v.Normer(1.0);
+    return std::fabs(u * v) < kNegligible;
+}
+
+double XVecteur3::Angle(XVecteur3 const& b) const
+{
+    double const lengths = Norme() * b.Norme();
+    if (lengths == 0.0)
+        return 0.0;
+    // Rounding can push the cosine of (anti)parallel vectors just past ±1.
+    double const c = std::fmax(-1.0, std::fmin(1.0, (*this * b) / lengths));
+    return std::acos(c);
+}
+
+double XVecteur3::GetComposantLineaire(XVecteur3 const& b) const
+{
+    double const squared = b * b;
+    if (squared == 0.0)
+        return 0.0;
+    return (*this * b) / squared;
+}
+
+double XVecteur2::Norme() const
+{
+    return std::sqrt(x * x + y * y);
+}
+
+void XVecteur2::Clean0()
+{
+    x = CleanComponent(x);
+    y = CleanComponent(y);
+}
+
+void XVecteur2::Normer(double L)
+{
+    if (x == 0.0 && y == 0.0)
+        return;
+    if (L == 0.0) {
+        x = y = 0.0;
+        return;
+    }
+    double const ratio = Norme() / L;
+    x /= ratio;
+    y /= ratio;
+}
+
+void XVecteur2::Normer0(double L)
+{
+    Normer(L);
+    Clean0();
+}
+
+bool XPoint3::IsCoherent() const
+{
+    auto inRange = [](double c) { return !(c < -kCoherenceLimit || c > kCoherenceLimit); };
+    return inRange(x) && inRange(y) && inRange(z);
+}
+
+bool XPoint3::EstProcheDe(XPoint3 const& q) const
+{
+    double const e = PVX::epsilon;
+    return std::fabs(x - q.x) <= e && std::fabs(y - q.y) <= e && std::fabs(z - q.z) <= e;
+}
+
+void XPoint2::MAJLasso(XPoint2& mini, XPoint2& maxi) const
+{
+    if (x < mini.x)
+        mini.x = x;
+    else if (x > maxi.x)
+        maxi.x = x;
+    if (y < mini.y)
+        mini.y = y;
+    else if (y > maxi.y)
+        maxi.y = y;
+}
+
+XPoint2 Milieu(XPoint2 const& a, XPoint2 const& b)
+{
+    return a + 0.5 * (b - a);
+}
