@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/FormatText.h"
+#include "foundation/TMemo.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ inline constexpr std::int16_t kTwoButtonQuestionView = 1055;
 inline constexpr std::int32_t kPostedAlertCommand = 31800;
 
 // One string-list resource ('STR#') of the program.
-class ResSTR {
+class ResSTR : public TObject {
 public:
   // Loads resource `id`; a missing resource gives a table of no lines.
   explicit ResSTR(std::int16_t id);

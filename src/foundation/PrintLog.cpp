@@ -1,30 +1,16 @@
 // The print log "KUV.OUT": where everything the program prints goes.
 #include "foundation/Messages.h"
 
+#include "foundation/BDate.h"
 #include "platform/Folders.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
 
 std::FILE* gLogFile = nullptr;
 bool gFirstPrintDone = false;
-
-// Stands in for the dates module's DateAndTimeStr() until it is merged: the ctime text of now
-// with its line feed turned into a blank.
-const char* DateAndTimeStr()
-{
-  static char text[64];
-  std::time_t now = std::time(nullptr);
-  const char* c = std::ctime(&now);
-  std::snprintf(text, sizeof text, "%s", c ? c : "");
-  for (char* p = text; *p; ++p)
-    if (*p == '\n' || *p == '\r')
-      *p = ' ';
-  return text;
-}
 
 std::FILE* OpenLog(const char* mode)
 {
