@@ -90,6 +90,8 @@ TEST(Vecteur3Arithmetic, DivisionAndReduction)
       {{0, 0, 0}, {0, 0, 0}},
       {{0, 0, -7}, {0, 0, -1}},
       {{7, 11, 13}, {7, 11, 13}},
+      {{kLowest, 0, 0}, {kLowest, 0, 0}},  // its gcd has no 32-bit value: left as it is
+      {{kLowest, 6, 0}, {-1073741824, 3, 0}},
   };
   for (Case const& c : cases) {
     Vecteur3 r = c.in;
