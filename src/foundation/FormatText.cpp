@@ -230,9 +230,14 @@ bool PutText(Sink& sink, const Conversion& c, const FormatArg& a)
   if (a.GetKind() != FormatArg::Kind::Text)
     return false;
   const char* text = a.GetText() ? a.GetText() : "";
-  std::size_t length = std::strlen(text);
-  if (c.precision >= 0 && static_cast<std::size_t>(c.precision) < length)
-    length = static_cast<std::size_t>(c.precision);
+  // With a precision the text may be a slice without a terminating zero: read no further.
+  std::size_t length = 0;
+  if (c.precision >= 0) {
+    while (length < static_cast<std::size_t>(c.precision) && text[length])
+      ++length;
+  } else {
+    length = std::strlen(text);
+  }
   std::size_t width = c.width > 0 ? static_cast<std::size_t>(c.width) : 0;
   std::size_t pad = width > length ? width - length : 0;
   bool left = std::strchr(c.flags, '-') != nullptr;

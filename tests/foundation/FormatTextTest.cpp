@@ -30,6 +30,15 @@ TEST(FormatText, ConversionsFollowPrintf)
   EXPECT_EQ(Format("100%% done"), "100% done");
 }
 
+// A precision bounds what is read of the text, which need not end with a zero.
+TEST(FormatText, PrecisionReadsNoFurtherThanItsLength)
+{
+  const char slice[3] = {'a', 'b', 'c'};
+  EXPECT_EQ(Format("[%.*s]", 3, slice), "[abc]");
+  EXPECT_EQ(Format("[%.2s]", slice), "[ab]");
+  EXPECT_EQ(Format("[%.9s]", "short"), "[short]");
+}
+
 // Every integer shows its own value whatever the length modifier the text uses, and an unsigned
 // or negative value shows as the type it was passed as.
 TEST(FormatText, IntegersKeepTheirTypeWhateverTheModifier)
