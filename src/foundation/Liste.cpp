@@ -1,6 +1,7 @@
 // Record lists: the record base class and the list of records held by value in one block.
 #include "foundation/Liste.h"
 
+#include "foundation/EValue.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/TKuvFile.h"
 
@@ -545,6 +546,22 @@ void Liste::Vider()
   fOffsets.Vider();
   fRecords->Resize(0);
   fDataSize = 0;
+}
+
+void Liste::ForceInListe(EULong* field)
+{
+  if (std::uint32_t(*field) > GetNbElem())
+    *field = EULong(1);
+  if (GetNbElem() == 0)
+    *field = EULong(0);
+}
+
+void Liste::ForceInListe(EUShort* field)
+{
+  if (std::uint16_t(*field) > GetNbElem())
+    *field = EUShort(1);
+  if (GetNbElem() == 0)
+    *field = EUShort(0);
 }
 
 // Liste: virtual operations

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+class EULong;
+class EUShort;
 class Liste;
 class TKuvDoc;
 class TKuvFile;
@@ -157,6 +159,11 @@ public:
   std::uint32_t GetNbElemTrier();
   // Destroys every record in place and shrinks both blocks to nothing.
   void Vider();
+
+  // Keep an index field valid for this list: an index past the last record becomes a new field
+  // holding 1, and any index becomes a new field holding 0 when the list is empty.
+  void ForceInListe(EULong* field);
+  void ForceInListe(EUShort* field);
 
   // Reads the rest of a list chunk (after its tag) into this list, each record of recordSize
   // bytes built in place by build. The length and the count are checked against the bytes left
