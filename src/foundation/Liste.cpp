@@ -203,7 +203,7 @@ unsigned char* Liste::LockRecords()
   return static_cast<unsigned char*>(base);
 }
 
-std::uint32_t Liste::ReleaseLocks(std::int32_t n)
+void Liste::ReleaseLocks(std::int32_t n)
 {
   if (n > fLocks)
     n = fLocks;
@@ -211,7 +211,6 @@ std::uint32_t Liste::ReleaseLocks(std::int32_t n)
     fRecords->Unlock(n);
     fLocks -= n;
   }
-  return std::uint32_t(n);
 }
 
 void Liste::Unlock()
@@ -274,9 +273,8 @@ ElemListe* Liste::GetElementFast(std::uint32_t id)
   return base ? At(base, OffsetOf(id)) : nullptr;
 }
 
-ElemListe* Liste::GetPremier()
+ElemListe* Liste::RecordOfCell(void* cell)
 {
-  void* cell = fOffsets.GetPremier();
   if (!cell)
     return nullptr;
   std::uint32_t offset;
@@ -286,16 +284,14 @@ ElemListe* Liste::GetPremier()
   return base ? At(base, offset) : nullptr;
 }
 
+ElemListe* Liste::GetPremier()
+{
+  return RecordOfCell(fOffsets.GetPremier());
+}
+
 ElemListe* Liste::GetSuivant()
 {
-  void* cell = fOffsets.GetSuivant();
-  if (!cell)
-    return nullptr;
-  std::uint32_t offset;
-  std::memcpy(&offset, cell, kOffsetCell);
-  fOffsets.Unlock();
-  unsigned char* base = LockRecords();
-  return base ? At(base, offset) : nullptr;
+  return RecordOfCell(fOffsets.GetSuivant());
 }
 
 // Liste: additions and changes

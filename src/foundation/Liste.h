@@ -200,7 +200,11 @@ protected:
   std::int32_t fModifiedCount = 0;
 
 private:
-  std::uint32_t ReleaseLocks(std::int32_t n);
+  // Releases n of the record-block locks the list holds (at most all of them).
+  void ReleaseLocks(std::int32_t n);
+  // The record whose offset cell the table handed out locked: the cell is released, the record
+  // block locked.
+  ElemListe* RecordOfCell(void* cell);
   bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int16_t& err);
   void SwapRecords(Liste& other);
 };
