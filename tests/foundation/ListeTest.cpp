@@ -496,6 +496,25 @@ TEST(ListeLClone, CopiesRecordsAndTellsEachOneTheCopy)
   EXPECT_EQ(list.GetNbElem(), 2u);
 }
 
+TEST(ListeLClone, LeavesTheCopyEmptyWhenMemoryIsShort)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe(kListType, nullptr, 1 << 20), 0);
+  AddRecord<NamedRecord>(list, "big block", 0);
+  Liste copy;
+  ASSERT_EQ(copy.IListe(kListType, nullptr, 0), 0);
+  AddRecord<NamedRecord>(copy, "dropped", 0);
+
+  platform::LimitMemoryForTesting(1 << 16);
+  EXPECT_NE(list.LClone(&copy), 0);
+  platform::LimitMemoryForTesting(0);
+  EXPECT_EQ(copy.GetNbElem(), 0u);
+  EXPECT_EQ(copy.GetTailleData(), 0u);
+  EXPECT_EQ(copy.GetPremier(), nullptr);
+  EXPECT_EQ(AddRecord<NamedRecord>(copy, "again", 0), 1u);
+  EXPECT_EQ(NameAt(list, 1), "big block");
+}
+
 TEST(ListeForceInListe, KeepsIndexFieldsInsideTheList)
 {
   struct Case {
