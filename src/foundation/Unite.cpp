@@ -1,6 +1,7 @@
 // Length units: the predefined formats, writing a length as text, reading it back, stored form.
 #include "foundation/Unite.h"
 
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 
 #include <cmath>
@@ -8,7 +9,11 @@
 #include <cstring>
 #include <string>
 
+static_assert(Unite::kErrUniteInvalide == platform::kFileBadParameter);
+
 namespace {
+
+UniteServices* gUniteServices = nullptr;
 
 // Appends to a caller's buffer without ever passing its end; the text stays terminated.
 class TextWriter {
@@ -600,4 +605,155 @@ int16_t Unite::Read(TKuvFile* file)
 void Unite::DoNeedDiskSpace(int32_t& total)
 {
   total += kTailleDisque;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unit list
+
+UniteServices* RegisterUniteServices(UniteServices* services)
+{
+  UniteServices* previous = gUniteServices;
+  gUniteServices = services;
+  return previous;
+}
+
+UniteServices* GetUniteServices()
+{
+  return gUniteServices;
+}
+
+ElemUnite::ElemUnite() : fEfface(0)
+{
+  taille = sizeof(ElemUnite);
+  tailleMax = sizeof(ElemUnite);
+}
+
+void ElemUnite::GetName(char* name)
+{
+  constexpr size_t kMaxName = 255;
+  size_t length = strnlen(fUnite.GetNamePtr(), kMaxName);
+  std::memcpy(name, fUnite.GetNamePtr(), length);
+  name[length] = 0;
+}
+
+bool ElemUnite::EstEffacable()
+{
+  return fEfface != 0;
+}
+
+std::int16_t ElemUnite::Effacer()
+{
+  fEfface = 1;
+  return 0;
+}
+
+std::int16_t ElemUnite::IsNotUsed(void*)
+{
+  UniteServices* services = GetUniteServices();
+  bool current = services && services->CurrentUniteID() == GetID();
+  return current ? 0 : 1;
+}
+
+std::int16_t ElemUnite::Edit(TKuvDoc* doc)
+{
+  UniteServices* services = GetUniteServices();
+  return services ? services->EditUnite(doc, this) : 0;
+}
+
+std::int16_t ElemUnite::Read(TKuvFile* file)
+{
+  char mark = 0;
+  std::int16_t err = file->Read(&mark);
+  if (err == 0)
+    err = fUnite.Read(file);
+  if (err == 0)
+    fEfface = static_cast<std::uint8_t>(mark);
+  return err;
+}
+
+std::int16_t ElemUnite::Write(TKuvFile* file)
+{
+  std::int16_t err = file->Write(static_cast<char>(fEfface));
+  err |= fUnite.Write(file);
+  return err;
+}
+
+void ElemUnite::DoNeedDiskSpace(std::int32_t& total)
+{
+  total += 1;
+  fUnite.DoNeedDiskSpace(total);
+}
+
+std::int16_t UniteListe::ReadListe(TKuvFile* file)
+{
+  return ReadRecordsOf<ElemUnite>(file);
+}
+
+std::uint32_t UniteListe::StoreUnite(const Unite* u)
+{
+  void* place = GetNouveau(sizeof(ElemUnite));
+  if (!place)
+    return 0;
+  ElemUnite* record = new (place) ElemUnite;
+  if (u)
+    *record->GetUnitePtr() = *u;
+  return AjouterNouveau();
+}
+
+std::int16_t UniteListe::AddSomeUnit()
+{
+  Unite u;
+  auto store = [&](void (Unite::*init)()) {
+    (u.*init)();
+    return StoreUnite(&u) != 0;
+  };
+  auto storeFraction = [&](void (Unite::*init)(int16_t), int16_t d) {
+    (u.*init)(d);
+    return StoreUnite(&u) != 0;
+  };
+  for (auto init : {&Unite::Initcm, &Unite::Initmm, &Unite::Init2cm, &Unite::Initmm_100,
+                    &Unite::Initm100, &Unite::Initm1000, &Unite::InitDemicm})
+    if (!store(init))
+      return 1;
+  for (auto init : {&Unite::InitPouce3, &Unite::InitPouce2})
+    for (int16_t d = 2; d <= 256; d *= 2)
+      if (!storeFraction(init, d))
+        return 1;
+  for (auto init : {&Unite::InitPiedPouce, &Unite::InitPied1000, &Unite::InitPouce100})
+    if (!store(init))
+      return 1;
+  return 0;
+}
+
+std::uint32_t UniteListe::DialAdd(TKuvDoc* doc)
+{
+  constexpr std::int16_t kSameNameQuestion = 220;
+  UniteServices* services = GetUniteServices();
+  if (!doc && services)
+    doc = services->ActiveDocument();
+  ElemUnite record;
+  if (doc && services)
+    if (const Unite* current = services->DocumentUnite(doc))
+      *record.GetUnitePtr() = *current;
+
+  std::uint32_t chosen = 0;
+  while (record.Edit(doc)) {
+    // A unit that cannot convert lengths would be refused when the preferences are read again.
+    if (!record.GetUnitePtr()->EstValide())
+      continue;
+    std::uint32_t existing = ExisteElem(&record);
+    Unlock();
+    if (existing == 0) {
+      chosen = Ajouter(&record);
+      break;
+    }
+    // Kept when the user goes back to the dialog and then cancels it.
+    chosen = existing;
+    if (Question2(kSameNameQuestion) == static_cast<std::uint32_t>('okok'))
+      break;
+  }
+  if (chosen != 0)
+    Modified(1);
+  Unlock();
+  return chosen;
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "foundation/EValue.h"
+#include "foundation/ListeTrier.h"
 #include "foundation/TMemo.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class TKuvDoc;
 class TKuvFile;
 
 // A display format for lengths: up to three whole parts (big, mid, small), each followed by its
@@ -88,3 +90,70 @@ private:
               const char* big, int32_t smallPerMid, int32_t midPerBig, double step,
               int32_t fraction, const uint8_t (&options)[7]);
 };
+
+// One unit of the unit list: an erased mark and the unit.
+class ElemUnite : public ElemListe {
+public:
+  // Bytes of a stored record: the erased mark, then the unit.
+  static constexpr int32_t kTailleDisque = 1 + Unite::kTailleDisque;
+
+  ElemUnite();
+
+  // The unit's name, cut to 255 characters.
+  void GetName(char* name) override;
+  bool EstEffacable() override;
+  std::int16_t Effacer() override;
+  // 0 for the unit the application preferences hold as current, 1 for every other.
+  std::int16_t IsNotUsed(void* owner) override;
+  // The unit dialog; non-zero when the user confirmed, the record then holding the edited unit.
+  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Read(TKuvFile* file) override;
+  std::int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(std::int32_t& total) override;
+
+  Unite* GetUnitePtr() { return &fUnite; }
+
+private:
+  std::uint8_t fEfface;
+  Unite fUnite;
+};
+
+// The sorted list of units kept in the application preferences: the predefined ones and the
+// user's own.
+class UniteListe : public ListeTrier {
+public:
+  // Adds a unit through the unit dialog, starting from the document's current unit (the active
+  // document's when doc is null). The identifier of the unit added or of the equal entry the user
+  // chose instead; 0 when nothing was added or chosen.
+  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  // Reads the list chunk after its tag; on a failure the list stays as it was.
+  std::int16_t ReadListe(TKuvFile* file) override;
+
+  // Adds the 26 predefined units in order; 1 when the list could not take one more (the units
+  // added so far stay), else 0.
+  std::int16_t AddSomeUnit();
+  // Adds a record holding a copy of u; its identifier, 0 when no record could be had.
+  std::uint32_t StoreUnite(const Unite* u);
+};
+
+// What the unit list needs from the layers above it: the unit dialog (widget kit), the documents'
+// units (shell and database) and the current unit of the application preferences. The
+// application registers its implementation at start-up; until then the dialog answers "not
+// confirmed" and changes nothing, there is no document and no unit is current.
+class UniteServices {
+public:
+  virtual ~UniteServices() = default;
+  // The modal unit dialog on record's unit; stores the edited unit back on OK. Non-zero when the
+  // user confirmed.
+  virtual std::int16_t EditUnite(TKuvDoc* doc, ElemUnite* record) = 0;
+  // The document of the application's active window, null when there is none.
+  virtual TKuvDoc* ActiveDocument() = 0;
+  // The current length unit of doc, null when it has none.
+  virtual const Unite* DocumentUnite(TKuvDoc* doc) = 0;
+  // The identifier, in the application's unit list, of the current unit; 0 when none.
+  virtual std::uint32_t CurrentUniteID() = 0;
+};
+
+// Makes services the implementation used from now on (null withdraws it); the previous one.
+UniteServices* RegisterUniteServices(UniteServices* services);
+UniteServices* GetUniteServices();

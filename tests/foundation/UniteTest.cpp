@@ -1,6 +1,8 @@
 // Length units: display texts of every predefined unit, reading them back, stored form, refused units.
 #include "foundation/Unite.h"
 
+#include "foundation/Messages.h"
+#include "platform/Dialogs.h"
 #include "platform/File.h"
 #include "platform/Locale.h"
 #include "StreamBytes.h"
@@ -438,4 +440,298 @@ TEST(UniteStored, TruncatedUnitReportsEndOfFileAndStaysWhole)
   EXPECT_EQ(streambytes::ReadFrom(bytes, [&](TKuvFile* f) { return u.Read(f); }),
             platform::kFileEndOfFile);
   EXPECT_STREQ(u.GetNamePtr(), "X,X cm");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unit list
+
+namespace {
+
+class TestUniteListe : public UniteListe {
+public:
+  TestUniteListe() { IListe('UNIT', nullptr, 0); }
+};
+
+std::string NameOf(UniteListe& list, uint32_t id)
+{
+  char name[256];
+  ElemListe* record = list.GetElement(id);
+  EXPECT_NE(record, nullptr);
+  if (!record)
+    return "";
+  record->GetName(name);
+  list.Unlock();
+  return name;
+}
+
+Unite UnitOf(UniteListe& list, uint32_t id)
+{
+  auto* record = static_cast<ElemUnite*>(list.GetElement(id));
+  Unite copy(*record->GetUnitePtr());
+  list.Unlock();
+  return copy;
+}
+
+// A chunk after its tag: length, count, then the records.
+Bytes Chunk(const std::vector<Bytes>& records)
+{
+  Bytes body;
+  for (const Bytes& r : records)
+    streambytes::Append(body, r);
+  uint32_t length = static_cast<uint32_t>(body.size() + 4);
+  uint32_t count = static_cast<uint32_t>(records.size());
+  Bytes bytes;
+  for (uint32_t v : {length, count})
+    for (int i = 0; i < 4; ++i)
+      bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  streambytes::Append(bytes, body);
+  return bytes;
+}
+
+Bytes Record(const char* markHex, const Bytes& unit)
+{
+  Bytes bytes = Hex(markHex);
+  streambytes::Append(bytes, unit);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(UniteListeDefaults, AddSomeUnitAddsThePredefinedUnitsInOrder)
+{
+  TestUniteListe list;
+  EXPECT_EQ(list.AddSomeUnit(), 0);
+  std::vector<std::string> names;
+  for (uint32_t id = 1; id <= list.GetNbElem(); ++id)
+    names.push_back(NameOf(list, id));
+  std::vector<std::string> expected = {"X,X cm", "X mm", "X cm", "X,XX mm", "X,XX m", "X,XXX m",
+                                       "X X/2 cm"};
+  for (int d = 2; d <= 256; d *= 2)
+    expected.push_back("X' X X/" + std::to_string(d) + "\"");
+  for (int d = 2; d <= 256; d *= 2)
+    expected.push_back("X X/" + std::to_string(d) + "\"");
+  for (const char* name : {"X' X\"", "X,XXX'", "X,XX\""})
+    expected.push_back(name);
+  EXPECT_EQ(names, expected);
+  Unite sixteenths = UnitOf(list, 11);
+  EXPECT_EQ(Written(sixteenths, 161290), "5' 3 1/2\"");
+}
+
+TEST(UniteListeChunk, WrittenChunkHoldsMarkAndUnitPerRecordAndReadsBack)
+{
+  TestUniteListe list;
+  ASSERT_EQ(list.AddSomeUnit(), 0);
+  auto* erased = static_cast<ElemUnite*>(list.GetElement(2));
+  erased->Effacer();
+  list.Unlock();
+
+  Bytes bytes = streambytes::Written([&](TKuvFile* f) { return list.WriteListe(f, 'UNIT'); });
+  ASSERT_EQ(bytes.size(), 12u + 26u * 10342u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12),
+            Hex("54 49 4E 55  60 1A 04 00  1A 00 00 00"));  // 'UNIT', 4 + 26 x 10342, 26
+  EXPECT_EQ(bytes[12], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[13])), "X,X cm");
+  EXPECT_EQ(bytes[12 + 10342], 1) << "erased mark of record 2";
+
+  TestUniteListe back;
+  Bytes afterTag(bytes.begin() + 4, bytes.end());
+  EXPECT_EQ(streambytes::ReadFrom(afterTag, [&](TKuvFile* f) { return back.ReadListe(f); }), 0);
+  ASSERT_EQ(back.GetNbElem(), 26u);
+  EXPECT_TRUE(back.GetElement(2)->EstEffacable());
+  EXPECT_FALSE(back.GetElement(3)->EstEffacable());
+  back.Unlock();
+  for (uint32_t id : {1u, 7u, 20u, 26u}) {
+    SCOPED_TRACE(id);
+    Unite original = UnitOf(list, id);
+    Unite read = UnitOf(back, id);
+    EXPECT_STREQ(read.GetNamePtr(), original.GetNamePtr());
+    EXPECT_EQ(Written(read, 161290), Written(original, 161290));
+  }
+}
+
+TEST(UniteListeChunk, HandMadeChunkReadsItsRecords)
+{
+  TestUniteListe list;
+  Bytes chunk = Chunk({Record("00", HandMadeInchUnit(kStep0254, kOne)),
+                       Record("01", HandMadeInchUnit(kStep0254, kOne))});
+  EXPECT_EQ(streambytes::ReadFrom(chunk, [&](TKuvFile* f) { return list.ReadListe(f); }), 0);
+  ASSERT_EQ(list.GetNbElem(), 2u);
+  EXPECT_FALSE(list.GetElement(1)->EstEffacable());
+  EXPECT_TRUE(list.GetElement(2)->EstEffacable());
+  list.Unlock();
+  Unite inches = UnitOf(list, 1);
+  EXPECT_EQ(Written(inches, 3810), "1,50\"");
+  int32_t size = 0;
+  ElemUnite record;
+  record.DoNeedDiskSpace(size);
+  EXPECT_EQ(size, 10342);
+}
+
+TEST(UniteListeChunk, ZeroStepRecordFailsTheReadAndKeepsTheList)
+{
+  TestUniteListe list;
+  ASSERT_EQ(list.AddSomeUnit(), 0);
+  Bytes chunk = Chunk({Record("00", HandMadeInchUnit(kStep0254, kOne)),
+                       Record("00", HandMadeInchUnit("00 00 00 00 00 00 00 00", kOne))});
+  EXPECT_EQ(streambytes::ReadFrom(chunk, [&](TKuvFile* f) { return list.ReadListe(f); }),
+            Unite::kErrUniteInvalide);
+  EXPECT_EQ(list.GetNbElem(), 26u);
+  EXPECT_EQ(NameOf(list, 1), "X,X cm");
+}
+
+TEST(UniteListeRecord, NameIsCutForListBuffersAndMarksWork)
+{
+  ElemUnite record;
+  record.GetUnitePtr()->fNom.SetStr(std::string(2047, 'n').c_str());
+  char name[256];
+  record.GetName(name);
+  EXPECT_EQ(std::strlen(name), 255u);
+  EXPECT_FALSE(record.EstEffacable());
+  EXPECT_EQ(record.Effacer(), 0);
+  EXPECT_TRUE(record.EstEffacable());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding a unit through the dialog, with the layers above played by the test
+
+namespace {
+
+// The unit dialog and the documents, as the application would register them.
+class FakeServices : public UniteServices {
+public:
+  std::vector<std::function<std::int16_t(Unite&)>> edits;  // one per dialog shown
+  std::vector<std::string> startNames;                      // unit each dialog opened on
+  const Unite* documentUnit = nullptr;
+  TKuvDoc* active = nullptr;
+  uint32_t current = 0;
+
+  std::int16_t EditUnite(TKuvDoc*, ElemUnite* record) override
+  {
+    startNames.push_back(record->GetUnitePtr()->GetNamePtr());
+    size_t shown = startNames.size() - 1;
+    return shown < edits.size() ? edits[shown](*record->GetUnitePtr()) : 0;
+  }
+  TKuvDoc* ActiveDocument() override { return active; }
+  const Unite* DocumentUnite(TKuvDoc* doc) override { return doc ? documentUnit : nullptr; }
+  std::uint32_t CurrentUniteID() override { return current; }
+};
+
+// Answers every question with a fixed command and remembers the views asked for.
+class FakeDialogs : public platform::DialogServer {
+public:
+  std::uint32_t answer = 'okok';
+  std::vector<std::int16_t> views;
+
+  std::int16_t ShowAlert(std::int16_t, std::string_view) override { return 1; }
+  std::uint32_t PoseQuestion(std::int16_t viewId, std::string_view, platform::DialogPoint&) override
+  {
+    views.push_back(viewId);
+    return answer;
+  }
+  void PostAlert(std::int32_t, std::int32_t, platform::PostedAlertShow) override {}
+  void ShowStatusText(std::string_view) override {}
+  bool PlaySound(std::int16_t) override { return false; }
+  void Beep() override {}
+  bool IsOptionKeyDown() override { return false; }
+};
+
+// Registers the fakes for one test and withdraws them afterwards.
+class UniteListeDialog : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    previousServices_ = RegisterUniteServices(&services);
+    previousDialogs_ = platform::SetDialogServer(&dialogs);
+    ASSERT_EQ(list.AddSomeUnit(), 0);
+  }
+  void TearDown() override
+  {
+    RegisterUniteServices(previousServices_);
+    platform::SetDialogServer(previousDialogs_);
+  }
+
+  static std::function<std::int16_t(Unite&)> Rename(const char* name)
+  {
+    return [name](Unite& u) {
+      u.fNom.SetStr(name);
+      return std::int16_t{1};
+    };
+  }
+
+  FakeServices services;
+  FakeDialogs dialogs;
+  TestUniteListe list;
+
+private:
+  UniteServices* previousServices_ = nullptr;
+  platform::DialogServer* previousDialogs_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UniteListeDialog, NewNameIsAddedStartingFromTheActiveDocumentsUnit)
+{
+  Unite feet;
+  feet.InitPiedPouce();
+  services.documentUnit = &feet;
+  services.active = reinterpret_cast<TKuvDoc*>(&feet);  // any non-null document will do
+  services.edits = {Rename("my feet")};
+  EXPECT_EQ(list.DialAdd(nullptr), 27u);
+  EXPECT_EQ(services.startNames, std::vector<std::string>{"X' X\""});
+  EXPECT_EQ(NameOf(list, 27), "my feet");
+  EXPECT_TRUE(list.IsModified());
+  EXPECT_TRUE(dialogs.views.empty());
+}
+
+TEST_F(UniteListeDialog, ExistingNameIsChosenWhenTheUserAgrees)
+{
+  services.edits = {Rename("X mm")};
+  EXPECT_EQ(list.DialAdd(nullptr), 2u);
+  EXPECT_EQ(list.GetNbElem(), 26u);
+  EXPECT_EQ(dialogs.views, std::vector<std::int16_t>{kTwoButtonQuestionView});
+  EXPECT_EQ(services.startNames, std::vector<std::string>{"X,X cm"});
+}
+
+TEST_F(UniteListeDialog, RefusedReplacementReturnsToTheDialogAndCancelKeepsTheEntryFound)
+{
+  dialogs.answer = 'cncl';
+  services.edits = {Rename("X mm")};  // the second dialog is cancelled
+  EXPECT_EQ(list.DialAdd(nullptr), 2u);
+  EXPECT_EQ(services.startNames.size(), 2u);
+  EXPECT_EQ(services.startNames[1], "X mm") << "the dialog reopens on the same record";
+  EXPECT_EQ(list.GetNbElem(), 26u);
+}
+
+TEST_F(UniteListeDialog, CancelledOrUnconvertibleUnitAddsNothing)
+{
+  auto zeroStep = [](Unite& u) {
+    u.fNom.SetStr("broken");
+    u.fPas = EReel(0);
+    return std::int16_t{1};
+  };
+  services.edits = {zeroStep};
+  EXPECT_EQ(list.DialAdd(nullptr), 0u);
+  EXPECT_EQ(services.startNames.size(), 2u);
+  EXPECT_EQ(list.GetNbElem(), 26u);
+  EXPECT_EQ(list.GetNamedElementIndex("broken", 1), 0u);
+}
+
+TEST_F(UniteListeDialog, CurrentUnitIsTheOneInUse)
+{
+  services.current = 3;
+  for (uint32_t id : {1u, 3u, 4u}) {
+    ElemListe* record = list.GetElement(id);
+    EXPECT_EQ(record->IsNotUsed(nullptr), id == 3 ? 0 : 1);
+  }
+  list.Unlock();
+}
+
+TEST(UniteListeRecord, EditWithoutTheWidgetKitConfirmsNothing)
+{
+  ElemUnite record;
+  EXPECT_EQ(record.Edit(nullptr), 0);
+  EXPECT_STREQ(record.GetUnitePtr()->GetNamePtr(), "X,X cm");
+  TestUniteListe list;
+  EXPECT_EQ(list.DialAdd(nullptr), 0u);
+  EXPECT_EQ(list.GetNbElem(), 0u);
 }
