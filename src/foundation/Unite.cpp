@@ -109,8 +109,9 @@ struct Reading {
   std::string part[5];  // indexed by Target
 };
 
-// One fixed layout: the first characters allowed for runs 2, 4, 6 and 8 (kNone for an empty run,
-// kAny for anything) and the runs that go to big, mid, small and denominator (0: none).
+// One fixed layout: the first characters allowed for runs 2, 4, 6 and 8 and the runs that go to
+// big, mid, small and denominator (0: none). In the tables "\1" (kNone) allows an empty run and
+// "\2" (kAny) any run.
 constexpr char kNone = '\1';
 constexpr char kAny = '\2';
 
@@ -310,18 +311,13 @@ void Unite::IUnite(const Unite* other)
     Initcm();
     return;
   }
-  // The part texts are cut to four characters, which keeps every display text short.
-  auto copyStart = [](EVStr& to, const EVStr& from) {
-    char start[5] = {};
-    std::strncpy(start, from.GetPtr(), 4);
-    to = from;
-    to.SetStr(start);
-  };
   CopyFields(*other);
-  copyStart(fTexteFin, other->fTexteFin);
-  copyStart(fTextePetit, other->fTextePetit);
-  copyStart(fTexteMoyen, other->fTexteMoyen);
-  copyStart(fTexteGrand, other->fTexteGrand);
+  // The part texts are cut to four characters, which keeps every display text short.
+  for (EVStr* text : {&fTexteFin, &fTextePetit, &fTexteMoyen, &fTexteGrand}) {
+    char start[5] = {};
+    std::strncpy(start, text->GetPtr(), 4);
+    text->SetStr(start);
+  }
 }
 
 void Unite::SetAll(const char* name, const char* end, const char* small, const char* mid,
