@@ -64,6 +64,12 @@ void TControl::SetHilite(bool state, bool redraw)
     Invalidate();
 }
 
+void TControl::Draw(Port& port, const VRect& area)
+{
+  if (ViewPeer* peer = GetPeer())
+    peer->DrawNative(port, area);
+}
+
 void TControl::DoMouseCommand(VPoint where, TMouseEvent&)
 {
   PostCommand(new TControlTracker(this, where));

@@ -40,6 +40,8 @@ public:
   bool IsDismisser() const { return fDismisser; }
   void SetDismisser(bool state) { fDismisser = state; }
 
+  // The platform's standard look of the control.
+  void Draw(Port& port, const VRect& area) override;
   // A press runs a control tracker: hilited while the pointer is inside, a hit on a release inside.
   void DoMouseCommand(VPoint where, TMouseEvent& event) override;
   // Each step of the control's tracking (points in the control's coordinates).

@@ -240,7 +240,11 @@ struct Parser {
     if (depth > kMaxDepth)
       return Fail(next);
     std::optional<std::string_view> text = NextLine();
-    if (!text || *text == "{" || *text == "}")
+    if (!text) {
+      errorLine = 0;
+      return false;
+    }
+    if (*text == "{" || *text == "}")
       return Fail(next);
     std::size_t index = next++;
     view.line = static_cast<int>(index + 1);
@@ -279,7 +283,7 @@ struct Parser {
     for (;;) {
       std::optional<std::string_view> line = NextLine();
       if (!line)
-        return Fail(lines.size() - 1);
+        return Fail(index);
       if (*line == "}") {
         ++next;
         return true;

@@ -57,7 +57,8 @@ public:
   bool HasFlag(std::string_view word) const;                          // a word of the flags field
 };
 
-// Parses description text. Answers 0 and fills root, or kBadViewDescription with the line at fault.
+// Parses description text. Answers 0 and fills root, or kBadViewDescription with the line at fault (the
+// view whose subviews are not closed; 0 when the text holds no view).
 std::int16_t ParseViewDescription(std::string_view text, ViewDescription& root, int* errorLine = nullptr);
 
 }  // namespace platform

@@ -1,0 +1,194 @@
+// Translation of Qt keyboard events and the key-routing filter.
+#include "platform/qt/QtInput.h"
+
+#include "platform/Application.h"
+#include "platform/EditText.h"
+#include "platform/Input.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace platform::qt {
+
+namespace {
+
+char16_t SpecialCharacter(int key)
+{
+  switch (key) {
+    case Qt::Key_Left:
+      return kLeftArrowChar;
+    case Qt::Key_Right:
+      return kRightArrowChar;
+    case Qt::Key_Up:
+      return kUpArrowChar;
+    case Qt::Key_Down:
+      return kDownArrowChar;
+    case Qt::Key_Escape:
+      return kEscapeChar;
+    case Qt::Key_Return:
+      return kReturnChar;
+    case Qt::Key_Enter:
+      return kEnterChar;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return kTabChar;
+    case Qt::Key_Backspace:
+      return kBackspaceChar;
+    case Qt::Key_Delete:
+      return kDeleteChar;
+    case Qt::Key_Home:
+      return kHomeChar;
+    case Qt::Key_End:
+      return kEndChar;
+    case Qt::Key_PageUp:
+      return kPageUpChar;
+    case Qt::Key_PageDown:
+      return kPageDownChar;
+    default:
+      return 0;
+  }
+}
+
+char16_t LowerLatin(int key)
+{
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    return static_cast<char16_t>(u'a' + (key - Qt::Key_A));
+  if (key > 0 && key < 0x80)
+    return static_cast<char16_t>(key);
+  return 0;
+}
+
+// The edit text whose native editor received the event, when it is one.
+TEditText* EditTextOf(QObject* watched)
+{
+  for (QObject* o = watched; o != nullptr; o = o->parent())
+    if (auto* widget = dynamic_cast<ViewWidget*>(o))
+      return dynamic_cast<TEditText*>(widget->GetView());
+  return nullptr;
+}
+
+bool IsNativeEditor(QObject* watched)
+{
+  return qobject_cast<QLineEdit*>(watched) != nullptr || qobject_cast<QPlainTextEdit*>(watched) != nullptr
+         || (watched->parent() != nullptr && qobject_cast<QPlainTextEdit*>(watched->parent()) != nullptr);
+}
+
+bool IsOurs(QObject* watched)
+{
+  for (QObject* o = watched; o != nullptr; o = o->parent())
+    if (dynamic_cast<ViewWidget*>(o) != nullptr)
+      return true;
+  return false;
+}
+
+bool IsInput(QEvent::Type type)
+{
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::uint16_t ModifiersFromQt(Qt::KeyboardModifiers modifiers)
+{
+  std::uint16_t result = 0;
+  if (modifiers & Qt::ShiftModifier)
+    result |= kShiftKey;
+  if (modifiers & Qt::ControlModifier)
+    result |= kCommandKey;
+  if (modifiers & Qt::AltModifier)
+    result |= kOptionKey;
+  if (modifiers & Qt::MetaModifier)
+    result |= kControlKey;
+  return result;
+}
+
+KeyCode KeyCodeFromQt(int key)
+{
+  if (char16_t special = SpecialCharacter(key))
+    return special;
+  return LowerLatin(key);
+}
+
+TKeyEvent KeyEventFromQt(const QKeyEvent& event)
+{
+  TKeyEvent k;
+  k.modifiers = ModifiersFromQt(event.modifiers());
+  k.autoRepeat = event.isAutoRepeat();
+  k.key = KeyCodeFromQt(event.key());
+  if (char16_t special = SpecialCharacter(event.key())) {
+    k.text = std::u16string(1, special);
+  } else if (k.Has(kCommandKey) && k.key != 0) {
+    k.text = std::u16string(1, static_cast<char16_t>(k.key));
+  } else {
+    QString text = event.text();
+    k.text.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+  }
+  return k;
+}
+
+bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
+{
+  KeyCode code = KeyCodeFromQt(event.key());
+  input::SetModifiers(ModifiersFromQt(event.modifiers()));
+  if (code != 0) {
+    if (pressed)
+      input::KeyPressed(code);
+    else if (!event.isAutoRepeat())
+      input::KeyReleased(code);
+  }
+  if (fPolling)
+    return true;
+  if (fForwarding || gApplication == nullptr || !IsOurs(watched))
+    return false;
+  TKeyEvent k = KeyEventFromQt(event);
+  bool native = false;
+  if (pressed)
+    gApplication->RunProtected([&] { native = gApplication->DispatchKeyDown(k); });
+  else
+    gApplication->RunProtected([&] { gApplication->DispatchKeyUp(k); });
+  if (!pressed)
+    return !IsNativeEditor(watched);
+  if (!native)
+    return true;
+  auto* target = dynamic_cast<TEditText*>(TEventHandler::GetTarget());
+  if (target == nullptr)
+    return true;
+  if (IsNativeEditor(watched) && EditTextOf(watched) == target)
+    return false;
+  // The key reached another widget of ours: hand it to the target's own editor.
+  if (auto* peer = dynamic_cast<QtViewPeer*>(target->GetPeer()))
+    if (QWidget* editor = peer->GetWidget()->GetNativeEditor()) {
+      QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
+      fForwarding = true;
+      QApplication::sendEvent(editor, &copy);
+      fForwarding = false;
+    }
+  return true;
+}
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event)
+{
+  QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    return HandleKey(watched, *static_cast<QKeyEvent*>(event), type == QEvent::KeyPress);
+  if (fPolling && IsInput(type))
+    return true;
+  return false;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,36 @@
+// Keyboard and mouse translation between Qt and the framework, and the filter that routes keys.
+#pragma once
+
+#include "platform/EventHandler.h"
+
+#include <QObject>
+#include <Qt>
+
+class QKeyEvent;
+
+namespace platform::qt {
+
+// Ctrl is Command, Alt is Option, Meta is Control, Shift is Shift.
+std::uint16_t ModifiersFromQt(Qt::KeyboardModifiers modifiers);
+// A Qt key as the framework sees it: special keys as their characters, Command combinations as the
+// unshifted character of the key.
+TKeyEvent KeyEventFromQt(const QKeyEvent& event);
+// The key-map code of a Qt key (0 for keys the framework does not name).
+KeyCode KeyCodeFromQt(int key);
+
+// Installed on the application: keeps the key map, sends keys to the framework's target and lets the
+// platform's text controls take the keys the framework passes on. While the key map is polled, input
+// events are taken into the key map and go no further.
+class InputFilter : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void SetPolling(bool polling) { fPolling = polling; }
+
+private:
+  bool HandleKey(QObject* watched, QKeyEvent& event, bool pressed);
+
+  bool fPolling = false;
+  bool fForwarding = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,82 @@
+// The overlay window of the cross-hair on Qt.
+#include "platform/qt/QtOverlay.h"
+
+#include "platform/Overlay.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QPainter>
+
+namespace platform::qt {
+
+// Shows the overlay's picture over a transparent background.
+class OverlayWidget : public QWidget {
+public:
+  explicit OverlayWidget(const QtOverlayPeer& peer)
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+                             | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+        fPeer(peer)
+  {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), fPeer.GetPicture());
+  }
+
+private:
+  const QtOverlayPeer& fPeer;
+};
+
+QtOverlayPeer::QtOverlayPeer(OverlayWindow& overlay) : fOverlay(overlay), fWidget(new OverlayWidget(*this))
+{
+  BoundsChanged();
+  ShownChanged();
+}
+
+QtOverlayPeer::~QtOverlayPeer()
+{
+  fPainter.reset();
+  delete fWidget;
+}
+
+void QtOverlayPeer::BoundsChanged()
+{
+  const VRect& bounds = fOverlay.GetBounds();
+  fWidget->setGeometry(ToQRect(bounds));
+  if (fPicture.width() != bounds.Width() || fPicture.height() != bounds.Height()) {
+    fPicture = QImage(std::max(1, bounds.Width()), std::max(1, bounds.Height()), QImage::Format_ARGB32_Premultiplied);
+    fPicture.fill(Qt::transparent);
+  }
+}
+
+void QtOverlayPeer::ShownChanged()
+{
+  fWidget->setVisible(fOverlay.IsShown());
+}
+
+void QtOverlayPeer::BringToFront()
+{
+  fWidget->raise();
+}
+
+Port* QtOverlayPeer::BeginDrawing()
+{
+  fPainter.reset();
+  fPicture.fill(Qt::transparent);
+  fPainter = std::make_unique<QPainter>(&fPicture);
+  return nullptr;
+}
+
+void QtOverlayPeer::EndDrawing()
+{
+  fPainter.reset();
+  fWidget->update();
+}
+
+}  // namespace platform::qt

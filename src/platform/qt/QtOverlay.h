@@ -1,0 +1,35 @@
+// The overlay peer: a frameless, click-through, never-activated translucent window showing a picture.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+namespace platform::qt {
+
+class OverlayWidget;
+
+class QtOverlayPeer : public OverlayPeer {
+public:
+  explicit QtOverlayPeer(OverlayWindow& overlay);
+  ~QtOverlayPeer() override;
+  void BoundsChanged() override;
+  void ShownChanged() override;
+  void BringToFront() override;
+  Port* BeginDrawing() override;
+  void EndDrawing() override;
+  const QImage& GetPicture() const { return fPicture; }
+
+private:
+  OverlayWindow& fOverlay;
+  OverlayWidget* fWidget;
+  QImage fPicture;
+  std::unique_ptr<QPainter> fPainter;
+};
+
+}  // namespace platform::qt

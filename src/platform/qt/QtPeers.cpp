@@ -1,0 +1,802 @@
+// Qt peers: widgets for views, text fields, scroll bars and windows, and the standard looks of controls.
+#include "platform/qt/QtPeers.h"
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+#include "platform/Document.h"
+#include "platform/DragDrop.h"
+#include "platform/EditText.h"
+#include "platform/Events.h"
+#include "platform/Input.h"
+#include "platform/ListView.h"
+#include "platform/Menus.h"
+#include "platform/Popup.h"
+#include "platform/Resources.h"
+#include "platform/ScrollBar.h"
+#include "platform/Window.h"
+#include "platform/qt/QtInput.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace platform::qt {
+
+namespace {
+
+std::set<WindowFrame*>& Frames()
+{
+  static std::set<WindowFrame*> frames;
+  return frames;
+}
+
+QString ToQString(const std::string& text)
+{
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ToQString(const std::u16string& text)
+{
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text)
+{
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+QWidget* ContainerOf(ViewPeer& peer)
+{
+  if (auto* base = dynamic_cast<QtPeerBase*>(&peer))
+    return base->GetWidget();
+  return nullptr;
+}
+
+void InitButtonOption(QStyleOptionButton& option, const TControl& control, const QWidget& widget)
+{
+  option.initFrom(&widget);
+  option.rect = QRect(0, 0, control.GetSize().h, control.GetSize().v);
+  option.text = ToQString(control.GetTitle());
+  option.state &= ~(QStyle::State_Sunken | QStyle::State_Raised | QStyle::State_On | QStyle::State_Off);
+  option.state |= control.IsHilited() ? QStyle::State_Sunken : QStyle::State_Raised;
+  if (!control.IsViewEnabled())
+    option.state &= ~QStyle::State_Enabled;
+}
+
+void DrawPicture(QPainter& painter, std::int16_t id)
+{
+  auto bytes = GetResource(FourCC("PICT"), id);
+  if (!bytes)
+    return;
+  QImage image;
+  if (image.loadFromData(bytes->data(), static_cast<int>(bytes->size())))
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+// The standard look of the views the framework knows.
+void DrawStandardLook(QPainter& painter, TView& view, QWidget& widget)
+{
+  QStyle* style = widget.style();
+  QRect rect(0, 0, view.GetSize().h, view.GetSize().v);
+  if (auto* button = dynamic_cast<TButton*>(&view)) {
+    QStyleOptionButton option;
+    InitButtonOption(option, *button, widget);
+    TWindow* window = view.GetWindow();
+    if (window != nullptr && window->GetDefaultButton() == view.GetIdentifier() && view.GetIdentifier() != 0)
+      option.features |= QStyleOptionButton::DefaultButton;
+    style->drawControl(QStyle::CE_PushButton, &option, &painter, &widget);
+  } else if (auto* box = dynamic_cast<TCheckBox*>(&view)) {
+    QStyleOptionButton option;
+    InitButtonOption(option, *box, widget);
+    option.state |= box->IsOn() ? QStyle::State_On : QStyle::State_Off;
+    style->drawControl(QStyle::CE_CheckBox, &option, &painter, &widget);
+  } else if (auto* radio = dynamic_cast<TRadio*>(&view)) {
+    QStyleOptionButton option;
+    InitButtonOption(option, *radio, widget);
+    option.state |= radio->IsOn() ? QStyle::State_On : QStyle::State_Off;
+    style->drawControl(QStyle::CE_RadioButton, &option, &painter, &widget);
+  } else if (auto* text = dynamic_cast<TStaticText*>(&view)) {
+    if (const auto& back = text->GetBackground())
+      painter.fillRect(rect, QColor::fromRgb(back->red >> 8, back->green >> 8, back->blue >> 8));
+    int align = text->GetJustification() == Justification::Center  ? Qt::AlignHCenter
+                : text->GetJustification() == Justification::Right ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+    painter.setPen(widget.palette().color(view.IsViewEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(rect.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, ToQString(text->GetText()));
+  } else if (auto* popup = dynamic_cast<TPopup*>(&view)) {
+    QStyleOptionComboBox option;
+    option.initFrom(&widget);
+    option.rect = rect;
+    option.currentText = ToQString(popup->GetItemText(popup->GetCurrentItem()));
+    option.editable = false;
+    if (popup->IsHilited())
+      option.state |= QStyle::State_Sunken;
+    if (!view.IsViewEnabled())
+      option.state &= ~QStyle::State_Enabled;
+    style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &widget);
+    style->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, &widget);
+  } else if (auto* triangle = dynamic_cast<TDisclosureTriangle*>(&view)) {
+    QStyleOption option;
+    option.initFrom(&widget);
+    option.rect = rect;
+    style->drawPrimitive(triangle->IsDisclosed() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
+                         &option, &painter, &widget);
+  } else if (auto* picture = dynamic_cast<TPicture*>(&view)) {
+    DrawPicture(painter, picture->GetPictureRsrcID());
+  } else if (auto* slider = dynamic_cast<TSlider*>(&view)) {
+    QStyleOptionSlider option;
+    option.initFrom(&widget);
+    option.rect = rect;
+    option.orientation = rect.height() > rect.width() ? Qt::Vertical : Qt::Horizontal;
+    option.minimum = slider->GetMinimum();
+    option.maximum = slider->GetMaximum();
+    option.sliderPosition = option.sliderValue = slider->GetValue();
+    option.upsideDown = option.orientation == Qt::Vertical;
+    style->drawComplexControl(QStyle::CC_Slider, &option, &painter, &widget);
+  }
+}
+
+void DrawRowLook(QPainter& painter, QWidget& widget, const VRect& row, const std::string& text, bool highlighted)
+{
+  QRect rect = ToQRect(row);
+  const QPalette& palette = widget.palette();
+  painter.fillRect(rect, highlighted ? palette.highlight() : palette.base());
+  painter.setPen(highlighted ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+  painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQString(text));
+}
+
+}  // namespace
+
+QRect ToQRect(const VRect& r)
+{
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+VRect FromQRect(const QRect& r)
+{
+  return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
+
+ViewWidget* WidgetOf(const TView& view)
+{
+  auto* base = dynamic_cast<QtPeerBase*>(view.GetPeer());
+  return base != nullptr ? base->GetWidget() : nullptr;
+}
+
+ViewWidget::ViewWidget(TView& view, QWidget* parent) : QWidget(parent), fView(&view)
+{
+  setMouseTracking(true);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+TWindow* ViewWidget::GetViewWindow() const
+{
+  return fView != nullptr ? fView->GetWindow() : nullptr;
+}
+
+void ViewWidget::paintEvent(QPaintEvent*)
+{
+  if (fView == nullptr)
+    return;
+  QPainter painter(this);
+  fPainter = &painter;
+  if (dynamic_cast<TWindow*>(fView) != nullptr)
+    painter.fillRect(rect(), palette().window());
+  if (auto* list = dynamic_cast<TTextListView*>(fView)) {
+    painter.fillRect(rect(), palette().base());
+    for (std::int32_t row = list->GetTopRow(); row <= list->GetNumberOfRows(); ++row) {
+      VRect cell = list->GetCellRect({row, 1});
+      if (cell.top >= height())
+        break;
+      DrawRowLook(painter, *this, cell, list->GetItemText(row), list->IsCellSelected({row, 1}));
+    }
+  } else {
+    DrawStandardLook(painter, *fView, *this);
+  }
+  fPainter = nullptr;
+}
+
+void ViewWidget::SendMouse(QMouseEvent& event, int kind)
+{
+  TWindow* window = GetViewWindow();
+  if (window == nullptr || gApplication == nullptr)
+    return;
+  TMouseEvent m;
+  m.kind = static_cast<MouseEventKind>(kind);
+  QPoint global = event.globalPosition().toPoint();
+  m.where = {global.y(), global.x()};
+  m.modifiers = ModifiersFromQt(event.modifiers());
+  m.when = TickCount();
+  input::SetMouseLocation(m.where);
+  input::SetModifiers(m.modifiers);
+  gApplication->RunProtected([&] {
+    if (gApplication->IsTracking() && m.kind != MouseEventKind::Down) {
+      gApplication->TrackMouseEvent(m);
+      return;
+    }
+    window->HandleMouseEvent(m);
+  });
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event)
+{
+  if (event->button() != Qt::LeftButton)
+    return;
+  input::SetMouseButton(true);
+  SendMouse(*event, static_cast<int>(MouseEventKind::Down));
+}
+
+void ViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  mousePressEvent(event);
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+  bool held = (event->buttons() & Qt::LeftButton) != 0;
+  SendMouse(*event, static_cast<int>(held ? MouseEventKind::Dragged : MouseEventKind::Moved));
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+  if (event->button() != Qt::LeftButton)
+    return;
+  input::SetMouseButton(false);
+  SendMouse(*event, static_cast<int>(MouseEventKind::Up));
+}
+
+void ViewWidget::wheelEvent(QWheelEvent* event)
+{
+  TWindow* window = GetViewWindow();
+  int delta = event->angleDelta().y();
+  if (window == nullptr || gApplication == nullptr || delta == 0)
+    return;
+  TMouseEvent m;
+  m.kind = MouseEventKind::Wheel;
+  QPoint global = event->globalPosition().toPoint();
+  m.where = {global.y(), global.x()};
+  m.modifiers = ModifiersFromQt(event->modifiers());
+  m.wheelDelta = delta > 0 ? 1 : -1;
+  m.when = TickCount();
+  gApplication->RunProtected([&] { window->HandleMouseEvent(m); });
+}
+
+void ViewWidget::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  auto* window = dynamic_cast<TWindow*>(fView);
+  if (window == nullptr || gApplication == nullptr)
+    return;
+  auto* frame = dynamic_cast<WindowFrame*>(parentWidget());
+  if (frame != nullptr && frame->IsSyncing())
+    return;
+  VPoint size{height(), width()};
+  if (!(size == window->GetSize()))
+    gApplication->RunProtected([&] { window->Resize(size, true); });
+}
+
+bool ViewWidget::event(QEvent* event)
+{
+  if (event->type() == QEvent::ToolTip && fView != nullptr) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    TView* view = fView->FindViewAt({help->pos().y(), help->pos().x()});
+    std::string text;
+    for (TView* v = view; v != nullptr && text.empty(); v = v->GetSuperView())
+      text = v->GetHelpText();
+    if (text.empty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), ToQString(text), this);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+EditWidget::EditWidget(TEditText& view, QWidget* parent) : ViewWidget(view, parent)
+{
+  QWidget* editor = nullptr;
+  if (view.GetStandardSignature() == 'mlte') {
+    fText = new QPlainTextEdit(this);
+    QObject::connect(fText, &QPlainTextEdit::textChanged, fText, [this] {
+      if (!fSyncing && GetView() != nullptr)
+        Edit().TextEditedByUser(FromQString(fText->toPlainText()));
+    });
+    editor = fText;
+  } else {
+    fLine = new QLineEdit(this);
+    fLine->setFrame(true);
+    QObject::connect(fLine, &QLineEdit::textEdited, fLine, [this](const QString& text) {
+      if (!fSyncing && GetView() != nullptr)
+        Edit().TextEditedByUser(FromQString(text));
+    });
+    QObject::connect(fLine, &QLineEdit::selectionChanged, fLine, [this] {
+      if (!fSyncing && GetView() != nullptr && fLine->hasSelectedText())
+        Edit().SelectionChangedByUser(fLine->selectionStart(), fLine->selectionEnd());
+    });
+    editor = fLine;
+  }
+  editor->installEventFilter(this);
+  setFocusProxy(editor);
+  SyncFromView();
+}
+
+TEditText& EditWidget::Edit() const
+{
+  return *static_cast<TEditText*>(GetView());
+}
+
+QWidget* EditWidget::GetNativeEditor() const
+{
+  return fLine != nullptr ? static_cast<QWidget*>(fLine) : static_cast<QWidget*>(fText);
+}
+
+void EditWidget::SyncFromView()
+{
+  if (GetView() == nullptr)
+    return;
+  fSyncing = true;
+  QString text = ToQString(Edit().GetText());
+  if (fLine != nullptr) {
+    fLine->setMaxLength(Edit().GetMaxLength() > 0 ? Edit().GetMaxLength() : 32767);
+    if (fLine->text() != text)
+      fLine->setText(text);
+    if (Edit().GetSelectionEnd() > Edit().GetSelectionStart())
+      fLine->setSelection(Edit().GetSelectionStart(), Edit().GetSelectionEnd() - Edit().GetSelectionStart());
+  } else if (fText->toPlainText() != text) {
+    fText->setPlainText(text);
+  }
+  GetNativeEditor()->setEnabled(Edit().IsViewEnabled());
+  fSyncing = false;
+}
+
+void EditWidget::resizeEvent(QResizeEvent* event)
+{
+  ViewWidget::resizeEvent(event);
+  GetNativeEditor()->setGeometry(rect());
+}
+
+bool EditWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::FocusIn && GetView() != nullptr && gApplication != nullptr && !GetView()->IsTarget()) {
+    bool became = false;
+    gApplication->RunProtected([&] { became = GetView()->BecomeTarget(); });
+    if (!became)
+      if (auto* target = dynamic_cast<TView*>(TEventHandler::GetTarget()))
+        if (ViewWidget* widget = WidgetOf(*target))
+          widget->setFocus();
+  }
+  return ViewWidget::eventFilter(watched, event);
+}
+
+ScrollWidget::ScrollWidget(TScrollBar& view, QWidget* parent)
+    : ViewWidget(view, parent), fBar(new QScrollBar(view.IsVertical() ? Qt::Vertical : Qt::Horizontal, this))
+{
+  fBar->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(fBar, &QAbstractSlider::actionTriggered, fBar, [this](int action) { Action(action); });
+  QObject::connect(fBar, &QAbstractSlider::sliderReleased, fBar, [this] {
+    if (auto* bar = dynamic_cast<TScrollBar*>(GetView()); bar != nullptr && gApplication != nullptr)
+      gApplication->RunProtected([bar] { bar->SimulateHit(); });
+  });
+  SyncFromView();
+}
+
+void ScrollWidget::Action(int action)
+{
+  auto* bar = dynamic_cast<TScrollBar*>(GetView());
+  if (bar == nullptr || fSyncing || gApplication == nullptr)
+    return;
+  std::int16_t part = 0;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      part = kUpArrowPart;
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      part = kDownArrowPart;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      part = kPageUpPart;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      part = kPageDownPart;
+      break;
+    case QAbstractSlider::SliderMove:
+      part = kThumbPart;
+      break;
+    default:
+      return;
+  }
+  gApplication->RunProtected([&] {
+    if (part == kThumbPart)
+      bar->SetValue(fBar->sliderPosition(), true);
+    bar->TrackScrollBar(part);
+  });
+  if (GetView() != nullptr)
+    fBar->setSliderPosition(bar->GetValue());
+}
+
+void ScrollWidget::SyncFromView()
+{
+  auto* bar = dynamic_cast<TScrollBar*>(GetView());
+  if (bar == nullptr)
+    return;
+  fSyncing = true;
+  fBar->setOrientation(bar->IsVertical() ? Qt::Vertical : Qt::Horizontal);
+  fBar->setRange(bar->GetMinimum(), bar->GetMaximum());
+  fBar->setSingleStep(std::max(1, bar->GetArrowStep()));
+  fBar->setPageStep(std::max(1, bar->GetPageStep()));
+  fBar->setValue(bar->GetValue());
+  fBar->setEnabled(bar->IsViewEnabled());
+  fSyncing = false;
+}
+
+void ScrollWidget::resizeEvent(QResizeEvent* event)
+{
+  ViewWidget::resizeEvent(event);
+  fBar->setGeometry(rect());
+}
+
+QtPeerBase::~QtPeerBase()
+{
+  fWidget->ForgetView();
+  fWidget->hide();
+  fWidget->deleteLater();
+}
+
+void QtPeerBase::Frame()
+{
+  if (TView* view = fWidget->GetView())
+    fWidget->setGeometry(ToQRect(view->GetFrame()));
+}
+
+void QtPeerBase::Shown()
+{
+  if (TView* view = fWidget->GetView())
+    fWidget->setVisible(view->IsShown());
+}
+
+void QtPeerBase::Enabled()
+{
+  fWidget->SyncFromView();
+  fWidget->update();
+}
+
+void QtPeerBase::State()
+{
+  fWidget->SyncFromView();
+  fWidget->update();
+}
+
+void QtPeerBase::Invalid(const VRect& area)
+{
+  fWidget->update(ToQRect(area));
+}
+
+void QtPeerBase::UpdateNow()
+{
+  fWidget->repaint();
+}
+
+void QtPeerBase::DrawStandard(const VRect&)
+{
+  if (fWidget->GetPainter() != nullptr && fWidget->GetView() != nullptr)
+    DrawStandardLook(*fWidget->GetPainter(), *fWidget->GetView(), *fWidget);
+}
+
+void QtPeerBase::DrawRow(const VRect& rowRect, const std::string& text, bool highlighted)
+{
+  if (fWidget->GetPainter() != nullptr)
+    DrawRowLook(*fWidget->GetPainter(), *fWidget, rowRect, text, highlighted);
+}
+
+void QtPeerBase::Focus()
+{
+  QWidget* focus = fWidget->GetNativeEditor() != nullptr ? fWidget->GetNativeEditor() : fWidget;
+  if (!focus->hasFocus())
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+WindowFrame::WindowFrame(TWindow& window)
+    : QWidget(nullptr,
+              window.IsFloating() ? Qt::Tool : window.IsModal() ? Qt::Dialog : Qt::Window),
+      fWindow(&window),
+      fContent(new ViewWidget(window, this)),
+      fLayout(new QVBoxLayout(this))
+{
+  Frames().insert(this);
+  fLayout->setContentsMargins(0, 0, 0, 0);
+  fLayout->setSpacing(0);
+  fLayout->addWidget(fContent);
+  setAcceptDrops(true);
+  setWindowTitle(ToQString(window.GetTitle()));
+  if (window.IsModal())
+    setWindowModality(Qt::ApplicationModal);
+  if (window.GetDocument() != nullptr && !window.IsFloating() && !window.IsModal()) {
+    fMenuBar = new QMenuBar(this);
+    fLayout->setMenuBar(fMenuBar);
+    RebuildMenuBar();
+  }
+  SyncGeometry();
+}
+
+WindowFrame::~WindowFrame()
+{
+  Frames().erase(this);
+}
+
+int WindowFrame::MenuBarHeight() const
+{
+  return fMenuBar != nullptr ? fMenuBar->sizeHint().height() : 0;
+}
+
+void WindowFrame::SyncGeometry()
+{
+  if (fWindow == nullptr)
+    return;
+  fSyncing = true;
+  int bar = MenuBarHeight();
+  VPoint size = fWindow->GetSize();
+  VPoint location = fWindow->GetLocation();
+  if (fWindow->IsResizable()) {
+    setMinimumSize(fWindow->GetMinSize().h, fWindow->GetMinSize().v + bar);
+    setMaximumSize(std::min(fWindow->GetMaxSize().h, QWIDGETSIZE_MAX), std::min(fWindow->GetMaxSize().v + bar, QWIDGETSIZE_MAX));
+  } else {
+    setFixedSize(size.h, size.v + bar);
+  }
+  setGeometry(location.h, location.v - bar, size.h, size.v + bar);
+  fContent->setFixedSize(size.h, size.v);
+  if (fWindow->IsResizable()) {
+    fContent->setMinimumSize(0, 0);
+    fContent->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  fSyncing = false;
+}
+
+void WindowFrame::SyncVisibility()
+{
+  if (fWindow == nullptr)
+    return;
+  setVisible(fWindow->IsOpen() && fWindow->IsShown());
+}
+
+void WindowFrame::RebuildMenuBar()
+{
+  if (fMenuBar == nullptr)
+    return;
+  fMenuBar->clear();
+  for (const Menu& menu : GetMenuBar().GetMenus()) {
+    QMenu* qmenu = fMenuBar->addMenu(ToQString(menu.title));
+    std::int16_t id = menu.id;
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, id] {
+      if (gApplication == nullptr)
+        return;
+      gApplication->RunProtected([] { gApplication->SetupTheMenus(); });
+      const Menu* current = GetMenuBar().GetMenu(id);
+      const QList<QAction*> actions = qmenu->actions();
+      for (qsizetype i = 0; current != nullptr && i < actions.size() && static_cast<std::size_t>(i) < current->items.size(); ++i) {
+        const MenuItem& item = current->items[static_cast<std::size_t>(i)];
+        if (item.separator)
+          continue;
+        actions[i]->setEnabled(IsCommandEnabled(item.command));
+        actions[i]->setCheckable(IsCommandChecked(item.command));
+        actions[i]->setChecked(IsCommandChecked(item.command));
+      }
+    });
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+      const MenuItem& item = menu.items[i];
+      if (item.separator) {
+        qmenu->addSeparator();
+        continue;
+      }
+      QString text = ToQString(item.text);
+      if (item.key != 0) {
+        int key = static_cast<int>(QChar(item.key).toUpper().unicode());
+        if (item.keyModifiers & kCommandKey)
+          key |= Qt::CTRL;
+        if (item.keyModifiers & kShiftKey)
+          key |= Qt::SHIFT;
+        if (item.keyModifiers & kOptionKey)
+          key |= Qt::ALT;
+        if (item.keyModifiers & kControlKey)
+          key |= Qt::META;
+        text += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+      }
+      QAction* action = qmenu->addAction(text);
+      auto index = static_cast<std::int16_t>(i + 1);
+      QObject::connect(action, &QAction::triggered, action, [id, index] {
+        if (gApplication != nullptr)
+          gApplication->MenuEvent(id, index);
+      });
+    }
+  }
+}
+
+void WindowFrame::closeEvent(QCloseEvent* event)
+{
+  event->ignore();
+  if (fWindow != nullptr && gApplication != nullptr && fWindow->IsClosable()) {
+    TWindow* window = fWindow;
+    gApplication->RunProtected([window] { window->GoAwayByUser(); });
+  }
+}
+
+void WindowFrame::moveEvent(QMoveEvent* event)
+{
+  QWidget::moveEvent(event);
+  if (fWindow == nullptr || fSyncing || gApplication == nullptr || !isVisible())
+    return;
+  QPoint origin = fContent->mapToGlobal(QPoint(0, 0));
+  VPoint location{origin.y(), origin.x()};
+  if (!(location == fWindow->GetLocation())) {
+    TWindow* window = fWindow;
+    gApplication->RunProtected([window, location] { window->Locate(location, false); });
+  }
+}
+
+void WindowFrame::changeEvent(QEvent* event)
+{
+  QWidget::changeEvent(event);
+  if (fWindow == nullptr || gApplication == nullptr)
+    return;
+  TWindow* window = fWindow;
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating()
+      && gApplication->GetFrontWindow() != window)
+    gApplication->RunProtected([window] { window->Select(); });
+  if (event->type() == QEvent::WindowStateChange) {
+    WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
+    gApplication->RunProtected([window, kind] { window->HandleWindowEvent(kind); });
+  }
+}
+
+void WindowFrame::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  if (fWindow != nullptr && gApplication != nullptr) {
+    TWindow* window = fWindow;
+    gApplication->RunProtected([window] { window->HandleWindowEvent(WindowEventKind::Showing); });
+  }
+}
+
+namespace {
+
+DragSession* SessionFor(const QMimeData* data)
+{
+  if (gApplication == nullptr || data == nullptr)
+    return nullptr;
+  DragSession* session = gApplication->GetDragSession();
+  if (session == nullptr)
+    return nullptr;
+  for (const auto& item : session->GetItems())
+    for (std::uint32_t flavour : item.flavours)
+      if (data->hasFormat(QString::fromStdString(MimeTypeForFlavour(flavour))))
+        return session;
+  return nullptr;
+}
+
+}  // namespace
+
+void WindowFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+  dragMoveEvent(event);
+}
+
+void WindowFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+  DragSession* session = SessionFor(event->mimeData());
+  if (session == nullptr || fWindow == nullptr) {
+    event->ignore();
+    return;
+  }
+  QPoint global = mapToGlobal(event->position().toPoint());
+  TWindow* window = fWindow;
+  gApplication->RunProtected([&] { session->MoveTo(window, {global.y(), global.x()}); });
+  if (session->GetTargetView() != nullptr)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void WindowFrame::dragLeaveEvent(QDragLeaveEvent*)
+{
+  if (DragSession* session = gApplication != nullptr ? gApplication->GetDragSession() : nullptr)
+    gApplication->RunProtected([session] { session->MoveTo(nullptr, {}); });
+}
+
+void WindowFrame::dropEvent(QDropEvent* event)
+{
+  DragSession* session = SessionFor(event->mimeData());
+  if (session == nullptr)
+    return;
+  bool taken = false;
+  gApplication->RunProtected([&] { taken = session->Drop(); });
+  if (taken)
+    event->acceptProposedAction();
+}
+
+QtWindowPeer::QtWindowPeer(WindowFrame* frame) : QtPeerBase(frame->GetContent()), fFrame(frame) {}
+
+QtWindowPeer::~QtWindowPeer()
+{
+  fFrame->ForgetWindow();
+  fFrame->hide();
+  fFrame->deleteLater();
+}
+
+void QtWindowPeer::FrameChanged()
+{
+  fFrame->SyncGeometry();
+}
+
+void QtWindowPeer::ShownChanged()
+{
+  fFrame->SyncVisibility();
+}
+
+void QtWindowPeer::TitleChanged()
+{
+  if (TWindow* window = fFrame->GetWindow())
+    fFrame->setWindowTitle(ToQString(window->GetTitle()));
+}
+
+void QtWindowPeer::BringToFront(bool activate)
+{
+  fFrame->SyncVisibility();
+  fFrame->raise();
+  if (activate)
+    fFrame->activateWindow();
+}
+
+VRect QtWindowPeer::GetStructureFrame() const
+{
+  return FromQRect(fFrame->frameGeometry());
+}
+
+std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent)
+{
+  QWidget* container = ContainerOf(parent);
+  if (container == nullptr)
+    return nullptr;
+  ViewWidget* widget = nullptr;
+  if (auto* edit = dynamic_cast<TEditText*>(&view))
+    widget = new EditWidget(*edit, container);
+  else if (auto* bar = dynamic_cast<TScrollBar*>(&view))
+    widget = new ScrollWidget(*bar, container);
+  else
+    widget = new ViewWidget(view, container);
+  widget->setGeometry(ToQRect(view.GetFrame()));
+  widget->setVisible(view.IsShown());
+  return std::make_unique<QtViewPeer>(widget);
+}
+
+std::unique_ptr<WindowPeer> MakeWindowPeer(TWindow& window)
+{
+  auto* frame = new WindowFrame(window);
+  auto peer = std::make_unique<QtWindowPeer>(frame);
+  frame->SyncVisibility();
+  return peer;
+}
+
+void ForEachWindowFrame(const std::function<void(WindowFrame&)>& action)
+{
+  std::vector<WindowFrame*> frames(Frames().begin(), Frames().end());
+  for (WindowFrame* frame : frames)
+    if (Frames().contains(frame))
+      action(*frame);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,200 @@
+// The Qt peers of views and windows: widgets that draw the views and hand their events to the framework.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QScrollBar;
+class QVBoxLayout;
+
+namespace platform {
+class TView;
+class TWindow;
+class TEditText;
+class TScrollBar;
+}  // namespace platform
+
+namespace platform::qt {
+
+class WindowFrame;
+
+// The widget of one view (for a window: its content area). Pointer events go to the view's window.
+class ViewWidget : public QWidget {
+public:
+  ViewWidget(TView& view, QWidget* parent);
+  // The view, or null once the view has left its peer.
+  TView* GetView() const { return fView; }
+  void ForgetView() { fView = nullptr; }
+  // The platform text control that edits the view's text, if any.
+  virtual QWidget* GetNativeEditor() const { return nullptr; }
+  // Makes the native control show the view's state.
+  virtual void SyncFromView() {}
+  // The painter of the paint event in progress (null outside it).
+  QPainter* GetPainter() const { return fPainter; }
+  TWindow* GetViewWindow() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void SendMouse(QMouseEvent& event, int kind);
+
+  TView* fView;
+  QPainter* fPainter = nullptr;
+};
+
+// A text field's widget: a line edit (or a plain text edit for multi-line views) filling it.
+class EditWidget : public ViewWidget {
+public:
+  EditWidget(TEditText& view, QWidget* parent);
+  QWidget* GetNativeEditor() const override;
+  void SyncFromView() override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TEditText& Edit() const;
+
+  QLineEdit* fLine = nullptr;
+  QPlainTextEdit* fText = nullptr;
+  bool fSyncing = false;
+};
+
+// A scroll bar's widget: the platform's scroll bar, whose actions go to the view's tracking.
+class ScrollWidget : public ViewWidget {
+public:
+  ScrollWidget(TScrollBar& view, QWidget* parent);
+  void SyncFromView() override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void Action(int action);
+
+  QScrollBar* fBar;
+  bool fSyncing = false;
+};
+
+// What the peers of views and of windows share: the widget they drive.
+class QtPeerBase {
+public:
+  explicit QtPeerBase(ViewWidget* widget) : fWidget(widget) {}
+  virtual ~QtPeerBase();
+  ViewWidget* GetWidget() const { return fWidget; }
+
+protected:
+  void Frame();
+  void Shown();
+  void Enabled();
+  void State();
+  void Invalid(const VRect& area);
+  void UpdateNow();
+  void DrawStandard(const VRect& area);
+  void DrawRow(const VRect& rowRect, const std::string& text, bool highlighted);
+  void Focus();
+
+  ViewWidget* fWidget;
+};
+
+class QtViewPeer : public ViewPeer, public QtPeerBase {
+public:
+  using QtPeerBase::QtPeerBase;
+  void FrameChanged() override { Frame(); }
+  void ShownChanged() override { Shown(); }
+  void EnabledChanged() override { Enabled(); }
+  void StateChanged() override { State(); }
+  void Invalidate(const VRect& area) override { Invalid(area); }
+  void UpdateNow() override { QtPeerBase::UpdateNow(); }
+  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
+  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
+  {
+    DrawRow(rowRect, text, highlighted);
+  }
+  void TakeKeyboardFocus() override { Focus(); }
+};
+
+// The top-level widget of a window: an optional menu bar above the window's content widget.
+class WindowFrame : public QWidget {
+public:
+  WindowFrame(TWindow& window);
+  ~WindowFrame() override;
+  TWindow* GetWindow() const { return fWindow; }
+  void ForgetWindow() { fWindow = nullptr; }
+  ViewWidget* GetContent() const { return fContent; }
+  // Places the frame so that the content covers the window's frame; applies size limits and visibility.
+  void SyncGeometry();
+  void SyncVisibility();
+  void RebuildMenuBar();
+  int MenuBarHeight() const;
+  bool IsSyncing() const { return fSyncing; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  TWindow* fWindow;
+  ViewWidget* fContent;
+  QMenuBar* fMenuBar = nullptr;
+  QVBoxLayout* fLayout;
+  bool fSyncing = false;
+};
+
+class QtWindowPeer : public WindowPeer, public QtPeerBase {
+public:
+  explicit QtWindowPeer(WindowFrame* frame);
+  ~QtWindowPeer() override;
+  WindowFrame* GetFrame() const { return fFrame; }
+
+  void FrameChanged() override;
+  void ShownChanged() override;
+  void EnabledChanged() override { Enabled(); }
+  void StateChanged() override { State(); }
+  void Invalidate(const VRect& area) override { Invalid(area); }
+  void UpdateNow() override { QtPeerBase::UpdateNow(); }
+  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
+  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
+  {
+    DrawRow(rowRect, text, highlighted);
+  }
+  void TakeKeyboardFocus() override { Focus(); }
+  void TitleChanged() override;
+  void BringToFront(bool activate) override;
+  VRect GetStructureFrame() const override;
+
+private:
+  WindowFrame* fFrame;
+};
+
+// The widget that a view's peer lives in (null for views without a Qt peer).
+ViewWidget* WidgetOf(const TView& view);
+QRect ToQRect(const VRect& r);
+VRect FromQRect(const QRect& r);
+
+// Makes the peers (used by the window system).
+std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent);
+std::unique_ptr<WindowPeer> MakeWindowPeer(TWindow& window);
+// Every window frame alive, for menu-bar rebuilds.
+void ForEachWindowFrame(const std::function<void(WindowFrame&)>& action);
+
+}  // namespace platform::qt

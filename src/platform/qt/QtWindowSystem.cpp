@@ -1,0 +1,324 @@
+// The Qt window system: event loop, idle timer, menus, drags, cursors, screens and dialogs.
+#include "platform/qt/QtWindowSystem.h"
+
+#include "platform/Application.h"
+#include "platform/DragDrop.h"
+#include "platform/Popup.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtInput.h"
+#include "platform/qt/QtOverlay.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+
+namespace platform::qt {
+
+namespace {
+
+constexpr int kIdleInterval = 1000 / 60;
+
+std::unique_ptr<QtWindowSystem>& Installed()
+{
+  static std::unique_ptr<QtWindowSystem> installed;
+  return installed;
+}
+
+QString ToQString(const std::string& text)
+{
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path ToPath(const QString& text)
+{
+  return std::filesystem::path(text.toStdString());
+}
+
+QString NameFilter(const std::vector<std::uint32_t>& types)
+{
+  QStringList patterns;
+  for (std::uint32_t type : types) {
+    std::string suffix = FileTypeSuffix(type);
+    if (suffix.empty())
+      return {};
+    patterns << QStringLiteral("*.") + QString::fromStdString(suffix);
+  }
+  return patterns.isEmpty() ? QString() : QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+Qt::CursorShape CursorShape(std::int16_t id)
+{
+  switch (id) {
+    case 1000:
+      return Qt::CrossCursor;
+    case 1001:
+      return Qt::OpenHandCursor;
+    case 1002:
+      return Qt::ClosedHandCursor;
+    case 1003:
+      return Qt::PointingHandCursor;
+    case 1004:
+      return Qt::DragCopyCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+void InstallBackend()
+{
+  if (Installed() != nullptr)
+    return;
+  Installed() = std::make_unique<QtWindowSystem>();
+  WindowSystem::Install(Installed().get());
+}
+
+void UninstallBackend()
+{
+  if (Installed() == nullptr)
+    return;
+  WindowSystem::Install(nullptr);
+  Installed().reset();
+}
+
+CommandNumber QtModalRunner::RunModal(TWindow& window)
+{
+  if (auto* peer = dynamic_cast<QtWindowPeer*>(window.GetWindowPeer())) {
+    WindowFrame* frame = peer->GetFrame();
+    if (frame->windowModality() != Qt::ApplicationModal) {
+      bool visible = frame->isVisible();
+      frame->hide();
+      frame->setWindowModality(Qt::ApplicationModal);
+      frame->setVisible(visible);
+    }
+  }
+  WindowSystem::Get()->RunNestedLoop([&window] { return window.IsDismissed() || !window.IsOpen(); });
+  return static_cast<CommandNumber>(window.IsDismissed() ? window.GetDismisser() : window.GetCancelButton());
+}
+
+SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle)
+{
+  QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(documentTitle),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveChangesAnswer::DontSave;
+    default:
+      return SaveChangesAnswer::Cancel;
+  }
+}
+
+void QtModalRunner::ShowError(const std::string& message)
+{
+  QMessageBox::critical(nullptr, QString(), ToQString(message));
+}
+
+std::int16_t QtModalRunner::ShowAlert(std::int16_t, const std::string& text)
+{
+  QMessageBox::information(nullptr, QString(), ToQString(text));
+  return 1;
+}
+
+std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogParams& params)
+{
+  QString folder = QString::fromStdString(params.defaultLocation.string());
+  QString filter = NameFilter(params.fileTypes);
+  std::vector<std::filesystem::path> chosen;
+  if (params.allowMultiple) {
+    for (const QString& file : QFileDialog::getOpenFileNames(nullptr, ToQString(params.prompt), folder, filter))
+      chosen.push_back(ToPath(file));
+  } else if (QString file = QFileDialog::getOpenFileName(nullptr, ToQString(params.prompt), folder, filter); !file.isEmpty()) {
+    chosen.push_back(ToPath(file));
+  }
+  return chosen;
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogParams& params)
+{
+  std::filesystem::path start = params.defaultLocation / params.defaultName;
+  QString file = QFileDialog::getSaveFileName(nullptr, ToQString(params.prompt), QString::fromStdString(start.string()));
+  if (file.isEmpty())
+    return std::nullopt;
+  return ToPath(file);
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialogParams& params)
+{
+  QString folder = QFileDialog::getExistingDirectory(nullptr, ToQString(params.prompt),
+                                                     QString::fromStdString(params.defaultLocation.string()));
+  if (folder.isEmpty())
+    return std::nullopt;
+  return ToPath(folder);
+}
+
+QtWindowSystem::QtWindowSystem() : fFilter(std::make_unique<InputFilter>())
+{
+  QApplication::setQuitOnLastWindowClosed(false);
+  qApp->installEventFilter(fFilter.get());
+  fIdleTimer.setInterval(kIdleInterval);
+  QObject::connect(&fIdleTimer, &QTimer::timeout, &fIdleTimer, [this] {
+    if (!fPolling && fTick)
+      fTick();
+  });
+}
+
+QtWindowSystem::~QtWindowSystem()
+{
+  fIdleTimer.stop();
+  if (qApp != nullptr)
+    qApp->removeEventFilter(fFilter.get());
+}
+
+std::unique_ptr<WindowPeer> QtWindowSystem::MakeWindowPeer(TWindow& window)
+{
+  return platform::qt::MakeWindowPeer(window);
+}
+
+std::unique_ptr<ViewPeer> QtWindowSystem::MakeViewPeer(TView& view, ViewPeer& parent)
+{
+  return platform::qt::MakeViewPeer(view, parent);
+}
+
+std::unique_ptr<OverlayPeer> QtWindowSystem::MakeOverlayPeer(OverlayWindow& overlay)
+{
+  return std::make_unique<QtOverlayPeer>(overlay);
+}
+
+void QtWindowSystem::RunEventLoop()
+{
+  QApplication::exec();
+}
+
+void QtWindowSystem::QuitEventLoop()
+{
+  QApplication::exit(0);
+}
+
+void QtWindowSystem::RunNestedLoop(const std::function<bool()>& done)
+{
+  while (!done())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtWindowSystem::WakeUp()
+{
+  if (fWakePending)
+    return;
+  fWakePending = true;
+  QTimer::singleShot(0, qApp, [this] {
+    fWakePending = false;
+    if (fPolling) {
+      WakeUp();
+      return;
+    }
+    if (gApplication != nullptr)
+      gApplication->ProcessPostedCommands();
+  });
+}
+
+void QtWindowSystem::PollInput()
+{
+  if (fPolling)
+    return;
+  fPolling = true;
+  fFilter->SetPolling(true);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  fFilter->SetPolling(false);
+  fPolling = false;
+}
+
+void QtWindowSystem::StartIdleTimer(std::function<void()> tick)
+{
+  fTick = std::move(tick);
+  fIdleTimer.start();
+}
+
+std::int16_t QtWindowSystem::PopUpMenu(TPopup& popup)
+{
+  ViewWidget* widget = WidgetOf(popup);
+  if (widget == nullptr)
+    return 0;
+  QMenu menu;
+  std::vector<QAction*> actions;
+  for (const TPopup::Item& item : popup.GetItems()) {
+    if (item.separator) {
+      actions.push_back(menu.addSeparator());
+      continue;
+    }
+    QAction* action = menu.addAction(ToQString(item.text));
+    action->setEnabled(item.enabled);
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    actions.push_back(action);
+  }
+  QAction* current = popup.GetCurrentItem() >= 1 ? actions[static_cast<std::size_t>(popup.GetCurrentItem() - 1)] : nullptr;
+  QAction* chosen = menu.exec(widget->mapToGlobal(QPoint(0, 0)), current);
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    if (actions[i] == chosen && chosen != nullptr)
+      return static_cast<std::int16_t>(i + 1);
+  return 0;
+}
+
+void QtWindowSystem::RunDrag(DragSession& session)
+{
+  TView* source = session.GetSourceView();
+  ViewWidget* widget = source != nullptr ? WidgetOf(*source) : nullptr;
+  if (widget == nullptr) {
+    session.Abandon();
+    return;
+  }
+  auto* data = new QMimeData;
+  for (const auto& item : session.GetItems())
+    for (std::uint32_t flavour : item.flavours)
+      data->setData(QString::fromStdString(MimeTypeForFlavour(flavour)), QByteArray());
+  QDrag drag(widget);
+  drag.setMimeData(data);
+  if (drag.exec(Qt::CopyAction | Qt::MoveAction) == Qt::IgnoreAction)
+    session.Abandon();
+}
+
+void QtWindowSystem::MenuBarChanged()
+{
+  ForEachWindowFrame([](WindowFrame& frame) { frame.RebuildMenuBar(); });
+}
+
+void QtWindowSystem::Beep()
+{
+  QApplication::beep();
+}
+
+void QtWindowSystem::SetCursor(std::int16_t id)
+{
+  if (QWidget* under = QApplication::widgetAt(QCursor::pos()))
+    under->setCursor(CursorShape(id));
+}
+
+VRect QtWindowSystem::GetMainScreenBounds() const
+{
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? FromQRect(screen->geometry()) : VRect{0, 0, 1024, 1280};
+}
+
+VRect QtWindowSystem::GetDesktopBounds() const
+{
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? FromQRect(screen->availableGeometry()) : VRect{0, 0, 1024, 1280};
+}
+
+std::uint32_t QtWindowSystem::GetDoubleClickTicks() const
+{
+  return static_cast<std::uint32_t>(QApplication::doubleClickInterval() * 60 / 1000);
+}
+
+}  // namespace platform::qt
