@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Document.h"
 #include "platform/FileDialogs.h"
+#include "platform/Input.h"
 #include "platform/Modal.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -36,6 +37,7 @@ protected:
   void SetUp() override
   {
     platform::qt::InstallBackend();
+    platform::input::Reset();
     application = std::make_unique<TestApplication>();
     platform::SetModalRunner(&runner);
     platform::SetFileDialogs(&files);

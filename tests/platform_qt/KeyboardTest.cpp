@@ -1,0 +1,139 @@
+// Keys from Qt: modifier mapping, special keys, and routing between the target chain and text fields.
+#include "FrameworkFixture.h"
+
+#include "platform/EditText.h"
+#include "platform/Input.h"
+#include "platform/ViewServer.h"
+#include "platform/qt/QtInput.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+
+TEST(QtKeys, Modifiers_CtrlIsCommandAltIsOptionMetaIsControl)
+{
+  struct Case {
+    Qt::KeyboardModifiers qt;
+    std::uint16_t expected;
+  };
+  for (const Case& c : {Case{Qt::NoModifier, 0}, Case{Qt::ControlModifier, kCommandKey}, Case{Qt::AltModifier, kOptionKey},
+                        Case{Qt::MetaModifier, kControlKey}, Case{Qt::ShiftModifier, kShiftKey},
+                        Case{Qt::ControlModifier | Qt::ShiftModifier, kCommandKey | kShiftKey},
+                        Case{Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, kCommandKey | kOptionKey | kControlKey}})
+    EXPECT_EQ(qt::ModifiersFromQt(c.qt), c.expected) << c.qt.toInt();
+}
+
+TEST(QtKeys, SpecialKeys_BecomeTheirCharactersAndCommandCombinationsTheUnshiftedLetter)
+{
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    std::u16string expected;
+    KeyCode code;
+  };
+  for (const Case& c : {Case{Qt::Key_Left, Qt::NoModifier, {}, u"\x1C", kLeftArrowChar},
+                        Case{Qt::Key_Right, Qt::AltModifier, {}, u"\x1D", kRightArrowChar},
+                        Case{Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier, {}, u"\x1E", kUpArrowChar},
+                        Case{Qt::Key_Down, Qt::NoModifier, {}, u"\x1F", kDownArrowChar},
+                        Case{Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), u"\x1B", kEscapeChar},
+                        Case{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), u"\r", kReturnChar},
+                        Case{Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"), u"\x03", kEnterChar},
+                        Case{Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), u"\b", kBackspaceChar},
+                        Case{Qt::Key_Delete, Qt::NoModifier, {}, u"\x7F", kDeleteChar},
+                        Case{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"), u"z", u'z'},
+                        Case{Qt::Key_D, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\x04"), u"d", u'd'},
+                        Case{Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"), u"H", u'h'},
+                        Case{Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"), u"*", u'*'}}) {
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    TKeyEvent k = qt::KeyEventFromQt(event);
+    EXPECT_EQ(k.text, c.expected) << c.key;
+    EXPECT_EQ(k.key, c.code) << c.key;
+    EXPECT_EQ(k.modifiers, qt::ModifiersFromQt(c.modifiers));
+  }
+}
+
+// A view that keeps the keys it is sent as the target.
+class KeyedView : public TView {
+public:
+  void DoKeyEvent(TKeyEvent& event) override { keys.push_back(event.text); }
+  std::vector<std::u16string> keys;
+};
+
+class KeyRoutingTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<KeyedView>("KeyedView");
+    window = TViewServer::NewWindowFromText(R"(TWindow size=120,200
+{
+  KeyedView id='VKUV' size=60,200
+  TEditText id='name' loc=70,10 size=22,120 maxlen=5
+}
+)",
+                                            nullptr);
+    ASSERT_NE(window, nullptr);
+    window->Open();
+  }
+
+  // Sends a key press and release to a widget as Qt would deliver them.
+  static void Type(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+  {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+  }
+
+  QWidget* Editor() { return qt::WidgetOf(*window->FindSubView('name'))->GetNativeEditor(); }
+
+  TWindow* window = nullptr;
+};
+
+TEST_F(KeyRoutingTest, KeysForATextField_ReachItsEditorWithinTheMaximumLength)
+{
+  auto* field = dynamic_cast<TEditText*>(window->FindSubView('name'));
+  ASSERT_TRUE(field->BecomeTarget());
+  for (QChar c : QStringLiteral("Walls!"))
+    Type(Editor(), c.unicode(), QString(c));
+  EXPECT_EQ(field->GetText(), u"Walls") << "the sixth character is refused by the maximum length";
+  Type(Editor(), Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ(field->GetText(), u"Wall");
+}
+
+TEST_F(KeyRoutingTest, ControlCharactersOutsideTheMask_AreRefusedByTheField)
+{
+  auto* field = dynamic_cast<TEditText*>(window->FindSubView('name'));
+  field->SetControlKeyMask(0);
+  ASSERT_TRUE(field->BecomeTarget());
+  Type(Editor(), Qt::Key_A, QStringLiteral("a"));
+  Type(Editor(), Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ(field->GetText(), u"a");
+}
+
+TEST_F(KeyRoutingTest, KeysForAView_GoThroughTheTargetChainNotToTheEditor)
+{
+  auto* view = dynamic_cast<KeyedView*>(window->FindSubView('VKUV'));
+  ASSERT_TRUE(view->BecomeTarget());
+  Type(Editor(), Qt::Key_Left, {});
+  Type(qt::WidgetOf(*view), Qt::Key_G, QStringLiteral("g"));
+  EXPECT_EQ(view->keys, (std::vector<std::u16string>{u"\x1C", u"g"}));
+  EXPECT_TRUE(dynamic_cast<TEditText*>(window->FindSubView('name'))->GetText().empty());
+}
+
+TEST_F(KeyRoutingTest, KeyMap_RemembersAQuickPressUntilItIsTaken)
+{
+  Type(qt::WidgetOf(*window->FindSubView('VKUV')), Qt::Key_Escape, QStringLiteral("\x1b"));
+  EXPECT_FALSE(IsKeyDown(kEscapeChar));
+  EXPECT_TRUE(TakeKeyPressed(kEscapeChar));
+  EXPECT_FALSE(TakeKeyPressed(kEscapeChar));
+}
+
+}  // namespace
+}  // namespace kuvtest

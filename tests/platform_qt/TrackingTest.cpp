@@ -1,0 +1,206 @@
+// Mouse tracking in three phases and drag and drop between views.
+#include "FrameworkFixture.h"
+
+#include "platform/Controls.h"
+#include "platform/DragDrop.h"
+#include "platform/Input.h"
+#include "platform/Tracker.h"
+#include "platform/ViewServer.h"
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+
+struct Step {
+  TrackPhase phase;
+  VPoint next;
+  bool moved;
+};
+
+// A tracker that records its steps and its feedback.
+class RecordingTracker : public TTracker {
+public:
+  RecordingTracker(TView* view, VPoint anchor, std::vector<Step>& steps, int& feedback, bool& done)
+      : TTracker(403, view, false, false, nullptr, view, nullptr, anchor), fSteps(steps), fFeedback(feedback), fDone(done)
+  {
+  }
+  void TrackMouse(TrackPhase phase, VPoint&, VPoint&, VPoint& next, bool moved) override { fSteps.push_back({phase, next, moved}); }
+  void TrackFeedback(VPoint, VPoint, bool turnItOn, bool) override { fFeedback += turnItOn ? 1 : -1; }
+  void DoIt() override { fDone = true; }
+
+private:
+  std::vector<Step>& fSteps;
+  int& fFeedback;
+  bool& fDone;
+};
+
+// A view whose press starts a recording tracker.
+class TrackedView : public TView {
+public:
+  void DoMouseCommand(VPoint where, TMouseEvent&) override
+  {
+    PostCommand(new RecordingTracker(this, where, steps, feedback, done));
+  }
+  std::vector<Step> steps;
+  int feedback = 0;
+  bool done = false;
+};
+
+// A view that drags one item of the program's flavour and takes drops of it.
+class DragView : public TView {
+public:
+  bool WillDrag(VPoint) override { return true; }
+  void DoAddDragContent(DragSession& session) override
+  {
+    for (std::uint32_t i = 1; i <= items; ++i)
+      session.AddFlavour(i, 'KUV1');
+  }
+  bool WillAcceptDrop(const DragSession& session) override
+  {
+    return session.CountItems() == 1 && session.ItemHasFlavour(0, 'KUV1');
+  }
+  TCommand* DoMakeDragDropCommand(DragSession&) override
+  {
+    ++drops;
+    return new TCommand(31013, this, false, false, nullptr);
+  }
+  void DoMouseCommand(VPoint, TMouseEvent&) override { ++clicks; }
+  std::uint32_t items = 1;
+  int drops = 0;
+  int clicks = 0;
+};
+
+class TrackingTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<TrackedView>("TrackedView");
+    RegisterClass<DragView>("DragView");
+    window = TViewServer::NewWindowFromText(R"(TWindow loc=50,50 size=200,300
+{
+  TrackedView id='trak' loc=0,0 size=100,100
+  TCheckBox id='chek' loc=110,0 size=20,100 title="On"
+  DragView id='from' loc=0,150 size=80,60 flags=draggable,droppable
+  DragView id='into' loc=100,150 size=80,60 flags=droppable
+}
+)",
+                                            nullptr);
+    ASSERT_NE(window, nullptr);
+    window->Open();
+  }
+
+  TMouseEvent At(MouseEventKind kind, IdentifierType id, VPoint local)
+  {
+    TMouseEvent e;
+    e.kind = kind;
+    e.where = window->FindSubView(id)->LocalToGlobal(local);
+    return e;
+  }
+
+  void Press(IdentifierType id, VPoint local)
+  {
+    input::SetMouseButton(true);
+    TMouseEvent e = At(MouseEventKind::Down, id, local);
+    window->HandleMouseEvent(e);
+  }
+
+  TWindow* window = nullptr;
+};
+
+TEST_F(TrackingTest, Tracker_GoesThroughBeginContinueAndEndWithItsFeedback)
+{
+  Press('trak', {10, 10});
+  application->TrackMouseEvent(At(MouseEventKind::Dragged, 'trak', {20, 30}));
+  application->TrackTick();
+  application->TrackMouseEvent(At(MouseEventKind::Up, 'trak', {25, 40}));
+
+  auto* view = dynamic_cast<TrackedView*>(window->FindSubView('trak'));
+  ASSERT_EQ(view->steps.size(), 4u);
+  EXPECT_EQ(view->steps[0].phase, TrackPhase::Begin);
+  EXPECT_EQ(view->steps[0].next, (VPoint{10, 10}));
+  EXPECT_EQ(view->steps[1].phase, TrackPhase::Continue);
+  EXPECT_EQ(view->steps[1].next, (VPoint{20, 30}));
+  EXPECT_TRUE(view->steps[1].moved);
+  EXPECT_EQ(view->steps[2].phase, TrackPhase::Continue);
+  EXPECT_FALSE(view->steps[2].moved) << "a step while the button is held without a move";
+  EXPECT_EQ(view->steps[3].phase, TrackPhase::End);
+  EXPECT_EQ(view->steps[3].next, (VPoint{25, 40}));
+  EXPECT_EQ(view->feedback, 0) << "every feedback drawn is taken away";
+  EXPECT_TRUE(view->done);
+  EXPECT_FALSE(application->IsTracking());
+}
+
+TEST_F(TrackingTest, QuickClick_BeginsAndEndsAtOnce)
+{
+  input::SetMouseButton(false);
+  TMouseEvent e = At(MouseEventKind::Down, 'trak', {5, 6});
+  window->HandleMouseEvent(e);
+  auto* view = dynamic_cast<TrackedView*>(window->FindSubView('trak'));
+  ASSERT_EQ(view->steps.size(), 2u);
+  EXPECT_EQ(view->steps[1].phase, TrackPhase::End);
+  EXPECT_TRUE(view->done);
+}
+
+TEST_F(TrackingTest, ControlClick_CountsOnlyWhenReleasedInside)
+{
+  auto* box = dynamic_cast<TCheckBox*>(window->FindSubView('chek'));
+  struct Case {
+    VPoint release;
+    bool on;
+  };
+  for (const Case& c : {Case{{5, 50}, true}, Case{{60, 50}, true}, Case{{10, 10}, false}}) {
+    Press('chek', {5, 5});
+    EXPECT_TRUE(box->IsHilited());
+    application->TrackMouseEvent(At(MouseEventKind::Up, 'chek', c.release));
+    EXPECT_FALSE(box->IsHilited());
+    EXPECT_EQ(box->IsOn(), c.on);
+  }
+}
+
+// Without a window system the drag session waits for the test to move and drop it.
+TEST_F(TrackingTest, Drag_MovesTheProgramsFlavourIntoAnotherViewThatAcceptsIt)
+{
+  qt::UninstallBackend();
+  Press('from', {10, 10});
+  application->TrackMouseEvent(At(MouseEventKind::Dragged, 'from', {12, 11}));
+  EXPECT_EQ(application->GetDragSession(), nullptr) << "within the drag distance the press is still a click";
+  application->TrackMouseEvent(At(MouseEventKind::Dragged, 'from', {30, 30}));
+  DragSession* session = application->GetDragSession();
+  ASSERT_NE(session, nullptr);
+
+  session->MoveTo(window, window->FindSubView('into')->LocalToGlobal(VPoint{20, 20}));
+  EXPECT_EQ(session->GetTargetView(), window->FindSubView('into'));
+  EXPECT_TRUE(session->Drop());
+  application->EndDrag();
+
+  EXPECT_EQ(dynamic_cast<DragView*>(window->FindSubView('into'))->drops, 1);
+  EXPECT_EQ(application->CountPostedCommands(), 1u);
+  EXPECT_EQ(MimeTypeForFlavour('KUV1'), "application/x-kuv-KUV1");
+}
+
+TEST_F(TrackingTest, Drag_OfTwoItemsIsRefused)
+{
+  qt::UninstallBackend();
+  dynamic_cast<DragView*>(window->FindSubView('from'))->items = 2;
+  Press('from', {10, 10});
+  application->TrackMouseEvent(At(MouseEventKind::Dragged, 'from', {40, 40}));
+  DragSession* session = application->GetDragSession();
+  ASSERT_NE(session, nullptr);
+  session->MoveTo(window, window->FindSubView('into')->LocalToGlobal(VPoint{20, 20}));
+  EXPECT_EQ(session->GetTargetView(), nullptr);
+  EXPECT_FALSE(session->Drop());
+  application->EndDrag();
+}
+
+TEST_F(TrackingTest, PressAndReleaseOnADraggableView_IsAClick)
+{
+  Press('from', {10, 10});
+  application->TrackMouseEvent(At(MouseEventKind::Up, 'from', {11, 10}));
+  EXPECT_EQ(dynamic_cast<DragView*>(window->FindSubView('from'))->clicks, 1);
+  EXPECT_EQ(application->GetDragSession(), nullptr);
+}
+
+}  // namespace
+}  // namespace kuvtest
