@@ -1,0 +1,15 @@
+// Entry of the Qt platform tests: an application object for the widgets, fonts and painters, and the
+// Qt graphics backend installed, before the tests run (under the offscreen platform plugin).
+#include "platform/qt/GraphicsBackend.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  return RUN_ALL_TESTS();
+}
