@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QImage>
 #include <QTextLayout>
 
@@ -175,6 +177,28 @@ std::vector<double> JustifyShifts(const QString& text, const QTextLine& line, do
   return shifts;
 }
 
+// Letters filled as outlines, so that they follow every transform (rotation, slant) and the port's
+// antialiasing exactly: erasing or inverting a text twice then leaves nothing behind.
+void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shift, const QBrush& brush)
+{
+  for (const QGlyphRun& run : runs) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QPainterPath outline;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i] + shift));
+    if (run.underline() && !positions.isEmpty()) {
+      const QRectF bounds = run.boundingRect().translated(shift);
+      const double thickness = std::max(font.lineThickness(), 1.0);
+      outline.addRect(QRectF(bounds.left(), positions.front().y() + shift.y() + font.underlinePosition(),
+                             bounds.width(), thickness));
+    }
+    outline.setFillRule(Qt::WindingFill);
+    painter.fillPath(outline, brush);
+  }
+}
+
 void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, const TextPlacement& placement) const
 {
   auto* painterPort = dynamic_cast<PainterPort*>(&port);
@@ -189,13 +213,13 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
   QPainter* painter = painterPort->Painter();
   painter->save();
   painterPort->ApplyWriteMode();
-  painter->setPen(painterPort->EffectiveColor(ToQColor(style_.color)));
   const double limit = kPortCoordinateLimit;
   painter->translate(std::clamp(placement.origin.x, -limit, limit), std::clamp(placement.origin.y, -limit, limit));
   painter->rotate(placement.baselineAngle * 180.0 / std::numbers::pi);
   painter->setTransform(QTransform(1.0, 0.0, std::sin(placement.slant), std::cos(placement.slant), 0.0, 0.0), true);
   painter->translate(0.0, -laid.line.ascent());
 
+  const QBrush brush(painterPort->EffectiveColor(ToQColor(style_.color)));
   if (placement.justifiedWidth > 0.0) {
     // Word by word, each moved by its share of the widened spaces.
     const std::vector<double> shifts = JustifyShifts(text, laid.line, placement.justifiedWidth);
@@ -206,13 +230,13 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
         ++stop;
       if (!text[start].isSpace()) {
         const QPointF shift(shifts[static_cast<std::size_t>(start)], 0.0);
-        for (const QGlyphRun& run : laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)))
-          painter->drawGlyphRun(shift, run);
+        FillGlyphRuns(*painter, laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)), shift,
+                      brush);
       }
       start = stop;
     }
   } else {
-    laid.line.draw(painter, QPointF(0.0, 0.0));
+    FillGlyphRuns(*painter, laid.layout.glyphRuns(), QPointF(0.0, 0.0), brush);
   }
   painter->restore();
 }
