@@ -23,7 +23,7 @@ class GLContext {
  public:
   virtual ~GLContext() = default;
 
-  // Resizes the drawing buffer; false when the buffer cannot be made.
+  // Resizes the drawing buffer, leaving this context current; false when the buffer cannot be made.
   virtual bool SetBufferSize(int width, int height) = 0;
   virtual int BufferWidth() const = 0;
   virtual int BufferHeight() const = 0;
@@ -44,7 +44,8 @@ class GLContext {
 // True when OpenGL contexts can be made on this system (the answer of the first try is kept).
 bool OpenGLAvailable();
 
-// A new context with its drawing buffer; null when the system gives none.
+// A new context with its drawing buffer, not made current (the current one stays); null when the
+// system gives none.
 std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format);
 
 }  // namespace platform

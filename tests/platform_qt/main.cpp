@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+// The PDF renderer inside QtPdf keeps a few small blocks for good after a file it could not read;
+// they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libQt6Pdf.so\n";
+}
+
 int main(int argc, char** argv)
 {
   ::testing::InitGoogleTest(&argc, argv);

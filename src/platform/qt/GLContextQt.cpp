@@ -34,12 +34,36 @@ QSurfaceFormat SurfaceFormat(const GLPixelFormat& format)
   return f;
 }
 
+// Puts back, when it ends, the context that was current when it began, unless that is `self`.
+class KeepCurrentContext {
+ public:
+  explicit KeepCurrentContext(QOpenGLContext* self)
+      : self_(self), previous_(QOpenGLContext::currentContext()), surface_(previous_ ? previous_->surface() : nullptr)
+  {
+  }
+  ~KeepCurrentContext()
+  {
+    if (previous_ && previous_ != self_ && surface_)
+      previous_->makeCurrent(surface_);
+    else if (!previous_ && QOpenGLContext::currentContext() == self_)
+      self_->doneCurrent();
+  }
+  KeepCurrentContext(const KeepCurrentContext&) = delete;
+  KeepCurrentContext& operator=(const KeepCurrentContext&) = delete;
+
+ private:
+  QOpenGLContext* self_;
+  QOpenGLContext* previous_;
+  QSurface* surface_;
+};
+
 class QtGLContext : public GLContext {
  public:
   explicit QtGLContext(const GLPixelFormat& format) : format_(format) {}
 
   ~QtGLContext() override
   {
+    const KeepCurrentContext keep(&context_);
     if (fbo_ && context_.makeCurrent(&surface_)) {
       fbo_.reset();
       context_.doneCurrent();
@@ -48,6 +72,8 @@ class QtGLContext : public GLContext {
 
   bool Create()
   {
+    // Making a context must not take the place of the one another view is drawing with.
+    const KeepCurrentContext keep(&context_);
     const QSurfaceFormat f = SurfaceFormat(format_);
     surface_.setFormat(f);
     surface_.create();
