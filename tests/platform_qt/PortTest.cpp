@@ -302,7 +302,14 @@ TEST_F(PortTest, WildCoordinates_AreClampedNotHanging)
   port().LineTo(10.0, std::numeric_limits<double>::infinity());
   port().AddArc(0.0, 0.0, 1.0e200, 0.0, 1.0e300, true);
   port().StrokePath();
-  SUCCEED();
+
+  port().ClipToRect(PortRect{-1.0e300, -1.0e300, 1.0e300, 1.0e300});
+  port().SetFillColor(kBlue);
+  port().FillRect(PortRect{-1.0e300, 70.0, 1.0e300, 1.0e300});
+  EXPECT_EQ(At(199, 99), kBlue);
+  EXPECT_EQ(At(150, 70), kBlue);
+  EXPECT_EQ(At(150, 69), kWhite);
+  port().FillRect(PortRect{std::nan(""), 0.0, 1.0e300, std::nan("")});
 }
 
 TEST_F(PortTest, ClearRect_MakesTransparentImagesTransparent)

@@ -271,6 +271,17 @@ TEST_F(TextDrawTest, DrawsInTheStyleColourOrTheBackgroundWhenErasing)
   EXPECT_TRUE(InkOf(*image_).Empty());
 }
 
+TEST_F(TextDrawTest, HugeTextAndFarOriginsFinish)
+{
+  TextPlacement far;
+  far.origin = {1.0e12, -1.0e12};
+  Draw(u"Far away", far, 30.0);
+  TextPlacement near;
+  near.origin = {0.0, 150.0};
+  const Ink ink = Draw(u"W", near, 1.0e5);  // one letter far larger than the port
+  EXPECT_FALSE(ink.Empty());
+}
+
 TEST_F(TextDrawTest, SampleSavedForInspection)
 {
   image_->Fill(0xFFFFFF);

@@ -261,14 +261,29 @@ QPen PainterPort::StrokePen() const
   return pen;
 }
 
-void PainterPort::DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush)
+QPainterPath PainterPort::DeviceRect(const PortRect& rect) const
+{
+  QPainterPath path;
+  path.moveTo(ToDevice(rect.left, rect.top));
+  path.lineTo(ToDevice(rect.right, rect.top));
+  path.lineTo(ToDevice(rect.right, rect.bottom));
+  path.lineTo(ToDevice(rect.left, rect.bottom));
+  path.closeSubpath();
+  return path;
+}
+
+void PainterPort::DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                                 std::optional<QPainter::CompositionMode> composition)
 {
   bool invertible = false;
   const QTransform inverse = painter_->worldTransform().inverted(&invertible);
   if (!invertible)
     return;
   painter_->save();
-  ApplyWriteMode();
+  if (composition)
+    painter_->setCompositionMode(*composition);
+  else
+    ApplyWriteMode();
   painter_->setPen(pen);
   painter_->setBrush(brush);
   painter_->drawPath(inverse.map(path));
@@ -304,31 +319,25 @@ void PainterPort::ClipToPath()
 
 void PainterPort::ClipToRect(const PortRect& rect)
 {
-  painter_->setClipRect(ToQRect(rect), painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  bool invertible = false;
+  const QTransform inverse = painter_->worldTransform().inverted(&invertible);
+  const QPainterPath clip = invertible ? inverse.map(DeviceRect(rect)) : QPainterPath();
+  painter_->setClipPath(clip, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void PainterPort::FillRect(const PortRect& rect)
 {
-  painter_->save();
-  ApplyWriteMode();
-  painter_->fillRect(ToQRect(rect), EffectiveColor(state_.fill));
-  painter_->restore();
+  DrawDevicePath(DeviceRect(rect), Qt::NoPen, EffectiveColor(state_.fill));
 }
 
 void PainterPort::EraseRect(const PortRect& rect)
 {
-  painter_->save();
-  painter_->setCompositionMode(QPainter::CompositionMode_Source);
-  painter_->fillRect(ToQRect(rect), state_.background);
-  painter_->restore();
+  DrawDevicePath(DeviceRect(rect), Qt::NoPen, state_.background, QPainter::CompositionMode_Source);
 }
 
 void PainterPort::ClearRect(const PortRect& rect)
 {
-  painter_->save();
-  painter_->setCompositionMode(QPainter::CompositionMode_Clear);
-  painter_->fillRect(ToQRect(rect), Qt::transparent);
-  painter_->restore();
+  DrawDevicePath(DeviceRect(rect), Qt::NoPen, QColor(Qt::transparent), QPainter::CompositionMode_Clear);
 }
 
 void PainterPort::DrawImage(const OffscreenImage& image, const PortRect& destination)
@@ -338,7 +347,9 @@ void PainterPort::DrawImage(const OffscreenImage& image, const PortRect& destina
     return;
   painter_->save();
   ApplyWriteMode();
-  painter_->drawImage(ToQRect(destination), *source);
+  const PortRect clamped{Clamp(destination.left), Clamp(destination.top), Clamp(destination.right),
+                         Clamp(destination.bottom)};
+  painter_->drawImage(ToQRect(clamped), *source);
   painter_->restore();
 }
 

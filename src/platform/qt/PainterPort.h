@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <optional>
 #include <vector>
 
 namespace platform::qt {
@@ -80,7 +81,10 @@ class PainterPort : public Port {
   QPen StrokePen() const;
   // Draws the device-space path under the current transform, so that widths and dashes scale
   // with it as they do for paths built under it.
-  void DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush);
+  void DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                      std::optional<QPainter::CompositionMode> composition = std::nullopt);
+  // A rectangle of the port as a device-space outline, its corners clamped.
+  QPainterPath DeviceRect(const PortRect& rect) const;
 
   QPainter* painter_;
   State state_;
