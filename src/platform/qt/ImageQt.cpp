@@ -88,6 +88,8 @@ class QtPdfDocument : public PdfDocument {
     double h = box.Height() * scale;
     const double shrink =
         std::max({1.0, std::sqrt(w * h / kMaxRenderPixels), w / kMaxRenderSide, h / kMaxRenderSide});
+    if (!std::isfinite(shrink))
+      return QSize(1, 1);
     w /= shrink;
     h /= shrink;
     return QSize(std::max(1, static_cast<int>(std::ceil(w))), std::max(1, static_cast<int>(std::ceil(h))));

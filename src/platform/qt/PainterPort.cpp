@@ -190,7 +190,7 @@ void PainterPort::AddArc(double cx, double cy, double radius, double startAngle,
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius) || !std::isfinite(startAngle) ||
       !std::isfinite(endAngle))
     return;
-  radius = std::min(std::fabs(radius), 4.0 * kPortCoordinateLimit);
+  radius = std::fabs(radius);
   double sweep = endAngle - startAngle;
   if (std::fabs(sweep) < kTwoPi) {
     sweep = std::fmod(sweep, kTwoPi);

@@ -348,7 +348,8 @@ class ObjectTable {
     for (std::size_t i = 0; i < n; ++i) {
       Value number = header.Parse(0);
       Value offset = header.Parse(0);
-      if (number.kind != Value::Kind::Number || offset.kind != Value::Kind::Number || offset.number < 0 ||
+      if (number.kind != Value::Kind::Number || offset.kind != Value::Kind::Number || number.number < 0 ||
+          number.number > 1.0e9 || offset.number < 0 || offset.number > static_cast<double>(inflated.size()) ||
           header.Position() > firstOffset)
         break;
       entries.emplace_back(static_cast<int>(number.number), static_cast<std::size_t>(offset.number));
