@@ -432,3 +432,51 @@ TEST(EVStrStored, LimitsBeyondTheBufferFromFileStayHarmless)
   EXPECT_EQ(std::strlen(str.GetPtr()), 2047u);
   EXPECT_EQ(&str[3000], &EVStr::gTrashChar);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Colour fields of old files
+
+namespace {
+
+// Stands in for the drawing system's palette: index i of an old file is colour 0x010101 * i.
+uint32_t FakePalette(uint32_t colour, uint32_t version)
+{
+  return version <= 2 && colour <= 255 ? colour * 0x010101u : colour;
+}
+
+}  // namespace
+
+TEST(EValueColour, ColourFieldOfAnOldFileBecomesAFreshFieldWithThePaletteColour)
+{
+  struct Case {
+    uint32_t version;
+    const char* hex;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+    {2, "03 00 00 00  05 00 00 00  09 00 00 00", 0x030303},
+    {3, "03 00 00 00  05 00 00 00  09 00 00 00", 3},
+    {2, "00 80 FF 00  00 00 00 00  FF FF FF FF", 0xFF8000},
+  };
+  SetColorIndexConverter(FakePalette);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hex);
+    EULong field(1);
+    field.SetLimits(0, 10);
+    EXPECT_EQ(streambytes::ReadFrom(Hex(c.hex),
+                                    [&](TKuvFile* f) {
+                                      f->SetFormatVersion(c.version);
+                                      return f->ReadEColor(&field);
+                                    }),
+              0);
+    EXPECT_EQ(static_cast<uint32_t>(field), c.colour);
+    EXPECT_EQ(field.Min(), 0);
+    EXPECT_EQ(field.Max(), 4294967295.0);
+  }
+  EULong kept(7);
+  EXPECT_EQ(streambytes::ReadFrom(Hex("03 00 00 00  05 00"),
+                                  [&](TKuvFile* f) { return f->ReadEColor(&kept); }),
+            platform::kFileEndOfFile);
+  EXPECT_EQ(static_cast<uint32_t>(kept), 7u);
+  SetColorIndexConverter(nullptr);
+}
