@@ -7,6 +7,7 @@
 
 class TMemo;
 class TAngle;
+class EULong;
 struct XPoint2;
 struct XPoint3;
 namespace platform {
@@ -77,6 +78,8 @@ public:
 
   // A stored colour: palette indexes of old files become packed colours through the registered converter.
   std::int16_t ReadColor(std::uint32_t* colour);
+  // A stored colour field; it is replaced by a fresh field holding the colour converted as above.
+  std::int16_t ReadEColor(EULong* field);
 
   // Text output of the exporters: the characters only, no terminator and no length.
   std::int16_t WriteStr(const char* text);

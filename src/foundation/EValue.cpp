@@ -1,0 +1,934 @@
+// The typed value fields: clamping, limits, text conversions and stored forms.
+#include "foundation/EValue.h"
+
+#include "foundation/TKuvFile.h"
+#include "platform/Locale.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+uint8_t gUseVirgule = 1;
+
+char EVStr::gTrashChar = 0;
+
+namespace {
+
+// The "C" numeric conventions, so that numbers are read and written with a point whatever locale
+// the program runs under; the locale's comma is handled separately where a field follows it.
+locale_t CLocale()
+{
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+void FormatC(char* out, size_t size, const char* format, ...)
+{
+  locale_t c = CLocale();
+  locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(out, size, format, args);
+  va_end(args);
+  if (c)
+    uselocale(previous);
+}
+
+bool LocaleUsesComma()
+{
+  return platform::DecimalSeparator() == ',';
+}
+
+void Replace(char* s, char from, char to)
+{
+  for (; *s; ++s)
+    if (*s == from)
+      *s = to;
+}
+
+void AppendUtf8(std::string& out, uint32_t c)
+{
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The program's 8-bit texts are UTF-8; an unpaired surrogate becomes the replacement character.
+std::string Utf8FromUtf16(const std::u16string& text)
+{
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    bool high = c >= 0xD800 && c <= 0xDBFF;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+void Virgule2Point(char* s)
+{
+  if (s && LocaleUsesComma())
+    Replace(s, ',', '.');
+}
+
+void Point2Virgule(char* s)
+{
+  if (s && LocaleUsesComma())
+    Replace(s, '.', ',');
+}
+
+// ---------------------------------------------------------------------------------------------
+// EValue
+
+EValue::~EValue()
+{
+  fStatus = kTypeNone;
+}
+
+int32_t EValue::Init()
+{
+  fStatus = kTypeNone;
+  return kErrType;
+}
+
+int16_t EValue::SetStr(const char*)
+{
+  return 0;
+}
+
+int16_t EValue::SetUniStr(const std::u16string* text)
+{
+  if (!text)
+    return 0;
+  std::string bytes = Utf8FromUtf16(*text);
+  return SetStr(bytes.c_str());
+}
+
+int16_t EValue::SetLimits(double, double)
+{
+  return 0;
+}
+
+double EValue::Min()
+{
+  return 0;
+}
+
+double EValue::Max()
+{
+  return 0;
+}
+
+double EValue::Epsilon()
+{
+  return 2147483647.0;
+}
+
+double EValue::MinAbs()
+{
+  return 0;
+}
+
+double EValue::MaxAbs()
+{
+  return 0;
+}
+
+double EValue::EpsilonAbs()
+{
+  return 2147483647.0;
+}
+
+int32_t EValue::Get(char*)
+{
+  return kErrType;
+}
+
+std::u16string EValue::GetUniString()
+{
+  return std::u16string();
+}
+
+int16_t EValue::InitStr(const char* text)
+{
+  Init();
+  return SetStr(text);
+}
+
+bool EValue::TypedRead(uint16_t kind)
+{
+  if (IsKind(kind)) {
+    fStatus = kind;
+    return true;
+  }
+  fStatus |= kErrType;
+  return false;
+}
+
+bool EValue::ClipLimits(double& min, double& max)
+{
+  if (!(min < max))
+    return false;
+  double absMin = MinAbs();
+  double absMax = MaxAbs();
+  if (min > absMax || max < absMin)
+    return false;
+  if (min < absMin) {
+    min = absMin;
+    fStatus |= kErrMinAbs;
+  }
+  if (max > absMax) {
+    max = absMax;
+    fStatus |= kErrMaxAbs;
+  }
+  return true;
+}
+
+bool EValue::ReadNumber(const char* text, double* value)
+{
+  if (!text)
+    return false;
+  char* end = nullptr;
+  locale_t c = CLocale();
+  double v = c ? strtod_l(text, &end, c) : std::strtod(text, &end);
+  if (end == text || std::isnan(v))
+    return false;
+  *value = v;
+  return true;
+}
+
+double EValue::Clamp(double x)
+{
+  if (x > Max())
+    return Max();
+  if (x < Min())
+    return Min();
+  return x;
+}
+
+double EValue::ReadClampedNumber(const char* text, double current)
+{
+  double v = current;
+  ReadNumber(text, &v);
+  return Clamp(v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// EReel
+
+EReel::EReel() : EReel(kTypeReel, 0, gMinAbsReel, gMaxAbsReel) {}
+
+EReel::EReel(double v) : EReel(kTypeReel, v, gMinAbsReel, gMaxAbsReel) {}
+
+EReel::EReel(uint16_t kind, double v, double min, double max)
+  : EValue(kind), fValue(v), fMin(min), fMax(max)
+{
+}
+
+int32_t EReel::Init()
+{
+  fValue = 0;
+  fMin = gMinAbsReel;
+  fMax = gMaxAbsReel;
+  SetKind(kTypeReel);
+  return 0;
+}
+
+void EReel::RealText(double x, char* out)
+{
+  FormatC(out, kTailleTexte, "%Lf", static_cast<long double>(x));
+  if (gUseVirgule)
+    Point2Virgule(out);
+}
+
+bool EReel::ReadRealText(const char* text, double* x)
+{
+  if (!text)
+    return false;
+  if (!gUseVirgule)
+    return ReadNumber(text, x);
+  std::string copy(text);
+  Virgule2Point(copy.data());
+  return ReadNumber(copy.c_str(), x);
+}
+
+int16_t EReel::SetStr(const char* text)
+{
+  double old = fValue;
+  double v;
+  if (!ReadRealText(text, &v))
+    return 0;
+  fValue = v;
+  return fValue != old ? 1 : 0;
+}
+
+int16_t EReel::SetLimits(double min, double max)
+{
+  if (!(min < max))
+    return -1;
+  fMin = min;
+  fMax = max;
+  return 0;
+}
+
+double EReel::Min()
+{
+  return fMin;
+}
+
+double EReel::Max()
+{
+  return fMax;
+}
+
+double EReel::Epsilon()
+{
+  return EpsilonAbs();
+}
+
+double EReel::MinAbs()
+{
+  return gMinAbsReel;
+}
+
+double EReel::MaxAbs()
+{
+  return gMaxAbsReel;
+}
+
+double EReel::EpsilonAbs()
+{
+  return gEpsilonAbsReel;
+}
+
+int32_t EReel::Get(char* out)
+{
+  if (!IsKind(kTypeReel))
+    return kErrType;
+  RealText(fValue, out);
+  return 0;
+}
+
+int16_t EReel::Read(TKuvFile* file)
+{
+  double v = 0, min = 0, max = 0;
+  int16_t err = file->Read(&v);
+  err |= file->Read(&min);
+  err |= file->Read(&max);
+  if (err == 0) {
+    fValue = v;
+    fMin = min;
+    fMax = max;
+  }
+  return err;
+}
+
+int16_t EReel::Write(TKuvFile* file)
+{
+  int16_t err = file->Write(&fValue);
+  err |= file->Write(&fMin);
+  err |= file->Write(&fMax);
+  return err;
+}
+
+void EReel::DoNeedDiskSpace(int32_t& total)
+{
+  total += 24;
+}
+
+int16_t EReel::Set(double x)
+{
+  fValue = Clamp(x);
+  return 0;
+}
+
+EReel::operator double()
+{
+  return TypedRead(kTypeReel) ? fValue : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer fields. Every numeric text is read as a double, clamped, then truncated toward zero.
+
+namespace {
+
+// Reads three 32-bit or 16-bit integers (value, minimum, maximum) and keeps them only when the
+// whole read succeeded.
+template <typename Stored, typename Field>
+int16_t ReadTriple(TKuvFile* file, Field& value, Field& min, Field& max)
+{
+  Stored v = 0, lo = 0, hi = 0;
+  int16_t err = file->Read(&v);
+  err |= file->Read(&lo);
+  err |= file->Read(&hi);
+  if (err == 0) {
+    value = static_cast<Field>(v);
+    min = static_cast<Field>(lo);
+    max = static_cast<Field>(hi);
+  }
+  return err;
+}
+
+template <typename Stored, typename Field>
+int16_t WriteTriple(TKuvFile* file, Field value, Field min, Field max)
+{
+  Stored v = static_cast<Stored>(value);
+  Stored lo = static_cast<Stored>(min);
+  Stored hi = static_cast<Stored>(max);
+  int16_t err = file->Write(&v);
+  err |= file->Write(&lo);
+  err |= file->Write(&hi);
+  return err;
+}
+
+}  // namespace
+
+// ELong
+
+ELong::ELong() : ELong(0) {}
+
+ELong::ELong(int32_t v)
+  : EValue(kTypeLong), fValue(v), fMin(static_cast<int32_t>(gMinAbsLong)),
+    fMax(static_cast<int32_t>(gMaxAbsLong))
+{
+}
+
+int32_t ELong::Init()
+{
+  *this = ELong();
+  return 0;
+}
+
+int16_t ELong::SetStr(const char* text)
+{
+  int32_t old = fValue;
+  fValue = static_cast<int32_t>(ReadClampedNumber(text, fValue));
+  return fValue != old ? 1 : 0;
+}
+
+int16_t ELong::SetLimits(double min, double max)
+{
+  if (!ClipLimits(min, max))
+    return -1;
+  fMin = static_cast<int32_t>(min);
+  fMax = static_cast<int32_t>(max);
+  return 0;
+}
+
+double ELong::Min()
+{
+  return fMin;
+}
+
+double ELong::Max()
+{
+  return fMax;
+}
+
+double ELong::Epsilon()
+{
+  return EpsilonAbs();
+}
+
+double ELong::MinAbs()
+{
+  return gMinAbsLong;
+}
+
+double ELong::MaxAbs()
+{
+  return gMaxAbsLong;
+}
+
+double ELong::EpsilonAbs()
+{
+  return gEpsilonAbsLong;
+}
+
+int32_t ELong::Get(char* out)
+{
+  if (!IsKind(kTypeLong))
+    return kErrType;
+  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
+  return 0;
+}
+
+int16_t ELong::Read(TKuvFile* file)
+{
+  return ReadTriple<int32_t>(file, fValue, fMin, fMax);
+}
+
+int16_t ELong::Write(TKuvFile* file)
+{
+  return WriteTriple<int32_t>(file, fValue, fMin, fMax);
+}
+
+void ELong::DoNeedDiskSpace(int32_t& total)
+{
+  total += 12;
+}
+
+int16_t ELong::Set(int32_t x)
+{
+  fValue = static_cast<int32_t>(Clamp(x));
+  return 0;
+}
+
+ELong::operator int32_t()
+{
+  return TypedRead(kTypeLong) ? fValue : 0;
+}
+
+// EULong
+
+EULong::EULong() : EULong(0) {}
+
+EULong::EULong(uint32_t v)
+  : EValue(kTypeLong), fValue(v), fMin(0), fMax(static_cast<uint32_t>(gMaxAbsULong))
+{
+}
+
+int32_t EULong::Init()
+{
+  *this = EULong();
+  return 0;
+}
+
+int16_t EULong::SetStr(const char* text)
+{
+  uint32_t old = fValue;
+  fValue = static_cast<uint32_t>(ReadClampedNumber(text, fValue));
+  return fValue != old ? 1 : 0;
+}
+
+int16_t EULong::SetLimits(double min, double max)
+{
+  if (!ClipLimits(min, max))
+    return -1;
+  fMin = static_cast<uint32_t>(min);
+  fMax = static_cast<uint32_t>(max);
+  return 0;
+}
+
+double EULong::Min()
+{
+  return fMin;
+}
+
+double EULong::Max()
+{
+  return fMax;
+}
+
+double EULong::Epsilon()
+{
+  return EpsilonAbs();
+}
+
+double EULong::MinAbs()
+{
+  return gMinAbsULong;
+}
+
+double EULong::MaxAbs()
+{
+  return gMaxAbsULong;
+}
+
+double EULong::EpsilonAbs()
+{
+  return gEpsilonAbsULong;
+}
+
+int32_t EULong::Get(char* out)
+{
+  if (!IsKind(kTypeLong))
+    return kErrType;
+  std::snprintf(out, kTailleTexte, "%u", static_cast<unsigned>(fValue));
+  return 0;
+}
+
+int16_t EULong::Read(TKuvFile* file)
+{
+  return ReadTriple<int32_t>(file, fValue, fMin, fMax);
+}
+
+int16_t EULong::Write(TKuvFile* file)
+{
+  return WriteTriple<int32_t>(file, fValue, fMin, fMax);
+}
+
+void EULong::DoNeedDiskSpace(int32_t& total)
+{
+  total += 12;
+}
+
+int16_t EULong::Set(uint32_t x)
+{
+  fValue = static_cast<uint32_t>(Clamp(x));
+  return 0;
+}
+
+EULong::operator uint32_t()
+{
+  return TypedRead(kTypeLong) ? fValue : 0;
+}
+
+// EShort
+
+EShort::EShort() : EShort(0) {}
+
+EShort::EShort(int16_t v)
+  : EValue(kTypeShort), fValue(v), fMin(static_cast<int16_t>(gMinAbsShort)),
+    fMax(static_cast<int16_t>(gMaxAbsShort))
+{
+}
+
+int32_t EShort::Init()
+{
+  *this = EShort();
+  return 0;
+}
+
+int16_t EShort::SetStr(const char* text)
+{
+  int16_t old = fValue;
+  fValue = static_cast<int16_t>(ReadClampedNumber(text, fValue));
+  return fValue != old ? 1 : 0;
+}
+
+int16_t EShort::SetLimits(double min, double max)
+{
+  if (!ClipLimits(min, max))
+    return -1;
+  fMin = static_cast<int16_t>(min);
+  fMax = static_cast<int16_t>(max);
+  return 0;
+}
+
+double EShort::Min()
+{
+  return fMin;
+}
+
+double EShort::Max()
+{
+  return fMax;
+}
+
+double EShort::Epsilon()
+{
+  return 1;
+}
+
+double EShort::MinAbs()
+{
+  return gMinAbsShort;
+}
+
+double EShort::MaxAbs()
+{
+  return gMaxAbsShort;
+}
+
+double EShort::EpsilonAbs()
+{
+  return gEpsilonAbsShort;
+}
+
+int32_t EShort::Get(char* out)
+{
+  if (!IsKind(kTypeShort))
+    return kErrType;
+  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
+  return 0;
+}
+
+int16_t EShort::Read(TKuvFile* file)
+{
+  return ReadTriple<int16_t>(file, fValue, fMin, fMax);
+}
+
+int16_t EShort::Write(TKuvFile* file)
+{
+  return WriteTriple<int16_t>(file, fValue, fMin, fMax);
+}
+
+void EShort::DoNeedDiskSpace(int32_t& total)
+{
+  total += 6;
+}
+
+int16_t EShort::Set(int16_t x)
+{
+  fValue = static_cast<int16_t>(Clamp(x));
+  return 0;
+}
+
+EShort::operator int16_t()
+{
+  return TypedRead(kTypeShort) ? fValue : 0;
+}
+
+// EUShort
+
+EUShort::EUShort() : EUShort(0) {}
+
+EUShort::EUShort(uint16_t v)
+  : EValue(kTypeShort), fValue(v), fMin(0), fMax(static_cast<uint16_t>(gMaxAbsUShort))
+{
+}
+
+int32_t EUShort::Init()
+{
+  *this = EUShort();
+  return 0;
+}
+
+int16_t EUShort::SetStr(const char* text)
+{
+  uint16_t old = fValue;
+  fValue = static_cast<uint16_t>(ReadClampedNumber(text, fValue));
+  return fValue != old ? 1 : 0;
+}
+
+int16_t EUShort::SetLimits(double min, double max)
+{
+  if (!ClipLimits(min, max))
+    return -1;
+  fMin = static_cast<uint16_t>(min);
+  fMax = static_cast<uint16_t>(max);
+  return 0;
+}
+
+double EUShort::Min()
+{
+  return fMin;
+}
+
+double EUShort::Max()
+{
+  return fMax;
+}
+
+double EUShort::Epsilon()
+{
+  return 1;
+}
+
+double EUShort::MinAbs()
+{
+  return gMinAbsUShort;
+}
+
+double EUShort::MaxAbs()
+{
+  return gMaxAbsUShort;
+}
+
+double EUShort::EpsilonAbs()
+{
+  return gEpsilonAbsUShort;
+}
+
+int32_t EUShort::Get(char* out)
+{
+  if (!IsKind(kTypeShort))
+    return kErrType;
+  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
+  return 0;
+}
+
+int16_t EUShort::Read(TKuvFile* file)
+{
+  return ReadTriple<int16_t>(file, fValue, fMin, fMax);
+}
+
+int16_t EUShort::Write(TKuvFile* file)
+{
+  return WriteTriple<int16_t>(file, fValue, fMin, fMax);
+}
+
+void EUShort::DoNeedDiskSpace(int32_t& total)
+{
+  total += 6;
+}
+
+EUShort::operator uint16_t()
+{
+  return TypedRead(kTypeShort) ? fValue : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// EVStr. The buffer's last byte is always 0, so the text always ends inside it; the stored buffer
+// is the text followed by zeros, never leftovers of an earlier, longer text.
+
+namespace {
+
+constexpr size_t kLongueurMax = EVStr::kTailleBuffer - 1;
+
+// A stored length limit, bounded by what the buffer can hold (limits read from a file may not be).
+size_t BoundedLength(uint16_t limit)
+{
+  return limit < kLongueurMax ? limit : kLongueurMax;
+}
+
+}  // namespace
+
+EVStr::EVStr() : EValue(kTypeStr), fTexte{}, fMin(0), fMax(static_cast<uint16_t>(gMaxAbsStr)) {}
+
+EVStr::EVStr(const char* s) : EVStr()
+{
+  InitStr(s);
+}
+
+int32_t EVStr::Init()
+{
+  std::memset(fTexte, 0, sizeof fTexte);
+  fMin = 0;
+  fMax = static_cast<uint16_t>(gMaxAbsStr);
+  SetKind(kTypeStr);
+  return 0;
+}
+
+size_t EVStr::Length() const
+{
+  return strnlen(fTexte, kLongueurMax);
+}
+
+int16_t EVStr::SetStr(const char* text)
+{
+  if (!text)
+    return 0;
+  // Built apart from the field, so that a text taken from this very field is read whole.
+  char next[kTailleBuffer] = {};
+  size_t length = std::strlen(text);
+  size_t max = BoundedLength(fMax);
+  size_t min = BoundedLength(fMin);
+  if (length > max)
+    std::memcpy(next, text, max);
+  else if (length < min)
+    std::memset(next, '0', min);
+  else
+    std::memcpy(next, text, length);
+  bool changed = std::strcmp(next, fTexte) != 0;
+  std::memcpy(fTexte, next, sizeof fTexte);
+  return changed ? 1 : 0;
+}
+
+int16_t EVStr::SetLimits(double min, double max)
+{
+  if (!ClipLimits(min, max))
+    return -1;
+  fMin = static_cast<uint16_t>(min);
+  fMax = static_cast<uint16_t>(max);
+  return 0;
+}
+
+double EVStr::Min()
+{
+  return fMin;
+}
+
+double EVStr::Max()
+{
+  return fMax;
+}
+
+double EVStr::Epsilon()
+{
+  return 1;
+}
+
+double EVStr::MinAbs()
+{
+  return gMinAbsStr;
+}
+
+double EVStr::MaxAbs()
+{
+  return gMaxAbsStr;
+}
+
+double EVStr::EpsilonAbs()
+{
+  return gEpsilonAbsStr;
+}
+
+int32_t EVStr::Get(char* out)
+{
+  if (!IsKind(kTypeStr))
+    return kErrType;
+  size_t length = Length();
+  std::memcpy(out, fTexte, length);
+  out[length] = 0;
+  return 0;
+}
+
+char& EVStr::operator[](int i)
+{
+  if (i < 0 || static_cast<size_t>(i) > BoundedLength(fMax) ||
+      static_cast<size_t>(i) >= kLongueurMax)
+    return gTrashChar;
+  return fTexte[i];
+}
+
+int16_t EVStr::Read(TKuvFile* file)
+{
+  char buffer[kTailleBuffer] = {};
+  int32_t count = kTailleBuffer;
+  int16_t min = 0, max = 0;
+  int16_t err = file->Read(buffer, &count);
+  err |= file->Read(&min);
+  err |= file->Read(&max);
+  if (err != 0)
+    return err;
+  size_t length = strnlen(buffer, kLongueurMax);
+  std::memset(fTexte, 0, sizeof fTexte);
+  std::memcpy(fTexte, buffer, length);
+  fMin = static_cast<uint16_t>(min);
+  fMax = static_cast<uint16_t>(max);
+  return 0;
+}
+
+int16_t EVStr::Write(TKuvFile* file)
+{
+  char buffer[kTailleBuffer] = {};
+  std::memcpy(buffer, fTexte, Length());
+  int32_t count = kTailleBuffer;
+  int16_t min = static_cast<int16_t>(fMin);
+  int16_t max = static_cast<int16_t>(fMax);
+  int16_t err = file->Write(buffer, &count);
+  err |= file->Write(&min);
+  err |= file->Write(&max);
+  return err;
+}
+
+void EVStr::DoNeedDiskSpace(int32_t& total)
+{
+  total += 2052;
+}

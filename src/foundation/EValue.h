@@ -1,0 +1,301 @@
+// Bounded typed value fields: reals, integers and short texts with limits, text forms and stored forms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TKuvFile;
+
+// When set, real and angle fields show and read numbers with the locale's decimal comma.
+extern uint8_t gUseVirgule;
+
+// Under a locale whose decimal separator is a comma, every ',' of s becomes '.'.
+void Virgule2Point(char* s);
+// Under a locale whose decimal separator is a comma, every '.' of s becomes ','.
+void Point2Virgule(char* s);
+
+// Base of every user-editable value: a kind code, error flags, limits, text and stored forms.
+class EValue {
+public:
+  // Kind codes, the low 16 bits of the status word.
+  static constexpr uint16_t kTypeNone = 0;
+  static constexpr uint16_t kTypeReel = 1;
+  static constexpr uint16_t kTypeLong = 2;
+  static constexpr uint16_t kTypeShort = 3;
+  static constexpr uint16_t kTypeStr = 4;
+  static constexpr uint16_t kTypeAngle = 6;
+  static constexpr uint16_t kTypeLBDD = 7;
+
+  // Error flags, the high bits of the status word.
+  static constexpr uint32_t kErrType = 0x10000;
+  static constexpr uint32_t kErrMinAbs = 0x20000;
+  static constexpr uint32_t kErrMaxAbs = 0x40000;
+
+  // Bytes a buffer given to Get must hold, whatever the field (the longest is a full text).
+  static constexpr size_t kTailleTexte = 2048;
+
+  static constexpr double gMinAbsReel = -1.7976931348623157e308;
+  static constexpr double gMaxAbsReel = 1.7976931348623157e308;
+  static constexpr double gEpsilonAbsReel = 4.9406564584124654e-324;
+  static constexpr double gMinAbsLong = -2147483648.0;
+  static constexpr double gMaxAbsLong = 2147483647.0;
+  static constexpr double gEpsilonAbsLong = 1;
+  static constexpr double gMinAbsULong = 0;
+  static constexpr double gMaxAbsULong = 4294967295.0;
+  static constexpr double gEpsilonAbsULong = 1;
+  static constexpr double gMinAbsShort = -32768;
+  static constexpr double gMaxAbsShort = 32767;
+  static constexpr double gEpsilonAbsShort = 1;
+  static constexpr double gMinAbsUShort = 0;
+  static constexpr double gMaxAbsUShort = 65535;
+  static constexpr double gEpsilonAbsUShort = 1;
+  static constexpr double gMinAbsStr = 0;
+  static constexpr double gMaxAbsStr = 2047;
+  static constexpr double gEpsilonAbsStr = 1;
+
+  EValue() = default;
+  EValue(const EValue&) = default;
+  EValue& operator=(const EValue&) = default;
+  virtual ~EValue();
+
+  virtual int32_t Init();
+  virtual int16_t SetStr(const char* text);
+  virtual int16_t SetUniStr(const std::u16string* text);
+  virtual int16_t SetLimits(double min, double max);
+  virtual double Min();
+  virtual double Max();
+  virtual double Epsilon();
+  virtual double MinAbs();
+  virtual double MaxAbs();
+  virtual double EpsilonAbs();
+  virtual int32_t Get(char* out);
+  virtual std::u16string GetUniString();
+  virtual int16_t Read(TKuvFile* file) = 0;
+  virtual int16_t Write(TKuvFile* file) = 0;
+  virtual void DoNeedDiskSpace(int32_t& total) = 0;
+
+  // Init, then SetStr(text); answers what SetStr answers.
+  int16_t InitStr(const char* text);
+
+  uint32_t GetStatus() const { return fStatus; }
+  uint16_t GetKind() const { return static_cast<uint16_t>(fStatus & 0xFFFF); }
+
+protected:
+  explicit EValue(uint16_t kind) : fStatus(kind) {}
+
+  // A typed read: true (flags cleared) when the field is of the given kind, else flag kErrType.
+  bool TypedRead(uint16_t kind);
+  bool IsKind(uint16_t kind) const { return GetKind() == kind; }
+  void SetKind(uint16_t kind) { fStatus = kind; }
+  void AddFlags(uint32_t flags) { fStatus |= flags; }
+
+  // Clips integer or text limits to the kind's absolute range, raising the flags the way callers
+  // expect; false when the request is out of order or misses the kind's range entirely.
+  bool ClipLimits(double& min, double& max);
+
+  // Reads the leading number of a text as a double, whatever the program's C locale; false when
+  // the text holds no number.
+  static bool ReadNumber(const char* text, double* value);
+
+  // Integer kinds: the number of a text clamped into [Min(), Max()]; the current value (clamped
+  // too) when the text holds no number.
+  double ReadClampedNumber(const char* text, double current);
+  double Clamp(double x);
+
+private:
+  uint32_t fStatus = kTypeNone;
+};
+
+// A double with limits; its text follows the locale's decimal separator.
+class EReel : public EValue {
+public:
+  EReel();
+  explicit EReel(double v);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  int16_t Set(double x);
+  operator double();
+  // The stored value, without the kind check.
+  double Get() const { return fValue; }
+
+protected:
+  EReel(uint16_t kind, double v, double min, double max);
+
+  // The "%Lf" text of x (six decimals), with the locale's decimal comma when gUseVirgule is set.
+  static void RealText(double x, char* out);
+  // The number of a text typed with a comma or a point (when gUseVirgule is set); the caller's
+  // text is left as it is.
+  static bool ReadRealText(const char* text, double* x);
+
+  double fValue;
+  double fMin;
+  double fMax;
+};
+
+// A signed 32-bit integer with limits.
+class ELong : public EValue {
+public:
+  ELong();
+  explicit ELong(int32_t v);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  int16_t Set(int32_t x);
+  operator int32_t();
+
+private:
+  int32_t fValue;
+  int32_t fMin;
+  int32_t fMax;
+};
+
+// An unsigned 32-bit integer with limits (colours, identifiers, counts).
+class EULong : public EValue {
+public:
+  EULong();
+  explicit EULong(uint32_t v);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  int16_t Set(uint32_t x);
+  operator uint32_t();
+
+private:
+  uint32_t fValue;
+  uint32_t fMin;
+  uint32_t fMax;
+};
+
+// A signed 16-bit integer with limits.
+class EShort : public EValue {
+public:
+  EShort();
+  explicit EShort(int16_t v);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  int16_t Set(int16_t x);
+  operator int16_t();
+
+private:
+  int16_t fValue;
+  int16_t fMin;
+  int16_t fMax;
+};
+
+// An unsigned 16-bit integer with limits (small codes, list indexes).
+class EUShort : public EValue {
+public:
+  EUShort();
+  explicit EUShort(uint16_t v);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  operator uint16_t();
+
+private:
+  uint16_t fValue;
+  uint16_t fMin;
+  uint16_t fMax;
+};
+
+// A text of up to 2047 characters with a minimum and a maximum length.
+class EVStr : public EValue {
+public:
+  static constexpr size_t kTailleBuffer = 2048;
+
+  // Stands in for every character index out of range, so that writes there are lost.
+  static char gTrashChar;
+
+  EVStr();
+  explicit EVStr(const char* s);
+
+  int32_t Init() override;
+  int16_t SetStr(const char* text) override;
+  int16_t SetLimits(double min, double max) override;
+  double Min() override;
+  double Max() override;
+  double Epsilon() override;
+  double MinAbs() override;
+  double MaxAbs() override;
+  double EpsilonAbs() override;
+  int32_t Get(char* out) override;
+  int16_t Read(TKuvFile* file) override;
+  int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(int32_t& total) override;
+
+  // Character i of the text while 0 <= i <= Max(); gTrashChar otherwise. The buffer's last byte
+  // always stays the terminator.
+  char& operator[](int i);
+  // The zero-terminated text.
+  const char* GetPtr() const { return fTexte; }
+
+private:
+  size_t Length() const;
+
+  char fTexte[kTailleBuffer];
+  uint16_t fMin;
+  uint16_t fMax;
+};

@@ -1,0 +1,138 @@
+// Sorted lists of named records: the sort index and the end-only compaction.
+#include "foundation/ListeTrier.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kTextBuffer = 256;
+constexpr std::uint32_t kIdCell = sizeof(std::uint32_t);
+constexpr std::int16_t kRebuild = 3;
+
+bool IsAscending(std::int16_t order)
+{
+  return order == 1 || order == 4;
+}
+
+bool IsDescending(std::int16_t order)
+{
+  return order == 2 || order == 5;
+}
+
+// The record's sort text for an order code, upper-cased (ASCII letters), in a buffer of 256 bytes.
+void SortTextOf(ElemListe* record, std::int16_t order, char* text)
+{
+  std::memset(text, 0, kTextBuffer);
+  if (record)
+    record->GetNameForTri(text, order);
+  text[kTextBuffer - 1] = 0;
+  for (char* c = text; *c; ++c)
+    if (*c >= 'a' && *c <= 'z')
+      *c = char(*c - 'a' + 'A');
+}
+
+}  // namespace
+
+ListeTrier::~ListeTrier()
+{
+  DropIndex();
+}
+
+void ListeTrier::DropIndex()
+{
+  if (fIndex) {
+    fIndex->UnlockAll();
+    delete fIndex;
+    fIndex = nullptr;
+  }
+}
+
+std::uint32_t ListeTrier::Compacter()
+{
+  std::uint32_t count = GetNbElem();
+  while (count > 0) {
+    ElemListe* last = GetElement(count);
+    if (!last || !last->EstEffacable())
+      break;
+    --count;
+  }
+  fOffsets.SetNbElem(count);
+  Unlock();
+  return 0;
+}
+
+void ListeTrier::Trier(std::int16_t order)
+{
+  if (order != kRebuild)
+    fOrdre = order;
+  if (!BuildIndex())
+    return;
+  if (IsAscending(fOrdre) || IsDescending(fOrdre))
+    SortIndex();
+  fIndex->UnlockAll();
+  Unlock();
+}
+
+bool ListeTrier::BuildIndex()
+{
+  if (!fIndex) {
+    fIndex = new Table;
+    if (!fIndex)
+      return false;
+    fIndex->fCellSize = kIdCell;
+  }
+  fIndex->UnlockAll();
+  fIndex->Vider();
+  for (std::uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemListe* record = GetElement(id);
+    if (record->EstAffichable() && fIndex->Ajouter(&id) == 0) {
+      Unlock();
+      DropIndex();
+      return false;
+    }
+  }
+  Unlock();
+  return true;
+}
+
+void ListeTrier::SortIndex()
+{
+  // An exchange sort: equal texts are never exchanged, and each comparison sees the index as it is.
+  char a[kTextBuffer];
+  char b[kTextBuffer];
+  std::uint32_t k = fIndex->GetNbElem();
+  for (std::uint32_t i = 1; i < k; ++i) {
+    for (std::uint32_t j = i + 1; j <= k; ++j) {
+      SortTextOf(GetElementTrier(i), fOrdre, a);
+      SortTextOf(GetElementTrier(j), fOrdre, b);
+      Unlock();
+      int compared = std::strcmp(a, b);
+      if ((compared > 0 && IsAscending(fOrdre)) || (compared < 0 && IsDescending(fOrdre))) {
+        std::uint32_t idI = GetIDRef(i);
+        std::uint32_t idJ = GetIDRef(j);
+        fIndex->SetElement(i, &idJ);
+        fIndex->SetElement(j, &idI);
+      }
+    }
+  }
+}
+
+ElemListe* ListeTrier::GetElementTrier(std::uint32_t position)
+{
+  if (!fIndex)
+    Trier(kRebuild);
+  return GetElement(GetIDRef(position));
+}
+
+std::uint32_t ListeTrier::GetIDRef(std::uint32_t position)
+{
+  if (!fIndex)
+    return position;
+  void* cell = fIndex->GetElement(position);
+  if (!cell)
+    return position;
+  std::uint32_t id;
+  std::memcpy(&id, cell, kIdCell);
+  fIndex->Unlock();
+  return id;
+}

@@ -1,0 +1,19 @@
+// Reading a colour held in a typed field, with the palette indexes of old files converted.
+#include "foundation/EValue.h"
+#include "foundation/TKuvFile.h"
+
+// The field's stored form is the colour, then its limits; the limits are read past, since the
+// field is replaced by a fresh one with the full range of colours.
+std::int16_t TKuvFile::ReadEColor(EULong* field)
+{
+  std::uint32_t colour = 0;
+  std::int32_t min = 0;
+  std::int32_t max = 0;
+  std::int16_t code = ReadColor(&colour);
+  code |= Read(&min);
+  code |= Read(&max);
+  if (code)
+    return code;
+  *field = EULong(colour);
+  return 0;
+}

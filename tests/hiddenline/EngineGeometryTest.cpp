@@ -1,0 +1,195 @@
+// The engine's observer, point pairs and envelopes, and the plane operations that take them.
+#include "foundation/XPlan.h"
+#include "hiddenline/core/BipO.h"
+#include "hiddenline/core/Envelope.h"
+#include "hiddenline/core/PVec3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-9)
+{
+  EXPECT_NEAR(v.x, w.x, tol);
+  EXPECT_NEAR(v.y, w.y, tol);
+  EXPECT_NEAR(v.z, w.z, tol);
+}
+
+PVec3 Eye(XPoint3 const& p)
+{
+  PVec3 w;
+  w.Init(p);
+  return w;
+}
+
+PVec3 Direction(XVecteur3 const& v)
+{
+  PVec3 w;
+  w.Init(v);
+  return w;
+}
+
+PVec3 NoObserver()
+{
+  PVec3 w;
+  w.Init();
+  return w;
+}
+
+BipO Pair(XPoint3 const& a, XPoint3 const& b)
+{
+  BipO p;
+  p.Init(a, b);
+  return p;
+}
+
+XPlan const kFloor(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+
+}  // namespace
+
+TEST(PVec3Observer, KindsAndViewingVectors)
+{
+  PVec3 const eye = Eye(XPoint3(1, 2, 30));
+  EXPECT_TRUE(eye.IsPoint());
+  EXPECT_FALSE(eye.IsVecteur());
+  EXPECT_EQ(eye.GetXPoint(), XPoint3(1, 2, 30));
+  EXPECT_EQ(eye.GetPoint(), XPoint3(1, 2, 30));
+  ExpectVec(eye.GetVecteur(XPoint3(1, 0, 0)), XVecteur3(0, 2, 30));
+
+  PVec3 const dir = Direction(XVecteur3(0, -1, 2));
+  EXPECT_TRUE(dir.IsVecteur());
+  EXPECT_EQ(dir.GetXVecteur(), XVecteur3(0, -1, 2));
+  EXPECT_EQ(dir.GetVecteur(), XVecteur3(0, -1, 2));
+  EXPECT_EQ(dir.GetVecteur(XPoint3(100, 100, 100)), XVecteur3(0, -1, 2));
+
+  PVec3 const none = NoObserver();
+  EXPECT_TRUE(none.IsNul());
+  EXPECT_FALSE(none.IsPoint() || none.IsVecteur());
+  EXPECT_TRUE(none.GetVecteur(XPoint3(5, 5, 5)).EstVide());
+
+  PVec3 copy;
+  copy.Init(eye);
+  EXPECT_TRUE(copy.IsPoint());
+  EXPECT_EQ(copy.GetXPoint(), eye.GetXPoint());
+}
+
+TEST(PVec3Observer, PlaneSidesOfObservers)
+{
+  struct Case {
+    const char* name;
+    PVec3 w;
+    int16_t sens;
+    int32_t voir;
+  };
+  Case const cases[] = {
+      {"eye above", Eye(XPoint3(0, 0, 10)), 1, '__VI'},
+      {"eye below", Eye(XPoint3(0, 0, -10)), -1, '__CA'},
+      {"eye in the plane", Eye(XPoint3(50, 0, 0)), 0, '__PA'},
+      {"looking down", Direction(XVecteur3(0, 0, -1)), -1, '__CA'},
+      {"looking up", Direction(XVecteur3(0, 1, 1)), 1, '__VI'},
+      {"looking along", Direction(XVecteur3(1, 0, 0)), 0, '__PA'},
+      {"no observer", NoObserver(), 0, '__PA'},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kFloor.Sens(c.w), c.sens);
+    EXPECT_EQ(kFloor.Voir(c.w), c.voir);
+    XPlan p = kFloor;
+    p.MakeVisi(c.w);
+    EXPECT_NE(p.Voir(c.w), '__CA');
+    p.MakeCach(c.w);
+    EXPECT_NE(p.Voir(c.w), '__VI');
+  }
+}
+
+TEST(PVec3Observer, PlaneThroughTwoPointsContainsTheLineOfSight)
+{
+  XPoint3 const a(0, 0, 0);
+  XPoint3 const b(10, 0, 0);
+  PVec3 const eye = Eye(XPoint3(3, 0, 100));
+  XPlan plane;
+  plane.Init(a, b, eye);
+  ExpectVec(plane.GetNormal(), XVecteur3(0, -1000, 0));
+  EXPECT_EQ(plane.Voir(eye), '__PA');
+
+  PVec3 const dir = Direction(XVecteur3(1, 1, 1));
+  plane.Init(a, b, dir);
+  EXPECT_EQ(plane.Voir(dir), '__PA');
+  EXPECT_EQ(plane.Sens(b), 0);
+}
+
+TEST(PVec3Observer, OrientedSilhouettePlane)
+{
+  XPoint3 const a(0, 0, 0);
+  XPoint3 const b(10, 0, 5);
+  PVec3 const eye = Eye(XPoint3(5, -50, 2));
+  XPoint3 const r1(5, 20, 0);
+  XPoint3 const r2(6, 30, 1);
+  for (int32_t side : {'__VI', '__CA'}) {
+    XPlan plane;
+    plane.Init(a, b, eye, r1, r2, side);
+    EXPECT_EQ(plane.Voir(r1), side);
+    EXPECT_EQ(plane.Voir(r2), side);
+    EXPECT_GE(plane.Sens(a), 0);
+    EXPECT_GE(plane.Sens(b), 0);
+  }
+}
+
+TEST(BipOPairs, PlaneOperationsReadStartThenEnd)
+{
+  BipO const jamb = Pair(XPoint3(0, 0, 0), XPoint3(0, 0, 10));
+  EXPECT_EQ(jamb.GetDeb(), XPoint3(0, 0, 0));
+  EXPECT_EQ(jamb.GetFin(), XPoint3(0, 0, 10));
+  EXPECT_TRUE(jamb.EstUtile());
+  EXPECT_TRUE(jamb.EstTableau());
+  EXPECT_FALSE(BipO().EstUtile());
+
+  // The plane of two pairs: through the first start, spanned by the first pair and the second start.
+  XPlan plane;
+  plane.Init(jamb, Pair(XPoint3(5, 0, 0), XPoint3(5, 0, 10)));
+  ExpectVec(plane.GetNormal(), XVecteur3(0, 1000, 0));
+
+  BipO const front = Pair(XPoint3(0, 3, 0), XPoint3(0, 4, 0));
+  BipO const astride = Pair(XPoint3(0, -1, 0), XPoint3(0, 2, 0));
+  XPlan p = plane;
+  p.Orienter(front, '__CA');
+  EXPECT_EQ(p.Voir(front.GetDeb()), '__CA');
+  p.MakeVisi(front);
+  EXPECT_EQ(p.Voir(front.GetFin()), '__VI');
+  p.MakeCach(front);
+  EXPECT_EQ(p.Voir(front.GetDeb()), '__CA');
+
+  // Adjusting to a pair that straddles the plane leaves both of its points not behind.
+  XPlan v = plane;
+  v.AjusterVI(astride);
+  EXPECT_GE(v.Sens(astride.GetDeb()), 0);
+  EXPECT_GE(v.Sens(astride.GetFin()), 0);
+  XPlan c = plane;
+  c.AjusterCA(astride);
+  EXPECT_EQ(c.Sens(astride.GetFin()), -1);
+  EXPECT_EQ(c.Sens(astride.GetDeb()), -1);
+}
+
+TEST(EnvelopeBox, StatesAndRadius)
+{
+  Envelope fresh;
+  EXPECT_TRUE(fresh.EstNouvelle());
+  EXPECT_EQ(fresh.GetRayon(), 0.0);
+  Envelope e;
+  e.InitVide();
+  EXPECT_TRUE(e.EstVide());
+  EXPECT_EQ(e.GetRayon(), -1.0);
+  e.InitPleine();
+  EXPECT_FALSE(e.EstVide() || e.EstNouvelle());
+  EXPECT_EQ(e.GetRayon(), 0.0);
+
+  e.InitMinMax(XPoint3(-1, 2, 0), XPoint3(3, 6, 2));
+  EXPECT_EQ(e.GetCentre(), XPoint3(1, 4, 1));
+  EXPECT_DOUBLE_EQ(e.GetRayon(), std::sqrt(16.0 + 16.0 + 4.0) / 2);
+  e.InitMinMax(XPoint3(7, 7, 7), XPoint3(7, 7, 7));
+  EXPECT_EQ(e.GetRayon(), 0.0);
+  e.Init();
+  EXPECT_TRUE(e.EstNouvelle());
+}
