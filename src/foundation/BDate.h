@@ -55,7 +55,8 @@ std::tm DateVals(std::int32_t* year, std::int32_t* month, std::int32_t* day, std
                  std::int32_t* minute, std::int32_t* second, std::int32_t* extra);
 
 // The current local time formatted by strftime into s (kDateStrSize bytes), line ends turned into
-// blanks; answers s, or null when s is null. A text too long for the buffer gives an empty text.
+// blanks; answers s. A text too long for the buffer gives an empty text. A null s is noted in the
+// print log and answers null.
 char* DateStr(char* s, const char* format);
 
 // The locale's date ("%x") into date and time ("%X") into time, each kDateStrSize bytes; a null

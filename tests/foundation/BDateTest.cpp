@@ -1,7 +1,9 @@
 // Stored dates, the current date texts and the microsecond timing helpers.
 #include "foundation/BDate.h"
 
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
+#include "platform/Folders.h"
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +92,13 @@ TEST(BDate, DateTextsHaveNoLineEnds)
   EXPECT_EQ(std::strlen(s), 10u);
   EXPECT_EQ(s[4], ' ');
   EXPECT_EQ(s[7], ' ');
+
+  ResetPrintLog();
   EXPECT_EQ(DateStr(nullptr, "%Y"), nullptr);
+  ResetPrintLog();
+  std::ifstream log(platform::PreferencesSubFolder() / "KUV.OUT", std::ios::binary);
+  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find("\r\nDateStr:NULL string!\r\n"), std::string::npos) << logText;
 
   // A result too long for the buffer leaves an empty text rather than a partial one.
   std::string huge(300, 'x');
