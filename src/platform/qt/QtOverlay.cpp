@@ -2,6 +2,7 @@
 #include "platform/qt/QtOverlay.h"
 
 #include "platform/Overlay.h"
+#include "platform/qt/PainterPort.h"
 #include "platform/qt/QtPeers.h"
 
 #include <QPainter>
@@ -41,6 +42,7 @@ QtOverlayPeer::QtOverlayPeer(OverlayWindow& overlay) : fOverlay(overlay), fWidge
 
 QtOverlayPeer::~QtOverlayPeer()
 {
+  fPort.reset();
   fPainter.reset();
   delete fWidget;
 }
@@ -67,14 +69,17 @@ void QtOverlayPeer::BringToFront()
 
 Port* QtOverlayPeer::BeginDrawing()
 {
+  fPort.reset();
   fPainter.reset();
   fPicture.fill(Qt::transparent);
   fPainter = std::make_unique<QPainter>(&fPicture);
-  return nullptr;
+  fPort = std::make_unique<PainterPort>(fPainter.get());
+  return fPort.get();
 }
 
 void QtOverlayPeer::EndDrawing()
 {
+  fPort.reset();
   fPainter.reset();
   fWidget->update();
 }

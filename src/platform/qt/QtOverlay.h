@@ -13,6 +13,7 @@ class QPainter;
 namespace platform::qt {
 
 class OverlayWidget;
+class PainterPort;
 
 class QtOverlayPeer : public OverlayPeer {
 public:
@@ -30,6 +31,7 @@ private:
   OverlayWidget* fWidget;
   QImage fPicture;
   std::unique_ptr<QPainter> fPainter;
+  std::unique_ptr<PainterPort> fPort;
 };
 
 }  // namespace platform::qt

@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/ScrollBar.h"
 #include "platform/Window.h"
+#include "platform/qt/PainterPort.h"
 #include "platform/qt/QtInput.h"
 
 #include <QApplication>
@@ -44,6 +45,22 @@ std::set<WindowFrame*>& Frames()
   static std::set<WindowFrame*> frames;
   return frames;
 }
+
+// Keeps a painter's state across a drawing.
+class PainterStateGuard {
+public:
+  explicit PainterStateGuard(QPainter& painter) : fPainter(painter)
+  {
+    fPainter.save();
+    fPainter.setRenderHint(QPainter::TextAntialiasing, true);
+  }
+  ~PainterStateGuard() { fPainter.restore(); }
+  PainterStateGuard(const PainterStateGuard&) = delete;
+  PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+  QPainter& fPainter;
+};
 
 QString ToQString(const std::string& text)
 {
@@ -88,8 +105,16 @@ void DrawPicture(QPainter& painter, std::int16_t id)
     painter.drawImage(QPoint(0, 0), image);
 }
 
-// The standard look of the views the framework knows.
+void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget);
+
+// The standard look of the views the framework knows, with the painter's state kept.
 void DrawStandardLook(QPainter& painter, TView& view, QWidget& widget)
+{
+  PainterStateGuard guard(painter);
+  DrawStandardLookOf(painter, view, widget);
+}
+
+void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
 {
   QStyle* style = widget.style();
   QRect rect(0, 0, view.GetSize().h, view.GetSize().v);
@@ -153,6 +178,7 @@ void DrawStandardLook(QPainter& painter, TView& view, QWidget& widget)
 
 void DrawRowLook(QPainter& painter, QWidget& widget, const VRect& row, const std::string& text, bool highlighted)
 {
+  PainterStateGuard guard(painter);
   QRect rect = ToQRect(row);
   const QPalette& palette = widget.palette();
   painter.fillRect(rect, highlighted ? palette.highlight() : palette.base());
@@ -190,25 +216,22 @@ TWindow* ViewWidget::GetViewWindow() const
   return fView != nullptr ? fView->GetWindow() : nullptr;
 }
 
-void ViewWidget::paintEvent(QPaintEvent*)
+void ViewWidget::paintEvent(QPaintEvent* event)
 {
   if (fView == nullptr)
     return;
   QPainter painter(this);
-  fPainter = &painter;
   if (dynamic_cast<TWindow*>(fView) != nullptr)
     painter.fillRect(rect(), palette().window());
-  if (auto* list = dynamic_cast<TTextListView*>(fView)) {
+  else if (dynamic_cast<TTextListView*>(fView) != nullptr)
     painter.fillRect(rect(), palette().base());
-    for (std::int32_t row = list->GetTopRow(); row <= list->GetNumberOfRows(); ++row) {
-      VRect cell = list->GetCellRect({row, 1});
-      if (cell.top >= height())
-        break;
-      DrawRowLook(painter, *this, cell, list->GetItemText(row), list->IsCellSelected({row, 1}));
-    }
-  } else {
-    DrawStandardLook(painter, *fView, *this);
-  }
+  fPainter = &painter;
+  PainterPort port(&painter);
+  TView* view = fView;
+  if (gApplication != nullptr)
+    gApplication->RunProtected([&] { view->Draw(port, FromQRect(event->rect())); });
+  else
+    view->Draw(port, FromQRect(event->rect()));
   fPainter = nullptr;
 }
 
