@@ -1,0 +1,188 @@
+// The application: documents by kind, the open and folder dialogs, window order and activation, idle
+// time, click counting and dialog placement.
+#include "FrameworkFixture.h"
+
+#include "platform/Failure.h"
+#include "platform/File.h"
+#include "platform/FrameworkText.h"
+#include "platform/ViewServer.h"
+#include "platform/WindowSystem.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+// A document that counts its idle calls and remembers the file it was read from.
+class PlainDocument : public TFileBasedDocument {
+public:
+  PlainDocument(std::unique_ptr<TFile> file, CommandNumber kind) : TFileBasedDocument(std::move(file), 'KUV1'), kind(kind) {}
+  void DoRead(TFile& file, bool) override { readFrom = file.GetPath(); }
+  void DoMakeViews(bool) override { TViewServer::NewWindowFromText("TWindow id='WIND' size=100,100\n", this); }
+  bool DoIdle(IdlePhase) override
+  {
+    ++idles;
+    return false;
+  }
+  CommandNumber kind;
+  fs::path readFrom;
+  int idles = 0;
+};
+
+// An application whose documents are plain documents; command 11 asks for another kind.
+class PlainApplication : public TestApplication {
+public:
+  std::unique_ptr<TDocument> DoMakeDocument(CommandNumber command, std::unique_ptr<TFile> file) override
+  {
+    return std::make_unique<PlainDocument>(std::move(file), command);
+  }
+  void GetNavSvcsFileParameters(CommandNumber command, FileDialogParams& params) override
+  {
+    params.prompt = "prompt of " + std::to_string(command);
+  }
+};
+
+class ApplicationTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    application.reset();
+    application = std::make_unique<PlainApplication>();
+    folder = fs::path(KUV_TEST_OUTPUT_DIR) / "application";
+    fs::create_directories(folder);
+  }
+
+  PlainDocument* Document(std::size_t i) { return dynamic_cast<PlainDocument*>(application->GetDocuments()[i].get()); }
+
+  fs::path folder;
+};
+
+TEST_F(ApplicationTest, OpenCommand_OpensEachChosenFileAsADocumentWithItsWindows)
+{
+  for (const char* name : {"a.kf01", "b.kf01"})
+    std::ofstream(folder / name) << "x";
+  files.AnswerChooseFiles({folder / "a.kf01", folder / "b.kf01"});
+
+  application->DispatchCommand(cOpen);
+
+  ASSERT_EQ(application->GetDocuments().size(), 2u);
+  EXPECT_EQ(Document(0)->readFrom, folder / "a.kf01");
+  EXPECT_EQ(Document(1)->GetTitle(), "b.kf01");
+  EXPECT_EQ(Document(1)->CountDocumentWindows(), 1);
+  EXPECT_EQ(files.GetAsked().front().prompt, "prompt of 20");
+  EXPECT_EQ(files.GetAsked().front().fileTypes, (std::vector<std::uint32_t>{'KF01'}));
+}
+
+TEST_F(ApplicationTest, OpeningAMissingFile_ShowsTheErrorAndMakesNoDocument)
+{
+  files.AnswerChooseFiles({folder / "missing.kf01"});
+  application->DispatchCommand(cOpen);
+  EXPECT_TRUE(application->GetDocuments().empty());
+  EXPECT_EQ(runner.GetErrorsShown(), (std::vector<std::string>{std::to_string(kFileNotFound)}));
+}
+
+TEST_F(ApplicationTest, NewDocuments_AreMadeByKindAndNumberedTitles)
+{
+  SetFrameworkTextSupplier([](FrameworkText kind, std::int32_t number, std::int32_t) {
+    return kind == FrameworkText::Untitled ? "Untitled " + std::to_string(number) : std::string();
+  });
+  application->OpenNew(cNew);
+  application->OpenNew(11);
+  SetFrameworkTextSupplier(nullptr);
+  ASSERT_EQ(application->GetDocuments().size(), 2u);
+  EXPECT_EQ(Document(0)->kind, cNew);
+  EXPECT_EQ(Document(1)->kind, 11);
+  EXPECT_EQ(Document(1)->GetTitle(), "Untitled 2");
+  EXPECT_EQ(application->GetActiveWindow(), Document(1)->GetWindows().front().get());
+}
+
+TEST_F(ApplicationTest, ChooseFolder_AnswersTheFolderOrNothingWhenCancelled)
+{
+  files.AnswerChooseFolder(folder);
+  files.AnswerChooseFolder(std::nullopt);
+  EXPECT_EQ(application->ChooseFolderWithNavSvcs(1001), folder);
+  EXPECT_EQ(application->ChooseFolderWithNavSvcs(1001), std::nullopt);
+  EXPECT_EQ(files.GetAsked().front().prompt, "prompt of 1001");
+}
+
+TEST_F(ApplicationTest, FloatingPalettes_StayInFrontWithoutTakingTheDocumentWindowsPlace)
+{
+  application->OpenNew(cNew);
+  application->OpenNew(cNew);
+  TWindow* first = Document(0)->GetWindows().front().get();
+  TWindow* second = Document(1)->GetWindows().front().get();
+  TWindow* palette = TViewServer::NewWindowFromText("TFloatWindow id=1001 size=50,50\n", Document(0));
+  palette->Open();
+  first->Select();
+
+  EXPECT_EQ(application->GetWindowList(), (std::vector<TWindow*>{palette, first, second}));
+  EXPECT_EQ(application->GetFrontWindow(), first);
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_FALSE(second->IsActive());
+  palette->Select();
+  EXPECT_EQ(application->GetActiveWindow(), first) << "selecting a palette leaves the document window active";
+  EXPECT_EQ(application->GetWindowByIdentifier(1001), palette);
+  EXPECT_EQ(application->GetWindowByIdentifier('WIND'), first);
+}
+
+TEST_F(ApplicationTest, Idle_CallsOnlyTheHandlersWhoseTimeHasCome)
+{
+  application->OpenNew(cNew);
+  PlainDocument* document = Document(0);
+  application->Idle();
+  EXPECT_EQ(document->idles, 0) << "a handler is never idled by default";
+  document->SetIdleFreq(0);
+  application->Idle();
+  application->Idle();
+  EXPECT_EQ(document->idles, 2);
+}
+
+TEST_F(ApplicationTest, ClickCount_GrowsWithinTheDoubleClickTimeAndDistance)
+{
+  TMouseEvent click;
+  click.where = {100, 100};
+  std::uint32_t doubleClick = application->GetDoubleClickTime();
+  struct Case {
+    std::uint32_t after;
+    VPoint where;
+    std::int16_t count;
+  };
+  std::uint32_t now = 1000;
+  for (const Case& c : {Case{0, {100, 100}, 1}, Case{doubleClick, {102, 103}, 2}, Case{1, {101, 100}, 3},
+                        Case{doubleClick + 1, {101, 100}, 1}, Case{1, {120, 100}, 1}}) {
+    now += c.after;
+    click.when = now;
+    click.where = c.where;
+    EXPECT_EQ(application->CountClicks(click), c.count) << now;
+  }
+}
+
+TEST_F(ApplicationTest, DialogCentring_PutsTheDialogOverTheFrontWindowAThirdOfTheWayDown)
+{
+  TWindow* front = TViewServer::NewWindowFromText("TWindow loc=100,200 size=400,600\n", nullptr);
+  front->Open();
+  TWindow* dialog = TViewServer::NewWindowFromText("TWindow size=100,200\n", nullptr);
+  dialog->Center(true, true, true);
+  VRect area = front->GetStructureFrame();
+  VRect structure = dialog->GetStructureFrame();
+  EXPECT_EQ(structure.left - area.left, (area.Width() - structure.Width()) / 2);
+  EXPECT_EQ(structure.top - area.top, (area.Height() - structure.Height()) / 3);
+}
+
+TEST_F(ApplicationTest, ForceOnScreen_BringsAWindowBackOntoTheDesktop)
+{
+  TWindow* window = TViewServer::NewWindowFromText("TWindow loc=-500,-900 size=100,200\n", nullptr);
+  window->ForceOnScreen();
+  VRect desk = GetDesktopBounds();
+  VRect structure = window->GetStructureFrame();
+  EXPECT_GE(structure.top, desk.top);
+  EXPECT_GE(structure.left, desk.left);
+}
+
+}  // namespace
+}  // namespace kuvtest
