@@ -488,11 +488,6 @@ TWindow* TApplication::GetWindowByIdentifier(IdentifierType id) const
   return nullptr;
 }
 
-bool TApplication::IsWindowAlive(const TWindow* window) const
-{
-  return IsAlive(window);
-}
-
 void TApplication::BringToFront(TWindow& window)
 {
   std::erase(fWindowOrder, &window);

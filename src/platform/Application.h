@@ -175,7 +175,6 @@ public:
   TWindow* GetActiveWindow() const { return fActiveWindow; }
   // The first open window with that identifier, front to back; null when none.
   TWindow* GetWindowByIdentifier(IdentifierType id) const;
-  bool IsWindowAlive(const TWindow* window) const;
   void WindowOpened(TWindow& window);
   void WindowClosed(TWindow& window);
   void BringToFront(TWindow& window);

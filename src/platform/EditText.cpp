@@ -78,12 +78,12 @@ bool TEditText::HandleTextInputEvent(TKeyEvent&)
 
 bool TEditText::DoControlKeyFilter(TKeyEvent& event)
 {
-  char16_t c = event.GetCharacter();
   if (event.Has(kCommandKey))
     return true;
-  if (c >= 32 || event.text.empty())
-    return c != 0 || !event.text.empty();
-  return (fControlKeyMask & (1u << c)) != 0;
+  if (event.text.empty())
+    return false;
+  char16_t c = event.GetCharacter();
+  return c >= 32 || (fControlKeyMask & (1u << c)) != 0;
 }
 
 std::int16_t TEditText::GetValidationError() const

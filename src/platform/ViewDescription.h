@@ -10,6 +10,9 @@
 // ref, help, title, text, value, min, max, maxlen, keymask, item (repeated: "text", or command,"text",
 // or - for a separator), pict, icon, group, color=0xRRGGBB, justify, rowheight, rows, default, cancel,
 // minsize, maxsize. Any other field is kept for the class's own ReadFields.
+// Flags of every view: hidden, disabled, draggable, droppable; of controls: hilite, dismiss (ends a
+// modal dialog); of windows: noclose, resizable, modal, borderless, keepdoc (closing it leaves the
+// document open), nofree (kept when closed), adapt (AdaptToScreen at the first opening).
 #pragma once
 
 #include "platform/EventHandler.h"

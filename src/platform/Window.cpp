@@ -61,6 +61,7 @@ TWindow::TWindow(const TWindow& other)
       fResizable(other.fResizable),
       fClosesDocument(other.fClosesDocument),
       fFreeOnClosing(other.fFreeOnClosing),
+      fBorderless(other.fBorderless),
       fAdaptOnOpen(other.fAdaptOnOpen),
       fMinSize(other.fMinSize),
       fMaxSize(other.fMaxSize),
@@ -157,11 +158,6 @@ void TWindow::Select()
     gApplication->BringToFront(*this);
   if (WindowPeer* peer = GetWindowPeer())
     peer->BringToFront(!fFloating);
-}
-
-void TWindow::Show(bool state, bool redraw)
-{
-  TView::Show(state, redraw);
 }
 
 void TWindow::SetActiveState(bool activating, bool)
@@ -334,8 +330,7 @@ bool TWindow::HandleMouseEvent(TMouseEvent& event)
   input::SetModifiers(event.modifiers);
   switch (event.kind) {
     case MouseEventKind::Down: {
-      if (gApplication != nullptr && gApplication->InModalState() && gApplication->GetModalWindow() != this
-          && !fFloating) {
+      if (gApplication != nullptr && gApplication->InModalState() && gApplication->GetModalWindow() != this) {
         Beep();
         return true;
       }
@@ -397,6 +392,7 @@ void TWindow::ReadFields(const ViewDescription& d)
   fClosable = !d.HasFlag("noclose");
   fResizable = d.HasFlag("resizable");
   fModal = d.HasFlag("modal");
+  fBorderless = d.HasFlag("borderless");
   fClosesDocument = !d.HasFlag("keepdoc") && !fFloating;
   fFreeOnClosing = !d.HasFlag("nofree");
   fAdaptOnOpen = d.HasFlag("adapt");

@@ -38,6 +38,9 @@ public:
   void SetFreeOnClosing(bool state) { fFreeOnClosing = state; }
   bool IsModal() const { return fModal; }
   void SetModal(bool state) { fModal = state; }
+  // A window without title bar or border that never takes the keyboard (pop-up windows of controls).
+  bool IsBorderless() const { return fBorderless; }
+  void SetBorderless(bool state) { fBorderless = state; }
 
   // Opening makes the native window and brings it to the front; closing hides it and, unless the window
   // is kept, frees it once the current event is over.
@@ -49,7 +52,6 @@ public:
   virtual void GoAwayByUser();
   // Brings the window to the front; a document window also becomes the active window.
   virtual void Select();
-  void Show(bool state, bool redraw) override;
 
   bool IsActive() const { return fActive; }
   virtual void SetActiveState(bool activating, bool redraw);
@@ -116,6 +118,7 @@ private:
   bool fClosesDocument = true;
   bool fFreeOnClosing = true;
   bool fModal = false;
+  bool fBorderless = false;
   bool fOpen = false;
   bool fActive = false;
   bool fAdaptOnOpen = false;

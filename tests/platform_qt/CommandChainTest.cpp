@@ -234,5 +234,30 @@ TEST_F(CommandChainTest, ClosingTheDocumentWindow_ClosesTheDocumentAndItsPalette
   EXPECT_EQ(application->GetFrontWindow(), nullptr);
 }
 
+// A command that can be taken back: it counts what was done.
+class CountingCommand : public TCommand {
+public:
+  explicit CountingCommand(int& count) : TCommand(1200, nullptr, true, false, nullptr), fCount(count) {}
+  void DoIt() override { ++fCount; }
+  void UndoIt() override { --fCount; }
+
+private:
+  int& fCount;
+};
+
+TEST_F(CommandChainTest, UndoableCommand_IsKeptToBeUndoneAndRedoneOnce)
+{
+  int count = 0;
+  application->PostCommand(new CountingCommand(count));
+  application->ProcessPostedCommands();
+  ASSERT_NE(application->GetLastCommand(), nullptr);
+  application->UndoLastCommand();
+  application->UndoLastCommand();
+  EXPECT_EQ(count, 0);
+  application->RedoLastCommand();
+  application->RedoLastCommand();
+  EXPECT_EQ(count, 1);
+}
+
 }  // namespace
 }  // namespace kuvtest

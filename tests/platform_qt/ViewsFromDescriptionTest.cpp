@@ -178,6 +178,15 @@ TEST_F(FrameworkTest, DeeplyNestedDescription_IsRefusedWithoutExhaustingTheStack
   EXPECT_EQ(TViewServer::GetLastError(), kBadViewDescription);
 }
 
+TEST_F(FrameworkTest, ViewResource_BuildsItsWindowFromTheEmbeddedDescription)
+{
+  TWindow* window = TViewServer::NewTemplateWindow(1005, nullptr);
+  ASSERT_NE(window, nullptr) << TViewServer::GetLastError();
+  EXPECT_TRUE(window->IsBorderless());
+  EXPECT_FALSE(window->IsClosable());
+  EXPECT_EQ(window->GetDocument(), nullptr);
+}
+
 TEST_F(FrameworkTest, MissingViewResource_GivesNoSuchResource)
 {
   EXPECT_EQ(TViewServer::NewTemplateWindow(32000, nullptr), nullptr);

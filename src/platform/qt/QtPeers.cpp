@@ -534,9 +534,21 @@ void QtPeerBase::Focus()
     focus->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+Qt::WindowFlags FrameFlags(const TWindow& window)
+{
+  if (window.IsBorderless())
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  if (window.IsFloating())
+    return Qt::Tool;
+  return window.IsModal() ? Qt::Dialog : Qt::Window;
+}
+
+}  // namespace
+
 WindowFrame::WindowFrame(TWindow& window)
-    : QWidget(nullptr,
-              window.IsFloating() ? Qt::Tool : window.IsModal() ? Qt::Dialog : Qt::Window),
+    : QWidget(nullptr, FrameFlags(window)),
       fWindow(&window),
       fContent(new ViewWidget(window, this)),
       fLayout(new QVBoxLayout(this))
@@ -546,10 +558,11 @@ WindowFrame::WindowFrame(TWindow& window)
   fLayout->setSpacing(0);
   fLayout->addWidget(fContent);
   setAcceptDrops(true);
+  setAttribute(Qt::WA_ShowWithoutActivating, window.IsBorderless());
   setWindowTitle(ToQString(window.GetTitle()));
   if (window.IsModal())
     setWindowModality(Qt::ApplicationModal);
-  if (window.GetDocument() != nullptr && !window.IsFloating() && !window.IsModal()) {
+  if (window.GetDocument() != nullptr && !window.IsFloating() && !window.IsModal() && !window.IsBorderless()) {
     fMenuBar = new QMenuBar(this);
     fLayout->setMenuBar(fMenuBar);
     RebuildMenuBar();
