@@ -1,4 +1,5 @@
-// Keys from Qt: modifier mapping, special keys, and routing between the target chain and text fields.
+// Input from Qt: modifier mapping, special keys, routing between the target chain and text fields, the
+// key map polled by long loops, the wheel and the synthetic mouse-moved event.
 #include "FrameworkFixture.h"
 
 #include "platform/EditText.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace kuvtest {
 namespace {
@@ -125,6 +127,60 @@ TEST_F(KeyRoutingTest, KeysForAView_GoThroughTheTargetChainNotToTheEditor)
   Type(qt::WidgetOf(*view), Qt::Key_G, QStringLiteral("g"));
   EXPECT_EQ(view->keys, (std::vector<std::u16string>{u"\x1C", u"g"}));
   EXPECT_TRUE(dynamic_cast<TEditText*>(window->FindSubView('name'))->GetText().empty());
+}
+
+TEST_F(KeyRoutingTest, PollingTheKeyMap_TakesPendingKeysWithoutDispatchingThem)
+{
+  auto* view = dynamic_cast<KeyedView*>(window->FindSubView('VKUV'));
+  ASSERT_TRUE(view->BecomeTarget());
+  QWidget* widget = qt::WidgetOf(*view);
+  QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+  QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+
+  PollKeyMap();
+
+  EXPECT_TRUE(TakeKeyPressed(kEscapeChar));
+  EXPECT_TRUE(IsKeyDown(kLeftArrowChar));
+  EXPECT_TRUE(view->keys.empty()) << "a long loop looks at the keys; nobody else gets them";
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+  EXPECT_FALSE(IsKeyDown(kLeftArrowChar));
+}
+
+// A window that keeps the pointer events addressed to it.
+class PointerWindow : public TWindow {
+public:
+  bool HandleMouseEvent(TMouseEvent& event) override
+  {
+    events.push_back(event);
+    return TWindow::HandleMouseEvent(event);
+  }
+  std::vector<TMouseEvent> events;
+};
+
+TEST_F(FrameworkTest, WheelAndSyntheticMove_ReachTheWindowsPointerHandler)
+{
+  RegisterClass<PointerWindow>("PointerWindow");
+  auto* window = dynamic_cast<PointerWindow*>(
+      TViewServer::NewWindowFromText("PointerWindow loc=100,100 size=100,100\n{\n  TView id='VKUV' size=100,100\n}\n", nullptr));
+  ASSERT_NE(window, nullptr);
+  window->Open();
+  QWidget* widget = qt::WidgetOf(*window->FindSubView('VKUV'));
+  for (int delta : {360, -120}) {
+    QWheelEvent wheel(QPointF(10, 10), widget->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+  }
+  input::SetMouseLocation({150, 160});
+  window->SendMouseMovedEvent();
+
+  ASSERT_EQ(window->events.size(), 3u);
+  EXPECT_EQ(window->events[0].kind, MouseEventKind::Wheel);
+  EXPECT_EQ(window->events[0].wheelDelta, 1) << "only the sign of the wheel counts";
+  EXPECT_EQ(window->events[0].modifiers, kCommandKey);
+  EXPECT_EQ(window->events[1].wheelDelta, -1);
+  EXPECT_EQ(window->events[2].kind, MouseEventKind::Moved);
+  EXPECT_EQ(window->events[2].where, (VPoint{150, 160}));
 }
 
 TEST_F(KeyRoutingTest, KeyMap_RemembersAQuickPressUntilItIsTaken)
