@@ -271,6 +271,8 @@ void TDispatcher::StartDrag()
     return;
   }
   fDragSession = std::move(session);
+  if (std::int16_t cursor = wait.view->GetIsDraggingCursorID())
+    SetCursor(cursor);
   if (WindowSystem* system = WindowSystem::Get()) {
     system->RunDrag(*fDragSession);
     EndDrag();
@@ -596,6 +598,28 @@ void TApplication::DoCommandKeyEvent(TKeyEvent& event)
   if (auto found = GetMenuBar().FindKey(key, modifiers); found && MenuEvent(found->first, found->second))
     return;
   TDispatcher::DoCommandKeyEvent(event);
+}
+
+void TApplication::AboutToLoseControl(bool)
+{
+  fHiddenOnLosingControl.clear();
+  std::vector<TWindow*> windows = fWindowOrder;
+  for (TWindow* window : windows) {
+    auto* floating = dynamic_cast<TFloatWindow*>(window);
+    if (floating == nullptr || !IsAlive(floating) || !floating->IsShown())
+      continue;
+    floating->AboutToLoseControl();
+    if (IsAlive(floating) && !floating->IsShown())
+      fHiddenOnLosingControl.push_back(floating);
+  }
+}
+
+void TApplication::RegainControl(bool)
+{
+  for (TWindow* window : fHiddenOnLosingControl)
+    if (IsAlive(window) && window->IsOpen())
+      window->Show(true, true);
+  fHiddenOnLosingControl.clear();
 }
 
 bool TApplication::Quit()

@@ -188,6 +188,11 @@ public:
   void DoCommandKeyEvent(TKeyEvent& event) override;
   virtual void DoAboutBox() {}
 
+  // The program is about to give the user to another program or a system dialog: the floating windows
+  // are told (AboutToLoseControl); those that hid themselves come back with RegainControl.
+  virtual void AboutToLoseControl(bool convertClipboard);
+  virtual void RegainControl(bool convertClipboard);
+
   // Closes every document (asking to save), then ends the loop; false when the user cancelled.
   virtual bool Quit();
 
@@ -210,6 +215,7 @@ private:
   std::vector<std::unique_ptr<TDocument>> fDocumentsToFree;
   std::vector<std::unique_ptr<TWindow>> fWindowsToFree;
   std::int32_t fUntitledCount = 0;
+  std::vector<TWindow*> fHiddenOnLosingControl;
   FrameworkDialogServer fDialogServer;
   DialogServer* fPreviousDialogServer = nullptr;
 };

@@ -349,6 +349,35 @@ void TSlider::TrackMouse(TrackPhase, VPoint&, VPoint&, VPoint& next, bool)
   }
 }
 
+TUpDownControl::TUpDownControl()
+{
+  SetEventNumber(mUpDownHit);
+  SetValues(0, 0, 100, false);
+}
+
+std::unique_ptr<TView> TUpDownControl::Clone() const
+{
+  return std::unique_ptr<TView>(new TUpDownControl(*this));
+}
+
+Signature TUpDownControl::GetStandardSignature() const
+{
+  return 'updn';
+}
+
+void TUpDownControl::DoMouseCommand(VPoint where, TMouseEvent& event)
+{
+  fStep = where.v < GetSize().v / 2 ? 1 : -1;
+  TControl::DoMouseCommand(where, event);
+}
+
+void TUpDownControl::DoEvent(std::int32_t eventNumber, TEventHandler* source, void* event)
+{
+  if (eventNumber == mUpDownHit && source == this)
+    SetValue(GetValue() + fStep, true);
+  TControl::DoEvent(eventNumber, source, event);
+}
+
 TSmallIcon::TSmallIcon()
 {
   SetEventNumber(mSmallIconHit);

@@ -187,6 +187,23 @@ protected:
   TSlider(const TSlider& other) = default;
 };
 
+// Up and down arrows: a click on the upper half adds one to the value, on the lower half takes one
+// away (within the limits), then reports event 16.
+class TUpDownControl : public TControl {
+public:
+  TUpDownControl();
+  std::unique_ptr<TView> Clone() const override;
+  Signature GetStandardSignature() const override;
+  void DoEvent(std::int32_t eventNumber, TEventHandler* source, void* event) override;
+  void DoMouseCommand(VPoint where, TMouseEvent& event) override;
+
+protected:
+  TUpDownControl(const TUpDownControl& other) = default;
+
+private:
+  std::int32_t fStep = 0;
+};
+
 // A small icon ('ICN#'-like number) whose click reports its event number.
 class TSmallIcon : public TControl {
 public:

@@ -35,6 +35,7 @@ inline constexpr std::int32_t mPopupHit = 11;
 inline constexpr std::int32_t mRadioHit = 12;
 inline constexpr std::int32_t mSliderHit = 14;
 inline constexpr std::int32_t mSmallIconHit = 15;
+inline constexpr std::int32_t mUpDownHit = 16;
 inline constexpr std::int32_t mDisclosureHit = 20;
 
 // Modifier keys. Command is the Ctrl key, Option the Alt key, Control the Meta key.

@@ -20,6 +20,7 @@ public:
   SaveChangesAnswer AskSaveChanges(const std::string&) override { return SaveChangesAnswer::Cancel; }
   void ShowError(const std::string&) override {}
   std::int16_t ShowAlert(std::int16_t, const std::string&) override { return 1; }
+  bool ChooseColor(const std::string&, RGBColor&) override { return false; }
 };
 
 ModalRunner* gInstalled = nullptr;
@@ -194,6 +195,20 @@ std::int16_t ScriptedModalRunner::ShowAlert(std::int16_t, const std::string& tex
 {
   fAlerts.push_back(text);
   return 1;
+}
+
+bool ScriptedModalRunner::ChooseColor(const std::string&, RGBColor& colour)
+{
+  if (fColours.empty()) {
+    fProblems.push_back("an unexpected colour dialog");
+    return false;
+  }
+  std::optional<RGBColor> answer = fColours.front();
+  fColours.pop_front();
+  if (!answer)
+    return false;
+  colour = *answer;
+  return true;
 }
 
 }  // namespace platform

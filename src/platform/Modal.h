@@ -2,10 +2,12 @@
 // runner plays a user for tests.
 #pragma once
 
+#include "platform/Color.h"
 #include "platform/EventHandler.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
   virtual void ShowError(const std::string& message) = 0;
   // Shows alert alertId with a text; answers the number of the item that closed it.
   virtual std::int16_t ShowAlert(std::int16_t alertId, const std::string& text) = 0;
+  // The system colour dialog, starting from colour; false (colour unchanged) when cancelled.
+  virtual bool ChooseColor(const std::string& prompt, RGBColor& colour) = 0;
 };
 
 // The installed runner, else the window system's, else one that dismisses nothing and cancels questions.
@@ -65,11 +69,14 @@ public:
   // Adds the script of the next dialog to come.
   Script& ExpectDialog();
   void AnswerSaveChanges(SaveChangesAnswer answer) { fSaveAnswers.push_back(answer); }
+  // The next colour dialog chooses this colour (nothing: it is cancelled).
+  void AnswerChooseColor(std::optional<RGBColor> colour) { fColours.push_back(colour); }
 
   CommandNumber RunModal(TWindow& window) override;
   SaveChangesAnswer AskSaveChanges(const std::string& documentTitle) override;
   void ShowError(const std::string& message) override;
   std::int16_t ShowAlert(std::int16_t alertId, const std::string& text) override;
+  bool ChooseColor(const std::string& prompt, RGBColor& colour) override;
 
   // What went wrong while playing (a missing control, a dialog without script ...), and the errors and
   // alerts shown.
@@ -84,6 +91,7 @@ private:
 
   std::deque<Script> fScripts;
   std::deque<SaveChangesAnswer> fSaveAnswers;
+  std::deque<std::optional<RGBColor>> fColours;
   std::vector<std::string> fProblems;
   std::vector<std::string> fErrors;
   std::vector<std::string> fAlerts;

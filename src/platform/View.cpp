@@ -298,6 +298,15 @@ void TView::HandleMouseDown(VPoint where, TMouseEvent& event)
 
 void TView::DoMouseCommand(VPoint, TMouseEvent&) {}
 
+bool TView::HandleCursor(VPoint where)
+{
+  if (fDraggable && GetWillDragCursorID() != 0 && WillDrag(where)) {
+    SetCursor(GetWillDragCursorID());
+    return true;
+  }
+  return DoSetCursor(where);
+}
+
 bool TView::DoSetCursor(VPoint)
 {
   return false;

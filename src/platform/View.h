@@ -83,7 +83,7 @@ public:
   void InvalidateRect(const VRect& area);
   void Invalidate() { InvalidateRect(GetExtent()); }
   // Draws what is invalid at once.
-  void Update();
+  virtual void Update();
   // Makes the view the one drawn into outside an update.
   virtual bool Focus();
   bool IsFocused() const;
@@ -92,8 +92,11 @@ public:
   // Pointer and keyboard.
   virtual void HandleMouseDown(VPoint where, TMouseEvent& event);
   virtual void DoMouseCommand(VPoint where, TMouseEvent& event);
-  // Sets the cursor for the pointer at where; false leaves it to the superview.
+  // Sets the cursor for the pointer at where: the will-drag cursor over a draggable view that would drag
+  // from there, else DoSetCursor. False leaves the cursor to the superview.
+  virtual bool HandleCursor(VPoint where);
   virtual bool DoSetCursor(VPoint where);
+  // The pointer left the view whose cursor was set.
   virtual void DoUnsetCursor() {}
   // The text of the view's help tag; empty for none.
   virtual std::string GetHelpText() const { return {}; }

@@ -161,6 +161,7 @@ void RegisterFrameworkClasses()
   both("TPicture", 'pict', [] { return std::make_unique<TPicture>(); });
   both("TSlider", 'sldr', [] { return std::make_unique<TSlider>(); });
   both("TSmallIcon", 'sicn', [] { return std::make_unique<TSmallIcon>(); });
+  both("TUpDownControl", 'updn', [] { return std::make_unique<TUpDownControl>(); });
 }
 
 std::unique_ptr<TView> TViewServer::CreateViews(const ViewDescription& description, std::int16_t& error)

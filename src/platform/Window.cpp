@@ -219,6 +219,8 @@ void TWindow::ForgetTargetIn(TView* subtree)
 {
   if (IsInSubtree(subtree, fWindowTarget))
     fWindowTarget = nullptr;
+  if (IsInSubtree(subtree, fCursorView))
+    fCursorView = nullptr;
 }
 
 TView* TWindow::FindFirstKeyboardTarget() const
@@ -342,11 +344,15 @@ bool TWindow::HandleMouseEvent(TMouseEvent& event)
       return true;
     }
     case MouseEventKind::Moved: {
-      VPoint where = GlobalToLocal(event.where);
-      for (TView* view = FindViewAt(where); view != nullptr; view = view->GetSuperView())
-        if (view->DoSetCursor(view->GlobalToLocal(event.where)))
-          return true;
-      SetCursor(0);
+      TView* setter = nullptr;
+      for (TView* view = FindViewAt(GlobalToLocal(event.where)); view != nullptr && setter == nullptr; view = view->GetSuperView())
+        if (view->HandleCursor(view->GlobalToLocal(event.where)))
+          setter = view;
+      if (setter != fCursorView)
+        PointerLeft();
+      fCursorView = setter;
+      if (setter == nullptr)
+        SetCursor(0);
       return true;
     }
     default:
@@ -382,6 +388,14 @@ void TWindow::SendMouseMovedEvent()
   moved.modifiers = CurrentModifiers();
   moved.when = TickCount();
   HandleMouseEvent(moved);
+}
+
+void TWindow::PointerLeft()
+{
+  TView* left = fCursorView;
+  fCursorView = nullptr;
+  if (IsAlive(left))
+    left->DoUnsetCursor();
 }
 
 void TWindow::ReadFields(const ViewDescription& d)

@@ -12,7 +12,7 @@ namespace platform {
 class WindowPeer;
 
 // Window events the program's windows may take before the framework.
-enum class WindowEventKind : std::int16_t { Showing = 22, CursorChange = 40, Collapsed = 67, Expanded = 70, Zoom = 80 };
+enum class WindowEventKind : std::int16_t { Showing = 22, Collapsed = 67, Expanded = 70 };
 
 // A window: a view whose location is in global coordinates, owned by its document or by the application.
 class TWindow : public TView {
@@ -101,6 +101,8 @@ public:
   virtual bool HandleWindowEvent(WindowEventKind kind);
   // A mouse-moved event at the pointer, so the window follows a change made without a pointer move.
   void SendMouseMovedEvent();
+  // The pointer left the window: the view whose cursor was set is told.
+  void PointerLeft();
 
   WindowPeer* GetWindowPeer() const;
   void ReadFields(const ViewDescription& description) override;
@@ -131,6 +133,7 @@ private:
   std::set<IdentifierType> fDismissers;
   bool fDismissed = false;
   IdentifierType fDismisser = 0;
+  TView* fCursorView = nullptr;
 };
 
 // A floating window (palette): stays above the document windows and does not close their document.

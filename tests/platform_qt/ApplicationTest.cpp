@@ -130,6 +130,27 @@ TEST_F(ApplicationTest, FloatingPalettes_StayInFrontWithoutTakingTheDocumentWind
   EXPECT_EQ(application->GetWindowByIdentifier('WIND'), first);
 }
 
+// A palette that hides itself when the program loses control, as the program's palettes do.
+class SelfHidingPalette : public TFloatWindow {
+public:
+  void AboutToLoseControl() override { Show(false, false); }
+};
+
+TEST_F(ApplicationTest, PalettesHiddenOnLosingControl_ComeBackWhenControlIsRegained)
+{
+  RegisterClass<SelfHidingPalette>("SelfHidingPalette");
+  TWindow* shown = TViewServer::NewWindowFromText("SelfHidingPalette size=40,40\n", nullptr);
+  TWindow* hidden = TViewServer::NewWindowFromText("SelfHidingPalette size=40,40 flags=hidden\n", nullptr);
+  shown->Open();
+  hidden->Open();
+
+  application->AboutToLoseControl(true);
+  EXPECT_FALSE(shown->IsShown());
+  application->RegainControl(true);
+  EXPECT_TRUE(shown->IsShown());
+  EXPECT_FALSE(hidden->IsShown()) << "a palette hidden before stays hidden";
+}
+
 TEST_F(ApplicationTest, Idle_CallsOnlyTheHandlersWhoseTimeHasCome)
 {
   application->OpenNew(cNew);

@@ -84,6 +84,7 @@ protected:
   TCheckBox id='chek' loc=110,0 size=20,100 title="On"
   DragView id='from' loc=0,150 size=80,60 flags=draggable,droppable
   DragView id='into' loc=100,150 size=80,60 flags=droppable
+  TUpDownControl id='updn' loc=110,110 size=20,12 min=0 max=2 value=1
 }
 )",
                                             nullptr);
@@ -160,6 +161,45 @@ TEST_F(TrackingTest, ControlClick_CountsOnlyWhenReleasedInside)
 }
 
 // Without a window system the drag session waits for the test to move and drop it.
+TEST_F(TrackingTest, UpDownArrows_StepTheValueWithinItsLimits)
+{
+  auto* arrows = dynamic_cast<TUpDownControl*>(window->FindSubView('updn'));
+  struct Case {
+    VPoint at;
+    std::int32_t value;
+  };
+  for (const Case& c : {Case{{2, 6}, 2}, Case{{2, 6}, 2}, Case{{18, 6}, 1}, Case{{18, 6}, 0}, Case{{18, 6}, 0}}) {
+    Press('updn', c.at);
+    application->TrackMouseEvent(At(MouseEventKind::Up, 'updn', c.at));
+    EXPECT_EQ(arrows->GetValue(), c.value);
+  }
+}
+
+// A view that shows its own cursor and counts when the pointer leaves it.
+class CursorView : public TView {
+public:
+  bool DoSetCursor(VPoint) override { return true; }
+  void DoUnsetCursor() override { ++unset; }
+  int unset = 0;
+};
+
+TEST_F(TrackingTest, CursorOwner_IsToldWhenThePointerLeavesIt)
+{
+  RegisterClass<CursorView>("CursorView");
+  TView* added = TViewServer::DoCreateViewsFromText(nullptr, window, "CursorView id='curs' size=20,20\n", {0, 250});
+  auto* view = dynamic_cast<CursorView*>(added);
+  ASSERT_NE(view, nullptr);
+  for (IdentifierType over : {IdentifierType('curs'), IdentifierType('curs'), IdentifierType('chek')}) {
+    TMouseEvent move = At(MouseEventKind::Moved, over, {5, 5});
+    window->HandleMouseEvent(move);
+  }
+  EXPECT_EQ(view->unset, 1);
+  TMouseEvent back = At(MouseEventKind::Moved, 'curs', {5, 5});
+  window->HandleMouseEvent(back);
+  window->PointerLeft();
+  EXPECT_EQ(view->unset, 2);
+}
+
 TEST_F(TrackingTest, Drag_MovesTheProgramsFlavourIntoAnotherViewThatAcceptsIt)
 {
   qt::UninstallBackend();

@@ -17,6 +17,7 @@
 #include "platform/qt/PainterPort.h"
 #include "platform/qt/QtInput.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
@@ -163,6 +164,17 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
                          &option, &painter, &widget);
   } else if (auto* picture = dynamic_cast<TPicture*>(&view)) {
     DrawPicture(painter, picture->GetPictureRsrcID());
+  } else if (auto* arrows = dynamic_cast<TUpDownControl*>(&view)) {
+    QStyleOptionSpinBox option;
+    option.initFrom(&widget);
+    option.rect = rect;
+    option.frame = false;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    if (arrows->IsHilited())
+      option.activeSubControls = QStyle::SC_SpinBoxUp;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    style->drawComplexControl(QStyle::CC_SpinBox, &option, &painter, &widget);
   } else if (auto* slider = dynamic_cast<TSlider*>(&view)) {
     QStyleOptionSlider option;
     option.initFrom(&widget);
@@ -705,6 +717,15 @@ void WindowFrame::showEvent(QShowEvent* event)
   if (fWindow != nullptr && gApplication != nullptr) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window] { window->HandleWindowEvent(WindowEventKind::Showing); });
+  }
+}
+
+void WindowFrame::leaveEvent(QEvent* event)
+{
+  QWidget::leaveEvent(event);
+  if (fWindow != nullptr && gApplication != nullptr) {
+    TWindow* window = fWindow;
+    gApplication->RunProtected([window] { window->PointerLeft(); });
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QDrag>
 #include <QFileDialog>
@@ -128,6 +129,17 @@ std::int16_t QtModalRunner::ShowAlert(std::int16_t, const std::string& text)
 {
   QMessageBox::information(nullptr, QString(), ToQString(text));
   return 1;
+}
+
+bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
+{
+  QColor initial = QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
+  QColor chosen = QColorDialog::getColor(initial, nullptr, ToQString(prompt));
+  if (!chosen.isValid())
+    return false;
+  QRgba64 wide = chosen.rgba64();
+  colour = {wide.red(), wide.green(), wide.blue()};
+  return true;
 }
 
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogParams& params)

@@ -19,6 +19,7 @@ public:
   SaveChangesAnswer AskSaveChanges(const std::string& documentTitle) override;
   void ShowError(const std::string& message) override;
   std::int16_t ShowAlert(std::int16_t alertId, const std::string& text) override;
+  bool ChooseColor(const std::string& prompt, RGBColor& colour) override;
 };
 
 class QtFileDialogs : public FileDialogs {
