@@ -251,7 +251,14 @@ void ProjParam::DoNeedDiskSpace(std::int32_t& total)
 // GreenParam
 
 GreenParam::GreenParam()
-    : fStep(10000), fAngle(Degrees(15)), fValue(0), fUplt(1), fUplp(0), fUzoo(0), fMemoryValue(0), fOpenGLMode(kNoOpenGL)
+    : fStep(10000),
+      fAngle(Degrees(15)),
+      fValue(0),
+      fUplt(1),
+      fUplp(0),
+      fUzoo(0),
+      fMemoryValue(0),
+      fOpenGLMode(kNoOpenGL)
 {
   fAngle.SetLimits(0.01 / 180 * kPi, 90.0 / 180 * kPi);
 }
