@@ -1,20 +1,14 @@
 // Registration of the dialogs that list records open.
 #include "foundation/ListeDialogs.h"
 
-namespace {
-
-ListeDialogs* gListeDialogs = nullptr;
-
-}  // namespace
+#include "platform/Registration.h"
 
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
-  ListeDialogs* previous = gListeDialogs;
-  gListeDialogs = dialogs;
-  return previous;
+  return platform::Registration<ListeDialogs>::Set(dialogs);
 }
 
 ListeDialogs* GetListeDialogs()
 {
-  return gListeDialogs;
+  return platform::Registration<ListeDialogs>::Get();
 }
