@@ -5,7 +5,7 @@
 #include "ParamRecordBytes.h"
 #include "drawing/ColorMaps.h"
 #include "foundation/Fontes.h"
-#include "platform/FontList.h"
+#include "platform/FontListBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -180,22 +180,20 @@ std::vector<std::string> FontsWithoutTimes()
 // state before launch afterwards.
 class ImportFonts : public testing::Test {
 protected:
-  void SetUp() override { fPreviousLister = platform::SetFontLister(nullptr); }
-
   void TearDown() override
   {
-    platform::SetFontLister(fPreviousLister);
+    fFonts.reset();
     gFontes.~Fontes();
     new (&gFontes) Fontes();
   }
 
-  void BuildFontTable(platform::FontLister lister)
+  void BuildFontTable(FontListBackend::Lister lister)
   {
-    platform::SetFontLister(lister);
+    fFonts = std::make_unique<FontListBackend>(lister);
     gFontes.Init();
   }
 
-  platform::FontLister fPreviousLister = nullptr;
+  std::unique_ptr<FontListBackend> fFonts;
 };
 
 }  // namespace

@@ -2,12 +2,7 @@
 #include "foundation/Fontes.h"
 
 #include "foundation/EValue.h"
-#include "platform/GraphicsBackend.h"
-#include "platform/GL.h"
-#include "platform/Image.h"
-#include "platform/Port.h"
-#include "platform/Print.h"
-#include "platform/Text.h"
+#include "platform/FontListBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +24,7 @@ std::vector<std::string> ManyFonts()
   return {"Courier", "", kLongName, "Times"};
 }
 
-// A graphics backend that only lists fonts, installed for the test's duration.
-class FontList : public platform::GraphicsBackend {
-public:
-  explicit FontList(std::vector<std::string> (*lister)()) : fLister(lister)
-  {
-    fPrevious = platform::GetGraphicsBackend();
-    platform::SetGraphicsBackend(this);
-  }
-  ~FontList() override { platform::SetGraphicsBackend(fPrevious); }
-
-  std::vector<std::string> InstalledFontNames() override { return fLister(); }
-  std::unique_ptr<platform::OffscreenImage> CreateOffscreenImage(int, int, bool) override { return nullptr; }
-  std::unique_ptr<platform::TextLayout> CreateTextLayout(std::u16string_view, const platform::TextStyle&) override
-  {
-    return nullptr;
-  }
-  std::unique_ptr<platform::PdfDocument> OpenPdfDocument(const std::filesystem::path&, std::int16_t&) override
-  {
-    return nullptr;
-  }
-  std::unique_ptr<platform::Bitmap> LoadBitmap(const std::filesystem::path&, std::int16_t&) override { return nullptr; }
-  std::int16_t EncodeJpeg(const platform::OffscreenImage&, int, std::vector<std::uint8_t>&) override { return -1; }
-  std::unique_ptr<platform::GLContext> CreateGLContext(const platform::GLPixelFormat&) override { return nullptr; }
-  std::unique_ptr<platform::PrintJob> CreatePrintJob() override { return nullptr; }
-
-private:
-  std::vector<std::string> (*fLister)();
-  platform::GraphicsBackend* fPrevious = nullptr;
-};
+using FontList = FontListBackend;
 
 }  // namespace
 
