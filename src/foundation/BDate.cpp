@@ -1,6 +1,8 @@
 // Dates, current date and time texts, and microsecond timing.
 #include "foundation/BDate.h"
 
+#include "foundation/Messages.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -90,8 +92,10 @@ std::tm DateVals(std::int32_t* year, std::int32_t* month, std::int32_t* day, std
 
 char* DateStr(char* s, const char* format)
 {
-  if (!s)
+  if (!s) {
+    KuvPrintf("DateStr:NULL string!");
     return nullptr;
+  }
   FormatNow(s, format ? format : "");
   return s;
 }

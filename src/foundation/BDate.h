@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+class TKuvFile;
+
 // A calendar date and time of day as accessories, sun settings and reports store it; no field is
 // range-checked.
 class BDate {
@@ -27,8 +29,10 @@ public:
   std::uint8_t GetHeure() const { return fHeure; }
   std::uint8_t GetMinute() const { return fMinute; }
 
-  // Bytes of the stored form: the year as a little-endian 16-bit integer, then month, day, hour,
-  // minute and second as one byte each.
+  // Stored form: the year as a little-endian 16-bit integer, then month, day, hour, minute and
+  // second as one byte each. Both answer the OR of the file codes; a failed read changes nothing.
+  std::int16_t Read(TKuvFile* file);
+  std::int16_t Write(TKuvFile* file) const;
   void DoNeedDiskSpace(std::int32_t& size) const;
 
   static constexpr std::int32_t kDiskSize = 7;
@@ -51,7 +55,8 @@ std::tm DateVals(std::int32_t* year, std::int32_t* month, std::int32_t* day, std
                  std::int32_t* minute, std::int32_t* second, std::int32_t* extra);
 
 // The current local time formatted by strftime into s (kDateStrSize bytes), line ends turned into
-// blanks; answers s, or null when s is null. A text too long for the buffer gives an empty text.
+// blanks; answers s. A text too long for the buffer gives an empty text. A null s is noted in the
+// print log and answers null.
 char* DateStr(char* s, const char* format);
 
 // The locale's date ("%x") into date and time ("%X") into time, each kDateStrSize bytes; a null

@@ -1,6 +1,7 @@
 // Record lists: the record base class and the list of records held by value in one block.
 #include "foundation/Liste.h"
 
+#include "foundation/EValue.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/TKuvFile.h"
 
@@ -202,7 +203,7 @@ unsigned char* Liste::LockRecords()
   return static_cast<unsigned char*>(base);
 }
 
-std::uint32_t Liste::ReleaseLocks(std::int32_t n)
+void Liste::ReleaseLocks(std::int32_t n)
 {
   if (n > fLocks)
     n = fLocks;
@@ -210,7 +211,6 @@ std::uint32_t Liste::ReleaseLocks(std::int32_t n)
     fRecords->Unlock(n);
     fLocks -= n;
   }
-  return std::uint32_t(n);
 }
 
 void Liste::Unlock()
@@ -235,11 +235,14 @@ void Liste::DestroyRecords()
   if (count == 0)
     return;
   unsigned char* base = LockRecords();
-  if (!base)
-    return;
-  for (std::uint32_t id = 1; id <= count; ++id)
-    At(base, OffsetOf(id))->~ElemListe();
-  ReleaseLocks(1);
+  unsigned char* cells = fOffsets.LockCells();
+  if (base && cells)
+    for (std::uint32_t id = 1; id <= count; ++id)
+      At(base, LoadCell(cells, id))->~ElemListe();
+  if (cells)
+    fOffsets.Unlock();
+  if (base)
+    ReleaseLocks(1);
 }
 
 // Liste: access
@@ -270,9 +273,8 @@ ElemListe* Liste::GetElementFast(std::uint32_t id)
   return base ? At(base, OffsetOf(id)) : nullptr;
 }
 
-ElemListe* Liste::GetPremier()
+ElemListe* Liste::RecordOfCell(void* cell)
 {
-  void* cell = fOffsets.GetPremier();
   if (!cell)
     return nullptr;
   std::uint32_t offset;
@@ -282,16 +284,14 @@ ElemListe* Liste::GetPremier()
   return base ? At(base, offset) : nullptr;
 }
 
+ElemListe* Liste::GetPremier()
+{
+  return RecordOfCell(fOffsets.GetPremier());
+}
+
 ElemListe* Liste::GetSuivant()
 {
-  void* cell = fOffsets.GetSuivant();
-  if (!cell)
-    return nullptr;
-  std::uint32_t offset;
-  std::memcpy(&offset, cell, kOffsetCell);
-  fOffsets.Unlock();
-  unsigned char* base = LockRecords();
-  return base ? At(base, offset) : nullptr;
+  return RecordOfCell(fOffsets.GetSuivant());
 }
 
 // Liste: additions and changes
@@ -336,13 +336,15 @@ std::uint32_t Liste::AjouterNouveau()
   fRecords->GetSize(&size);
   std::uint32_t newId = 0;
   // A record that claims more bytes than were reserved for it would overrun the block.
-  if (IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size) {
-    std::uint32_t offset = fDataSize;
-    newId = fOffsets.Ajouter(&offset);
-    if (newId != 0) {
-      record->id = newId;
-      fDataSize += Footprint(record->taille);
-    }
+  bool fits = IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size;
+  unsigned char* cells = fits && fOffsets.fCount < fOffsets.fCapacity ? fOffsets.LockCells() : nullptr;
+  if (cells) {
+    newId = fOffsets.fCount + 1;
+    StoreCell(cells, newId, fDataSize);
+    fOffsets.Unlock();
+    fOffsets.SetNbElem(newId);
+    record->id = newId;
+    fDataSize += Footprint(record->taille);
   }
   ReleaseLocks(2);
   if (newId != 0)
@@ -540,6 +542,22 @@ void Liste::Vider()
   fOffsets.Vider();
   fRecords->Resize(0);
   fDataSize = 0;
+}
+
+void Liste::ForceInListe(EULong* field)
+{
+  if (std::uint32_t(*field) > GetNbElem())
+    *field = EULong(1);
+  if (GetNbElem() == 0)
+    *field = EULong(0);
+}
+
+void Liste::ForceInListe(EUShort* field)
+{
+  if (std::uint16_t(*field) > GetNbElem())
+    *field = EUShort(1);
+  if (GetNbElem() == 0)
+    *field = EUShort(0);
 }
 
 // Liste: virtual operations

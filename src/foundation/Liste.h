@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+class EULong;
+class EUShort;
 class Liste;
 class TKuvDoc;
 class TKuvFile;
@@ -158,6 +160,11 @@ public:
   // Destroys every record in place and shrinks both blocks to nothing.
   void Vider();
 
+  // Keep an index field valid for this list: an index past the last record becomes a new field
+  // holding 1, and any index becomes a new field holding 0 when the list is empty.
+  void ForceInListe(EULong* field);
+  void ForceInListe(EUShort* field);
+
   // Reads the rest of a list chunk (after its tag) into this list, each record of recordSize
   // bytes built in place by build. The length and the count are checked against the bytes left
   // in the file. The list is replaced only when every record was read; otherwise it is left as it
@@ -193,7 +200,11 @@ protected:
   std::int32_t fModifiedCount = 0;
 
 private:
-  std::uint32_t ReleaseLocks(std::int32_t n);
+  // Releases n of the record-block locks the list holds (at most all of them).
+  void ReleaseLocks(std::int32_t n);
+  // The record whose offset cell the table handed out locked: the cell is released, the record
+  // block locked.
+  ElemListe* RecordOfCell(void* cell);
   bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int16_t& err);
   void SwapRecords(Liste& other);
 };

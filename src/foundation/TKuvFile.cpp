@@ -3,6 +3,7 @@
 
 #include "foundation/TMemo.h"
 #include "platform/Folders.h"
+#include "platform/Locale.h"
 #include "platform/Rect.h"
 
 #include <bit>
@@ -15,12 +16,6 @@
 namespace {
 
 ColorIndexConverter gColorIndexConverter = nullptr;
-
-// The separator of the exporters' real numbers.
-char StreamDecimalSeparator()
-{
-  return ',';
-}
 
 constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
 
@@ -345,7 +340,11 @@ std::int16_t TKuvFile::Write(const double* value)
 
 std::int16_t TKuvFile::Write(const platform::CLongRect_AC* rect)
 {
-  return Write(&rect->top) | Write(&rect->left) | Write(&rect->bottom) | Write(&rect->right);
+  std::int16_t code = Write(&rect->top);
+  code |= Write(&rect->left);
+  code |= Write(&rect->bottom);
+  code |= Write(&rect->right);
+  return code;
 }
 
 std::int16_t TKuvFile::Read(std::int16_t* value)
@@ -382,7 +381,11 @@ std::int16_t TKuvFile::Read(double* value)
 
 std::int16_t TKuvFile::Read(platform::CLongRect_AC* rect)
 {
-  return Read(&rect->top) | Read(&rect->left) | Read(&rect->bottom) | Read(&rect->right);
+  std::int16_t code = Read(&rect->top);
+  code |= Read(&rect->left);
+  code |= Read(&rect->bottom);
+  code |= Read(&rect->right);
+  return code;
 }
 
 std::int16_t TKuvFile::ReadColor(std::uint32_t* colour)
@@ -431,7 +434,7 @@ std::int16_t TKuvFile::WriteStrReel(double value)
   char text[400];
   std::snprintf(text, sizeof text, "%.0Lf", whole);
   code |= WriteStr(text);
-  code |= Write(StreamDecimalSeparator());
+  code |= Write(platform::DecimalSeparator());
   std::snprintf(text, sizeof text, "%06lld", millionths);
   code |= WriteStr(text);
   return code;

@@ -120,7 +120,7 @@ std::int16_t TMemo::Unlock(std::int32_t n)
 {
   if (!fBlock)
     return kMemoNoBlock;
-  if (fLocks == 0)
+  if (fLocks == 0 || n <= 0)
     return 0;
   fLocks = n >= fLocks ? 0 : fLocks - n;
   if (fLocks == 0)

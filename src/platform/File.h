@@ -34,7 +34,7 @@ inline constexpr std::int16_t kFromMark = 3;
 // Positions and lengths are 32-bit, as in the files the program writes.
 class TFile {
 public:
-  TFile(std::uint32_t fileType = 0, std::uint32_t creator = 0);
+  explicit TFile(std::uint32_t fileType = 0, std::uint32_t creator = 0);
   virtual ~TFile();
 
   TFile(const TFile&) = delete;

@@ -1,10 +1,19 @@
 // Stored dates, the current date texts and the microsecond timing helpers.
 #include "foundation/BDate.h"
 
+#include "foundation/Messages.h"
+#include "foundation/TKuvFile.h"
+#include "platform/Folders.h"
+#include "platform/File.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,7 +92,13 @@ TEST(BDate, DateTextsHaveNoLineEnds)
   EXPECT_EQ(std::strlen(s), 10u);
   EXPECT_EQ(s[4], ' ');
   EXPECT_EQ(s[7], ' ');
+
+  ResetPrintLog();
   EXPECT_EQ(DateStr(nullptr, "%Y"), nullptr);
+  ResetPrintLog();
+  std::ifstream log(platform::PreferencesSubFolder() / "KUV.OUT", std::ios::binary);
+  std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logText.find("\r\nDateStr:NULL string!\r\n"), std::string::npos) << logText;
 
   // A result too long for the buffer leaves an empty text rather than a partial one.
   std::string huge(300, 'x');
@@ -150,4 +165,75 @@ TEST(BDate, PrecTimeSplitsAndFormatsDurations)
     char out[kPrecTimeFormatSize];
     EXPECT_STREQ(PrecTimeFormat(&t, out), c.text);
   }
+}
+
+namespace {
+
+std::filesystem::path ScratchFile(const char* name)
+{
+  std::filesystem::path folder = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "bdate";
+  std::filesystem::create_directories(folder);
+  std::filesystem::path path = folder / name;
+  std::filesystem::remove(path);
+  return path;
+}
+
+std::vector<unsigned char> FileBytes(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ExpectFields(const BDate& d, int year, int month, int day, int hour, int minute)
+{
+  EXPECT_EQ(d.GetAn(), year);
+  EXPECT_EQ(d.GetMois(), month);
+  EXPECT_EQ(d.GetJour(), day);
+  EXPECT_EQ(d.GetHeure(), hour);
+  EXPECT_EQ(d.GetMinute(), minute);
+}
+
+}  // namespace
+
+TEST(BDate, StoredFormIsSevenBytesYearFirstLeastSignificantFirst)
+{
+  const std::filesystem::path path = ScratchFile("written.bin");
+  {
+    TKuvFile f;
+    f.Specify(path);
+    ASSERT_EQ(f.CreateFile(), 0);
+    ASSERT_EQ(f.OpenDataFork(platform::kReadWritePermission), 0);
+    EXPECT_EQ(BDate(2006, 7, 14, 13, 42, 59).Write(&f), 0);
+    EXPECT_EQ(BDate(-2, 255, 0, 200, 0, 1).Write(&f), 0);
+    ASSERT_EQ(f.CloseDataFork(), 0);
+  }
+  EXPECT_EQ(FileBytes(path), (std::vector<unsigned char>{0xD6, 0x07, 7, 14, 13, 42, 59,  //
+                                                         0xFE, 0xFF, 255, 0, 200, 0, 1}));
+}
+
+TEST(BDate, ReadsHandMadeBytesAndRefusesTruncatedOnes)
+{
+  // 2006-07-14 13:42:59 then -2-255-00 200:00:01, then a date cut after its month.
+  const std::filesystem::path path = ScratchFile("fixture.bin");
+  PutFileBytes(path, {0xD6, 0x07, 7, 14, 13, 42, 59, 0xFE, 0xFF, 255, 0, 200, 0, 1, 0xD0, 0x07, 3});
+  TKuvFile f;
+  f.Specify(path);
+  ASSERT_EQ(f.OpenDataFork(platform::kReadPermission), 0);
+
+  BDate d;
+  EXPECT_EQ(d.Read(&f), 0);
+  ExpectFields(d, 2006, 7, 14, 13, 42);
+  BDate e;
+  EXPECT_EQ(e.Read(&f), 0);
+  ExpectFields(e, -2, 255, 0, 200, 0);
+
+  EXPECT_NE(d.Read(&f), 0);
+  ExpectFields(d, 2006, 7, 14, 13, 42);
+  f.CloseDataFork();
 }

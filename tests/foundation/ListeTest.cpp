@@ -1,6 +1,7 @@
 // Record lists: additions, access, locks, alignment, in-place growth, compaction, walks and copies.
 #include "foundation/Liste.h"
 
+#include "foundation/EValue.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/ListeRecords.h"
 #include "platform/Memory.h"
@@ -493,6 +494,47 @@ TEST(ListeLClone, CopiesRecordsAndTellsEachOneTheCopy)
   copy.Unlock();
   EXPECT_EQ(AddRecord<CloneAwareRecord>(copy, "z"), 3u);
   EXPECT_EQ(list.GetNbElem(), 2u);
+}
+
+TEST(ListeLClone, LeavesTheCopyEmptyWhenMemoryIsShort)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe(kListType, nullptr, 1 << 20), 0);
+  AddRecord<NamedRecord>(list, "big block", 0);
+  Liste copy;
+  ASSERT_EQ(copy.IListe(kListType, nullptr, 0), 0);
+  AddRecord<NamedRecord>(copy, "dropped", 0);
+
+  platform::LimitMemoryForTesting(1 << 16);
+  EXPECT_NE(list.LClone(&copy), 0);
+  platform::LimitMemoryForTesting(0);
+  EXPECT_EQ(copy.GetNbElem(), 0u);
+  EXPECT_EQ(copy.GetTailleData(), 0u);
+  EXPECT_EQ(copy.GetPremier(), nullptr);
+  EXPECT_EQ(AddRecord<NamedRecord>(copy, "again", 0), 1u);
+  EXPECT_EQ(NameAt(list, 1), "big block");
+}
+
+TEST(ListeForceInListe, KeepsIndexFieldsInsideTheList)
+{
+  struct Case {
+    std::uint32_t records;
+    std::uint32_t index;
+    std::uint32_t kept;
+  };
+  const Case cases[] = {{3, 2, 2}, {3, 3, 3}, {3, 0, 0}, {3, 4, 1}, {3, 65535, 1}, {0, 5, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    Liste list;
+    ASSERT_EQ(list.IListe(kListType, nullptr, 0), 0);
+    for (std::uint32_t i = 0; i < c.records; ++i)
+      AddRecord<NamedRecord>(list, "r", 0);
+    EULong wide(c.index);
+    EUShort narrow(static_cast<std::uint16_t>(c.index));
+    list.ForceInListe(&wide);
+    list.ForceInListe(&narrow);
+    EXPECT_EQ(std::uint32_t(wide), c.kept) << c.index << " in " << c.records;
+    EXPECT_EQ(std::uint16_t(narrow), c.kept) << c.index << " in " << c.records;
+  }
 }
 
 namespace {

@@ -1,7 +1,10 @@
 // The binary file stream: stored byte forms, buffering across directions and marks, text output, the header.
 #include "foundation/TKuvFile.h"
 
+#include "foundation/TAngle.h"
+#include "foundation/XPoint.h"
 #include "platform/Folders.h"
+#include "platform/Locale.h"
 #include "platform/Memory.h"
 #include "platform/Rect.h"
 
@@ -96,9 +99,15 @@ TEST(KuvFileBytes, TypedWritesProduceTheStoredForms)
     double negative = -2.5;
     char k = 'K';
     platform::CLongRect_AC r{1, -2, 0x01020304, -1};
-    EXPECT_EQ(f.Write(&data) | f.Write(&s) | f.Write(&minus) | f.Write(&one) | f.Write(&negative) | f.Write(&k) |
-                  f.Write('u') | f.Write(&r),
-              0);
+    std::int16_t code = f.Write(&data);
+    code |= f.Write(&s);
+    code |= f.Write(&minus);
+    code |= f.Write(&one);
+    code |= f.Write(&negative);
+    code |= f.Write(&k);
+    code |= f.Write('u');
+    code |= f.Write(&r);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(f.CloseDataFork(), 0);
   }
   const Bytes expected = {0x41, 0x54, 0x41, 0x44,                          // long 'DATA'
@@ -128,8 +137,14 @@ TEST(KuvFileBytes, TypedReadsDecodeHandMadeBytes)
   double negative = 0;
   char k = 0;
   platform::CLongRect_AC r;
-  ASSERT_EQ(f.Read(&data) | f.Read(&s) | f.Read(&minus) | f.Read(&one) | f.Read(&negative) | f.Read(&k) | f.Read(&r),
-            0);
+  std::int16_t code = f.Read(&data);
+  code |= f.Read(&s);
+  code |= f.Read(&minus);
+  code |= f.Read(&one);
+  code |= f.Read(&negative);
+  code |= f.Read(&k);
+  code |= f.Read(&r);
+  ASSERT_EQ(code, 0);
   EXPECT_EQ(data, 'DATA');
   EXPECT_EQ(s, 0x0102);
   EXPECT_EQ(minus, -2);
@@ -140,6 +155,52 @@ TEST(KuvFileBytes, TypedReadsDecodeHandMadeBytes)
   EXPECT_EQ(r.left, -16);
   EXPECT_EQ(r.bottom, 65536);
   EXPECT_EQ(r.right, 128);
+}
+
+// Points are their doubles in order; an angle is its radians, then the lower end of its interval.
+TEST(KuvFileBytes, PointsAndAnglesStoredAsTheirDoubles)
+{
+  const Bytes expected = {
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0,  // XPoint2 1, -2.5
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,  // 0.5, 2
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                                                  // 0
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0xBF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // -1, 1
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40,                                                  // 2
+      0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0xBF, 0x18, 0x2D, 0x44, 0x54, 0xFB, 0x21, 0x09, 0xC0,  // -0.1 in [-pi, pi)
+  };
+  fs::path path = Scratch("geometry.bin");
+  {
+    TKuvFile f;
+    OpenNew(f, path);
+    const XPoint2 p(1.0, -2.5);
+    const XPoint3 points[2] = {XPoint3(0.5, 2.0, 0.0), XPoint3(-1.0, 1.0, 2.0)};
+    const TAngle angle(-0.1, -kPi);
+    ASSERT_EQ(f.Write(&p), 0);
+    ASSERT_EQ(f.Write(points, 2), 0);
+    ASSERT_EQ(f.Write(&angle), 0);
+  }
+  EXPECT_EQ(ReadFileBytes(path), expected);
+
+  TKuvFile f;
+  OpenExisting(f, path);
+  XPoint2 p;
+  XPoint3 points[2];
+  // Read into the default interval [0, 2pi): carrying -0.1 through that interval and back would
+  // come out as -0.09999999999999964.
+  TAngle angle;
+  ASSERT_EQ(f.Read(&p), 0);
+  ASSERT_EQ(f.Read(points, 2), 0);
+  ASSERT_EQ(f.Read(&angle), 0);
+  EXPECT_EQ(p.x, 1.0);
+  EXPECT_EQ(p.y, -2.5);
+  EXPECT_EQ(points[0].x, 0.5);
+  EXPECT_EQ(points[0].y, 2.0);
+  EXPECT_EQ(points[1].x, -1.0);
+  EXPECT_EQ(points[1].z, 2.0);
+  EXPECT_EQ(angle.GetAngleRadian(), -0.1);
+  EXPECT_EQ(angle.GetAngleIntervalleMini(), -kPi);
+  XPoint3 beyond[1];
+  EXPECT_EQ(f.Read(beyond, 1), platform::kFileEndOfFile);
 }
 
 TEST(KuvFileRoundTrip, EveryTypedFormComesBackUnchanged)
@@ -162,7 +223,8 @@ TEST(KuvFileRoundTrip, EveryTypedFormComesBackUnchanged)
   for (auto v : doubles)
     code |= f.Write(&v);
   double nan = std::nan("");
-  code |= f.Write(&nan) | f.Write(&rect);
+  code |= f.Write(&nan);
+  code |= f.Write(&rect);
   ASSERT_EQ(code, 0);
   ASSERT_EQ(f.SetDataMark(0, platform::kFromStart), 0);
   for (auto v : shorts) {
@@ -187,7 +249,8 @@ TEST(KuvFileRoundTrip, EveryTypedFormComesBackUnchanged)
   }
   double gotNan = 0;
   platform::CLongRect_AC gotRect;
-  ASSERT_EQ(f.Read(&gotNan) | f.Read(&gotRect), 0);
+  ASSERT_EQ(f.Read(&gotNan), 0);
+  ASSERT_EQ(f.Read(&gotRect), 0);
   EXPECT_TRUE(std::isnan(gotNan));
   EXPECT_EQ(gotRect.top, rect.top);
   EXPECT_EQ(gotRect.left, rect.left);
@@ -293,7 +356,8 @@ TEST(KuvFileBuffering, ReadAfterWriteContinuesAtTheLogicalPosition)
   ASSERT_EQ(f.OpenDataFork(platform::kReadWritePermission), 0);
   std::int32_t a = 100;
   std::int32_t b = 101;
-  ASSERT_EQ(f.Write(&a) | f.Write(&b), 0);
+  ASSERT_EQ(f.Write(&a), 0);
+  ASSERT_EQ(f.Write(&b), 0);
   std::int32_t next = -1;
   ASSERT_EQ(f.Read(&next), 0);  // the pending writes go out first, then reading resumes after them
   EXPECT_EQ(next, 2);
@@ -316,7 +380,8 @@ TEST(KuvFileBuffering, WriteAfterReadLandsWhereTheReaderStopped)
     f.Specify(path);
     ASSERT_EQ(f.OpenDataFork(platform::kReadWritePermission), 0);
     std::int32_t v = -1;
-    ASSERT_EQ(f.Read(&v) | f.Read(&v), 0);  // the whole file is read ahead into the buffer
+    ASSERT_EQ(f.Read(&v), 0);  // the whole file is read ahead into the buffer
+    ASSERT_EQ(f.Read(&v), 0);
     ASSERT_EQ(v, 1);
     std::int32_t replacement = 99;
     ASSERT_EQ(f.Write(&replacement), 0);
@@ -345,11 +410,13 @@ TEST(KuvFileBuffering, WithoutBufferMemoryTheFileWorksUnbuffered)
   EXPECT_FALSE(f.IsBuffered());
   std::int32_t data = 'DATA';
   double d = 1.0;
-  ASSERT_EQ(f.Write(&data) | f.Write(&d), 0);
+  ASSERT_EQ(f.Write(&data), 0);
+  ASSERT_EQ(f.Write(&d), 0);
   ASSERT_EQ(f.SetDataMark(-12, platform::kFromMark), 0);
   std::int32_t gotData = 0;
   double gotDouble = 0;
-  ASSERT_EQ(f.Read(&gotData) | f.Read(&gotDouble), 0);
+  ASSERT_EQ(f.Read(&gotData), 0);
+  ASSERT_EQ(f.Read(&gotDouble), 0);
   EXPECT_EQ(gotData, 'DATA');
   EXPECT_EQ(gotDouble, 1.0);
   char c;
@@ -410,6 +477,7 @@ TEST(KuvFileColours, WithoutConverterTheStoredValueIsKept)
 
 TEST(KuvFileText, NumbersAsText)
 {
+  platform::ScopedDecimalSeparator comma(',');
   struct Case {
     double value;
     const char* text;
@@ -431,9 +499,21 @@ TEST(KuvFileText, NumbersAsText)
   {
     TKuvFile f;
     OpenNew(f, path);
-    ASSERT_EQ(f.WriteStr("abc") | f.WriteStrLong(-2147483647 - 1) | f.WriteStr(" ") | f.WriteStrLong(42), 0);
+    ASSERT_EQ(f.WriteStr("abc"), 0);
+    ASSERT_EQ(f.WriteStrLong(-2147483647 - 1), 0);
+    ASSERT_EQ(f.WriteStr(" "), 0);
+    ASSERT_EQ(f.WriteStrLong(42), 0);
   }
   EXPECT_EQ(ReadFileText(path), "abc-2147483648 42");
+
+  platform::ScopedDecimalSeparator point('.');
+  path = Scratch("point.txt");
+  {
+    TKuvFile f;
+    OpenNew(f, path);
+    ASSERT_EQ(f.WriteStrReel(-12.25), 0);
+  }
+  EXPECT_EQ(ReadFileText(path), "-12.250000");
 }
 
 TEST(KuvFileByteOrder, SwapsAndConversions)

@@ -2,6 +2,7 @@
 #include "hiddenline/core/PCercle.h"
 
 #include "foundation/PointSet.h"
+#include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 
 #include <cmath>
@@ -45,14 +46,11 @@ int32_t PCercle::CoupeEntier(XPlan const& plane, XPoint3* out) const
 {
   if (plane.EstOrtho(normal_))
     return 0;
-  // The line where the two planes meet, and its point f nearest to the centre.
   XPlan own;
   GetPlan(own);
-  XVecteur3 const n1 = own.GetNormal();
-  XVecteur3 direction = n1 ^ plane.GetNormal();
-  direction.Diminuer();
-  XPoint3 const onBoth = plane.IntersectionC(centre_, direction ^ n1);
-  XPoint3 const f = onBoth + direction * (((centre_ - onBoth) * direction) / (direction * direction));
+  XDroiteInfinie meeting;
+  meeting.Init(own, plane);
+  XPoint3 const f = meeting.PlusProche(centre_);
   double const h = Distance(f, centre_);
   if (h > radius_)
     return 0;
@@ -60,7 +58,7 @@ int32_t PCercle::CoupeEntier(XPlan const& plane, XPoint3* out) const
     out[0] = f;
     return 1;
   }
-  XVecteur3 half = direction;
+  XVecteur3 half = meeting.GetDir();
   half.Normer(std::sqrt(radius_ * radius_ - h * h));
   out[0] = f + half;
   out[1] = f - half;

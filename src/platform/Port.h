@@ -1,0 +1,128 @@
+// Two-dimensional drawing ports: paths, strokes, fills, dashes, colours, write modes, clips and
+// transforms in device pixels, and the off-screen images that ports draw into.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace platform {
+
+// A colour packed as 0x00RRGGBB.
+using PackedColor = std::uint32_t;
+
+// A point in port coordinates: pixels, x to the right, y growing downwards.
+struct PortPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// A rectangle in port coordinates, left and top being the smaller values.
+struct PortRect {
+  double left = 0.0;
+  double top = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+};
+
+// How strokes and fills meet what is already drawn.
+enum class WriteMode {
+  Copy,   // paint in the stroke or fill colour
+  Erase,  // paint in the background colour whatever colour was chosen
+  Xor,    // invert what lies below, whatever the colour, so that drawing twice restores it
+};
+
+// Device coordinates are brought within this distance of the origin before they reach the
+// painter, so that a wild coordinate draws a clamped line instead of stalling the rasteriser.
+inline constexpr double kPortCoordinateLimit = 16384.0;
+
+class OffscreenImage;
+
+// A surface to draw on, in device pixels with y growing downwards.
+// Angles are in radians in the same frame: the point at angle a on a circle of centre c and radius r
+// is c + r (cos a, sin a), so a growing angle turns clockwise on the screen.
+// Like a graphics context, the current path is not part of the saved state, and stroking, filling or
+// clipping consumes it. Points are taken through the transform in force when they are added.
+class Port {
+ public:
+  virtual ~Port() = default;
+
+  // Size of the surface in pixels.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // Graphics state: colours, width, dashes, write mode, clip and transform.
+  virtual void Save() = 0;
+  virtual void Restore() = 0;  // a restore without a matching save does nothing
+
+  virtual void Translate(double dx, double dy) = 0;
+  virtual void Rotate(double radians) = 0;
+  virtual void Scale(double sx, double sy) = 0;
+
+  virtual void SetStrokeColor(PackedColor color, double alpha = 1.0) = 0;
+  virtual void SetFillColor(PackedColor color, double alpha = 1.0) = 0;
+  virtual void SetBackgroundColor(PackedColor color) = 0;
+  virtual void SetLineWidth(double width) = 0;
+  // Painted and blank lengths in turn, in pixels, starting `phase` pixels into the pattern.
+  // An empty list, or one whose lengths add up to nothing, draws solid lines.
+  virtual void SetLineDash(double phase, std::span<const double> lengths) = 0;
+  virtual void SetWriteMode(WriteMode mode) = 0;
+  virtual void SetAntialiasing(bool on) = 0;  // off from construction
+
+  // The current path.
+  virtual void BeginPath() = 0;
+  virtual void MoveTo(double x, double y) = 0;
+  virtual void LineTo(double x, double y) = 0;  // a move when the path has no current point
+  // An arc of the circle (cx, cy, radius) from startAngle to endAngle, turning clockwise on the
+  // screen (growing angles) or counter-clockwise; joined to the current point by a line when there
+  // is one. A sweep is at most one turn.
+  virtual void AddArc(double cx, double cy, double radius, double startAngle, double endAngle,
+                      bool clockwiseOnScreen) = 0;
+  virtual void ClosePath() = 0;
+  virtual bool HasCurrentPoint() const = 0;
+
+  virtual void StrokePath() = 0;
+  virtual void FillPath() = 0;    // non-zero winding
+  virtual void ClipToPath() = 0;  // intersects the clip with the path (non-zero winding)
+  virtual void ClipToRect(const PortRect& rect) = 0;
+
+  virtual void FillRect(const PortRect& rect) = 0;   // fill colour, current write mode
+  virtual void EraseRect(const PortRect& rect) = 0;  // background colour, whatever the write mode
+  virtual void ClearRect(const PortRect& rect) = 0;  // fully transparent where the surface allows it
+
+  // Draws an image scaled into a rectangle of the port.
+  virtual void DrawImage(const OffscreenImage& image, const PortRect& destination) = 0;
+
+  // Hands what was drawn so far to the screen, through the handler the owner of the port set;
+  // long drawing loops call it from time to time.
+  virtual void Flush() = 0;
+  virtual void SetFlushHandler(std::function<void()> handler) = 0;
+};
+
+// An image in memory with a port that draws into it.
+class OffscreenImage {
+ public:
+  virtual ~OffscreenImage() = default;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The port drawing into this image; it lives as long as the image.
+  virtual Port& GetPort() = 0;
+
+  virtual PackedColor PixelAt(int x, int y) const = 0;  // 0 outside the image
+  virtual double AlphaAt(int x, int y) const = 0;      // 0.0 transparent to 1.0 opaque
+  virtual void Fill(PackedColor color) = 0;
+  // A copy no larger than maxSide pixels on its longer side, the proportions kept
+  // (the same size when it already fits).
+  virtual std::unique_ptr<OffscreenImage> ScaledToFit(int maxSide) const = 0;
+  // Writes the image as a PNG file; false when the file cannot be written.
+  virtual bool SavePNG(const std::filesystem::path& file) const = 0;
+};
+
+// A white opaque image, or a fully transparent one; null for a size that is not positive or too
+// large to allocate, or when no graphics backend is installed.
+std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent = false);
+
+}  // namespace platform

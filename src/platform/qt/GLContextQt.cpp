@@ -1,0 +1,153 @@
+// OpenGL contexts on QOpenGLContext: a compatibility profile drawing into a framebuffer object
+// (the back buffer), whose contents become the shown frame at each swap.
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/PainterPort.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
+#include <algorithm>
+
+namespace platform::qt {
+
+namespace {
+
+// Larger buffers than this are refused rather than attempted.
+constexpr int kMaxBufferSide = 16384;
+
+QSurfaceFormat SurfaceFormat(const GLPixelFormat& format)
+{
+  QSurfaceFormat f;
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  // The drawing code uses the fixed pipeline, display lists and GLU.
+  f.setProfile(QSurfaceFormat::CompatibilityProfile);
+  f.setVersion(2, 1);
+  f.setRedBufferSize(8);
+  f.setGreenBufferSize(8);
+  f.setBlueBufferSize(8);
+  f.setAlphaBufferSize(8);
+  f.setDepthBufferSize(std::clamp(format.depthBits, 0, 24));
+  f.setStencilBufferSize(std::clamp(format.stencilBits, 0, 8));
+  f.setSwapBehavior(format.doubleBuffer ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
+  return f;
+}
+
+// Puts back, when it ends, the context that was current when it began, unless that is `self`.
+class KeepCurrentContext {
+ public:
+  explicit KeepCurrentContext(QOpenGLContext* self)
+      : self_(self), previous_(QOpenGLContext::currentContext()), surface_(previous_ ? previous_->surface() : nullptr)
+  {
+  }
+  ~KeepCurrentContext()
+  {
+    if (previous_ && previous_ != self_ && surface_)
+      previous_->makeCurrent(surface_);
+    else if (!previous_ && QOpenGLContext::currentContext() == self_)
+      self_->doneCurrent();
+  }
+  KeepCurrentContext(const KeepCurrentContext&) = delete;
+  KeepCurrentContext& operator=(const KeepCurrentContext&) = delete;
+
+ private:
+  QOpenGLContext* self_;
+  QOpenGLContext* previous_;
+  QSurface* surface_;
+};
+
+class QtGLContext : public GLContext {
+ public:
+  explicit QtGLContext(const GLPixelFormat& format) : format_(format) {}
+
+  ~QtGLContext() override
+  {
+    const KeepCurrentContext keep(&context_);
+    if (fbo_ && context_.makeCurrent(&surface_)) {
+      fbo_.reset();
+      context_.doneCurrent();
+    }
+  }
+
+  bool Create()
+  {
+    // Making a context must not take the place of the one another view is drawing with.
+    const KeepCurrentContext keep(&context_);
+    const QSurfaceFormat f = SurfaceFormat(format_);
+    surface_.setFormat(f);
+    surface_.create();
+    context_.setFormat(f);
+    return surface_.isValid() && context_.create() && SetBufferSize(1, 1);
+  }
+
+  bool SetBufferSize(int width, int height) override
+  {
+    if (width <= 0 || height <= 0 || width > kMaxBufferSide || height > kMaxBufferSide)
+      return false;
+    if (fbo_ && fbo_->width() == width && fbo_->height() == height)
+      return true;
+    if (!context_.makeCurrent(&surface_))
+      return false;
+    QOpenGLFramebufferObjectFormat fboFormat;
+    fboFormat.setAttachment(format_.depthBits > 0 || format_.stencilBits > 0
+                                ? QOpenGLFramebufferObject::CombinedDepthStencil
+                                : QOpenGLFramebufferObject::NoAttachment);
+    auto fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, fboFormat);
+    if (!fbo->isValid())
+      return false;
+    fbo_ = std::move(fbo);
+    return fbo_->bind();
+  }
+
+  int BufferWidth() const override { return fbo_ ? fbo_->width() : 0; }
+  int BufferHeight() const override { return fbo_ ? fbo_->height() : 0; }
+
+  bool MakeCurrent() override { return fbo_ && context_.makeCurrent(&surface_) && fbo_->bind(); }
+
+  void DoneCurrent() override { context_.doneCurrent(); }
+
+  void SetViewport(int x, int y, int width, int height) override
+  {
+    if (MakeCurrent())
+      context_.functions()->glViewport(x, y, std::max(width, 0), std::max(height, 0));
+  }
+
+  bool SwapBuffers() override
+  {
+    if (!MakeCurrent())
+      return false;
+    context_.functions()->glFinish();
+    QImage frame = fbo_->toImage(true);
+    if (frame.isNull())
+      return false;
+    shown_ = std::make_unique<QtOffscreenImage>(frame.convertToFormat(QImage::Format_RGB32));
+    if (presenter_)
+      presenter_(*shown_);
+    return true;
+  }
+
+  const OffscreenImage* ShownFrame() const override { return shown_.get(); }
+
+  void SetPresenter(std::function<void(const OffscreenImage&)> presenter) override { presenter_ = std::move(presenter); }
+
+ private:
+  GLPixelFormat format_;
+  QOffscreenSurface surface_;
+  QOpenGLContext context_;
+  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+  std::unique_ptr<QtOffscreenImage> shown_;
+  std::function<void(const OffscreenImage&)> presenter_;
+};
+
+}  // namespace
+
+std::unique_ptr<GLContext> MakeGLContext(const GLPixelFormat& format)
+{
+  auto context = std::make_unique<QtGLContext>(format);
+  if (!context->Create())
+    return nullptr;
+  return context;
+}
+
+}  // namespace platform::qt

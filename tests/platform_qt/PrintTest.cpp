@@ -1,0 +1,169 @@
+// Print jobs: page geometry, scripted dialogs in place of the system's, the page loop into a PDF file,
+// and the refusal to print with no printer.
+#include "platform/Image.h"
+#include "platform/Print.h"
+
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PageRange;
+using platform::PrintJob;
+
+fs::path OutputFile(const char* name)
+{
+  const fs::path folder = fs::path(KUV_TEST_OUTPUT_DIR) / "print";
+  fs::create_directories(folder);
+  return folder / name;
+}
+
+// Answers the dialogs as a user would: accepts them and asks for pages 1 to `last`, or cancels.
+class ScriptedDialogs : public platform::PrintDialogs {
+ public:
+  ScriptedDialogs(bool accept, int last) : accept_(accept), last_(last) { platform::SetPrintDialogs(this); }
+  ~ScriptedDialogs() override { platform::SetPrintDialogs(nullptr); }
+
+  bool RunPageSetup(PrintJob& job) override
+  {
+    ++shown;
+    job.SetLandscape(true);
+    return accept_;
+  }
+  bool RunPrint(PrintJob& job) override
+  {
+    ++shown;
+    if (accept_)
+      job.SetPageRange(PageRange{1, last_});
+    return accept_;
+  }
+
+  int shown = 0;
+
+ private:
+  bool accept_;
+  int last_;
+};
+
+double Width(const platform::PortRect& r)
+{
+  return r.right - r.left;
+}
+
+double Height(const platform::PortRect& r)
+{
+  return r.bottom - r.top;
+}
+
+TEST(PrintJob, PageGeometryFollowsSetupAndMargins)
+{
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  job->SetOutputPdfFile(OutputFile("geometry.pdf"));
+  EXPECT_GT(job->HorizontalResolution(), 0);
+  EXPECT_GT(job->VerticalResolution(), 0);
+
+  const platform::PortRect paper = job->PaperRect();
+  const platform::PortRect page = job->PageRect();
+  EXPECT_GE(page.left, paper.left);
+  EXPECT_LE(page.right, paper.right);
+  EXPECT_GT(Width(page), 0.0);
+
+  job->SetFullPage(true);
+  EXPECT_DOUBLE_EQ(Width(job->PageRect()), Width(paper));
+  EXPECT_DOUBLE_EQ(Height(job->PageRect()), Height(paper));
+
+  const bool wasPortrait = Height(paper) > Width(paper);
+  job->SetLandscape(wasPortrait);
+  EXPECT_EQ(job->IsLandscape(), wasPortrait);
+  EXPECT_DOUBLE_EQ(Width(job->PaperRect()), Height(paper));
+  EXPECT_DOUBLE_EQ(Height(job->PaperRect()), Width(paper));
+}
+
+TEST(PrintJob, DialogsCanBeAnsweredWithoutAUser)
+{
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  {
+    ScriptedDialogs accept(true, 6);
+    EXPECT_TRUE(job->RunPageSetupDialog());
+    EXPECT_TRUE(job->IsLandscape());
+    EXPECT_TRUE(job->RunPrintDialog());
+    EXPECT_EQ(accept.shown, 2);
+    EXPECT_EQ(job->GetPageRange().first, 1);
+    EXPECT_EQ(job->GetPageRange().last, 6);
+  }
+  ScriptedDialogs cancel(false, 9);
+  EXPECT_FALSE(job->RunPrintDialog());
+  EXPECT_EQ(job->GetPageRange().last, 6);
+  EXPECT_EQ(platform::GetPrintDialogs(), &cancel);
+}
+
+TEST(PrintJob, TwoPagesPrintedIntoAPdfFile)
+{
+  const fs::path file = OutputFile("two-pages.pdf");
+  fs::remove(file);
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  job->SetOutputPdfFile(file);
+  job->SetFullPage(true);
+  job->SetPageRange(PageRange{1, 2});
+  ASSERT_EQ(job->Error(), platform::kPrintNoError);
+
+  std::vector<int> pages;
+  const platform::PortRect pageRect = job->PageRect();
+  const std::int16_t result = job->Print([&](int page, platform::Port& port) {
+    pages.push_back(page);
+    EXPECT_NEAR(port.Width(), Width(pageRect), 1.0);
+    port.SetStrokeColor(0x000000);
+    port.SetLineWidth(job->HorizontalResolution() / 72.0);
+    port.BeginPath();
+    port.MoveTo(0, 0);
+    port.LineTo(Width(pageRect), Height(pageRect));
+    port.StrokePath();
+  });
+  EXPECT_EQ(result, platform::kPrintNoError);
+  EXPECT_EQ(pages, (std::vector<int>{1, 2}));
+
+  std::int16_t error = 1;
+  auto document = platform::OpenPdfDocument(file, error);
+  ASSERT_NE(document, nullptr) << error;
+  EXPECT_EQ(document->PageCount(), 2);
+  // The paper in points is the paper in dots at the job's resolution.
+  EXPECT_NEAR(document->MediaBox(1).Width(), Width(pageRect) * 72.0 / job->HorizontalResolution(), 1.0);
+}
+
+TEST(PrintJob, NoPrinterMeansNoPrinting)
+{
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
+  const std::int16_t expected = printers ? platform::kPrintNoError : platform::kPrintNoPrinter;
+  EXPECT_EQ(job->Error(), expected);
+  if (printers)
+    GTEST_SKIP() << "this machine has printers";
+  bool drawn = false;
+  EXPECT_EQ(job->Print([&](int, platform::Port&) { drawn = true; }), platform::kPrintNoPrinter);
+  EXPECT_FALSE(drawn);
+}
+
+TEST(PrintJob, EmptyRangePrintsNothing)
+{
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  const fs::path file = OutputFile("empty.pdf");
+  fs::remove(file);
+  job->SetOutputPdfFile(file);
+  job->SetPageRange(PageRange{3, 2});
+  bool drawn = false;
+  EXPECT_EQ(job->Print([&](int, platform::Port&) { drawn = true; }), platform::kPrintNoError);
+  EXPECT_FALSE(drawn);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+}  // namespace
