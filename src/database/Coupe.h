@@ -1,10 +1,15 @@
 // Cuts of solid geometry by a plane, and the named section definitions of a document.
 #pragma once
 
+#include "database/ViewParams.h"
+#include "foundation/ListeTrier.h"
 #include "foundation/XPlan.h"
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+
+class TKuvDoc;
+class TKuvFile;
 
 // One segment along which a cutting plane crosses a face of an element.
 struct ElemSec {
@@ -41,4 +46,55 @@ public:
 private:
   XPlan fPlan;
   XPlan fPlanBDD;
+};
+
+// A named section definition: a name and the section settings a section run uses.
+class ElemCoupe : public ElemListe {
+public:
+  static constexpr std::size_t kNameSize = 32;
+  // Stored before the settings: the deleted mark, a spare byte and the name.
+  static constexpr std::int32_t kHeadDiskSize = 34;
+  // The name the user's new definition starts with.
+  static constexpr const char* kNewName = "New cut";
+
+  ElemCoupe();
+
+  // Names the definition and takes a copy of the settings (the defaults when null); 0.
+  std::int16_t IElemCoupe(const char* name, const CoupeParam* settings);
+
+  void GetName(char* name) override;
+  void SetName(const char* name) override;
+  bool EstEffacable() override { return fEfface != 0; }
+  std::int16_t Effacer() override;
+  // The section dialog of the widget kit; non-zero when the user confirmed.
+  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Read(TKuvFile* file) override;
+  std::int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(std::int32_t& total) override;
+
+  CoupeParam& GetCoupeParam() { return fParam; }
+
+private:
+  std::uint8_t fEfface;
+  std::uint8_t fSpare;  // stored, always 0
+  char fName[kNameSize];
+  CoupeParam fParam;
+};
+
+// The section definitions of a document. Deleted definitions stay in place; compaction cuts them
+// at the end only, so the identifiers that drawings and settings store stay valid.
+class CoupeListe : public ListeTrier {
+public:
+  CoupeListe() = default;
+
+  // Appends a definition; 0, or -1 when no record could be had.
+  std::int16_t AddCoupeListe(const char* name, const CoupeParam* settings);
+  // The user's new definition, starting from the document's section settings, or from those of
+  // definition `perspectiveSection` (the one the perspective settings name) when it exists: named
+  // "New cut" in the name dialog, it joins the list; when a definition not deleted already has that
+  // name, the user may replace its settings (question 220). The identifier concerned, 0 when
+  // cancelled, declined or no record could be had.
+  std::uint32_t DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSettings, std::uint32_t perspectiveSection);
+  // Reads a section chunk after its tag; on a failure the list stays as it was.
+  std::int16_t ReadListe(TKuvFile* file) override;
 };

@@ -1,6 +1,7 @@
 // What every named record and camera shares: the disk space it announces is what it writes, what
 // it writes reads back equal, and names longer than their field are cut inside it.
 #include "database/Calque.h"
+#include "database/Coupe.h"
 #include "database/EnvironnementTrv.h"
 #include "database/NamedListSupport.h"
 #include "database/Photo.h"
@@ -63,6 +64,23 @@ std::string Describe(EnvironnementTrv& env)
       << env.fNumerateur << '/' << env.fDenominateur << Describe(env.fPlanOrigine) << Describe(normal)
       << Describe(env.fCible) << Describe(env.fOeil) << env.fTypeProj << '|' << env.fTypeClip << '|'
       << env.fReserve;
+  return out.str();
+}
+
+std::string Describe(ElemCoupe& cut)
+{
+  std::ostringstream out;
+  CoupeParam& s = cut.GetCoupeParam();
+  out << NameOf(cut) << '|' << cut.EstEffacable() << '|' << std::int16_t(s.fPlaneCount);
+  for (CoupeParam::Domaine& d : s.fDomaines)
+    out << '|' << int(d.fColourOn) << ',' << std::uint32_t(d.fColour) << ',' << int(d.fThicknessOn) << ','
+        << std::int16_t(d.fThickness) << ',' << int(d.fLineTypeOn) << ',' << std::int16_t(d.fLineType) << ','
+        << d.fMode;
+  for (CoupeParam::PlanCoupe& p : s.fPlans)
+    out << '|' << int(p.fColourOn) << ',' << std::uint32_t(p.fColour) << ',' << int(p.fThicknessOn) << ','
+        << std::int16_t(p.fThickness) << ',' << int(p.fLineTypeOn) << ',' << std::int16_t(p.fLineType) << ','
+        << double(p.fOffset) << ',' << int(p.fHatchOn) << ',' << std::uint32_t(p.fHatch) << ','
+        << int(p.fCutLines);
   return out.str();
 }
 
@@ -186,6 +204,22 @@ std::shared_ptr<EnvironnementTrv> Environment(const char* name, bool deleted)
   return env;
 }
 
+std::shared_ptr<ElemCoupe> SectionDefinition(const char* name, bool deleted)
+{
+  auto cut = std::make_shared<ElemCoupe>();
+  CoupeParam settings;
+  settings.fPlaneCount.Set(3);
+  settings.fDomaines[2].fColour.Set(0x123456);
+  settings.fDomaines[4].fMode = 2;
+  settings.fPlans[1].fOffset.Set(-75000.5);
+  settings.fPlans[3].fHatch.Set(7);
+  settings.fPlans[3].fCutLines = 0;
+  cut->IElemCoupe(name, &settings);
+  if (deleted)
+    cut->Effacer();
+  return cut;
+}
+
 std::vector<Stored> AllRecords()
 {
   return {
@@ -199,6 +233,9 @@ std::vector<Stored> AllRecords()
       StoredPhoto("camera", Photo(XPoint3(1, -2, 3.25), XPoint3(-1e6, 5e5, 1.5), 7, 9000, XPoint2(-0.5, 42))),
       StoredRecord("environment", Environment("Section A-A", false)),
       StoredRecord("deleted environment", Environment("Gone", true)),
+      StoredRecord("default section definition", std::make_shared<ElemCoupe>()),
+      StoredRecord("section definition", SectionDefinition("Cut A", false)),
+      StoredRecord("deleted section definition", SectionDefinition("Cut B", true)),
   };
 }
 
@@ -255,6 +292,14 @@ std::vector<NamedKind> NamedKinds()
        [](const Bytes& name) {
          Bytes bytes(134, 0);
          Append(bytes, name);
+         return bytes;
+       }},
+      {"section definition", ElemCoupe::kNameSize, [] { return std::make_shared<ElemCoupe>(); },
+       [](const Bytes& name) {
+         Bytes bytes = Hex("00 00");
+         Append(bytes, name);
+         CoupeParam defaults;
+         Append(bytes, streambytes::Written([&](TKuvFile* f) { return defaults.Write(f); }));
          return bytes;
        }},
   };
