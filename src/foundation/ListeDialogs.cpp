@@ -1,11 +1,7 @@
 // Registration of the dialogs that list records open.
 #include "foundation/ListeDialogs.h"
 
-namespace {
-
-ListeDialogs* gListeDialogs = nullptr;
-
-}  // namespace
+#include "platform/Registration.h"
 
 std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
 {
@@ -14,12 +10,10 @@ std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
 
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
-  ListeDialogs* previous = gListeDialogs;
-  gListeDialogs = dialogs;
-  return previous;
+  return platform::Registration<ListeDialogs>::Set(dialogs);
 }
 
 ListeDialogs* GetListeDialogs()
 {
-  return gListeDialogs;
+  return platform::Registration<ListeDialogs>::Get();
 }

@@ -2,7 +2,12 @@
 #include "foundation/Fontes.h"
 
 #include "foundation/EValue.h"
-#include "platform/FontList.h"
+#include "platform/GraphicsBackend.h"
+#include "platform/GL.h"
+#include "platform/Image.h"
+#include "platform/Port.h"
+#include "platform/Print.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +29,34 @@ std::vector<std::string> ManyFonts()
   return {"Courier", "", kLongName, "Times"};
 }
 
-// Installs a font list for the test's duration.
-class FontList {
+// A graphics backend that only lists fonts, installed for the test's duration.
+class FontList : public platform::GraphicsBackend {
 public:
-  explicit FontList(platform::FontLister lister) : fPrevious(platform::SetFontLister(lister)) {}
-  ~FontList() { platform::SetFontLister(fPrevious); }
+  explicit FontList(std::vector<std::string> (*lister)()) : fLister(lister)
+  {
+    fPrevious = platform::GetGraphicsBackend();
+    platform::SetGraphicsBackend(this);
+  }
+  ~FontList() override { platform::SetGraphicsBackend(fPrevious); }
+
+  std::vector<std::string> InstalledFontNames() override { return fLister(); }
+  std::unique_ptr<platform::OffscreenImage> CreateOffscreenImage(int, int, bool) override { return nullptr; }
+  std::unique_ptr<platform::TextLayout> CreateTextLayout(std::u16string_view, const platform::TextStyle&) override
+  {
+    return nullptr;
+  }
+  std::unique_ptr<platform::PdfDocument> OpenPdfDocument(const std::filesystem::path&, std::int16_t&) override
+  {
+    return nullptr;
+  }
+  std::unique_ptr<platform::Bitmap> LoadBitmap(const std::filesystem::path&, std::int16_t&) override { return nullptr; }
+  std::int16_t EncodeJpeg(const platform::OffscreenImage&, int, std::vector<std::uint8_t>&) override { return -1; }
+  std::unique_ptr<platform::GLContext> CreateGLContext(const platform::GLPixelFormat&) override { return nullptr; }
+  std::unique_ptr<platform::PrintJob> CreatePrintJob() override { return nullptr; }
 
 private:
-  platform::FontLister fPrevious;
+  std::vector<std::string> (*fLister)();
+  platform::GraphicsBackend* fPrevious = nullptr;
 };
 
 }  // namespace
@@ -118,7 +143,7 @@ TEST(FontTable, EveryQueryFailsBeforeTheTableIsBuilt)
 
 TEST(FontTable, NoInstalledFontsGivesAnEmptyTable)
 {
-  FontList list(nullptr);
+  ASSERT_EQ(platform::GetGraphicsBackend(), nullptr);
   Fontes table;
   EXPECT_EQ(table.Init(), 0);
   EXPECT_FALSE(table.IsUnavailable());
