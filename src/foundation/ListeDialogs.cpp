@@ -3,6 +3,11 @@
 
 #include "platform/Registration.h"
 
+std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
+{
+  return 0;
+}
+
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
   return platform::Registration<ListeDialogs>::Set(dialogs);
