@@ -1,6 +1,7 @@
 // Colour maps built at start-up, and the conversions between colour numbers, table entries and packed colours.
 #include "drawing/ColorMaps.h"
 
+#include "foundation/Fontes.h"
 #include "foundation/TKuvFile.h"
 #include "platform/Resources.h"
 
@@ -117,6 +118,7 @@ void InitColorMaps()
   MapRemainingNumbers();
   BuildInverseMap();
   SetColorIndexConverter(TestIndex2BColor);
+  SetColorNumberMap(gToClut);
 }
 
 std::uint32_t Index2BColor(std::uint32_t n)

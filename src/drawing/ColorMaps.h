@@ -15,8 +15,8 @@ extern std::uint8_t gFromClut[256];
 extern const std::uint8_t paletteBase[16][3];
 
 // Builds both maps (base colours to their nearest table entries, the other numbers to the remaining
-// entries in order) and lets the file stream convert the palette colours of old files. Called once
-// when the drawing system starts, before any colour is asked for.
+// entries in order), lets the file stream convert the palette colours of old files and gives
+// ColorFromClut its map. Called once when the drawing system starts, before any colour is asked for.
 void InitColorMaps();
 
 // For n below 256 the packed colour 0x00RRGGBB of entry n of 'clut' 8 (0 when the table or the entry

@@ -1,20 +1,19 @@
 // Registration of the dialogs that list records open.
 #include "foundation/ListeDialogs.h"
 
-namespace {
+#include "platform/Registration.h"
 
-ListeDialogs* gListeDialogs = nullptr;
-
-}  // namespace
+std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
+{
+  return 0;
+}
 
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
-  ListeDialogs* previous = gListeDialogs;
-  gListeDialogs = dialogs;
-  return previous;
+  return platform::Registration<ListeDialogs>::Set(dialogs);
 }
 
 ListeDialogs* GetListeDialogs()
 {
-  return gListeDialogs;
+  return platform::Registration<ListeDialogs>::Get();
 }

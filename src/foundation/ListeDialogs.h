@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class ElemCoupe;
 class ElemListe;
 class TKuvDoc;
 
@@ -14,6 +15,9 @@ public:
   // The modal name dialog of a named record; stores the edited name on OK. Non-zero when the user
   // confirmed.
   virtual std::int16_t EditName(TKuvDoc* doc, ElemListe* record) = 0;
+  // The dialog of a named section definition; stores the edited name and settings on OK. Non-zero
+  // when the user confirmed. A kit that has no such dialog leaves it unconfirmed.
+  virtual std::int16_t EditCoupe(TKuvDoc* doc, ElemCoupe* record);
 };
 
 // Makes dialogs the implementation used from now on (null withdraws it); the previous one.
