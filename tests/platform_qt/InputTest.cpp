@@ -109,6 +109,39 @@ TEST_F(KeyRoutingTest, KeysForATextField_ReachItsEditorWithinTheMaximumLength)
   EXPECT_EQ(field->GetText(), u"Wall");
 }
 
+// A field that counts the keys it is sent as the target.
+class CountingKeysField : public TEditText {
+public:
+  void DoKeyEvent(TKeyEvent& event) override
+  {
+    ++keys;
+    TEditText::DoKeyEvent(event);
+  }
+  int keys = 0;
+};
+
+TEST_F(FrameworkTest, KeyTheEditorLeaves_IsDispatchedOnlyOnce)
+{
+  RegisterClass<CountingKeysField>("CountingKeysField");
+  TWindow* window = TViewServer::NewWindowFromText("TWindow size=60,200\n{\n  CountingKeysField id='name' loc=10,10 size=22,120\n}\n", nullptr);
+  window->Open();
+  auto* field = dynamic_cast<CountingKeysField*>(window->FindSubView('name'));
+  field->SetControlKeyMask(field->GetControlKeyMask() | (1u << kReturnChar));
+  ASSERT_TRUE(field->BecomeTarget());
+  QWidget* editor = qt::WidgetOf(*field)->GetNativeEditor();
+  editor->window()->activateWindow();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != editor)
+    GTEST_SKIP() << "this platform plugin does not activate windows";
+
+  for (auto [key, text] : {std::pair{Qt::Key_Return, QStringLiteral("\r")}, std::pair{Qt::Key_A, QStringLiteral("a")}}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+  }
+  EXPECT_EQ(field->keys, 2) << "a key the editor does not take must not come back through the chain";
+  EXPECT_EQ(field->GetText(), u"a");
+}
+
 TEST_F(KeyRoutingTest, ControlCharactersOutsideTheMask_AreRefusedByTheField)
 {
   auto* field = dynamic_cast<TEditText*>(window->FindSubView('name'));

@@ -155,6 +155,10 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
     return true;
   if (fForwarding || gApplication == nullptr || !IsOurs(watched))
     return false;
+  // A key the focus widget left is offered again to its parents; it was dispatched already.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && watched != focus && IsOurs(focus))
+    return true;
   TKeyEvent k = KeyEventFromQt(event);
   bool native = false;
   if (pressed)
