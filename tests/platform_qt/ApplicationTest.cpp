@@ -8,6 +8,9 @@
 #include "platform/ViewServer.h"
 #include "platform/WindowSystem.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +64,38 @@ protected:
 
   fs::path folder;
 };
+
+// A command that runs a piece of test code from the event loop.
+class RunCommand : public TCommand {
+public:
+  explicit RunCommand(std::function<void()> work) : TCommand(1, nullptr, false, false, nullptr), fWork(std::move(work)) {}
+  void DoIt() override { fWork(); }
+
+private:
+  std::function<void()> fWork;
+};
+
+TEST_F(ApplicationTest, Run_OpensANewDocumentThenRunsPostedCommandsAndIdleTimeUntilQuit)
+{
+  std::vector<int> order;
+  PlainDocument* document = nullptr;
+  application->PostCommand(new RunCommand([&] {
+    order.push_back(1);
+    document = Document(0);
+    document->SetIdleFreq(0);
+    application->PostCommand(new RunCommand([&] { order.push_back(3); }));
+  }));
+  application->PostCommand(new RunCommand([&] { order.push_back(2); }));
+  application->PostCommand(new RunCommand([&] { QTimer::singleShot(200, [&] { application->Quit(); }); }));
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });
+
+  application->Run();
+
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  ASSERT_NE(document, nullptr) << "with no file to open, the program starts with a new document";
+  EXPECT_GE(document->idles, 3) << "the idle timer ran while the loop waited";
+  EXPECT_TRUE(application->GetDocuments().empty()) << "quitting closed the document";
+}
 
 TEST_F(ApplicationTest, OpenCommand_OpensEachChosenFileAsADocumentWithItsWindows)
 {
