@@ -40,24 +40,29 @@ void IdleTree(TView& view, std::uint32_t now, const std::function<void(TEventHan
 
 TDispatcher::TDispatcher() = default;
 
-TDispatcher::~TDispatcher() = default;
+TDispatcher::~TDispatcher()
+{
+  if (fIdleTimerStarted)
+    if (WindowSystem* system = WindowSystem::Get())
+      system->StopIdleTimer();
+}
 
 void TDispatcher::Run()
 {
   DoInitialState();
   RunProtected([this] { OpenInitialDocuments(); });
-  fRunning = true;
   if (WindowSystem* system = WindowSystem::Get())
     system->RunEventLoop();
   else
     ProcessPostedCommands();
-  fRunning = false;
 }
 
 void TDispatcher::DoInitialState()
 {
-  if (WindowSystem* system = WindowSystem::Get())
+  if (WindowSystem* system = WindowSystem::Get()) {
     system->StartIdleTimer([this] { RunProtected([this] { Idle(); }); });
+    fIdleTimerStarted = true;
+  }
 }
 
 void TDispatcher::StopEventLoop()

@@ -128,7 +128,7 @@ private:
   std::uint32_t fLastClickTime = 0;
   VPoint fLastClickWhere;
   std::vector<TWindow*> fModalWindows;
-  bool fRunning = false;
+  bool fIdleTimerStarted = false;
 };
 
 // The application: its documents and windows, the framework commands (open 20, new 41, quit 36), the menus.

@@ -88,6 +88,7 @@ public:
   virtual void PollInput() = 0;
   // Starts the idle timer: tick() is called 60 times a second from the loop.
   virtual void StartIdleTimer(std::function<void()> tick) = 0;
+  virtual void StopIdleTimer() = 0;
 
   // Shows a pop-up menu's items at the control and answers the item chosen (0: none).
   virtual std::int16_t PopUpMenu(TPopup& popup) = 0;

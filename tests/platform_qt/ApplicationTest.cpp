@@ -86,14 +86,20 @@ TEST_F(ApplicationTest, Run_OpensANewDocumentThenRunsPostedCommandsAndIdleTimeUn
     application->PostCommand(new RunCommand([&] { order.push_back(3); }));
   }));
   application->PostCommand(new RunCommand([&] { order.push_back(2); }));
-  application->PostCommand(new RunCommand([&] { QTimer::singleShot(200, [&] { application->Quit(); }); }));
+  int idles = 0;
+  application->PostCommand(new RunCommand([&] {
+    QTimer::singleShot(200, [&] {
+      idles = document->idles;
+      application->Quit();
+    });
+  }));
   QTimer::singleShot(5000, [] { QApplication::exit(1); });
 
   application->Run();
 
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   ASSERT_NE(document, nullptr) << "with no file to open, the program starts with a new document";
-  EXPECT_GE(document->idles, 3) << "the idle timer ran while the loop waited";
+  EXPECT_GE(idles, 3) << "the idle timer ran while the loop waited";
   EXPECT_TRUE(application->GetDocuments().empty()) << "quitting closed the document";
 }
 

@@ -228,7 +228,8 @@ void QtWindowSystem::WakeUp()
   if (fWakePending)
     return;
   fWakePending = true;
-  QTimer::singleShot(0, qApp, [this] {
+  // The idle timer as context: a wake-up still pending when the window system goes is dropped with it.
+  QTimer::singleShot(0, &fIdleTimer, [this] {
     fWakePending = false;
     if (fPolling) {
       WakeUp();
@@ -254,6 +255,12 @@ void QtWindowSystem::StartIdleTimer(std::function<void()> tick)
 {
   fTick = std::move(tick);
   fIdleTimer.start();
+}
+
+void QtWindowSystem::StopIdleTimer()
+{
+  fIdleTimer.stop();
+  fTick = nullptr;
 }
 
 std::int16_t QtWindowSystem::PopUpMenu(TPopup& popup)

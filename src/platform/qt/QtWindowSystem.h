@@ -44,6 +44,7 @@ public:
   void WakeUp() override;
   void PollInput() override;
   void StartIdleTimer(std::function<void()> tick) override;
+  void StopIdleTimer() override;
 
   std::int16_t PopUpMenu(TPopup& popup) override;
   void RunDrag(DragSession& session) override;
