@@ -5,7 +5,6 @@
 #include "platform/EditText.h"
 #include "platform/ListView.h"
 #include "platform/Popup.h"
-#include "platform/Utf.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 
