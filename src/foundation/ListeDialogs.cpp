@@ -7,6 +7,11 @@ ListeDialogs* gListeDialogs = nullptr;
 
 }  // namespace
 
+std::int16_t ListeDialogs::EditRecord(TKuvDoc*, ElemListe*, std::int16_t)
+{
+  return 0;
+}
+
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
   ListeDialogs* previous = gListeDialogs;
