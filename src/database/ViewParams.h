@@ -236,7 +236,7 @@ public:
     kControlAtInfinity = 'infi',
     kControlAmbient = 'ambi',
     kControlDiffuse = 'diff',
-    kControlSpecular = 'spec',
+    kControlSpecular = ('s' << 24) | ('p' << 16) | ('e' << 8) | 'c',
     kControlShininess = 'shin',
     kControlConstantAttenuation = 'cons',
     kControlLinearAttenuation = 'line',

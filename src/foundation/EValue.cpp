@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
+#include <type_traits>
 
 uint8_t gUseVirgule = 1;
 
@@ -407,381 +409,111 @@ int16_t WriteTriple(TKuvFile* file, Field value, Field min, Field max)
 
 }  // namespace
 
-// ELong
-
-ELong::ELong() : ELong(0) {}
-
-ELong::ELong(int32_t v)
-  : EValue(kTypeLong), fValue(v), fMin(static_cast<int32_t>(gMinAbsLong)),
-    fMax(static_cast<int32_t>(gMaxAbsLong))
+template <typename T, uint16_t Kind>
+int32_t EIntegerField<T, Kind>::Init()
 {
-}
-
-int32_t ELong::Init()
-{
-  *this = ELong();
+  *this = EIntegerField();
   return 0;
 }
 
-int16_t ELong::SetStr(const char* text)
+template <typename T, uint16_t Kind>
+int16_t EIntegerField<T, Kind>::SetStr(const char* text)
 {
-  int32_t old = fValue;
-  fValue = static_cast<int32_t>(ReadClampedNumber(text, fValue));
+  T old = fValue;
+  fValue = static_cast<T>(ReadClampedNumber(text, fValue));
   return fValue != old ? 1 : 0;
 }
 
-int16_t ELong::SetLimits(double min, double max)
+template <typename T, uint16_t Kind>
+int16_t EIntegerField<T, Kind>::SetLimits(double min, double max)
 {
   if (!ClipLimits(min, max))
     return -1;
-  fMin = static_cast<int32_t>(min);
-  fMax = static_cast<int32_t>(max);
+  fMin = static_cast<T>(min);
+  fMax = static_cast<T>(max);
   return 0;
 }
 
-double ELong::Min()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::Min()
 {
   return fMin;
 }
 
-double ELong::Max()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::Max()
 {
   return fMax;
 }
 
-double ELong::Epsilon()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::Epsilon()
 {
   return EpsilonAbs();
 }
 
-double ELong::MinAbs()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::MinAbs()
 {
-  return gMinAbsLong;
+  return std::numeric_limits<T>::min();
 }
 
-double ELong::MaxAbs()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::MaxAbs()
 {
-  return gMaxAbsLong;
+  return std::numeric_limits<T>::max();
 }
 
-double ELong::EpsilonAbs()
-{
-  return gEpsilonAbsLong;
-}
-
-int32_t ELong::Get(char* out)
-{
-  if (!IsKind(kTypeLong))
-    return kErrType;
-  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
-  return 0;
-}
-
-int16_t ELong::Read(TKuvFile* file)
-{
-  return ReadTriple<int32_t>(file, fValue, fMin, fMax);
-}
-
-int16_t ELong::Write(TKuvFile* file)
-{
-  return WriteTriple<int32_t>(file, fValue, fMin, fMax);
-}
-
-void ELong::DoNeedDiskSpace(int32_t& total)
-{
-  total += 12;
-}
-
-int16_t ELong::Set(int32_t x)
-{
-  fValue = static_cast<int32_t>(Clamp(x));
-  return 0;
-}
-
-ELong::operator int32_t()
-{
-  return TypedRead(kTypeLong) ? fValue : 0;
-}
-
-// EULong
-
-EULong::EULong() : EULong(0) {}
-
-EULong::EULong(uint32_t v)
-  : EValue(kTypeLong), fValue(v), fMin(0), fMax(static_cast<uint32_t>(gMaxAbsULong))
-{
-}
-
-int32_t EULong::Init()
-{
-  *this = EULong();
-  return 0;
-}
-
-int16_t EULong::SetStr(const char* text)
-{
-  uint32_t old = fValue;
-  fValue = static_cast<uint32_t>(ReadClampedNumber(text, fValue));
-  return fValue != old ? 1 : 0;
-}
-
-int16_t EULong::SetLimits(double min, double max)
-{
-  if (!ClipLimits(min, max))
-    return -1;
-  fMin = static_cast<uint32_t>(min);
-  fMax = static_cast<uint32_t>(max);
-  return 0;
-}
-
-double EULong::Min()
-{
-  return fMin;
-}
-
-double EULong::Max()
-{
-  return fMax;
-}
-
-double EULong::Epsilon()
-{
-  return EpsilonAbs();
-}
-
-double EULong::MinAbs()
-{
-  return gMinAbsULong;
-}
-
-double EULong::MaxAbs()
-{
-  return gMaxAbsULong;
-}
-
-double EULong::EpsilonAbs()
-{
-  return gEpsilonAbsULong;
-}
-
-int32_t EULong::Get(char* out)
-{
-  if (!IsKind(kTypeLong))
-    return kErrType;
-  std::snprintf(out, kTailleTexte, "%u", static_cast<unsigned>(fValue));
-  return 0;
-}
-
-int16_t EULong::Read(TKuvFile* file)
-{
-  return ReadTriple<int32_t>(file, fValue, fMin, fMax);
-}
-
-int16_t EULong::Write(TKuvFile* file)
-{
-  return WriteTriple<int32_t>(file, fValue, fMin, fMax);
-}
-
-void EULong::DoNeedDiskSpace(int32_t& total)
-{
-  total += 12;
-}
-
-int16_t EULong::Set(uint32_t x)
-{
-  fValue = static_cast<uint32_t>(Clamp(x));
-  return 0;
-}
-
-EULong::operator uint32_t()
-{
-  return TypedRead(kTypeLong) ? fValue : 0;
-}
-
-// EShort
-
-EShort::EShort() : EShort(0) {}
-
-EShort::EShort(int16_t v)
-  : EValue(kTypeShort), fValue(v), fMin(static_cast<int16_t>(gMinAbsShort)),
-    fMax(static_cast<int16_t>(gMaxAbsShort))
-{
-}
-
-int32_t EShort::Init()
-{
-  *this = EShort();
-  return 0;
-}
-
-int16_t EShort::SetStr(const char* text)
-{
-  int16_t old = fValue;
-  fValue = static_cast<int16_t>(ReadClampedNumber(text, fValue));
-  return fValue != old ? 1 : 0;
-}
-
-int16_t EShort::SetLimits(double min, double max)
-{
-  if (!ClipLimits(min, max))
-    return -1;
-  fMin = static_cast<int16_t>(min);
-  fMax = static_cast<int16_t>(max);
-  return 0;
-}
-
-double EShort::Min()
-{
-  return fMin;
-}
-
-double EShort::Max()
-{
-  return fMax;
-}
-
-double EShort::Epsilon()
+template <typename T, uint16_t Kind>
+double EIntegerField<T, Kind>::EpsilonAbs()
 {
   return 1;
 }
 
-double EShort::MinAbs()
+template <typename T, uint16_t Kind>
+int32_t EIntegerField<T, Kind>::Get(char* out)
 {
-  return gMinAbsShort;
-}
-
-double EShort::MaxAbs()
-{
-  return gMaxAbsShort;
-}
-
-double EShort::EpsilonAbs()
-{
-  return gEpsilonAbsShort;
-}
-
-int32_t EShort::Get(char* out)
-{
-  if (!IsKind(kTypeShort))
+  if (!IsKind(Kind))
     return kErrType;
-  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
+  std::snprintf(out, kTailleTexte, "%lld", static_cast<long long>(fValue));
   return 0;
 }
 
-int16_t EShort::Read(TKuvFile* file)
+template <typename T, uint16_t Kind>
+int16_t EIntegerField<T, Kind>::Read(TKuvFile* file)
 {
-  return ReadTriple<int16_t>(file, fValue, fMin, fMax);
+  return ReadTriple<std::make_signed_t<T>>(file, fValue, fMin, fMax);
 }
 
-int16_t EShort::Write(TKuvFile* file)
+template <typename T, uint16_t Kind>
+int16_t EIntegerField<T, Kind>::Write(TKuvFile* file)
 {
-  return WriteTriple<int16_t>(file, fValue, fMin, fMax);
+  return WriteTriple<std::make_signed_t<T>>(file, fValue, fMin, fMax);
 }
 
-void EShort::DoNeedDiskSpace(int32_t& total)
+template <typename T, uint16_t Kind>
+void EIntegerField<T, Kind>::DoNeedDiskSpace(int32_t& total)
 {
-  total += 6;
+  total += static_cast<int32_t>(3 * sizeof(T));
 }
 
-int16_t EShort::Set(int16_t x)
+template <typename T, uint16_t Kind>
+int16_t EIntegerField<T, Kind>::Set(T x)
 {
-  fValue = static_cast<int16_t>(Clamp(x));
+  fValue = static_cast<T>(Clamp(x));
   return 0;
 }
 
-EShort::operator int16_t()
+template <typename T, uint16_t Kind>
+EIntegerField<T, Kind>::operator T()
 {
-  return TypedRead(kTypeShort) ? fValue : 0;
+  return TypedRead(Kind) ? fValue : 0;
 }
 
-// EUShort
-
-EUShort::EUShort() : EUShort(0) {}
-
-EUShort::EUShort(uint16_t v)
-  : EValue(kTypeShort), fValue(v), fMin(0), fMax(static_cast<uint16_t>(gMaxAbsUShort))
-{
-}
-
-int32_t EUShort::Init()
-{
-  *this = EUShort();
-  return 0;
-}
-
-int16_t EUShort::SetStr(const char* text)
-{
-  uint16_t old = fValue;
-  fValue = static_cast<uint16_t>(ReadClampedNumber(text, fValue));
-  return fValue != old ? 1 : 0;
-}
-
-int16_t EUShort::SetLimits(double min, double max)
-{
-  if (!ClipLimits(min, max))
-    return -1;
-  fMin = static_cast<uint16_t>(min);
-  fMax = static_cast<uint16_t>(max);
-  return 0;
-}
-
-double EUShort::Min()
-{
-  return fMin;
-}
-
-double EUShort::Max()
-{
-  return fMax;
-}
-
-double EUShort::Epsilon()
-{
-  return 1;
-}
-
-double EUShort::MinAbs()
-{
-  return gMinAbsUShort;
-}
-
-double EUShort::MaxAbs()
-{
-  return gMaxAbsUShort;
-}
-
-double EUShort::EpsilonAbs()
-{
-  return gEpsilonAbsUShort;
-}
-
-int32_t EUShort::Get(char* out)
-{
-  if (!IsKind(kTypeShort))
-    return kErrType;
-  std::snprintf(out, kTailleTexte, "%d", static_cast<int>(fValue));
-  return 0;
-}
-
-int16_t EUShort::Read(TKuvFile* file)
-{
-  return ReadTriple<int16_t>(file, fValue, fMin, fMax);
-}
-
-int16_t EUShort::Write(TKuvFile* file)
-{
-  return WriteTriple<int16_t>(file, fValue, fMin, fMax);
-}
-
-void EUShort::DoNeedDiskSpace(int32_t& total)
-{
-  total += 6;
-}
-
-EUShort::operator uint16_t()
-{
-  return TypedRead(kTypeShort) ? fValue : 0;
-}
+template class EIntegerField<int32_t, EValue::kTypeLong>;
+template class EIntegerField<uint32_t, EValue::kTypeLong>;
+template class EIntegerField<int16_t, EValue::kTypeShort>;
+template class EIntegerField<uint16_t, EValue::kTypeShort>;
 
 // ---------------------------------------------------------------------------------------------
 // EVStr. The buffer's last byte is always 0, so the text always ends inside it; the stored buffer

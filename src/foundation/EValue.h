@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class TKuvFile;
@@ -146,11 +147,17 @@ protected:
   double fMax;
 };
 
-// A signed 32-bit integer with limits.
-class ELong : public EValue {
+// An integer of type T with limits, of kind code Kind; stored as three integers of T's width
+// (value, minimum, maximum), written in decimal.
+template <typename T, uint16_t Kind>
+class EIntegerField : public EValue {
 public:
-  ELong();
-  explicit ELong(int32_t v);
+  EIntegerField() : EIntegerField(0) {}
+  explicit EIntegerField(T v)
+    : EValue(Kind), fValue(v), fMin(std::numeric_limits<T>::min()),
+      fMax(std::numeric_limits<T>::max())
+  {
+  }
 
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
@@ -166,99 +173,42 @@ public:
   int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(int32_t& total) override;
 
-  int16_t Set(int32_t x);
-  operator int32_t();
+  int16_t Set(T x);
+  operator T();
 
 private:
-  int32_t fValue;
-  int32_t fMin;
-  int32_t fMax;
+  T fValue;
+  T fMin;
+  T fMax;
+};
+
+extern template class EIntegerField<int32_t, EValue::kTypeLong>;
+extern template class EIntegerField<uint32_t, EValue::kTypeLong>;
+extern template class EIntegerField<int16_t, EValue::kTypeShort>;
+extern template class EIntegerField<uint16_t, EValue::kTypeShort>;
+
+// A signed 32-bit integer with limits.
+class ELong : public EIntegerField<int32_t, EValue::kTypeLong> {
+public:
+  using EIntegerField::EIntegerField;
 };
 
 // An unsigned 32-bit integer with limits (colours, identifiers, counts).
-class EULong : public EValue {
+class EULong : public EIntegerField<uint32_t, EValue::kTypeLong> {
 public:
-  EULong();
-  explicit EULong(uint32_t v);
-
-  int32_t Init() override;
-  int16_t SetStr(const char* text) override;
-  int16_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out) override;
-  int16_t Read(TKuvFile* file) override;
-  int16_t Write(TKuvFile* file) override;
-  void DoNeedDiskSpace(int32_t& total) override;
-
-  int16_t Set(uint32_t x);
-  operator uint32_t();
-
-private:
-  uint32_t fValue;
-  uint32_t fMin;
-  uint32_t fMax;
+  using EIntegerField::EIntegerField;
 };
 
 // A signed 16-bit integer with limits.
-class EShort : public EValue {
+class EShort : public EIntegerField<int16_t, EValue::kTypeShort> {
 public:
-  EShort();
-  explicit EShort(int16_t v);
-
-  int32_t Init() override;
-  int16_t SetStr(const char* text) override;
-  int16_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out) override;
-  int16_t Read(TKuvFile* file) override;
-  int16_t Write(TKuvFile* file) override;
-  void DoNeedDiskSpace(int32_t& total) override;
-
-  int16_t Set(int16_t x);
-  operator int16_t();
-
-private:
-  int16_t fValue;
-  int16_t fMin;
-  int16_t fMax;
+  using EIntegerField::EIntegerField;
 };
 
 // An unsigned 16-bit integer with limits (small codes, list indexes).
-class EUShort : public EValue {
+class EUShort : public EIntegerField<uint16_t, EValue::kTypeShort> {
 public:
-  EUShort();
-  explicit EUShort(uint16_t v);
-
-  int32_t Init() override;
-  int16_t SetStr(const char* text) override;
-  int16_t SetLimits(double min, double max) override;
-  double Min() override;
-  double Max() override;
-  double Epsilon() override;
-  double MinAbs() override;
-  double MaxAbs() override;
-  double EpsilonAbs() override;
-  int32_t Get(char* out) override;
-  int16_t Read(TKuvFile* file) override;
-  int16_t Write(TKuvFile* file) override;
-  void DoNeedDiskSpace(int32_t& total) override;
-
-  operator uint16_t();
-
-private:
-  uint16_t fValue;
-  uint16_t fMin;
-  uint16_t fMax;
+  using EIntegerField::EIntegerField;
 };
 
 // A text of up to 2047 characters with a minimum and a maximum length.

@@ -3,7 +3,7 @@
 
 #include "foundation/EValue.h"
 #include "foundation/Stacks.h"
-#include "platform/FontList.h"
+#include "platform/Text.h"
 #include "platform/Resources.h"
 
 #include <cstdio>
@@ -20,20 +20,6 @@ constexpr std::uint32_t kEntryCount = 30;
 constexpr std::uint32_t kEntryGrowth = 10;
 constexpr char kReturn = '\r';
 constexpr int kProgramColorTable = 8;
-
-// A font's number must be the same on every run, since text styles store it beside the name:
-// FNV-1a of the name folded into 1..32767, 0 for an empty name.
-std::int16_t FontNumber(const std::string& name)
-{
-  if (name.empty())
-    return 0;
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<std::int16_t>(1 + hash % 32767u);
-}
 
 void CopyText(char* out, std::size_t size, const char* text, std::size_t length)
 {
@@ -102,12 +88,12 @@ std::int16_t Fontes::GetFontesSysteme()
 {
   if (fUnavailable)
     return 1;
-  for (const std::string& name : platform::InstalledFonts()) {
+  for (const std::string& name : platform::InstalledFontNames()) {
     if (name.empty() || fNbFontes >= kMaxFonts)
       continue;
     char entry[kEntrySize];
     int cut = static_cast<int>(kNameSize - 1);
-    std::snprintf(entry, sizeof entry, "%.*s%c%s(%d)[%d]", cut, name.c_str(), kReturn, "", FontNumber(name), 0);
+    std::snprintf(entry, sizeof entry, "%.*s%c%s(%d)[%d]", cut, name.c_str(), kReturn, "", platform::FontNumber(name), 0);
     if (fEntries->Push(entry, 0) != 0)
       break;
     ++fNbFontes;

@@ -146,10 +146,10 @@ bool ParseConversion(const char*& p, ArgReader& reader, Conversion& c)
   return true;
 }
 
-// The printf specification of a conversion with the given length modifier and conversion letter.
+// The printf format of one conversion with the given length modifier and conversion letter.
 // Flags that the C library leaves undefined for the conversion ('#' on decimal, character and
 // pointer conversions, '0' on characters and pointers) are dropped.
-void BuildSpec(char* spec, std::size_t size, const Conversion& c, const char* length,
+void BuildConversionFormat(char* format, std::size_t size, const Conversion& c, const char* length,
                char conversion)
 {
   char flags[sizeof c.flags] = {};
@@ -166,14 +166,14 @@ void BuildSpec(char* spec, std::size_t size, const Conversion& c, const char* le
     std::snprintf(width, sizeof width, "%d", c.width);
   if (c.precision >= 0)
     std::snprintf(precision, sizeof precision, ".%d", c.precision);
-  std::snprintf(spec, size, "%%%s%s%s%s%c", flags, width, precision, length, conversion);
+  std::snprintf(format, size, "%%%s%s%s%s%c", flags, width, precision, length, conversion);
 }
 
 template <class T>
-void PutPiece(Sink& sink, const char* spec, T value)
+void PutPiece(Sink& sink, const char* format, T value)
 {
   char piece[kMaxFieldWidth + 128];
-  int n = std::snprintf(piece, sizeof piece, spec, value);
+  int n = std::snprintf(piece, sizeof piece, format, value);
   if (n <= 0)
     return;
   std::size_t length = static_cast<std::size_t>(n);
@@ -193,17 +193,17 @@ bool PutInteger(Sink& sink, const Conversion& c, const FormatArg& a)
 {
   if (!IsInteger(a))
     return false;
-  char spec[48];
+  char format[48];
   bool isSigned = c.conversion == 'd' || c.conversion == 'i';
   if (c.conversion == 'c') {
-    BuildSpec(spec, sizeof spec, c, "", 'c');
-    PutPiece(sink, spec, static_cast<int>(static_cast<unsigned char>(AsUnsigned(a))));
+    BuildConversionFormat(format, sizeof format, c, "", 'c');
+    PutPiece(sink, format, static_cast<int>(static_cast<unsigned char>(AsUnsigned(a))));
   } else if (isSigned && a.GetKind() == FormatArg::Kind::Signed) {
-    BuildSpec(spec, sizeof spec, c, "ll", 'd');
-    PutPiece(sink, spec, static_cast<long long>(a.GetSigned()));
+    BuildConversionFormat(format, sizeof format, c, "ll", 'd');
+    PutPiece(sink, format, static_cast<long long>(a.GetSigned()));
   } else {
-    BuildSpec(spec, sizeof spec, c, "ll", isSigned ? 'u' : c.conversion);
-    PutPiece(sink, spec, static_cast<unsigned long long>(AsUnsigned(a)));
+    BuildConversionFormat(format, sizeof format, c, "ll", isSigned ? 'u' : c.conversion);
+    PutPiece(sink, format, static_cast<unsigned long long>(AsUnsigned(a)));
   }
   return true;
 }
@@ -219,9 +219,9 @@ bool PutReal(Sink& sink, const Conversion& c, const FormatArg& a)
     value = static_cast<double>(a.GetUnsigned());
   else
     return false;
-  char spec[48];
-  BuildSpec(spec, sizeof spec, c, "", c.conversion);
-  PutPiece(sink, spec, value);
+  char format[48];
+  BuildConversionFormat(format, sizeof format, c, "", c.conversion);
+  PutPiece(sink, format, value);
   return true;
 }
 
@@ -253,9 +253,9 @@ bool PutPointer(Sink& sink, const Conversion& c, const FormatArg& a)
 {
   if (a.GetKind() != FormatArg::Kind::Pointer)
     return false;
-  char spec[48];
-  BuildSpec(spec, sizeof spec, c, "", 'p');
-  PutPiece(sink, spec, a.GetPointer());
+  char format[48];
+  BuildConversionFormat(format, sizeof format, c, "", 'p');
+  PutPiece(sink, format, a.GetPointer());
   return true;
 }
 

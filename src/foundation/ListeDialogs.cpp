@@ -1,25 +1,29 @@
 // Registration of the dialogs that list records open.
 #include "foundation/ListeDialogs.h"
 
-namespace {
+#include "platform/Registration.h"
 
-ListeDialogs* gListeDialogs = nullptr;
+std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
+{
+  return 0;
+}
 
-}  // namespace
+std::int16_t ListeDialogs::EditElemD(TKuvDoc*, ElemD*)
+{
+  return 0;
+}
 
-std::int16_t ListeDialogs::EditRecord(TKuvDoc*, ElemListe*, std::int16_t)
+std::int16_t ListeDialogs::EditElemD2(TKuvDoc*, ElemD*)
 {
   return 0;
 }
 
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
-  ListeDialogs* previous = gListeDialogs;
-  gListeDialogs = dialogs;
-  return previous;
+  return platform::Registration<ListeDialogs>::Set(dialogs);
 }
 
 ListeDialogs* GetListeDialogs()
 {
-  return gListeDialogs;
+  return platform::Registration<ListeDialogs>::Get();
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class ElemCoupe;
+class ElemD;
 class ElemListe;
 class TKuvDoc;
 
@@ -14,10 +16,14 @@ public:
   // The modal name dialog of a named record; stores the edited name on OK. Non-zero when the user
   // confirmed.
   virtual std::int16_t EditName(TKuvDoc* doc, ElemListe* record) = 0;
-  // The property dialog of a record built from view resource `view` (a named drawing's 1009 or its
-  // short form 1063); stores the edited fields on OK. Non-zero when the user confirmed; a kit
-  // without that dialog answers 0.
-  virtual std::int16_t EditRecord(TKuvDoc* doc, ElemListe* record, std::int16_t view);
+  // The dialog of a named section definition; stores the edited name and settings on OK. Non-zero
+  // when the user confirmed. A kit that has no such dialog leaves it unconfirmed.
+  virtual std::int16_t EditCoupe(TKuvDoc* doc, ElemCoupe* record);
+  // The named-drawing dialog (view 1009) and its short form with the name and the computation kind
+  // only (view 1063); they store the edited fields on OK. Non-zero when the user confirmed; a kit
+  // without them leaves them unconfirmed.
+  virtual std::int16_t EditElemD(TKuvDoc* doc, ElemD* record);
+  virtual std::int16_t EditElemD2(TKuvDoc* doc, ElemD* record);
 };
 
 // Makes dialogs the implementation used from now on (null withdraws it); the previous one.

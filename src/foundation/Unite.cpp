@@ -3,7 +3,9 @@
 
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
+#include "platform/Registration.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +14,6 @@
 static_assert(Unite::kErrUniteInvalide == platform::kFileBadParameter);
 
 namespace {
-
-UniteServices* gUniteServices = nullptr;
 
 // Appends to a caller's buffer without ever passing its end; the text stays terminated.
 class TextWriter {
@@ -242,16 +242,53 @@ void ReadByUnitTexts(const Runs& runs, const UnitMarks& marks, Reading& reading)
   }
 }
 
-const uint8_t kOptionsDecimal[7] = {1, 0, 1, 1, 1, 0, 1};
-const uint8_t kOptionsWhole[7] = {1, 0, 0, 1, 1, 0, 1};
-const uint8_t kOptionsMetre[7] = {1, 0, 1, 1, 1, 0, 0};
-const uint8_t kOptionsDemicm[7] = {0, 0, 0, 0, 1, 0, 1};
-const uint8_t kOptionsInchFraction[7] = {0, 0, 1, 0, 0, 0, 1};
-const uint8_t kOptionsFeetInch[7] = {0, 0, 1, 0, 1, 0, 1};
+}  // namespace
+
+// One predefined unit: part texts in the order end, small, mid, big; options in the order czr0,
+// czr1, azr0, azr1, azr2, azr3, seventh.
+struct PredefinedUnit {
+  const char* name;
+  const char* end;
+  const char* small;
+  const char* mid;
+  const char* big;
+  int32_t smallPerMid;
+  int32_t midPerBig;
+  double step;
+  int32_t fraction;
+  std::array<uint8_t, 7> options;
+};
+
+namespace {
+
+constexpr std::array<uint8_t, 7> kOptionsDecimal = {1, 0, 1, 1, 1, 0, 1};
+constexpr std::array<uint8_t, 7> kOptionsWhole = {1, 0, 0, 1, 1, 0, 1};
+constexpr std::array<uint8_t, 7> kOptionsMetre = {1, 0, 1, 1, 1, 0, 0};
+constexpr std::array<uint8_t, 7> kOptionsDemicm = {0, 0, 0, 0, 1, 0, 1};
+constexpr std::array<uint8_t, 7> kOptionsInchFraction = {0, 0, 1, 0, 0, 0, 1};
+constexpr std::array<uint8_t, 7> kOptionsFeetInch = {0, 0, 1, 0, 1, 0, 1};
 
 const char kInchText[] = "\"";
 const char kFootText[] = "'";
 const char kFootBlank[] = "' ";
+
+const PredefinedUnit kCentimetre = {"X,X cm", "", "", ",", "", 10, 0, 1.0, 0, kOptionsDecimal};
+const PredefinedUnit kMillimetre = {"X mm", "", "", "", "", 1000, 0, 0.001, 0, kOptionsWhole};
+const PredefinedUnit kCentimetreWhole = {"X cm", "", "", "", "", 1000, 0, 0.01, 0, kOptionsWhole};
+const PredefinedUnit kMillimetreHundredths = {"X,XX mm", "", "", ",", "", 100, 10, 0.01, 0,
+                                              kOptionsDecimal};
+const PredefinedUnit kMetreHundredths = {"X,XX m", "", "", ",", "", 100, 0, 10.0, 0,
+                                         kOptionsMetre};
+const PredefinedUnit kMetreThousandths = {"X,XXX m", "", "", ",", "", 1000, 0, 1.0, 0,
+                                          kOptionsMetre};
+const PredefinedUnit kHalfCentimetre = {"X X/2 cm", "cm", "/", " ", "", 2, 0, 5.0, 2,
+                                        kOptionsDemicm};
+const PredefinedUnit kFeetInches = {"X' X\"", "", "", kInchText, kFootBlank, 1, 12, 25.4, 0,
+                                    kOptionsFeetInch};
+const PredefinedUnit kFeetThousandths = {"X,XXX'", "", kFootText, ",", "", 1000, 0, 0.3048, 0,
+                                         kOptionsMetre};
+const PredefinedUnit kInchHundredths = {"X,XX\"", "", kInchText, ",", "", 100, 0, 0.254, 0,
+                                        kOptionsMetre};
 
 }  // namespace
 
@@ -313,100 +350,55 @@ void Unite::IUnite(const Unite* other)
   }
   CopyFields(*other);
   // The part texts are cut to four characters, which keeps every display text short.
+  constexpr size_t kPartTextLength = 4;
   for (EVStr* text : {&fTexteFin, &fTextePetit, &fTexteMoyen, &fTexteGrand}) {
-    char start[5] = {};
-    std::strncpy(start, text->GetPtr(), 4);
-    text->SetStr(start);
+    std::string start(text->GetPtr(), strnlen(text->GetPtr(), kPartTextLength));
+    text->SetStr(start.c_str());
   }
 }
 
-void Unite::SetAll(const char* name, const char* end, const char* small, const char* mid,
-                   const char* big, int32_t smallPerMid, int32_t midPerBig, double step,
-                   int32_t fraction, const uint8_t (&options)[7])
+void Unite::SetAll(const PredefinedUnit& unit)
 {
-  fNom = EVStr(name);
-  fTexteFin = EVStr(end);
-  fTextePetit = EVStr(small);
-  fTexteMoyen = EVStr(mid);
-  fTexteGrand = EVStr(big);
+  fNom = EVStr(unit.name);
+  fTexteFin = EVStr(unit.end);
+  fTextePetit = EVStr(unit.small);
+  fTexteMoyen = EVStr(unit.mid);
+  fTexteGrand = EVStr(unit.big);
   fMultPetit = ELong(1);
-  fPetitParMoyen = ELong(smallPerMid);
-  fMoyenParGrand = ELong(midPerBig);
-  fPas = EReel(step);
-  fFraction = ELong(fraction);
+  fPetitParMoyen = ELong(unit.smallPerMid);
+  fMoyenParGrand = ELong(unit.midPerBig);
+  fPas = EReel(unit.step);
+  fFraction = ELong(unit.fraction);
   fGenre = 1;
-  fCzr0 = options[0];
-  fCzr1 = options[1];
-  fAzr0 = options[2];
-  fAzr1 = options[3];
-  fAzr2 = options[4];
-  fAzr3 = options[5];
-  fOption7 = options[6];
+  fCzr0 = unit.options[0];
+  fCzr1 = unit.options[1];
+  fAzr0 = unit.options[2];
+  fAzr1 = unit.options[3];
+  fAzr2 = unit.options[4];
+  fAzr3 = unit.options[5];
+  fOption7 = unit.options[6];
 }
 
-void Unite::Initcm()
-{
-  SetAll("X,X cm", "", "", ",", "", 10, 0, 1.0, 0, kOptionsDecimal);
-}
-
-void Unite::Initmm()
-{
-  SetAll("X mm", "", "", "", "", 1000, 0, 0.001, 0, kOptionsWhole);
-}
-
-void Unite::Init2cm()
-{
-  SetAll("X cm", "", "", "", "", 1000, 0, 0.01, 0, kOptionsWhole);
-}
-
-void Unite::Initmm_100()
-{
-  SetAll("X,XX mm", "", "", ",", "", 100, 10, 0.01, 0, kOptionsDecimal);
-}
-
-void Unite::Initm100()
-{
-  SetAll("X,XX m", "", "", ",", "", 100, 0, 10.0, 0, kOptionsMetre);
-}
-
-void Unite::Initm1000()
-{
-  SetAll("X,XXX m", "", "", ",", "", 1000, 0, 1.0, 0, kOptionsMetre);
-}
-
-void Unite::InitDemicm()
-{
-  SetAll("X X/2 cm", "cm", "/", " ", "", 2, 0, 5.0, 2, kOptionsDemicm);
-}
-
-void Unite::InitPouce3(int16_t d)
+void Unite::SetInchFraction(int16_t d, bool withFeet)
 {
   char name[64];
-  std::snprintf(name, sizeof name, "X' X X/%d\"", static_cast<int>(d));
-  SetAll(name, kInchText, "/", " ", kFootBlank, d, 12, 25.4 / d, d, kOptionsInchFraction);
+  std::snprintf(name, sizeof name, "%sX X/%d\"", withFeet ? "X' " : "", static_cast<int>(d));
+  SetAll({name, kInchText, "/", " ", withFeet ? kFootBlank : "", d, withFeet ? 12 : 0, 25.4 / d,
+          d, kOptionsInchFraction});
 }
 
-void Unite::InitPouce2(int16_t d)
-{
-  char name[64];
-  std::snprintf(name, sizeof name, "X X/%d\"", static_cast<int>(d));
-  SetAll(name, kInchText, "/", " ", "", d, 0, 25.4 / d, d, kOptionsInchFraction);
-}
-
-void Unite::InitPiedPouce()
-{
-  SetAll("X' X\"", "", "", kInchText, kFootBlank, 1, 12, 25.4, 0, kOptionsFeetInch);
-}
-
-void Unite::InitPied1000()
-{
-  SetAll("X,XXX'", "", kFootText, ",", "", 1000, 0, 0.3048, 0, kOptionsMetre);
-}
-
-void Unite::InitPouce100()
-{
-  SetAll("X,XX\"", "", kInchText, ",", "", 100, 0, 0.254, 0, kOptionsMetre);
-}
+void Unite::Initcm() { SetAll(kCentimetre); }
+void Unite::Initmm() { SetAll(kMillimetre); }
+void Unite::Init2cm() { SetAll(kCentimetreWhole); }
+void Unite::Initmm_100() { SetAll(kMillimetreHundredths); }
+void Unite::Initm100() { SetAll(kMetreHundredths); }
+void Unite::Initm1000() { SetAll(kMetreThousandths); }
+void Unite::InitDemicm() { SetAll(kHalfCentimetre); }
+void Unite::InitPouce3(int16_t d) { SetInchFraction(d, true); }
+void Unite::InitPouce2(int16_t d) { SetInchFraction(d, false); }
+void Unite::InitPiedPouce() { SetAll(kFeetInches); }
+void Unite::InitPied1000() { SetAll(kFeetThousandths); }
+void Unite::InitPouce100() { SetAll(kInchHundredths); }
 
 bool Unite::EstValide()
 {
@@ -417,6 +409,27 @@ bool Unite::EstValide()
 // ---------------------------------------------------------------------------------------------
 // Writing a length
 
+namespace {
+
+// The ratios of a unit as both directions of conversion use them.
+struct Ratios {
+  double fraction;
+  bool hasFraction;
+  double smallPerMid;
+  double midPerBig;
+  double multiplier;
+};
+
+Ratios RatiosOf(Unite& unit)
+{
+  double fraction = static_cast<int32_t>(unit.fFraction);
+  return {fraction, fraction > 0, static_cast<double>(static_cast<int32_t>(unit.fPetitParMoyen)),
+          static_cast<double>(static_cast<int32_t>(unit.fMoyenParGrand)),
+          static_cast<double>(static_cast<int32_t>(unit.fMultPetit))};
+}
+
+}  // namespace
+
 int16_t Unite::NumToPouce(double x, char* out, size_t size)
 {
   if (!out)
@@ -424,11 +437,7 @@ int16_t Unite::NumToPouce(double x, char* out, size_t size)
   TextWriter text(out, size);
   if (!EstValide())
     return kErrUniteInvalide;
-  double fraction = static_cast<int32_t>(fFraction);
-  bool hasFraction = fraction > 0;
-  double smallPerMid = static_cast<int32_t>(fPetitParMoyen);
-  double midPerBig = static_cast<int32_t>(fMoyenParGrand);
-  double multiplier = static_cast<int32_t>(fMultPetit);
+  auto [fraction, hasFraction, smallPerMid, midPerBig, multiplier] = RatiosOf(*this);
   if (hasFraction)
     fAzr1 = fAzr2 = fAzr3 = 0;
   if (x < 0) {
@@ -509,11 +518,7 @@ int16_t Unite::PouceToNum(const char* text, double* x)
     return 0;
   if (!EstValide())
     return kErrUniteInvalide;
-  double fraction = static_cast<int32_t>(fFraction);
-  bool hasFraction = fraction > 0;
-  double smallPerMid = static_cast<int32_t>(fPetitParMoyen);
-  double midPerBig = static_cast<int32_t>(fMoyenParGrand);
-  double multiplier = static_cast<int32_t>(fMultPetit);
+  auto [fraction, hasFraction, smallPerMid, midPerBig, multiplier] = RatiosOf(*this);
 
   const char* p = text ? text : "";
   double sign = 1;
@@ -608,14 +613,12 @@ void Unite::DoNeedDiskSpace(int32_t& total)
 
 UniteServices* RegisterUniteServices(UniteServices* services)
 {
-  UniteServices* previous = gUniteServices;
-  gUniteServices = services;
-  return previous;
+  return platform::Registration<UniteServices>::Set(services);
 }
 
 UniteServices* GetUniteServices()
 {
-  return gUniteServices;
+  return platform::Registration<UniteServices>::Get();
 }
 
 ElemUnite::ElemUnite() : fEfface(0)

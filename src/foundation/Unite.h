@@ -10,6 +10,7 @@
 
 class TKuvDoc;
 class TKuvFile;
+struct PredefinedUnit;
 
 // A display format for lengths: up to three whole parts (big, mid, small), each followed by its
 // text, with an optional fraction, zero padding and show-zero options.
@@ -84,11 +85,10 @@ public:
 
 private:
   void CopyFields(const Unite& other);
-  // Sets every field from one row of the predefined units (part texts in the order end, small,
-  // mid, big; options in the order czr0, czr1, azr0, azr1, azr2, azr3, seventh).
-  void SetAll(const char* name, const char* end, const char* small, const char* mid,
-              const char* big, int32_t smallPerMid, int32_t midPerBig, double step,
-              int32_t fraction, const uint8_t (&options)[7]);
+  // Sets every field from one of the predefined units.
+  void SetAll(const PredefinedUnit& unit);
+  // The inch units with fractions of 1/d inch; withFeet adds the foot part.
+  void SetInchFraction(int16_t d, bool withFeet);
 };
 
 // One unit of the unit list: an erased mark and the unit.

@@ -1,22 +1,18 @@
 // The registration point of the dialog server.
 #include "platform/Dialogs.h"
 
-namespace platform {
+#include "platform/Registration.h"
 
-namespace {
-DialogServer* gDialogServer = nullptr;
-}
+namespace platform {
 
 DialogServer* SetDialogServer(DialogServer* server)
 {
-  DialogServer* previous = gDialogServer;
-  gDialogServer = server;
-  return previous;
+  return Registration<DialogServer>::Set(server);
 }
 
 DialogServer* RegisteredDialogServer()
 {
-  return gDialogServer;
+  return Registration<DialogServer>::Get();
 }
 
 }  // namespace platform

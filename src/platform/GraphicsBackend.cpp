@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Port.h"
 #include "platform/Print.h"
+#include "platform/Registration.h"
 #include "platform/Text.h"
 
 #include <fstream>
@@ -16,38 +17,37 @@ namespace platform {
 
 namespace {
 
-GraphicsBackend* gBackend = nullptr;
-PrintDialogs* gPrintDialogs = nullptr;
 std::optional<bool> gOpenGLAvailable;
 
 }  // namespace
 
 void SetGraphicsBackend(GraphicsBackend* backend)
 {
-  gBackend = backend;
+  Registration<GraphicsBackend>::Set(backend);
   gOpenGLAvailable.reset();
 }
 
 GraphicsBackend* GetGraphicsBackend()
 {
-  return gBackend;
+  return Registration<GraphicsBackend>::Get();
 }
 
 std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent)
 {
-  if (!gBackend || width <= 0 || height <= 0)
+  if (!GetGraphicsBackend() || width <= 0 || height <= 0)
     return nullptr;
-  return gBackend->CreateOffscreenImage(width, height, transparent);
+  return GetGraphicsBackend()->CreateOffscreenImage(width, height, transparent);
 }
 
 std::unique_ptr<TextLayout> CreateTextLayout(std::u16string_view text, const TextStyle& style)
 {
-  return gBackend ? gBackend->CreateTextLayout(text, style) : nullptr;
+  return GetGraphicsBackend() ? GetGraphicsBackend()->CreateTextLayout(text, style) : nullptr;
 }
 
 std::vector<std::string> InstalledFontNames()
 {
-  return gBackend ? gBackend->InstalledFontNames() : std::vector<std::string>{};
+  GraphicsBackend* backend = GetGraphicsBackend();
+  return backend ? backend->InstalledFontNames() : std::vector<std::string>{};
 }
 
 std::int16_t FontNumber(std::string_view name)
@@ -65,27 +65,27 @@ std::int16_t FontNumber(std::string_view name)
 
 std::unique_ptr<PdfDocument> OpenPdfDocument(const std::filesystem::path& file, std::int16_t& error)
 {
-  if (!gBackend) {
+  if (!GetGraphicsBackend()) {
     error = kImageNoBackend;
     return nullptr;
   }
-  return gBackend->OpenPdfDocument(file, error);
+  return GetGraphicsBackend()->OpenPdfDocument(file, error);
 }
 
 std::unique_ptr<Bitmap> LoadBitmap(const std::filesystem::path& file, std::int16_t& error)
 {
-  if (!gBackend) {
+  if (!GetGraphicsBackend()) {
     error = kImageNoBackend;
     return nullptr;
   }
-  return gBackend->LoadBitmap(file, error);
+  return GetGraphicsBackend()->LoadBitmap(file, error);
 }
 
 std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes)
 {
-  if (!gBackend)
+  if (!GetGraphicsBackend())
     return kImageNoBackend;
-  return gBackend->EncodeJpeg(image, quality, bytes);
+  return GetGraphicsBackend()->EncodeJpeg(image, quality, bytes);
 }
 
 std::int16_t WriteJpegFile(const OffscreenImage& image, int quality, const std::filesystem::path& file)
@@ -116,31 +116,31 @@ std::int16_t WriteJpegFile(const OffscreenImage& image, int quality, const std::
 
 bool OpenGLAvailable()
 {
-  if (!gBackend)
+  if (!GetGraphicsBackend())
     return false;
   if (!gOpenGLAvailable)
-    gOpenGLAvailable = gBackend->CreateGLContext(GLPixelFormat{}) != nullptr;
+    gOpenGLAvailable = GetGraphicsBackend()->CreateGLContext(GLPixelFormat{}) != nullptr;
   return *gOpenGLAvailable;
 }
 
 std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format)
 {
-  return gBackend ? gBackend->CreateGLContext(format) : nullptr;
+  return GetGraphicsBackend() ? GetGraphicsBackend()->CreateGLContext(format) : nullptr;
 }
 
 void SetPrintDialogs(PrintDialogs* dialogs)
 {
-  gPrintDialogs = dialogs;
+  Registration<PrintDialogs>::Set(dialogs);
 }
 
 PrintDialogs* GetPrintDialogs()
 {
-  return gPrintDialogs;
+  return Registration<PrintDialogs>::Get();
 }
 
 std::unique_ptr<PrintJob> CreatePrintJob()
 {
-  return gBackend ? gBackend->CreatePrintJob() : nullptr;
+  return GetGraphicsBackend() ? GetGraphicsBackend()->CreatePrintJob() : nullptr;
 }
 
 }  // namespace platform

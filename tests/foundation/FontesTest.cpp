@@ -2,7 +2,7 @@
 #include "foundation/Fontes.h"
 
 #include "foundation/EValue.h"
-#include "platform/FontList.h"
+#include "platform/FontListBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,7 @@ std::vector<std::string> ManyFonts()
   return {"Courier", "", kLongName, "Times"};
 }
 
-// Installs a font list for the test's duration.
-class FontList {
-public:
-  explicit FontList(platform::FontLister lister) : fPrevious(platform::SetFontLister(lister)) {}
-  ~FontList() { platform::SetFontLister(fPrevious); }
-
-private:
-  platform::FontLister fPrevious;
-};
+using FontList = FontListBackend;
 
 }  // namespace
 
@@ -118,7 +110,7 @@ TEST(FontTable, EveryQueryFailsBeforeTheTableIsBuilt)
 
 TEST(FontTable, NoInstalledFontsGivesAnEmptyTable)
 {
-  FontList list(nullptr);
+  ASSERT_EQ(platform::GetGraphicsBackend(), nullptr);
   Fontes table;
   EXPECT_EQ(table.Init(), 0);
   EXPECT_FALSE(table.IsUnavailable());

@@ -1,0 +1,180 @@
+// Working environments and their list.
+#include "database/EnvironnementTrv.h"
+
+#include "database/NameField.h"
+#include "foundation/Messages.h"
+#include "foundation/TKuvFile.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t kMsgReplace = 220;
+constexpr std::size_t kNameBuffer = 256;
+
+// Projection kinds of the drawing and its clip types, as the saved views know them.
+constexpr std::int32_t kProjConePerspective = 3;
+constexpr std::int32_t kProjPerspective = 5;
+constexpr std::int32_t kProjAxo = 6;
+constexpr std::int32_t kProjAxoView5 = 8;
+constexpr std::int32_t kProjAxoView6 = 9;
+constexpr std::int16_t kClipWorkingPlane = 2;
+constexpr std::int16_t kClipSection = 3;
+
+}  // namespace
+
+// EnvironnementTrv
+
+EnvironnementTrv::EnvironnementTrv()
+    : fOrigine(), fNumerateur(0), fDenominateur(0), fPlanOrigine(), fPlanNormale(), fCible(), fOeil(),
+      fTypeProj(0), fTypeClip(0), fReserve(0.0), fEfface(0), fName{}
+{
+  taille = tailleMax = sizeof(EnvironnementTrv);
+}
+
+bool EnvironnementTrv::IsDeletedName(const char* name)
+{
+  return std::strcmp(name, kDeletedName) == 0;
+}
+
+void EnvironnementTrv::GetName(char* name)
+{
+  GetNameField(fName, kNameSize, name);
+}
+
+void EnvironnementTrv::SetName(const char* name)
+{
+  char wanted[kNameSize];
+  SetNameField(wanted, kNameSize, name);
+  if (fEfface == 0 && IsDeletedName(wanted))
+    return;
+  std::memcpy(fName, wanted, kNameSize);
+}
+
+std::int16_t EnvironnementTrv::Effacer()
+{
+  fEfface = 1;
+  SetNameField(fName, kNameSize, kDeletedName);
+  return 1;
+}
+
+std::int16_t EnvironnementTrv::IsNotUsed(void*)
+{
+  return 1;
+}
+
+std::int16_t EnvironnementTrv::Read(TKuvFile* file)
+{
+  EnvironnementTrv read;
+  std::int16_t err = file->Read(&read.fOrigine);
+  err |= file->Read(&read.fNumerateur);
+  err |= file->Read(&read.fDenominateur);
+  err |= file->Read(&read.fPlanOrigine, 1);
+  XPoint3 normal;
+  err |= file->Read(&normal, 1);
+  read.fPlanNormale.Init(normal);
+  err |= file->Read(&read.fCible, 1);
+  err |= file->Read(&read.fOeil, 1);
+  err |= file->Read(&read.fTypeClip);
+  err |= file->Read(&read.fTypeProj);
+  err |= file->Read(&read.fReserve);
+  err |= ReadNameField(file, read.fName, kNameSize);
+  if (err != 0)
+    return err;
+  read.fEfface = IsDeletedName(read.fName) ? 1 : 0;
+  std::uint32_t keptId = id;
+  std::uint32_t keptTaille = taille;
+  std::uint32_t keptTailleMax = tailleMax;
+  std::int32_t keptUses = fNbUsed;
+  *this = read;
+  id = keptId;
+  taille = keptTaille;
+  tailleMax = keptTailleMax;
+  fNbUsed = keptUses;
+  return 0;
+}
+
+std::int16_t EnvironnementTrv::Write(TKuvFile* file)
+{
+  XPoint3 normal;
+  normal.Init(fPlanNormale);
+  std::int16_t err = file->Write(&fOrigine);
+  err |= file->Write(&fNumerateur);
+  err |= file->Write(&fDenominateur);
+  err |= file->Write(&fPlanOrigine, 1);
+  err |= file->Write(&normal, 1);
+  err |= file->Write(&fCible, 1);
+  err |= file->Write(&fOeil, 1);
+  err |= file->Write(&fTypeClip);
+  err |= file->Write(&fTypeProj);
+  err |= file->Write(&fReserve);
+  err |= WriteNameField(file, fName, kNameSize);
+  return err;
+}
+
+void EnvironnementTrv::DoNeedDiskSpace(std::int32_t& total)
+{
+  total += kDiskSize;
+}
+
+std::uint32_t EnvironnementTrv::GetIndexPhoto() const
+{
+  switch (fTypeProj) {
+  case kProjConePerspective:
+  case kProjPerspective:
+    return 2;
+  case kProjAxo:
+    return fTypeClip == kClipWorkingPlane ? 3 : fTypeClip == kClipSection ? 4 : 1;
+  case kProjAxoView5:
+    return 5;
+  case kProjAxoView6:
+    return 6;
+  default:
+    return 0;
+  }
+}
+
+// EnvListe
+
+std::uint32_t EnvListe::StoreNamed(const EnvironnementTrv& record)
+{
+  EnvironnementTrv copy(record);
+  char name[kNameBuffer];
+  copy.GetName(name);
+  if (copy.EstEffacable() || std::strcmp(name, EnvironnementTrv::kDeletedName) == 0)
+    return 0;
+
+  std::uint32_t existing = ExisteElem(&copy);
+  Unlock();
+  if (existing != 0) {
+    if (Question2(kMsgReplace) == 'okok') {
+      auto* target = static_cast<EnvironnementTrv*>(GetElement(existing));
+      copy.SetID(existing);
+      *target = copy;
+      Unlock();
+    }
+    Modified(1);
+    return existing;
+  }
+
+  std::uint32_t id = 0;
+  for (std::uint32_t i = 1; i <= GetNbElem() && id == 0; ++i) {
+    auto* slot = static_cast<EnvironnementTrv*>(GetElement(i));
+    if (slot->EstEffacable()) {
+      copy.SetID(i);
+      *slot = copy;
+      id = i;
+    }
+  }
+  Unlock();
+  if (id == 0)
+    id = Ajouter(&copy);
+  if (id != 0)
+    Modified(1);
+  return id;
+}
+
+std::int16_t EnvListe::ReadListe(TKuvFile* file)
+{
+  return ReadRecordsOf<EnvironnementTrv>(file);
+}
