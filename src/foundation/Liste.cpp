@@ -703,7 +703,7 @@ std::int16_t Liste::WriteListe(TKuvFile* file, std::uint32_t tag)
   return err;
 }
 
-bool Liste::ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int16_t& err)
+bool Liste::ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err)
 {
   std::int32_t length = 0;
   err = file->Read(&length);
@@ -731,6 +731,7 @@ bool Liste::ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int16_t& 
     return false;
   }
   count = std::uint32_t(stored);
+  chunkEnd = mark + length;
   return true;
 }
 
@@ -739,8 +740,9 @@ std::int16_t Liste::ReadRecords(TKuvFile* file, std::uint32_t recordSize, ElemLi
   if (!file || !build || !IsRecordSize(recordSize))
     return kNoRoom;
   std::uint32_t count = 0;
+  std::int32_t chunkEnd = 0;
   std::int16_t err = 0;
-  if (!ReadChunkCounts(file, count, err))
+  if (!ReadChunkCounts(file, count, chunkEnd, err))
     return err;
 
   Liste fresh;
@@ -761,6 +763,13 @@ std::int16_t Liste::ReadRecords(TKuvFile* file, std::uint32_t recordSize, ElemLi
       return err;
     }
   }
+  // Records that ran past their chunk have read the next chunk's bytes as their own.
+  std::int32_t mark = 0;
+  err = file->GetDataMark(mark);
+  if (err != 0)
+    return err;
+  if (mark > chunkEnd)
+    return platform::kFileEndOfFile;
 
   Unlock();
   fresh.Unlock();

@@ -205,6 +205,6 @@ private:
   // The record whose offset cell the table handed out locked: the cell is released, the record
   // block locked.
   ElemListe* RecordOfCell(void* cell);
-  bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int16_t& err);
+  bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
   void SwapRecords(Liste& other);
 };

@@ -8,6 +8,16 @@ std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
   return 0;
 }
 
+std::int16_t ListeDialogs::EditElemD(TKuvDoc*, ElemD*)
+{
+  return 0;
+}
+
+std::int16_t ListeDialogs::EditElemD2(TKuvDoc*, ElemD*)
+{
+  return 0;
+}
+
 ListeDialogs* RegisterListeDialogs(ListeDialogs* dialogs)
 {
   return platform::Registration<ListeDialogs>::Set(dialogs);

@@ -200,6 +200,10 @@ TEST(ListeChunkCorrupt, YieldsAnErrorAndLeavesTheListUnchanged)
       {"truncated inside the second record",
        "31 58 54 53  15 00 00 00  02 00 00 00  07 00 00 00 02 00 61 62  FE FF FF FF 03 00 5A", -39},
       {"truncated before the count", "31 58 54 53  15 00", -39},
+      {"records running past the chunk into the next one",
+       "31 58 54 53  0E 00 00 00  02 00 00 00  07 00 00 00 02 00 61 62  FE FF FF FF 03 00 5A 6F 65"
+       "  49 4E 49 46  00 00 00 00",
+       -39},
       {"record with a name longer than its field",
        "31 58 54 53  15 00 00 00  02 00 00 00  07 00 00 00 02 00 61 62  FE FF FF FF 28 00 5A 6F 65",
        NamedRecord::kBadNameLength},

@@ -1,0 +1,49 @@
+// What the settings, the grid and the named drawings need of a document and of its drawing.
+#pragma once
+
+#include <cstdint>
+
+class EnvListe;
+class Photo;
+class PreferenceDoc;
+class TDessin;
+class TKuvDoc;
+struct XPoint2;
+struct XPoint3;
+struct XVecteur3;
+
+// The document, its views and its drawing as the database sees them. The shell implements this and
+// registers it at start-up; until then there is no drawing, no preference record and no environment
+// list, a document is plain, and requests that would change a document or a drawing do nothing.
+class DocumentServices {
+public:
+  virtual ~DocumentServices() = default;
+
+  // Document.
+  // The drawing of the document's main drawing view; null while it has none.
+  virtual TDessin* GetDessin(TKuvDoc* doc) = 0;
+  virtual bool IsLayout(TKuvDoc* doc) = 0;
+  virtual PreferenceDoc* GetPreferences(TKuvDoc* doc) = 0;
+  // The working environments of the document's database.
+  virtual EnvListe* GetEnvListe(TKuvDoc* doc) = 0;
+  // Posts the deferred alert showing general message n through the document; answers at once.
+  virtual void PostAlerteCommand(TKuvDoc* doc, std::uint32_t n) = 0;
+  // Records the named drawing the document shows now.
+  virtual void SetCurrentDrawing(TKuvDoc* doc, std::uint32_t id) = 0;
+
+  // Drawing.
+  // The index (0 to 6) of the drawing's current saved view, and a copy of that camera.
+  virtual std::uint32_t GetIndexPhoto(TDessin* drawing) = 0;
+  virtual void GetCurrentPhoto(TDessin* drawing, Photo* camera) = 0;
+  virtual void SetPlanTravail(TDessin* drawing, XPoint3& origin, XVecteur3& normal) = 0;
+  // The drawing's 2-D origin and its scale numerator / denominator; 1 (nothing changed) when refused.
+  virtual std::int16_t SetScale(TDessin* drawing, XPoint2* origin, std::int32_t numerator, std::int32_t denominator,
+                                std::uint8_t redraw) = 0;
+  // Stores the camera as saved view index and makes it the current view.
+  virtual void InitProjectionPhoto(TDessin* drawing, std::uint32_t index, Photo& camera) = 0;
+  virtual void MiseAJourClipVol(TDessin* drawing) = 0;
+};
+
+// Makes services the implementation used from now on (null withdraws it); answers the previous one.
+DocumentServices* RegisterDocumentServices(DocumentServices* services);
+DocumentServices* GetDocumentServices();

@@ -1,0 +1,614 @@
+// Named drawings: their stored layouts, applying one to a view, and the list's additions and chunk readers.
+#include "database/ElemD.h"
+
+#include "database/DocumentServices.h"
+#include "database/EnvironnementTrv.h"
+#include "database/NameField.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
+#include "foundation/Fontes.h"
+#include "foundation/FormatText.h"
+#include "foundation/ListeDialogs.h"
+#include "foundation/Messages.h"
+#include "foundation/TKuvFile.h"
+#include "foundation/TAngle.h"
+#include "foundation/XPlan.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::int16_t kMsgTooManyDrawings = 50;
+constexpr std::int16_t kMsgNameExists = 222;
+constexpr std::int16_t kMsgNewDrawingName = 236;
+constexpr std::int16_t kNoRoom = -1;
+constexpr std::size_t kNameBuffer = 256;
+// What the oldest layout holds after the name, read and dropped: a 2-D point, two 32-bit values,
+// a point, a vector, two points, a 16-bit value, a 32-bit value, four points and a double.
+constexpr std::int32_t kOldestDroppedBytes = 16 + 8 + 4 * 24 + 2 + 4 + 4 * 24 + 8;
+
+// Writes every field of a drawing; the OR of the codes.
+class DrawingWriter {
+public:
+  explicit DrawingWriter(TKuvFile* file) : fFile(file) {}
+
+  void Field(std::uint8_t& v) { fCode |= fFile->Write(static_cast<char>(v)); }
+  void Field(std::int16_t& v) { fCode |= fFile->Write(&v); }
+  void Field(std::uint16_t& v)
+  {
+    std::int16_t bits = static_cast<std::int16_t>(v);
+    fCode |= fFile->Write(&bits);
+  }
+  void Field(std::uint32_t& v)
+  {
+    std::int32_t bits = static_cast<std::int32_t>(v);
+    fCode |= fFile->Write(&bits);
+  }
+  void Field(double& v) { fCode |= fFile->Write(&v); }
+  void Field(XPoint3& p) { fCode |= fFile->Write(&p, 1); }
+  void Field(XVecteur3& v)
+  {
+    XPoint3 p(v.x, v.y, v.z);
+    fCode |= fFile->Write(&p, 1);
+  }
+  void Field(Photo& camera) { fCode |= camera.Write(fFile); }
+  void Name(char* field, std::size_t size) { fCode |= WriteNameField(fFile, field, size); }
+  void Colour(std::uint32_t& v) { Field(v); }
+
+  std::int16_t Code() const { return fCode; }
+
+private:
+  TKuvFile* fFile;
+  std::int16_t fCode = 0;
+};
+
+// Reads the fields of a drawing until the first failure, after which it reads nothing more.
+class DrawingReader {
+public:
+  explicit DrawingReader(TKuvFile* file) : fFile(file) {}
+
+  void Field(std::uint8_t& v)
+  {
+    char c = 0;
+    if (Step(fFile->Read(&c)))
+      v = static_cast<std::uint8_t>(c);
+  }
+  void Field(std::int16_t& v) { Step(fFile->Read(&v)); }
+  void Field(std::uint16_t& v)
+  {
+    std::int16_t bits = 0;
+    if (Step(fFile->Read(&bits)))
+      v = static_cast<std::uint16_t>(bits);
+  }
+  void Field(std::uint32_t& v)
+  {
+    std::int32_t bits = 0;
+    if (Step(fFile->Read(&bits)))
+      v = static_cast<std::uint32_t>(bits);
+  }
+  void Field(double& v) { Step(fFile->Read(&v)); }
+  void Field(XPoint3& p) { Step(fFile->Read(&p, 1)); }
+  void Field(XVecteur3& v)
+  {
+    XPoint3 p;
+    if (Step(fFile->Read(&p, 1)))
+      v.Init(p);
+  }
+  void Field(Photo& camera) { Step(camera.Read(fFile)); }
+  void Name(char* field, std::size_t size) { Step(ReadNameField(fFile, field, size)); }
+  // Colours of old files are palette indexes.
+  void Colour(std::uint32_t& v) { Step(fFile->ReadColor(&v)); }
+
+  std::int16_t Code() const { return fCode; }
+
+private:
+  bool Step(std::int16_t code)
+  {
+    if (fCode == 0)
+      fCode = code;
+    return fCode == 0;
+  }
+
+  TKuvFile* fFile;
+  std::int16_t fCode = 0;
+};
+
+class DrawingSizer {
+public:
+  explicit DrawingSizer(std::int32_t& total) : fTotal(total) {}
+
+  void Field(std::uint8_t&) { fTotal += 1; }
+  void Field(std::int16_t&) { fTotal += 2; }
+  void Field(std::uint16_t&) { fTotal += 2; }
+  void Field(std::uint32_t&) { fTotal += 4; }
+  void Field(double&) { fTotal += 8; }
+  void Field(XPoint3&) { fTotal += 24; }
+  void Field(XVecteur3&) { fTotal += 24; }
+  void Field(Photo& camera) { camera.DoNeedDiskSpace(fTotal); }
+  void Name(char*, std::size_t size) { fTotal += std::int32_t(size); }
+  void Colour(std::uint32_t& v) { Field(v); }
+
+private:
+  std::int32_t& fTotal;
+};
+
+// A camera looking down at the origin with the document's view scale.
+Photo VueDeDessus(PreferenceDoc* prefs)
+{
+  std::int32_t numerator = prefs ? prefs->fEchelleNumerateur : 1;
+  std::int32_t denominator = prefs ? prefs->fEchelleDenominateur : 5000;
+  return Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), numerator, denominator, XPoint2(0, 0));
+}
+
+// Where a drawing chunk ends, how many drawings it claims, and the bytes each takes when they all
+// take the same (0 otherwise).
+struct ChunkFrame {
+  std::int32_t end = 0;
+  std::uint32_t count = 0;
+  std::int32_t share = 0;
+};
+
+std::int16_t ReadFrame(TKuvFile* file, ChunkFrame& frame)
+{
+  std::int32_t length = 0;
+  std::int32_t start = 0;
+  std::int32_t fileEnd = 0;
+  if (std::int16_t err = file->Read(&length))
+    return err;
+  if (std::int16_t err = file->GetDataMark(start) | file->GetDataLength(fileEnd))
+    return err;
+  if (length < 4)
+    return kDListeInvalide;
+  if (length > fileEnd - start)
+    return platform::kFileEndOfFile;
+  std::int32_t stored = 0;
+  if (std::int16_t err = file->Read(&stored))
+    return err;
+  if (stored < 0 || std::uint32_t(stored) > DListe::kMaxRecords)
+    return kDListeInvalide;
+  frame.end = start + length;
+  frame.count = std::uint32_t(stored);
+  std::int32_t records = length - 4;
+  frame.share = stored && records % stored == 0 ? records / stored : 0;
+  return 0;
+}
+
+// Moves forward to target, which may lie no further than end; a target behind the position read so
+// far, or beyond end, means the chunk does not hold what it claims.
+std::int16_t StepTo(TKuvFile* file, std::int32_t target, std::int32_t end)
+{
+  std::int32_t mark = 0;
+  if (std::int16_t err = file->GetDataMark(mark))
+    return err;
+  if (target < mark || target > end)
+    return kDListeInvalide;
+  return target == mark ? 0 : file->SetDataMark(target, platform::kFromStart);
+}
+
+PersParam* PerspectiveOf(DocumentServices* services, TKuvDoc* doc)
+{
+  PreferenceDoc* prefs = services ? services->GetPreferences(doc) : nullptr;
+  return prefs ? prefs->fPersParam : nullptr;
+}
+
+}  // namespace
+
+ElemD::ElemD()
+    : fPhoto(XPoint3(0, 0, 0), XPoint3(0, 0, 1), 1, 1, XPoint2(0, 0)),
+      fPlanOrigine(0, 0, 0),
+      fPlanNormale(0, 0, 1),
+      fIndexPhoto(0),
+      fEnvironnement(0),
+      fSensCoupe(0),
+      fCoupe(1),
+      fCalcul(kCalculAucun),
+      fValeurPers(1),
+      fSegments(1),
+      fMonochrome(0),
+      fCouleur(ColorFromClut(0)),
+      fCouleurGris(ColorFromClut(4)),
+      fFaces(0),
+      fOmbre(0),
+      fInterrupteurs{1, 1},
+      fJour(14),
+      fMois(7),
+      fAnnee(2000),
+      fHeure(15),
+      fMinute(1),
+      fLatitude(kPi / 4),
+      fLumiereAttenuee(75),
+      fLumiereAmplifiee(0),
+      fNord(0),
+      fAngleVision(kPi / 2),
+      fCoupeActive(0),
+      fOctetPers(0),
+      fTailleTotale(0),
+      fEfface(0),
+      fVersion(kVersion),
+      fName{}
+{
+  taille = tailleMax = sizeof(ElemD);
+}
+
+std::int16_t ElemD::IElemD(TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  TDessin* drawing = services ? services->GetDessin(doc) : nullptr;
+  if (drawing) {
+    fIndexPhoto = services->GetIndexPhoto(drawing);
+    services->GetCurrentPhoto(drawing, &fPhoto);
+  } else {
+    fPhoto = VueDeDessus(services ? services->GetPreferences(doc) : nullptr);
+    fIndexPhoto = 0;
+  }
+  fTailleTotale = 0;
+  if (PersParam* pers = PerspectiveOf(services, doc)) {
+    fEnvironnement = pers->fEnvironment;
+    fSensCoupe = pers->fSectionDirection;
+    if (std::uint16_t section = pers->fSection)
+      fCoupe = section;
+  }
+  return 0;
+}
+
+void ElemD::SetElemD(const ElemD* from)
+{
+  std::uint32_t total = fTailleTotale;
+  std::uint32_t size = taille, capacity = tailleMax, identifier = id;
+  *this = *from;
+  fTailleTotale = total;
+  taille = size;
+  tailleMax = capacity;
+  id = identifier;
+}
+
+void ElemD::SetPersParam(PersParam& pers)
+{
+  fEnvironnement = pers.fEnvironment;
+  fSensCoupe = pers.fSectionDirection;
+  fCoupe = pers.fSection;
+  fValeurPers = static_cast<std::uint32_t>(pers.fNewDrawingValue);
+  fSegments = pers.fSegments;
+  fMonochrome = pers.fOneColour;
+  fCouleur = pers.fColour;
+  fCouleurGris = pers.fGreyColour;
+  fFaces = pers.fFaces;
+  fOmbre = pers.fShadowMode;
+  fInterrupteurs[0] = pers.fNewDrawingSwitch1;
+  fInterrupteurs[1] = pers.fNewDrawingSwitch2;
+  fJour = pers.fSunDay;
+  fMois = pers.fSunMonth;
+  fAnnee = pers.fSunYear;
+  fHeure = pers.fSunHour;
+  fMinute = pers.fSunMinute;
+  fLatitude = pers.fLatitude;
+  fLumiereAttenuee = pers.fAttenuatedLight;
+  fLumiereAmplifiee = pers.fAmplifiedLight;
+  fNord = pers.fNorth;
+  fAngleVision = pers.fViewAngle;
+  fCoupeActive = pers.fSectionOn;
+  fOctetPers = pers.fNewDrawingByte;
+}
+
+void ElemD::Reset(TDessin* drawing, TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  if (!services || !drawing)
+    return;
+
+  // The plane of the working environment, while that environment exists.
+  bool planeKnown = fEnvironnement == 0;
+  if (EnvListe* environments = fEnvironnement ? services->GetEnvListe(doc) : nullptr) {
+    auto* environment = static_cast<EnvironnementTrv*>(environments->GetElement(fEnvironnement));
+    if (environment && !environment->EstEffacable()) {
+      XPlan plane(environment->fPlanOrigine, environment->fPlanNormale);
+      fPlanOrigine = plane.GetOrigine();
+      fPlanNormale = plane.GetNormal();
+      planeKnown = true;
+    }
+    environments->Unlock();
+  }
+  if (planeKnown && !fPlanNormale.EstVide())
+    services->SetPlanTravail(drawing, fPlanOrigine, fPlanNormale);
+
+  services->SetScale(drawing, &fPhoto.fOffset, fPhoto.fNumerator, fPhoto.fDenominator, 1);
+  services->InitProjectionPhoto(drawing, fIndexPhoto, fPhoto);
+  if (PersParam* pers = PerspectiveOf(services, doc)) {
+    pers->fEnvironment = EUShort(fEnvironnement);
+    pers->fSectionDirection = fSensCoupe;
+    pers->fSection = EUShort(fCoupe);
+  }
+  services->MiseAJourClipVol(drawing);
+  services->SetCurrentDrawing(doc, GetID());
+}
+
+void ElemD::GetName(char* name)
+{
+  GetNameField(fName, kNameSize, name);
+}
+
+void ElemD::SetName(const char* name)
+{
+  SetNameField(fName, kNameSize, name);
+}
+
+std::int16_t ElemD::Effacer()
+{
+  fEfface = 1;
+  return 1;
+}
+
+std::int16_t ElemD::Edit(TKuvDoc* doc)
+{
+  ListeDialogs* dialogs = GetListeDialogs();
+  return dialogs ? dialogs->EditElemD(doc, this) : 0;
+}
+
+std::int16_t ElemD::Edit2(TKuvDoc* doc)
+{
+  ListeDialogs* dialogs = GetListeDialogs();
+  return dialogs ? dialogs->EditElemD2(doc, this) : 0;
+}
+
+template <class Walker>
+void ElemD::VisitCommon(Walker& w)
+{
+  w.Name(fName, kNameSize);
+  w.Field(fPhoto);
+  w.Field(fPlanOrigine);
+  w.Field(fPlanNormale);
+  w.Field(fIndexPhoto);
+  w.Field(fEnvironnement);
+  w.Field(fSensCoupe);
+  w.Field(fCoupe);
+}
+
+template <class Walker>
+void ElemD::VisitCurrent(Walker& w)
+{
+  VisitCommon(w);
+  w.Field(fCalcul);
+  w.Field(fValeurPers);
+  w.Field(fSegments);
+  w.Field(fMonochrome);
+  w.Colour(fCouleur);
+  w.Colour(fCouleurGris);
+  w.Field(fFaces);
+  w.Field(fOmbre);
+  w.Field(fInterrupteurs[0]);
+  w.Field(fInterrupteurs[1]);
+  w.Field(fJour);
+  w.Field(fMois);
+  w.Field(fAnnee);
+  w.Field(fHeure);
+  w.Field(fMinute);
+  w.Field(fLatitude);
+  w.Field(fLumiereAttenuee);
+  w.Field(fLumiereAmplifiee);
+  w.Field(fNord);
+  w.Field(fAngleVision);
+  w.Field(fCoupeActive);
+  w.Field(fOctetPers);
+}
+
+std::int16_t ElemD::ReadLayout(TKuvFile* file, std::uint8_t highestVersion)
+{
+  ElemD read(*this);
+  DrawingReader reader(file);
+  reader.Field(read.fEfface);
+  reader.Field(read.fVersion);
+  if (reader.Code())
+    return reader.Code();
+  switch (read.fVersion <= highestVersion ? read.fVersion : 0) {
+    case 1:
+      read.VisitCommon(reader);
+      read.fCalcul = kCalculCoupe;
+      break;
+    case 2:
+      read.VisitCommon(reader);
+      reader.Field(read.fCalcul);
+      break;
+    case 3:
+      read.VisitCurrent(reader);
+      break;
+    default:
+      fEfface = read.fEfface;
+      fVersion = kVersion;
+      return kElemDVersionInconnue;
+  }
+  if (reader.Code())
+    return reader.Code();
+  read.fVersion = kVersion;
+  *this = read;
+  return 0;
+}
+
+std::int16_t ElemD::Read(TKuvFile* file)
+{
+  return ReadLayout(file, 3);
+}
+
+std::int16_t ElemD::Read220405(TKuvFile* file)
+{
+  return ReadLayout(file, 2);
+}
+
+std::int16_t ElemD::Read260300(TKuvFile* file)
+{
+  ElemD read(*this);
+  DrawingReader reader(file);
+  reader.Field(read.fEfface);
+  reader.Field(read.fVersion);
+  reader.Name(read.fName, kNameSize);
+  if (reader.Code())
+    return reader.Code();
+  unsigned char dropped[kOldestDroppedBytes];
+  std::int32_t count = kOldestDroppedBytes;
+  if (std::int16_t err = file->Read(dropped, &count))
+    return err;
+  read.fVersion = kVersion;
+  read.fCalcul = kCalculAucun;
+  *this = read;
+  return 0;
+}
+
+std::int16_t ElemD::Write(TKuvFile* file)
+{
+  fVersion = kVersion;
+  DrawingWriter writer(file);
+  writer.Field(fEfface);
+  writer.Field(fVersion);
+  VisitCurrent(writer);
+  return writer.Code();
+}
+
+void ElemD::DoNeedDiskSpace(std::int32_t& total)
+{
+  DrawingSizer sizer(total);
+  sizer.Field(fEfface);
+  sizer.Field(fVersion);
+  VisitCurrent(sizer);
+}
+
+// DListe
+
+std::uint32_t DListe::FirstDeleted()
+{
+  std::uint32_t found = 0;
+  for (std::uint32_t id = 1; id <= GetNbElem() && found == 0; ++id)
+    if (GetElement(id)->EstEffacable())
+      found = id;
+  Unlock();
+  return found;
+}
+
+std::int16_t DListe::AddDListe(const char* name, TKuvDoc* doc)
+{
+  if (GetNbElem() >= kMaxRecords || GetNbElemTrier() >= gMaxDrawingNumber)
+    return kNoRoom;
+  ElemD drawing;
+  drawing.SetName(name);
+  drawing.IElemD(doc);
+  return Ajouter(&drawing) ? 0 : kNoRoom;
+}
+
+std::uint32_t DListe::DialAdd(TKuvDoc* doc)
+{
+  return DialAddFrom(doc, nullptr);
+}
+
+std::uint32_t DListe::DialAdd2(TKuvDoc* doc, const ElemD* from)
+{
+  ElemD defaults;
+  return DialAddFrom(doc, from ? from : &defaults);
+}
+
+std::uint32_t DListe::DialAddFrom(TKuvDoc* doc, const ElemD* from)
+{
+  if (GetNbElemTrier() >= gMaxDrawingNumber) {
+    if (DocumentServices* services = GetDocumentServices())
+      services->PostAlerteCommand(doc, kMsgTooManyDrawings);
+    else
+      PostAlerte(kMsgTooManyDrawings);
+    return 0;
+  }
+  if (GetNbElem() >= kMaxRecords)
+    return 0;
+
+  std::uint32_t reused = FirstDeleted();
+  std::uint32_t slot = reused ? reused : GetNbElem() + 1;
+  ElemD drawing;
+  if (from)
+    drawing.SetElemD(from);
+  char name[kNameBuffer];
+  FormatText(name, sizeof(name), GetKuvMessage(kMsgNewDrawingName), slot);
+  drawing.SetName(name);
+  if (!(from ? drawing.Edit2(doc) : drawing.Edit(doc)))
+    return 0;
+
+  std::uint32_t existing = ExisteElem(&drawing);
+  Unlock();
+  if (existing != 0) {
+    Question1(kMsgNameExists);
+    return 0;
+  }
+
+  std::uint32_t id = 0;
+  if (reused == 0) {
+    id = Ajouter(&drawing);
+  } else {
+    static_cast<ElemD*>(GetElement(reused))->SetElemD(&drawing);
+    Unlock();
+    id = reused;
+  }
+  if (id != 0)
+    Modified(1);
+  return id;
+}
+
+std::int16_t DListe::ReadListe(TKuvFile* file)
+{
+  return ReadDrawings(file, &ElemD::Read, false, nullptr);
+}
+
+std::int16_t DListe::ReadListe220405(TKuvFile* file)
+{
+  return ReadDrawings(file, &ElemD::Read220405, false, nullptr);
+}
+
+std::int16_t DListe::ReadListe260300(TKuvFile* file, TKuvDoc* doc)
+{
+  return ReadDrawings(file, &ElemD::Read260300, true, doc);
+}
+
+std::int16_t DListe::ReadDrawings(TKuvFile* file, Reader read, bool oldest, TKuvDoc* doc)
+{
+  ChunkFrame frame;
+  if (std::int16_t err = ReadFrame(file, frame))
+    return err;
+  bool steppedByShare = false;
+  bool evenShares = true;
+
+  DListe fresh;
+  if (fresh.IListe(GetType(), GetProprietaire(), 0) != 0)
+    return kNoRoom;
+  for (std::uint32_t i = 0; i < frame.count; ++i) {
+    std::int32_t recordStart = 0;
+    file->GetDataMark(recordStart);
+    void* place = fresh.GetNouveau(sizeof(ElemD));
+    if (!place)
+      return kNoRoom;
+    ElemD* drawing = new (place) ElemD;
+    if (oldest)
+      drawing->IElemD(doc);
+    std::int16_t err = (drawing->*read)(file);
+    if (err == kElemDVersionInconnue) {
+      bool last = i + 1 == frame.count;
+      steppedByShare |= !last;
+      err = StepTo(file, last ? frame.end : (frame.share ? recordStart + frame.share : -1), frame.end);
+    } else {
+      std::int32_t mark = 0;
+      file->GetDataMark(mark);
+      evenShares &= mark - recordStart == frame.share;
+    }
+    if (err == 0 && steppedByShare && !evenShares)
+      err = kDListeInvalide;
+    if (err == 0 && fresh.AjouterNouveau() == 0)
+      err = kNoRoom;
+    if (err != 0) {
+      drawing->~ElemD();
+      return err;
+    }
+  }
+  if (std::int16_t err = StepTo(file, frame.end, frame.end))
+    return err;
+
+  Unlock();
+  fresh.Unlock();
+  if (std::int16_t err = fresh.LClone(this))
+    return err;
+  if (frame.count != 0)
+    Modified(1);
+  return 0;
+}

@@ -1,0 +1,249 @@
+// The application preferences, the document preferences with their settings sequence, and the shared
+// angle and coordinate limits.
+#pragma once
+
+#include "foundation/EValue.h"
+#include "foundation/TAngle.h"
+#include "foundation/TMemo.h"
+#include "platform/Rect.h"
+
+#include <cstdint>
+
+class Acc2Param;
+class Acc3Param;
+class BaseParam;
+class BlocParam;
+class CercleParam;
+class CotaParam;
+class ContourParam;
+class CoupeParam;
+class DWGDXFParam;
+class DepParam;
+class ElargirBlocParam;
+class ElemParam;
+class FileHead;
+class GreenParam;
+class HuiParam;
+class ImportParam;
+class MltFaceParam;
+class OpenGLParam;
+class OuvParam;
+class ParamSequence;
+class PersParam;
+class PntBParam;
+class PrefAff;
+class PrefSnap;
+class PrintingParam;
+class ProjParam;
+class RaccordParam;
+class RotParam;
+class SegParam;
+class SelectParam;
+class TKuvDoc;
+class TKuvFile;
+class TexteParam;
+class Trame;
+class TriParam;
+class UniteListe;
+class WindowParam;
+
+// The bounds of model coordinates.
+inline constexpr double gLBDDMin = -1e20;
+inline constexpr double gLBDDMax = 1e20;
+
+// −180° in [−π, π), 0 in [−π, π) and +180° in [π, 3π); set by InitGlobals.
+extern TAngle gAngleMin;
+extern TAngle gAngleZero;
+extern TAngle gAngleMax;
+// Sets the three shared angles; 0.
+std::int16_t InitGlobals();
+
+// The expected header of the application preference file.
+extern const FileHead gPrefUserAppHead;
+
+// A read of the application preferences that did not find what the file must hold.
+inline constexpr std::int16_t kPrefFichierInvalide = -1;
+
+// The application's preferences: colours of the views, options, intervals of long loops, units,
+// the import and exchange settings. One instance, gPref, lives from launch to quit.
+class PreferenceApp : public TObject {
+public:
+  static constexpr std::size_t kTailleTexte = 256;
+
+  enum Control : std::uint32_t {
+    kControlCouleurPlanTravail = 'wpcl',
+    kControlCouleurSelection = 'slcl',
+    kControlCouleurFond = 'coul',
+    kControlCouleurBoite = 'cbox',
+    kControlCouleurReticule = 'cret',
+    kControlFocusPalette = 'pafo',
+    kControlDoubleClicPalette = 'dbcp',
+    kControlMarqueOrigine = 'orgr',
+    kControlInversePictButton = 'ispb',
+    kControlFlush = 'flus',
+    kControlKbArret = 'kbar',
+    kControlMetrique = 'met2',
+    kControlPieds = 'foo2',
+    kControlYards = 'yar2',
+    kControlPrecision1 = 'pre1',  // to 'pre6'
+    kControlCheminsAppli = 'appl',
+    kControlCheminsFichier = 'file',
+    kControlCheminsAbsolus = 'abso',
+    kControlChemins2Appli = 'app2',
+    kControlChemins2Fichier = 'fil2',
+    kControlChemins2Absolus = 'abs2',
+    kControlInverseOption = 'iopt',
+    kControlSansReglages = 'csav',
+    kControlSonManipulation = 'beep',
+    kControlRouvrirPalettes = 'palo',
+    kControlMuet = 'nobp',
+    kControlAutoSave = 'asav',
+  };
+
+  enum SystemeUnites : std::int32_t { kMetrique = 0, kPieds = 1, kYards = 2 };
+  // Where library paths are stored.
+  enum Chemins : std::int32_t { kRelatifAppli = 0, kRelatifFichier = 1, kAbsolu = 2 };
+
+  // The default drawing mode of new views.
+  struct ModeDessin : TObject {
+    std::int32_t fMode = 1;
+  };
+
+  // Fields empty, owning nothing; InitPreference gives the defaults.
+  PreferenceApp();
+  ~PreferenceApp();
+  PreferenceApp(const PreferenceApp&) = delete;
+  PreferenceApp& operator=(const PreferenceApp&) = delete;
+
+  // Every default, with the owned records and the unit list holding the predefined units; 0, or 1
+  // when one of them cannot be made.
+  std::int16_t InitPreference();
+
+  // The application preference file: header, colours, text, options, intervals, units and records,
+  // the unit list chunk and 'FINI'. The OR of the codes.
+  std::int16_t Write(TKuvFile* file);
+  // Reads that file over the current fields; 0, or kPrefFichierInvalide as soon as something is
+  // missing, foreign or unreadable (the fields read until then stay, so the caller discards the
+  // record).
+  std::int16_t Read(TKuvFile* file);
+
+  EULong fCouleurPlanTravail;
+  EULong fCouleurSelection;
+  EULong fCouleurFond;
+  EULong fCouleurBoite;
+  EULong fCouleurReticule;
+  char fTexte[kTailleTexte];  // stored and restored; nothing else reads it
+  std::uint8_t fFocusPalette;  // focus on the first edit field of a maximised palette
+  std::uint8_t fDoubleClicPalette;  // a double-click on a tool button opens its palette
+  std::uint8_t fMarqueOrigine;  // draw the grid origin mark, redraw after the working plane turns
+  std::uint8_t fReserve1;
+  std::uint8_t fInversePictButton;  // picture buttons show their selected state inverted
+  std::uint8_t fReserve2;
+  EReel fFlush;  // seconds between screen copies during long drawing
+  EReel fKbArret;  // seconds between keyboard polls of interruptible loops
+  ModeDessin* fModeDessin;  // not stored
+  ImportParam* fImport;
+  DWGDXFParam* fDWGDXF;
+  EULong fUnite;  // identifier of the current length unit in fUnites
+  std::int32_t fSystemeUnites;
+  std::int32_t fPrecision;  // 1 to 6
+  std::int32_t fValeur1;  // stored, no other use
+  std::int32_t fValeur2;  // stored, no other use
+  UniteListe* fUnites;
+  std::int32_t fChemins1;
+  std::int32_t fChemins2;
+  std::uint8_t fInverseOption;  // invert the Option key
+  std::uint8_t fSansReglages;  // save documents without their settings chunk
+  std::uint8_t fSonManipulation;
+  std::uint8_t fRouvrirPalettes;  // reopen the remembered tool palettes with a document's views
+  std::uint8_t fMuet;  // no sound with status messages
+  std::uint8_t fAutoSave;
+  std::uint8_t fReserve3[3];
+  platform::CLongRect_AC fRectPalette;  // stored with the palette places of a document
+
+private:
+  void ReleaseOwned();
+  std::int16_t ReadColours(TKuvFile* file);
+  std::int16_t ReadText(TKuvFile* file);
+  std::int16_t ReadOptions(TKuvFile* file);
+};
+
+// The application preferences, from launch to quit.
+extern PreferenceApp* gPref;
+
+// A document's preferences: the default settings records its tools, views and outputs work with,
+// its default view scale and a few document options. The records are stored, as one sequence, in
+// the document preference files and in the settings chunk of every document.
+class PreferenceDoc : public TObject {
+public:
+  // Records of the settings sequence, in stored order.
+  static constexpr int kRecordsStockes = 29;
+
+  enum Control : std::uint32_t {
+    kControlRecherche = 'golt',
+    kControlRecalculDessin = 'auto',
+  };
+
+  PreferenceDoc();
+  ~PreferenceDoc();
+  PreferenceDoc(const PreferenceDoc&) = delete;
+  PreferenceDoc& operator=(const PreferenceDoc&) = delete;
+
+  // The defaults for doc (a layout document draws at 1:50 with the print frame on and a 10 mm grid);
+  // 0, or 1 at the first record that cannot be made (those after it stay absent).
+  std::int16_t InitPreference(TKuvDoc* doc);
+  static void ReleaseDocumentPrefs(PreferenceDoc* prefs);
+
+  // The settings sequence. A read is whole or nothing: when a record fails, its code is answered and
+  // every record stays as it was. A record that InitPreference could not make fails both with -1.
+  std::int16_t WriteParam(TKuvFile* file);
+  std::int16_t ReadParam(TKuvFile* file);
+  void DoNeedDiskSpaceParam(std::int32_t& total);
+
+  // True for layer 1 and for the layer of any element parameter record: such a layer may not be
+  // deleted.
+  bool UseCalque(std::uint16_t layer);
+
+  TKuvDoc* fDoc;  // not owned
+  std::int32_t fEchelleNumerateur;
+  std::int32_t fEchelleDenominateur;
+  ElemParam* fElemParam;
+  BlocParam* fBlocParam;
+  OuvParam* fOuvParam;
+  PntBParam* fPntBParam;
+  Acc3Param* fAcc3Param;
+  Acc2Param* fAcc2Param;
+  HuiParam* fHuiParam;
+  MltFaceParam* fMltFaceParam;
+  SegParam* fSegParam;
+  CercleParam* fCercleParam;
+  ContourParam* fContourParam;
+  TexteParam* fTexteParam;
+  CotaParam* fCotaParam;
+  RaccordParam* fRaccordParam;
+  Trame* fTrame;
+  ProjParam* fProjParam;
+  GreenParam* fGreenParam;
+  PrefSnap* fPrefSnap;
+  PrefAff* fPrefAff;
+  ElargirBlocParam* fElargirBlocParam;
+  SelectParam* fSelectParam;
+  RotParam* fRotParam;
+  DepParam* fDepParam;
+  BaseParam* fBaseParam;
+  WindowParam* fWindowParam;
+  TriParam* fTriParam;
+  PersParam* fPersParam;
+  CoupeParam* fCoupeParam;
+  PrintingParam* fPrintingParam;
+  OpenGLParam* fOpenGLParam;  // never stored
+  EVStr fRecherche;  // search text of the list pages
+  std::uint8_t fRedessinCalque;  // redraw after a layer change
+  std::uint8_t fRecalculDessin;  // recompute when a named drawing is applied
+
+private:
+  // The stored records in file order; false when one is missing.
+  bool Sequence(ParamSequence& sequence);
+  std::int16_t MakeRecords();
+  void ReleaseRecords();
+};
