@@ -16,7 +16,7 @@ using streambytes::Hex;
 
 namespace {
 
-struct LayerSpec {
+struct LayerSetup {
   const char* name;
   std::int16_t state;
   bool listed;
@@ -28,15 +28,15 @@ void InitList(Liste& list)
   ASSERT_EQ(list.IListe('CAL1', nullptr, 0), 0);
 }
 
-void AddLayers(LCalque& layers, const std::vector<LayerSpec>& specs)
+void AddLayers(LCalque& layers, const std::vector<LayerSetup>& layersToAdd)
 {
-  for (const LayerSpec& spec : specs) {
-    std::uint32_t id = layers.AddECalque(spec.name);
+  for (const LayerSetup& setup : layersToAdd) {
+    std::uint32_t id = layers.AddECalque(setup.name);
     ASSERT_NE(id, 0u);
     auto* layer = static_cast<ECalque*>(layers.GetElement(id));
-    layer->SetState(spec.state);
-    layer->Affichable(spec.listed ? 1 : 0);
-    if (spec.deleted) {
+    layer->SetState(setup.state);
+    layer->Affichable(setup.listed ? 1 : 0);
+    if (setup.deleted) {
       ASSERT_EQ(layer->Effacer(), 1);
     }
     layers.Unlock();
@@ -121,7 +121,7 @@ TEST(LayerList, ReadsHandMadeChunk)
   ASSERT_EQ(streambytes::ReadFrom(chunk, [&](TKuvFile* f) { return layers.ReadListe(f); }), 0);
   ASSERT_EQ(layers.GetNbElem(), 3u);
 
-  const LayerSpec expected[] = {{"Walls", 1, true, false}, {"Roof", 2, false, false}, {"Old", 4, true, true}};
+  const LayerSetup expected[] = {{"Walls", 1, true, false}, {"Roof", 2, false, false}, {"Old", 4, true, true}};
   for (std::uint32_t id = 1; id <= 3; ++id) {
     SCOPED_TRACE(id);
     LayerState got = StateOf(layers, id);
@@ -374,7 +374,7 @@ TEST(LayerPreset, RecordsStatesAndAppliesThemBack)
   layers.Unlock();
 
   preset->GetState(&layers);
-  const LayerSpec expected[] = {{"L1", 1, true, false},
+  const LayerSetup expected[] = {{"L1", 1, true, false},
                                 {"L2", 2, false, false},
                                 {"L3", 3, true, false},
                                 {"L4", 3, true, false},
