@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -397,6 +398,43 @@ TEST(KuvFileBuffering, WriteAfterReadLandsWhereTheReaderStopped)
     ASSERT_EQ(check.Read(&v), 0);
   const std::int32_t expected[10] = {0, 1, 99, 3, 4, 5, 6, 7, 8, 9};
   EXPECT_EQ(std::memcmp(values, expected, sizeof values), 0);
+}
+
+// Buffered writes to a file opened for reading only succeed until the bytes go out: the call that
+// sends them (closing, reading, moving the mark) reports the refusal, and the file is left as it was.
+TEST(KuvFileBuffering, FailedPendingWriteIsReportedByTheCallThatSendsIt)
+{
+  const fs::path path = Scratch("readonly.bin");
+  const Bytes original = {1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    const char* what;
+    std::function<std::int16_t(TKuvFile&)> send;
+  };
+  const Case cases[] = {
+      {"close", [](TKuvFile& f) { return f.CloseDataFork(); }},
+      {"read", [](TKuvFile& f) {
+         std::int32_t v = 0;
+         return f.Read(&v);
+       }},
+      {"mark", [](TKuvFile& f) { return f.SetDataMark(0, platform::kFromStart); }},
+      {"large write", [](TKuvFile& f) {
+         Bytes block(70000, 0xAB);
+         std::int32_t count = static_cast<std::int32_t>(block.size());
+         return f.Write(block.data(), &count);
+       }},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, original);
+    {
+      TKuvFile f;
+      OpenExisting(f, path);
+      ASSERT_TRUE(f.IsBuffered());
+      std::int32_t value = 0x01020304;
+      EXPECT_EQ(f.Write(&value), 0) << c.what;
+      EXPECT_NE(c.send(f), 0) << c.what;
+    }
+    EXPECT_EQ(ReadFileBytes(path), original) << c.what;
+  }
 }
 
 TEST(KuvFileBuffering, WithoutBufferMemoryTheFileWorksUnbuffered)
