@@ -2,6 +2,7 @@
 #include "database/Trame.h"
 
 #include "database/ParamFields.h"
+#include "database/Preference.h"
 #include "database/TFileText.h"
 #include "foundation/Fontes.h"
 #include "foundation/PlanProj.h"
@@ -245,8 +246,20 @@ void Trame::CalerFichier(XPoint3* P, double tol)
     *P = chosen;
 }
 
+void Trame::EnvoyerMarqueOrigine(const PlanProj& plane, TrameNodeSink& sink)
+{
+  if (!gPref || !gPref->fMarqueOrigine)
+    return;
+  sink.Plume(std::uint32_t(gPref->fCouleurPlanTravail));
+  XVecteur3 V = plane.GetNormal();
+  V.Normer((double(fPasX) + double(fPasY)) / 2);
+  sink.Fleche(plane.Converti(double(fOrigineX), double(fOrigineY)), V);
+}
+
 std::uint32_t Trame::EnvoyerNoeuds(const PlanProj& plane, TrameNodeSink& sink)
 {
+  EnvoyerMarqueOrigine(plane, sink);
+  sink.Plume(std::uint32_t(fCouleur));
   if (!PasUtilisables())
     return 0;
   switch (fType) {

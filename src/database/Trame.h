@@ -12,6 +12,7 @@
 class PlanProj;
 class TKuvFile;
 struct XPoint3;
+struct XVecteur3;
 
 // A line of the point file that does not begin with two integers.
 inline constexpr std::int16_t kTrameLigneInvalide = -50;
@@ -41,10 +42,16 @@ struct TrameReglages {
   EShort fReserve;  // stored only
 };
 
-// Receives the grid's nodes as model points, in drawing order.
+// Receives what drawing the grid sends, in drawing order: pens, the origin mark and the nodes as
+// model points.
 class TrameNodeSink {
 public:
   virtual ~TrameNodeSink() = default;
+  // The pen of what follows: line type 0, width 0, this packed colour, brush 0.
+  virtual void Plume(std::uint32_t colour) = 0;
+  // The origin mark: an arrow from O along V. Only V's direction counts: the drawing gives the arrow
+  // its on-screen length.
+  virtual void Fleche(const XPoint3& O, const XVecteur3& V) = 0;
   virtual void Noeud(const XPoint3& P) = 0;
 };
 
@@ -109,8 +116,10 @@ public:
   // whose step is 0 cannot be snapped to: *P is then only projected onto the plane.
   void Caler(XPoint3* P, const PlanProj& plane, double tol);
 
-  // Sends the nodes of the grid laid in plane to sink, in drawing order (at most kMaxNoeuds);
-  // answers how many. A lattice whose step is 0 has no node.
+  // Sends the grid laid in plane to sink: first, when the application preferences ask for it, the
+  // origin mark in the working-plane colour (whatever the type, even none); then the pen of the grid's
+  // colour and the nodes in drawing order (at most kMaxNoeuds). Answers how many nodes were sent. A
+  // lattice whose step is 0 has no node.
   std::uint32_t EnvoyerNoeuds(const PlanProj& plane, TrameNodeSink& sink);
 
   // The text file of the point-file grid; choosing one does not read it.
@@ -136,6 +145,7 @@ private:
   // The node at lattice position (u, v), rotated and moved to the origin, as a model point.
   XPoint3 Noeud(const PlanProj& plane, double u, double v);
   void CopyPoints(const Trame& other);
+  void EnvoyerMarqueOrigine(const PlanProj& plane, TrameNodeSink& sink);
 
   std::filesystem::path fFichierPoints;  // not stored
   // The points read from the point file (cells of one XPoint3); locking them is no change.

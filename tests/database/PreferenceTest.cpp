@@ -16,6 +16,7 @@
 #include "foundation/StreamBytes.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
+#include "platform/Memory.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,24 @@ TEST_F(PreferenceTest, ASequenceWithoutItsRecordsReadsAndWritesNothing)
   std::int32_t size = 0;
   empty.DoNeedDiskSpaceParam(size);
   EXPECT_EQ(size, 0);
+}
+
+TEST_F(PreferenceTest, ARecordThatCannotBeMadeStopsTheDefaultsThere)
+{
+  // The outline record is the first of the sequence too large for this much memory.
+  platform::LimitMemoryForTesting(sizeof(ContourParam) - 1);
+  PreferenceDoc prefs;
+  std::int16_t code = prefs.InitPreference(nullptr);
+  platform::LimitMemoryForTesting(0);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(prefs.fCercleParam, nullptr);
+  EXPECT_EQ(prefs.fContourParam, nullptr);
+  EXPECT_EQ(prefs.fTexteParam, nullptr);
+  EXPECT_EQ(prefs.fTriParam, nullptr);
+  std::int16_t written = 0;
+  EXPECT_TRUE(Written([&](TKuvFile* f) { return prefs.WriteParam(f); }, &written).empty());
+  EXPECT_NE(written, 0);
+  EXPECT_TRUE(prefs.UseCalque(1));
 }
 
 TEST_F(PreferenceTest, DocumentDefaultsAndTheLayoutOnes)

@@ -2,6 +2,8 @@
 // the stored form.
 #include "database/Trame.h"
 
+#include "database/Preference.h"
+
 #include "drawing/ColorMaps.h"
 #include "foundation/Fontes.h"
 #include "foundation/PlanProj.h"
@@ -31,8 +33,37 @@ constexpr double kLength = 2e20;  // the limit of length fields
 
 class Nodes final : public TrameNodeSink {
 public:
+  struct Arrow {
+    XPoint3 O;
+    XVecteur3 V;
+    std::size_t pensBefore;
+  };
+
+  void Plume(std::uint32_t colour) override { pens.push_back(colour); }
+  void Fleche(const XPoint3& O, const XVecteur3& V) override { arrows.push_back({O, V, pens.size()}); }
   void Noeud(const XPoint3& P) override { points.push_back(P); }
+
+  std::vector<std::uint32_t> pens;
+  std::vector<Arrow> arrows;
   std::vector<XPoint3> points;
+};
+
+// Application preferences in place for the time of a test, put back as they were afterwards.
+class AppPreferences {
+public:
+  AppPreferences() : previous_(gPref)
+  {
+    EXPECT_EQ(prefs_.InitPreference(), 0);
+    gPref = &prefs_;
+  }
+  ~AppPreferences() { gPref = previous_; }
+
+  PreferenceApp& operator*() { return prefs_; }
+  PreferenceApp* operator->() { return &prefs_; }
+
+private:
+  PreferenceApp prefs_;
+  PreferenceApp* previous_;
 };
 
 // Little-endian stored items, as the grid's table gives them.
@@ -121,6 +152,65 @@ TEST_F(TrameTest, DefaultGridDraws441NodesTenMetresEachSide)
   EXPECT_EQ(nodes.points[1], XPoint3(-10 * kMetre, -9 * kMetre, 0));  // i outer, j inner
   EXPECT_EQ(nodes.points[220], XPoint3(0, 0, 0));
   EXPECT_EQ(nodes.points.back(), XPoint3(10 * kMetre, 10 * kMetre, 0));
+}
+
+TEST_F(TrameTest, OriginMarkComesFirstInTheWorkingPlaneColourWhateverTheType)
+{
+  // A vertical plane facing -y: plane x runs along model x, plane y along model z.
+  PlanProj wall;
+  wall.Init(XPoint3(0, 5 * kMetre, 0), XVecteur3(0, -1, 0));
+  AppPreferences prefs;
+  prefs->fCouleurPlanTravail = EULong(0x00A0B0C0u);
+
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    std::uint8_t mark;
+    std::size_t nodes;
+  };
+  const Case cases[] = {
+      {"rectangular grid", Trame::kRectangulaire, 1, 9},
+      {"no grid: the mark alone", Trame::kAucune, 1, 0},
+      {"mark turned off", Trame::kRectangulaire, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs->fMarqueOrigine = c.mark;
+    Trame grid;
+    grid.fType = c.type;
+    grid.fEtendue = EULong(1);
+    grid.fCouleur = EULong(0x00123456u);
+    grid.fOrigineX = ELBDD(2 * kMetre);
+    grid.fOrigineY = ELBDD(kMetre);
+    grid.fPasX = EULBDD(kMetre);
+    grid.fPasY = EULBDD(3 * kMetre);
+    Nodes nodes;
+    grid.EnvoyerNoeuds(wall, nodes);
+    EXPECT_EQ(nodes.points.size(), c.nodes);
+    if (!c.mark) {
+      EXPECT_TRUE(nodes.arrows.empty());
+      EXPECT_EQ(nodes.pens, std::vector<std::uint32_t>{0x00123456u});
+      continue;
+    }
+    EXPECT_EQ(nodes.pens, (std::vector<std::uint32_t>{0x00A0B0C0u, 0x00123456u}));
+    ASSERT_EQ(nodes.arrows.size(), 1u);
+    EXPECT_EQ(nodes.arrows[0].pensBefore, 1u);
+    ExpectNear(nodes.arrows[0].O, XPoint3(2 * kMetre, 5 * kMetre, kMetre));
+    // Along the plane's normal, half the sum of the two spacings long.
+    ExpectNear(XPoint3(nodes.arrows[0].V.x, nodes.arrows[0].V.y, nodes.arrows[0].V.z), XPoint3(0, -2 * kMetre, 0));
+  }
+}
+
+TEST_F(TrameTest, WithoutApplicationPreferencesNoOriginMark)
+{
+  PreferenceApp* previous = gPref;
+  gPref = nullptr;
+  Trame grid;
+  Nodes nodes;
+  EXPECT_EQ(grid.EnvoyerNoeuds(plan_, nodes), 441u);
+  EXPECT_TRUE(nodes.arrows.empty());
+  EXPECT_EQ(nodes.pens, std::vector<std::uint32_t>{ColorFromClut(5)});
+  gPref = previous;
 }
 
 TEST_F(TrameTest, NodesOfEachLatticeKind)
