@@ -137,6 +137,11 @@ TEST_F(Lines, RaccourciKeepsThePartInFrontOfThePlane)
       {"falling segment, plane facing up", Segment({0, 0, 5}, {0, 0, -5}), up, {0, 0, 5}, {0, 0, 0}},
       {"segment wholly in front keeps its ends", Segment({0, 0, 1}, {0, 0, 5}), up, {0, 0, 1}, {0, 0, 5}},
       {"ray falling through the plane gets an end", Ray({0, 0, 4}, {0, 0, 2}), up, {0, 0, 4}, {0, 0, 0}},
+      // Crossing beyond the upper end: the segment is not stretched to the plane.
+      {"falling segment wholly in front keeps its ends", Segment({0, 0, 5}, {0, 0, 1}), up, {0, 0, 5}, {0, 0, 1}},
+      // Not parallel, yet inside the side test's dead band: no side to keep.
+      {"direction inside the dead band changes nothing", Segment({0, 0, -1e-7}, {1, 0, 1e-7}), up, {0, 0, -1e-7},
+       {1, 0, 1e-7}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
