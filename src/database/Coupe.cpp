@@ -1,7 +1,9 @@
 // Cuts of solid geometry by a plane, and the named section definitions with their list.
 #include "database/Coupe.h"
 
+#include "database/DocumentServices.h"
 #include "database/NameField.h"
+#include "database/Preference.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
@@ -66,6 +68,21 @@ std::int16_t Section::Coupe(const XPoint3* quad, ElemSec& segment, std::uint32_t
     return 0;
   segment.Init(points[0], points[1], id, face);
   return 1;
+}
+
+std::int32_t Section::Coupe(const XPoint3 (&bottom)[4], const XPoint3 (&top)[4], std::uint32_t id,
+                            ElemSec* segments, std::int32_t room) const
+{
+  if (!segments || room < 6)
+    return 0;
+  std::int32_t count = 0;
+  for (std::int16_t k = 0; k < 4; ++k) {
+    const XPoint3 side[4] = {bottom[k], bottom[(k + 1) % 4], top[(k + 1) % 4], top[k]};
+    count += Coupe(side, segments[count], id, k);
+  }
+  count += Coupe(bottom, segments[count], id, 4);
+  count += Coupe(top, segments[count], id, 5);
+  return count;
 }
 
 // ElemCoupe
@@ -146,8 +163,26 @@ std::int16_t CoupeListe::AddCoupeListe(const char* name, const CoupeParam* setti
   void* place = GetNouveau(sizeof(ElemCoupe));
   if (!place)
     return -1;
-  (new (place) ElemCoupe)->IElemCoupe(name, settings);
-  return AjouterNouveau() != 0 ? 0 : -1;
+  auto* record = new (place) ElemCoupe;
+  record->IElemCoupe(name, settings);
+  if (AjouterNouveau() != 0)
+    return 0;
+  record->~ElemCoupe();
+  Unlock();
+  return -1;
+}
+
+std::uint32_t CoupeListe::DialAdd(TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  PreferenceDoc* prefs = services ? services->GetPreferences(doc) : nullptr;
+  CoupeParam settings;
+  std::uint32_t named = 0;
+  if (prefs && prefs->fCoupeParam)
+    settings = *prefs->fCoupeParam;
+  if (prefs && prefs->fPersParam)
+    named = std::uint16_t(prefs->fPersParam->fSection);
+  return DialAddFrom(doc, settings, named);
 }
 
 std::uint32_t CoupeListe::DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSettings,
@@ -175,6 +210,8 @@ std::uint32_t CoupeListe::DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSe
   std::uint32_t existing = GetNamedElementIndex(name, 1);
   if (existing == 0) {
     std::uint32_t id = AjouterNouveau();
+    if (id == 0)
+      record->~ElemCoupe();
     Unlock();
     return id;
   }

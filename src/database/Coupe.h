@@ -39,6 +39,12 @@ public:
   // Cuts a quadrilateral: when it gives exactly two points, segment becomes them with the element
   // and face given, and the answer is 1; otherwise 0 and segment is unchanged.
   std::int16_t Coupe(const XPoint3* quad, ElemSec& segment, std::uint32_t id, std::int16_t face) const;
+  // Cuts the six faces of an eight-corner solid given by its four bottom and four top corners:
+  // the lateral faces 0 to 3 (bottom k, bottom k+1, top k+1, top k), then the bottom (4) and the
+  // top (5). Each face crossed writes the next segment, carrying the solid's identifier; answers
+  // how many (0 to 6), and writes nothing when room is less than 6.
+  std::int32_t Coupe(const XPoint3 (&bottom)[4], const XPoint3 (&top)[4], std::uint32_t id, ElemSec* segments,
+                     std::int32_t room) const;
 
   // The same plane as a regular plane, its normal of length 1000.
   const XPlan& GetPlan() const { return fPlanBDD; }
@@ -95,6 +101,9 @@ public:
   // name, the user may replace its settings (question 220). The identifier concerned, 0 when
   // cancelled, declined or no record could be had.
   std::uint32_t DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSettings, std::uint32_t perspectiveSection);
+  // DialAddFrom with the section settings of the document's preferences and the definition its
+  // perspective settings name (the default settings when the document has no preferences).
+  std::uint32_t DialAdd(TKuvDoc* doc) override;
   // Reads a section chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 };

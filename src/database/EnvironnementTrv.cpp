@@ -1,7 +1,9 @@
 // Working environments and their list.
 #include "database/EnvironnementTrv.h"
 
+#include "database/DocumentServices.h"
 #include "database/NameField.h"
+#include "database/Photo.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 
@@ -132,6 +134,36 @@ std::uint32_t EnvironnementTrv::GetIndexPhoto() const
   default:
     return 0;
   }
+}
+
+void EnvironnementTrv::Reset(TDessin* drawing, std::uint8_t camera, std::uint8_t plane, std::uint8_t scale)
+{
+  DocumentServices* services = GetDocumentServices();
+  if (!drawing || !services)
+    return;
+
+  Photo current;
+  services->GetCurrentPhoto(drawing, &current);
+  XPoint2 origin = current.fOffset;
+  std::int32_t numerator = current.fNumerator;
+  std::int32_t denominator = current.fDenominator;
+  if (scale) {
+    origin = fOrigine;
+    numerator = fNumerateur;
+    denominator = fDenominateur;
+    services->SetScale(drawing, &origin, numerator, denominator, 1);
+  }
+  if (camera) {
+    Photo view(fCible, fOeil, numerator, denominator, origin);
+    services->InitProjectionPhoto(drawing, GetIndexPhoto(), view);
+  }
+  // A plane without a normal has no sides: the drawing keeps the plane it has.
+  if (plane && !fPlanNormale.EstVide()) {
+    XPoint3 planeOrigin = fPlanOrigine;
+    XVecteur3 planeNormal = fPlanNormale;
+    services->SetPlanTravail(drawing, planeOrigin, planeNormal);
+  }
+  services->MiseAJourClipVol(drawing);
 }
 
 // EnvListe

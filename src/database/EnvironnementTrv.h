@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TDessin;
 class TKuvFile;
 
 // A named snapshot of a view: its scale and 2-D origin, working plane, camera target and eye,
@@ -40,6 +41,10 @@ public:
   // (3, 5) give 2; the parallel kind 6 gives 3 with clip type 2, 4 with clip type 3, else 1; 8
   // gives 5, 9 gives 6; any other type the plan view 0.
   std::uint32_t GetIndexPhoto() const;
+  // Restores the environment into drawing, each part when its switch is set: the 2-D origin and
+  // scale, the camera of the saved view its types give (with the scale and origin then in force),
+  // the working plane; then the drawing's clip volume is rebuilt. Nothing happens without a drawing.
+  void Reset(TDessin* drawing, std::uint8_t camera, std::uint8_t plane, std::uint8_t scale);
 
   XPoint2 fOrigine;  // 2-D origin of the drawing
   std::int32_t fNumerateur;

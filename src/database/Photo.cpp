@@ -186,14 +186,15 @@ Photo::GLMatrix Photo::GL_MatrixProjection(std::uint32_t index, int width, int h
   if (fNumerator <= 0 || fDenominator <= 0 || back.EstVide())
     return identity.ColumnMajor();
 
-  // Depths of the box corners along the sight, measured from the eye.
-  double nearest = 0.0;
+  // Depths of the box corners along the sight, measured from the eye. The nearest starts at the
+  // target's depth, so a box wholly beyond the target still gets its near plane at the target.
+  double nearest = (eye - target).Norme();
   double farthest = 0.0;
   for (int i = 0; i < 8; ++i) {
     XPoint3 corner((i & 1) ? corner2.x : corner1.x, (i & 2) ? corner2.y : corner1.y,
                    (i & 4) ? corner2.z : corner1.z);
     double depth = (eye - corner) * back;
-    nearest = i == 0 ? depth : std::min(nearest, depth);
+    nearest = std::min(nearest, depth);
     farthest = i == 0 ? depth : std::max(farthest, depth);
   }
   double r = double(fNumerator) / double(fDenominator);

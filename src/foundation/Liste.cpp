@@ -331,12 +331,13 @@ std::uint32_t Liste::AjouterNouveau()
   unsigned char* base = LockRecords();
   if (!base)
     return 0;
-  ElemListe* record = At(base, fDataSize);
   std::uint32_t size = 0;
   fRecords->GetSize(&size);
   std::uint32_t newId = 0;
-  // A record that claims more bytes than were reserved for it would overrun the block.
-  bool fits = IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size;
+  // Without room reserved at the end there is no record header to read; a record that claims more
+  // bytes than were reserved for it would overrun the block.
+  ElemListe* record = std::uint64_t(fDataSize) + sizeof(ElemListe) <= size ? At(base, fDataSize) : nullptr;
+  bool fits = record && IsRecordSize(record->taille) && std::uint64_t(fDataSize) + Footprint(record->taille) <= size;
   unsigned char* cells = fits && fOffsets.fCount < fOffsets.fCapacity ? fOffsets.LockCells() : nullptr;
   if (cells) {
     newId = fOffsets.fCount + 1;
@@ -450,8 +451,10 @@ void Liste::SupprimeLastElement(std::uint32_t id)
 TMemo* Liste::GetCopyElement(std::uint32_t id)
 {
   ElemListe* record = GetElement(id);
-  if (!record)
+  if (!record) {
+    Unlock();
     return nullptr;
+  }
   TMemo* copy = new TMemo;
   void* bytes = nullptr;
   if (copy && copy->Init(record->taille) == 0 && copy->Lock(&bytes) == 0) {

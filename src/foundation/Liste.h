@@ -149,7 +149,8 @@ public:
   std::int16_t AgrandirElement(std::uint32_t id, std::int32_t delta, std::int32_t tail);
   // Drops the last record from the list without destroying it; other IDs are ignored.
   void SupprimeLastElement(std::uint32_t id);
-  // A new block (owned by the caller) holding a byte copy of record id; null when none.
+  // A new block (owned by the caller) holding a byte copy of record id; null when none. Ends with
+  // Unlock().
   TMemo* GetCopyElement(std::uint32_t id);
   // Calls visit on every record in ID order; the number of records visited.
   std::uint32_t DoToAll(void (*visit)(ElemListe*, void*), void* arg);

@@ -65,11 +65,7 @@ char* LineOf(const ResSTR* table, std::int16_t n, char* out)
 {
   if (table)
     return table->Line(static_cast<std::uint16_t>(n), out);
-  unsigned line = static_cast<std::uint16_t>(n);
-  if (line == 0)
-    out[0] = '\0';
-  else
-    std::snprintf(out, kMessageLineSize, "%s %u", ResSTR::fUndefined, line);
+  std::snprintf(out, kMessageLineSize, "%s", static_cast<std::uint16_t>(n) == 0 ? "" : ResSTR::fUndefined);
   return out;
 }
 
@@ -101,7 +97,7 @@ ResSTR::~ResSTR() = default;
 char* ResSTR::Line(std::uint16_t n, char* out) const
 {
   if (n > fCount) {
-    std::snprintf(out, kMessageLineSize, "%s %u", fUndefined, static_cast<unsigned>(n));
+    std::snprintf(out, kMessageLineSize, "%s", fUndefined);
     return out;
   }
   std::string_view text = n == 0 ? std::string_view() : fTable->lines[n - 1u];

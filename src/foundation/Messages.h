@@ -40,7 +40,7 @@ public:
   ResSTR& operator=(const ResSTR&) = delete;
 
   // Copies line n (1-based) into out (kMessageLineSize bytes), cut to 255 characters; line 0 is
-  // empty and a line beyond the count gives "Undefined Message n". Answers out.
+  // empty and a line beyond the count gives "Undefined Message". Answers out.
   char* Line(std::uint16_t n, char* out) const;
   // The number of lines.
   std::int16_t GetNbMax() const { return fCount; }
@@ -61,7 +61,7 @@ void LoadMessageTables();
 void FreeMessageTables();
 
 // Line n of the general table, in a buffer overwritten by the next call (copy it before asking for
-// another). Without a loaded table every line beyond 0 is "Undefined Message n".
+// another). Without a loaded table every line beyond 0 is "Undefined Message".
 const char* GetKuvMessage(std::int16_t n);
 // The same for the tool table, with its own buffer.
 const char* GetKuvFoncMessage(std::int16_t n);

@@ -1,6 +1,8 @@
 // Named section definitions: stored form with their section settings, the section dialog, and the
 // user's new definition replacing or joining the list.
 #include "database/Coupe.h"
+#include "database/DocumentDoubles.h"
+#include "database/Preference.h"
 #include "database/NamedListSupport.h"
 #include "platform/ScriptedDialogServer.h"
 
@@ -329,4 +331,40 @@ TEST_F(SectionDefinitionList, SameNameReplacesOnlyTheSettingsWhenTheUserAgrees)
   dialogs.name = "Gone";
   EXPECT_EQ(list.DialAddFrom(nullptr, SettingsWithPlanes(2), 0), 4u);
   EXPECT_EQ(questions.asked.size(), 2u);
+}
+
+TEST_F(SectionDefinitionList, UsersNewDefinitionStartsFromTheDocumentsSettings)
+{
+  CoupeListe list;
+  InitList(list);
+  ASSERT_EQ(list.AddCoupeListe("Standard", nullptr), 0);
+  CoupeParam three = SettingsWithPlanes(3);
+  ASSERT_EQ(list.AddCoupeListe("Three", &three), 0);
+
+  RecordingServices services;
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(SomeDocument()), 0);
+  prefs.fCoupeParam->fPlaneCount.Set(2);
+  services.prefs = &prefs;
+  ScriptedListeDialogs dialogs;
+
+  struct Case {
+    std::uint16_t named;  // the definition the perspective settings name
+    std::uint32_t id;
+    std::int16_t planes;
+  };
+  const Case cases[] = {{2, 3, 3}, {0, 4, 2}, {7, 5, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    prefs.fPersParam->fSection = EUShort(c.named);
+    dialogs.name = "Cut " + std::to_string(c.id);
+    EXPECT_EQ(list.DialAdd(SomeDocument()), c.id);
+    EXPECT_EQ(PlanesOf(list, c.id), c.planes);
+  }
+
+  // A document without preferences starts from the default settings.
+  services.prefs = nullptr;
+  dialogs.name = "Plain";
+  EXPECT_EQ(list.DialAdd(SomeDocument()), 6u);
+  EXPECT_EQ(PlanesOf(list, 6), std::int16_t(CoupeParam().fPlaneCount));
 }

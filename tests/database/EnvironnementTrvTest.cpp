@@ -1,5 +1,6 @@
 // Working environments: stored form, the deleted mark, saved-view indexes and saving under a name.
 #include "database/EnvironnementTrv.h"
+#include "database/DocumentDoubles.h"
 #include "database/NamedListSupport.h"
 #include "platform/ScriptedDialogServer.h"
 
@@ -213,4 +214,85 @@ TEST(EnvironmentStorage, CorruptChunkLeavesTheListUnchanged)
     EXPECT_EQ(NameOf(*list.GetElement(1)), "Kept");
     list.Unlock();
   }
+}
+
+namespace {
+
+// An environment of a parallel view cut by a section, at 1:200, its plane tilted.
+EnvironnementTrv SectionView()
+{
+  EnvironnementTrv env;
+  env.SetName("Section A");
+  env.fOrigine = XPoint2(15, -4);
+  env.fNumerateur = 1;
+  env.fDenominateur = 200;
+  env.fPlanOrigine = XPoint3(0, 0, 300);
+  env.fPlanNormale = XVecteur3(0, 1, 1);
+  env.fCible = XPoint3(100, 200, 0);
+  env.fOeil = XPoint3(100, -5000, 2000);
+  env.fTypeProj = 6;
+  env.fTypeClip = 3;
+  return env;
+}
+
+}  // namespace
+
+TEST(EnvironmentRestore, EachSwitchRestoresItsPartAndTheClipVolumeIsRebuilt)
+{
+  struct Case {
+    const char* what;
+    std::uint8_t camera, plane, scale;
+  };
+  const Case cases[] = {
+      {"everything", 1, 1, 1}, {"plane only", 0, 1, 0},  {"camera only", 1, 0, 0},
+      {"scale only", 0, 0, 1}, {"camera and scale", 1, 0, 1}, {"nothing", 0, 0, 0},
+  };
+  const EnvironnementTrv env = SectionView();
+  const Photo current(XPoint3(1, 1, 1), XPoint3(2, 2, 2), 1, 50, XPoint2(-7, 9));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingServices services;
+    services.drawingCamera = current;
+    EnvironnementTrv restored = env;
+    restored.Reset(SomeDrawing(), c.camera, c.plane, c.scale);
+
+    ASSERT_EQ(services.scales.size(), c.scale ? 1u : 0u);
+    if (c.scale) {
+      EXPECT_EQ(services.scales[0].origin, XPoint2(15, -4));
+      EXPECT_EQ(services.scales[0].numerator, 1);
+      EXPECT_EQ(services.scales[0].denominator, 200);
+      EXPECT_EQ(services.scales[0].redraw, 1);
+    }
+    ASSERT_EQ(services.views.size(), c.camera ? 1u : 0u);
+    if (c.camera) {
+      // Parallel projection with a section clip: saved view 4, with the scale then in force.
+      EXPECT_EQ(services.views[0].index, 4u);
+      const Photo want = c.scale ? Photo(env.fCible, env.fOeil, 1, 200, XPoint2(15, -4))
+                                 : Photo(env.fCible, env.fOeil, 1, 50, XPoint2(-7, 9));
+      EXPECT_EQ(services.views[0].camera, want);
+    }
+    ASSERT_EQ(services.planes.size(), c.plane ? 1u : 0u);
+    if (c.plane) {
+      EXPECT_EQ(services.planes[0].origin, XPoint3(0, 0, 300));
+      EXPECT_EQ(services.planes[0].normal, XVecteur3(0, 1, 1));
+    }
+    EXPECT_EQ(services.clipUpdates, 1);
+  }
+}
+
+TEST(EnvironmentRestore, NoDrawingOrNoPlaneNormalLeavesThatAlone)
+{
+  RecordingServices services;
+  EnvironnementTrv env = SectionView();
+  env.Reset(nullptr, 1, 1, 1);
+  EXPECT_TRUE(services.scales.empty());
+  EXPECT_TRUE(services.views.empty());
+  EXPECT_TRUE(services.planes.empty());
+  EXPECT_EQ(services.clipUpdates, 0);
+
+  // An empty record has no plane normal: the drawing keeps its working plane.
+  EnvironnementTrv empty;
+  empty.Reset(SomeDrawing(), 0, 1, 0);
+  EXPECT_TRUE(services.planes.empty());
+  EXPECT_EQ(services.clipUpdates, 1);
 }

@@ -97,11 +97,12 @@ M Ortho(double l, double r, double b, double t, double n, double f)
 }
 
 // Near and far depths of a box seen from eye towards target, as the view fits them: twice the scaled
-// distances along the sight, widened by one on each side.
+// distances along the sight, widened by one on each side; the near depth goes no farther than the
+// target.
 void DepthRange(V eye, V target, V lo, V hi, double scale, double& n, double& f)
 {
   V sight = Normalised(Sub(target, eye));
-  double nearest = 1e300;
+  double nearest = std::sqrt(Dot(Sub(target, eye), Sub(target, eye)));
   double farthest = -1e300;
   for (double x : {lo.x, hi.x})
     for (double y : {lo.y, hi.y})
@@ -193,6 +194,10 @@ TEST(PhotoView, ProjectionMatrixFitsTheBoxDepth)
       {"parallel view", 1, {0, -5000, 5000}, {0, 0, 0}, 400, 300, {-1000, -1000, 0}, {1000, 1000, 800}},
       {"parallel view of odd width", 4, {0, -5000, 5000}, {0, 0, 0}, 101, 75, {-1000, -1000, 0}, {1000, 1000, 800}},
       {"plan view ignores the camera", 0, {9, 9, 9}, {1, 1, 1}, 400, 300, {-1000, -1000, 0}, {1000, 1000, 800}},
+      {"perspective of a box beyond the target", 2, {0, 0, 0}, {0, 1000, 0}, 400, 300, {-100, 30000, -100},
+       {100, 50000, 100}},
+      {"parallel view of a box beyond the target", 3, {0, 0, 0}, {0, 1000, 0}, 400, 300, {-100, 3000, -100},
+       {100, 5000, 100}},
   };
   const double scale = 1.0 / 50.0;
   const XPoint2 offset(10, -5);

@@ -81,3 +81,76 @@ TEST(SectionCut, RegularPlaneHasTheLongNormal)
   // Half a thousandth off the plane is on it for the cut, off it for the regular plane's tests.
   EXPECT_FALSE(section.GetPlan().Contient(XPoint3(0, 0, 100.0005)));
 }
+
+namespace {
+
+// A wall block 400 long, 200 thick and 250 high standing on z = 0.
+const XPoint3 kBottom[4] = {{0, 0, 0}, {400, 0, 0}, {400, 200, 0}, {0, 200, 0}};
+const XPoint3 kTop[4] = {{0, 0, 250}, {400, 0, 250}, {400, 200, 250}, {0, 200, 250}};
+
+struct Expected {
+  std::int16_t face;
+  XPoint3 start;
+  XPoint3 end;
+};
+
+}  // namespace
+
+TEST(SectionCut, BlockGivesOneSegmentPerFaceCrossedInFaceOrder)
+{
+  struct Case {
+    const char* what;
+    XPoint3 origin;
+    XVecteur3 normal;
+    std::vector<Expected> segments;
+  };
+  const Case cases[] = {
+      {"horizontal plane through the walls",
+       {0, 0, 100},
+       {0, 0, 1},
+       {{0, {400, 0, 100}, {0, 0, 100}},
+        {1, {400, 200, 100}, {400, 0, 100}},
+        {2, {0, 200, 100}, {400, 200, 100}},
+        {3, {0, 0, 100}, {0, 200, 100}}}},
+      {"vertical plane across the block",
+       {200, 0, 0},
+       {1, 0, 0},
+       {{0, {200, 0, 0}, {200, 0, 250}},
+        {2, {200, 200, 0}, {200, 200, 250}},
+        {4, {200, 0, 0}, {200, 200, 0}},
+        {5, {200, 0, 250}, {200, 200, 250}}}},
+      {"plane above the block", {0, 0, 300}, {0, 0, 1}, {}},
+      {"plane beside the block", {-10, 0, 0}, {1, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Section section;
+    section.Init(c.origin, c.normal);
+    ElemSec segments[6];
+    std::int32_t n = section.Coupe(kBottom, kTop, 42, segments, 6);
+    ASSERT_EQ(n, std::int32_t(c.segments.size()));
+    for (std::int32_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const Expected& want = c.segments[std::size_t(i)];
+      EXPECT_EQ(segments[i].fFace, want.face);
+      EXPECT_EQ(segments[i].fID, 42u);
+      EXPECT_EQ(segments[i].fDebut, want.start);
+      EXPECT_EQ(segments[i].fFin, want.end);
+    }
+    for (std::int32_t i = n; i < 6; ++i)
+      EXPECT_EQ(segments[i].fFace, -1);
+  }
+}
+
+TEST(SectionCut, BlockWithoutRoomForSixSegmentsWritesNothing)
+{
+  Section section;
+  section.Init(XPoint3(0, 0, 100), XVecteur3(0, 0, 1));
+  ElemSec segments[6];
+  EXPECT_EQ(section.Coupe(kBottom, kTop, 42, segments, 5), 0);
+  for (const ElemSec& s : segments) {
+    EXPECT_EQ(s.fFace, -1);
+    EXPECT_EQ(s.fID, 0u);
+  }
+  EXPECT_EQ(section.Coupe(kBottom, kTop, 42, segments, 6), 4);
+}

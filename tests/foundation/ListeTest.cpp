@@ -200,6 +200,20 @@ TEST(ListeAdd, RecordClaimingMoreThanItsRoomIsRefused)
   EXPECT_FALSE(list.IsLocked());
 }
 
+TEST(ListeAdd, AddingWithoutReservedRoomReadsNothingAndIsRefused)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe(kListType, nullptr, 0), 0);
+  ASSERT_EQ(AddRecord<NamedRecord>(list, "only", 1), 1u);
+  // Compaction shrinks the block to the records, leaving no room after the last one.
+  EXPECT_EQ(list.Compacter(), 0u);
+  ASSERT_NE(list.GetElement(1), nullptr);
+  EXPECT_EQ(list.AjouterNouveau(), 0u);
+  list.Unlock();
+  EXPECT_EQ(list.GetNbElem(), 1u);
+  EXPECT_EQ(NameAt(list, 1), "only");
+}
+
 TEST(ListeAdd, FailsCleanlyWhenMemoryIsShort)
 {
   Liste list;
@@ -412,7 +426,9 @@ TEST(ListeGetCopyElement, CopiesTheRecordBytesAndUnlocks)
   Liste list;
   ASSERT_EQ(list.IListe(kListType, nullptr, 0), 0);
   AddBlob(list, 5, 30);
+  ASSERT_NE(list.GetElement(1), nullptr);
   EXPECT_EQ(list.GetCopyElement(2), nullptr);
+  EXPECT_FALSE(list.IsLocked()) << "an unknown ID also ends with the list unlocked";
 
   TMemo* copy = list.GetCopyElement(1);
   ASSERT_NE(copy, nullptr);

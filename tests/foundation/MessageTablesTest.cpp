@@ -65,12 +65,12 @@ TEST(ResSTR, LookupGivesLinesEmptyLineZeroAndAPlaceholderBeyondTheCount)
   EXPECT_STREQ(table.Line(500, out), "last");
   EXPECT_STREQ(table.Line(3, out), "");
   EXPECT_STREQ(table.Line(0, out), "");
-  EXPECT_STREQ(table.Line(501, out), "Undefined Message 501");
-  EXPECT_STREQ(table.Line(65535, out), "Undefined Message 65535");
+  EXPECT_STREQ(table.Line(501, out), "Undefined Message");
+  EXPECT_STREQ(table.Line(65535, out), "Undefined Message");
 
   ResSTR missing(-7);
   EXPECT_EQ(missing.GetNbMax(), 0);
-  EXPECT_STREQ(missing.Line(1, out), "Undefined Message 1");
+  EXPECT_STREQ(missing.Line(1, out), "Undefined Message");
   EXPECT_STREQ(missing.Line(0, out), "");
 }
 
@@ -85,7 +85,7 @@ TEST(ResSTR, LongLinesAreCutTo255Characters)
 TEST(Messages, GlobalLookupWorksWithAndWithoutLoadedTables)
 {
   FreeMessageTables();
-  EXPECT_STREQ(GetKuvMessage(160), "Undefined Message 160");
+  EXPECT_STREQ(GetKuvMessage(160), "Undefined Message");
   EXPECT_STREQ(GetKuvMessage(0), "");
   EXPECT_EQ(GetKuvNbFoncMessage(), 0);
 
@@ -94,8 +94,7 @@ TEST(Messages, GlobalLookupWorksWithAndWithoutLoadedTables)
   ASSERT_GT(gMess->GetNbMax(), 0);
   EXPECT_STREQ(GetKuvMessage(175), "Tool cancelled.");
   EXPECT_STREQ(GetKuvMessage(0), "");
-  std::string beyond = "Undefined Message " + std::to_string(gMess->GetNbMax() + 1);
-  EXPECT_EQ(GetKuvMessage(static_cast<std::int16_t>(gMess->GetNbMax() + 1)), beyond);
+  EXPECT_STREQ(GetKuvMessage(static_cast<std::int16_t>(gMess->GetNbMax() + 1)), "Undefined Message");
   EXPECT_GT(GetKuvNbFoncMessage(), 0);
   EXPECT_STREQ(GetKuvFoncMessage(0), "");
 }
@@ -230,6 +229,7 @@ TEST(ShippedPrompts, EveryLineMatchesItsScanPatternOnce)
   }
   EXPECT_TRUE(seen.count({1024, 0}));
   EXPECT_TRUE(seen.count({1024, 3}));
+  EXPECT_TRUE(table.lines.back().empty()) << "a scan of lines 0 to count - 1 would miss the last prompt";
 }
 
 }  // namespace

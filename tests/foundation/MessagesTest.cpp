@@ -92,12 +92,12 @@ TEST_F(MessagesTest, OutsideTextReachesTheDialogUnchanged)
   EXPECT_EQ(server.asked[2].text, "");
 }
 
-TEST_F(MessagesTest, AMissingMessageShowsItsNumber)
+TEST_F(MessagesTest, AMissingMessageShowsTheUndefinedText)
 {
   Question1(77);
   Alerte(0);
   ASSERT_EQ(server.asked.size(), 2u);
-  EXPECT_EQ(server.asked[0].text, "Undefined Message 77");
+  EXPECT_EQ(server.asked[0].text, "Undefined Message");
   EXPECT_EQ(server.asked[1].text, "");
 }
 
