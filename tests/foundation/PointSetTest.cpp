@@ -44,6 +44,7 @@ protected:
     EXPECT_EQ(rows[0].line, line);
     EXPECT_EQ(rows[0].occurrences, occurrences);
     EXPECT_EQ(rows[0].file, "Source/S2/Pers/S/PtVecBDD");
+    EXPECT_EQ(rows[0].className, "Fonc. Pnt3");
   }
 
 private:
