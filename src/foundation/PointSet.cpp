@@ -25,9 +25,14 @@ XPlan DiagonalPlane(XPoint3 const& a, XPoint3 const& b, XVecteur3 const& n)
   return q;
 }
 
-XVecteur3 FaceNormal(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c)
+// The normal of the plane through a, b and c; when those give none (a doubled corner, three
+// corners in line), the next triple of corners, so that a triangle listed with a repeated corner
+// is judged as the triangle it is instead of as a bow tie.
+XVecteur3 FaceNormal(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
 {
-  return XPlan(a, b, c).GetNormal();
+  XPlan face;
+  face.Init4(a, b, c, d);
+  return face.GetNormal();
 }
 
 }  // namespace
@@ -256,7 +261,7 @@ int32_t GetNombreProche(XPoint3 const* p)
 
 bool EstPapillon(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
 {
-  XVecteur3 const n = FaceNormal(a, b, c);
+  XVecteur3 const n = FaceNormal(a, b, c, d);
   XPlan const q1 = DiagonalPlane(a, c, n);
   if (q1.Voir(b) != q1.Voir(d))
     return false;
@@ -270,7 +275,7 @@ int16_t LigneConcave(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoin
     RecordAnomaly(893, 536, kGroupClass);
     return -1;
   }
-  XVecteur3 const n = FaceNormal(a, b, c);
+  XVecteur3 const n = FaceNormal(a, b, c, d);
   XPlan const q1 = DiagonalPlane(a, c, n);
   int32_t const sideB = q1.Voir(b);
   if (sideB == q1.Voir(d) && sideB != '__PA')

@@ -44,6 +44,7 @@ protected:
     EXPECT_EQ(rows[0].line, line);
     EXPECT_EQ(rows[0].occurrences, occurrences);
     EXPECT_EQ(rows[0].file, "Source/S2/Pers/S/PtVecBDD");
+    EXPECT_EQ(rows[0].className, "Fonc. Pnt3");
   }
 
 private:
@@ -189,6 +190,9 @@ TEST_F(PointSets, BowTiesAndConcaveCorners)
       {"dart, inner corner d", kDart, false, 1},
       {"dart rotated, inner corner a", {kDart[3], kDart[0], kDart[1], kDart[2]}, false, 2},
       {"corner on a diagonal", {XPoint3(0, 0, 0), XPoint3(2, 0, 0), XPoint3(2, 2, 0), XPoint3(1, 1, 0)}, false, 0},
+      // The first three corners give no plane: the face is still judged in its own plane.
+      {"first corner doubled", {XPoint3(0, 0, 0), XPoint3(0, 0, 0), XPoint3(2, 0, 0), XPoint3(0, 2, 0)}, false, 0},
+      {"first three corners in line", {XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(2, 0, 0), XPoint3(1, 2, 0)}, false, 0},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,8 +208,6 @@ TEST_F(PointSets, BowTiesAndConcaveCorners)
 
 TEST_F(PointSets, CoherentQuadrilaterals)
 {
-  Quad raised = kSquare;
-  raised[2].z = 10;
   Quad const bigSquare = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0)};
   Quad slightlyRaised = bigSquare;
   slightlyRaised[2].z = 0.05;
@@ -227,6 +229,8 @@ TEST_F(PointSets, CoherentQuadrilaterals)
       {"within the plane tolerance", slightlyRaised, 0, true, true},
       {"dart", kDart, 0, true, false},
       {"one corner on the next", oneCollapsed, 1, true, true},
+      {"second corner on the first", {bigSquare[0], bigSquare[0], bigSquare[2], bigSquare[3]}, 1, true, true},
+      {"third corner on the second", {bigSquare[0], bigSquare[1], bigSquare[1], bigSquare[3]}, 1, true, true},
       {"two sides collapsed", twoCollapsed, 2, true, false},
   };
   for (Case const& c : cases) {

@@ -446,6 +446,8 @@ TEST_F(Planes, GetVecDirBuildsAFrameInThePlane)
       {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
       {{0, -1, 1}, {1, 0, 0}, {0, s, s}, {1, 0, 0}, {0, s, s}, {0, -s, s}},
       {{0, -1, -1}, {1, 0, 0}, {0, -s, s}, {1, 0, 0}, {0, s, -s}, {0, s, s}},
+      // Facing down with u towards -x: u is turned round rather than v.
+      {{0, 1, -1}, {-1, 0, 0}, {0, s, s}, {1, 0, 0}, {0, s, s}, {0, -s, s}},
   };
   for (Case const& c : cases) {
     XPlan const plane(XPoint3(1, 2, 3), c.normal);
