@@ -8,13 +8,23 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale.h>
 #include <type_traits>
 
 uint8_t gUseVirgule = 1;
+
+const char gInValReel[] = "%lf";
+const char gOutValReel[] = "%Lf";
+const char gInValLong[] = "%lf";
+const char gOutValLong[] = "%ld";
+const char gInValULong[] = "%lf";
+const char gOutValULong[] = "%lu";
+const char gInValShort[] = "%lf";
+const char gOutValShort[] = "%d";
+const char gInValUShort[] = "%lf";
+const char gOutValUShort[] = "%d";
 
 char EVStr::gTrashChar = 0;
 
@@ -38,6 +48,17 @@ void FormatC(char* out, size_t size, const char* format, ...)
   va_end(args);
   if (c)
     uselocale(previous);
+}
+
+// One number read with a reading format, under the same "C" conventions.
+bool ScanC(const char* text, const char* format, double* value)
+{
+  locale_t c = CLocale();
+  locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+  int read = std::sscanf(text, format, value);
+  if (c)
+    uselocale(previous);
+  return read == 1;
 }
 
 bool LocaleUsesComma()
@@ -210,14 +231,10 @@ bool EValue::ClipLimits(double& min, double& max)
   return true;
 }
 
-bool EValue::ReadNumber(const char* text, double* value)
+bool EValue::ReadNumber(const char* text, const char* format, double* value)
 {
-  if (!text)
-    return false;
-  char* end = nullptr;
-  locale_t c = CLocale();
-  double v = c ? strtod_l(text, &end, c) : std::strtod(text, &end);
-  if (end == text || std::isnan(v))
+  double v = 0;
+  if (!text || !ScanC(text, format, &v) || std::isnan(v))
     return false;
   *value = v;
   return true;
@@ -232,10 +249,10 @@ double EValue::Clamp(double x)
   return x;
 }
 
-double EValue::ReadClampedNumber(const char* text, double current)
+double EValue::ReadClampedNumber(const char* text, const char* format, double current)
 {
   double v = current;
-  ReadNumber(text, &v);
+  ReadNumber(text, format, &v);
   return Clamp(v);
 }
 
@@ -262,7 +279,7 @@ int32_t EReel::Init()
 
 void EReel::RealText(double x, char* out)
 {
-  FormatC(out, kTailleTexte, "%Lf", static_cast<long double>(x));
+  FormatC(out, kTailleTexte, gOutValReel, static_cast<long double>(x));
   if (gUseVirgule)
     Point2Virgule(out);
 }
@@ -272,10 +289,10 @@ bool EReel::ReadRealText(const char* text, double* x)
   if (!text)
     return false;
   if (!gUseVirgule)
-    return ReadNumber(text, x);
+    return ReadNumber(text, gInValReel, x);
   std::string copy(text);
   Virgule2Point(copy.data());
-  return ReadNumber(copy.c_str(), x);
+  return ReadNumber(copy.c_str(), gInValReel, x);
 }
 
 int16_t EReel::SetStr(const char* text)
@@ -407,6 +424,34 @@ int16_t WriteTriple(TKuvFile* file, Field value, Field min, Field max)
   return err;
 }
 
+template <typename T>
+const char* InFormat()
+{
+  if constexpr (std::is_same_v<T, int32_t>)
+    return gInValLong;
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return gInValULong;
+  else if constexpr (std::is_same_v<T, int16_t>)
+    return gInValShort;
+  else
+    return gInValUShort;
+}
+
+// The text of an integer through its kind's writing format, given the argument type the format
+// expects.
+template <typename T>
+void IntegerText(T value, char* out)
+{
+  if constexpr (std::is_same_v<T, int32_t>)
+    FormatC(out, EValue::kTailleTexte, gOutValLong, static_cast<long>(value));
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    FormatC(out, EValue::kTailleTexte, gOutValULong, static_cast<unsigned long>(value));
+  else if constexpr (std::is_same_v<T, int16_t>)
+    FormatC(out, EValue::kTailleTexte, gOutValShort, static_cast<int>(value));
+  else
+    FormatC(out, EValue::kTailleTexte, gOutValUShort, static_cast<int>(value));
+}
+
 }  // namespace
 
 template <typename T, uint16_t Kind>
@@ -420,7 +465,7 @@ template <typename T, uint16_t Kind>
 int16_t EIntegerField<T, Kind>::SetStr(const char* text)
 {
   T old = fValue;
-  fValue = static_cast<T>(ReadClampedNumber(text, fValue));
+  fValue = static_cast<T>(ReadClampedNumber(text, InFormat<T>(), fValue));
   return fValue != old ? 1 : 0;
 }
 
@@ -475,7 +520,7 @@ int32_t EIntegerField<T, Kind>::Get(char* out)
 {
   if (!IsKind(Kind))
     return kErrType;
-  std::snprintf(out, kTailleTexte, "%lld", static_cast<long long>(fValue));
+  IntegerText(fValue, out);
   return 0;
 }
 

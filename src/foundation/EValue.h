@@ -11,6 +11,19 @@ class TKuvFile;
 // When set, real and angle fields show and read numbers with the locale's decimal comma.
 extern uint8_t gUseVirgule;
 
+// The formats numeric fields read and write their texts with, one per kind and direction. Every
+// kind reads a double, which the field then converts to its own type.
+extern const char gInValReel[];
+extern const char gOutValReel[];
+extern const char gInValLong[];
+extern const char gOutValLong[];
+extern const char gInValULong[];
+extern const char gOutValULong[];
+extern const char gInValShort[];
+extern const char gOutValShort[];
+extern const char gInValUShort[];
+extern const char gOutValUShort[];
+
 // Under a locale whose decimal separator is a comma, every ',' of s becomes '.'.
 void Virgule2Point(char* s);
 // Under a locale whose decimal separator is a comma, every '.' of s becomes ','.
@@ -95,13 +108,13 @@ protected:
   // expect; false when the request is out of order or misses the kind's range entirely.
   bool ClipLimits(double& min, double& max);
 
-  // Reads the leading number of a text as a double, whatever the program's C locale; false when
-  // the text holds no number.
-  static bool ReadNumber(const char* text, double* value);
+  // Reads the leading number of a text as a double with a reading format (gInVal...), whatever
+  // the program's C locale; false when the text holds no number.
+  static bool ReadNumber(const char* text, const char* format, double* value);
 
   // Integer kinds: the number of a text clamped into [Min(), Max()]; the current value (clamped
   // too) when the text holds no number.
-  double ReadClampedNumber(const char* text, double current);
+  double ReadClampedNumber(const char* text, const char* format, double current);
   double Clamp(double x);
 
 private:

@@ -3,7 +3,8 @@
 #include "foundation/TKuvFile.h"
 
 // The field's stored form is the colour, then its limits; the limits are read past, since the
-// field is replaced by a fresh one with the full range of colours.
+// field takes the full range of colours of a fresh one. Like every field read, it keeps its kind
+// code and error flags.
 std::int16_t TKuvFile::ReadEColor(EULong* field)
 {
   std::uint32_t colour = 0;
@@ -14,6 +15,7 @@ std::int16_t TKuvFile::ReadEColor(EULong* field)
   code |= Read(&max);
   if (code)
     return code;
-  *field = EULong(colour);
+  field->SetLimits(EValue::gMinAbsULong, EValue::gMaxAbsULong);
+  field->Set(colour);
   return 0;
 }

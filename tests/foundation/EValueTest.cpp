@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -125,6 +126,35 @@ TEST(EValueLimits, OutOfOrderRefusedAndKindRangeClippedWithFlags)
     EXPECT_EQ(field->Min(), c.expectMin);
     EXPECT_EQ(field->Max(), c.expectMax);
     EXPECT_EQ(field->GetStatus(), kind | c.flags);
+  }
+}
+
+TEST(EValueLimits, EachKindAnswersItsAbsoluteRangeStepAndDefaultLimits)
+{
+  struct Case {
+    const char* label;
+    Maker make;
+    double minAbs, maxAbs, epsilonAbs, epsilon;
+  };
+  const double smallest = std::numeric_limits<double>::denorm_min();
+  const double largest = std::numeric_limits<double>::max();
+  const Case cases[] = {
+    {"real", Make<EReel>(), -largest, largest, smallest, smallest},
+    {"long", Make<ELong>(), -2147483648.0, 2147483647.0, 1, 1},
+    {"unsigned long", Make<EULong>(), 0, 4294967295.0, 1, 1},
+    {"short", Make<EShort>(), -32768, 32767, 1, 1},
+    {"unsigned short", Make<EUShort>(), 0, 65535, 1, 1},
+    {"text", Make<EVStr>(), 0, 2047, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto field = c.make();
+    EXPECT_EQ(field->MinAbs(), c.minAbs);
+    EXPECT_EQ(field->MaxAbs(), c.maxAbs);
+    EXPECT_EQ(field->EpsilonAbs(), c.epsilonAbs);
+    EXPECT_EQ(field->Epsilon(), c.epsilon);
+    EXPECT_EQ(field->Min(), c.minAbs) << "a new field spans its kind";
+    EXPECT_EQ(field->Max(), c.maxAbs);
   }
 }
 
@@ -473,6 +503,15 @@ TEST(EValueColour, ColourFieldOfAnOldFileBecomesAFreshFieldWithThePaletteColour)
     EXPECT_EQ(field.Min(), 0);
     EXPECT_EQ(field.Max(), 4294967295.0);
   }
+  EULong flagged(1);
+  flagged.SetLimits(-1, 10);
+  ASSERT_EQ(streambytes::ReadFrom(Hex("03 00 00 00  05 00 00 00  09 00 00 00"),
+                                  [&](TKuvFile* f) { return f->ReadEColor(&flagged); }),
+            0);
+  EXPECT_EQ(flagged.GetStatus(), EValue::kTypeLong | EValue::kErrMinAbs)
+      << "reading a colour keeps the field's kind and flags";
+  EXPECT_EQ(flagged.Max(), 4294967295.0);
+
   EULong kept(7);
   EXPECT_EQ(streambytes::ReadFrom(Hex("03 00 00 00  05 00"),
                                   [&](TKuvFile* f) { return f->ReadEColor(&kept); }),
