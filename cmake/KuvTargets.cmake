@@ -34,9 +34,7 @@ function(kuv_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    KUV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    KUV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  target_compile_definitions(${name} PRIVATE KUV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set(command $<TARGET_FILE:${name}>)
   if(ARG_XVFB)
