@@ -24,6 +24,13 @@ std::int16_t LayerWord(std::int16_t state, bool listed)
   return listed ? state : std::int16_t(state + ECalque::kNotListedBit);
 }
 
+// The state and listing a stored layer word gives back.
+void SplitLayerWord(std::int16_t word, std::int16_t& state, bool& listed)
+{
+  listed = (word & ECalque::kNotListedBit) == 0;
+  state = listed ? word : std::int16_t(word - ECalque::kNotListedBit);
+}
+
 }  // namespace
 
 // ECalque
@@ -68,8 +75,9 @@ std::int16_t ECalque::Read(TKuvFile* file)
   if (err != 0)
     return err;
   std::memcpy(fName, name, kNameSize);
-  fListed = (word & kNotListedBit) ? 0 : 1;
-  fState = fListed ? word : std::int16_t(word - kNotListedBit);
+  bool listed = true;
+  SplitLayerWord(word, fState, listed);
+  fListed = listed ? 1 : 0;
   if (fState == kDeletedWord)
     fEfface = 1;
   return 0;
@@ -233,9 +241,9 @@ void EReglageCalque::GetState(LCalque* layers)
       layer->SetState(ECalque::kHidden);
       continue;
     }
-    std::int16_t word = *GetCalquePos(i);
-    bool listed = (word & ECalque::kNotListedBit) == 0;
-    std::int16_t state = listed ? word : std::int16_t(word - ECalque::kNotListedBit);
+    std::int16_t state = 0;
+    bool listed = true;
+    SplitLayerWord(*GetCalquePos(i), state, listed);
     layer->Affichable(listed ? 1 : 0);
     // A layer that was deleted when the preset was made has no state to give back; a live layer
     // taking the deleted word would be written, and read back, as deleted.

@@ -14,7 +14,6 @@
 #include "foundation/TAngle.h"
 #include "foundation/XPlan.h"
 
-#include <cstring>
 #include <new>
 
 namespace {

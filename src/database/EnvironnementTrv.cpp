@@ -67,7 +67,7 @@ std::int16_t EnvironnementTrv::IsNotUsed(void*)
 
 std::int16_t EnvironnementTrv::Read(TKuvFile* file)
 {
-  EnvironnementTrv read;
+  EnvironnementTrv read(*this);
   std::int16_t err = file->Read(&read.fOrigine);
   err |= file->Read(&read.fNumerateur);
   err |= file->Read(&read.fDenominateur);
@@ -84,15 +84,7 @@ std::int16_t EnvironnementTrv::Read(TKuvFile* file)
   if (err != 0)
     return err;
   read.fEfface = IsDeletedName(read.fName) ? 1 : 0;
-  std::uint32_t keptId = id;
-  std::uint32_t keptTaille = taille;
-  std::uint32_t keptTailleMax = tailleMax;
-  std::int32_t keptUses = fNbUsed;
   *this = read;
-  id = keptId;
-  taille = keptTaille;
-  tailleMax = keptTailleMax;
-  fNbUsed = keptUses;
   return 0;
 }
 

@@ -25,6 +25,14 @@ double Arrondi(double t)
   return std::nearbyint(t);
 }
 
+// Turns (x, y) about the origin by the angle whose cosine and sine are c and s.
+void Tourner(double& x, double& y, double c, double s)
+{
+  double u = x * c - y * s;
+  y = x * s + y * c;
+  x = u;
+}
+
 bool PasUtilisable(double pas)
 {
   return pas != 0 && std::isfinite(pas);
@@ -170,19 +178,11 @@ void Trame::Caler(XPoint3* P, const PlanProj& plane, double tol)
     double x = p.x - double(fOrigineX);
     double y = p.y - double(fOrigineY);
     double a = fAngle;
-    if (a != 0) {
-      double c = std::cos(a), s = std::sin(a);
-      double u = x * c + y * s;
-      y = -x * s + y * c;
-      x = u;
-    }
+    if (a != 0)
+      Tourner(x, y, std::cos(a), -std::sin(a));
     CalerReseau(x, y);
-    if (a != 0) {
-      double c = std::cos(a), s = std::sin(a);
-      double u = x * c - y * s;
-      y = x * s + y * c;
-      x = u;
-    }
+    if (a != 0)
+      Tourner(x, y, std::cos(a), std::sin(a));
     x += double(fOrigineX);
     y += double(fOrigineY);
     // A step so small that the node numbers overflow leaves the point where it was.
@@ -278,12 +278,8 @@ std::uint32_t Trame::EnvoyerNoeuds(const PlanProj& plane, TrameNodeSink& sink)
 XPoint3 Trame::Noeud(const PlanProj& plane, double u, double v)
 {
   double a = fAngle;
-  if (a != 0) {
-    double c = std::cos(a), s = std::sin(a);
-    double r = u * c - v * s;
-    v = u * s + v * c;
-    u = r;
-  }
+  if (a != 0)
+    Tourner(u, v, std::cos(a), std::sin(a));
   return plane.Converti(double(fOrigineX) + u, double(fOrigineY) + v);
 }
 

@@ -216,6 +216,27 @@ TEST(EnvironmentStorage, CorruptChunkLeavesTheListUnchanged)
   }
 }
 
+// Reading fills the stored fields only: the record's place in its list and its use count stay, and a
+// record cut short changes nothing.
+TEST(EnvironmentStorage, ReadKeepsTheRecordsIdentifierAndUseCount)
+{
+  EnvironnementTrv env;
+  env.SetID(5);
+  env.SetNbUsed(3);
+  env.SetName("Before");
+  Bytes record = GroundFloorBytes();
+  Bytes cut(record.begin(), record.end() - 10);
+  EXPECT_NE(streambytes::ReadFrom(cut, [&](TKuvFile* f) { return env.Read(f); }), 0);
+  EXPECT_EQ(NameOf(env), "Before");
+
+  ASSERT_EQ(streambytes::ReadFrom(record, [&](TKuvFile* f) { return env.Read(f); }), 0);
+  EXPECT_EQ(NameOf(env), "Ground floor");
+  EXPECT_EQ(env.fDenominateur, 200);
+  EXPECT_EQ(env.GetID(), 5u);
+  EXPECT_EQ(env.GetNbUsed(), 3);
+  EXPECT_EQ(env.GetTaille(), sizeof(EnvironnementTrv));
+}
+
 namespace {
 
 // An environment of a parallel view cut by a section, at 1:200, its plane tilted.
