@@ -123,21 +123,14 @@ std::int32_t TriSansProche(std::int32_t n, double* a)
       [](double x, double y) { return Min(x, y); });
 }
 
-namespace {
-
-// Truncation toward zero into the 32-bit range; out-of-range values give its nearest end, NaN 0.
 std::int32_t TruncatedToInt32(double x)
 {
-  if (std::isnan(x))
-    return 0;
+  if (std::isnan(x) || x <= -2147483648.0)
+    return std::numeric_limits<std::int32_t>::min();
   if (x >= 2147483647.0)
     return std::numeric_limits<std::int32_t>::max();
-  if (x <= -2147483648.0)
-    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(x);
 }
-
-}  // namespace
 
 std::int32_t Coeff(double a, double b)
 {
@@ -146,11 +139,13 @@ std::int32_t Coeff(double a, double b)
     c += 0.5;
   if (c > kCoeffUnit)
     c = kCoeffUnit;
-  return TruncatedToInt32(c);
+  return std::isnan(c) ? 0 : TruncatedToInt32(c);
 }
 
 std::int32_t arrondit(double x)
 {
+  if (std::isnan(x))
+    return 0;
   return TruncatedToInt32(x >= 0 ? x + 0.5 : x - 0.5);
 }
 

@@ -51,6 +51,10 @@ std::int32_t TriSansProche(std::int32_t n, double* a);
 // truncated toward zero with no cap of their own (only the 32-bit range).
 std::int32_t Coeff(double a, double b);
 
+// Truncation toward zero into the 32-bit range: values beyond it give its nearest end, NaN its lowest
+// value.
+std::int32_t TruncatedToInt32(double x);
+
 // The nearest integer, halves away from zero; values beyond the 32-bit range give its nearest end
 // and a NaN gives 0.
 std::int32_t arrondit(double x);
