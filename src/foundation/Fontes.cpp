@@ -2,6 +2,7 @@
 #include "foundation/Fontes.h"
 
 #include "foundation/EValue.h"
+#include "foundation/FormatText.h"
 #include "foundation/Stacks.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"
@@ -20,16 +21,6 @@ constexpr std::uint32_t kEntryCount = 30;
 constexpr std::uint32_t kEntryGrowth = 10;
 constexpr char kReturn = '\r';
 constexpr int kProgramColorTable = 8;
-
-void CopyText(char* out, std::size_t size, const char* text, std::size_t length)
-{
-  if (!out || size == 0)
-    return;
-  if (length >= size)
-    length = size - 1;
-  std::memcpy(out, text, length);
-  out[length] = 0;
-}
 
 void ClearText(char* out, std::size_t size)
 {
