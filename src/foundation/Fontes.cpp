@@ -3,6 +3,7 @@
 
 #include "foundation/EValue.h"
 #include "foundation/FormatText.h"
+#include "foundation/Numeric.h"
 #include "foundation/Stacks.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"
@@ -245,8 +246,7 @@ std::uint32_t ColorFromClut(std::int16_t n)
   std::size_t entry = gColorNumberMap ? gColorNumberMap[n] : 0;
   if (entry >= table.size())
     return 0;
-  const platform::RGBColor16& c = table[entry];
-  return std::uint32_t(c.red >> 8) << 16 | std::uint32_t(c.green >> 8) << 8 | std::uint32_t(c.blue >> 8);
+  return RGBColor2BColor(table[entry]);
 }
 
 void RemplacerCaract(char* s, char from, char to)

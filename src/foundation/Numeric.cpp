@@ -2,6 +2,7 @@
 #include "foundation/Numeric.h"
 
 #include "platform/Color.h"
+#include "platform/Resources.h"
 
 #include <cmath>
 #include <limits>
@@ -173,10 +174,26 @@ std::int16_t convertirReelQuotientLong(double x, std::int32_t* num, std::int32_t
   return 0;
 }
 
-std::uint32_t RGBColor2BColor(RGBColor c)
+namespace {
+
+// The high byte of each 16-bit channel, as 0x00RRGGBB.
+template <class Colour>
+std::uint32_t Packed(const Colour& c)
 {
   return (static_cast<std::uint32_t>(c.red >> 8) << 16) | (static_cast<std::uint32_t>(c.green >> 8) << 8) |
          static_cast<std::uint32_t>(c.blue >> 8);
+}
+
+}  // namespace
+
+std::uint32_t RGBColor2BColor(RGBColor c)
+{
+  return Packed(c);
+}
+
+std::uint32_t RGBColor2BColor(const platform::RGBColor16& c)
+{
+  return Packed(c);
 }
 
 RGBColor BColor2RGBColor(std::uint32_t packed)

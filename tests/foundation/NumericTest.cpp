@@ -1,6 +1,7 @@
 // The arithmetic helpers: dead bands, divisors, duplicate-free sorts, fixed point, rounding, colours.
 #include "foundation/Numeric.h"
 #include "platform/Color.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,5 @@ TEST(Numeric, ColourConversionsKeepHighBytes)
   EXPECT_EQ(ignoresTopByte.green, 0x3434);
   EXPECT_EQ(ignoresTopByte.blue, 0x5656);
   EXPECT_EQ(RGBColor2BColor(ignoresTopByte), 0x123456u);
+  EXPECT_EQ(RGBColor2BColor(platform::RGBColor16{0x12FF, 0x3400, 0x56AB}), 0x123456u);
 }
