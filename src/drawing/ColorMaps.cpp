@@ -2,6 +2,7 @@
 #include "drawing/ColorMaps.h"
 
 #include "foundation/Fontes.h"
+#include "foundation/Numeric.h"
 #include "foundation/TKuvFile.h"
 #include "platform/Resources.h"
 
@@ -32,11 +33,6 @@ const std::vector<platform::RGBColor16>& ColorTable(int id)
   if (found == tables.end())
     found = tables.emplace(id, platform::GetColorTable(id)).first;
   return found->second;
-}
-
-std::uint32_t Packed(const platform::RGBColor16& c)
-{
-  return std::uint32_t(c.red >> 8) << 16 | std::uint32_t(c.green >> 8) << 8 | std::uint32_t(c.blue >> 8);
 }
 
 // The last question of HVColor2Index and its answer: drawing asks the same colour many times in a row.
@@ -126,7 +122,7 @@ std::uint32_t Index2BColor(std::uint32_t n)
   if (n >= 256)
     return n;
   const auto& table = ColorTable(kProgramColorTable);
-  return n < table.size() ? Packed(table[n]) : 0;
+  return n < table.size() ? RGBColor2BColor(table[n]) : 0;
 }
 
 std::uint32_t TestIndex2BColor(std::uint32_t colour, std::uint32_t formatVersion)

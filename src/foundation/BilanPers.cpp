@@ -3,6 +3,7 @@
 #include "foundation/BilanPers.h"
 
 #include "foundation/BDate.h"
+#include "foundation/FormatText.h"
 #include "platform/Folders.h"
 
 #include <cstring>
@@ -19,10 +20,7 @@ constexpr char kHeading[] = "    N\xA1\t  Ref.\tNombre\t Ligne\tFichier\t\t\tCla
 // Copies text (null counting as empty) into a kTextSize buffer, cut to kTextSize − 1 characters.
 void CopyCut(char (&out)[BilanPers::kTextSize], const char* text)
 {
-  std::size_t n = text ? strnlen(text, BilanPers::kTextSize - 1) : 0;
-  if (n)
-    std::memcpy(out, text, n);
-  out[n] = '\0';
+  CopyText(out, sizeof out, text, text ? strnlen(text, BilanPers::kTextSize - 1) : 0);
 }
 
 // Whether a stored text equals text as it would be stored.

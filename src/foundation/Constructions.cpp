@@ -9,21 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
-
-// Quotients beyond the 32-bit range take its nearest end, and not-a-number its lowest value.
-int32_t TruncateToInt32(double x)
-{
-  if (std::isnan(x))
-    return std::numeric_limits<int32_t>::min();
-  if (x >= 2147483647.0)
-    return std::numeric_limits<int32_t>::max();
-  if (x <= -2147483648.0)
-    return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(x);
-}
 
 // Circles farther apart, or nested deeper, than this do not meet.
 constexpr double kCircleTolerance = 1e-5;
@@ -117,7 +104,7 @@ void Parallelepipede::AddPnt3(XPoint3 const* p)
 
 double modulo(double a, double b)
 {
-  return a - b * TruncateToInt32(a / b);
+  return a - b * TruncatedToInt32(a / b);
 }
 
 double hypothenuse(double a, double b)

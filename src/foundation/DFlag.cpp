@@ -72,17 +72,17 @@ std::int16_t DFlag::Write(TKuvFile* file) const
   return code;
 }
 
-// All 16 bytes are read before any word changes, so a short file leaves the set as it was.
+// All four words are read before any changes, so a short file leaves the set as it was.
 std::int16_t DFlag::Read(TKuvFile* file)
 {
-  unsigned char bytes[16];
-  std::int32_t count = sizeof bytes;
-  if (std::int16_t code = file->Read(bytes, &count))
+  std::int32_t stored[4] = {};
+  std::int16_t code = 0;
+  for (std::int32_t& w : stored)
+    code |= file->Read(&w);
+  if (code != 0)
     return code;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned char* b = bytes + 4 * i;
-    fWords[i] = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-  }
+  for (int i = 0; i < 4; ++i)
+    fWords[i] = static_cast<std::uint32_t>(stored[i]);
   return 0;
 }
 

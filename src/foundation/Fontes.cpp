@@ -2,6 +2,8 @@
 #include "foundation/Fontes.h"
 
 #include "foundation/EValue.h"
+#include "foundation/FormatText.h"
+#include "foundation/Numeric.h"
 #include "foundation/Stacks.h"
 #include "platform/Text.h"
 #include "platform/Resources.h"
@@ -20,16 +22,6 @@ constexpr std::uint32_t kEntryCount = 30;
 constexpr std::uint32_t kEntryGrowth = 10;
 constexpr char kReturn = '\r';
 constexpr int kProgramColorTable = 8;
-
-void CopyText(char* out, std::size_t size, const char* text, std::size_t length)
-{
-  if (!out || size == 0)
-    return;
-  if (length >= size)
-    length = size - 1;
-  std::memcpy(out, text, length);
-  out[length] = 0;
-}
 
 void ClearText(char* out, std::size_t size)
 {
@@ -254,8 +246,7 @@ std::uint32_t ColorFromClut(std::int16_t n)
   std::size_t entry = gColorNumberMap ? gColorNumberMap[n] : 0;
   if (entry >= table.size())
     return 0;
-  const platform::RGBColor16& c = table[entry];
-  return std::uint32_t(c.red >> 8) << 16 | std::uint32_t(c.green >> 8) << 8 | std::uint32_t(c.blue >> 8);
+  return RGBColor2BColor(table[entry]);
 }
 
 void RemplacerCaract(char* s, char from, char to)

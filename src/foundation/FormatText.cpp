@@ -313,3 +313,14 @@ void CutText(char* text, std::size_t maxLength)
   if (std::strlen(text) > maxLength)
     text[CompleteCharacterEnd(text, maxLength)] = '\0';
 }
+
+void CopyText(char* out, std::size_t size, const char* text, std::size_t length)
+{
+  if (!out || size == 0)
+    return;
+  if (length >= size)
+    length = size - 1;
+  if (length > 0)
+    std::memcpy(out, text, length);
+  out[length] = '\0';
+}

@@ -83,3 +83,7 @@ std::size_t FormatText(char* out, std::size_t size, const char* format, const Ar
 
 // Cuts the zero-terminated text to at most maxLength bytes, never inside a UTF-8 character.
 void CutText(char* text, std::size_t maxLength);
+
+// Copies the first `length` bytes of text into out (size bytes), at most size − 1 of them, and ends
+// the copy with a zero; writes nothing when out is null or size is 0.
+void CopyText(char* out, std::size_t size, const char* text, std::size_t length);

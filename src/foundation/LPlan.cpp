@@ -15,7 +15,7 @@ constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
 // Largest component a cross product keeps: just below 2^30, so sums of two stay in range.
 constexpr double kCrossLimit = 1073741820.0;
 
-// Engine coordinates come from doubles of any size; out-of-range values stick to the limits.
+// Sums and quotients of 32-bit coordinates, taken in 64 bits, stick to the 32-bit limits.
 int32_t Saturate(int64_t v)
 {
   if (v < kLowest)
@@ -23,15 +23,6 @@ int32_t Saturate(int64_t v)
   if (v > kHighest)
     return kHighest;
   return static_cast<int32_t>(v);
-}
-
-int32_t TruncateToInt32(double c)
-{
-  if (std::isnan(c) || c <= static_cast<double>(kLowest))
-    return kLowest;
-  if (c >= static_cast<double>(kHighest))
-    return kHighest;
-  return static_cast<int32_t>(c);
 }
 
 }  // namespace
@@ -45,9 +36,9 @@ void LPlan::InitEcart(int32_t e)
 
 void Point3::Init(XPoint3 const& p)
 {
-  x = TruncateToInt32(p.x);
-  y = TruncateToInt32(p.y);
-  z = TruncateToInt32(p.z);
+  x = TruncatedToInt32(p.x);
+  y = TruncatedToInt32(p.y);
+  z = TruncatedToInt32(p.z);
 }
 
 Vecteur3 Point3::operator-(Point3 const& b) const

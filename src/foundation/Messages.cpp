@@ -101,10 +101,7 @@ char* ResSTR::Line(std::uint16_t n, char* out) const
     return out;
   }
   std::string_view text = n == 0 ? std::string_view() : fTable->lines[n - 1u];
-  std::size_t length = text.size() < kMessageLineSize ? text.size() : kMessageLineSize - 1;
-  if (length > 0)
-    std::memcpy(out, text.data(), length);
-  out[length] = '\0';
+  CopyText(out, kMessageLineSize, text.data(), text.size());
   CutText(out, kShortTextLength);
   return out;
 }

@@ -2,6 +2,7 @@
 #include "foundation/Numeric.h"
 
 #include "platform/Color.h"
+#include "platform/Resources.h"
 
 #include <cmath>
 #include <limits>
@@ -123,21 +124,14 @@ std::int32_t TriSansProche(std::int32_t n, double* a)
       [](double x, double y) { return Min(x, y); });
 }
 
-namespace {
-
-// Truncation toward zero into the 32-bit range; out-of-range values give its nearest end, NaN 0.
 std::int32_t TruncatedToInt32(double x)
 {
-  if (std::isnan(x))
-    return 0;
+  if (std::isnan(x) || x <= -2147483648.0)
+    return std::numeric_limits<std::int32_t>::min();
   if (x >= 2147483647.0)
     return std::numeric_limits<std::int32_t>::max();
-  if (x <= -2147483648.0)
-    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(x);
 }
-
-}  // namespace
 
 std::int32_t Coeff(double a, double b)
 {
@@ -146,11 +140,13 @@ std::int32_t Coeff(double a, double b)
     c += 0.5;
   if (c > kCoeffUnit)
     c = kCoeffUnit;
-  return TruncatedToInt32(c);
+  return std::isnan(c) ? 0 : TruncatedToInt32(c);
 }
 
 std::int32_t arrondit(double x)
 {
+  if (std::isnan(x))
+    return 0;
   return TruncatedToInt32(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
@@ -178,10 +174,26 @@ std::int16_t convertirReelQuotientLong(double x, std::int32_t* num, std::int32_t
   return 0;
 }
 
-std::uint32_t RGBColor2BColor(RGBColor c)
+namespace {
+
+// The high byte of each 16-bit channel, as 0x00RRGGBB.
+template <class Colour>
+std::uint32_t Packed(const Colour& c)
 {
   return (static_cast<std::uint32_t>(c.red >> 8) << 16) | (static_cast<std::uint32_t>(c.green >> 8) << 8) |
          static_cast<std::uint32_t>(c.blue >> 8);
+}
+
+}  // namespace
+
+std::uint32_t RGBColor2BColor(RGBColor c)
+{
+  return Packed(c);
+}
+
+std::uint32_t RGBColor2BColor(const platform::RGBColor16& c)
+{
+  return Packed(c);
 }
 
 RGBColor BColor2RGBColor(std::uint32_t packed)

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 struct RGBColor;
+namespace platform {
+struct RGBColor16;
+}
 
 // 1.0 in the engine's fixed-point fractions (1000 × 2^20).
 inline constexpr std::int32_t kCoeffUnit = 1048576000;
@@ -51,6 +54,10 @@ std::int32_t TriSansProche(std::int32_t n, double* a);
 // truncated toward zero with no cap of their own (only the 32-bit range).
 std::int32_t Coeff(double a, double b);
 
+// Truncation toward zero into the 32-bit range: values beyond it give its nearest end, NaN its lowest
+// value.
+std::int32_t TruncatedToInt32(double x);
+
 // The nearest integer, halves away from zero; values beyond the 32-bit range give its nearest end
 // and a NaN gives 0.
 std::int32_t arrondit(double x);
@@ -60,4 +67,6 @@ std::int16_t convertirReelQuotientLong(double x, std::int32_t* num, std::int32_t
 
 // Between the platform's 48-bit colour and the packed 0x00RRGGBB colour.
 std::uint32_t RGBColor2BColor(RGBColor c);
+// The same packing for an entry of a colour table.
+std::uint32_t RGBColor2BColor(const platform::RGBColor16& c);
 RGBColor BColor2RGBColor(std::uint32_t packed);

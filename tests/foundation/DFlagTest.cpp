@@ -83,6 +83,27 @@ TEST(DFlagSet, StoredFormPlacesFlag33InTheSecondWord)
   EXPECT_TRUE(beyond.IsOn(1));
 }
 
+TEST(DFlagSet, ShortStoredFormLeavesTheSetAsItWas)
+{
+  fs::path folder = fs::path(KUV_TEST_OUTPUT_DIR) / "dflag";
+  fs::create_directories(folder);
+  fs::path path = folder / "short.bin";
+  {
+    // Two whole words with every flag on, then half a word.
+    std::ofstream out(path, std::ios::binary);
+    const unsigned char bytes[10] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  TKuvFile file;
+  file.Specify(path);
+  ASSERT_EQ(file.OpenDataFork(platform::kReadPermission), 0);
+  DFlag read;
+  EXPECT_EQ(read.Read(&file), platform::kFileEndOfFile);
+  EXPECT_TRUE(read.IsOn(1));
+  EXPECT_FALSE(read.IsOn(2));
+  EXPECT_FALSE(read.IsOn(33));
+}
+
 TEST(DFlagDoubleSet, BothHalvesMakeTheAllFlagsAnswer)
 {
   DFlagDouble f;

@@ -127,4 +127,21 @@ TEST(FormatText, CutsNeverSplitAUtf8Character)
   }
 }
 
+TEST(CopyText, CopiesThePrefixCutToTheBufferAndTerminatesIt)
+{
+  char out[5];
+  CopyText(out, sizeof out, "abcdef", 3);
+  EXPECT_STREQ(out, "abc");
+  CopyText(out, sizeof out, "abcdef", 6);
+  EXPECT_STREQ(out, "abcd");
+  CopyText(out, sizeof out, nullptr, 0);
+  EXPECT_STREQ(out, "");
+
+  // A buffer of no bytes, or none at all, is left alone.
+  out[0] = 'x';
+  CopyText(out, 0, "abc", 3);
+  EXPECT_EQ(out[0], 'x');
+  CopyText(nullptr, 0, "abc", 3);
+}
+
 }  // namespace

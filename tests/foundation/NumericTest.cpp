@@ -1,6 +1,7 @@
 // The arithmetic helpers: dead bands, divisors, duplicate-free sorts, fixed point, rounding, colours.
 #include "foundation/Numeric.h"
 #include "platform/Color.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +110,23 @@ TEST(Numeric, ArronditRoundsHalvesAwayFromZero)
   struct Case {
     double x;
     std::int32_t n;
-  } cases[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, 0}, {0.5, 1}, {1e12, 2147483647}, {-1e12, kInt32Min}};
+  } cases[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.4, 0}, {0.5, 1}, {1e12, 2147483647}, {-1e12, kInt32Min},
+               {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Case& c : cases)
     EXPECT_EQ(arrondit(c.x), c.n) << c.x;
+}
+
+TEST(Numeric, TruncationTowardZeroSticksToTheLimits)
+{
+  struct Case {
+    double x;
+    std::int32_t n;
+  } cases[] = {{2.9, 2},           {-2.9, -2},
+               {2147483646.5, 2147483646}, {1e12, 2147483647},
+               {-1e12, kInt32Min},  {-2147483648.0, kInt32Min},
+               {std::numeric_limits<double>::quiet_NaN(), kInt32Min}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TruncatedToInt32(c.x), c.n) << c.x;
 }
 
 TEST(Numeric, ScaleAsQuotient)
@@ -145,4 +160,5 @@ TEST(Numeric, ColourConversionsKeepHighBytes)
   EXPECT_EQ(ignoresTopByte.green, 0x3434);
   EXPECT_EQ(ignoresTopByte.blue, 0x5656);
   EXPECT_EQ(RGBColor2BColor(ignoresTopByte), 0x123456u);
+  EXPECT_EQ(RGBColor2BColor(platform::RGBColor16{0x12FF, 0x3400, 0x56AB}), 0x123456u);
 }
