@@ -63,21 +63,6 @@ private:
   QPainter& fPainter;
 };
 
-QString ToQString(const std::string& text)
-{
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ToQString(const std::u16string& text)
-{
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text)
-{
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
 QWidget* ContainerOf(ViewPeer& peer)
 {
   if (auto* base = dynamic_cast<QtPeerBase*>(&peer))
@@ -138,7 +123,7 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
     style->drawControl(QStyle::CE_RadioButton, &option, &painter, &widget);
   } else if (auto* text = dynamic_cast<TStaticText*>(&view)) {
     if (const auto& back = text->GetBackground())
-      painter.fillRect(rect, QColor::fromRgb(back->red >> 8, back->green >> 8, back->blue >> 8));
+      painter.fillRect(rect, ToQColor(*back));
     int align = text->GetJustification() == Justification::Center  ? Qt::AlignHCenter
                 : text->GetJustification() == Justification::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft;
@@ -208,6 +193,26 @@ QRect ToQRect(const VRect& r)
 VRect FromQRect(const QRect& r)
 {
   return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
+}
+
+QString ToQString(const std::string& text)
+{
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ToQString(const std::u16string& text)
+{
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text)
+{
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+QColor ToQColor(const RGBColor& colour)
+{
+  return QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
 }
 
 ViewWidget* WidgetOf(const TView& view)

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <string>
+
+struct RGBColor;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
@@ -189,8 +192,14 @@ private:
 
 // The widget that a view's peer lives in (null for views without a Qt peer).
 ViewWidget* WidgetOf(const TView& view);
+
+// Between our rectangles, texts (UTF-8 or UTF-16) and colours and Qt's.
 QRect ToQRect(const VRect& r);
 VRect FromQRect(const QRect& r);
+QString ToQString(const std::string& text);
+QString ToQString(const std::u16string& text);
+std::u16string FromQString(const QString& text);
+QColor ToQColor(const RGBColor& colour);
 
 // Makes the peers (used by the window system).
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent);
