@@ -498,58 +498,69 @@ QtPeerBase::~QtPeerBase()
   fWidget->deleteLater();
 }
 
-void QtPeerBase::Frame()
+template <class Peer>
+void QtPeer<Peer>::FrameChanged()
 {
   if (TView* view = fWidget->GetView())
     fWidget->setGeometry(ToQRect(view->GetFrame()));
 }
 
-void QtPeerBase::Shown()
+template <class Peer>
+void QtPeer<Peer>::ShownChanged()
 {
   if (TView* view = fWidget->GetView())
     fWidget->setVisible(view->IsShown());
 }
 
-void QtPeerBase::Enabled()
+template <class Peer>
+void QtPeer<Peer>::EnabledChanged()
+{
+  StateChanged();
+}
+
+template <class Peer>
+void QtPeer<Peer>::StateChanged()
 {
   fWidget->SyncFromView();
   fWidget->update();
 }
 
-void QtPeerBase::State()
-{
-  fWidget->SyncFromView();
-  fWidget->update();
-}
-
-void QtPeerBase::Invalid(const VRect& area)
+template <class Peer>
+void QtPeer<Peer>::Invalidate(const VRect& area)
 {
   fWidget->update(ToQRect(area));
 }
 
-void QtPeerBase::UpdateNow()
+template <class Peer>
+void QtPeer<Peer>::UpdateNow()
 {
   fWidget->repaint();
 }
 
-void QtPeerBase::DrawStandard(const VRect&)
+template <class Peer>
+void QtPeer<Peer>::DrawNative(Port&, const VRect&)
 {
   if (fWidget->GetPainter() != nullptr && fWidget->GetView() != nullptr)
     DrawStandardLook(*fWidget->GetPainter(), *fWidget->GetView(), *fWidget);
 }
 
-void QtPeerBase::DrawRow(const VRect& rowRect, const std::string& text, bool highlighted)
+template <class Peer>
+void QtPeer<Peer>::DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted)
 {
   if (fWidget->GetPainter() != nullptr)
     DrawRowLook(*fWidget->GetPainter(), *fWidget, rowRect, text, highlighted);
 }
 
-void QtPeerBase::Focus()
+template <class Peer>
+void QtPeer<Peer>::TakeKeyboardFocus()
 {
   QWidget* focus = fWidget->GetNativeEditor() != nullptr ? fWidget->GetNativeEditor() : fWidget;
   if (!focus->hasFocus())
     focus->setFocus(Qt::OtherFocusReason);
 }
+
+template class QtPeer<ViewPeer>;
+template class QtPeer<WindowPeer>;
 
 namespace {
 
@@ -790,7 +801,7 @@ void WindowFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-QtWindowPeer::QtWindowPeer(WindowFrame* frame) : QtPeerBase(frame->GetContent()), fFrame(frame) {}
+QtWindowPeer::QtWindowPeer(WindowFrame* frame) : QtPeer(frame->GetContent()), fFrame(frame) {}
 
 QtWindowPeer::~QtWindowPeer()
 {

@@ -100,35 +100,28 @@ public:
   ViewWidget* GetWidget() const { return fWidget; }
 
 protected:
-  void Frame();
-  void Shown();
-  void Enabled();
-  void State();
-  void Invalid(const VRect& area);
-  void UpdateNow();
-  void DrawStandard(const VRect& area);
-  void DrawRow(const VRect& rowRect, const std::string& text, bool highlighted);
-  void Focus();
-
   ViewWidget* fWidget;
 };
 
-class QtViewPeer : public ViewPeer, public QtPeerBase {
+// A peer's operations on its widget, for the peers of views (Peer = ViewPeer) and of windows (WindowPeer).
+template <class Peer>
+class QtPeer : public Peer, public QtPeerBase {
 public:
   using QtPeerBase::QtPeerBase;
-  void FrameChanged() override { Frame(); }
-  void ShownChanged() override { Shown(); }
-  void EnabledChanged() override { Enabled(); }
-  void StateChanged() override { State(); }
-  void Invalidate(const VRect& area) override { Invalid(area); }
-  void UpdateNow() override { QtPeerBase::UpdateNow(); }
-  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
-  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
-  {
-    DrawRow(rowRect, text, highlighted);
-  }
-  void TakeKeyboardFocus() override { Focus(); }
+  void FrameChanged() override;
+  void ShownChanged() override;
+  void EnabledChanged() override;
+  void StateChanged() override;
+  void Invalidate(const VRect& area) override;
+  void UpdateNow() override;
+  void DrawNative(Port& port, const VRect& area) override;
+  void DrawListRow(Port& port, const VRect& rowRect, const std::string& text, bool highlighted) override;
+  void TakeKeyboardFocus() override;
 };
+extern template class QtPeer<ViewPeer>;
+extern template class QtPeer<WindowPeer>;
+
+using QtViewPeer = QtPeer<ViewPeer>;
 
 // The top-level widget of a window: an optional menu bar above the window's content widget.
 class WindowFrame : public QWidget {
@@ -164,7 +157,7 @@ private:
   bool fSyncing = false;
 };
 
-class QtWindowPeer : public WindowPeer, public QtPeerBase {
+class QtWindowPeer : public QtPeer<WindowPeer> {
 public:
   explicit QtWindowPeer(WindowFrame* frame);
   ~QtWindowPeer() override;
@@ -172,16 +165,6 @@ public:
 
   void FrameChanged() override;
   void ShownChanged() override;
-  void EnabledChanged() override { Enabled(); }
-  void StateChanged() override { State(); }
-  void Invalidate(const VRect& area) override { Invalid(area); }
-  void UpdateNow() override { QtPeerBase::UpdateNow(); }
-  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
-  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
-  {
-    DrawRow(rowRect, text, highlighted);
-  }
-  void TakeKeyboardFocus() override { Focus(); }
   void TitleChanged() override;
   void BringToFront(bool activate) override;
   VRect GetStructureFrame() const override;
