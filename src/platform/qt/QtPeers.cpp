@@ -195,6 +195,11 @@ VRect FromQRect(const QRect& r)
   return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
 }
 
+VPoint FromQPoint(const QPoint& p)
+{
+  return {p.y(), p.x()};
+}
+
 QString ToQString(const std::string& text)
 {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -259,8 +264,7 @@ void ViewWidget::SendMouse(QMouseEvent& event, int kind)
     return;
   TMouseEvent m;
   m.kind = static_cast<MouseEventKind>(kind);
-  QPoint global = event.globalPosition().toPoint();
-  m.where = {global.y(), global.x()};
+  m.where = FromQPoint(event.globalPosition().toPoint());
   m.modifiers = ModifiersFromQt(event.modifiers());
   m.when = TickCount();
   input::SetMouseLocation(m.where);
@@ -309,8 +313,7 @@ void ViewWidget::wheelEvent(QWheelEvent* event)
     return;
   TMouseEvent m;
   m.kind = MouseEventKind::Wheel;
-  QPoint global = event->globalPosition().toPoint();
-  m.where = {global.y(), global.x()};
+  m.where = FromQPoint(event->globalPosition().toPoint());
   m.modifiers = ModifiersFromQt(event->modifiers());
   m.wheelDelta = delta > 0 ? 1 : -1;
   m.when = TickCount();
@@ -335,7 +338,7 @@ bool ViewWidget::event(QEvent* event)
 {
   if (event->type() == QEvent::ToolTip && fView != nullptr) {
     auto* help = static_cast<QHelpEvent*>(event);
-    TView* view = fView->FindViewAt({help->pos().y(), help->pos().x()});
+    TView* view = fView->FindViewAt(FromQPoint(help->pos()));
     std::string text;
     for (TView* v = view; v != nullptr && text.empty(); v = v->GetSuperView())
       text = v->GetHelpText();
@@ -704,8 +707,7 @@ void WindowFrame::moveEvent(QMoveEvent* event)
   QWidget::moveEvent(event);
   if (fWindow == nullptr || fSyncing || gApplication == nullptr || !isVisible())
     return;
-  QPoint origin = fContent->mapToGlobal(QPoint(0, 0));
-  VPoint location{origin.y(), origin.x()};
+  VPoint location = FromQPoint(fContent->mapToGlobal(QPoint(0, 0)));
   if (!(location == fWindow->GetLocation())) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window, location] { window->Locate(location, false); });
@@ -775,9 +777,9 @@ void WindowFrame::dragMoveEvent(QDragMoveEvent* event)
     event->ignore();
     return;
   }
-  QPoint global = mapToGlobal(event->position().toPoint());
+  VPoint global = FromQPoint(mapToGlobal(event->position().toPoint()));
   TWindow* window = fWindow;
-  gApplication->RunProtected([&] { session->MoveTo(window, {global.y(), global.x()}); });
+  gApplication->RunProtected([&] { session->MoveTo(window, global); });
   if (session->GetTargetView() != nullptr)
     event->acceptProposedAction();
   else

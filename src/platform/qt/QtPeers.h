@@ -179,6 +179,7 @@ ViewWidget* WidgetOf(const TView& view);
 // Between our rectangles, texts (UTF-8 or UTF-16) and colours and Qt's.
 QRect ToQRect(const VRect& r);
 VRect FromQRect(const QRect& r);
+VPoint FromQPoint(const QPoint& p);
 QString ToQString(const std::string& text);
 QString ToQString(const std::u16string& text);
 std::u16string FromQString(const QString& text);
