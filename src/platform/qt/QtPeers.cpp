@@ -91,6 +91,17 @@ void DrawPicture(QPainter& painter, std::int16_t id)
     painter.drawImage(QPoint(0, 0), image);
 }
 
+// The framework's mouse event for a Qt pointer event, at its global position and now.
+TMouseEvent MouseEventFrom(const QSinglePointEvent& event, MouseEventKind kind)
+{
+  TMouseEvent m;
+  m.kind = kind;
+  m.where = FromQPoint(event.globalPosition().toPoint());
+  m.modifiers = ModifiersFromQt(event.modifiers());
+  m.when = TickCount();
+  return m;
+}
+
 void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget);
 
 // The standard look of the views the framework knows, with the painter's state kept.
@@ -262,11 +273,7 @@ void ViewWidget::SendMouse(QMouseEvent& event, int kind)
   TWindow* window = GetViewWindow();
   if (window == nullptr || gApplication == nullptr)
     return;
-  TMouseEvent m;
-  m.kind = static_cast<MouseEventKind>(kind);
-  m.where = FromQPoint(event.globalPosition().toPoint());
-  m.modifiers = ModifiersFromQt(event.modifiers());
-  m.when = TickCount();
+  TMouseEvent m = MouseEventFrom(event, static_cast<MouseEventKind>(kind));
   input::SetMouseLocation(m.where);
   input::SetModifiers(m.modifiers);
   gApplication->RunProtected([&] {
@@ -311,12 +318,8 @@ void ViewWidget::wheelEvent(QWheelEvent* event)
   int delta = event->angleDelta().y();
   if (window == nullptr || gApplication == nullptr || delta == 0)
     return;
-  TMouseEvent m;
-  m.kind = MouseEventKind::Wheel;
-  m.where = FromQPoint(event->globalPosition().toPoint());
-  m.modifiers = ModifiersFromQt(event->modifiers());
+  TMouseEvent m = MouseEventFrom(*event, MouseEventKind::Wheel);
   m.wheelDelta = delta > 0 ? 1 : -1;
-  m.when = TickCount();
   gApplication->RunProtected([&] { window->HandleMouseEvent(m); });
 }
 
