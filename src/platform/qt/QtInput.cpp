@@ -135,8 +135,7 @@ TKeyEvent KeyEventFromQt(const QKeyEvent& event)
   } else if (k.Has(kCommandKey) && k.key != 0) {
     k.text = std::u16string(1, static_cast<char16_t>(k.key));
   } else {
-    QString text = event.text();
-    k.text.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    k.text = FromQString(event.text());
   }
   return k;
 }

@@ -63,21 +63,6 @@ private:
   QPainter& fPainter;
 };
 
-QString ToQString(const std::string& text)
-{
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ToQString(const std::u16string& text)
-{
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string FromQString(const QString& text)
-{
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
 QWidget* ContainerOf(ViewPeer& peer)
 {
   if (auto* base = dynamic_cast<QtPeerBase*>(&peer))
@@ -104,6 +89,17 @@ void DrawPicture(QPainter& painter, std::int16_t id)
   QImage image;
   if (image.loadFromData(bytes->data(), static_cast<int>(bytes->size())))
     painter.drawImage(QPoint(0, 0), image);
+}
+
+// The framework's mouse event for a Qt pointer event, at its global position and now.
+TMouseEvent MouseEventFrom(const QSinglePointEvent& event, MouseEventKind kind)
+{
+  TMouseEvent m;
+  m.kind = kind;
+  m.where = FromQPoint(event.globalPosition().toPoint());
+  m.modifiers = ModifiersFromQt(event.modifiers());
+  m.when = TickCount();
+  return m;
 }
 
 void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget);
@@ -138,7 +134,7 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
     style->drawControl(QStyle::CE_RadioButton, &option, &painter, &widget);
   } else if (auto* text = dynamic_cast<TStaticText*>(&view)) {
     if (const auto& back = text->GetBackground())
-      painter.fillRect(rect, QColor::fromRgb(back->red >> 8, back->green >> 8, back->blue >> 8));
+      painter.fillRect(rect, ToQColor(*back));
     int align = text->GetJustification() == Justification::Center  ? Qt::AlignHCenter
                 : text->GetJustification() == Justification::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft;
@@ -210,6 +206,31 @@ VRect FromQRect(const QRect& r)
   return {r.top(), r.left(), r.top() + r.height(), r.left() + r.width()};
 }
 
+VPoint FromQPoint(const QPoint& p)
+{
+  return {p.y(), p.x()};
+}
+
+QString ToQString(const std::string& text)
+{
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ToQString(const std::u16string& text)
+{
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& text)
+{
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+QColor ToQColor(const RGBColor& colour)
+{
+  return QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
+}
+
 ViewWidget* WidgetOf(const TView& view)
 {
   auto* base = dynamic_cast<QtPeerBase*>(view.GetPeer());
@@ -252,12 +273,7 @@ void ViewWidget::SendMouse(QMouseEvent& event, int kind)
   TWindow* window = GetViewWindow();
   if (window == nullptr || gApplication == nullptr)
     return;
-  TMouseEvent m;
-  m.kind = static_cast<MouseEventKind>(kind);
-  QPoint global = event.globalPosition().toPoint();
-  m.where = {global.y(), global.x()};
-  m.modifiers = ModifiersFromQt(event.modifiers());
-  m.when = TickCount();
+  TMouseEvent m = MouseEventFrom(event, static_cast<MouseEventKind>(kind));
   input::SetMouseLocation(m.where);
   input::SetModifiers(m.modifiers);
   gApplication->RunProtected([&] {
@@ -302,13 +318,8 @@ void ViewWidget::wheelEvent(QWheelEvent* event)
   int delta = event->angleDelta().y();
   if (window == nullptr || gApplication == nullptr || delta == 0)
     return;
-  TMouseEvent m;
-  m.kind = MouseEventKind::Wheel;
-  QPoint global = event->globalPosition().toPoint();
-  m.where = {global.y(), global.x()};
-  m.modifiers = ModifiersFromQt(event->modifiers());
+  TMouseEvent m = MouseEventFrom(*event, MouseEventKind::Wheel);
   m.wheelDelta = delta > 0 ? 1 : -1;
-  m.when = TickCount();
   gApplication->RunProtected([&] { window->HandleMouseEvent(m); });
 }
 
@@ -330,7 +341,7 @@ bool ViewWidget::event(QEvent* event)
 {
   if (event->type() == QEvent::ToolTip && fView != nullptr) {
     auto* help = static_cast<QHelpEvent*>(event);
-    TView* view = fView->FindViewAt({help->pos().y(), help->pos().x()});
+    TView* view = fView->FindViewAt(FromQPoint(help->pos()));
     std::string text;
     for (TView* v = view; v != nullptr && text.empty(); v = v->GetSuperView())
       text = v->GetHelpText();
@@ -493,58 +504,69 @@ QtPeerBase::~QtPeerBase()
   fWidget->deleteLater();
 }
 
-void QtPeerBase::Frame()
+template <class Peer>
+void QtPeer<Peer>::FrameChanged()
 {
   if (TView* view = fWidget->GetView())
     fWidget->setGeometry(ToQRect(view->GetFrame()));
 }
 
-void QtPeerBase::Shown()
+template <class Peer>
+void QtPeer<Peer>::ShownChanged()
 {
   if (TView* view = fWidget->GetView())
     fWidget->setVisible(view->IsShown());
 }
 
-void QtPeerBase::Enabled()
+template <class Peer>
+void QtPeer<Peer>::EnabledChanged()
+{
+  StateChanged();
+}
+
+template <class Peer>
+void QtPeer<Peer>::StateChanged()
 {
   fWidget->SyncFromView();
   fWidget->update();
 }
 
-void QtPeerBase::State()
-{
-  fWidget->SyncFromView();
-  fWidget->update();
-}
-
-void QtPeerBase::Invalid(const VRect& area)
+template <class Peer>
+void QtPeer<Peer>::Invalidate(const VRect& area)
 {
   fWidget->update(ToQRect(area));
 }
 
-void QtPeerBase::UpdateNow()
+template <class Peer>
+void QtPeer<Peer>::UpdateNow()
 {
   fWidget->repaint();
 }
 
-void QtPeerBase::DrawStandard(const VRect&)
+template <class Peer>
+void QtPeer<Peer>::DrawNative(Port&, const VRect&)
 {
   if (fWidget->GetPainter() != nullptr && fWidget->GetView() != nullptr)
     DrawStandardLook(*fWidget->GetPainter(), *fWidget->GetView(), *fWidget);
 }
 
-void QtPeerBase::DrawRow(const VRect& rowRect, const std::string& text, bool highlighted)
+template <class Peer>
+void QtPeer<Peer>::DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted)
 {
   if (fWidget->GetPainter() != nullptr)
     DrawRowLook(*fWidget->GetPainter(), *fWidget, rowRect, text, highlighted);
 }
 
-void QtPeerBase::Focus()
+template <class Peer>
+void QtPeer<Peer>::TakeKeyboardFocus()
 {
   QWidget* focus = fWidget->GetNativeEditor() != nullptr ? fWidget->GetNativeEditor() : fWidget;
   if (!focus->hasFocus())
     focus->setFocus(Qt::OtherFocusReason);
 }
+
+template class QtPeer<ViewPeer>;
+template class QtPeer<WindowPeer>;
 
 namespace {
 
@@ -688,8 +710,7 @@ void WindowFrame::moveEvent(QMoveEvent* event)
   QWidget::moveEvent(event);
   if (fWindow == nullptr || fSyncing || gApplication == nullptr || !isVisible())
     return;
-  QPoint origin = fContent->mapToGlobal(QPoint(0, 0));
-  VPoint location{origin.y(), origin.x()};
+  VPoint location = FromQPoint(fContent->mapToGlobal(QPoint(0, 0)));
   if (!(location == fWindow->GetLocation())) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window, location] { window->Locate(location, false); });
@@ -759,9 +780,9 @@ void WindowFrame::dragMoveEvent(QDragMoveEvent* event)
     event->ignore();
     return;
   }
-  QPoint global = mapToGlobal(event->position().toPoint());
+  VPoint global = FromQPoint(mapToGlobal(event->position().toPoint()));
   TWindow* window = fWindow;
-  gApplication->RunProtected([&] { session->MoveTo(window, {global.y(), global.x()}); });
+  gApplication->RunProtected([&] { session->MoveTo(window, global); });
   if (session->GetTargetView() != nullptr)
     event->acceptProposedAction();
   else
@@ -785,7 +806,7 @@ void WindowFrame::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-QtWindowPeer::QtWindowPeer(WindowFrame* frame) : QtPeerBase(frame->GetContent()), fFrame(frame) {}
+QtWindowPeer::QtWindowPeer(WindowFrame* frame) : QtPeer(frame->GetContent()), fFrame(frame) {}
 
 QtWindowPeer::~QtWindowPeer()
 {

@@ -5,6 +5,9 @@
 
 #include <QWidget>
 
+#include <string>
+
+struct RGBColor;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
@@ -97,35 +100,28 @@ public:
   ViewWidget* GetWidget() const { return fWidget; }
 
 protected:
-  void Frame();
-  void Shown();
-  void Enabled();
-  void State();
-  void Invalid(const VRect& area);
-  void UpdateNow();
-  void DrawStandard(const VRect& area);
-  void DrawRow(const VRect& rowRect, const std::string& text, bool highlighted);
-  void Focus();
-
   ViewWidget* fWidget;
 };
 
-class QtViewPeer : public ViewPeer, public QtPeerBase {
+// A peer's operations on its widget, for the peers of views (Peer = ViewPeer) and of windows (WindowPeer).
+template <class Peer>
+class QtPeer : public Peer, public QtPeerBase {
 public:
   using QtPeerBase::QtPeerBase;
-  void FrameChanged() override { Frame(); }
-  void ShownChanged() override { Shown(); }
-  void EnabledChanged() override { Enabled(); }
-  void StateChanged() override { State(); }
-  void Invalidate(const VRect& area) override { Invalid(area); }
-  void UpdateNow() override { QtPeerBase::UpdateNow(); }
-  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
-  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
-  {
-    DrawRow(rowRect, text, highlighted);
-  }
-  void TakeKeyboardFocus() override { Focus(); }
+  void FrameChanged() override;
+  void ShownChanged() override;
+  void EnabledChanged() override;
+  void StateChanged() override;
+  void Invalidate(const VRect& area) override;
+  void UpdateNow() override;
+  void DrawNative(Port& port, const VRect& area) override;
+  void DrawListRow(Port& port, const VRect& rowRect, const std::string& text, bool highlighted) override;
+  void TakeKeyboardFocus() override;
 };
+extern template class QtPeer<ViewPeer>;
+extern template class QtPeer<WindowPeer>;
+
+using QtViewPeer = QtPeer<ViewPeer>;
 
 // The top-level widget of a window: an optional menu bar above the window's content widget.
 class WindowFrame : public QWidget {
@@ -161,7 +157,7 @@ private:
   bool fSyncing = false;
 };
 
-class QtWindowPeer : public WindowPeer, public QtPeerBase {
+class QtWindowPeer : public QtPeer<WindowPeer> {
 public:
   explicit QtWindowPeer(WindowFrame* frame);
   ~QtWindowPeer() override;
@@ -169,16 +165,6 @@ public:
 
   void FrameChanged() override;
   void ShownChanged() override;
-  void EnabledChanged() override { Enabled(); }
-  void StateChanged() override { State(); }
-  void Invalidate(const VRect& area) override { Invalid(area); }
-  void UpdateNow() override { QtPeerBase::UpdateNow(); }
-  void DrawNative(Port&, const VRect& area) override { DrawStandard(area); }
-  void DrawListRow(Port&, const VRect& rowRect, const std::string& text, bool highlighted) override
-  {
-    DrawRow(rowRect, text, highlighted);
-  }
-  void TakeKeyboardFocus() override { Focus(); }
   void TitleChanged() override;
   void BringToFront(bool activate) override;
   VRect GetStructureFrame() const override;
@@ -189,8 +175,15 @@ private:
 
 // The widget that a view's peer lives in (null for views without a Qt peer).
 ViewWidget* WidgetOf(const TView& view);
+
+// Between our rectangles, texts (UTF-8 or UTF-16) and colours and Qt's.
 QRect ToQRect(const VRect& r);
 VRect FromQRect(const QRect& r);
+VPoint FromQPoint(const QPoint& p);
+QString ToQString(const std::string& text);
+QString ToQString(const std::u16string& text);
+std::u16string FromQString(const QString& text);
+QColor ToQColor(const RGBColor& colour);
 
 // Makes the peers (used by the window system).
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent);

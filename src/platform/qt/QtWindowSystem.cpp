@@ -33,11 +33,6 @@ std::unique_ptr<QtWindowSystem>& Installed()
   return installed;
 }
 
-QString ToQString(const std::string& text)
-{
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::filesystem::path ToPath(const QString& text)
 {
   return std::filesystem::path(text.toStdString());
@@ -133,8 +128,7 @@ std::int16_t QtModalRunner::ShowAlert(std::int16_t, const std::string& text)
 
 bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
 {
-  QColor initial = QColor::fromRgb(colour.red >> 8, colour.green >> 8, colour.blue >> 8);
-  QColor chosen = QColorDialog::getColor(initial, nullptr, ToQString(prompt));
+  QColor chosen = QColorDialog::getColor(ToQColor(colour), nullptr, ToQString(prompt));
   if (!chosen.isValid())
     return false;
   QRgba64 wide = chosen.rgba64();
