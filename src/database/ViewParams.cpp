@@ -197,20 +197,7 @@ void CoupeParam::VisitStored(Walker& w)
   }
 }
 
-std::int16_t CoupeParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t CoupeParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void CoupeParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<CoupeParam>;
 
 // ---------------------------------------------------------------------------------------------
 // ProjParam
@@ -232,20 +219,7 @@ void ProjParam::VisitStored(Walker& w)
   w.Field(fSpare2);
 }
 
-std::int16_t ProjParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ProjParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ProjParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ProjParam>;
 
 // ---------------------------------------------------------------------------------------------
 // GreenParam
@@ -274,20 +248,7 @@ void GreenParam::VisitStored(Walker& w)
   w.Field(fUzoo);
 }
 
-std::int16_t GreenParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t GreenParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void GreenParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<GreenParam>;
 
 // ---------------------------------------------------------------------------------------------
 // OpenGLParam
@@ -396,20 +357,7 @@ void BaseParam::VisitStored(Walker& w)
   w.Field(fVisible);
 }
 
-std::int16_t BaseParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t BaseParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void BaseParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<BaseParam>;
 
 // ---------------------------------------------------------------------------------------------
 // WindowParam
@@ -478,17 +426,4 @@ void TriParam::VisitStored(Walker& w)
   w.Field(fSectionOrder);
 }
 
-std::int16_t TriParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t TriParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void TriParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<TriParam>;
