@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-class TKuvFile;
-
 // Printing settings of a document: page tiling, print frame and the five printing pens (207 bytes stored).
 class PrintingParam : public StoredRecord<PrintingParam> {
 public:
