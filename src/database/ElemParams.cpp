@@ -81,20 +81,7 @@ void BlocParam::VisitStored(Walker& w)
   w.Field(fSecondAngle);
 }
 
-std::int16_t BlocParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t BlocParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void BlocParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<BlocParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // OuvParam
@@ -156,20 +143,7 @@ void OuvParam::VisitStored(Walker& w)
   w.Field(fDupl);
 }
 
-std::int16_t OuvParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t OuvParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void OuvParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<OuvParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // HuiParam
@@ -194,20 +168,7 @@ void HuiParam::VisitStored(Walker& w)
   w.Field(fBcol);
 }
 
-std::int16_t HuiParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t HuiParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void HuiParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<HuiParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // Acc3Param
@@ -247,20 +208,7 @@ void Acc3Param::VisitStored(Walker& w)
   w.Field(fSpare3);
 }
 
-std::int16_t Acc3Param::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t Acc3Param::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void Acc3Param::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<Acc3Param, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // Acc2Param
@@ -281,20 +229,7 @@ void Acc2Param::VisitStored(Walker& w)
   w.Field(fDrawing);
 }
 
-std::int16_t Acc2Param::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t Acc2Param::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void Acc2Param::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<Acc2Param, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // PntBParam
@@ -321,20 +256,7 @@ void PntBParam::VisitStored(Walker& w)
   w.Field(fCount);
 }
 
-std::int16_t PntBParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t PntBParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void PntBParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<PntBParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // MltFaceParam
@@ -415,20 +337,7 @@ void CercleParam::VisitStored(Walker& w)
   w.Field(fRadius);
 }
 
-std::int16_t CercleParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t CercleParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void CercleParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<CercleParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // ContourParam
@@ -473,20 +382,7 @@ void ContourParam::VisitStored(Walker& w)
   w.Colour(fFillColour);
 }
 
-std::int16_t ContourParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ContourParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ContourParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ContourParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // TexteParam
@@ -524,20 +420,7 @@ void TexteParam::VisitStored(Walker& w)
   w.Field(fOffset);
 }
 
-std::int16_t TexteParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t TexteParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void TexteParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<TexteParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // CotaParam
@@ -561,20 +444,7 @@ void CotaParam::VisitStored(Walker& w)
   w.Field(fHist);
 }
 
-std::int16_t CotaParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t CotaParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void CotaParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<CotaParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // RaccordParam
@@ -593,20 +463,7 @@ void RaccordParam::VisitStored(Walker& w)
   w.Field(fSrac);
 }
 
-std::int16_t RaccordParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t RaccordParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void RaccordParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<RaccordParam, ElemParam>;
 
 // ---------------------------------------------------------------------------------------------
 // ElargirBlocParam
@@ -620,20 +477,7 @@ void ElargirBlocParam::VisitStored(Walker& w)
   w.Field(fAngle);
 }
 
-std::int16_t ElargirBlocParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ElargirBlocParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ElargirBlocParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ElargirBlocParam>;
 
 // ---------------------------------------------------------------------------------------------
 // DepParam
@@ -653,20 +497,7 @@ void DepParam::VisitStored(Walker& w)
   w.Field(fCount);
 }
 
-std::int16_t DepParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t DepParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void DepParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<DepParam>;
 
 // ---------------------------------------------------------------------------------------------
 // RotParam
@@ -682,17 +513,4 @@ void RotParam::VisitStored(Walker& w)
   w.Field(fCount);
 }
 
-std::int16_t RotParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t RotParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void RotParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<RotParam>;

@@ -14,7 +14,7 @@
 class TKuvFile;
 
 // Parameters of new wall blocks (229 bytes stored).
-class BlocParam : public ElemParam {
+class BlocParam : public StoredRecord<BlocParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlColour = 'coul',
@@ -47,10 +47,6 @@ public:
 
   BlocParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -78,7 +74,7 @@ public:
 };
 
 // Parameters of new openings (178 bytes stored). Sill, height and lintel keep lintel = sill + height.
-class OuvParam : public ElemParam {
+class OuvParam : public StoredRecord<OuvParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlWidth = 'larg',
@@ -100,10 +96,6 @@ public:
   static constexpr std::int16_t kTitle = 102;
 
   OuvParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   // Recomputes the dimension named by fFixedDimension from the other two, after one of them was edited.
   void UpdateFixedDimension();
@@ -130,7 +122,7 @@ public:
 };
 
 // Parameters of door and window frames placed from the frame library (118 bytes stored).
-class HuiParam : public ElemParam {
+class HuiParam : public StoredRecord<HuiParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlScale = 'dila',
@@ -147,10 +139,6 @@ public:
 
   HuiParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -165,7 +153,7 @@ public:
 };
 
 // Parameters of placed 3-D library accessories (214 bytes stored).
-class Acc3Param : public ElemParam {
+class Acc3Param : public StoredRecord<Acc3Param, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlScaleX = 'dilx',
@@ -182,10 +170,6 @@ public:
   static constexpr std::int16_t kTitle = 107;
 
   Acc3Param();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -205,7 +189,7 @@ public:
 };
 
 // Parameters of placed 2-D symbols, drawings taken from a library document (114 bytes stored).
-class Acc2Param : public ElemParam {
+class Acc2Param : public StoredRecord<Acc2Param, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlAngle = 'angl',
@@ -217,10 +201,6 @@ public:
   static constexpr std::int16_t kTitle = 109;
 
   Acc2Param();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -237,7 +217,7 @@ public:
 };
 
 // Parameters of new point elements (144 bytes stored).
-class PntBParam : public ElemParam {
+class PntBParam : public StoredRecord<PntBParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlForce = 'forc',
@@ -249,10 +229,6 @@ public:
   static constexpr std::int16_t kTitle = 111;
 
   PntBParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -315,7 +291,7 @@ public:
 };
 
 // Parameters of new arcs and circles (144 bytes stored).
-class CercleParam : public ElemParam {
+class CercleParam : public StoredRecord<CercleParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlLineType = 'txtr',
@@ -330,10 +306,6 @@ public:
 
   CercleParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -346,7 +318,7 @@ public:
 };
 
 // Parameters of new outlines: polygons, rectangles, ellipses, rooms (2224 bytes stored).
-class ContourParam : public ElemParam {
+class ContourParam : public StoredRecord<ContourParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlLineType = 'txtr',
@@ -368,10 +340,6 @@ public:
   static constexpr std::int16_t kNameMessage = 305;
 
   ContourParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -396,7 +364,7 @@ public:
 };
 
 // Parameters of new texts, and of the leaders of the outline tool (175 bytes stored).
-class TexteParam : public ElemParam {
+class TexteParam : public StoredRecord<TexteParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlColour = 'coul',
@@ -413,10 +381,6 @@ public:
   static constexpr std::int16_t kTitle = 105;
 
   TexteParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -435,7 +399,7 @@ public:
 };
 
 // Parameters of new dimensions (169 bytes stored).
-class CotaParam : public ElemParam {
+class CotaParam : public StoredRecord<CotaParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlStyle = 'styl',
@@ -445,10 +409,6 @@ public:
   static constexpr std::int16_t kTitle = 106;
 
   CotaParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -464,7 +424,7 @@ public:
 
 // Parameters of the junctions between walls and of the junction of segments (73 bytes stored).
 // New junctions go to layer 2.
-class RaccordParam : public ElemParam {
+class RaccordParam : public StoredRecord<RaccordParam, ElemParam> {
 public:
   enum Control : std::uint32_t {
     kControlCut = 'coup',
@@ -476,10 +436,6 @@ public:
 
   RaccordParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -488,7 +444,7 @@ public:
 };
 
 // Settings of the block-widening tool (48 bytes stored).
-class ElargirBlocParam : public SettingsRecord {
+class ElargirBlocParam : public StoredRecord<ElargirBlocParam> {
 public:
   enum Control : std::uint32_t {
     kControlWidening = 'elar',
@@ -496,10 +452,6 @@ public:
   };
 
   ElargirBlocParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -509,7 +461,7 @@ public:
 };
 
 // Settings of the move tools (108 bytes stored).
-class DepParam : public SettingsRecord {
+class DepParam : public StoredRecord<DepParam> {
 public:
   enum Control : std::uint32_t {
     kControlMoveX = 'depx',
@@ -518,10 +470,6 @@ public:
   };
 
   DepParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -534,7 +482,7 @@ public:
 };
 
 // Settings of the rotation tools (84 bytes stored).
-class RotParam : public SettingsRecord {
+class RotParam : public StoredRecord<RotParam> {
 public:
   enum Control : std::uint32_t {
     kControlAngle = 'angl',
@@ -544,10 +492,6 @@ public:
   };
 
   RotParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);

@@ -52,20 +52,7 @@ void PrintingParam::VisitStored(Walker& w)
   }
 }
 
-std::int16_t PrintingParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t PrintingParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void PrintingParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<PrintingParam>;
 
 int PrintingParam::PenOf(std::int32_t width)
 {
@@ -133,20 +120,7 @@ void ImportParam::VisitStored(Walker& w)
   w.Field(fOpenings);
 }
 
-std::int16_t ImportParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ImportParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ImportParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ImportParam>;
 
 // ---------------------------------------------------------------------------------------------
 // DWGDXFParam
@@ -163,17 +137,4 @@ void DWGDXFParam::VisitStored(Walker& w)
   w.Field(fByte2);
 }
 
-std::int16_t DWGDXFParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t DWGDXFParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void DWGDXFParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<DWGDXFParam>;

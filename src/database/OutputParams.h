@@ -8,10 +8,8 @@
 
 #include <cstdint>
 
-class TKuvFile;
-
 // Printing settings of a document: page tiling, print frame and the five printing pens (207 bytes stored).
-class PrintingParam : public SettingsRecord {
+class PrintingParam : public StoredRecord<PrintingParam> {
 public:
   static constexpr int kPens = 5;
 
@@ -29,11 +27,6 @@ public:
 
   PrintingParam();
 
-  // Colours are read through the file's colour conversion.
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   // The pen (0 to 4) of a line of that width index.
   static int PenOf(std::int32_t width);
 
@@ -43,6 +36,7 @@ public:
   void ApplyToPen(std::int32_t* width, std::uint32_t* colour, std::uint32_t workingPlaneColour,
                   std::uint32_t selectionColour);
 
+  // Colours are read through the file's colour conversion.
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -58,7 +52,7 @@ public:
 
 // Settings of the importers of the older drawing formats (69 bytes stored, in the application
 // preference file).
-class ImportParam : public SettingsRecord {
+class ImportParam : public StoredRecord<ImportParam> {
 public:
   enum Control : std::uint32_t {
     kControlRatio = 'rapp',
@@ -83,10 +77,6 @@ public:
   // Once the program's font table is built, the two fonts are looked up in it; before, both are 1.
   ImportParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -106,7 +96,7 @@ public:
 };
 
 // Settings of the DWG/DXF exchange page (54 bytes stored, in the application preference file).
-class DWGDXFParam : public SettingsRecord {
+class DWGDXFParam : public StoredRecord<DWGDXFParam> {
 public:
   enum Control : std::uint32_t {
     kControlIprm = 'iprm',
@@ -118,10 +108,6 @@ public:
   enum Units : std::int32_t { kMetric = 1, kEnglish = 2, kAutomatic = 3 };
 
   DWGDXFParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);

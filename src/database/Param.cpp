@@ -30,20 +30,7 @@ template void ElemParam::VisitStored<StoredWriter>(StoredWriter&);
 template void ElemParam::VisitStored<StoredReader>(StoredReader&);
 template void ElemParam::VisitStored<StoredSizer>(StoredSizer&);
 
-std::int16_t ElemParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ElemParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ElemParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ElemParam>;
 
 std::int16_t ElemParam::Edit(TKuvDoc* doc)
 {

@@ -20,12 +20,24 @@ public:
   SettingsRecord& operator=(const SettingsRecord&) { return *this; }
 };
 
+// Gives a record the reading, writing and sizing of the stored fields its VisitStored lists (see
+// database/ParamFields.h); a failed read answers its code and changes nothing. It adds no member and
+// no virtual, so the record's layout stays its own; the record's source instantiates it once it has
+// defined VisitStored.
+template <class Derived, class Base = SettingsRecord>
+class StoredRecord : public Base {
+public:
+  std::int16_t Read(TKuvFile* file);
+  std::int16_t Write(TKuvFile* file);
+  void DoNeedDiskSpace(std::int32_t& total);
+};
+
 // Base of the settings records that are switch sets or the grid; it holds nothing of its own.
 class FoncParam : public SettingsRecord {};
 
 // The common part of every element parameter record: what a new element takes over from the record
 // (layer, reference, drawing membership, plane number, two option bytes). Stored in 48 bytes.
-class ElemParam : public SettingsRecord {
+class ElemParam : public StoredRecord<ElemParam> {
 public:
   // Controls of the element-parameter palettes and dialog.
   enum Control : std::uint32_t {
@@ -38,10 +50,6 @@ public:
   static constexpr std::int16_t kTitle = 100;
 
   ElemParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   // The element-parameter dialog on this record (reference and drawing membership); non-zero when
   // the user confirmed, the edited values then stored back.

@@ -1,6 +1,7 @@
 // The walkers that read, write and size a settings record's stored fields from the one order the record gives.
 #pragma once
 
+#include "database/Param.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/TKuvFile.h"
@@ -122,4 +123,22 @@ void SizeStored(Record& record, std::int32_t& total)
 {
   StoredSizer sizer(total);
   record.VisitStored(sizer);
+}
+
+template <class Derived, class Base>
+std::int16_t StoredRecord<Derived, Base>::Read(TKuvFile* file)
+{
+  return ReadStored(static_cast<Derived&>(*this), file);
+}
+
+template <class Derived, class Base>
+std::int16_t StoredRecord<Derived, Base>::Write(TKuvFile* file)
+{
+  return WriteStored(static_cast<Derived&>(*this), file);
+}
+
+template <class Derived, class Base>
+void StoredRecord<Derived, Base>::DoNeedDiskSpace(std::int32_t& total)
+{
+  SizeStored(static_cast<Derived&>(*this), total);
 }

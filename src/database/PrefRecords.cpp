@@ -87,17 +87,4 @@ void PrefAff::VisitStored(Walker& w)
   w.Field(fCouleur);
 }
 
-std::int16_t PrefAff::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t PrefAff::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void PrefAff::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<PrefAff>;

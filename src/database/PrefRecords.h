@@ -95,7 +95,7 @@ private:
 };
 
 // The display defaults of a document: how each element family is shown, and the forced colour.
-class PrefAff : public SettingsRecord {
+class PrefAff : public StoredRecord<PrefAff> {
 public:
   static constexpr int kFamilles = 12;
   enum Mode : std::int32_t { kComplet = 0, kSimplifie = 1, kCache = 2 };
@@ -109,11 +109,6 @@ public:
   static constexpr std::int32_t kDiskSize = 62;
 
   PrefAff();
-
-  // A failed read answers its code and changes nothing.
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);

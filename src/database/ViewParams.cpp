@@ -13,16 +13,11 @@ EAngle Degrees(double degrees)
   return EAngle(degrees / 180 * kPi);
 }
 
-EShort LimitedShort(std::int16_t value, double min, double max)
+// A field holding value whose limits are then narrowed; setting limits never clamps the value.
+template <class Field, class Value>
+Field Limited(Value value, double min, double max)
 {
-  EShort field(value);
-  field.SetLimits(min, max);
-  return field;
-}
-
-EReel LimitedReel(double value, double min, double max)
-{
-  EReel field(value);
+  Field field(value);
   field.SetLimits(min, max);
   return field;
 }
@@ -50,11 +45,11 @@ PersParam::PersParam()
       fShadowMode(0),
       fSelc(0),
       fSpare1(0),
-      fSunDay(LimitedShort(14, 1, 31)),
-      fSunMonth(LimitedShort(7, 1, 12)),
+      fSunDay(Limited<EShort>(14, 1, 31)),
+      fSunMonth(Limited<EShort>(7, 1, 12)),
       fSunYear(2000),
-      fSunHour(LimitedShort(15, 1, 24)),
-      fSunMinute(LimitedShort(1, 1, 60)),
+      fSunHour(Limited<EShort>(15, 1, 24)),
+      fSunMinute(Limited<EShort>(1, 1, 60)),
       fLatitude(Degrees(45)),
       fAttenuatedLight(75),
       fAmplifiedLight(0),
@@ -197,20 +192,7 @@ void CoupeParam::VisitStored(Walker& w)
   }
 }
 
-std::int16_t CoupeParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t CoupeParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void CoupeParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<CoupeParam>;
 
 // ---------------------------------------------------------------------------------------------
 // ProjParam
@@ -232,20 +214,7 @@ void ProjParam::VisitStored(Walker& w)
   w.Field(fSpare2);
 }
 
-std::int16_t ProjParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t ProjParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void ProjParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<ProjParam>;
 
 // ---------------------------------------------------------------------------------------------
 // GreenParam
@@ -274,20 +243,7 @@ void GreenParam::VisitStored(Walker& w)
   w.Field(fUzoo);
 }
 
-std::int16_t GreenParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t GreenParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void GreenParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<GreenParam>;
 
 // ---------------------------------------------------------------------------------------------
 // OpenGLParam
@@ -301,12 +257,12 @@ OpenGLParam::OpenGLParam()
       fLightY(-3000000),
       fLightZ(2000000),
       fAtInfinity(1),
-      fAmbient(LimitedReel(0.5, 0.001, 10)),
-      fDiffuse(LimitedReel(0.2, 0.001, 100)),
-      fSpecular(LimitedReel(0.2, 0.001, 100)),
-      fShininess(LimitedReel(0.0, 0.0001, 128)),
-      fConstantAttenuation(LimitedReel(0.1, 0.001, 100)),
-      fLinearAttenuation(LimitedReel(0.025, 0.001, 100))
+      fAmbient(Limited<EReel>(0.5, 0.001, 10)),
+      fDiffuse(Limited<EReel>(0.2, 0.001, 100)),
+      fSpecular(Limited<EReel>(0.2, 0.001, 100)),
+      fShininess(Limited<EReel>(0.0, 0.0001, 128)),
+      fConstantAttenuation(Limited<EReel>(0.1, 0.001, 100)),
+      fLinearAttenuation(Limited<EReel>(0.025, 0.001, 100))
 {
 }
 
@@ -320,7 +276,7 @@ SelectParam::SelectParam()
       fScaleZ(2.0),
       fLassoTop(400000),
       fLassoBottom(-100000),
-      fSnapDistance(LimitedShort(20, 1, 100)),
+      fSnapDistance(Limited<EShort>(20, 1, 100)),
       fMvwp(1),
       fPang(Degrees(5)),
       fRang(Degrees(30)),
@@ -396,20 +352,7 @@ void BaseParam::VisitStored(Walker& w)
   w.Field(fVisible);
 }
 
-std::int16_t BaseParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t BaseParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void BaseParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<BaseParam>;
 
 // ---------------------------------------------------------------------------------------------
 // WindowParam
@@ -478,17 +421,4 @@ void TriParam::VisitStored(Walker& w)
   w.Field(fSectionOrder);
 }
 
-std::int16_t TriParam::Read(TKuvFile* file)
-{
-  return ReadStored(*this, file);
-}
-
-std::int16_t TriParam::Write(TKuvFile* file)
-{
-  return WriteStored(*this, file);
-}
-
-void TriParam::DoNeedDiskSpace(std::int32_t& total)
-{
-  SizeStored(*this, total);
-}
+template class StoredRecord<TriParam>;

@@ -97,7 +97,7 @@ public:
 
 // Section drawing settings: up to four parallel cut planes and the five domains they separate
 // (421 bytes stored). One per document and one per named section.
-class CoupeParam : public SettingsRecord {
+class CoupeParam : public StoredRecord<CoupeParam> {
 public:
   static constexpr int kDomains = 5;
   static constexpr int kPlanes = 4;
@@ -147,10 +147,6 @@ public:
 
   CoupeParam();
 
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
-
   template <class Walker>
   void VisitStored(Walker& w);
 
@@ -160,7 +156,7 @@ public:
 };
 
 // Projection palette settings (52 bytes stored).
-class ProjParam : public SettingsRecord {
+class ProjParam : public StoredRecord<ProjParam> {
 public:
   enum Control : std::uint32_t {
     kControlStep = 'pas-',
@@ -170,10 +166,6 @@ public:
   };
 
   ProjParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -187,7 +179,7 @@ public:
 };
 
 // Working-plane palette settings (55 bytes stored).
-class GreenParam : public SettingsRecord {
+class GreenParam : public StoredRecord<GreenParam> {
 public:
   enum Control : std::uint32_t {
     kControlStep = 'pas-',
@@ -202,10 +194,6 @@ public:
   enum OpenGLMode : std::int32_t { kNoOpenGL = 0, kOpenGLSegments = 1, kOpenGLFaces = 2 };
 
   GreenParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -350,7 +338,7 @@ public:
 };
 
 // The user's box (1 byte stored: whether it is shown); its corners live in the element database.
-class BaseParam : public SettingsRecord {
+class BaseParam : public StoredRecord<BaseParam> {
 public:
   enum Control : std::uint32_t {
     kControlVisible = 'bvis',
@@ -363,10 +351,6 @@ public:
   };
 
   BaseParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);
@@ -426,13 +410,9 @@ public:
 };
 
 // Sort orders of the named-drawing, layer and section lists (6 bytes stored, drawings first).
-class TriParam : public SettingsRecord {
+class TriParam : public StoredRecord<TriParam> {
 public:
   TriParam();
-
-  std::int16_t Read(TKuvFile* file);
-  std::int16_t Write(TKuvFile* file);
-  void DoNeedDiskSpace(std::int32_t& total);
 
   template <class Walker>
   void VisitStored(Walker& w);

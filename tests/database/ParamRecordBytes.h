@@ -1,9 +1,15 @@
-// Test helpers for settings records: the bytes a record writes, its announced size, reading it from bytes.
+// Test helpers for settings records: the bytes a record writes, its announced size, reading it from
+// bytes, and the checks every record table runs (size against bytes written, round trip, cut reads).
 #pragma once
 
 #include "foundation/StreamBytes.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace paramrecords {
 
@@ -31,6 +37,95 @@ std::int16_t ReadBytes(R& record, const Bytes& bytes, std::uint32_t formatVersio
     f->SetFormatVersion(formatVersion);
     return record.Read(f);
   });
+}
+
+// One row per record: the size its tables give, and a change of stored fields away from the defaults.
+struct RecordCase {
+  std::string name;
+  std::int32_t size;
+  // The announced size of a fresh record and the bytes it writes.
+  std::function<void(std::int32_t& announced, Bytes& written)> sizes;
+  // The bytes of a fresh record, of the changed one, and of a fresh record that read the changed bytes.
+  std::function<void(Bytes& defaults, Bytes& changed, Bytes& readBack)> roundTrip;
+  // Reads the first `cut` bytes of the changed record into a fresh one: the code, and the bytes the
+  // fresh record writes before and after.
+  std::function<std::int16_t(std::size_t cut, Bytes& before, Bytes& after)> cutRead;
+};
+
+template <class R>
+RecordCase Row(const char* name, std::int32_t size, std::function<void(R&)> change)
+{
+  RecordCase row;
+  row.name = name;
+  row.size = size;
+  row.sizes = [](std::int32_t& announced, Bytes& written) {
+    R record;
+    announced = SizeOf(record);
+    written = BytesOf(record);
+  };
+  row.roundTrip = [change](Bytes& defaults, Bytes& changed, Bytes& readBack) {
+    R fresh;
+    defaults = BytesOf(fresh);
+    R record;
+    change(record);
+    changed = BytesOf(record);
+    R reader;
+    EXPECT_EQ(ReadBytes(reader, changed), 0);
+    readBack = BytesOf(reader);
+  };
+  row.cutRead = [change](std::size_t cut, Bytes& before, Bytes& after) {
+    R record;
+    change(record);
+    Bytes changed = BytesOf(record);
+    changed.resize(cut);
+    R reader;
+    before = BytesOf(reader);
+    std::int16_t code = ReadBytes(reader, changed);
+    after = BytesOf(reader);
+    return code;
+  };
+  return row;
+}
+
+// Every record announces exactly the size its tables give, and writes that many bytes.
+inline void ExpectAnnouncedSizeIsTheBytesWritten(const std::vector<RecordCase>& rows)
+{
+  for (const RecordCase& row : rows) {
+    std::int32_t announced = -1;
+    Bytes written;
+    row.sizes(announced, written);
+    EXPECT_EQ(announced, row.size) << row.name;
+    EXPECT_EQ(written.size(), std::size_t(row.size)) << row.name;
+  }
+}
+
+// A record that stores nothing has no change to show in its bytes.
+inline void ExpectReadingWhatWasWrittenGivesTheSameRecord(const std::vector<RecordCase>& rows)
+{
+  for (const RecordCase& row : rows) {
+    Bytes defaults, changed, readBack;
+    row.roundTrip(defaults, changed, readBack);
+    if (row.size > 0) {
+      EXPECT_NE(changed, defaults) << row.name << ": the change must reach the file";
+    }
+    EXPECT_EQ(readBack, changed) << row.name;
+  }
+}
+
+// Reading any cut of the changed bytes fails and leaves the fresh record as it was.
+inline void ExpectFailedReadLeavesTheRecordAsItWas(const std::vector<RecordCase>& rows)
+{
+  for (const RecordCase& row : rows) {
+    const std::size_t size = std::size_t(row.size);
+    for (std::size_t cut : {std::size_t(0), std::size_t(1), size / 2, size - 1}) {
+      if (cut >= size)
+        continue;  // a record of one byte or none has fewer cuts
+      Bytes before, after;
+      std::int16_t code = row.cutRead(cut, before, after);
+      EXPECT_NE(code, 0) << row.name << " cut at " << cut;
+      EXPECT_EQ(after, before) << row.name << " cut at " << cut;
+    }
+  }
 }
 
 }  // namespace paramrecords

@@ -3,6 +3,7 @@
 #include "database/Param.h"
 #include "database/ViewParams.h"
 
+#include "ParamRecordBytes.h"
 #include "drawing/ColorMaps.h"
 #include "foundation/BDate.h"
 #include "foundation/Fontes.h"
@@ -11,10 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+using paramrecords::BytesOf;
+using paramrecords::ExpectAnnouncedSizeIsTheBytesWritten;
+using paramrecords::ExpectFailedReadLeavesTheRecordAsItWas;
+using paramrecords::ExpectReadingWhatWasWrittenGivesTheSameRecord;
+using paramrecords::RecordCase;
+using paramrecords::Row;
 using streambytes::Append;
 using streambytes::Bytes;
 using streambytes::Hex;
@@ -24,52 +30,6 @@ using streambytes::Written;
 namespace {
 
 constexpr double kDegree = kPi / 180;
-
-template <class R>
-Bytes BytesOf(R& record)
-{
-  return Written([&](TKuvFile* f) { return record.Write(f); });
-}
-
-template <class R>
-std::int32_t SizeOf(R& record)
-{
-  std::int32_t total = 0;
-  record.DoNeedDiskSpace(total);
-  return total;
-}
-
-// One row per record: its announced size, and a change of stored fields away from the defaults.
-struct RecordCase {
-  std::string name;
-  std::int32_t size;
-  std::function<void(std::int32_t& announced, Bytes& written)> sizes;
-  std::function<void(Bytes& defaults, Bytes& changed, Bytes& readBack)> roundTrip;
-};
-
-template <class R>
-RecordCase Row(const char* name, std::int32_t size, std::function<void(R&)> change)
-{
-  RecordCase row;
-  row.name = name;
-  row.size = size;
-  row.sizes = [](std::int32_t& announced, Bytes& written) {
-    R record;
-    announced = SizeOf(record);
-    written = BytesOf(record);
-  };
-  row.roundTrip = [change](Bytes& defaults, Bytes& changed, Bytes& readBack) {
-    R fresh;
-    defaults = BytesOf(fresh);
-    R record;
-    change(record);
-    changed = BytesOf(record);
-    R reader;
-    EXPECT_EQ(ReadFrom(changed, [&](TKuvFile* f) { return reader.Read(f); }), 0);
-    readBack = BytesOf(reader);
-  };
-  return row;
-}
 
 std::vector<RecordCase> AllRecords()
 {
@@ -147,25 +107,17 @@ protected:
 
 TEST_F(SettingsRecords, AnnouncedSizeIsTheBytesWritten)
 {
-  for (const RecordCase& row : AllRecords()) {
-    std::int32_t announced = -1;
-    Bytes written;
-    row.sizes(announced, written);
-    EXPECT_EQ(announced, row.size) << row.name;
-    EXPECT_EQ(written.size(), std::size_t(row.size)) << row.name;
-  }
+  ExpectAnnouncedSizeIsTheBytesWritten(AllRecords());
 }
 
 TEST_F(SettingsRecords, ReadingWhatWasWrittenGivesTheSameRecord)
 {
-  for (const RecordCase& row : AllRecords()) {
-    Bytes defaults, changed, readBack;
-    row.roundTrip(defaults, changed, readBack);
-    if (row.size > 0) {
-      EXPECT_NE(changed, defaults) << row.name << ": the change must reach the file";
-    }
-    EXPECT_EQ(readBack, changed) << row.name;
-  }
+  ExpectReadingWhatWasWrittenGivesTheSameRecord(AllRecords());
+}
+
+TEST_F(SettingsRecords, EveryRecordCutShortReportsItAndStaysAsItWas)
+{
+  ExpectFailedReadLeavesTheRecordAsItWas(AllRecords());
 }
 
 // Layer 3, reference -5, drawings 1, 33 and 97, plane 7, option bytes 1 and 2.

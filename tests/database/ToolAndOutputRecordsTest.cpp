@@ -13,8 +13,12 @@
 #include <vector>
 
 using paramrecords::BytesOf;
+using paramrecords::ExpectAnnouncedSizeIsTheBytesWritten;
+using paramrecords::ExpectFailedReadLeavesTheRecordAsItWas;
+using paramrecords::ExpectReadingWhatWasWrittenGivesTheSameRecord;
 using paramrecords::ReadBytes;
-using paramrecords::SizeOf;
+using paramrecords::RecordCase;
+using paramrecords::Row;
 using streambytes::Bytes;
 
 namespace {
@@ -27,54 +31,6 @@ void ChangeCommonPart(ElemParam& p)
   p.fPlane.Set(9);
   p.fOption1 = 1;
   p.fOption2 = 3;
-}
-
-// One row per record: the size its tables give, and a change of every stored field.
-struct RecordCase {
-  std::string name;
-  std::int32_t size;
-  // The announced size of a fresh record and the bytes it writes.
-  std::function<void(std::int32_t& announced, Bytes& written)> sizes;
-  // The bytes of a fresh record, of the changed one, and of a fresh record that read the changed bytes.
-  std::function<void(Bytes& defaults, Bytes& changed, Bytes& readBack)> roundTrip;
-  // Reads the first `cut` bytes of the changed record into a fresh one: the code, and the bytes the
-  // fresh record writes before and after.
-  std::function<std::int16_t(std::size_t cut, Bytes& before, Bytes& after)> cutRead;
-};
-
-template <class R>
-RecordCase Row(const char* name, std::int32_t size, std::function<void(R&)> change)
-{
-  RecordCase row;
-  row.name = name;
-  row.size = size;
-  row.sizes = [](std::int32_t& announced, Bytes& written) {
-    R record;
-    announced = SizeOf(record);
-    written = BytesOf(record);
-  };
-  row.roundTrip = [change](Bytes& defaults, Bytes& changed, Bytes& readBack) {
-    R fresh;
-    defaults = BytesOf(fresh);
-    R record;
-    change(record);
-    changed = BytesOf(record);
-    R reader;
-    EXPECT_EQ(ReadBytes(reader, changed), 0);
-    readBack = BytesOf(reader);
-  };
-  row.cutRead = [change](std::size_t cut, Bytes& before, Bytes& after) {
-    R record;
-    change(record);
-    Bytes changed = BytesOf(record);
-    changed.resize(cut);
-    R reader;
-    before = BytesOf(reader);
-    std::int16_t code = ReadBytes(reader, changed);
-    after = BytesOf(reader);
-    return code;
-  };
-  return row;
 }
 
 std::vector<RecordCase> AllRecords()
@@ -305,36 +261,17 @@ protected:
 
 TEST_F(ToolAndOutputRecords, AnnouncedSizeIsTheBytesWritten)
 {
-  for (const RecordCase& row : AllRecords()) {
-    std::int32_t announced = -1;
-    Bytes written;
-    row.sizes(announced, written);
-    EXPECT_EQ(announced, row.size) << row.name;
-    EXPECT_EQ(written.size(), std::size_t(row.size)) << row.name;
-  }
+  ExpectAnnouncedSizeIsTheBytesWritten(AllRecords());
 }
 
 TEST_F(ToolAndOutputRecords, ReadingWhatWasWrittenGivesTheSameRecord)
 {
-  for (const RecordCase& row : AllRecords()) {
-    Bytes defaults, changed, readBack;
-    row.roundTrip(defaults, changed, readBack);
-    EXPECT_NE(changed, defaults) << row.name << ": the change must reach the file";
-    EXPECT_EQ(readBack, changed) << row.name;
-  }
+  ExpectReadingWhatWasWrittenGivesTheSameRecord(AllRecords());
 }
 
 TEST_F(ToolAndOutputRecords, FailedReadReportsItAndLeavesTheRecordAsItWas)
 {
-  for (const RecordCase& row : AllRecords()) {
-    const std::size_t size = std::size_t(row.size);
-    for (std::size_t cut : {std::size_t(0), std::size_t(1), size / 2, size - 1}) {
-      Bytes before, after;
-      std::int16_t code = row.cutRead(cut, before, after);
-      EXPECT_NE(code, 0) << row.name << " cut at " << cut;
-      EXPECT_EQ(after, before) << row.name << " cut at " << cut;
-    }
-  }
+  ExpectFailedReadLeavesTheRecordAsItWas(AllRecords());
 }
 
 namespace {
