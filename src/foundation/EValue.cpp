@@ -3,6 +3,7 @@
 
 #include "foundation/TKuvFile.h"
 #include "platform/Locale.h"
+#include "platform/Utf.h"
 
 #include <clocale>
 #include <cmath>
@@ -73,43 +74,6 @@ void Replace(char* s, char from, char to)
       *s = to;
 }
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The program's 8-bit texts are UTF-8; an unpaired surrogate becomes the replacement character.
-std::string Utf8FromUtf16(const std::u16string& text)
-{
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    bool high = c >= 0xD800 && c <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
 }  // namespace
 
 void Virgule2Point(char* s)
@@ -147,7 +111,7 @@ int16_t EValue::SetUniStr(const std::u16string* text)
 {
   if (!text)
     return 0;
-  std::string bytes = Utf8FromUtf16(*text);
+  std::string bytes = platform::Utf16ToUtf8(*text);
   return SetStr(bytes.c_str());
 }
 
