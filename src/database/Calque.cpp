@@ -129,18 +129,6 @@ std::uint32_t LCalque::AddElem(ECalque& layer)
   return Ajouter(&copy);
 }
 
-std::uint32_t LCalque::FirstDeleted()
-{
-  bool wasLocked = IsLocked();
-  std::uint32_t found = 0;
-  for (std::uint32_t id = 1; id <= GetNbElem() && found == 0; ++id)
-    if (GetElement(id)->EstEffacable())
-      found = id;
-  if (!wasLocked)
-    Unlock();
-  return found;
-}
-
 std::uint32_t LCalque::DialAdd(TKuvDoc* doc)
 {
   std::uint32_t reused = FirstDeleted();

@@ -77,8 +77,6 @@ public:
   // Reads a layer chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 
-  // The first deleted layer, 0 when none is.
-  std::uint32_t FirstDeleted();
 };
 
 // A named preset: the state of every layer when it was made, plus 8 for a layer that was not

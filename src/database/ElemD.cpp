@@ -472,16 +472,6 @@ void ElemD::DoNeedDiskSpace(std::int32_t& total)
 
 // DListe
 
-std::uint32_t DListe::FirstDeleted()
-{
-  std::uint32_t found = 0;
-  for (std::uint32_t id = 1; id <= GetNbElem() && found == 0; ++id)
-    if (GetElement(id)->EstEffacable())
-      found = id;
-  Unlock();
-  return found;
-}
-
 std::int16_t DListe::AddDListe(const char* name, TKuvDoc* doc)
 {
   if (GetNbElem() >= kMaxRecords || GetNbElemTrier() >= gMaxDrawingNumber)

@@ -154,8 +154,6 @@ public:
   std::int16_t ReadListe220405(TKuvFile* file);
   std::int16_t ReadListe260300(TKuvFile* file, TKuvDoc* doc = nullptr);
 
-  // The first drawing marked deleted, 0 when none is.
-  std::uint32_t FirstDeleted();
 
 private:
   using Reader = std::int16_t (ElemD::*)(TKuvFile*);

@@ -181,14 +181,10 @@ std::uint32_t EnvListe::StoreNamed(const EnvironnementTrv& record)
     return existing;
   }
 
-  std::uint32_t id = 0;
-  for (std::uint32_t i = 1; i <= GetNbElem() && id == 0; ++i) {
-    auto* slot = static_cast<EnvironnementTrv*>(GetElement(i));
-    if (slot->EstEffacable()) {
-      copy.SetID(i);
-      *slot = copy;
-      id = i;
-    }
+  std::uint32_t id = FirstDeleted();
+  if (id != 0) {
+    copy.SetID(id);
+    *static_cast<EnvironnementTrv*>(GetElement(id)) = copy;
   }
   Unlock();
   if (id == 0)

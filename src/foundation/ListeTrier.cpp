@@ -136,3 +136,15 @@ std::uint32_t ListeTrier::GetIDRef(std::uint32_t position)
   fIndex->Unlock();
   return id;
 }
+
+std::uint32_t ListeTrier::FirstDeleted()
+{
+  bool wasLocked = IsLocked();
+  std::uint32_t found = 0;
+  for (std::uint32_t id = 1; id <= GetNbElem() && found == 0; ++id)
+    if (GetElement(id)->EstEffacable())
+      found = id;
+  if (!wasLocked)
+    Unlock();
+  return found;
+}

@@ -24,6 +24,10 @@ public:
   // The ID at sorted position, or position itself when there is no index or it lies outside.
   std::uint32_t GetIDRef(std::uint32_t position);
 
+  // The first deleted record's ID, which a new record reuses, or 0. Leaves the list's locks as it
+  // found them when it was unlocked.
+  std::uint32_t FirstDeleted();
+
 private:
   bool BuildIndex();
   void SortIndex();
