@@ -23,7 +23,7 @@ foreach(line IN LISTS lines)
 endforeach()
 file(WRITE "${OUT}.tmp"
 "// Generated from resources/index.txt at build time; do not edit.\n"
-"#include \"platform/EmbeddedResources.h\"\n\n"
+"#include \"platform/system/EmbeddedResources.h\"\n\n"
 "namespace platform {\n\n"
 "${arrays}\n"
 "static const EmbeddedResource kTable[] = {\n${entries}  {\"\", 0, nullptr, 0}\n};\n\n"

@@ -5,7 +5,7 @@
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/TKuvFile.h"
-#include "platform/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <cstdint>
 

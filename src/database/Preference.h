@@ -5,7 +5,7 @@
 #include "foundation/EValue.h"
 #include "foundation/TAngle.h"
 #include "foundation/TMemo.h"
-#include "platform/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <cstdint>
 

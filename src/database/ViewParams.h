@@ -6,7 +6,7 @@
 #include "foundation/DFlag.h"
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
-#include "platform/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKuvFile.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 #include <cmath>
 #include <cstring>

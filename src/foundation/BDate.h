@@ -1,7 +1,7 @@
 // Stored dates, texts of the current date and time, and precise timing in microseconds.
 #pragma once
 
-#include "platform/Events.h"
+#include "platform/system/Events.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "foundation/BDate.h"
 #include "foundation/FormatText.h"
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 #include <cstring>
 #include <string>

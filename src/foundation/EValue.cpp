@@ -2,8 +2,8 @@
 #include "foundation/EValue.h"
 
 #include "foundation/TKuvFile.h"
-#include "platform/Locale.h"
-#include "platform/Utf.h"
+#include "platform/system/Locale.h"
+#include "platform/system/Utf.h"
 
 #include <clocale>
 #include <cmath>

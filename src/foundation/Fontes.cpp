@@ -5,8 +5,8 @@
 #include "foundation/FormatText.h"
 #include "foundation/Numeric.h"
 #include "foundation/Stacks.h"
-#include "platform/Text.h"
-#include "platform/Resources.h"
+#include "platform/graphics/Text.h"
+#include "platform/system/Resources.h"
 
 #include <cstdio>
 #include <cstdlib>

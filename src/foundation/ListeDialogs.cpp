@@ -1,7 +1,7 @@
 // Registration of the dialogs that list records open.
 #include "foundation/ListeDialogs.h"
 
-#include "platform/Registration.h"
+#include "platform/system/Registration.h"
 
 std::int16_t ListeDialogs::EditCoupe(TKuvDoc*, ElemCoupe*)
 {

@@ -2,8 +2,8 @@
 #include "foundation/Messages.h"
 
 #include "foundation/MessageTable.h"
-#include "platform/Dialogs.h"
-#include "platform/Resources.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/system/Resources.h"
 
 #include <cstdio>
 #include <cstring>

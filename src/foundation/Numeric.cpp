@@ -1,8 +1,8 @@
 // Arithmetic helpers: extrema, signs, divisors, duplicate-free sorts, fixed point and colours.
 #include "foundation/Numeric.h"
 
-#include "platform/Color.h"
-#include "platform/Resources.h"
+#include "platform/graphics/Color.h"
+#include "platform/system/Resources.h"
 
 #include <cmath>
 #include <limits>

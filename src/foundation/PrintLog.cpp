@@ -2,7 +2,7 @@
 #include "foundation/Messages.h"
 
 #include "foundation/BDate.h"
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 #include <cstdio>
 #include <string>

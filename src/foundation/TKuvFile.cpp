@@ -2,9 +2,9 @@
 #include "foundation/TKuvFile.h"
 
 #include "foundation/TMemo.h"
-#include "platform/Folders.h"
-#include "platform/Locale.h"
-#include "platform/Rect.h"
+#include "platform/system/Folders.h"
+#include "platform/system/Locale.h"
+#include "platform/graphics/Rect.h"
 
 #include <bit>
 #include <cinttypes>

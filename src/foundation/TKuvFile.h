@@ -1,7 +1,7 @@
 // The buffered little-endian binary file through which every native file is read and written, and its header.
 #pragma once
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <cstdint>
 

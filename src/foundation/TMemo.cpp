@@ -1,7 +1,7 @@
 // Heap objects, lockable blocks and the growable and temporary buffers built on the platform's handles.
 #include "foundation/TMemo.h"
 
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
-#include "platform/Registration.h"
+#include "platform/system/Registration.h"
 
 #include <array>
 #include <cmath>

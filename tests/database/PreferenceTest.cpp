@@ -16,7 +16,7 @@
 #include "foundation/StreamBytes.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "drawing/ColorMaps.h"
 
 #include "foundation/TKuvFile.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/BilanPers.h"
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 #include <cstdint>
 #include <cstdlib>

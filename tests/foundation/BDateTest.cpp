@@ -3,8 +3,8 @@
 
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
-#include "platform/Folders.h"
-#include "platform/File.h"
+#include "platform/system/Folders.h"
+#include "platform/system/File.h"
 
 #include <gtest/gtest.h>
 

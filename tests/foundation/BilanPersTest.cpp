@@ -1,7 +1,7 @@
 // The anomaly report: places counted once each, a bounded table, and the report file's exact text.
 #include "foundation/BilanPers.h"
 
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "foundation/TAngle.h"
 #include "foundation/Unite.h"
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 #include "StreamBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Typed value fields: clamping, limits, kind checks, text forms under both decimal separators, stored forms.
 #include "foundation/EValue.h"
 
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 #include "StreamBytes.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "foundation/EValue.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/ListeRecords.h"
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The message tables: their text form, line lookup, and the texts shipped in resources/STR.
 #include "foundation/MessageTable.h"
 #include "foundation/Messages.h"
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 #include <gtest/gtest.h>
 

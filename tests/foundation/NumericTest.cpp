@@ -1,7 +1,7 @@
 // The arithmetic helpers: dead bands, divisors, duplicate-free sorts, fixed point, rounding, colours.
 #include "foundation/Numeric.h"
-#include "platform/Color.h"
-#include "platform/Resources.h"
+#include "platform/graphics/Color.h"
+#include "platform/system/Resources.h"
 
 #include <gtest/gtest.h>
 

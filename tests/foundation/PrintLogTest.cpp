@@ -1,7 +1,7 @@
 // The print log "KUV.OUT" and the text answers used when no window system is registered.
 #include "foundation/Messages.h"
-#include "platform/Dialogs.h"
-#include "platform/Folders.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/system/Folders.h"
 
 #include <gtest/gtest.h>
 

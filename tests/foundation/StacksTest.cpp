@@ -1,7 +1,7 @@
 // Value, record and fixed-size stacks: capacity, growth, refusal when full, record addresses.
 #include "foundation/Stacks.h"
 
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
 

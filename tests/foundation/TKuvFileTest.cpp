@@ -3,10 +3,10 @@
 
 #include "foundation/TAngle.h"
 #include "foundation/XPoint.h"
-#include "platform/Folders.h"
-#include "platform/Locale.h"
-#include "platform/Memory.h"
-#include "platform/Rect.h"
+#include "platform/system/Folders.h"
+#include "platform/system/Locale.h"
+#include "platform/system/Memory.h"
+#include "platform/graphics/Rect.h"
 
 #include <gtest/gtest.h>
 

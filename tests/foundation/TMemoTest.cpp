@@ -1,7 +1,7 @@
 // Heap objects, lockable blocks, the growable buffer and the temporary buffer.
 #include "foundation/TMemo.h"
 
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "foundation/Unite.h"
 
 #include "foundation/Messages.h"
-#include "platform/Dialogs.h"
-#include "platform/File.h"
-#include "platform/Locale.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/system/File.h"
+#include "platform/system/Locale.h"
 #include "StreamBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The tick and microsecond clocks run together and never go back.
-#include "platform/Events.h"
+#include "platform/system/Events.h"
 
 #include <gtest/gtest.h>
 

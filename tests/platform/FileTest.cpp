@@ -1,5 +1,5 @@
 // The framework file: opening, raw reads and writes, positions, locked files and colon paths.
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The preferences and data folders follow the XDG variables and are created on demand.
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 #include <gtest/gtest.h>
 

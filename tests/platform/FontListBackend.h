@@ -1,12 +1,12 @@
 // A graphics backend that only lists fonts, for tests of the font table and its users.
 #pragma once
 
-#include "platform/GL.h"
-#include "platform/GraphicsBackend.h"
-#include "platform/Image.h"
-#include "platform/Port.h"
-#include "platform/Print.h"
-#include "platform/Text.h"
+#include "platform/graphics/GL.h"
+#include "platform/graphics/GraphicsBackend.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Port.h"
+#include "platform/graphics/Print.h"
+#include "platform/graphics/Text.h"
 
 #include <string>
 #include <vector>

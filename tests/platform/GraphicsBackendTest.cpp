@@ -1,10 +1,10 @@
 // The graphics factories with no backend installed: code that only computes links and runs without a
 // window system, getting empty answers and error codes instead of crashes.
-#include "platform/GL.h"
-#include "platform/GraphicsBackend.h"
-#include "platform/Image.h"
-#include "platform/Print.h"
-#include "platform/Text.h"
+#include "platform/graphics/GL.h"
+#include "platform/graphics/GraphicsBackend.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Print.h"
+#include "platform/graphics/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The decimal separator follows the environment's numeric locale and can be forced by tests.
-#include "platform/Locale.h"
+#include "platform/system/Locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Handles, fixed blocks and the free-memory query of the platform layer.
-#include "platform/Memory.h"
+#include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The embedded resources: lookup by type and number, and the colour table's text form.
-#include "platform/Resources.h"
+#include "platform/system/Resources.h"
 
 #include <gtest/gtest.h>
 

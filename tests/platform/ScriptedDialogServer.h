@@ -1,7 +1,7 @@
 // A dialog server for tests: answers from a script and records everything it was asked.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "platform/framework/Dialogs.h"
 
 #include <cstdint>
 #include <deque>

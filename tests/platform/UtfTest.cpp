@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 conversions of description texts and field texts.
-#include "platform/Utf.h"
+#include "platform/system/Utf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // OpenGL contexts under Xvfb and Mesa: the fixed pipeline with display lists and GLU, depth and
 // stencil buffers, viewports, buffer sizes and the frame shown by a swap.
-#include "platform/GL.h"
+#include "platform/graphics/GL.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

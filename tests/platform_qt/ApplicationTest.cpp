@@ -2,11 +2,11 @@
 // time, click counting and dialog placement.
 #include "FrameworkFixture.h"
 
-#include "platform/Failure.h"
-#include "platform/File.h"
-#include "platform/FrameworkText.h"
-#include "platform/ViewServer.h"
-#include "platform/WindowSystem.h"
+#include "platform/framework/Failure.h"
+#include "platform/system/File.h"
+#include "platform/framework/FrameworkText.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/framework/WindowSystem.h"
 
 #include <QApplication>
 #include <QTimer>

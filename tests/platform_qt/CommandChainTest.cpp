@@ -2,11 +2,11 @@
 // by the target chain before they show; command keys find their menu items.
 #include "FrameworkFixture.h"
 
-#include "platform/Command.h"
-#include "platform/Controls.h"
-#include "platform/Input.h"
-#include "platform/Menus.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Command.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/ViewServer.h"
 
 namespace kuvtest {
 namespace {

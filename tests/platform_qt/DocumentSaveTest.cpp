@@ -1,8 +1,8 @@
 // Documents save through a temporary file beside the target: a failed save leaves the old file as it was.
 #include "FrameworkFixture.h"
 
-#include "platform/Failure.h"
-#include "platform/File.h"
+#include "platform/framework/Failure.h"
+#include "platform/system/File.h"
 
 #include <filesystem>
 #include <fstream>

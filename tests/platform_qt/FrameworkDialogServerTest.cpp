@@ -1,9 +1,9 @@
 // The foundation's dialog services as the framework carries them out.
 #include "FrameworkFixture.h"
 
-#include "platform/Controls.h"
-#include "platform/Dialogs.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/ViewServer.h"
 
 namespace kuvtest {
 namespace {

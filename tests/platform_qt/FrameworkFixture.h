@@ -1,13 +1,13 @@
 // A test application on the Qt backend (offscreen), with scripted dialogs and file dialogs.
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Document.h"
-#include "platform/FileDialogs.h"
-#include "platform/Input.h"
-#include "platform/Modal.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Modal.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
 #include "platform/qt/QtBackend.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // saves a picture of each into the test output folder, so the look of the layer can be checked by eye.
 #include "FrameworkFixture.h"
 
-#include "platform/Controls.h"
-#include "platform/Overlay.h"
-#include "platform/Port.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/Overlay.h"
+#include "platform/graphics/Port.h"
+#include "platform/framework/ViewServer.h"
 #include "platform/qt/QtOverlay.h"
 #include "platform/qt/QtPeers.h"
 

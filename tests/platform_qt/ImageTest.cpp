@@ -1,6 +1,6 @@
 // PDF documents (page count, media and crop boxes, page drawing), JPEG and PNG pictures, JPEG
 // encoding, and unreadable files answered with errors.
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 #include "platform/qt/PdfBoxes.h"
 
 #include <QPainter>

@@ -2,9 +2,9 @@
 // key map polled by long loops, the wheel and the synthetic mouse-moved event.
 #include "FrameworkFixture.h"
 
-#include "platform/EditText.h"
-#include "platform/Input.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/EditText.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/ViewServer.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPeers.h"
 

@@ -2,13 +2,13 @@
 // event numbers to their owner.
 #include "FrameworkFixture.h"
 
-#include "platform/Controls.h"
-#include "platform/EditText.h"
-#include "platform/Input.h"
-#include "platform/Menus.h"
-#include "platform/ListView.h"
-#include "platform/Popup.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/EditText.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/ListView.h"
+#include "platform/framework/Popup.h"
+#include "platform/framework/ViewServer.h"
 
 namespace kuvtest {
 namespace {

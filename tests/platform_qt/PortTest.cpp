@@ -1,6 +1,6 @@
 // Drawing through the port of an off-screen image, checked pixel by pixel: dashes, fills, write
 // modes, clips, transforms, arcs and wild coordinates.
-#include "platform/Port.h"
+#include "platform/graphics/Port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Print jobs: page geometry, scripted dialogs in place of the system's, the page loop into a PDF file,
 // and the refusal to print with no printer.
-#include "platform/Image.h"
-#include "platform/Print.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Print.h"
 
 #include <QPrinterInfo>
 

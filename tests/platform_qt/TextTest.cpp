@@ -1,6 +1,6 @@
 // Text layout: breaking at a width and at line ends, measurement by style, and drawing with rotation,
 // slant and full justification, checked on the pixels of an off-screen image.
-#include "platform/Text.h"
+#include "platform/graphics/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Mouse tracking in three phases and drag and drop between views.
 #include "FrameworkFixture.h"
 
-#include "platform/Controls.h"
-#include "platform/DragDrop.h"
-#include "platform/Input.h"
-#include "platform/Tracker.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/DragDrop.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Tracker.h"
+#include "platform/framework/ViewServer.h"
 
 namespace kuvtest {
 namespace {

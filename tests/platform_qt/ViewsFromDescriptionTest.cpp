@@ -1,14 +1,14 @@
 // Windows and views built from descriptions, found by identifier; bad descriptions give errors.
 #include "FrameworkFixture.h"
 
-#include "platform/Controls.h"
-#include "platform/EditText.h"
-#include "platform/Failure.h"
-#include "platform/ListView.h"
-#include "platform/Popup.h"
-#include "platform/Utf.h"
-#include "platform/ViewDescription.h"
-#include "platform/ViewServer.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/EditText.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/ListView.h"
+#include "platform/framework/Popup.h"
+#include "platform/system/Utf.h"
+#include "platform/framework/ViewDescription.h"
+#include "platform/framework/ViewServer.h"
 
 namespace kuvtest {
 namespace {

@@ -1,11 +1,11 @@
 // The Qt graphics backend: its installation, and the makers each of its parts provides.
 #pragma once
 
-#include "platform/GL.h"
-#include "platform/GraphicsBackend.h"
-#include "platform/Image.h"
-#include "platform/Print.h"
-#include "platform/Text.h"
+#include "platform/graphics/GL.h"
+#include "platform/graphics/GraphicsBackend.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Print.h"
+#include "platform/graphics/Text.h"
 
 namespace platform::qt {
 

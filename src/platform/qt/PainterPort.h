@@ -1,7 +1,7 @@
 // The port on a QPainter, and the off-screen image built on a QImage.
 #pragma once
 
-#include "platform/Port.h"
+#include "platform/graphics/Port.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The media and crop boxes of the pages of a PDF file, read from its page tree.
 #pragma once
 
-#include "platform/Image.h"
+#include "platform/graphics/Image.h"
 
 #include <optional>
 #include <string_view>

@@ -1,9 +1,9 @@
 // Translation of Qt keyboard events and the key-routing filter.
 #include "platform/qt/QtInput.h"
 
-#include "platform/Application.h"
-#include "platform/EditText.h"
-#include "platform/Input.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/EditText.h"
+#include "platform/framework/Input.h"
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Keyboard and mouse translation between Qt and the framework, and the filter that routes keys.
 #pragma once
 
-#include "platform/EventHandler.h"
+#include "platform/framework/EventHandler.h"
 
 #include <QObject>
 #include <Qt>

@@ -1,7 +1,7 @@
 // The overlay window of the cross-hair on Qt.
 #include "platform/qt/QtOverlay.h"
 
-#include "platform/Overlay.h"
+#include "platform/framework/Overlay.h"
 #include "platform/qt/PainterPort.h"
 #include "platform/qt/QtPeers.h"
 

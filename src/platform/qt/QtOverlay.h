@@ -1,7 +1,7 @@
 // The overlay peer: a frameless, click-through, never-activated translucent window showing a picture.
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "platform/framework/WindowSystem.h"
 
 #include <QImage>
 #include <QWidget>

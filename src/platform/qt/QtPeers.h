@@ -1,7 +1,7 @@
 // The Qt peers of views and windows: widgets that draw the views and hand their events to the framework.
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "platform/framework/WindowSystem.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 // The Qt window system: event loop, idle timer, menus, drags, cursors, screens and dialogs.
 #include "platform/qt/QtWindowSystem.h"
 
-#include "platform/Application.h"
-#include "platform/DragDrop.h"
-#include "platform/Popup.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/DragDrop.h"
+#include "platform/framework/Popup.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtOverlay.h"

@@ -2,9 +2,9 @@
 // cursors, screens, and the modal and file dialogs.
 #pragma once
 
-#include "platform/FileDialogs.h"
-#include "platform/Modal.h"
-#include "platform/WindowSystem.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Modal.h"
+#include "platform/framework/WindowSystem.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,0 +1,385 @@
+// Documents and file-based documents: windows, closing, reading and the safe save path.
+#include "platform/framework/Document.h"
+
+#include "platform/framework/Application.h"
+#include "platform/system/File.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/Window.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::int16_t ErrorFromErrno(int error)
+{
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return kFileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kFileFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kFileNoPermission;
+    default:
+      return kFileIOError;
+  }
+}
+
+// Flushes a written file to the disk; a late write error (a full disk, a failing device) shows here.
+std::int16_t SyncFile(const std::filesystem::path& path)
+{
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return ErrorFromErrno(errno);
+  std::int16_t error = ::fsync(fd) == 0 ? kNoError : ErrorFromErrno(errno);
+  ::close(fd);
+  return error;
+}
+
+// The permissions a new file gets from the user's mask.
+std::filesystem::perms NewFilePermissions()
+{
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<std::filesystem::perms>(0666 & ~mask);
+}
+
+// Makes a new empty file beside target and answers its path.
+std::filesystem::path MakeTemporaryBeside(const std::filesystem::path& target)
+{
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0)
+    throw Failure(ErrorFromErrno(errno));
+  ::close(fd);
+  return std::filesystem::path(name.data());
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+TDocument::TDocument() = default;
+
+TDocument::~TDocument()
+{
+  for (auto& window : fWindows)
+    window->SetDocument(nullptr);
+  fWindows.clear();
+}
+
+TEventHandler* TDocument::GetNextHandler() const
+{
+  return gApplication;
+}
+
+void TDocument::SetTitle(const std::string& title)
+{
+  fTitle = title;
+}
+
+TWindow* TDocument::AddWindow(std::unique_ptr<TWindow> window)
+{
+  TWindow* added = window.get();
+  added->SetDocument(this);
+  fWindows.push_back(std::move(window));
+  return added;
+}
+
+std::unique_ptr<TWindow> TDocument::DeleteWindow(TWindow* window)
+{
+  auto it = std::find_if(fWindows.begin(), fWindows.end(), [window](const auto& w) { return w.get() == window; });
+  if (it == fWindows.end())
+    return nullptr;
+  std::unique_ptr<TWindow> removed = std::move(*it);
+  fWindows.erase(it);
+  removed->SetDocument(nullptr);
+  return removed;
+}
+
+int TDocument::CountDocumentWindows() const
+{
+  return static_cast<int>(std::count_if(fWindows.begin(), fWindows.end(),
+                                        [](const auto& w) { return w->IsOpen() && !w->IsFloating(); }));
+}
+
+void TDocument::ShowWindows()
+{
+  std::vector<TWindow*> windows;
+  for (auto& w : fWindows)
+    windows.push_back(w.get());
+  for (TWindow* w : windows)
+    if (IsAlive(w) && !w->IsOpen() && w->IsShown())
+      w->Open();
+}
+
+void TDocument::DoMakeViews(bool) {}
+
+void TDocument::DoPostMakeViews(bool) {}
+
+bool TDocument::Close(bool askToSave)
+{
+  if (fClosing)
+    return true;
+  if (askToSave && IsChanged()) {
+    switch (PoseSaveDialog()) {
+      case SaveChangesAnswer::Cancel:
+        return false;
+      case SaveChangesAnswer::Save:
+        if (!SaveBeforeClosing())
+          return false;
+        break;
+      case SaveChangesAnswer::DontSave:
+        break;
+    }
+  }
+  fClosing = true;
+  std::vector<TWindow*> windows;
+  for (auto& w : fWindows)
+    windows.push_back(w.get());
+  for (TWindow* w : windows)
+    if (IsAlive(w))
+      w->Close();
+  if (gApplication != nullptr)
+    gApplication->FreeDocumentLater(this);
+  return true;
+}
+
+SaveChangesAnswer TDocument::PoseSaveDialog()
+{
+  return GetModalRunner().AskSaveChanges(fTitle);
+}
+
+std::unique_ptr<TFile> TDocument::DoMakeFile(CommandNumber command)
+{
+  if (gApplication != nullptr)
+    return gApplication->DoMakeFile(command);
+  return std::make_unique<TFile>(0, 0);
+}
+
+bool TDocument::DoMenuCommand(CommandNumber command)
+{
+  if (command == cClose) {
+    CloseByUser();
+    return true;
+  }
+  return TEventHandler::DoMenuCommand(command);
+}
+
+void TDocument::DoSetupMenus()
+{
+  TEventHandler::DoSetupMenus();
+  Enable(cClose, true);
+}
+
+TFileBasedDocument::TFileBasedDocument(std::unique_ptr<TFile> file, std::uint32_t creator)
+    : fFile(std::move(file)), fCreator(creator)
+{
+  if (fFile != nullptr && !fFile->GetPath().empty())
+    SetTitle(fFile->GetPath().filename().string());
+}
+
+TFileBasedDocument::~TFileBasedDocument() = default;
+
+void TFileBasedDocument::SetFile(std::unique_ptr<TFile> file)
+{
+  fFile = std::move(file);
+}
+
+void TFileBasedDocument::ReadFile(bool forPrinting)
+{
+  if (fFile == nullptr)
+    throw Failure(kFileNotFound);
+  ThrowIfError(fFile->OpenDataFork(kReadPermission));
+  try {
+    DoRead(*fFile, forPrinting);
+  } catch (...) {
+    fFile->CloseFile();
+    throw;
+  }
+  fFile->CloseFile();
+}
+
+void TFileBasedDocument::DoRead(TFile&, bool) {}
+
+std::int16_t TFileBasedDocument::DoWrite(TFile&, bool)
+{
+  return kNoError;
+}
+
+void TFileBasedDocument::DoNeedDiskSpace(TFile&, std::int64_t&, std::int64_t&) {}
+
+bool TFileBasedDocument::GetSaveInfo(CommandNumber)
+{
+  return true;
+}
+
+void TFileBasedDocument::NavPutFileParms(CommandNumber, FileDialogParams& params)
+{
+  params.defaultName = GetTitle();
+  if (fFile != nullptr && !fFile->GetPath().empty())
+    params.defaultLocation = fFile->GetPath().parent_path();
+}
+
+std::optional<std::filesystem::path> TFileBasedDocument::AskSavePath(CommandNumber command, std::uint32_t fileType)
+{
+  FileDialogParams params;
+  NavPutFileParms(command, params);
+  std::optional<std::filesystem::path> path = GetFileDialogs().PutFile(params);
+  if (path && !path->has_extension() && fileType != 0) {
+    std::string suffix = FileTypeSuffix(fileType);
+    if (!suffix.empty())
+      path->replace_extension(suffix);
+  }
+  return path;
+}
+
+void TFileBasedDocument::DoSave(CommandNumber command)
+{
+  if (command == cSave && (fFile == nullptr || fFile->GetPath().empty() || fFile->IsStationery()))
+    command = cSaveAs;
+  if (command == cSave) {
+    SaveFile(cSave, *fFile, false);
+    SetChangeCount(0);
+    return;
+  }
+  std::unique_ptr<TFile> file = DoMakeFile(command);
+  std::optional<std::filesystem::path> path = AskSavePath(command, file->GetFileType());
+  if (!path)
+    throw Failure(kUserCanceled);
+  file->Specify(*path);
+  bool makingCopy = command == cSaveCopy;
+  SaveFile(command, *file, makingCopy);
+  if (!makingCopy) {
+    fFile = std::move(file);
+    SetTitle(fFile->GetPath().filename().string());
+    SetChangeCount(0);
+  }
+}
+
+void TFileBasedDocument::SaveFile(CommandNumber command, TFile& file, bool makingCopy)
+{
+  SaveViaTemp(command, makingCopy, GetSaveInfo(command), file);
+}
+
+void TFileBasedDocument::SaveViaTemp(CommandNumber command, bool makingCopy, bool copyFileInfo, TFile& file)
+{
+  const std::filesystem::path target = file.GetPath();
+  std::error_code ec;
+  std::int64_t dataBytes = 0;
+  std::int64_t resourceBytes = 0;
+  DoNeedDiskSpace(file, dataBytes, resourceBytes);
+  std::filesystem::space_info space = std::filesystem::space(target.parent_path().empty() ? "." : target.parent_path(), ec);
+  if (!ec && static_cast<std::uintmax_t>(std::max<std::int64_t>(0, dataBytes + resourceBytes)) > space.available)
+    throw Failure(kFileFull);
+
+  const std::filesystem::path tempPath = MakeTemporaryBeside(target);
+  auto discard = [&tempPath] {
+    std::error_code ignored;
+    std::filesystem::remove(tempPath, ignored);
+  };
+  std::unique_ptr<TFile> temp = DoMakeFile(command);
+  temp->Specify(tempPath);
+  if (std::int16_t error = temp->OpenDataFork(kWritePermission); error != kNoError) {
+    discard();
+    throw Failure(error);
+  }
+  std::int16_t writeError = kNoError;
+  try {
+    writeError = DoWrite(*temp, makingCopy);
+  } catch (...) {
+    temp->CloseFile();
+    discard();
+    throw;
+  }
+  std::int16_t closeError = temp->CloseFile();
+  std::int16_t syncError = SyncFile(tempPath);
+  std::int16_t error = writeError != kNoError ? writeError : closeError != kNoError ? closeError : syncError;
+  if (error != kNoError) {
+    discard();
+    throw Failure(error);
+  }
+
+  std::filesystem::perms perms = NewFilePermissions();
+  if (copyFileInfo && std::filesystem::exists(target, ec))
+    perms = std::filesystem::status(target, ec).permissions();
+  std::filesystem::permissions(tempPath, perms, ec);
+  std::filesystem::rename(tempPath, target, ec);
+  if (ec) {
+    discard();
+    throw Failure(ErrorFromErrno(ec.value()));
+  }
+  SyncFolder(target.parent_path());
+}
+
+void TFileBasedDocument::DoRevert()
+{
+  if (fFile == nullptr || !fFile->Exists())
+    return;
+  FreeData();
+  ReadFile(false);
+  SetChangeCount(0);
+  for (auto& w : GetWindows())
+    w->Invalidate();
+}
+
+bool TFileBasedDocument::SaveBeforeClosing()
+{
+  try {
+    DoSave(cSave);
+  } catch (const Failure& failure) {
+    if (failure.GetError() == kUserCanceled)
+      return false;
+    throw;
+  }
+  return true;
+}
+
+bool TFileBasedDocument::DoMenuCommand(CommandNumber command)
+{
+  switch (command) {
+    case cSave:
+    case cSaveAs:
+    case cSaveCopy:
+      DoSave(command);
+      return true;
+    case cRevert:
+      DoRevert();
+      return true;
+    default:
+      return TDocument::DoMenuCommand(command);
+  }
+}
+
+void TFileBasedDocument::DoSetupMenus()
+{
+  TDocument::DoSetupMenus();
+  bool hasFile = fFile != nullptr && !fFile->GetPath().empty();
+  Enable(cSave, IsChanged() || !hasFile);
+  Enable(cSaveAs, true);
+  Enable(cSaveCopy, true);
+  Enable(cRevert, hasFile && IsChanged());
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// The foundation's dialog services on the framework.
+#include "platform/framework/FrameworkDialogServer.h"
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Command.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Modal.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/framework/Window.h"
+#include "platform/framework/WindowSystem.h"
+
+namespace platform {
+
+namespace {
+
+// The command that shows a deferred alert once the event loop carries it out.
+class TShowAlertCommand : public TCommand {
+public:
+  TShowAlertCommand(CommandNumber number, std::int32_t message, PostedAlertShow show)
+      : TCommand(number, nullptr, false, false, nullptr), fMessage(message), fShow(show)
+  {
+  }
+  void DoIt() override
+  {
+    if (fShow != nullptr)
+      fShow(fMessage);
+  }
+
+private:
+  std::int32_t fMessage;
+  PostedAlertShow fShow;
+};
+
+}  // namespace
+
+std::int16_t FrameworkDialogServer::ShowAlert(std::int16_t alertId, std::string_view text)
+{
+  return GetModalRunner().ShowAlert(alertId, std::string(text));
+}
+
+std::uint32_t FrameworkDialogServer::PoseQuestion(std::int16_t viewId, std::string_view text, DialogPoint& position)
+{
+  TWindow* window = TViewServer::NewTemplateWindow(viewId, nullptr);
+  if (window == nullptr)
+    return 0;
+  if (auto* stat = dynamic_cast<TStaticText*>(window->FindSubView('stat')))
+    stat->SetText(std::string(text), false);
+  if (position.h != 0 || position.v != 0)
+    window->Locate({position.v, position.h}, false);
+  CommandNumber answer = window->PoseModally();
+  position = {window->GetLocation().h, window->GetLocation().v};
+  window->Close();
+  return static_cast<std::uint32_t>(answer);
+}
+
+void FrameworkDialogServer::PostAlert(std::int32_t command, std::int32_t message, PostedAlertShow show)
+{
+  if (gApplication != nullptr)
+    gApplication->PostCommand(new TShowAlertCommand(command, message, show));
+}
+
+void FrameworkDialogServer::ShowStatusText(std::string_view text)
+{
+  auto* view = dynamic_cast<TView*>(TEventHandler::GetTarget());
+  if (view == nullptr || view->GetStandardSignature() != 'bvie' || view->GetWindow() == nullptr)
+    return;
+  auto* status = dynamic_cast<TStaticText*>(view->GetWindow()->FindSubView('mess'));
+  if (status == nullptr)
+    return;
+  status->SetText(std::string(text), true);
+  status->Update();
+}
+
+bool FrameworkDialogServer::PlaySound(std::int16_t)
+{
+  return false;
+}
+
+void FrameworkDialogServer::Beep()
+{
+  platform::Beep();
+}
+
+bool FrameworkDialogServer::IsOptionKeyDown()
+{
+  return platform::IsOptionKeyDown();
+}
+
+}  // namespace platform

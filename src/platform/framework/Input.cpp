@@ -1,0 +1,114 @@
+// Keyboard and mouse state shared by the window system and the program.
+#include "platform/framework/Input.h"
+
+#include "platform/framework/WindowSystem.h"
+
+#include <set>
+
+namespace platform {
+
+namespace {
+
+struct State {
+  std::uint16_t modifiers = 0;
+  bool mouseDown = false;
+  VPoint mouse;
+  std::set<KeyCode> held;
+  std::set<KeyCode> pressed;
+};
+
+State& GetState()
+{
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+std::uint16_t CurrentModifiers()
+{
+  return GetState().modifiers;
+}
+
+bool IsShiftKeyDown()
+{
+  return (CurrentModifiers() & kShiftKey) != 0;
+}
+
+bool IsCommandKeyDown()
+{
+  return (CurrentModifiers() & kCommandKey) != 0;
+}
+
+bool IsOptionKeyDown()
+{
+  return (CurrentModifiers() & kOptionKey) != 0;
+}
+
+bool IsControlKeyDown()
+{
+  return (CurrentModifiers() & kControlKey) != 0;
+}
+
+bool StillDown()
+{
+  return GetState().mouseDown;
+}
+
+VPoint GetMouseLocation()
+{
+  return GetState().mouse;
+}
+
+void PollKeyMap()
+{
+  if (WindowSystem* system = WindowSystem::Get())
+    system->PollInput();
+}
+
+bool IsKeyDown(KeyCode key)
+{
+  return GetState().held.contains(key);
+}
+
+bool TakeKeyPressed(KeyCode key)
+{
+  return GetState().pressed.erase(key) != 0;
+}
+
+namespace input {
+
+void SetModifiers(std::uint16_t modifiers)
+{
+  GetState().modifiers = modifiers;
+}
+
+void SetMouseButton(bool down)
+{
+  GetState().mouseDown = down;
+}
+
+void SetMouseLocation(VPoint where)
+{
+  GetState().mouse = where;
+}
+
+void KeyPressed(KeyCode key)
+{
+  GetState().held.insert(key);
+  GetState().pressed.insert(key);
+}
+
+void KeyReleased(KeyCode key)
+{
+  GetState().held.erase(key);
+}
+
+void Reset()
+{
+  GetState() = State{};
+}
+
+}  // namespace input
+
+}  // namespace platform

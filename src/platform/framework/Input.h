@@ -1,0 +1,40 @@
+// The state of the keyboard and the mouse, and the key map that long loops poll.
+#pragma once
+
+#include "platform/framework/EventHandler.h"
+
+#include <cstdint>
+
+namespace platform {
+
+// The modifier keys held now (Modifier bits).
+std::uint16_t CurrentModifiers();
+bool IsShiftKeyDown();
+bool IsCommandKeyDown();
+bool IsOptionKeyDown();
+bool IsControlKeyDown();
+
+// True while the mouse button is held.
+bool StillDown();
+// The pointer in global coordinates.
+VPoint GetMouseLocation();
+
+// Lets the window system take in pending keyboard input without dispatching it, so a long computation can
+// look at the keys. Keys typed meanwhile update the key map and go no further.
+void PollKeyMap();
+// True while the key is held.
+bool IsKeyDown(KeyCode key);
+// True when the key was pressed since the last call for it (a quick press and release is not lost).
+bool TakeKeyPressed(KeyCode key);
+
+// The writing side, for the window system and for tests that play input.
+namespace input {
+void SetModifiers(std::uint16_t modifiers);
+void SetMouseButton(bool down);
+void SetMouseLocation(VPoint where);
+void KeyPressed(KeyCode key);
+void KeyReleased(KeyCode key);
+void Reset();
+}  // namespace input
+
+}  // namespace platform

@@ -1,0 +1,456 @@
+// Windows: opening and closing, activation, modal dialogs, keyboard defaults and pointer routing.
+#include "platform/framework/Window.h"
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/Document.h"
+#include "platform/system/Events.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/Modal.h"
+#include "platform/framework/ViewDescription.h"
+#include "platform/framework/WindowSystem.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool IsInSubtree(const TView* root, const TEventHandler* handler)
+{
+  for (auto* v = dynamic_cast<const TView*>(handler); v != nullptr; v = v->GetSuperView())
+    if (v == root)
+      return true;
+  return false;
+}
+
+TView* FirstKeyboardTarget(TView& view)
+{
+  if (!view.IsShown() || !view.IsViewEnabled())
+    return nullptr;
+  if (view.IsKeyboardTarget())
+    return &view;
+  for (auto& sub : view.GetSubViews())
+    if (TView* found = FirstKeyboardTarget(*sub))
+      return found;
+  return nullptr;
+}
+
+void CollectKeyboardTargets(TView& view, std::vector<TView*>& found)
+{
+  if (!view.IsShown() || !view.IsViewEnabled())
+    return;
+  if (view.IsKeyboardTarget())
+    found.push_back(&view);
+  for (auto& sub : view.GetSubViews())
+    CollectKeyboardTargets(*sub, found);
+}
+
+}  // namespace
+
+TWindow::TWindow() = default;
+
+TWindow::TWindow(VPoint location, VPoint size) : TView(location, size) {}
+
+TWindow::TWindow(const TWindow& other)
+    : TView(other),
+      fTitle(other.fTitle),
+      fFloating(other.fFloating),
+      fClosable(other.fClosable),
+      fResizable(other.fResizable),
+      fClosesDocument(other.fClosesDocument),
+      fFreeOnClosing(other.fFreeOnClosing),
+      fBorderless(other.fBorderless),
+      fAdaptOnOpen(other.fAdaptOnOpen),
+      fMinSize(other.fMinSize),
+      fMaxSize(other.fMaxSize),
+      fDefaultButton(other.fDefaultButton),
+      fCancelButton(other.fCancelButton),
+      fDismissers(other.fDismissers)
+{
+}
+
+TWindow::~TWindow()
+{
+  if (fOpen && gApplication != nullptr)
+    gApplication->WindowClosed(*this);
+}
+
+std::unique_ptr<TView> TWindow::Clone() const
+{
+  return std::unique_ptr<TView>(new TWindow(*this));
+}
+
+Signature TWindow::GetStandardSignature() const
+{
+  return 'wind';
+}
+
+void TWindow::SetTitle(const std::string& title)
+{
+  fTitle = title;
+  if (WindowPeer* peer = GetWindowPeer())
+    peer->TitleChanged();
+}
+
+WindowPeer* TWindow::GetWindowPeer() const
+{
+  return static_cast<WindowPeer*>(GetPeer());
+}
+
+void TWindow::MakeOwnPeer()
+{
+  if (WindowSystem* system = WindowSystem::Get())
+    SetPeer(system->MakeWindowPeer(*this));
+}
+
+void TWindow::Open()
+{
+  if (fOpen) {
+    Select();
+    return;
+  }
+  fOpen = true;
+  if (fAdaptOnOpen && !fAdapted) {
+    fAdapted = true;
+    AdaptToScreen();
+  }
+  MakePeers();
+  if (gApplication != nullptr)
+    gApplication->WindowOpened(*this);
+  Select();
+}
+
+void TWindow::Close()
+{
+  if (!fOpen)
+    return;
+  fOpen = false;
+  bool wasActive = fActive;
+  if (IsInSubtree(this, GetTarget()))
+    ReplaceTarget(nullptr);
+  ForgetPeers();
+  if (wasActive)
+    SetActiveState(false, false);
+  if (gApplication != nullptr) {
+    gApplication->WindowClosed(*this);
+    if (fFreeOnClosing)
+      gApplication->FreeWindowLater(*this);
+  }
+}
+
+void TWindow::GoAwayByUser()
+{
+  TDocument* document = GetDocument();
+  if (document != nullptr && !fFloating && (fClosesDocument || document->CountDocumentWindows() <= 1)) {
+    document->CloseByUser();
+    return;
+  }
+  Close();
+}
+
+void TWindow::Select()
+{
+  if (!fOpen)
+    return;
+  if (gApplication != nullptr)
+    gApplication->BringToFront(*this);
+  if (WindowPeer* peer = GetWindowPeer())
+    peer->BringToFront(!fFloating);
+}
+
+void TWindow::SetActiveState(bool activating, bool)
+{
+  if (fActive == activating)
+    return;
+  fActive = activating;
+  if (activating) {
+    TEventHandler* target = IsAlive(fWindowTarget) ? fWindowTarget : this;
+    if (!target->BecomeTarget())
+      BecomeTarget();
+  }
+  Activate(activating);
+}
+
+VRect TWindow::GetStructureFrame() const
+{
+  if (WindowPeer* peer = GetWindowPeer())
+    return peer->GetStructureFrame();
+  return GetFrame();
+}
+
+void TWindow::ForceOnScreen()
+{
+  VRect desk = GetDesktopBounds();
+  VRect structure = GetStructureFrame();
+  VPoint offset = GetLocation() - structure.TopLeft();
+  VPoint topLeft = structure.TopLeft();
+  topLeft.h = std::max(desk.left, std::min(topLeft.h, desk.right - structure.Width()));
+  topLeft.v = std::max(desk.top, std::min(topLeft.v, desk.bottom - structure.Height()));
+  Locate(topLeft + offset, false);
+}
+
+void TWindow::Center(bool horizontally, bool vertically, bool forDialog)
+{
+  VRect area = GetDesktopBounds();
+  if (forDialog && gApplication != nullptr)
+    if (TWindow* front = gApplication->GetFrontWindow(); front != nullptr && front != this)
+      area = front->GetStructureFrame();
+  VRect structure = GetStructureFrame();
+  VPoint offset = GetLocation() - structure.TopLeft();
+  VPoint location = GetLocation();
+  if (horizontally)
+    location.h = area.left + (area.Width() - structure.Width()) / 2 + offset.h;
+  if (vertically)
+    location.v = area.top + (area.Height() - structure.Height()) / (forDialog ? 3 : 2) + offset.v;
+  Locate(location, false);
+}
+
+void TWindow::SetResizeLimits(VPoint minSize, VPoint maxSize)
+{
+  fMinSize = minSize;
+  fMaxSize = maxSize;
+  if (ViewPeer* peer = GetPeer())
+    peer->FrameChanged();
+}
+
+void TWindow::ForgetTargetIn(TView* subtree)
+{
+  if (IsInSubtree(subtree, fWindowTarget))
+    fWindowTarget = nullptr;
+  if (IsInSubtree(subtree, fCursorView))
+    fCursorView = nullptr;
+}
+
+TView* TWindow::FindFirstKeyboardTarget() const
+{
+  return FirstKeyboardTarget(*const_cast<TWindow*>(this));
+}
+
+CommandNumber TWindow::PoseModally()
+{
+  bool wasModal = fModal;
+  fModal = true;
+  TEventHandler* oldTarget = GetTarget();
+  fDismissed = false;
+  fDismisser = 0;
+  if (gApplication != nullptr)
+    gApplication->EnterModal(this);
+  auto restore = [&] {
+    if (gApplication != nullptr)
+      gApplication->LeaveModal(this);
+    fModal = wasModal;
+  };
+  try {
+    Open();
+    Select();
+    if (TView* first = FindFirstKeyboardTarget())
+      first->BecomeTarget();
+    CommandNumber answer = GetModalRunner().RunModal(*this);
+    if (!fDismissed)
+      Dismiss(static_cast<IdentifierType>(answer));
+  } catch (...) {
+    restore();
+    throw;
+  }
+  if (IsAlive(oldTarget) && oldTarget != GetTarget())
+    oldTarget->BecomeTarget();
+  restore();
+  return static_cast<CommandNumber>(fDismisser);
+}
+
+bool TWindow::IsDismisser(IdentifierType id) const
+{
+  return id != 0 && (id == fDefaultButton || id == fCancelButton || fDismissers.contains(id));
+}
+
+void TWindow::Dismiss(IdentifierType id)
+{
+  fDismissed = true;
+  fDismisser = id;
+}
+
+void TWindow::DoEvent(std::int32_t eventNumber, TEventHandler* source, void* event)
+{
+  if (fModal && !fDismissed && eventNumber == mButtonHit)
+    if (auto* view = dynamic_cast<TView*>(source); view != nullptr && IsDismisser(view->GetIdentifier()))
+      Dismiss(view->GetIdentifier());
+  TView::DoEvent(eventNumber, source, event);
+}
+
+void TWindow::DoKeyEvent(TKeyEvent& event)
+{
+  char16_t c = event.GetCharacter();
+  auto pressButton = [this](IdentifierType id) {
+    auto* control = dynamic_cast<TControl*>(id != 0 ? FindSubView(id) : nullptr);
+    if (control == nullptr || !control->IsVisible() || !control->IsViewEnabled())
+      return false;
+    control->SimulateHit();
+    return true;
+  };
+  if ((c == kReturnChar || c == kEnterChar) && pressButton(fDefaultButton))
+    return;
+  if ((c == kEscapeChar || (c == u'.' && event.Has(kCommandKey))) && pressButton(fCancelButton))
+    return;
+  if (c == kTabChar) {
+    std::vector<TView*> fields;
+    CollectKeyboardTargets(*this, fields);
+    if (!fields.empty()) {
+      auto it = std::find(fields.begin(), fields.end(), GetTarget());
+      std::ptrdiff_t n = static_cast<std::ptrdiff_t>(fields.size());
+      std::ptrdiff_t index = it == fields.end() ? 0 : (it - fields.begin()) + (event.Has(kShiftKey) ? n - 1 : 1);
+      fields[static_cast<std::size_t>(index % n)]->BecomeTarget();
+      return;
+    }
+  }
+  TView::DoKeyEvent(event);
+}
+
+bool TWindow::DoMenuCommand(CommandNumber command)
+{
+  if (command == cClose && fClosable) {
+    GoAwayByUser();
+    return true;
+  }
+  return TView::DoMenuCommand(command);
+}
+
+void TWindow::DoSetupMenus()
+{
+  TView::DoSetupMenus();
+  if (fModal) {
+    Enable(cQuit, false);
+    return;
+  }
+  Enable(cClose, fClosable);
+}
+
+bool TWindow::HandleMouseEvent(TMouseEvent& event)
+{
+  input::SetMouseLocation(event.where);
+  input::SetModifiers(event.modifiers);
+  switch (event.kind) {
+    case MouseEventKind::Down: {
+      if (gApplication != nullptr && gApplication->InModalState() && gApplication->GetModalWindow() != this) {
+        Beep();
+        return true;
+      }
+      if (!fFloating && gApplication != nullptr && gApplication->GetFrontWindow() != this)
+        Select();
+      if (gApplication != nullptr)
+        event.clickCount = gApplication->CountClicks(event);
+      HandleMouseDown(GlobalToLocal(event.where), event);
+      return true;
+    }
+    case MouseEventKind::Moved: {
+      TView* setter = nullptr;
+      for (TView* view = FindViewAt(GlobalToLocal(event.where)); view != nullptr && setter == nullptr; view = view->GetSuperView())
+        if (view->HandleCursor(view->GlobalToLocal(event.where)))
+          setter = view;
+      if (setter != fCursorView)
+        PointerLeft();
+      fCursorView = setter;
+      if (setter == nullptr)
+        SetCursor(0);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TWindow::HandleMouseDown(VPoint where, TMouseEvent& event)
+{
+  TView* view = FindViewAt(where);
+  for (TView* v = view; v != nullptr && v != this; v = v->GetSuperView())
+    if (!v->IsViewEnabled())
+      view = v->GetSuperView();
+  if (view == nullptr || view == this) {
+    DoMouseCommand(where, event);
+    return;
+  }
+  view->HandleMouseDown(view->GlobalToLocal(event.where), event);
+}
+
+bool TWindow::HandleWindowEvent(WindowEventKind)
+{
+  return false;
+}
+
+void TWindow::SendMouseMovedEvent()
+{
+  if (!fOpen)
+    return;
+  TMouseEvent moved;
+  moved.kind = MouseEventKind::Moved;
+  moved.where = GetMouseLocation();
+  moved.modifiers = CurrentModifiers();
+  moved.when = TickCount();
+  HandleMouseEvent(moved);
+}
+
+void TWindow::PointerLeft()
+{
+  TView* left = fCursorView;
+  fCursorView = nullptr;
+  if (IsAlive(left))
+    left->DoUnsetCursor();
+}
+
+void TWindow::ReadFields(const ViewDescription& d)
+{
+  TView::ReadFields(d);
+  if (auto title = d.GetText("title"))
+    fTitle = *title;
+  fClosable = !d.HasFlag("noclose");
+  fResizable = d.HasFlag("resizable");
+  fModal = d.HasFlag("modal");
+  fBorderless = d.HasFlag("borderless");
+  fClosesDocument = !d.HasFlag("keepdoc") && !fFloating;
+  fFreeOnClosing = !d.HasFlag("nofree");
+  fAdaptOnOpen = d.HasFlag("adapt");
+  if (auto id = d.GetNumber("default"))
+    fDefaultButton = static_cast<IdentifierType>(*id);
+  if (auto id = d.GetNumber("cancel"))
+    fCancelButton = static_cast<IdentifierType>(*id);
+  if (auto p = d.GetPoint("minsize"))
+    fMinSize = *p;
+  if (auto p = d.GetPoint("maxsize"))
+    fMaxSize = *p;
+}
+
+TFloatWindow::TFloatWindow()
+{
+  SetFloating(true);
+  SetClosesDocument(false);
+}
+
+TFloatWindow::TFloatWindow(VPoint location, VPoint size) : TWindow(location, size)
+{
+  SetFloating(true);
+  SetClosesDocument(false);
+}
+
+std::unique_ptr<TView> TFloatWindow::Clone() const
+{
+  return std::unique_ptr<TView>(new TFloatWindow(*this));
+}
+
+Signature TFloatWindow::GetStandardSignature() const
+{
+  return 'flwn';
+}
+
+TCloseWindowCommand::TCloseWindowCommand(TWindow* window)
+    : TCommand(cClose, window, false, false, nullptr), fWindow(window)
+{
+}
+
+void TCloseWindowCommand::DoIt()
+{
+  if (TEventHandler::IsAlive(fWindow))
+    fWindow->Close();
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+// The interface a window-system backend implements for the framework: native peers of windows and views,
+// the event loop, pop-up menus, drags, cursors, sounds and screens. Without a backend the framework runs
+// headless: views keep their state, nothing is shown.
+#pragma once
+
+#include "platform/framework/ViewCoords.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Port;
+class TView;
+class TWindow;
+class TPopup;
+class DragSession;
+class OverlayWindow;
+class ModalRunner;
+class FileDialogs;
+
+// The native counterpart of one view. The view tells it what changed; the peer shows it.
+class ViewPeer {
+public:
+  virtual ~ViewPeer() = default;
+  virtual void FrameChanged() = 0;
+  virtual void ShownChanged() = 0;
+  virtual void EnabledChanged() = 0;
+  // Value, title, items, hilite or text of a control changed.
+  virtual void StateChanged() = 0;
+  // The area (view coordinates) must be drawn again at the next update.
+  virtual void Invalidate(const VRect& area) = 0;
+  // Draws what is invalid now.
+  virtual void UpdateNow() = 0;
+  // Draws the platform's standard look of the view's kind (a button, a check box ...), during Draw.
+  virtual void DrawNative(Port& port, const VRect& area) = 0;
+  // Draws one row of a text list in the standard look, during Draw.
+  virtual void DrawListRow(Port& port, const VRect& rowRect, const std::string& text, bool highlighted) = 0;
+  // The view became the target: the keyboard goes to the peer.
+  virtual void TakeKeyboardFocus() = 0;
+};
+
+// The native counterpart of a window.
+class WindowPeer : public ViewPeer {
+public:
+  virtual void TitleChanged() = 0;
+  virtual void BringToFront(bool activate) = 0;
+  // The window's frame with its title bar and border, in global coordinates.
+  virtual VRect GetStructureFrame() const = 0;
+};
+
+// The native counterpart of the transparent overlay window.
+class OverlayPeer {
+public:
+  virtual ~OverlayPeer() = default;
+  virtual void BoundsChanged() = 0;
+  virtual void ShownChanged() = 0;
+  virtual void BringToFront() = 0;
+  // Empties the picture and answers a port that draws into it (overlay coordinates).
+  virtual Port* BeginDrawing() = 0;
+  // Shows the picture drawn since BeginDrawing.
+  virtual void EndDrawing() = 0;
+};
+
+// A window-system backend; one is installed at start-up (none in headless tests).
+class WindowSystem {
+public:
+  virtual ~WindowSystem() = default;
+
+  static WindowSystem* Get();
+  // Installs the backend (null: headless). The caller keeps it alive while installed.
+  static void Install(WindowSystem* system);
+
+  virtual std::unique_ptr<WindowPeer> MakeWindowPeer(TWindow& window) = 0;
+  virtual std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent) = 0;
+  virtual std::unique_ptr<OverlayPeer> MakeOverlayPeer(OverlayWindow& overlay) = 0;
+
+  // Runs the event loop until QuitEventLoop.
+  virtual void RunEventLoop() = 0;
+  virtual void QuitEventLoop() = 0;
+  // Runs a nested loop (a modal dialog) until done answers true.
+  virtual void RunNestedLoop(const std::function<bool()>& done) = 0;
+  // Something was posted: the loop must come round to the dispatcher soon.
+  virtual void WakeUp() = 0;
+  // Takes pending keyboard input into the key map without dispatching it.
+  virtual void PollInput() = 0;
+  // Starts the idle timer: tick() is called 60 times a second from the loop.
+  virtual void StartIdleTimer(std::function<void()> tick) = 0;
+  virtual void StopIdleTimer() = 0;
+
+  // Shows a pop-up menu's items at the control and answers the item chosen (0: none).
+  virtual std::int16_t PopUpMenu(TPopup& popup) = 0;
+  // Runs a drag session with the platform's drag and drop until the drop or the abandon.
+  virtual void RunDrag(DragSession& session) = 0;
+  // The menu bar's contents changed.
+  virtual void MenuBarChanged() = 0;
+
+  virtual void Beep() = 0;
+  // Shows cursor id (0 the arrow, 1000 to 1004 the program's cursors).
+  virtual void SetCursor(std::int16_t id) = 0;
+  virtual VRect GetMainScreenBounds() const = 0;
+  // The part of the screens that windows may use (without docks and panels).
+  virtual VRect GetDesktopBounds() const = 0;
+  virtual std::uint32_t GetDoubleClickTicks() const = 0;
+
+  virtual ModalRunner& GetModalRunner() = 0;
+  virtual FileDialogs& GetFileDialogs() = 0;
+};
+
+// Services that work with or without a backend.
+void Beep();
+// Plays sound id; a beep stands in for a sound the program does not have.
+void PlaySound(std::int16_t id);
+void SetCursor(std::int16_t id);
+VRect GetMainScreenBounds();
+VRect GetDesktopBounds();
+
+}  // namespace platform

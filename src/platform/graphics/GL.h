@@ -1,0 +1,51 @@
+// OpenGL contexts of views: a compatibility-profile context (so the fixed pipeline, display lists
+// and GLU work) rendering into its own double-buffered frame, shown by swapping.
+#pragma once
+
+#include "platform/graphics/Port.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// What a view asks of its OpenGL frame buffer; RGBA colour is always given.
+struct GLPixelFormat {
+  bool doubleBuffer = true;
+  int depthBits = 32;  // the nearest depth the system offers is taken
+  int stencilBits = 1;
+};
+
+// An OpenGL context and the frame it draws. Drawing code calls OpenGL 1.x and GLU directly while the
+// context is current; SwapBuffers copies the finished frame out and hands it to the presenter, which
+// shows it (a view paints it; a test reads it).
+class GLContext {
+ public:
+  virtual ~GLContext() = default;
+
+  // Resizes the drawing buffer, leaving this context current; false when the buffer cannot be made.
+  virtual bool SetBufferSize(int width, int height) = 0;
+  virtual int BufferWidth() const = 0;
+  virtual int BufferHeight() const = 0;
+
+  // Makes this context current with its drawing buffer bound; false on failure.
+  virtual bool MakeCurrent() = 0;
+  virtual void DoneCurrent() = 0;
+  // glViewport on this context (made current first).
+  virtual void SetViewport(int x, int y, int width, int height) = 0;
+
+  // Ends the frame: the drawing buffer becomes the shown frame. False when nothing could be read.
+  virtual bool SwapBuffers() = 0;
+  // The last frame shown (null before the first swap).
+  virtual const OffscreenImage* ShownFrame() const = 0;
+  virtual void SetPresenter(std::function<void(const OffscreenImage&)> presenter) = 0;
+};
+
+// True when OpenGL contexts can be made on this system (the answer of the first try is kept).
+bool OpenGLAvailable();
+
+// A new context with its drawing buffer, not made current (the current one stays); null when the
+// system gives none.
+std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format);
+
+}  // namespace platform
