@@ -111,7 +111,8 @@ int16_t EValue::SetUniStr(const std::u16string* text)
 {
   if (!text)
     return 0;
-  std::string bytes = platform::Utf16ToUtf8(*text);
+  // Fields hold the stored single-byte form, so typed text is converted here, once.
+  std::string bytes = platform::Utf16ToMacRoman(*text);
   return SetStr(bytes.c_str());
 }
 

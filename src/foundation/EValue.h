@@ -75,6 +75,7 @@ public:
 
   virtual int32_t Init();
   virtual int16_t SetStr(const char* text);
+  // Typed text: converted to the stored Mac Roman form ('?' for what the set lacks), then SetStr.
   virtual int16_t SetUniStr(const std::u16string* text);
   virtual int16_t SetLimits(double min, double max);
   virtual double Min();
@@ -224,7 +225,8 @@ public:
   using EIntegerField::EIntegerField;
 };
 
-// A text of up to 2047 characters with a minimum and a maximum length.
+// A text of up to 2047 characters with a minimum and a maximum length, held as it is stored: one
+// Mac Roman byte per character.
 class EVStr : public EValue {
 public:
   static constexpr size_t kTailleBuffer = 2048;

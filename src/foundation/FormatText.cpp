@@ -11,19 +11,6 @@ namespace {
 // Widths and precisions above this are clamped: no message needs more, and the pieces stay small.
 constexpr int kMaxFieldWidth = 400;
 
-// The end of the kept bytes [0, end) of a text moved back so that no UTF-8 character is split.
-std::size_t CompleteCharacterEnd(const char* text, std::size_t end)
-{
-  std::size_t lead = end;
-  while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
-    --lead;
-  if (lead == 0)
-    return end;
-  unsigned char first = static_cast<unsigned char>(text[lead - 1]);
-  std::size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-  return need > end - (lead - 1) ? lead - 1 : end;
-}
-
 // Collects output up to the buffer's room while counting everything.
 class Sink {
 public:
@@ -44,7 +31,7 @@ public:
   {
     if (size == 0)
       return fLength;
-    fOut[fLength <= fRoom ? fLength : CompleteCharacterEnd(fOut, fRoom)] = '\0';
+    fOut[fLength <= fRoom ? fLength : fRoom] = '\0';
     return fLength;
   }
 
@@ -311,7 +298,7 @@ std::size_t FormatTextList(char* out, std::size_t size, const char* format, cons
 void CutText(char* text, std::size_t maxLength)
 {
   if (std::strlen(text) > maxLength)
-    text[CompleteCharacterEnd(text, maxLength)] = '\0';
+    text[maxLength] = '\0';
 }
 
 void CopyText(char* out, std::size_t size, const char* text, std::size_t length)

@@ -62,8 +62,8 @@ private:
 };
 
 // Formats `format` with `args` into out (size bytes, zero-terminated when size > 0; out may be null
-// when size is 0) and answers the length the whole text needs. A text cut by the size never ends
-// inside a UTF-8 character.
+// when size is 0) and answers the length the whole text needs. Texts are single-byte (Mac Roman), so a
+// cut by the size keeps every character that fits.
 //
 // Conversions: %d %i %u %x %X %o %c take integers; %f %F %e %E %g %G %a %A take reals (integers
 // are converted); %s takes texts; %p pointers; %% gives '%'. Flags, width and precision follow
@@ -81,7 +81,7 @@ std::size_t FormatText(char* out, std::size_t size, const char* format, const Ar
   return FormatTextList(out, size, format, list.data(), list.size());
 }
 
-// Cuts the zero-terminated text to at most maxLength bytes, never inside a UTF-8 character.
+// Cuts the zero-terminated text to at most maxLength characters (one byte each).
 void CutText(char* text, std::size_t maxLength);
 
 // Copies the first `length` bytes of text into out (size bytes), at most size − 1 of them, and ends

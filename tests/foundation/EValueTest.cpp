@@ -2,6 +2,7 @@
 #include "foundation/EValue.h"
 
 #include "platform/system/Locale.h"
+#include "platform/system/Utf.h"
 #include "StreamBytes.h"
 
 #include <gtest/gtest.h>
@@ -279,19 +280,28 @@ TEST(EValueSeparators, ReplaceOnlyUnderCommaLocale)
   EXPECT_STREQ(text, "1,5,2");
 }
 
-TEST(EValueUnicode, SetUniStrConvertsToUtf8AndReturnsChange)
+TEST(EValueUnicode, SetUniStrStoresMacRomanAndReturnsChange)
 {
   EVStr str;
-  std::u16string text = u"\u00e912\U0001F600";
+  std::u16string text = u"\u00e912\U0001F600\u2026";
   EXPECT_EQ(str.SetUniStr(&text), 1);
-  EXPECT_STREQ(str.GetPtr(), "\xC3\xA9"
-                             "12\xF0\x9F\x98\x80");
+  EXPECT_STREQ(str.GetPtr(), "\x8E" "12?\xC9") << "one byte per character, '?' for what the set lacks";
   EXPECT_EQ(str.SetUniStr(&text), 0);
   ELong lng;
   std::u16string number = u"42";
   EXPECT_EQ(lng.SetUniStr(&number), 1);
   EXPECT_EQ(static_cast<int32_t>(lng), 42);
   EXPECT_TRUE(lng.GetUniString().empty());
+}
+
+// The maximum length counts characters: typed accents take one byte each, as they are stored.
+TEST(EValueUnicode, TypedAccentsCountOneCharacterEach)
+{
+  EVStr str;
+  ASSERT_EQ(str.SetLimits(0, 4), 0);
+  std::u16string text = u"\u00e9\u00e8\u00ea\u00eb\u00ef";
+  str.SetUniStr(&text);
+  EXPECT_STREQ(str.GetPtr(), "\x8E\x8F\x90\x91");
 }
 
 TEST(EVStrText, LengthLimitsApplyAndCallerBufferIsLeftAlone)
@@ -438,6 +448,27 @@ TEST(EVStrStored, ShorterTextLeavesNoTraceOfTheLongerOne)
   expected.resize(2048, 0);
   streambytes::Append(expected, Hex("00 00  FF 07"));
   EXPECT_EQ(bytes, expected);
+}
+
+// A stored text with accents, curly quotes and an ellipsis, written by hand in Mac Roman bytes: read, shown
+// as UTF-16, typed back into a fresh field and written, it comes back byte for byte.
+TEST(EVStrStored, MacRomanTextIsShownAsUnicodeAndWrittenBackUnchanged)
+{
+  // “Café” ‘Søl’ Straße über…, then the minimum 0 and the maximum 64.
+  Bytes stored = Hex("D2 43 61 66 8E D3 20 D4 53 BF 6C D5 20 53 74 72 61 A7 65 20 9F 62 65 72 C9");
+  stored.resize(2048, 0);
+  streambytes::Append(stored, Hex("00 00  40 00"));
+  const std::u16string shown = u"\u201CCaf\u00E9\u201D \u2018S\u00F8l\u2019 Stra\u00DFe \u00FCber\u2026";
+
+  EVStr read;
+  ASSERT_EQ(streambytes::ReadFrom(stored, [&](TKuvFile* f) { return read.Read(f); }), 0);
+  EXPECT_EQ(platform::MacRomanToUtf16(read.GetPtr()), shown);
+  EXPECT_EQ(WrittenField(read), stored);
+
+  EVStr typed;
+  ASSERT_EQ(typed.SetLimits(0, 64), 0);
+  EXPECT_EQ(typed.SetUniStr(&shown), 1);
+  EXPECT_EQ(WrittenField(typed), stored);
 }
 
 TEST(EVStrStored, UnterminatedBufferFromFileIsCutInsideTheBuffer)

@@ -97,14 +97,15 @@ TEST(FormatText, OutputIsBoundedAndAnswersTheWholeLength)
   EXPECT_EQ(std::string(wide), std::string(15, ' '));
 }
 
-// "é" is two bytes in UTF-8: a cut that would split it keeps the whole characters before it.
-TEST(FormatText, CutsNeverSplitAUtf8Character)
+// Texts are Mac Roman, one byte per character: a cut keeps every character that fits, accents included
+// (0x8E is "é", 0x9F "ü", 0xC9 the ellipsis; bytes that would be UTF-8 continuations are whole characters).
+TEST(FormatText, CutsKeepEveryMacRomanCharacterThatFits)
 {
   char out[6];
-  FormatText(out, sizeof out, "%s", "ab\xC3\xA9\xC3\xA9");
-  EXPECT_STREQ(out, "ab\xC3\xA9");
-  FormatText(out, sizeof out, "%s", "abcd\xE2\x82\xAC");
-  EXPECT_STREQ(out, "abcd");
+  FormatText(out, sizeof out, "%s", "ab\x8E\x9F\xC9\x8E");
+  EXPECT_STREQ(out, "ab\x8E\x9F\xC9");
+  FormatText(out, sizeof out, "%s!", "\x8E\x8E\x8E\x8E");
+  EXPECT_STREQ(out, "\x8E\x8E\x8E\x8E!");
 
   struct Case {
     const char* text;
@@ -114,10 +115,10 @@ TEST(FormatText, CutsNeverSplitAUtf8Character)
   const Case cases[] = {
       {"hello", 10, "hello"},
       {"hello", 3, "hel"},
-      {"a\xC3\xA9", 2, "a"},
-      {"a\xC3\xA9", 3, "a\xC3\xA9"},
-      {"\xF0\x9F\x99\x82x", 3, ""},
-      {"\xF0\x9F\x99\x82x", 4, "\xF0\x9F\x99\x82"},
+      {"a\x8E\x8E", 2, "a\x8E"},
+      {"\xC3\xA9", 1, "\xC3"},
+      {"\xF0\x9F\x99\x82x", 3, "\xF0\x9F\x99"},
+      {"\xC9", 0, ""},
   };
   for (const Case& c : cases) {
     char text[32];
