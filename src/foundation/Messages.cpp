@@ -4,6 +4,7 @@
 #include "foundation/MessageTable.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/system/Resources.h"
+#include "platform/system/Utf.h"
 
 #include <cstdio>
 #include <cstring>
@@ -100,7 +101,8 @@ char* ResSTR::Line(std::uint16_t n, char* out) const
     std::snprintf(out, kMessageLineSize, "%s", fUndefined);
     return out;
   }
-  std::string_view text = n == 0 ? std::string_view() : fTable->lines[n - 1u];
+  // Table files are UTF-8; messages are formatted and shown in the program's single-byte form.
+  std::string text = n == 0 ? std::string() : platform::Utf8ToMacRoman(fTable->lines[n - 1u]);
   CopyText(out, kMessageLineSize, text.data(), text.size());
   CutText(out, kShortTextLength);
   return out;

@@ -82,6 +82,19 @@ TEST(ResSTR, LongLinesAreCutTo255Characters)
   EXPECT_EQ(std::string(table.Line(1, out)), std::string(255, 'x'));
 }
 
+// Table files are UTF-8; a line comes out in the stored single-byte form, cut by characters, not bytes.
+TEST(ResSTR, Utf8LinesComeOutAsMacRomanCutByCharacters)
+{
+  std::string accents;
+  for (int i = 0; i < 300; ++i)
+    accents += "\xC3\xA9";
+  static const std::string text = "1\tFen\xC3\xAAtre \xE2\x80\x9C" "A\xE2\x80\x9D\xE2\x80\xA6 \xE6\x9C\xA8\n2\t" + accents + "\n";
+  ResSTR table(1, text);
+  char out[kMessageLineSize];
+  EXPECT_STREQ(table.Line(1, out), "Fen\x90tre \xD2" "A\xD3\xC9 ?");
+  EXPECT_EQ(std::string(table.Line(2, out)), std::string(255, '\x8E'));
+}
+
 TEST(Messages, GlobalLookupWorksWithAndWithoutLoadedTables)
 {
   FreeMessageTables();

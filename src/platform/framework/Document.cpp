@@ -3,6 +3,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/system/File.h"
+#include "platform/system/Utf.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/Menus.h"
@@ -54,6 +55,12 @@ std::filesystem::perms NewFilePermissions()
   mode_t mask = ::umask(0);
   ::umask(mask);
   return static_cast<std::filesystem::perms>(0666 & ~mask);
+}
+
+// A file's name as a title: names on disk are UTF-8, titles the program's single-byte text.
+std::string TitleOfFile(const std::filesystem::path& file)
+{
+  return Utf8ToMacRoman(file.filename().string());
 }
 
 // Makes a new empty file beside target and answers its path.
@@ -197,7 +204,7 @@ TFileBasedDocument::TFileBasedDocument(std::unique_ptr<TFile> file, std::uint32_
     : fFile(std::move(file)), fCreator(creator)
 {
   if (fFile != nullptr && !fFile->GetPath().empty())
-    SetTitle(fFile->GetPath().filename().string());
+    SetTitle(TitleOfFile(fFile->GetPath()));
 }
 
 TFileBasedDocument::~TFileBasedDocument() = default;
@@ -273,7 +280,7 @@ void TFileBasedDocument::DoSave(CommandNumber command)
   SaveFile(command, *file, makingCopy);
   if (!makingCopy) {
     fFile = std::move(file);
-    SetTitle(fFile->GetPath().filename().string());
+    SetTitle(TitleOfFile(fFile->GetPath()));
     SetChangeCount(0);
   }
 }

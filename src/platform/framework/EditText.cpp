@@ -125,7 +125,7 @@ void TEditText::ReadFields(const ViewDescription& d)
   if (auto mask = d.GetNumber("keymask"))
     fControlKeyMask = static_cast<std::uint32_t>(*mask);
   if (auto text = d.GetText("text"))
-    SetText(Utf8ToUtf16(*text), false);
+    SetText(MacRomanToUtf16(*text), false);
 }
 
 TMLTEView::TMLTEView()

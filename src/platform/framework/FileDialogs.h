@@ -11,9 +11,9 @@
 namespace platform {
 
 struct FileDialogParams {
-  std::string prompt;                     // the dialog's message (UTF-8)
+  std::string prompt;                     // the dialog's message (Mac Roman)
   std::filesystem::path defaultLocation;  // folder to start in; empty for the system's choice
-  std::string defaultName;                // save dialog: the proposed name
+  std::string defaultName;                // save dialog: the proposed name (Mac Roman)
   std::vector<std::uint32_t> fileTypes;   // open dialog: types offered; empty or '----' for any file
   bool allowMultiple = false;
 };

@@ -19,7 +19,7 @@ void DisableAllCommands();
 
 // One item of a menu.
 struct MenuItem {
-  std::string text;  // UTF-8; empty for a separator
+  std::string text;  // Mac Roman; empty for a separator
   CommandNumber command = cNoCommand;
   char16_t key = 0;                        // the key equivalent, 0 for none
   std::uint16_t keyModifiers = kCommandKey;  // modifiers that go with the key

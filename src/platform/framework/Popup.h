@@ -13,7 +13,7 @@ namespace platform {
 class TPopup : public TControl {
 public:
   struct Item {
-    std::string text;  // UTF-8
+    std::string text;  // Mac Roman
     CommandNumber command = cNoCommand;
     bool enabled = true;
     bool checked = false;

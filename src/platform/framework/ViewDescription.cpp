@@ -2,6 +2,7 @@
 #include "platform/framework/ViewDescription.h"
 
 #include "platform/framework/Failure.h"
+#include "platform/system/Utf.h"
 
 #include <cctype>
 #include <charconv>
@@ -72,8 +73,11 @@ public:
     text.clear();
     while (fPos < fLine.size()) {
       char c = fLine[fPos++];
-      if (c == '"')
+      if (c == '"') {
+        // Description files are UTF-8; views hold their texts in the program's single-byte form.
+        text = Utf8ToMacRoman(text);
         return true;
+      }
       if (c == '\\') {
         if (fPos >= fLine.size())
           return false;

@@ -3,8 +3,9 @@
 // One view per line: a class name (TKuVView) or a class signature in quotes ('bvie'), then fields
 // key=value. A line ending with "{" (or followed by a line holding only "{") opens the list of its
 // subviews, closed by a line holding "}". Lines starting with "//" are comments. Values are numbers
-// (12, -3, 0x1F), four-character codes ('okok'), texts in double quotes ("Save", with \" and \\),
-// words (super, hidden) and lists of these separated by commas without blanks (loc=10,20).
+// (12, -3, 0x1F), four-character codes ('okok'), texts in double quotes ("Save", with \" and \\; UTF-8 in
+// the file, held as the program's single-byte Mac Roman text), words (super, hidden) and lists of these
+// separated by commas without blanks (loc=10,20).
 //
 // Fields the framework reads: id, loc=v,h, size=v,h, hsize and vsize (fixed, super, rel), flags=words,
 // ref, help, title, text, value, min, max, maxlen, keymask, item (repeated: "text", or command,"text",
@@ -30,7 +31,7 @@ struct DescriptionAtom {
   enum class Kind { Number, Code, Text, Word };
   Kind kind = Kind::Number;
   std::int64_t number = 0;  // Number and Code
-  std::string text;         // Text (UTF-8) and Word
+  std::string text;         // Text (Mac Roman) and Word
 };
 
 struct DescriptionField {

@@ -15,7 +15,7 @@ namespace platform {
 // The one style of a laid-out text. Lengths of the layout are in the unit of `size`
 // (pixels when drawn on a port).
 struct TextStyle {
-  std::string fontName;  // a family name; an unknown or empty name gives the default font
+  std::string fontName;  // a family name (Mac Roman); an unknown or empty name gives the default font
   double size = 12.0;
   bool bold = false;
   bool italic = false;
@@ -65,7 +65,8 @@ class TextLayout {
 // A layout of text in style; null when no graphics backend is installed.
 std::unique_ptr<TextLayout> CreateTextLayout(std::u16string_view text, const TextStyle& style);
 
-// The family names of the installed fonts, sorted, without duplicates; empty without a backend.
+// The family names of the installed fonts that Mac Roman can spell, in that form, sorted, without
+// duplicates; empty without a backend.
 std::vector<std::string> InstalledFontNames();
 
 // A stable number for a font name (the same on every run and machine), 1 to 32767; 0 for an empty

@@ -12,6 +12,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/Popup.h"
 #include "platform/system/Resources.h"
+#include "platform/system/Utf.h"
 #include "platform/framework/ScrollBar.h"
 #include "platform/framework/Window.h"
 #include "platform/qt/PainterPort.h"
@@ -213,7 +214,7 @@ VPoint FromQPoint(const QPoint& p)
 
 QString ToQString(const std::string& text)
 {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return ToQString(MacRomanToUtf16(text));
 }
 
 QString ToQString(const std::u16string& text)

@@ -176,7 +176,7 @@ private:
 // The widget that a view's peer lives in (null for views without a Qt peer).
 ViewWidget* WidgetOf(const TView& view);
 
-// Between our rectangles, texts (UTF-8 or UTF-16) and colours and Qt's.
+// Between our rectangles, texts (the program's Mac Roman or UTF-16) and colours and Qt's.
 QRect ToQRect(const VRect& r);
 VRect FromQRect(const QRect& r);
 VPoint FromQPoint(const QPoint& p);

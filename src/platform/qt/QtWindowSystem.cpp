@@ -152,8 +152,10 @@ std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogPa
 
 std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogParams& params)
 {
-  std::filesystem::path start = params.defaultLocation / params.defaultName;
-  QString file = QFileDialog::getSaveFileName(nullptr, ToQString(params.prompt), QString::fromStdString(start.string()));
+  QString start = ToQString(params.defaultName);
+  if (!params.defaultLocation.empty())
+    start = QString::fromStdString(params.defaultLocation.string()) + QLatin1Char('/') + start;
+  QString file = QFileDialog::getSaveFileName(nullptr, ToQString(params.prompt), start);
   if (file.isEmpty())
     return std::nullopt;
   return ToPath(file);

@@ -1,6 +1,7 @@
 // Text layout on QTextLayout: line breaking, measurement and justified, slanted, rotated drawing.
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/PainterPort.h"
+#include "platform/system/Utf.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -44,7 +45,7 @@ QPaintDevice* LayoutDevice()
 QFont MakeFont(const TextStyle& style)
 {
   QFont font;
-  const QString family = QString::fromStdString(style.fontName);
+  const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
   if (!family.isEmpty() && QFontDatabase::hasFamily(family))
     font.setFamily(family);
   font.setPointSizeF(std::max(style.size, 0.01));
@@ -251,8 +252,12 @@ std::unique_ptr<TextLayout> MakeTextLayout(std::u16string_view text, const TextS
 std::vector<std::string> FontFamilies()
 {
   std::set<std::string> names;
-  for (const QString& family : QFontDatabase::families())
-    names.insert(family.toStdString());
+  for (const QString& family : QFontDatabase::families()) {
+    // A name the stored single-byte text cannot spell could never be found again from a style.
+    std::u16string name(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<std::size_t>(family.size()));
+    if (IsMacRomanText(name))
+      names.insert(Utf16ToMacRoman(name));
+  }
   return {names.begin(), names.end()};
 }
 
