@@ -1,4 +1,5 @@
-// Fixed-size name fields of the named list records (layers, presets, environments, sections).
+// Fixed-size name fields of the named list records (layers, presets, environments, sections); a name is
+// held as it is stored, one Mac Roman byte per character.
 #pragma once
 
 #include <cstddef>
