@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 Fontes gFontes;
 
@@ -80,12 +81,16 @@ std::int16_t Fontes::GetFontesSysteme()
 {
   if (fUnavailable)
     return 1;
-  for (const std::string& name : platform::InstalledFontNames()) {
-    if (name.empty() || fNbFontes >= kMaxFonts)
-      continue;
+  std::vector<std::string> names;
+  for (std::string& name : platform::InstalledFontNames())
+    if (!name.empty() && names.size() < std::size_t(kMaxFonts))
+      names.push_back(std::move(name));
+  // Numbered together, so that no two fonts of the machine share a number.
+  std::vector<std::int16_t> numbers = platform::FontNumbers(names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
     char entry[kEntrySize];
     int cut = static_cast<int>(kNameSize - 1);
-    std::snprintf(entry, sizeof entry, "%.*s%c%s(%d)[%d]", cut, name.c_str(), kReturn, "", platform::FontNumber(name), 0);
+    std::snprintf(entry, sizeof entry, "%.*s%c%s(%d)[%d]", cut, names[i].c_str(), kReturn, "", numbers[i], 0);
     if (fEntries->Push(entry, 0) != 0)
       break;
     ++fNbFontes;

@@ -24,6 +24,12 @@ std::vector<std::string> ManyFonts()
   return {"Courier", "", kLongName, "Times"};
 }
 
+// "Noto Sans Carian" and "Noto Sans Georgian" share a home number.
+std::vector<std::string> CollidingFonts()
+{
+  return {"Courier", "Noto Sans Georgian", "Noto Sans Carian", "Times"};
+}
+
 using FontList = FontListBackend;
 
 }  // namespace
@@ -85,6 +91,22 @@ TEST(FontTable, IndexNameAndNumberLookups)
   EXPECT_EQ(table.NameToRef("<1Symbol", &number), 1);
   EXPECT_EQ(number, 0);
   EXPECT_EQ(table.RefToInd(0, &index), 1);
+}
+
+// A style keeps its font's number: each number must bring back the font it was taken from.
+TEST(FontTable, EveryFontsNumberBringsBackThatFont)
+{
+  FontList list(CollidingFonts);
+  Fontes table;
+  table.Init();
+  ASSERT_EQ(table.GetNbFontes(), 4);
+  for (std::int16_t i = 1; i <= 4; ++i) {
+    std::int16_t number = 0;
+    ASSERT_EQ(table.IndToRef(i, &number), 0);
+    EShort index;
+    EXPECT_EQ(table.RefToInd(number, &index), 0);
+    EXPECT_EQ(std::int16_t(index), i) << "font " << i << ", number " << number;
+  }
 }
 
 TEST(FontTable, EveryQueryFailsBeforeTheTableIsBuilt)

@@ -1,5 +1,5 @@
 // The Qt edge of the program's single-byte text: shown through Qt as the characters it stands for, and
-// font names offered only when the stored form can spell them.
+// the machine's font names, offered only when the stored form can spell them, each with its own number.
 #include "platform/graphics/Text.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/system/Utf.h"
@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -30,6 +32,15 @@ TEST(QtTextEncoding, InstalledFontNamesAreStoredFormsOfRealFamilies)
   const QStringList families = QFontDatabase::families();
   for (const std::string& name : names)
     EXPECT_TRUE(families.contains(QString::fromStdU16String(platform::MacRomanToUtf16(name)))) << name;
+}
+
+TEST(QtTextEncoding, InstalledFontsHaveUniqueNumbers)
+{
+  std::vector<std::string> names = platform::InstalledFontNames();
+  std::vector<std::int16_t> numbers = platform::FontNumbers(names);
+  std::set<std::int16_t> distinct(numbers.begin(), numbers.end());
+  EXPECT_EQ(distinct.size(), names.size());
+  EXPECT_EQ(distinct.count(0), 0u);
 }
 
 }  // namespace

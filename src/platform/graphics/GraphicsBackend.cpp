@@ -10,14 +10,18 @@
 #include "platform/graphics/Text.h"
 
 #include <fstream>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 std::optional<bool> gOpenGLAvailable;
+
+constexpr std::uint32_t kLastFontNumber = 32767;
 
 }  // namespace
 
@@ -60,7 +64,47 @@ std::int16_t FontNumber(std::string_view name)
     hash ^= static_cast<unsigned char>(c);
     hash *= 16777619u;
   }
-  return static_cast<std::int16_t>(1 + hash % 32767u);
+  return static_cast<std::int16_t>(1 + hash % kLastFontNumber);
+}
+
+std::vector<std::int16_t> FontNumbers(const std::vector<std::string>& names)
+{
+  // In byte order of the names, so the outcome depends on the set alone, never on the order given.
+  std::map<std::string_view, std::int16_t> numberOf;
+  for (const std::string& name : names)
+    if (!name.empty())
+      numberOf.emplace(name, 0);
+
+  // First every name whose number no earlier name holds keeps it.
+  std::vector<bool> taken(kLastFontNumber + 1, false);
+  std::vector<std::pair<std::string_view, std::int16_t*>> displaced;
+  for (auto& [name, number] : numberOf) {
+    auto home = static_cast<std::size_t>(FontNumber(name));
+    if (taken[home]) {
+      displaced.emplace_back(name, &number);
+    } else {
+      taken[home] = true;
+      number = static_cast<std::int16_t>(home);
+    }
+  }
+
+  // Then the displaced names probe upwards from their own number for one nobody holds.
+  for (auto& [name, number] : displaced) {
+    auto probe = static_cast<std::uint32_t>(FontNumber(name));
+    for (std::uint32_t step = 1; step < kLastFontNumber && *number == 0; ++step) {
+      probe = probe % kLastFontNumber + 1;
+      if (!taken[probe]) {
+        taken[probe] = true;
+        *number = static_cast<std::int16_t>(probe);
+      }
+    }
+  }
+
+  std::vector<std::int16_t> numbers;
+  numbers.reserve(names.size());
+  for (const std::string& name : names)
+    numbers.push_back(name.empty() ? 0 : numberOf.at(name));
+  return numbers;
 }
 
 std::unique_ptr<PdfDocument> OpenPdfDocument(const std::filesystem::path& file, std::int16_t& error)

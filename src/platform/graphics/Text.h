@@ -69,8 +69,15 @@ std::unique_ptr<TextLayout> CreateTextLayout(std::u16string_view text, const Tex
 // duplicates; empty without a backend.
 std::vector<std::string> InstalledFontNames();
 
-// A stable number for a font name (the same on every run and machine), 1 to 32767; 0 for an empty
-// name. Different names may rarely share a number: look fonts up by name first.
+// The number a font name takes unless another name forces it to move: the same on every run and
+// machine, 1 to 32767; 0 for an empty name. Different names may share it, so a machine's fonts take
+// their numbers from FontNumbers.
 std::int16_t FontNumber(std::string_view name);
+
+// Numbers for a set of font names, unique among the distinct names: numbers[i] belongs to names[i].
+// Each name keeps its FontNumber unless a name before it in byte order has the same one; the names so
+// displaced then take, in that order, the next number (32767 wraps to 1) that no name holds. Equal
+// names share a number; an empty name gets 0, and so do the displaced names left when all are taken.
+std::vector<std::int16_t> FontNumbers(const std::vector<std::string>& names);
 
 }  // namespace platform
