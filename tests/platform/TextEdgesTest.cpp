@@ -40,6 +40,22 @@ TEST(TextEdges, DescriptionTextsAreHeldInTheStoredFormAndShownAsUnicode)
   EXPECT_EQ(field.GetTitle(), "Fen\x90tre \xD2" "A\xD3");
 }
 
+TEST(TextEdges, TypedCharactersOutsideTheSetShowAsQuestionMarks)
+{
+  struct Case {
+    std::int32_t maxLength;
+    std::u16string typed;
+    std::u16string kept;
+  };
+  for (const Case& c : {Case{255, u"Fa\u00E7ade \u201CA\u201D\u2026", u"Fa\u00E7ade \u201CA\u201D\u2026"},
+                        Case{255, u"\u0141\u00F3d\u017A", u"?\u00F3d?"}, Case{255, u"a\U0001F4D0b", u"a?b"},
+                        Case{3, u"\U0001F4D0bc", u"?bc"}, Case{3, u"\u00E9\u00E8\u00EA\u00EB", u"\u00E9\u00E8\u00EA"}}) {
+    platform::TEditText field(platform::VPoint{0, 0}, platform::VPoint{20, 100}, c.maxLength);
+    field.TextEditedByUser(c.typed);
+    EXPECT_EQ(field.GetText(), c.kept);
+  }
+}
+
 TEST(TextEdges, DocumentTitleIsTheFileNameInTheStoredForm)
 {
   struct Case {

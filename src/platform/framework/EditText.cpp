@@ -105,7 +105,9 @@ bool TEditText::WillingToResignTarget()
 
 void TEditText::TextEditedByUser(const std::u16string& text)
 {
-  fText = fMaxLength > 0 && text.size() > static_cast<std::size_t>(fMaxLength) ? text.substr(0, static_cast<std::size_t>(fMaxLength)) : text;
+  // The user sees at once what will be stored: a character the stored text cannot hold shows as '?'.
+  std::u16string storable = MacRomanToUtf16(Utf16ToMacRoman(text));
+  fText = fMaxLength > 0 && storable.size() > static_cast<std::size_t>(fMaxLength) ? storable.substr(0, static_cast<std::size_t>(fMaxLength)) : storable;
   if (fText != text)
     StateChanged();
 }

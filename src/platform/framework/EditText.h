@@ -48,7 +48,8 @@ public:
   virtual std::int16_t GetValidationError() const;
   bool WillingToResignTarget() override;
 
-  // The user typed: the text control's new text (cut to the maximum length).
+  // The user typed: the text control's new text, each character outside the stored Mac Roman set
+  // made '?', cut to the maximum length.
   void TextEditedByUser(const std::u16string& text);
   void SelectionChangedByUser(std::int32_t start, std::int32_t end);
 
