@@ -1,16 +1,23 @@
 // The Qt edge of the program's single-byte text: shown through Qt as the characters it stands for, and
 // the machine's font names, offered only when the stored form can spell them, each with its own number.
+#include "FrameworkFixture.h"
+
+#include "platform/framework/EditText.h"
+#include "platform/framework/ViewServer.h"
 #include "platform/graphics/Text.h"
 #include "platform/qt/QtPeers.h"
 #include "platform/system/Utf.h"
 
 #include <QFontDatabase>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
+
+using kuvtest::FrameworkTest;
 
 TEST(QtTextEncoding, ProgramTextsShowTheCharactersOfTheirMacRomanBytes)
 {
@@ -41,6 +48,25 @@ TEST(QtTextEncoding, InstalledFontsHaveUniqueNumbers)
   std::set<std::int16_t> distinct(numbers.begin(), numbers.end());
   EXPECT_EQ(distinct.size(), names.size());
   EXPECT_EQ(distinct.count(0), 0u);
+}
+
+// A described field's title comes from a UTF-8 file; what the user types is shown as it will be stored.
+TEST_F(FrameworkTest, EditFieldShowsTypedTextAsItWillBeStored)
+{
+  platform::TWindow* window = platform::TViewServer::NewWindowFromText(
+      "TWindow size=60,200 title=\"Fen\xC3\xAAtre\"\n{\n  TEditText id='name' loc=10,10 size=22,120 text=\"\xC3\xA9t\xC3\xA9\"\n}\n", nullptr);
+  ASSERT_NE(window, nullptr);
+  window->Open();
+  EXPECT_EQ(window->GetTitle(), "Fen\x90tre");
+  auto* field = dynamic_cast<platform::TEditText*>(window->FindSubView('name'));
+  auto* line = dynamic_cast<QLineEdit*>(platform::qt::WidgetOf(*field)->GetNativeEditor());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QString::fromStdU16String(u"\u00E9t\u00E9"));
+
+  line->setText(QString::fromStdU16String(u"\u0141\u00F3d\u017A \u2026"));
+  emit line->textEdited(line->text());
+  EXPECT_EQ(field->GetText(), u"?\u00F3d? \u2026");
+  EXPECT_EQ(line->text(), QString::fromStdU16String(u"?\u00F3d? \u2026"));
 }
 
 }  // namespace
