@@ -7,8 +7,8 @@
 // A message table read from its text form. The form, one message per line:
 //   NUMBER<TAB>TEXT
 // NUMBER is the line number of the message (1 to 32767, ascending; a number left out is an empty
-// line); TEXT (UTF-8) runs to the end of the line, tabs included, and may be empty. Blank lines and lines
-// starting with "//" are comments. Lines end with LF or CR LF.
+// line); TEXT (UTF-8) runs to the end of the line, tabs included, and may be empty. Blank lines and
+// lines starting with "//" are comments. Lines end with LF or CR LF.
 struct MessageTableText {
   // lines[n - 1] is the text of line n; the views point into the parsed text.
   std::vector<std::string_view> lines;
