@@ -1,6 +1,7 @@
 // The stand-in face of a section face: parallelogram of a triangle, quadrilateral without its inner
 // corner, bounding rectangle of a polygon, and the refusals of degenerate faces.
 #include "foundation/PlanProj.h"
+#include "hiddenline/core/FaceEnglobante.h"
 
 #include "foundation/AnomalyReportReader.h"
 
