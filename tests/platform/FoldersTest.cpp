@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -33,12 +34,33 @@ private:
   bool had_ = false;
 };
 
+// A new empty folder under the system's temporary folder, removed with everything in it afterwards;
+// two runs of the tests on one machine never share it.
+class UniqueFolder {
+public:
+  UniqueFolder()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kuv-folders-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      ADD_FAILURE() << "no temporary folder could be made";
+    path_ = pattern;
+  }
+  ~UniqueFolder() { std::filesystem::remove_all(path_); }
+  UniqueFolder(const UniqueFolder&) = delete;
+  UniqueFolder& operator=(const UniqueFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
 {
-  auto root = std::filesystem::temp_directory_path() / "kuv-folders-test";
-  std::filesystem::remove_all(root);
+  UniqueFolder folder;
+  auto const& root = folder.Path();
   ScopedEnv config("XDG_CONFIG_HOME", (root / "cfg").c_str());
   ScopedEnv data("XDG_DATA_HOME", (root / "data").c_str());
   EXPECT_EQ(platform::PreferencesFolder(), root / "cfg");
@@ -46,17 +68,17 @@ TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
   EXPECT_TRUE(std::filesystem::is_directory(root / "cfg" / "KuV"));
   EXPECT_EQ(platform::DataFolder(), root / "data" / "KuV");
   EXPECT_TRUE(std::filesystem::is_directory(root / "data" / "KuV"));
-  std::filesystem::remove_all(root);
 }
 
 TEST(Folders, RelativeOrMissingXdgFallsBackToHome)
 {
-  ScopedEnv home("HOME", "/tmp/kuv-home-test");
+  UniqueFolder folder;
+  auto const home = folder.Path() / "home";
+  ScopedEnv homeEnv("HOME", home.c_str());
   {
     ScopedEnv config("XDG_CONFIG_HOME", "relative/path");
-    EXPECT_EQ(platform::PreferencesFolder(), std::filesystem::path("/tmp/kuv-home-test/.config"));
+    EXPECT_EQ(platform::PreferencesFolder(), home / ".config");
   }
   ScopedEnv config("XDG_CONFIG_HOME", nullptr);
-  EXPECT_EQ(platform::PreferencesFolder(), std::filesystem::path("/tmp/kuv-home-test/.config"));
-  std::filesystem::remove_all("/tmp/kuv-home-test");
+  EXPECT_EQ(platform::PreferencesFolder(), home / ".config");
 }
