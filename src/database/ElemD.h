@@ -65,7 +65,7 @@ public:
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
   // The named-drawing dialog, and its short form; non-zero when the user confirmed.
-  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Edit(TKuvDoc* doc);
   std::int16_t Edit2(TKuvDoc* doc);
 
   // Layouts 1 to 3. A failed read answers its code and leaves the drawing as it was; a drawing of
@@ -141,7 +141,7 @@ public:
   // had or the limits of 12 drawings (not deleted) and 128 records are reached.
   std::int16_t AddDListe(const char* name, TKuvDoc* doc);
   // The user's new drawing, named through the dialog; its identifier, or 0.
-  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  std::uint32_t DialAdd(TKuvDoc* doc);
   // The same, starting from a copy of from and the short dialog.
   std::uint32_t DialAdd2(TKuvDoc* doc, const ElemD* from);
 
