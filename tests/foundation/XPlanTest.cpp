@@ -2,6 +2,7 @@
 #include "foundation/XPlan.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
-
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-9)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
 
 // Clears the anomaly report and restores the plane tolerance each test may change.
 class Planes : public ::testing::Test {

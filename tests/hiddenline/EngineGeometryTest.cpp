@@ -1,4 +1,5 @@
 // The engine's observer, point pairs and envelopes, and the plane operations that take them.
+#include "foundation/PointChecks.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/BipO.h"
 #include "hiddenline/core/Envelope.h"
@@ -10,13 +11,6 @@
 #include <cmath>
 
 namespace {
-
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-9)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
 
 PVec3 Eye(XPoint3 const& p)
 {
