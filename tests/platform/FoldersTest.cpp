@@ -1,6 +1,8 @@
 // The preferences and data folders follow the XDG variables and are created on demand.
 #include "platform/system/Folders.h"
 
+#include "UniqueFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,32 +36,12 @@ private:
   bool had_ = false;
 };
 
-// A new empty folder under the system's temporary folder, removed with everything in it afterwards;
-// two runs of the tests on one machine never share it.
-class UniqueFolder {
-public:
-  UniqueFolder()
-  {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kuv-folders-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      ADD_FAILURE() << "no temporary folder could be made";
-    path_ = pattern;
-  }
-  ~UniqueFolder() { std::filesystem::remove_all(path_); }
-  UniqueFolder(const UniqueFolder&) = delete;
-  UniqueFolder& operator=(const UniqueFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
-private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
 {
-  UniqueFolder folder;
+  UniqueFolder folder("kuv-folders");
+  ASSERT_TRUE(folder.Made());
   auto const& root = folder.Path();
   ScopedEnv config("XDG_CONFIG_HOME", (root / "cfg").c_str());
   ScopedEnv data("XDG_DATA_HOME", (root / "data").c_str());
@@ -72,7 +54,8 @@ TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
 
 TEST(Folders, RelativeOrMissingXdgFallsBackToHome)
 {
-  UniqueFolder folder;
+  UniqueFolder folder("kuv-folders");
+  ASSERT_TRUE(folder.Made());
   auto const home = folder.Path() / "home";
   ScopedEnv homeEnv("HOME", home.c_str());
   {

@@ -1,6 +1,8 @@
 // The decimal separator follows the environment's numeric locale and can be forced by tests.
 #include "platform/system/Locale.h"
 
+#include "UniqueFolder.h"
+
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -73,31 +75,23 @@ public:
 // to, so the comma path runs wherever the locale sources are installed, without root.
 class PrivateCommaLocale {
 public:
-  PrivateCommaLocale()
+  PrivateCommaLocale() : folder_("kuv-locale")
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kuv-locale-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (!folder_.Made())
       return;
-    folder_ = pattern;
     std::string const command =
-        "localedef -i fr_FR -f UTF-8 '" + (folder_ / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
+        "localedef -i fr_FR -f UTF-8 '" + (folder_.Path() / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
     // localedef answers 1 for warnings it still writes the locale through.
     int const status = std::system(command.c_str());
-    if (status == -1 || !std::filesystem::is_directory(folder_ / "fr_FR.UTF-8"))
+    if (status == -1 || !std::filesystem::is_directory(folder_.Path() / "fr_FR.UTF-8"))
       return;
-    path_ = std::make_unique<ScopedLocaleEnv>(std::initializer_list<const char*>{"LOCPATH"}, folder_.c_str());
-  }
-  ~PrivateCommaLocale()
-  {
-    path_.reset();
-    if (!folder_.empty())
-      std::filesystem::remove_all(folder_);
+    path_ = std::make_unique<ScopedLocaleEnv>(std::initializer_list<const char*>{"LOCPATH"}, folder_.Path().c_str());
   }
 
   bool Made() const { return path_ != nullptr; }
 
 private:
-  std::filesystem::path folder_;
+  UniqueFolder folder_;
   std::unique_ptr<ScopedLocaleEnv> path_;
 };
 
