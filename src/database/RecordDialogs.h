@@ -8,8 +8,9 @@ class ElemD;
 class TKuvDoc;
 
 // Dialogs of the database's own records, implemented by the widget kit and registered at start-up.
-// Until one is registered, and for a dialog the kit does not have, every dialog answers "not
-// confirmed" and changes nothing.
+// doc is the document the record belongs to, null when the caller has none at hand (a record edited
+// through the list record base). Until one is registered, and for a dialog the kit does not have,
+// every dialog answers "not confirmed" and changes nothing.
 class RecordDialogs {
 public:
   virtual ~RecordDialogs() = default;

@@ -272,6 +272,14 @@ TEST(SectionDefinition, SectionDialogComesFromTheWidgetKit)
   dialogs.planes = 4;
   EXPECT_EQ(cut.Edit(nullptr), 1);
   EXPECT_EQ(std::int16_t(cut.GetCoupeParam().fPlaneCount), 4);
+
+  // A list window knows the record only by its base: the section dialog still opens.
+  ScriptedListeDialogs names;
+  dialogs.planes = 3;
+  ElemListe& record = cut;
+  EXPECT_EQ(record.EditPlus(nullptr), 1);
+  EXPECT_EQ(std::int16_t(cut.GetCoupeParam().fPlaneCount), 3);
+  EXPECT_TRUE(names.namesShown.empty());
 }
 
 class SectionDefinitionList : public WithMessages {};
