@@ -4,7 +4,15 @@
 #include "UniqueFolder.h"
 
 #include <gtest/gtest.h>
+
 #if defined(__SANITIZE_ADDRESS__)
+#define KUV_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KUV_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(KUV_LEAK_CHECKER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -62,7 +70,7 @@ bool LocaleInstalled(const char* name)
 // is told not to count it.
 class IgnoreLocalePathLeak {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KUV_LEAK_CHECKER)
   IgnoreLocalePathLeak() { __lsan_disable(); }
   ~IgnoreLocalePathLeak() { __lsan_enable(); }
 #else
