@@ -47,3 +47,15 @@ function(kuv_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;${ARG_ENV}")
 endfunction()
+
+# kuv_link_check(LIBRARY)
+# Links every object of the static library, not just those something asks for, into an empty
+# program together with the libraries it declares beneath it. A symbol that only a higher layer
+# defines fails this link, so the build itself keeps each layer from leaning on the ones above.
+function(kuv_link_check name)
+  set(check "${name}_link_check")
+  add_executable(${check} "${CMAKE_SOURCE_DIR}/cmake/LinkCheckMain.cpp")
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  target_link_options(${check} PRIVATE "LINKER:--no-undefined")
+  set_target_properties(${check} PROPERTIES AUTOMOC OFF)
+endfunction()

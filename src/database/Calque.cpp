@@ -129,7 +129,7 @@ std::uint32_t LCalque::AddElem(ECalque& layer)
   return Ajouter(&copy);
 }
 
-std::uint32_t LCalque::DialAdd(TKuvDoc* doc)
+std::uint32_t LCalque::DialAdd()
 {
   std::uint32_t reused = FirstDeleted();
   std::uint32_t slot = reused ? reused : GetNbElem() + 1;
@@ -138,7 +138,7 @@ std::uint32_t LCalque::DialAdd(TKuvDoc* doc)
   char name[kNameBuffer];
   FormatText(name, sizeof(name), GetKuvMessage(kMsgNewLayerName), slot);
   layer.SetName(name);
-  if (!layer.Edit(doc))
+  if (!layer.Edit())
     return 0;
 
   std::uint32_t existing = ExisteElem(&layer);
@@ -299,7 +299,7 @@ void EReglageCalque::DoNeedDiskSpace(std::int32_t& total)
 
 // LReglageCalque
 
-std::int16_t LReglageCalque::AddNewLCalque(TKuvDoc* doc, LCalque* layers)
+std::int16_t LReglageCalque::AddNewLCalque(LCalque* layers)
 {
   std::uint32_t n = layers ? layers->GetNbElem() : 0;
   if (n > EReglageCalque::kMaxStates)
@@ -310,7 +310,7 @@ std::int16_t LReglageCalque::AddNewLCalque(TKuvDoc* doc, LCalque* layers)
   auto* preset = new (place) EReglageCalque;
   preset->SetTaille(EReglageCalque::SizeFor(n));
   preset->SetTailleMax(EReglageCalque::SizeFor(n));
-  if (preset->IEReglageCalque("", layers) == 0 && preset->Edit(doc))
+  if (preset->IEReglageCalque("", layers) == 0 && preset->Edit())
     AjouterNouveau();
   else
     preset->~EReglageCalque();

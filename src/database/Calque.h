@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class TKuvDoc;
 class TKuvFile;
 
 // One layer: a name, a state (shown, locked or hidden), whether the dialogs list it, a deleted
@@ -73,7 +72,7 @@ public:
   std::uint32_t AddElem(ECalque& layer);
   // The user's new layer, named through the name dialog and put in the first deleted slot or at
   // the end; its identifier, or 0 when cancelled or the name is taken.
-  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  std::uint32_t DialAdd() override;
   // Reads a layer chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 
@@ -137,7 +136,7 @@ public:
 
   // Makes a preset from the current states of layers and lets the user name it; it joins the list
   // when the user confirms. 1, or 0 when no record could be had.
-  std::int16_t AddNewLCalque(TKuvDoc* doc, LCalque* layers);
+  std::int16_t AddNewLCalque(LCalque* layers);
   // Reads a preset chunk after its tag, then cuts deleted presets at the end; on a failure the
   // list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;

@@ -4,7 +4,7 @@
 #include "database/DocumentServices.h"
 #include "database/NameField.h"
 #include "database/Preference.h"
-#include "foundation/ListeDialogs.h"
+#include "database/RecordDialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 
@@ -117,7 +117,7 @@ std::int16_t ElemCoupe::Effacer()
 
 std::int16_t ElemCoupe::Edit(TKuvDoc* doc)
 {
-  ListeDialogs* dialogs = GetListeDialogs();
+  RecordDialogs* dialogs = GetRecordDialogs();
   return dialogs ? dialogs->EditCoupe(doc, this) : 0;
 }
 
@@ -182,10 +182,10 @@ std::uint32_t CoupeListe::DialAdd(TKuvDoc* doc)
     settings = *prefs->fCoupeParam;
   if (prefs && prefs->fPersParam)
     named = std::uint16_t(prefs->fPersParam->fSection);
-  return DialAddFrom(doc, settings, named);
+  return DialAddFrom(settings, named);
 }
 
-std::uint32_t CoupeListe::DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSettings,
+std::uint32_t CoupeListe::DialAddFrom(const CoupeParam& documentSettings,
                                       std::uint32_t perspectiveSection)
 {
   CoupeParam start = documentSettings;
@@ -199,7 +199,7 @@ std::uint32_t CoupeListe::DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSe
     return 0;
   auto* record = new (place) ElemCoupe;
   record->IElemCoupe(ElemCoupe::kNewName, &start);
-  if (!record->ElemListe::Edit(doc)) {
+  if (!record->ElemListe::Edit()) {
     record->~ElemCoupe();
     Unlock();
     return 0;

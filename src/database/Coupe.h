@@ -73,7 +73,9 @@ public:
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
   // The section dialog of the widget kit; non-zero when the user confirmed.
-  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Edit(TKuvDoc* doc);
+  // The section dialog reached through the record base, with no document at hand.
+  std::int16_t Edit() override { return Edit(nullptr); }
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override;
@@ -100,10 +102,12 @@ public:
   // "New cut" in the name dialog, it joins the list; when a definition not deleted already has that
   // name, the user may replace its settings (question 220). The identifier concerned, 0 when
   // cancelled, declined or no record could be had.
-  std::uint32_t DialAddFrom(TKuvDoc* doc, const CoupeParam& documentSettings, std::uint32_t perspectiveSection);
+  std::uint32_t DialAddFrom(const CoupeParam& documentSettings, std::uint32_t perspectiveSection);
   // DialAddFrom with the section settings of the document's preferences and the definition its
   // perspective settings name (the default settings when the document has no preferences).
-  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  std::uint32_t DialAdd(TKuvDoc* doc);
+  // The same reached through the list base, with no document at hand.
+  std::uint32_t DialAdd() override { return DialAdd(nullptr); }
   // Reads a section chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 };

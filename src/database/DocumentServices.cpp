@@ -1,20 +1,14 @@
 // Registration of the document services.
 #include "database/DocumentServices.h"
 
-namespace {
-
-DocumentServices* gDocumentServices = nullptr;
-
-}  // namespace
+#include "platform/system/Registration.h"
 
 DocumentServices* RegisterDocumentServices(DocumentServices* services)
 {
-  DocumentServices* previous = gDocumentServices;
-  gDocumentServices = services;
-  return previous;
+  return platform::Registration<DocumentServices>::Set(services);
 }
 
 DocumentServices* GetDocumentServices()
 {
-  return gDocumentServices;
+  return platform::Registration<DocumentServices>::Get();
 }

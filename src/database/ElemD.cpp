@@ -5,10 +5,10 @@
 #include "database/EnvironnementTrv.h"
 #include "database/NameField.h"
 #include "database/Preference.h"
+#include "database/RecordDialogs.h"
 #include "database/ViewParams.h"
 #include "foundation/Fontes.h"
 #include "foundation/FormatText.h"
-#include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/TAngle.h"
@@ -340,13 +340,13 @@ std::int16_t ElemD::Effacer()
 
 std::int16_t ElemD::Edit(TKuvDoc* doc)
 {
-  ListeDialogs* dialogs = GetListeDialogs();
+  RecordDialogs* dialogs = GetRecordDialogs();
   return dialogs ? dialogs->EditElemD(doc, this) : 0;
 }
 
 std::int16_t ElemD::Edit2(TKuvDoc* doc)
 {
-  ListeDialogs* dialogs = GetListeDialogs();
+  RecordDialogs* dialogs = GetRecordDialogs();
   return dialogs ? dialogs->EditElemD2(doc, this) : 0;
 }
 

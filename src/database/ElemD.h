@@ -65,8 +65,10 @@ public:
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
   // The named-drawing dialog, and its short form; non-zero when the user confirmed.
-  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Edit(TKuvDoc* doc);
   std::int16_t Edit2(TKuvDoc* doc);
+  // The named-drawing dialog reached through the record base, with no document at hand.
+  std::int16_t Edit() override { return Edit(nullptr); }
 
   // Layouts 1 to 3. A failed read answers its code and leaves the drawing as it was; a drawing of
   // another layout takes its deleted mark and answers kElemDVersionInconnue, with nothing more read.
@@ -141,7 +143,9 @@ public:
   // had or the limits of 12 drawings (not deleted) and 128 records are reached.
   std::int16_t AddDListe(const char* name, TKuvDoc* doc);
   // The user's new drawing, named through the dialog; its identifier, or 0.
-  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  std::uint32_t DialAdd(TKuvDoc* doc);
+  // The same reached through the list base, with no document at hand.
+  std::uint32_t DialAdd() override { return DialAdd(nullptr); }
   // The same, starting from a copy of from and the short dialog.
   std::uint32_t DialAdd2(TKuvDoc* doc, const ElemD* from);
 

@@ -2,12 +2,7 @@
 #include "database/Param.h"
 
 #include "database/ParamFields.h"
-
-namespace {
-
-ParamDialogs* gParamDialogs = nullptr;
-
-}  // namespace
+#include "platform/system/Registration.h"
 
 ElemParam::ElemParam()
     : fLayer(1), fReference(0), fPlane(0), fOption1(0), fOption2(0), fTitle(kTitle)
@@ -34,19 +29,18 @@ template class StoredRecord<ElemParam>;
 
 std::int16_t ElemParam::Edit(TKuvDoc* doc)
 {
-  return gParamDialogs ? gParamDialogs->EditElemParam(doc, this) : 0;
+  ParamDialogs* dialogs = GetParamDialogs();
+  return dialogs ? dialogs->EditElemParam(doc, this) : 0;
 }
 
 ParamDialogs* RegisterParamDialogs(ParamDialogs* dialogs)
 {
-  ParamDialogs* previous = gParamDialogs;
-  gParamDialogs = dialogs;
-  return previous;
+  return platform::Registration<ParamDialogs>::Set(dialogs);
 }
 
 ParamDialogs* GetParamDialogs()
 {
-  return gParamDialogs;
+  return platform::Registration<ParamDialogs>::Get();
 }
 
 std::int16_t ParamSequence::Write(TKuvFile* file) const

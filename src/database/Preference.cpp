@@ -84,6 +84,17 @@ std::int16_t ReadLongs(TKuvFile* file, std::initializer_list<std::int32_t*> valu
   return err;
 }
 
+// The unit list, below the database, asks which unit is current; the application preferences
+// answer. Registered as the program starts: every program that has preferences links this file.
+class CurrentUnitOfPreferences final : public UnitePreferences {
+public:
+  std::uint32_t CurrentUniteID() override { return gPref ? std::uint32_t(gPref->fUnite) : 0; }
+};
+
+CurrentUnitOfPreferences gCurrentUnitOfPreferences;
+[[maybe_unused]] UnitePreferences* const gNoEarlierUnitePreferences =
+    RegisterUnitePreferences(&gCurrentUnitOfPreferences);
+
 }  // namespace
 
 std::int16_t InitGlobals()

@@ -130,15 +130,15 @@ std::int16_t ElemListe::IsNotUsed(void*)
 
 void ElemListe::MAJNbUsed(void*) {}
 
-std::int16_t ElemListe::Edit(TKuvDoc* doc)
+std::int16_t ElemListe::Edit()
 {
   ListeDialogs* dialogs = GetListeDialogs();
-  return dialogs ? dialogs->EditName(doc, this) : 0;
+  return dialogs ? dialogs->EditName(this) : 0;
 }
 
-std::int16_t ElemListe::EditPlus(TKuvDoc* doc, Liste*)
+std::int16_t ElemListe::EditPlus(Liste*)
 {
-  return Edit(doc);
+  return Edit();
 }
 
 void* ElemListe::GetDataPtr()
@@ -656,7 +656,7 @@ void Liste::Modified(std::uint8_t modified)
   fModified = modified;
 }
 
-std::uint32_t Liste::DialAdd(TKuvDoc*)
+std::uint32_t Liste::DialAdd()
 {
   return GetNbElem();
 }

@@ -9,7 +9,6 @@
 class EULong;
 class EUShort;
 class Liste;
-class TKuvDoc;
 class TKuvFile;
 
 // Base of every record kept in a list: a live polymorphic object of variable size, stored by value.
@@ -38,8 +37,8 @@ public:
   virtual std::int16_t IsNotUsed(void* owner);
   virtual void MAJNbUsed(void* owner);
   // The name dialog; non-zero when the user confirmed.
-  virtual std::int16_t Edit(TKuvDoc* doc);
-  virtual std::int16_t EditPlus(TKuvDoc* doc, Liste* list);
+  virtual std::int16_t Edit();
+  virtual std::int16_t EditPlus(Liste* list);
   virtual void* GetDataPtr();
   virtual std::int16_t Read(TKuvFile* file);
   virtual std::int16_t Write(TKuvFile* file);
@@ -100,7 +99,7 @@ public:
   virtual std::int16_t LClone(Liste* copy);
   virtual void Modified(std::uint8_t modified);
   // Adds a record through a dialog; the record count.
-  virtual std::uint32_t DialAdd(TKuvDoc* doc);
+  virtual std::uint32_t DialAdd();
   // ID of the first record not marked deleted with the same name as record, else 0; leaves the
   // list locked.
   virtual std::uint32_t ExisteElem(ElemListe* record);

@@ -92,7 +92,3 @@ private:
 int32_t GetBipointContour(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n);
 // Answers 1 when the points lie (nearly) on one line, with out[0], out[1] its two extreme points.
 int32_t GetFaceAplatie(XPoint3* out, XPoint3 const* pts, int32_t n);
-// Four corners out[0..3] of a face of plane pl standing in for the face pts[0..n−1]: the triangle
-// completed to a parallelogram, the quadrilateral without its inner corner, or the bounding
-// rectangle in the plane's frame from five points on; answers 1 when that face is usable.
-int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n);

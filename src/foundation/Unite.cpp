@@ -621,6 +621,16 @@ UniteServices* GetUniteServices()
   return platform::Registration<UniteServices>::Get();
 }
 
+UnitePreferences* RegisterUnitePreferences(UnitePreferences* preferences)
+{
+  return platform::Registration<UnitePreferences>::Set(preferences);
+}
+
+UnitePreferences* GetUnitePreferences()
+{
+  return platform::Registration<UnitePreferences>::Get();
+}
+
 ElemUnite::ElemUnite() : fEfface(0)
 {
   taille = sizeof(ElemUnite);
@@ -648,15 +658,15 @@ std::int16_t ElemUnite::Effacer()
 
 std::int16_t ElemUnite::IsNotUsed(void*)
 {
-  UniteServices* services = GetUniteServices();
-  bool current = services && services->CurrentUniteID() == GetID();
+  UnitePreferences* preferences = GetUnitePreferences();
+  bool current = preferences && preferences->CurrentUniteID() == GetID();
   return current ? 0 : 1;
 }
 
-std::int16_t ElemUnite::Edit(TKuvDoc* doc)
+std::int16_t ElemUnite::Edit()
 {
   UniteServices* services = GetUniteServices();
-  return services ? services->EditUnite(doc, this) : 0;
+  return services ? services->EditUnite(this) : 0;
 }
 
 std::int16_t ElemUnite::Read(TKuvFile* file)
@@ -724,19 +734,21 @@ std::int16_t UniteListe::AddSomeUnit()
   return 0;
 }
 
-std::uint32_t UniteListe::DialAdd(TKuvDoc* doc)
+std::uint32_t UniteListe::DialAdd()
+{
+  UniteServices* services = GetUniteServices();
+  return DialAddFrom(services ? services->ActiveDocumentUnite() : nullptr);
+}
+
+std::uint32_t UniteListe::DialAddFrom(const Unite* start)
 {
   constexpr std::int16_t kSameNameQuestion = 220;
-  UniteServices* services = GetUniteServices();
-  if (!doc && services)
-    doc = services->ActiveDocument();
   ElemUnite record;
-  if (doc && services)
-    if (const Unite* current = services->DocumentUnite(doc))
-      *record.GetUnitePtr() = *current;
+  if (start)
+    *record.GetUnitePtr() = *start;
 
   std::uint32_t chosen = 0;
-  while (record.Edit(doc)) {
+  while (record.Edit()) {
     // A unit that cannot convert lengths would be refused when the preferences are read again.
     if (!record.GetUnitePtr()->EstValide())
       continue;

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class TKuvDoc;
 class TKuvFile;
 struct PredefinedUnit;
 
@@ -106,7 +105,7 @@ public:
   // 0 for the unit the application preferences hold as current, 1 for every other.
   std::int16_t IsNotUsed(void* owner) override;
   // The unit dialog; non-zero when the user confirmed, the record then holding the edited unit.
-  std::int16_t Edit(TKuvDoc* doc) override;
+  std::int16_t Edit() override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override;
@@ -122,10 +121,12 @@ private:
 // user's own.
 class UniteListe : public ListeTrier {
 public:
-  // Adds a unit through the unit dialog, starting from the document's current unit (the active
-  // document's when doc is null). The identifier of the unit added or of the equal entry the user
-  // chose instead; 0 when nothing was added or chosen.
-  std::uint32_t DialAdd(TKuvDoc* doc) override;
+  // Adds a unit through the unit dialog, starting from the active document's current unit.
+  std::uint32_t DialAdd() override;
+  // Adds a unit through the unit dialog, starting from start (the default unit when null). The
+  // identifier of the unit added or of the equal entry the user chose instead; 0 when nothing was
+  // added or chosen.
+  std::uint32_t DialAddFrom(const Unite* start);
   // Reads the list chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 
@@ -136,24 +137,32 @@ public:
   std::uint32_t StoreUnite(const Unite* u);
 };
 
-// What the unit list needs from the layers above it: the unit dialog (widget kit), the documents'
-// units (shell and database) and the current unit of the application preferences. The
-// application registers its implementation at start-up; until then the dialog answers "not
-// confirmed" and changes nothing, there is no document and no unit is current.
+// What the unit list needs from the widget kit and the shell: the unit dialog and the active
+// document's unit. The application registers its implementation at start-up; until then the
+// dialog answers "not confirmed" and changes nothing, and there is no active document.
 class UniteServices {
 public:
   virtual ~UniteServices() = default;
   // The modal unit dialog on record's unit; stores the edited unit back on OK. Non-zero when the
   // user confirmed.
-  virtual std::int16_t EditUnite(TKuvDoc* doc, ElemUnite* record) = 0;
-  // The document of the application's active window, null when there is none.
-  virtual TKuvDoc* ActiveDocument() = 0;
-  // The current length unit of doc, null when it has none.
-  virtual const Unite* DocumentUnite(TKuvDoc* doc) = 0;
-  // The identifier, in the application's unit list, of the current unit; 0 when none.
-  virtual std::uint32_t CurrentUniteID() = 0;
+  virtual std::int16_t EditUnite(ElemUnite* record) = 0;
+  // The current length unit of the document of the application's active window; null when there
+  // is no such document or it has no unit.
+  virtual const Unite* ActiveDocumentUnite() = 0;
 };
 
 // Makes services the implementation used from now on (null withdraws it); the previous one.
 UniteServices* RegisterUniteServices(UniteServices* services);
 UniteServices* GetUniteServices();
+
+// What the unit list needs from the application preferences, which live in the database layer and
+// register their answer there; until then no unit is current.
+class UnitePreferences {
+public:
+  virtual ~UnitePreferences() = default;
+  // The identifier, in the application's unit list, of the current unit; 0 when none.
+  virtual std::uint32_t CurrentUniteID() = 0;
+};
+
+UnitePreferences* RegisterUnitePreferences(UnitePreferences* preferences);
+UnitePreferences* GetUnitePreferences();

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class XPlan;
-class Envelope;
 
 // A reference point P0 and a direction d; the point of parameter t is P0 + t·d. Built from a point
 // and a direction or from two points, d has length 1000; a zero direction means no line.
@@ -43,9 +42,6 @@ protected:
   XPoint3 point_;
   XVecteur3 dir_;
 };
-
-// The distance from the line to an engine envelope: to its centre less its radius, never below 0.
-double Distance(XDroiteInfinie const& line, Envelope const& e);
 
 // An infinite line, a ray or a segment: bounds on the parameter, each side removable. Built by
 // InitFini or InitFiniInfini from a to b, d = b − a and t runs from 0 at a to 1 at b.

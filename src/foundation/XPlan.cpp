@@ -15,8 +15,6 @@ void RecordAnomaly(int32_t code, int32_t line)
   gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PlanLX", "XPlan");
 }
 
-// Cacher considers at most this many corners.
-constexpr int32_t kCacherMaxPoints = 10;
 
 }  // namespace
 
@@ -260,25 +258,32 @@ XPoint3 XPlan::Projette(XPoint3 const& p) const
   return p - normal_ * ((*this * p) / (normal_ * normal_));
 }
 
-int32_t XPlan::Cacher(XPoint3* p, int32_t n) const
+int32_t XPlan::Cacher(XPoint3* p, int32_t n, int32_t capacity) const
 {
-  int32_t const m = Min(n, kCacherMaxPoints);
+  if (n > kCacherMaxPoints)
+    return kCacherRefused;
+  int32_t const m = Max(n, 0);
   XPoint3 corners[kCacherMaxPoints];
   int32_t sides[kCacherMaxPoints];
+  auto crosses = [&](int32_t i) {
+    int32_t const j = (i + 1) % m;
+    return (sides[i] == '__VI' && sides[j] == '__CA') || (sides[i] == '__CA' && sides[j] == '__VI');
+  };
+  int32_t needed = 0;
   for (int32_t i = 0; i < m; ++i) {
     corners[i] = p[i];
     sides[i] = Voir(corners[i]);
   }
+  for (int32_t i = 0; i < m; ++i)
+    needed += (sides[i] != '__CA' ? 1 : 0) + (crosses(i) ? 1 : 0);
+  if (needed > capacity)
+    return kCacherRefused;
   int32_t written = 0;
   for (int32_t i = 0; i < m; ++i) {
     if (sides[i] != '__CA')
       p[written++] = corners[i];
-    if (sides[i] == '__PA')
-      continue;
-    int32_t const j = (i + 1) % m;
-    bool const crosses = (sides[i] == '__VI' && sides[j] == '__CA') || (sides[i] == '__CA' && sides[j] == '__VI');
-    if (crosses)
-      p[written++] = IntersectionI(corners[i], corners[j]);
+    if (crosses(i))
+      p[written++] = IntersectionI(corners[i], corners[(i + 1) % m]);
   }
   return written;
 }

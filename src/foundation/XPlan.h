@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-class PVec3;
-struct BipO;
-
 // An origin and a normal whose side is the front. Planes built from points or vectors carry a
 // normal of length 1000, so the plane product (p - origin) . normal is 1000 times the signed
 // distance; side tests apply the dead band of Signe (±0.001) to that product and answer
@@ -34,11 +31,6 @@ public:
   void Init(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d);
   // Through the centroid with the polygon's normal, both taken as they are.
   void Init(XPoint3 const* p, int32_t n);
-  void Init(BipO const& s, BipO const& t);
-  // The plane through a and b that contains the observer's viewing direction at a.
-  void Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& w);
-  void Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& w, XPoint3 const& r1, XPoint3 const& r2,
-            int32_t side);
   // The plane of p[0..2], turned so that r is on side, then moved so that no corner p[0..3] is behind.
   void Init(XPoint3 const* p, XPoint3 const& r, int32_t side);
   void InitVI(XPoint3 const* p, int32_t n, XPoint3 const& r);
@@ -69,11 +61,9 @@ public:
 
   int16_t Sens(XPoint3 const& p) const;
   int16_t Sens(XVecteur3 const& v) const;
-  int16_t Sens(PVec3 const& w) const;
   bool Contient(XPoint3 const& p) const { return Sens(p) == 0; }
   int32_t Voir(XPoint3 const& p) const { return SideCode(Sens(p)); }
   int32_t Voir(XVecteur3 const& v) const { return SideCode(Sens(v)); }
-  int32_t Voir(PVec3 const& w) const;
   int32_t Voir(int32_t n, XPoint3 const* p) const;
   int32_t Voir(XPoint3 const* p) const;
   // The segment crosses the plane outside the dead band.
@@ -82,18 +72,11 @@ public:
   void Orienter(int16_t s, int32_t side);
   void Orienter(XVecteur3 const& v, int32_t side) { Orienter(Sens(v), side); }
   void Orienter(XPoint3 const& p, int32_t side) { Orienter(Sens(p), side); }
-  void Orienter(BipO const& b, int32_t side);
   void MakeVisi(XPoint3 const& p);
   void MakeVisi(XVecteur3 const& v);
-  void MakeVisi(PVec3 const& w);
-  void MakeVisi(BipO const& b);
   void MakeCach(XPoint3 const& p);
-  void MakeCach(PVec3 const& w);
-  void MakeCach(BipO const& b);
   int16_t AjusterVI(XPoint3 const& p);
-  void AjusterVI(BipO const& b);
   int16_t AjusterCA(XPoint3 const& p);
-  void AjusterCA(BipO const& b);
   void Ecarter(double d);
   void EcarterP() { Ecarter(fEcart); }
   void EcarterM() { Ecarter(-fEcart); }
@@ -105,10 +88,13 @@ public:
   bool IntersecS(XPoint3 const& a, XPoint3 const& b, XPoint3& out) const;
   bool Intersec(XPoint3 const& a, XPoint3 const& b, XPoint3& out) const;
   XPoint3 Projette(XPoint3 const& p) const;
-  // Clips the polygon p[0..n-1] (at most its first 10 points) to the front half-space in place
-  // and answers the new count. p must have room for 3 * min(n, 10) / 2 points: each kept corner
-  // and each crossing edge gives one point.
-  int32_t Cacher(XPoint3* p, int32_t n) const;
+  // Clips the polygon p[0..n-1] to the front half-space in place and answers the new count: each
+  // kept corner and each crossing edge gives one point. A polygon of more than kCacherMaxPoints
+  // corners, or one whose clipped form needs more than capacity points, is refused: the answer is
+  // kCacherRefused and p is left as it was.
+  int32_t Cacher(XPoint3* p, int32_t n, int32_t capacity) const;
+  static constexpr int32_t kCacherMaxPoints = 10;
+  static constexpr int32_t kCacherRefused = -1;
 
   void GetVecDir(XVecteur3& u, XVecteur3& v) const;
   void GetVecDir(XVecteur3& u, XVecteur3& v, XVecteur3& w) const;

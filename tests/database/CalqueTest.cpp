@@ -192,7 +192,7 @@ TEST_F(LayerListDialogs, NewLayerReusesFirstDeletedSlotAndCompactionCutsOnlyTheE
                      {"L5", 1, true, true}});
   ScriptedListeDialogs dialogs;
 
-  EXPECT_EQ(layers.DialAdd(nullptr), 2u);
+  EXPECT_EQ(layers.DialAdd(), 2u);
   ASSERT_EQ(dialogs.namesShown.size(), 1u);
   EXPECT_EQ(dialogs.namesShown[0], "Layer 2");
   LayerState reused = StateOf(layers, 2);
@@ -209,7 +209,7 @@ TEST_F(LayerListDialogs, NewLayerReusesFirstDeletedSlotAndCompactionCutsOnlyTheE
   EXPECT_EQ(NameAt(layers, 4), "L4");
 
   dialogs.name = "Furniture";
-  EXPECT_EQ(layers.DialAdd(nullptr), 5u);
+  EXPECT_EQ(layers.DialAdd(), 5u);
   EXPECT_EQ(dialogs.namesShown.back(), "Layer 5");
   EXPECT_EQ(NameAt(layers, 5), "Furniture");
 }
@@ -221,16 +221,16 @@ TEST_F(LayerListDialogs, NewLayerRefusedWhenNotConfirmedOrNameTaken)
   AddLayers(layers, {{"L1", 1, true, false}, {"Gone", 1, true, true}});
 
   // No widget kit registered: the dialog is not confirmed.
-  EXPECT_EQ(layers.DialAdd(nullptr), 0u);
+  EXPECT_EQ(layers.DialAdd(), 0u);
 
   ScriptedListeDialogs dialogs;
   dialogs.confirm = false;
-  EXPECT_EQ(layers.DialAdd(nullptr), 0u);
+  EXPECT_EQ(layers.DialAdd(), 0u);
 
   ScriptedDialogServer questions;
   dialogs.confirm = true;
   dialogs.name = "L1";
-  EXPECT_EQ(layers.DialAdd(nullptr), 0u);
+  EXPECT_EQ(layers.DialAdd(), 0u);
   ASSERT_EQ(questions.asked.size(), 1u);
   EXPECT_EQ(questions.asked[0].text, GetKuvMessage(222));
 
@@ -239,7 +239,7 @@ TEST_F(LayerListDialogs, NewLayerRefusedWhenNotConfirmedOrNameTaken)
 
   // A deleted layer's name is free again.
   dialogs.name = "Gone";
-  EXPECT_EQ(layers.DialAdd(nullptr), 2u);
+  EXPECT_EQ(layers.DialAdd(), 2u);
   EXPECT_FALSE(StateOf(layers, 2).deleted);
 }
 
@@ -510,17 +510,17 @@ TEST(LayerPresetList, NewPresetJoinsWhenTheUserNamesIt)
   LReglageCalque presets;
   InitList(presets);
 
-  EXPECT_EQ(presets.AddNewLCalque(nullptr, &layers), 1);  // no widget kit: nothing added
+  EXPECT_EQ(presets.AddNewLCalque(&layers), 1);  // no widget kit: nothing added
   EXPECT_EQ(presets.GetNbElem(), 0u);
 
   ScriptedListeDialogs dialogs;
   dialogs.confirm = false;
-  EXPECT_EQ(presets.AddNewLCalque(nullptr, &layers), 1);
+  EXPECT_EQ(presets.AddNewLCalque(&layers), 1);
   EXPECT_EQ(presets.GetNbElem(), 0u);
 
   dialogs.confirm = true;
   dialogs.name = "Evening";
-  EXPECT_EQ(presets.AddNewLCalque(nullptr, &layers), 1);
+  EXPECT_EQ(presets.AddNewLCalque(&layers), 1);
   ASSERT_EQ(presets.GetNbElem(), 1u);
   EXPECT_EQ(dialogs.namesShown.back(), "UnNamed Layer Setting");
   auto* preset = static_cast<EReglageCalque*>(presets.GetElement(1));

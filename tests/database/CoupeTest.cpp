@@ -230,9 +230,15 @@ TEST(SectionDefinition, FirstDefinitionTakesDefaultSettings)
 
 namespace {
 
-// A kit with the section dialog, which sets the plane count on confirmation.
-class SectionDialogs : public ScriptedListeDialogs {
+// A kit with the section dialog, which sets the plane count on confirmation. Registered for the
+// object's lifetime.
+class SectionDialogs : public RecordDialogs {
 public:
+  SectionDialogs() : fPrevious(RegisterRecordDialogs(this)) {}
+  ~SectionDialogs() override { RegisterRecordDialogs(fPrevious); }
+  SectionDialogs(const SectionDialogs&) = delete;
+  SectionDialogs& operator=(const SectionDialogs&) = delete;
+
   std::int16_t EditCoupe(TKuvDoc*, ElemCoupe* record) override
   {
     if (confirm)
@@ -240,7 +246,11 @@ public:
     return confirm ? 1 : 0;
   }
 
+  bool confirm = true;
   std::int16_t planes = 2;
+
+private:
+  RecordDialogs* fPrevious;
 };
 
 }  // namespace
@@ -262,6 +272,14 @@ TEST(SectionDefinition, SectionDialogComesFromTheWidgetKit)
   dialogs.planes = 4;
   EXPECT_EQ(cut.Edit(nullptr), 1);
   EXPECT_EQ(std::int16_t(cut.GetCoupeParam().fPlaneCount), 4);
+
+  // A list window knows the record only by its base: the section dialog still opens.
+  ScriptedListeDialogs names;
+  dialogs.planes = 3;
+  ElemListe& record = cut;
+  EXPECT_EQ(record.EditPlus(nullptr), 1);
+  EXPECT_EQ(std::int16_t(cut.GetCoupeParam().fPlaneCount), 3);
+  EXPECT_TRUE(names.namesShown.empty());
 }
 
 class SectionDefinitionList : public WithMessages {};
@@ -275,22 +293,22 @@ TEST_F(SectionDefinitionList, NewDefinitionStartsFromTheNamedSectionOrTheDocumen
   ASSERT_EQ(list.AddCoupeListe("Three", &three), 0);
   const CoupeParam document = SettingsWithPlanes(2);
 
-  EXPECT_EQ(list.DialAddFrom(nullptr, document, 2), 0u);  // no widget kit: not confirmed
+  EXPECT_EQ(list.DialAddFrom(document, 2), 0u);  // no widget kit: not confirmed
   EXPECT_EQ(list.GetNbElem(), 2u);
 
   ScriptedListeDialogs dialogs;
   dialogs.name = "From three";
-  EXPECT_EQ(list.DialAddFrom(nullptr, document, 2), 3u);
+  EXPECT_EQ(list.DialAddFrom(document, 2), 3u);
   EXPECT_EQ(dialogs.namesShown.back(), "New cut");
   dialogs.name = "From document";
-  EXPECT_EQ(list.DialAddFrom(nullptr, document, 0), 4u);
+  EXPECT_EQ(list.DialAddFrom(document, 0), 4u);
   dialogs.name = "Past the end";
-  EXPECT_EQ(list.DialAddFrom(nullptr, document, 9), 5u);
+  EXPECT_EQ(list.DialAddFrom(document, 9), 5u);
 
   static_cast<ElemCoupe*>(list.GetElement(2))->Effacer();
   list.Unlock();
   dialogs.name = "From a deleted one";
-  EXPECT_EQ(list.DialAddFrom(nullptr, document, 2), 6u);
+  EXPECT_EQ(list.DialAddFrom(document, 2), 6u);
 
   const std::pair<std::uint32_t, std::int16_t> expected[] = {{3, 3}, {4, 2}, {5, 2}, {6, 2}};
   for (auto [id, planes] : expected) {
@@ -315,13 +333,13 @@ TEST_F(SectionDefinitionList, SameNameReplacesOnlyTheSettingsWhenTheUserAgrees)
   ScriptedDialogServer questions;
   dialogs.name = "Standard";
   questions.answers = {'canc'};
-  EXPECT_EQ(list.DialAddFrom(nullptr, SettingsWithPlanes(4), 0), 0u);
+  EXPECT_EQ(list.DialAddFrom(SettingsWithPlanes(4), 0), 0u);
   ASSERT_EQ(questions.asked.size(), 1u);
   EXPECT_EQ(questions.asked[0].text, GetKuvMessage(220));
   EXPECT_EQ(PlanesOf(list, 1), std::int16_t(CoupeParam().fPlaneCount));
 
   list.Modified(0);
-  EXPECT_EQ(list.DialAddFrom(nullptr, SettingsWithPlanes(4), 0), 1u);
+  EXPECT_EQ(list.DialAddFrom(SettingsWithPlanes(4), 0), 1u);
   EXPECT_EQ(PlanesOf(list, 1), 4);
   EXPECT_EQ(NameAt(list, 1), "Standard");
   EXPECT_TRUE(list.IsModified());
@@ -329,7 +347,7 @@ TEST_F(SectionDefinitionList, SameNameReplacesOnlyTheSettingsWhenTheUserAgrees)
 
   // A deleted definition does not hold its name.
   dialogs.name = "Gone";
-  EXPECT_EQ(list.DialAddFrom(nullptr, SettingsWithPlanes(2), 0), 4u);
+  EXPECT_EQ(list.DialAddFrom(SettingsWithPlanes(2), 0), 4u);
   EXPECT_EQ(questions.asked.size(), 2u);
 }
 

@@ -5,7 +5,7 @@
 #include "database/DocumentServices.h"
 #include "database/ElemD.h"
 #include "database/Photo.h"
-#include "foundation/ListeDialogs.h"
+#include "database/RecordDialogs.h"
 #include "foundation/XPoint.h"
 
 #include <cstdint>
@@ -77,10 +77,10 @@ private:
 
 // Registered for its lifetime: the record dialogs answer `confirm` after running `edit` on the
 // record; each call is recorded with its view.
-class RecordingDialogs final : public ListeDialogs {
+class RecordingDialogs final : public RecordDialogs {
 public:
-  RecordingDialogs() : fPrevious(RegisterListeDialogs(this)) {}
-  ~RecordingDialogs() override { RegisterListeDialogs(fPrevious); }
+  RecordingDialogs() : fPrevious(RegisterRecordDialogs(this)) {}
+  ~RecordingDialogs() override { RegisterRecordDialogs(fPrevious); }
   RecordingDialogs(const RecordingDialogs&) = delete;
   RecordingDialogs& operator=(const RecordingDialogs&) = delete;
 
@@ -88,7 +88,6 @@ public:
   std::function<void(ElemListe*)> edit;
   std::vector<std::int16_t> views;
 
-  std::int16_t EditName(TKuvDoc*, ElemListe*) override { return 0; }
   std::int16_t EditElemD(TKuvDoc*, ElemD* record) override { return Run(record, ElemD::kDialogView); }
   std::int16_t EditElemD2(TKuvDoc*, ElemD* record) override { return Run(record, ElemD::kShortDialogView); }
 
@@ -101,7 +100,7 @@ private:
     return confirm ? 1 : 0;
   }
 
-  ListeDialogs* fPrevious;
+  RecordDialogs* fPrevious;
 };
 
 // Distinct opaque addresses standing for a document and a drawing.

@@ -4,6 +4,7 @@
 
 #include "DocumentDoubles.h"
 #include "database/EnvironnementTrv.h"
+#include "database/NamedListSupport.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "drawing/ColorMaps.h"
@@ -474,6 +475,20 @@ TEST_F(ElemDTest, DialogsNeedTheWidgetKit)
   EXPECT_EQ(d.Edit(nullptr), 1);
   EXPECT_EQ(d.Edit2(nullptr), 1);
   EXPECT_EQ(dialogs.views, (std::vector<std::int16_t>{ElemD::kDialogView, ElemD::kShortDialogView}));
+}
+
+TEST_F(ElemDTest, ThroughTheListBasesTheDrawingDialogStillOpens)
+{
+  // A list window knows records and lists only by their bases; the name dialog would be wrong here.
+  ScriptedListeDialogs names;
+  RecordingDialogs dialogs;
+  ElemD d;
+  ElemListe& record = d;
+  EXPECT_EQ(record.EditPlus(&list_), 1);
+  Liste& list = list_;
+  EXPECT_EQ(list.DialAdd(), 1u);
+  EXPECT_EQ(dialogs.views, (std::vector<std::int16_t>{ElemD::kDialogView, ElemD::kDialogView}));
+  EXPECT_TRUE(names.namesShown.empty());
 }
 
 TEST_F(ElemDTest, NewDrawingsAreNamedByTheirNumberAndReuseDeletedSlots)

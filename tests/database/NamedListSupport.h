@@ -21,7 +21,7 @@ public:
   ScriptedListeDialogs(const ScriptedListeDialogs&) = delete;
   ScriptedListeDialogs& operator=(const ScriptedListeDialogs&) = delete;
 
-  std::int16_t EditName(TKuvDoc*, ElemListe* record) override
+  std::int16_t EditName(ElemListe* record) override
   {
     char shown[256] = {};
     record->GetName(shown);

@@ -380,6 +380,34 @@ protected:
   PreferenceApp app_;
 };
 
+TEST_F(ApplicationPreferences, CurrentUnitIsTheOneInUse)
+{
+  // Nothing but the database is registered: its answer comes from the application preferences.
+  struct Case {
+    const char* name;
+    bool installed;
+    std::uint32_t current;
+  };
+  Case const cases[] = {
+      {"default unit current", true, 1},
+      {"another unit current", true, 7},
+      {"no application preferences", false, 7},
+  };
+  PreferenceApp* const previous = gPref;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_.fUnite = EULong(c.current);
+    gPref = c.installed ? &app_ : nullptr;
+    for (std::uint32_t id : {1u, 6u, 7u, 26u}) {
+      ElemListe* unit = app_.fUnites->GetElement(id);
+      ASSERT_NE(unit, nullptr);
+      EXPECT_EQ(unit->IsNotUsed(nullptr), c.installed && id == c.current ? 0 : 1) << "unit " << id;
+    }
+    app_.fUnites->Unlock();
+  }
+  gPref = previous;
+}
+
 TEST_F(ApplicationPreferences, Defaults)
 {
   EXPECT_EQ(std::uint32_t(app_.fCouleurPlanTravail), ColorFromClut(2));

@@ -7,6 +7,7 @@
 #include "drawing/ColorMaps.h"
 #include "foundation/Fontes.h"
 #include "foundation/PlanProj.h"
+#include "foundation/PointChecks.h"
 #include "foundation/StreamBytes.h"
 #include "foundation/TAngle.h"
 #include "foundation/XPoint.h"
@@ -114,12 +115,8 @@ std::filesystem::path PointFile(const std::string& text)
   return path;
 }
 
-void ExpectNear(const XPoint3& got, const XPoint3& want, double tolerance = 1e-6)
-{
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+// Nodes in model units, which are hundredths of a millimetre.
+constexpr double kModelTolerance = 1e-6;
 
 class TrameTest : public testing::Test {
 protected:
@@ -195,9 +192,9 @@ TEST_F(TrameTest, OriginMarkComesFirstInTheWorkingPlaneColourWhateverTheType)
     EXPECT_EQ(nodes.pens, (std::vector<std::uint32_t>{0x00A0B0C0u, 0x00123456u}));
     ASSERT_EQ(nodes.arrows.size(), 1u);
     EXPECT_EQ(nodes.arrows[0].pensBefore, 1u);
-    ExpectNear(nodes.arrows[0].O, XPoint3(2 * kMetre, 5 * kMetre, kMetre));
+    ExpectPoint(nodes.arrows[0].O, XPoint3(2 * kMetre, 5 * kMetre, kMetre), kModelTolerance);
     // Along the plane's normal, half the sum of the two spacings long.
-    ExpectNear(XPoint3(nodes.arrows[0].V.x, nodes.arrows[0].V.y, nodes.arrows[0].V.z), XPoint3(0, -2 * kMetre, 0));
+    ExpectPoint(XPoint3(nodes.arrows[0].V.x, nodes.arrows[0].V.y, nodes.arrows[0].V.z), XPoint3(0, -2 * kMetre, 0), kModelTolerance);
   }
 }
 
@@ -242,7 +239,7 @@ TEST_F(TrameTest, NodesOfEachLatticeKind)
     Nodes nodes;
     EXPECT_EQ(grid.EnvoyerNoeuds(plan_, nodes), c.count);
     ASSERT_GT(nodes.points.size(), c.index);
-    ExpectNear(nodes.points[c.index], c.node);
+    ExpectPoint(nodes.points[c.index], c.node, kModelTolerance);
   }
 }
 
@@ -258,8 +255,8 @@ TEST_F(TrameTest, NodesLieInTheWorkingPlaneAroundTheOrigin)
   Nodes nodes;
   grid.EnvoyerNoeuds(wall, nodes);
   ASSERT_EQ(nodes.points.size(), 9u);
-  ExpectNear(nodes.points[4], XPoint3(2 * kMetre, 5 * kMetre, kMetre));
-  ExpectNear(nodes.points[8], XPoint3(3 * kMetre, 5 * kMetre, 2 * kMetre));
+  ExpectPoint(nodes.points[4], XPoint3(2 * kMetre, 5 * kMetre, kMetre), kModelTolerance);
+  ExpectPoint(nodes.points[8], XPoint3(3 * kMetre, 5 * kMetre, 2 * kMetre), kModelTolerance);
 }
 
 TEST_F(TrameTest, SnappingRoundsHalvesToEven)
@@ -298,7 +295,7 @@ TEST_F(TrameTest, SnappingRoundsHalvesToEven)
       grid.fPasAngle.SetAngleDegres(c.dy);
     XPoint3 P(c.from.x * kMetre, c.from.y * kMetre, 0);
     grid.Caler(&P, plan_, 0);
-    ExpectNear(P, XPoint3(c.to.x * kMetre, c.to.y * kMetre, 0), 1e-4);
+    ExpectPoint(P, XPoint3(c.to.x * kMetre, c.to.y * kMetre, 0), 1e-4);
   }
 }
 
@@ -311,7 +308,7 @@ TEST_F(TrameTest, SnappingWorksInTheWorkingPlaneAndGoesBeyondTheDrawnNodes)
   grid.fEtendue = EULong(1);
   XPoint3 P(41.4 * kMetre, 3 * kMetre, 2.6 * kMetre);
   grid.Caler(&P, wall, 0);
-  ExpectNear(P, XPoint3(41 * kMetre, 0, 3 * kMetre));
+  ExpectPoint(P, XPoint3(41 * kMetre, 0, 3 * kMetre), kModelTolerance);
 }
 
 TEST_F(TrameTest, WithoutSnappingThePointIsOnlyProjectedAndTypeZeroLeavesItAlone)
@@ -337,7 +334,7 @@ TEST_F(TrameTest, WithoutSnappingThePointIsOnlyProjectedAndTypeZeroLeavesItAlone
     grid.fCalage = c.snapping;
     XPoint3 P = given;
     grid.Caler(&P, plan_, 1000);
-    ExpectNear(P, c.want);
+    ExpectPoint(P, c.want, kModelTolerance);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/XPlan.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,10 @@
 
 namespace {
 
+// Frames and products here are exact to rounding.
+constexpr double kTight = 1e-12;
+
 using Wide = long double;
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
-
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-12)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
 
 Wide Dot(XVecteur3 const& u, XVecteur3 const& v)
 {
@@ -270,9 +260,9 @@ TEST(ConstructionsFrames, GetRepereKeepsXHorizontal)
   for (Case const& c : cases) {
     XVecteur3 x, y, z;
     GetRepere(c.w, x, y, z);
-    ExpectVec(x, c.x);
-    ExpectVec(y, c.y);
-    ExpectVec(z, c.z);
+    ExpectVec(x, c.x, kTight);
+    ExpectVec(y, c.y, kTight);
+    ExpectVec(z, c.z, kTight);
   }
 }
 

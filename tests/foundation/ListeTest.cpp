@@ -558,13 +558,13 @@ namespace {
 // Stands in for the widget kit: renames the record and answers a fixed result.
 class FakeDialogs : public ListeDialogs {
 public:
-  std::int16_t EditName(TKuvDoc* doc, ElemListe* record) override
+  std::int16_t EditName(ElemListe* record) override
   {
-    fDoc = doc;
+    fRecord = record;
     record->SetName("edited");
     return fAnswer;
   }
-  TKuvDoc* fDoc = nullptr;
+  ElemListe* fRecord = nullptr;
   std::int16_t fAnswer = 1;
 };
 
@@ -574,16 +574,15 @@ TEST(ElemListeEdit, AnswersNotConfirmedUntilTheDialogsAreRegistered)
 {
   NamedRecord record("name", 0);
   ASSERT_EQ(GetListeDialogs(), nullptr);
-  EXPECT_EQ(record.Edit(nullptr), 0);
-  EXPECT_EQ(record.EditPlus(nullptr, nullptr), 0);
+  EXPECT_EQ(record.Edit(), 0);
+  EXPECT_EQ(record.EditPlus(nullptr), 0);
   EXPECT_EQ(record.Name(), "name");
 
   FakeDialogs dialogs;
   RegisterListeDialogs(&dialogs);
-  auto* doc = reinterpret_cast<TKuvDoc*>(&dialogs);
-  EXPECT_EQ(record.EditPlus(doc, nullptr), 1);
-  EXPECT_EQ(dialogs.fDoc, doc);
+  EXPECT_EQ(record.EditPlus(nullptr), 1);
+  EXPECT_EQ(dialogs.fRecord, &record);
   EXPECT_EQ(record.Name(), "edited");
   EXPECT_EQ(RegisterListeDialogs(nullptr), &dialogs);
-  EXPECT_EQ(record.Edit(doc), 0);
+  EXPECT_EQ(record.Edit(), 0);
 }

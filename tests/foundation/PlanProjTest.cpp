@@ -3,6 +3,7 @@
 #include "foundation/PlanProj.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,8 @@
 
 namespace {
 
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-12)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
-
-void ExpectPoint2(XPoint2 const& p, XPoint2 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-}
+// Frames and products here are exact to rounding.
+constexpr double kTight = 1e-12;
 
 // Every test starts with an empty anomaly report and the tolerances of a running engine.
 class Frames : public ::testing::Test {
@@ -82,8 +66,8 @@ TEST_F(Frames, XIsHorizontalAndYCompletesARightHandedFrame)
     PlanProj const p = Plane(XPoint3(5, 6, 7), c.n);
     EXPECT_EQ(p.GetZ(), c.n);
     EXPECT_EQ(p.GetNormal(), c.n);
-    ExpectVec(p.GetX(), c.x);
-    ExpectVec(p.GetY(), c.y);
+    ExpectVec(p.GetX(), c.x, kTight);
+    ExpectVec(p.GetY(), c.y, kTight);
     EXPECT_EQ(p.GetX().z, 0.0);
     EXPECT_EQ(p.GetX() * c.n, 0.0);
     // X × Y runs along the normal.
@@ -224,9 +208,9 @@ TEST_F(Frames, TriedreConvertsAlongItsAxesAndExtractsWithThemAsStored)
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectVec(c.frame.Extrait(XVecteur3(1, 0, 0)), c.a1);
-    ExpectVec(c.frame.Extrait(XVecteur3(0, 1, 0)), c.a2);
-    ExpectVec(c.frame.Extrait(XVecteur3(0, 0, 1)), c.a3);
+    ExpectVec(c.frame.Extrait(XVecteur3(1, 0, 0)), c.a1, kTight);
+    ExpectVec(c.frame.Extrait(XVecteur3(0, 1, 0)), c.a2, kTight);
+    ExpectVec(c.frame.Extrait(XVecteur3(0, 0, 1)), c.a3, kTight);
   }
 
   Triedre scaled;
@@ -235,7 +219,7 @@ TEST_F(Frames, TriedreConvertsAlongItsAxesAndExtractsWithThemAsStored)
   EXPECT_EQ(scaled.Extrait(XPoint3(1, 1, 1)), XPoint3(2, 2, 2));
   EXPECT_EQ(scaled.Converti(XVecteur3(3, 5, -7)), XVecteur3(5, 3, -7));
   // The 45° frame: components along unit directions, not an inverse of Extrait.
-  ExpectVec(byU.Converti(XVecteur3(2, 0, 0)), XVecteur3(std::sqrt(2.0), 2, 0));
+  ExpectVec(byU.Converti(XVecteur3(2, 0, 0)), XVecteur3(std::sqrt(2.0), 2, 0), kTight);
 }
 
 TEST_F(Frames, BipointContourOfTrianglesAndQuadrilaterals)

@@ -4,6 +4,7 @@
 #include "foundation/XPlan.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,8 @@
 
 namespace {
 
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-12)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
+// Frames and products here are exact to rounding.
+constexpr double kTight = 1e-12;
 
 // Each test starts with an empty anomaly report and the tolerances the running engine uses.
 class PointSets : public ::testing::Test {
@@ -108,13 +105,13 @@ TEST_F(PointSets, DegeneratePolygonNormalsRecordTheirAnomaly)
 
 TEST_F(PointSets, MidpointsAndCentroids)
 {
-  ExpectPoint(Milieu(XPoint3(0, 0, 0), XPoint3(4, -2, 6)), XPoint3(2, -1, 3));
-  ExpectPoint(Milieu(XPoint3(0, 0, 0), XPoint3(3, 0, 0), XPoint3(0, 3, 0)), XPoint3(1, 1, 0));
+  ExpectPoint(Milieu(XPoint3(0, 0, 0), XPoint3(4, -2, 6)), XPoint3(2, -1, 3), kTight);
+  ExpectPoint(Milieu(XPoint3(0, 0, 0), XPoint3(3, 0, 0), XPoint3(0, 3, 0)), XPoint3(1, 1, 0), kTight);
   XPoint3 const four[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 8}, {0, 4, 0}};
-  ExpectPoint(Milieu(four), XPoint3(2, 2, 2));
-  ExpectPoint(Milieu(four[0], four[1], four[2], four[3]), XPoint3(2, 2, 2));
+  ExpectPoint(Milieu(four), XPoint3(2, 2, 2), kTight);
+  ExpectPoint(Milieu(four[0], four[1], four[2], four[3]), XPoint3(2, 2, 2), kTight);
   XPoint3 const tri[3] = {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}};
-  ExpectPoint(Milieu(tri, 3), XPoint3(1, 1, 0));
+  ExpectPoint(Milieu(tri, 3), XPoint3(1, 1, 0), kTight);
   EXPECT_EQ(Milieu(tri, 1), tri[0]);
 
   // Far from the origin the centroid is taken relative to the first point, so it stays exact.
@@ -165,9 +162,9 @@ TEST_F(PointSets, PlaneCutAndAlignment)
   EXPECT_EQ(plane.GetOrigine(), XPoint3(1, 1, 5));
   EXPECT_NEAR(plane.GetNormal().z, 1000.0, 1e-9);
 
-  ExpectPoint(Coupe(XPoint3(0, 0, 0), XPoint3(10, 20, 30), 524288000), XPoint3(5, 10, 15));
-  ExpectPoint(Coupe(XPoint3(1, 1, 1), XPoint3(10, 20, 30), 1048576000), XPoint3(10, 20, 30));
-  ExpectPoint(Coupe(XPoint3(1, 1, 1), XPoint3(10, 20, 30), 0), XPoint3(1, 1, 1));
+  ExpectPoint(Coupe(XPoint3(0, 0, 0), XPoint3(10, 20, 30), 524288000), XPoint3(5, 10, 15), kTight);
+  ExpectPoint(Coupe(XPoint3(1, 1, 1), XPoint3(10, 20, 30), 1048576000), XPoint3(10, 20, 30), kTight);
+  ExpectPoint(Coupe(XPoint3(1, 1, 1), XPoint3(10, 20, 30), 0), XPoint3(1, 1, 1), kTight);
 
   EXPECT_TRUE(IsAligne(XPoint3(0, 0, 0), XPoint3(1, 1, 1), XPoint3(2, 2, 2)));
   EXPECT_FALSE(IsAligne(XPoint3(0, 0, 0), XPoint3(1, 1, 1), XPoint3(2, 2, 2.001)));

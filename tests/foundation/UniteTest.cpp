@@ -601,23 +601,26 @@ TEST(UniteListeRecord, NameIsCutForListBuffersAndMarksWork)
 
 namespace {
 
-// The unit dialog and the documents, as the application would register them.
+// The unit dialog and the active document, as the application would register them.
 class FakeServices : public UniteServices {
 public:
   std::vector<std::function<std::int16_t(Unite&)>> edits;  // one per dialog shown
   std::vector<std::string> startNames;                      // unit each dialog opened on
   const Unite* documentUnit = nullptr;
-  TKuvDoc* active = nullptr;
-  uint32_t current = 0;
 
-  std::int16_t EditUnite(TKuvDoc*, ElemUnite* record) override
+  std::int16_t EditUnite(ElemUnite* record) override
   {
     startNames.push_back(record->GetUnitePtr()->GetNamePtr());
     size_t shown = startNames.size() - 1;
     return shown < edits.size() ? edits[shown](*record->GetUnitePtr()) : 0;
   }
-  TKuvDoc* ActiveDocument() override { return active; }
-  const Unite* DocumentUnite(TKuvDoc* doc) override { return doc ? documentUnit : nullptr; }
+  const Unite* ActiveDocumentUnite() override { return documentUnit; }
+};
+
+// The application preferences' current unit.
+class FakePreferences : public UnitePreferences {
+public:
+  std::uint32_t current = 0;
   std::uint32_t CurrentUniteID() override { return current; }
 };
 
@@ -646,12 +649,14 @@ protected:
   void SetUp() override
   {
     previousServices_ = RegisterUniteServices(&services);
+    previousPreferences_ = RegisterUnitePreferences(&preferences);
     previousDialogs_ = platform::SetDialogServer(&dialogs);
     ASSERT_EQ(list.AddSomeUnit(), 0);
   }
   void TearDown() override
   {
     RegisterUniteServices(previousServices_);
+    RegisterUnitePreferences(previousPreferences_);
     platform::SetDialogServer(previousDialogs_);
   }
 
@@ -664,11 +669,13 @@ protected:
   }
 
   FakeServices services;
+  FakePreferences preferences;
   FakeDialogs dialogs;
   TestUniteListe list;
 
 private:
   UniteServices* previousServices_ = nullptr;
+  UnitePreferences* previousPreferences_ = nullptr;
   platform::DialogServer* previousDialogs_ = nullptr;
 };
 
@@ -679,19 +686,31 @@ TEST_F(UniteListeDialog, NewNameIsAddedStartingFromTheActiveDocumentsUnit)
   Unite feet;
   feet.InitPiedPouce();
   services.documentUnit = &feet;
-  services.active = reinterpret_cast<TKuvDoc*>(&feet);  // any non-null document will do
   services.edits = {Rename("my feet")};
-  EXPECT_EQ(list.DialAdd(nullptr), 27u);
+  EXPECT_EQ(list.DialAdd(), 27u);
   EXPECT_EQ(services.startNames, std::vector<std::string>{"X' X\""});
   EXPECT_EQ(NameOf(list, 27), "my feet");
   EXPECT_TRUE(list.IsModified());
   EXPECT_TRUE(dialogs.views.empty());
 }
 
+TEST_F(UniteListeDialog, NewNameStartsFromTheUnitGivenElseTheDefault)
+{
+  Unite millimetres;
+  millimetres.Initmm();
+  Unite feet;
+  feet.InitPiedPouce();
+  services.documentUnit = &feet;  // not asked: the caller gives the start
+  services.edits = {Rename("a"), Rename("b")};
+  EXPECT_EQ(list.DialAddFrom(&millimetres), 27u);
+  EXPECT_EQ(list.DialAddFrom(nullptr), 28u);
+  EXPECT_EQ(services.startNames, (std::vector<std::string>{"X mm", "X,X cm"}));
+}
+
 TEST_F(UniteListeDialog, ExistingNameIsChosenWhenTheUserAgrees)
 {
   services.edits = {Rename("X mm")};
-  EXPECT_EQ(list.DialAdd(nullptr), 2u);
+  EXPECT_EQ(list.DialAdd(), 2u);
   EXPECT_EQ(list.GetNbElem(), 26u);
   EXPECT_EQ(dialogs.views, std::vector<std::int16_t>{kTwoButtonQuestionView});
   EXPECT_EQ(services.startNames, std::vector<std::string>{"X,X cm"});
@@ -701,7 +720,7 @@ TEST_F(UniteListeDialog, RefusedReplacementReturnsToTheDialogAndCancelKeepsTheEn
 {
   dialogs.answer = 'cncl';
   services.edits = {Rename("X mm")};  // the second dialog is cancelled
-  EXPECT_EQ(list.DialAdd(nullptr), 2u);
+  EXPECT_EQ(list.DialAdd(), 2u);
   EXPECT_EQ(services.startNames.size(), 2u);
   EXPECT_EQ(services.startNames[1], "X mm") << "the dialog reopens on the same record";
   EXPECT_EQ(list.GetNbElem(), 26u);
@@ -715,7 +734,7 @@ TEST_F(UniteListeDialog, CancelledOrUnconvertibleUnitAddsNothing)
     return std::int16_t{1};
   };
   services.edits = {zeroStep};
-  EXPECT_EQ(list.DialAdd(nullptr), 0u);
+  EXPECT_EQ(list.DialAdd(), 0u);
   EXPECT_EQ(services.startNames.size(), 2u);
   EXPECT_EQ(list.GetNbElem(), 26u);
   EXPECT_EQ(list.GetNamedElementIndex("broken", 1), 0u);
@@ -723,7 +742,7 @@ TEST_F(UniteListeDialog, CancelledOrUnconvertibleUnitAddsNothing)
 
 TEST_F(UniteListeDialog, CurrentUnitIsTheOneInUse)
 {
-  services.current = 3;
+  preferences.current = 3;
   for (uint32_t id : {1u, 3u, 4u}) {
     ElemListe* record = list.GetElement(id);
     EXPECT_EQ(record->IsNotUsed(nullptr), id == 3 ? 0 : 1);
@@ -734,9 +753,9 @@ TEST_F(UniteListeDialog, CurrentUnitIsTheOneInUse)
 TEST(UniteListeRecord, EditWithoutTheWidgetKitConfirmsNothing)
 {
   ElemUnite record;
-  EXPECT_EQ(record.Edit(nullptr), 0);
+  EXPECT_EQ(record.Edit(), 0);
   EXPECT_STREQ(record.GetUnitePtr()->GetNamePtr(), "X,X cm");
   TestUniteListe list;
-  EXPECT_EQ(list.DialAdd(nullptr), 0u);
+  EXPECT_EQ(list.DialAdd(), 0u);
   EXPECT_EQ(list.GetNbElem(), 0u);
 }

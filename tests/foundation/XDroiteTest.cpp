@@ -4,19 +4,13 @@
 #include "foundation/XPlan.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
 
 // Every test starts with an empty anomaly report and the plane tolerance of a running engine.
 class Lines : public ::testing::Test {

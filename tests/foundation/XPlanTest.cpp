@@ -2,29 +2,17 @@
 #include "foundation/XPlan.h"
 
 #include "AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
-
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-9)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
 
 // Clears the anomaly report and restores the plane tolerance each test may change.
 class Planes : public ::testing::Test {
@@ -399,7 +387,7 @@ TEST_F(Planes, CacherKeepsTheFrontPartOfAPolygon)
 {
   XPlan const frontBelowY1(XPoint3(0, 1, 0), XVecteur3(0, -1, 0));
   XPoint3 square[6] = {{-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0}};
-  ASSERT_EQ(frontBelowY1.Cacher(square, 4), 4);
+  ASSERT_EQ(frontBelowY1.Cacher(square, 4, 6), 4);
   XPoint3 const expected[4] = {{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}};
   for (int i = 0; i < 4; ++i)
     ExpectPoint(square[i], expected[i]);
@@ -407,28 +395,67 @@ TEST_F(Planes, CacherKeepsTheFrontPartOfAPolygon)
   // A triangle with one corner cut off becomes a quadrilateral.
   XPlan const frontBelowX1(XPoint3(1, 0, 0), XVecteur3(-1, 0, 0));
   XPoint3 tri[5] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
-  ASSERT_EQ(frontBelowX1.Cacher(tri, 3), 4);
+  ASSERT_EQ(frontBelowX1.Cacher(tri, 3, 5), 4);
   XPoint3 const cut[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 2, 0}};
   for (int i = 0; i < 4; ++i)
     ExpectPoint(tri[i], cut[i]);
 
   // Corners on the plane are kept and add no crossing; a polygon wholly behind vanishes.
   XPoint3 touching[4] = {{1, 0, 0}, {0, 0, 0}, {1, 5, 0}};
-  EXPECT_EQ(frontBelowX1.Cacher(touching, 3), 3);
+  EXPECT_EQ(frontBelowX1.Cacher(touching, 3, 4), 3);
   XPoint3 behind[3] = {{3, 0, 0}, {4, 0, 0}, {3, 1, 0}};
-  EXPECT_EQ(frontBelowX1.Cacher(behind, 3), 0);
-  EXPECT_EQ(frontBelowX1.Cacher(behind, 0), 0);
+  EXPECT_EQ(frontBelowX1.Cacher(behind, 3, 3), 0);
+  EXPECT_EQ(frontBelowX1.Cacher(behind, 0, 3), 0);
 }
 
-TEST_F(Planes, CacherConsidersOnlyTheFirstTenCorners)
+TEST_F(Planes, CacherRefusesWhatDoesNotFitAndLeavesThePolygonAlone)
 {
-  // Twelve corners in front: only ten come back, the array beyond is left alone.
+  // A triangle with one corner cut off needs four points; a square cut across needs four too.
+  XPlan const frontBelowX1(XPoint3(1, 0, 0), XVecteur3(-1, 0, 0));
+  XPoint3 const triangle[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  XPoint3 const square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  struct Case {
+    const char* name;
+    XPoint3 const* corners;
+    int32_t n;
+    int32_t capacity;
+    int32_t answer;
+  };
+  Case const cases[] = {
+      {"cut triangle, exact room", triangle, 3, 4, 4},
+      {"cut triangle, one short", triangle, 3, 3, XPlan::kCacherRefused},
+      {"cut square, exact room", square, 4, 4, 4},
+      {"cut square, no room", square, 4, 0, XPlan::kCacherRefused},
+      {"empty polygon, no room", triangle, 0, 0, 0},
+      {"negative count", triangle, -2, 0, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    XPoint3 buffer[8];
+    for (XPoint3& q : buffer)
+      q = XPoint3(99, 99, 99);
+    for (int32_t i = 0; i < c.n; ++i)
+      buffer[i] = c.corners[i];
+    XPoint3 before[8];
+    std::copy(buffer, buffer + 8, before);
+    EXPECT_EQ(frontBelowX1.Cacher(buffer, c.n, c.capacity), c.answer);
+    // Nothing is written past the capacity, and nothing at all when refused.
+    int32_t const writable = c.answer == XPlan::kCacherRefused ? 0 : c.capacity;
+    for (int32_t i = writable; i < 8; ++i)
+      ExpectPoint(buffer[i], before[i]);
+  }
+}
+
+TEST_F(Planes, CacherRefusesPolygonsOfMoreThanTenCorners)
+{
   XPoint3 pts[16];
   for (int i = 0; i < 12; ++i)
     pts[i] = XPoint3(std::cos(i * 0.5), std::sin(i * 0.5), 0);
+  XPoint3 const before = pts[11];
   XPlan const farAway(XPoint3(5, 0, 0), XVecteur3(-1, 0, 0));
-  EXPECT_EQ(farAway.Cacher(pts, 12), 10);
-  ExpectPoint(pts[11], XPoint3(std::cos(5.5), std::sin(5.5), 0));
+  EXPECT_EQ(farAway.Cacher(pts, 11, 16), XPlan::kCacherRefused);
+  ExpectPoint(pts[11], before);
+  EXPECT_EQ(farAway.Cacher(pts, 10, 16), 10);
 }
 
 TEST_F(Planes, GetVecDirBuildsAFrameInThePlane)

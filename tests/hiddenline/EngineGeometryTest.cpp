@@ -1,21 +1,16 @@
 // The engine's observer, point pairs and envelopes, and the plane operations that take them.
+#include "foundation/PointChecks.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/BipO.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PVec3.h"
+#include "hiddenline/core/XPlanObserver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-void ExpectVec(XVecteur3 const& v, XVecteur3 const& w, double tol = 1e-9)
-{
-  EXPECT_NEAR(v.x, w.x, tol);
-  EXPECT_NEAR(v.y, w.y, tol);
-  EXPECT_NEAR(v.z, w.z, tol);
-}
 
 PVec3 Eye(XPoint3 const& p)
 {
@@ -94,13 +89,13 @@ TEST(PVec3Observer, PlaneSidesOfObservers)
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(kFloor.Sens(c.w), c.sens);
-    EXPECT_EQ(kFloor.Voir(c.w), c.voir);
+    EXPECT_EQ(Sens(kFloor, c.w), c.sens);
+    EXPECT_EQ(Voir(kFloor, c.w), c.voir);
     XPlan p = kFloor;
-    p.MakeVisi(c.w);
-    EXPECT_NE(p.Voir(c.w), '__CA');
-    p.MakeCach(c.w);
-    EXPECT_NE(p.Voir(c.w), '__VI');
+    MakeVisi(p, c.w);
+    EXPECT_NE(Voir(p, c.w), '__CA');
+    MakeCach(p, c.w);
+    EXPECT_NE(Voir(p, c.w), '__VI');
   }
 }
 
@@ -110,13 +105,13 @@ TEST(PVec3Observer, PlaneThroughTwoPointsContainsTheLineOfSight)
   XPoint3 const b(10, 0, 0);
   PVec3 const eye = Eye(XPoint3(3, 0, 100));
   XPlan plane;
-  plane.Init(a, b, eye);
+  Init(plane, a, b, eye);
   ExpectVec(plane.GetNormal(), XVecteur3(0, -1000, 0));
-  EXPECT_EQ(plane.Voir(eye), '__PA');
+  EXPECT_EQ(Voir(plane, eye), '__PA');
 
   PVec3 const dir = Direction(XVecteur3(1, 1, 1));
-  plane.Init(a, b, dir);
-  EXPECT_EQ(plane.Voir(dir), '__PA');
+  Init(plane, a, b, dir);
+  EXPECT_EQ(Voir(plane, dir), '__PA');
   EXPECT_EQ(plane.Sens(b), 0);
 }
 
@@ -129,7 +124,7 @@ TEST(PVec3Observer, OrientedSilhouettePlane)
   XPoint3 const r2(6, 30, 1);
   for (int32_t side : {'__VI', '__CA'}) {
     XPlan plane;
-    plane.Init(a, b, eye, r1, r2, side);
+    Init(plane, a, b, eye, r1, r2, side);
     EXPECT_EQ(plane.Voir(r1), side);
     EXPECT_EQ(plane.Voir(r2), side);
     EXPECT_GE(plane.Sens(a), 0);
@@ -148,26 +143,26 @@ TEST(BipOPairs, PlaneOperationsReadStartThenEnd)
 
   // The plane of two pairs: through the first start, spanned by the first pair and the second start.
   XPlan plane;
-  plane.Init(jamb, Pair(XPoint3(5, 0, 0), XPoint3(5, 0, 10)));
+  Init(plane, jamb, Pair(XPoint3(5, 0, 0), XPoint3(5, 0, 10)));
   ExpectVec(plane.GetNormal(), XVecteur3(0, 1000, 0));
 
   BipO const front = Pair(XPoint3(0, 3, 0), XPoint3(0, 4, 0));
   BipO const astride = Pair(XPoint3(0, -1, 0), XPoint3(0, 2, 0));
   XPlan p = plane;
-  p.Orienter(front, '__CA');
+  Orienter(p, front, '__CA');
   EXPECT_EQ(p.Voir(front.GetDeb()), '__CA');
-  p.MakeVisi(front);
+  MakeVisi(p, front);
   EXPECT_EQ(p.Voir(front.GetFin()), '__VI');
-  p.MakeCach(front);
+  MakeCach(p, front);
   EXPECT_EQ(p.Voir(front.GetDeb()), '__CA');
 
   // Adjusting to a pair that straddles the plane leaves both of its points not behind.
   XPlan v = plane;
-  v.AjusterVI(astride);
+  AjusterVI(v, astride);
   EXPECT_GE(v.Sens(astride.GetDeb()), 0);
   EXPECT_GE(v.Sens(astride.GetFin()), 0);
   XPlan c = plane;
-  c.AjusterCA(astride);
+  AjusterCA(c, astride);
   EXPECT_EQ(c.Sens(astride.GetFin()), -1);
   EXPECT_EQ(c.Sens(astride.GetDeb()), -1);
 }

@@ -1,21 +1,16 @@
 // The stand-in face of a section face: parallelogram of a triangle, quadrilateral without its inner
 // corner, bounding rectangle of a polygon, and the refusals of degenerate faces.
 #include "foundation/PlanProj.h"
+#include "hiddenline/core/FaceEnglobante.h"
 
 #include "foundation/AnomalyReportReader.h"
+#include "foundation/PointChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
 
 void ExpectNoFace(XPoint3 const* out)
 {

@@ -1,6 +1,7 @@
 // The engine's circle: the circle through three points and where a whole circle meets a plane.
 #include "hiddenline/core/PCercle.h"
 
+#include "foundation/PointChecks.h"
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
 
@@ -9,13 +10,6 @@
 #include <cmath>
 
 namespace {
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
 
 // The circumcentre by barycentric weights, in long double.
 XPoint3 Circumcentre(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c)

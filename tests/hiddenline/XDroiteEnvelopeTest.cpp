@@ -2,6 +2,7 @@
 #include "foundation/XDroite.h"
 
 #include "hiddenline/core/Envelope.h"
+#include "hiddenline/core/XDroiteEnvelope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
 // The preferences and data folders follow the XDG variables and are created on demand.
 #include "platform/system/Folders.h"
 
+#include "UniqueFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,8 +40,9 @@ private:
 
 TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
 {
-  auto root = std::filesystem::temp_directory_path() / "kuv-folders-test";
-  std::filesystem::remove_all(root);
+  UniqueFolder folder("kuv-folders");
+  ASSERT_TRUE(folder.Made());
+  auto const& root = folder.Path();
   ScopedEnv config("XDG_CONFIG_HOME", (root / "cfg").c_str());
   ScopedEnv data("XDG_DATA_HOME", (root / "data").c_str());
   EXPECT_EQ(platform::PreferencesFolder(), root / "cfg");
@@ -46,17 +50,18 @@ TEST(Folders, FollowXdgVariablesAndCreateSubFolders)
   EXPECT_TRUE(std::filesystem::is_directory(root / "cfg" / "KuV"));
   EXPECT_EQ(platform::DataFolder(), root / "data" / "KuV");
   EXPECT_TRUE(std::filesystem::is_directory(root / "data" / "KuV"));
-  std::filesystem::remove_all(root);
 }
 
 TEST(Folders, RelativeOrMissingXdgFallsBackToHome)
 {
-  ScopedEnv home("HOME", "/tmp/kuv-home-test");
+  UniqueFolder folder("kuv-folders");
+  ASSERT_TRUE(folder.Made());
+  auto const home = folder.Path() / "home";
+  ScopedEnv homeEnv("HOME", home.c_str());
   {
     ScopedEnv config("XDG_CONFIG_HOME", "relative/path");
-    EXPECT_EQ(platform::PreferencesFolder(), std::filesystem::path("/tmp/kuv-home-test/.config"));
+    EXPECT_EQ(platform::PreferencesFolder(), home / ".config");
   }
   ScopedEnv config("XDG_CONFIG_HOME", nullptr);
-  EXPECT_EQ(platform::PreferencesFolder(), std::filesystem::path("/tmp/kuv-home-test/.config"));
-  std::filesystem::remove_all("/tmp/kuv-home-test");
+  EXPECT_EQ(platform::PreferencesFolder(), home / ".config");
 }

@@ -29,7 +29,10 @@ TEST(GraphicsWithoutBackend, FactoriesAnswerNothing)
 TEST(GraphicsWithoutBackend, FontNumbersNeedNoBackend)
 {
   EXPECT_EQ(platform::FontNumber(""), 0);
-  EXPECT_EQ(platform::FontNumber("Times"), platform::FontNumber(std::string("Times")));
+  // The same numbers on every run and machine: stored styles name fonts by them.
+  EXPECT_EQ(platform::FontNumber("Times"), 1);
+  EXPECT_EQ(platform::FontNumber("Helvetica"), 31993);
+  EXPECT_EQ(platform::FontNumber("Geneva"), 22651);
   EXPECT_NE(platform::FontNumber("Times"), platform::FontNumber("times"));
   EXPECT_GE(platform::FontNumber("Helvetica"), 1);
 }

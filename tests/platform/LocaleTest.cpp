@@ -1,22 +1,39 @@
 // The decimal separator follows the environment's numeric locale and can be forced by tests.
 #include "platform/system/Locale.h"
 
+#include "UniqueFolder.h"
+
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KUV_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KUV_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(KUV_LEAK_CHECKER)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <locale.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Sets the numeric locale variables for one test and restores them afterwards.
+// Sets the numeric locale variables (or the given ones) for one test and restores them afterwards.
 class ScopedLocaleEnv {
 public:
-  explicit ScopedLocaleEnv(const char* value)
+  explicit ScopedLocaleEnv(const char* value) : ScopedLocaleEnv({"LC_ALL", "LC_NUMERIC", "LANG"}, value) {}
+  ScopedLocaleEnv(std::initializer_list<const char*> names, const char* value)
   {
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    for (const char* name : names) {
       const char* old = std::getenv(name);
       saved_.push_back({name, old ? old : "", old != nullptr});
       setenv(name, value, 1);
@@ -49,6 +66,43 @@ bool LocaleInstalled(const char* name)
   return l != nullptr;
 }
 
+// The C library keeps the LOCPATH search list it builds for the rest of the process; the leak checker
+// is told not to count it.
+class IgnoreLocalePathLeak {
+public:
+#if defined(KUV_LEAK_CHECKER)
+  IgnoreLocalePathLeak() { __lsan_disable(); }
+  ~IgnoreLocalePathLeak() { __lsan_enable(); }
+#else
+  IgnoreLocalePathLeak() {}
+  ~IgnoreLocalePathLeak() {}
+#endif
+};
+
+// A French locale compiled by localedef into a private folder that LOCPATH points the C library
+// to, so the comma path runs wherever the locale sources are installed, without root.
+class PrivateCommaLocale {
+public:
+  PrivateCommaLocale() : folder_("kuv-locale")
+  {
+    if (!folder_.Made())
+      return;
+    std::string const command =
+        "localedef -i fr_FR -f UTF-8 '" + (folder_.Path() / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
+    // localedef answers 1 for warnings it still writes the locale through.
+    int const status = std::system(command.c_str());
+    if (status == -1 || !std::filesystem::is_directory(folder_.Path() / "fr_FR.UTF-8"))
+      return;
+    path_ = std::make_unique<ScopedLocaleEnv>(std::initializer_list<const char*>{"LOCPATH"}, folder_.Path().c_str());
+  }
+
+  bool Made() const { return path_ != nullptr; }
+
+private:
+  UniqueFolder folder_;
+  std::unique_ptr<ScopedLocaleEnv> path_;
+};
+
 }  // namespace
 
 TEST(Locale, PointLocaleGivesPoint)
@@ -59,17 +113,11 @@ TEST(Locale, PointLocaleGivesPoint)
 
 TEST(Locale, CommaLocaleGivesCommaWithoutChangingTheProcessLocale)
 {
-  const char* names[] = {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"};
-  const char* found = nullptr;
-  for (const char* name : names) {
-    if (LocaleInstalled(name)) {
-      found = name;
-      break;
-    }
-  }
-  if (!found)
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  ScopedLocaleEnv env(found);
+  PrivateCommaLocale made;
+  ASSERT_TRUE(made.Made()) << "localedef could not build fr_FR.UTF-8 (scripts/install-deps installs the locale sources)";
+  IgnoreLocalePathLeak ignore;
+  ASSERT_TRUE(LocaleInstalled("fr_FR.UTF-8"));
+  ScopedLocaleEnv env("fr_FR.UTF-8");
   EXPECT_EQ(platform::DecimalSeparator(), ',');
   EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }

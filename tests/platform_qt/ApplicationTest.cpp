@@ -129,12 +129,16 @@ TEST_F(ApplicationTest, OpeningAMissingFile_ShowsTheErrorAndMakesNoDocument)
 
 TEST_F(ApplicationTest, NewDocuments_AreMadeByKindAndNumberedTitles)
 {
-  SetFrameworkTextSupplier([](FrameworkText kind, std::int32_t number, std::int32_t) {
-    return kind == FrameworkText::Untitled ? "Untitled " + std::to_string(number) : std::string();
-  });
+  struct Titles : FrameworkTextSupplier {
+    std::string GetText(FrameworkText kind, std::int32_t number, std::int32_t) override
+    {
+      return kind == FrameworkText::Untitled ? "Untitled " + std::to_string(number) : std::string();
+    }
+  } titles;
+  FrameworkTextSupplier* previous = SetFrameworkTextSupplier(&titles);
   application->OpenNew(cNew);
   application->OpenNew(11);
-  SetFrameworkTextSupplier(nullptr);
+  EXPECT_EQ(SetFrameworkTextSupplier(previous), &titles);
   ASSERT_EQ(application->GetDocuments().size(), 2u);
   EXPECT_EQ(Document(0)->kind, cNew);
   EXPECT_EQ(Document(1)->kind, 11);

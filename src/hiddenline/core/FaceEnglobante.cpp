@@ -1,4 +1,6 @@
 // The stand-in face of a section face, which needs the engine's four-corner face for quadrilaterals.
+#include "hiddenline/core/FaceEnglobante.h"
+
 #include "foundation/BilanPers.h"
 #include "foundation/PlanProj.h"
 #include "foundation/PointSet.h"

@@ -1,4 +1,6 @@
 // The line operation that takes the engine's envelope.
+#include "hiddenline/core/XDroiteEnvelope.h"
+
 #include "foundation/XDroite.h"
 #include "hiddenline/core/Envelope.h"
 

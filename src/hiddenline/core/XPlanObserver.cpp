@@ -1,81 +1,86 @@
 // The plane operations that take the engine's observer or its point pairs.
-#include "foundation/XPlan.h"
+#include "hiddenline/core/XPlanObserver.h"
+
 #include "hiddenline/core/BipO.h"
 #include "hiddenline/core/PVec3.h"
 
-void XPlan::Init(BipO const& s, BipO const& t)
+void Init(XPlan& plan, BipO const& s, BipO const& t)
 {
   XPoint3 const start = s.GetDeb();
-  Init(start, s.GetFin() - start, t.GetDeb() - start);
+  plan.Init(start, s.GetFin() - start, t.GetDeb() - start);
 }
 
-void XPlan::Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& w)
+void Init(XPlan& plan, XPoint3 const& a, XPoint3 const& b, PVec3 const& w)
 {
-  Init(a, b - a, w.GetVecteur(a));
+  plan.Init(a, b - a, w.GetVecteur(a));
 }
 
-void XPlan::Init(XPoint3 const& a, XPoint3 const& b, PVec3 const& w, XPoint3 const& r1, XPoint3 const& r2,
-                 int32_t side)
+void Init(XPlan& plan, XPoint3 const& a, XPoint3 const& b, PVec3 const& w, XPoint3 const& r1,
+          XPoint3 const& r2, int32_t side)
 {
-  Init(a, b, w);
-  Orienter(r1, side);
-  Orienter(r2, side);
-  AjusterVI(a);
-  AjusterVI(b);
+  Init(plan, a, b, w);
+  plan.Orienter(r1, side);
+  plan.Orienter(r2, side);
+  plan.AjusterVI(a);
+  plan.AjusterVI(b);
 }
 
-int16_t XPlan::Sens(PVec3 const& w) const
+int16_t Sens(XPlan const& plan, PVec3 const& w)
 {
   if (w.IsPoint())
-    return Sens(w.GetXPoint());
+    return plan.Sens(w.GetXPoint());
   if (w.IsVecteur())
-    return Sens(w.GetXVecteur());
+    return plan.Sens(w.GetXVecteur());
   return 0;
 }
 
-int32_t XPlan::Voir(PVec3 const& w) const
+int32_t Voir(XPlan const& plan, PVec3 const& w)
 {
-  return SideCode(Sens(w));
+  if (w.IsPoint())
+    return plan.Voir(w.GetXPoint());
+  if (w.IsVecteur())
+    return plan.Voir(w.GetXVecteur());
+  return '__PA';
 }
 
-void XPlan::Orienter(BipO const& b, int32_t side)
+void Orienter(XPlan& plan, BipO const& b, int32_t side)
 {
-  Orienter(b.GetDeb(), side);
-  Orienter(b.GetFin(), side);
+  plan.Orienter(b.GetDeb(), side);
+  plan.Orienter(b.GetFin(), side);
 }
 
-void XPlan::MakeVisi(PVec3 const& w)
+void MakeVisi(XPlan& plan, PVec3 const& w)
 {
-  if (Sens(w) < 0)
-    Inverser();
+  if (Sens(plan, w) < 0)
+    plan.Inverser();
 }
 
-void XPlan::MakeVisi(BipO const& b)
+void MakeVisi(XPlan& plan, BipO const& b)
 {
-  MakeVisi(b.GetDeb());
-  MakeVisi(b.GetFin());
+  plan.MakeVisi(b.GetDeb());
+  plan.MakeVisi(b.GetFin());
 }
 
-void XPlan::MakeCach(PVec3 const& w)
+void MakeCach(XPlan& plan, PVec3 const& w)
 {
-  if (Sens(w) > 0)
-    Inverser();
+  if (Sens(plan, w) > 0)
+    plan.Inverser();
 }
 
-void XPlan::MakeCach(BipO const& b)
+void MakeCach(XPlan& plan, BipO const& b)
 {
-  MakeCach(b.GetDeb());
-  MakeCach(b.GetFin());
+  plan.MakeCach(b.GetDeb());
+  plan.MakeCach(b.GetFin());
 }
 
-void XPlan::AjusterVI(BipO const& b)
+void AjusterVI(XPlan& plan, BipO const& b)
 {
-  AjusterVI(b.GetDeb());
-  AjusterVI(b.GetFin());
+  plan.AjusterVI(b.GetDeb());
+  plan.AjusterVI(b.GetFin());
 }
 
-void XPlan::AjusterCA(BipO const& b)
+void AjusterCA(XPlan& plan, BipO const& b)
 {
-  AjusterCA(b.GetDeb());
-  AjusterCA(b.GetFin());
+  plan.AjusterCA(b.GetDeb());
+  plan.AjusterCA(b.GetFin());
 }

@@ -2,6 +2,7 @@
 #include "platform/framework/FileDialogs.h"
 
 #include "platform/framework/WindowSystem.h"
+#include "platform/system/Registration.h"
 
 #include <cctype>
 
@@ -16,14 +17,12 @@ public:
   std::optional<std::filesystem::path> ChooseFolder(const FileDialogParams&) override { return std::nullopt; }
 };
 
-FileDialogs* gInstalled = nullptr;
-
 }  // namespace
 
 FileDialogs& GetFileDialogs()
 {
-  if (gInstalled != nullptr)
-    return *gInstalled;
+  if (FileDialogs* installed = Registration<FileDialogs>::Get())
+    return *installed;
   if (WindowSystem* system = WindowSystem::Get())
     return system->GetFileDialogs();
   static CancellingFileDialogs cancelling;
@@ -32,7 +31,7 @@ FileDialogs& GetFileDialogs()
 
 void SetFileDialogs(FileDialogs* dialogs)
 {
-  gInstalled = dialogs;
+  Registration<FileDialogs>::Set(dialogs);
 }
 
 std::string FileTypeSuffix(std::uint32_t fileType)

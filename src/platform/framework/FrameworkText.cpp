@@ -1,25 +1,19 @@
 // Texts the framework shows, from the program's supplier.
 #include "platform/framework/FrameworkText.h"
 
+#include "platform/system/Registration.h"
+
 namespace platform {
 
-namespace {
-FrameworkTextSupplier& Supplier()
+FrameworkTextSupplier* SetFrameworkTextSupplier(FrameworkTextSupplier* supplier)
 {
-  static FrameworkTextSupplier supplier;
-  return supplier;
-}
-}  // namespace
-
-void SetFrameworkTextSupplier(FrameworkTextSupplier supplier)
-{
-  Supplier() = std::move(supplier);
+  return Registration<FrameworkTextSupplier>::Set(supplier);
 }
 
 std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32_t code)
 {
-  if (Supplier())
-    return Supplier()(kind, number, code);
+  if (FrameworkTextSupplier* supplier = Registration<FrameworkTextSupplier>::Get())
+    return supplier->GetText(kind, number, code);
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace platform {
@@ -13,9 +12,16 @@ enum class FrameworkText {
   Error,     // an error alert (number = the failure's message, code = its error)
 };
 
-using FrameworkTextSupplier = std::function<std::string(FrameworkText kind, std::int32_t number, std::int32_t code)>;
+// The program's texts for the framework, registered at start-up.
+class FrameworkTextSupplier {
+public:
+  virtual ~FrameworkTextSupplier() = default;
+  virtual std::string GetText(FrameworkText kind, std::int32_t number, std::int32_t code) = 0;
+};
 
-void SetFrameworkTextSupplier(FrameworkTextSupplier supplier);
+// Installs supplier (null: numbers only) and answers the one it replaces. The caller keeps it alive
+// while installed.
+FrameworkTextSupplier* SetFrameworkTextSupplier(FrameworkTextSupplier* supplier);
 std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32_t code = 0);
 
 }  // namespace platform

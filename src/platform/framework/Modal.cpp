@@ -7,6 +7,7 @@
 #include "platform/framework/Popup.h"
 #include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
+#include "platform/system/Registration.h"
 
 namespace platform {
 
@@ -22,8 +23,6 @@ public:
   bool ChooseColor(const std::string&, RGBColor&) override { return false; }
 };
 
-ModalRunner* gInstalled = nullptr;
-
 std::string CodeText(IdentifierType id)
 {
   std::string text;
@@ -36,8 +35,8 @@ std::string CodeText(IdentifierType id)
 
 ModalRunner& GetModalRunner()
 {
-  if (gInstalled != nullptr)
-    return *gInstalled;
+  if (ModalRunner* installed = Registration<ModalRunner>::Get())
+    return *installed;
   if (WindowSystem* system = WindowSystem::Get())
     return system->GetModalRunner();
   static HeadlessModalRunner headless;
@@ -46,7 +45,7 @@ ModalRunner& GetModalRunner()
 
 void SetModalRunner(ModalRunner* runner)
 {
-  gInstalled = runner;
+  Registration<ModalRunner>::Set(runner);
 }
 
 ScriptedModalRunner::Script& ScriptedModalRunner::Script::Type(IdentifierType field, const std::u16string& text)

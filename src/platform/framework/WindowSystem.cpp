@@ -1,27 +1,28 @@
 // The installed window-system backend and the services that fall back to nothing without one.
 #include "platform/framework/WindowSystem.h"
 
+#include "platform/system/Registration.h"
+
 namespace platform {
 
 namespace {
-WindowSystem* gWindowSystem = nullptr;
 constexpr VRect kHeadlessScreen{0, 0, 1024, 1280};
 }  // namespace
 
 WindowSystem* WindowSystem::Get()
 {
-  return gWindowSystem;
+  return Registration<WindowSystem>::Get();
 }
 
 void WindowSystem::Install(WindowSystem* system)
 {
-  gWindowSystem = system;
+  Registration<WindowSystem>::Set(system);
 }
 
 void Beep()
 {
-  if (gWindowSystem != nullptr)
-    gWindowSystem->Beep();
+  if (WindowSystem* system = WindowSystem::Get())
+    system->Beep();
 }
 
 void PlaySound(std::int16_t)
@@ -32,18 +33,20 @@ void PlaySound(std::int16_t)
 
 void SetCursor(std::int16_t id)
 {
-  if (gWindowSystem != nullptr)
-    gWindowSystem->SetCursor(id);
+  if (WindowSystem* system = WindowSystem::Get())
+    system->SetCursor(id);
 }
 
 VRect GetMainScreenBounds()
 {
-  return gWindowSystem != nullptr ? gWindowSystem->GetMainScreenBounds() : kHeadlessScreen;
+  WindowSystem* system = WindowSystem::Get();
+  return system != nullptr ? system->GetMainScreenBounds() : kHeadlessScreen;
 }
 
 VRect GetDesktopBounds()
 {
-  return gWindowSystem != nullptr ? gWindowSystem->GetDesktopBounds() : kHeadlessScreen;
+  WindowSystem* system = WindowSystem::Get();
+  return system != nullptr ? system->GetDesktopBounds() : kHeadlessScreen;
 }
 
 }  // namespace platform

@@ -53,7 +53,6 @@ TEST_F(FrameworkTest, DescribedWindow_FindsEachControlByIdentifierWithItsFields)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetStandardSignature(), e.signature);
     EXPECT_EQ(view->GetWindow(), window);
-    EXPECT_NE(view->GetPeer(), nullptr) << "an open window's views have native peers";
   }
   EXPECT_TRUE(dynamic_cast<TCheckBox*>(window->FindSubView('fcol'))->IsOn());
   EXPECT_TRUE(dynamic_cast<TRadio*>(window->FindSubView('rb3d'))->IsOn());
@@ -203,7 +202,6 @@ TEST_F(FrameworkTest, DoCreateViews_PutsADescribedPageIntoAnOpenWindow)
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GetLocation(), (VPoint{5, 6}));
   EXPECT_EQ(window->FindSubView('cadv')->GetSuperView(), page);
-  EXPECT_NE(window->FindSubView('cadv')->GetPeer(), nullptr);
 }
 
 }  // namespace

@@ -202,7 +202,6 @@ TEST_F(TrackingTest, CursorOwner_IsToldWhenThePointerLeavesIt)
 
 TEST_F(TrackingTest, Drag_MovesTheProgramsFlavourIntoAnotherViewThatAcceptsIt)
 {
-  qt::UninstallBackend();
   Press('from', {10, 10});
   application->TrackMouseEvent(At(MouseEventKind::Dragged, 'from', {12, 11}));
   EXPECT_EQ(application->GetDragSession(), nullptr) << "within the drag distance the press is still a click";
@@ -222,7 +221,6 @@ TEST_F(TrackingTest, Drag_MovesTheProgramsFlavourIntoAnotherViewThatAcceptsIt)
 
 TEST_F(TrackingTest, Drag_OfTwoItemsIsRefused)
 {
-  qt::UninstallBackend();
   dynamic_cast<DragView*>(window->FindSubView('from'))->items = 2;
   Press('from', {10, 10});
   application->TrackMouseEvent(At(MouseEventKind::Dragged, 'from', {40, 40}));
