@@ -20,6 +20,8 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
 {
   if (Supplier())
     return Supplier()(kind, number, code);
+  if (kind == FrameworkText::Message)
+    return {};
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
 
