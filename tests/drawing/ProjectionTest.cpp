@@ -3,6 +3,7 @@
 #include "drawing/Projection.h"
 
 #include "database/Photo.h"
+#include "PointExpectations.h"
 #include "foundation/AnomalyReportReader.h"
 #include "foundation/XPlan.h"
 
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
-
-void ExpectPoint2(XPoint2 const& p, XPoint2 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-}
 
 std::unique_ptr<Projection> MakePerspective(XPoint3 const& observer, XPoint3 const& target)
 {

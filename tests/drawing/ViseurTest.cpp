@@ -2,6 +2,7 @@
 // the mask asked of the engine's builder, and the counting and face-cut answers.
 #include "drawing/Projection.h"
 
+#include "PointExpectations.h"
 #include "foundation/AnomalyReportReader.h"
 #include "platform/system/Registration.h"
 
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-void ExpectPoint(XPoint3 const& p, XPoint3 const& q, double tol = 1e-9)
-{
-  EXPECT_NEAR(p.x, q.x, tol);
-  EXPECT_NEAR(p.y, q.y, tol);
-  EXPECT_NEAR(p.z, q.z, tol);
-}
 
 // Records the volumes it is asked for and makes an empty mask, or none when told to fail.
 class MaskBuilderDouble : public ViseurMaskBuilder {

@@ -293,6 +293,24 @@ TEST_F(FileNames, LastOpenRemembersAnExistingLocationThroughATemporaryFile)
   EXPECT_EQ(platform::GetLastOpen(location), 1);
 }
 
+TEST_F(FileNames, ReplacingAFileWritesAllOrLeavesTheOldOne)
+{
+  fs::path const file = root_ / "target.txt";
+  WriteAll(file, "old and longer contents");
+  EXPECT_EQ(platform::ReplaceFileContents(file, std::string_view("new\0bytes", 9)), 0);
+  EXPECT_EQ(ReadAll(file), std::string("new\0bytes", 9));
+  EXPECT_FALSE(fs::exists(root_ / "target.txt.tmp"));
+
+  fs::path const nowhere = root_ / "missing-folder" / "target.txt";
+  EXPECT_NE(platform::ReplaceFileContents(nowhere, "x"), 0);
+  EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+  // A folder in the way of the rename: the write fails and the temporary goes away.
+  fs::create_directories(root_ / "busy" / "inner");
+  EXPECT_NE(platform::ReplaceFileContents(root_ / "busy", "x"), 0);
+  EXPECT_TRUE(fs::is_directory(root_ / "busy" / "inner"));
+  EXPECT_FALSE(fs::exists(root_ / "busy.tmp"));
+}
+
 TEST_F(FileNames, ApplicationLocationIsTheRunningProgramAndItsFolderBecomesCurrent)
 {
   fs::path const before = fs::current_path();

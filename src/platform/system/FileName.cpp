@@ -6,7 +6,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -280,9 +279,6 @@ std::int16_t GetLastOpen(std::filesystem::path& location)
 
 std::int16_t SaveLastOpen(const std::filesystem::path& location)
 {
-  std::filesystem::path const target = PreferencesSubFolder() / kLastOpenName;
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
   std::time_t const now = std::time(nullptr);
   char date[64] = {};
   if (!ctime_r(&now, date))
@@ -290,23 +286,8 @@ std::int16_t SaveLastOpen(const std::filesystem::path& location)
   std::string_view dateText(date);
   if (dateText.ends_with('\n'))
     dateText.remove_suffix(1);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << '"' << location.string() << "\"\n//" << dateText;
-    out.flush();
-    if (!out.good()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return kFileIOError;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return kFileIOError;
-  }
-  return 0;
+  std::string const text = "\"" + location.string() + "\"\n//" + std::string(dateText);
+  return ReplaceFileContents(PreferencesSubFolder() / kLastOpenName, text);
 }
 
 }  // namespace platform
