@@ -366,6 +366,12 @@ TEST_F(FileNames, DialogsFillTheFileNameWithTheirMessages)
   EXPECT_EQ(dialogs.GetAsked().back().prompt, "");
   EXPECT_EQ(dialogs.GetAsked().back().defaultName, "");
 
+  // Without the program's message tables a message shows nothing rather than its number.
   platform::SetFrameworkTextSupplier(nullptr);
+  TFileName numbered(40, 41);
+  dialogs.AnswerPutFile(std::nullopt);
+  platform::PutFile(numbered);
+  EXPECT_EQ(dialogs.GetAsked().back().prompt, "");
+  EXPECT_EQ(dialogs.GetAsked().back().defaultName, "");
   platform::SetFileDialogs(nullptr);
 }
