@@ -286,7 +286,10 @@ std::int16_t SaveLastOpen(const std::filesystem::path& location)
   std::string_view dateText(date);
   if (dateText.ends_with('\n'))
     dateText.remove_suffix(1);
-  std::string const text = "\"" + location.string() + "\"\n//" + std::string(dateText);
+  std::string text(1, '"');
+  text += location.string();
+  text += "\"\n//";
+  text += dateText;
   return ReplaceFileContents(PreferencesSubFolder() / kLastOpenName, text);
 }
 
