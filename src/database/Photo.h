@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class Projection;
 class TKuvFile;
+class XPlan;
 
 // A saved camera: target, eye, a drawing scale as the ratio numerator / denominator and the 2-D
 // offset of the picture. Stored in 72 bytes in this order.
@@ -31,6 +34,11 @@ public:
   std::int16_t Read(TKuvFile* file);
   std::int16_t Write(TKuvFile* file) const;
   void DoNeedDiskSpace(std::int32_t& total) const;
+
+  // A new projection for view index: a plan view for 0, a perspective from the eye towards the
+  // target for 2, a parallel view from the eye's side for 1 and 3 to 6, null for any other index.
+  // Its working plane is plane. Built by the drawing layer.
+  std::unique_ptr<Projection> InitProjection(std::uint32_t index, XPlan const& plane) const;
 
   // The model-view matrix of view index: a uniform scale of twice the drawing scale, then the
   // look-at of the view (from high above the origin for the plan view). A camera without a

@@ -14,6 +14,8 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
 {
   if (FrameworkTextSupplier* supplier = Registration<FrameworkTextSupplier>::Get())
     return supplier->GetText(kind, number, code);
+  if (kind == FrameworkText::Message)
+    return {};
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
 

@@ -10,6 +10,7 @@ namespace platform {
 enum class FrameworkText {
   Untitled,  // title of the n-th new document (number = n)
   Error,     // an error alert (number = the failure's message, code = its error)
+  Message,   // a line of the general message table (number = the line); empty without a supplier
 };
 
 // The program's texts for the framework, registered at start-up.

@@ -6,13 +6,12 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Port.h"
 #include "platform/graphics/Print.h"
+#include "platform/system/File.h"
 #include "platform/system/Registration.h"
 #include "platform/graphics/Text.h"
 
-#include <fstream>
 #include <map>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -138,23 +137,9 @@ std::int16_t WriteJpegFile(const OffscreenImage& image, int quality, const std::
   if (std::int16_t error = EncodeJpeg(image, quality, bytes))
     return error;
   // A failed write must not leave a truncated picture where a good one was.
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.good()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return kImageUnreadable;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  std::string_view const data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (ReplaceFileContents(file, data) != 0)
     return kImageUnreadable;
-  }
   return kImageNoError;
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <fstream>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,6 +248,29 @@ std::int16_t TFile::SetDataLength(std::int32_t length)
   if (length < 0)
     return kFileBadParameter;
   return ::ftruncate(fDescriptor, length) == 0 ? 0 : CodeOfErrno(errno);
+}
+
+std::int16_t ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes)
+{
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out.good()) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return kFileIOError;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return CodeOfErrno(ec.value());
+  }
+  return 0;
 }
 
 std::optional<std::filesystem::path> ColonPathToRelative(std::string_view colonPath)

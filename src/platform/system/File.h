@@ -82,6 +82,10 @@ private:
   bool fStationery;
 };
 
+// Replaces file with bytes through a temporary file beside it renamed over it, so a failed write
+// never leaves a damaged file where a good one was. 0, or the platform's file error.
+std::int16_t ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+
 // The relative path that an old colon path names below its base folder: ":KuV:KuVUserApp.prf" and
 // "tempPref" give "KuV/KuVUserApp.prf" and "tempPref". Nothing for a path that could leave its base
 // or name something else than intended: a volume path ("Disk:Folder:File"), a leading "::" (the parent),

@@ -1,0 +1,92 @@
+// The key-interruptible section, polling the platform's key map.
+#include "drawing/KbArret.h"
+
+#include "database/Preference.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Input.h"
+#include "platform/system/Events.h"
+
+#include <iterator>
+
+std::int32_t gKbArretStartCount = 0;
+std::uint8_t gKbArretStop = 0;
+std::uint32_t gKbArretFlecheStop = 0;
+std::uint32_t gTickStartRel = 0;
+std::uint8_t gKbDown = 0;
+
+namespace {
+
+// The poll interval when no application preferences are loaded, in seconds.
+constexpr double kDefaultPollInterval = 0.1;
+constexpr double kTicksPerSecond = 60.0;
+
+double PollIntervalTicks()
+{
+  double const seconds = gPref ? gPref->fKbArret.Get() : kDefaultPollInterval;
+  return seconds * kTicksPerSecond;
+}
+
+constexpr platform::KeyCode kStopKeys[] = {platform::kEscapeChar, platform::kLeftArrowChar, platform::kRightArrowChar,
+                                            platform::kDownArrowChar, platform::kUpArrowChar};
+
+// A key counts when it is held now or was pressed since the last poll, so a quick press between
+// two polls is not lost.
+bool KeyHit(platform::KeyCode key)
+{
+  bool const pressed = platform::TakeKeyPressed(key);
+  return platform::IsKeyDown(key) || pressed;
+}
+
+// Presses from before the section (an Escape that closed a dialog) must not stop it.
+void ForgetEarlierPresses()
+{
+  for (platform::KeyCode key : kStopKeys)
+    platform::TakeKeyPressed(key);
+}
+
+}  // namespace
+
+void KbArretStart(std::uint8_t arrowsAllowed)
+{
+  if (gKbArretStartCount == 0) {
+    gKbArretStop = 0;
+    gKbArretFlecheStop = arrowsAllowed;
+    gTickStartRel = platform::TickCount();
+    ForgetEarlierPresses();
+  }
+  ++gKbArretStartCount;
+}
+
+std::uint8_t KbArret()
+{
+  if (gKbArretStop)
+    return gKbArretStop;
+  std::uint32_t const now = platform::TickCount();
+  if (double(now - gTickStartRel) < PollIntervalTicks())
+    return 0;
+  gTickStartRel = now;
+  platform::PollKeyMap();
+  bool const escape = KeyHit(kStopKeys[0]);
+  int arrows = 0;
+  for (std::size_t i = 1; i < std::size(kStopKeys); ++i)
+    arrows += KeyHit(kStopKeys[i]) ? 1 : 0;
+  if (escape) {
+    gKbArretStop = 1;
+    gKbDown = 0;
+  } else if (arrows == 1 && gKbArretFlecheStop) {
+    gKbArretStop = 1;
+    gKbDown = 1;
+  } else {
+    gKbArretStop = 0;
+    gKbDown = 0;
+  }
+  return gKbArretStop;
+}
+
+void KbArretEnd()
+{
+  if (gKbArretStartCount > 0)
+    --gKbArretStartCount;
+  if (gKbArretStartCount == 0)
+    gKbArretFlecheStop = 0;
+}

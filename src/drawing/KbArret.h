@@ -1,0 +1,24 @@
+// The key-interruptible section of long loops: Escape stops, and a single arrow key where allowed.
+#pragma once
+
+#include <cstdint>
+
+// Nesting depth of the open sections.
+extern std::int32_t gKbArretStartCount;
+// Sticky stop request of the outermost open section.
+extern std::uint8_t gKbArretStop;
+// 1 when an arrow key may stop the current section.
+extern std::uint32_t gKbArretFlecheStop;
+// Tick count of the last keyboard poll.
+extern std::uint32_t gTickStartRel;
+// 1 when the last stop came from an arrow key.
+extern std::uint8_t gKbDown;
+
+// Opens a section; only the outermost one clears the stop request, records whether arrow keys may
+// stop it and restarts the poll clock.
+void KbArretStart(std::uint8_t arrowsAllowed);
+// Non-zero when the user asked to stop. The keyboard is read at most once per poll interval of the
+// application preferences; in between, only the tick count is compared.
+std::uint8_t KbArret();
+// Closes a section. The stop request and gKbDown stay readable after the outermost one closes.
+void KbArretEnd();

@@ -1,0 +1,23 @@
+// What a pick volume asks of the engine: the plane mask around its line of sight.
+#pragma once
+
+#include <memory>
+
+class Viseur;
+
+// The planes that bound a pick volume, as the engine builds them; the engine's questions on the
+// volume read them back.
+class ViseurMasque {
+public:
+  virtual ~ViseurMasque() = default;
+};
+
+// Builds the mask of a pick volume from its mode, observer, target and tolerance. The engine
+// registers it at start-up (platform::Registration<ViseurMaskBuilder>); until then every volume
+// stays not ready.
+class ViseurMaskBuilder {
+public:
+  virtual ~ViseurMaskBuilder() = default;
+  // The mask of sight, whose mode is one of 1 to 7; null when it cannot be made.
+  virtual std::unique_ptr<ViseurMasque> CalculMasque(Viseur const& sight) = 0;
+};

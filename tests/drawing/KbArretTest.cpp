@@ -1,0 +1,133 @@
+// The key-interruptible section: which keys stop it, how nested sections share a stop, and how
+// often the keyboard is read.
+#include "drawing/KbArret.h"
+
+#include "database/Preference.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::KeyCode;
+
+constexpr KeyCode kLeft = platform::kLeftArrowChar;
+constexpr KeyCode kRight = platform::kRightArrowChar;
+constexpr KeyCode kUp = platform::kUpArrowChar;
+constexpr KeyCode kDown = platform::kDownArrowChar;
+constexpr KeyCode kEscape = platform::kEscapeChar;
+
+// Application preferences whose poll interval the test sets; every section is closed afterwards.
+class KeySection : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    platform::input::Reset();
+    saved_ = gPref;
+    gPref = &prefs_;
+    SetInterval(0.0);
+  }
+  void TearDown() override
+  {
+    while (gKbArretStartCount > 0)
+      KbArretEnd();
+    gPref = saved_;
+    platform::input::Reset();
+  }
+
+  void SetInterval(double seconds) { prefs_.fKbArret.Set(seconds); }
+  static void Hold(std::vector<KeyCode> const& keys)
+  {
+    for (KeyCode key : keys)
+      platform::input::KeyPressed(key);
+  }
+
+private:
+  PreferenceApp prefs_;
+  PreferenceApp* saved_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(KeySection, WhichKeysStopASection)
+{
+  struct Row {
+    char const* name;
+    std::vector<KeyCode> held;
+    std::uint8_t arrowsAllowed;
+    std::uint8_t stops;
+    std::uint8_t byArrow;
+  };
+  Row const rows[] = {
+      {"nothing", {}, 1, 0, 0},
+      {"Escape", {kEscape}, 1, 1, 0},
+      {"Escape with an arrow", {kEscape, kLeft}, 1, 1, 0},
+      {"Escape, arrows not allowed", {kEscape}, 0, 1, 0},
+      {"one arrow", {kLeft}, 1, 1, 1},
+      {"up alone", {kUp}, 1, 1, 1},
+      {"one arrow, not allowed", {kRight}, 0, 0, 0},
+      {"two arrows", {kLeft, kDown}, 1, 0, 0},
+      {"a letter", {'a'}, 1, 0, 0},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::input::Reset();
+    gKbDown = 1;
+    KbArretStart(row.arrowsAllowed);
+    Hold(row.held);
+    EXPECT_EQ(KbArret(), row.stops);
+    EXPECT_EQ(gKbDown, row.byArrow);
+    KbArretEnd();
+    // The caller still reads why the section stopped after closing it.
+    EXPECT_EQ(gKbArretStop, row.stops);
+    EXPECT_EQ(gKbArretFlecheStop, 0u);
+  }
+}
+
+TEST_F(KeySection, AStopIsStickyAndOnlyTheOutermostSectionClearsIt)
+{
+  KbArretStart(1);
+  KbArretStart(0);  // a nested drawing: keeps the outer section's arrow permission
+  EXPECT_EQ(gKbArretFlecheStop, 1u);
+  Hold({kEscape});
+  EXPECT_NE(KbArret(), 0);
+  platform::input::KeyReleased(kEscape);
+  EXPECT_NE(KbArret(), 0);  // answered without reading the keys again
+  KbArretEnd();
+  EXPECT_NE(KbArret(), 0);  // the enclosing pass stops too
+  KbArretStart(1);
+  EXPECT_NE(KbArret(), 0);  // a nested start does not clear it
+  KbArretEnd();
+  KbArretEnd();
+  EXPECT_EQ(gKbArretStartCount, 0);
+  KbArretStart(1);
+  EXPECT_EQ(KbArret(), 0);
+}
+
+TEST_F(KeySection, KeyboardIsReadAtMostOncePerPollInterval)
+{
+  SetInterval(0.5);  // 30 ticks
+  KbArretStart(1);
+  Hold({kEscape});
+  // Far fewer than 30 ticks have passed since the section opened.
+  EXPECT_EQ(KbArret(), 0);
+  KbArretEnd();
+
+  SetInterval(0.0);
+  KbArretStart(1);
+  EXPECT_NE(KbArret(), 0);
+}
+
+TEST_F(KeySection, AQuickPressBetweenPollsStillStopsButOneFromBeforeTheSectionDoesNot)
+{
+  Hold({kEscape});
+  platform::input::KeyReleased(kEscape);
+  KbArretStart(1);
+  EXPECT_EQ(KbArret(), 0);
+  Hold({kEscape});
+  platform::input::KeyReleased(kEscape);
+  EXPECT_NE(KbArret(), 0);
+}
