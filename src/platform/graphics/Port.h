@@ -2,6 +2,7 @@
 // transforms in device pixels, and the off-screen images that ports draw into.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,14 @@ enum class WriteMode {
   Xor,    // invert what lies below, whatever the colour, so that drawing twice restores it
 };
 
-// Device coordinates are brought within this distance of the origin before they reach the
-// painter, so that a wild coordinate draws a clamped line instead of stalling the rasteriser.
+// Screen and image ports draw only what lies within this distance of the origin: strokes and fills
+// are clipped to that square (never bent onto it), so that a wild coordinate cannot stall the
+// rasteriser. Print ports clip far enough out that no page is cut.
 inline constexpr double kPortCoordinateLimit = 16384.0;
+
+// An 8 x 8 one-bit fill pattern, one byte a row from the top, the leftmost pixel in the high bit.
+using FillPattern = std::array<std::uint8_t, 8>;
+inline constexpr FillPattern kSolidPattern = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 class OffscreenImage;
 
@@ -70,6 +76,9 @@ class Port {
   virtual void SetLineDash(double phase, std::span<const double> lengths) = 0;
   virtual void SetWriteMode(WriteMode mode) = 0;
   virtual void SetAntialiasing(bool on) = 0;  // off from construction
+  // Fills paint the fill colour where the pattern has a 1 bit and leave the other pixels as they
+  // were; the pattern is aligned on the device origin. Solid from construction.
+  virtual void SetFillPattern(const FillPattern& pattern) = 0;
 
   // The current path.
   virtual void BeginPath() = 0;
