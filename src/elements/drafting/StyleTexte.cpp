@@ -13,7 +13,7 @@ void CopyField(char* field, std::size_t size, const char* text)
 {
   std::memset(field, 0, size);
   if (text != nullptr)
-    std::strncpy(field, text, size - 1);
+    std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 const char* AttachAbbreviation(std::int16_t attach)

@@ -465,18 +465,24 @@ void PainterPort::StrokePath()
   }
   const bool identity = painter_->worldTransform().type() == QTransform::TxNone;
   if (identity && PathWithinLimit()) {
-    // The common case draws straight from the path's points.
-    for (std::size_t s = 0; s < subpaths_.size(); ++s) {
+    // The common case draws straight from the path's points; consecutive single segments lie
+    // pair after pair in the points and go to the painter in one call.
+    std::size_t s = 0;
+    while (s < subpaths_.size()) {
       const QPointF* run = points_.data() + subpaths_[s].first;
       const int n = static_cast<int>(SubpathEnd(s) - subpaths_[s].first);
-      if (n < 2)
-        continue;
-      if (subpaths_[s].closed)
-        painter_->drawPolygon(run, n);
-      else if (n == 2)
-        painter_->drawLine(run[0], run[1]);
-      else
-        painter_->drawPolyline(run, n);
+      std::size_t next = s + 1;
+      if (n == 2 && !subpaths_[s].closed) {
+        while (next < subpaths_.size() && !subpaths_[next].closed && SubpathEnd(next) - subpaths_[next].first == 2)
+          ++next;
+        painter_->drawLines(run, static_cast<int>(next - s));
+      } else if (n >= 2) {
+        if (subpaths_[s].closed)
+          painter_->drawPolygon(run, n);
+        else
+          painter_->drawPolyline(run, n);
+      }
+      s = next;
     }
   } else {
     for (QPolygonF& run : StrokeRuns())
