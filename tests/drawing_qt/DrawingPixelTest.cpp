@@ -218,3 +218,41 @@ TEST(PortLimit, PrintPortsDrawPastTheScreenLimit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PixelRatio, ImagesForScaledScreensDrawSharpLinesAtTheirRatio)
+{
+  auto image = platform::CreateOffscreenImage(100, 50, false, 2.0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Width(), 100);
+  EXPECT_EQ(image->Height(), 50);
+  EXPECT_EQ(image->PixelRatio(), 2.0);
+  platform::Port& port = image->GetPort();
+  EXPECT_EQ(port.Width(), 100);
+  EXPECT_EQ(port.Height(), 50);
+
+  // A one-unit line at y = 10.5 covers image rows 20 and 21, in full black: no blur.
+  TDessin2D d;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  d.SetCurrentCGContext(&port);
+  d.SelectPen(0, 0, kBlack);
+  d.StartPath();
+  d.MoveToRc(10, 10.5);
+  d.LineToRc(90, 10.5);
+  d.EndPath();
+  for (int y = 18; y < 24; ++y)
+    EXPECT_EQ(image->PixelAt(100, y), y == 20 || y == 21 ? kBlack : kWhite) << y;
+  EXPECT_EQ(image->PixelAt(179, 20), kBlack);
+  EXPECT_EQ(image->PixelAt(181, 20), kWhite);
+
+  // Ratios that make no sense draw at one pixel a unit.
+  for (double ratio : {0.0, -2.0, std::nan("")}) {
+    auto plain = platform::CreateOffscreenImage(10, 10, false, ratio);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->PixelRatio(), 1.0);
+  }
+  EXPECT_GE(platform::ScreenPixelRatio(), 1.0);
+}
+
+}  // namespace

@@ -108,15 +108,20 @@ PainterPort::PainterPort(QPainter* painter, double coordinateLimit) : painter_(p
 
 PainterPort::~PainterPort() = default;
 
+// Images count their own pixels; the port counts units of the image's pixel ratio.
 int PainterPort::Width() const
 {
   QPaintDevice* device = painter_->device();
+  if (device && device->devType() == QInternal::Image)
+    return qRound(static_cast<QImage*>(device)->deviceIndependentSize().width());
   return device ? device->width() : 0;
 }
 
 int PainterPort::Height() const
 {
   QPaintDevice* device = painter_->device();
+  if (device && device->devType() == QInternal::Image)
+    return qRound(static_cast<QImage*>(device)->deviceIndependentSize().height());
   return device ? device->height() : 0;
 }
 
@@ -603,12 +608,29 @@ QtOffscreenImage::~QtOffscreenImage()
 
 int QtOffscreenImage::Width() const
 {
-  return image_.width();
+  return qRound(image_.deviceIndependentSize().width());
 }
 
 int QtOffscreenImage::Height() const
 {
-  return image_.height();
+  return qRound(image_.deviceIndependentSize().height());
+}
+
+double QtOffscreenImage::PixelRatio() const
+{
+  return image_.devicePixelRatio();
+}
+
+void QtOffscreenImage::SetPixelRatio(double ratio)
+{
+  if (!std::isfinite(ratio) || ratio <= 0.0)
+    ratio = 1.0;
+  // A painter takes the ratio when it begins, so a port already made starts again.
+  port_.reset();
+  if (painter_)
+    painter_->end();
+  painter_.reset();
+  image_.setDevicePixelRatio(ratio);
 }
 
 Port& QtOffscreenImage::GetPort()

@@ -141,6 +141,8 @@ class QtOffscreenImage : public OffscreenImage {
 
   int Width() const override;
   int Height() const override;
+  double PixelRatio() const override;
+  void SetPixelRatio(double ratio) override;
   Port& GetPort() override;
   PackedColor PixelAt(int x, int y) const override;
   double AlphaAt(int x, int y) const override;
