@@ -256,3 +256,30 @@ TEST(PixelRatio, ImagesForScaledScreensDrawSharpLinesAtTheirRatio)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PainterPort, LeavesThePainterPlainForWhoeverDrawsNext)
+{
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  platform::qt::PainterPort port(&painter);
+  port.SetWriteMode(platform::WriteMode::Xor);
+  port.BeginPath();
+  port.MoveTo(0, 10.5);
+  port.LineTo(40, 10.5);
+  port.StrokePath();
+  EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+  port.ClearRect(platform::PortRect{0, 0, 5, 5});
+  EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+  // The port's own mode is kept: the same line again restores the white row.
+  port.BeginPath();
+  port.MoveTo(0, 10.5);
+  port.LineTo(40, 10.5);
+  port.StrokePath();
+  painter.end();
+  EXPECT_EQ(image.pixel(20, 10) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+}  // namespace

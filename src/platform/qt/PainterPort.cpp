@@ -465,6 +465,7 @@ bool PainterPort::PrepareDeviceDrawing(const QPen& pen, const QBrush& brush,
 void PainterPort::StrokePath()
 {
   if (points_.size() < 2 || !PrepareDeviceDrawing(StrokePen(), Qt::NoBrush, std::nullopt)) {
+    EndDeviceDrawing();
     ClearPath();
     return;
   }
@@ -493,7 +494,15 @@ void PainterPort::StrokePath()
     for (QPolygonF& run : StrokeRuns())
       painter_->drawPolyline(identity ? run : inverse_.map(run));
   }
+  EndDeviceDrawing();
   ClearPath();
+}
+
+void PainterPort::EndDeviceDrawing()
+{
+  // Whoever draws next on the painter expects plain painting, not an exclusive or or a clear.
+  if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void PainterPort::FillDeviceOutline(const QPainterPath& outline, const QBrush& brush,
@@ -502,16 +511,19 @@ void PainterPort::FillDeviceOutline(const QPainterPath& outline, const QBrush& b
   if (outline.isEmpty())
     return;
   QBrush deviceBrush = brush;
-  if (!PrepareDeviceDrawing(Qt::NoPen, deviceBrush, composition))
-    return;
-  if (painter_->worldTransform().type() == QTransform::TxNone) {
-    painter_->drawPath(outline);
+  if (!PrepareDeviceDrawing(Qt::NoPen, deviceBrush, composition)) {
+    EndDeviceDrawing();
     return;
   }
-  // Patterns stay aligned on the device pixels whatever the transform.
-  deviceBrush.setTransform(inverse_);
-  painter_->setBrush(deviceBrush);
-  painter_->drawPath(inverse_.map(outline));
+  if (painter_->worldTransform().type() == QTransform::TxNone) {
+    painter_->drawPath(outline);
+  } else {
+    // Patterns stay aligned on the device pixels whatever the transform.
+    deviceBrush.setTransform(inverse_);
+    painter_->setBrush(deviceBrush);
+    painter_->drawPath(inverse_.map(outline));
+  }
+  EndDeviceDrawing();
 }
 
 void PainterPort::FillPath()

@@ -106,6 +106,8 @@ class PainterPort : public Port {
   // transform. Answers false when the world transform cannot be inverted.
   bool PrepareDeviceDrawing(const QPen& pen, const QBrush& brush,
                             std::optional<QPainter::CompositionMode> composition);
+  // Leaves the painter's composition plain for whoever draws on it next.
+  void EndDeviceDrawing();
   void FillDeviceOutline(const QPainterPath& outline, const QBrush& brush,
                          std::optional<QPainter::CompositionMode> composition = std::nullopt);
   // A rectangle of the port as a closed device-space outline, clipped to the coordinate square.
