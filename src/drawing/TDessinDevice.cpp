@@ -171,6 +171,17 @@ std::int16_t TDessinDevice::SetWrMode(std::int16_t mode)
   return previous;
 }
 
+void TDessinDevice::SetBColor(std::uint32_t colour)
+{
+  if (fContext != nullptr)
+    fContext->SetBackgroundColor(colour);
+}
+
+void TDessinDevice::ApplyBackGroundColor()
+{
+  SetBColor(GetBackgroundColor());
+}
+
 RGBColor* TDessinDevice::AdaptRgb(std::uint32_t colour, RGBColor* out, std::uint8_t)
 {
   out->red = static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257);

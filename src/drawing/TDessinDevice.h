@@ -99,6 +99,9 @@ public:
   // The background colour: the one the document points the device at, else colour 15.
   std::uint32_t GetBackgroundColor() const;
   void SetBackgroundColorPtr(const std::uint32_t* colour) { fCouleurFond = colour; }
+  // Makes a colour, or the device's background colour, the background of the port (what erasing paints).
+  void SetBColor(std::uint32_t colour);
+  void ApplyBackGroundColor();
 
   void SetPrinter(bool printer) { fPrinter = printer; }
   bool IsPrinter() const { return fPrinter; }

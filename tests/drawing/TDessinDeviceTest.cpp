@@ -284,6 +284,11 @@ TEST_F(DeviceTest, RectanglesAreFilledAndErasedWhereTheyAre)
   ASSERT_EQ(port_.Named("EraseRect").size(), 1u);
   EXPECT_EQ(port_.Named("EraseRect")[0].values, (Values{30, 40, 130, 90}));
   EXPECT_EQ(port_.Named("SetBackgroundColor").back().values[0], double(background));
+  device.SetBackgroundColorPtr(nullptr);
+  device.ApplyBackGroundColor();
+  EXPECT_EQ(port_.Named("SetBackgroundColor").back().values[0], double(ColorFromClut(15)));
+  device.SetBColor(0x010203);
+  EXPECT_EQ(port_.Named("SetBackgroundColor").back().values[0], double(0x010203));
   // Erasing leaves the fill colour of the pen as it was handed.
   port_.Clear();
   device.FillRectRc(&r);
