@@ -287,9 +287,9 @@ TEST_F(PortTest, LineToWithoutCurrentPoint_OnlyMoves)
   EXPECT_FALSE(Painted(5, 10));
 }
 
-TEST_F(PortTest, WildCoordinates_AreClampedNotHanging)
+TEST_F(PortTest, WildCoordinates_AreClippedNotHanging)
 {
-  // Far beyond the device range, dashed: the rasteriser sees at most the clamped line.
+  // Far beyond the device range, dashed: the rasteriser sees at most the clipped line.
   const double dashes[] = {1.0, 1.0};
   port().SetLineDash(0.0, dashes);
   StrokeLine(-1.0e15, 30.5, 1.0e15, 30.5);

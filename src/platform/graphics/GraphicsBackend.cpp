@@ -10,6 +10,8 @@
 #include "platform/system/Registration.h"
 #include "platform/graphics/Text.h"
 
+#include <climits>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -35,11 +37,26 @@ GraphicsBackend* GetGraphicsBackend()
   return Registration<GraphicsBackend>::Get();
 }
 
-std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent)
+std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent, double pixelRatio)
 {
   if (!GetGraphicsBackend() || width <= 0 || height <= 0)
     return nullptr;
-  return GetGraphicsBackend()->CreateOffscreenImage(width, height, transparent);
+  if (!std::isfinite(pixelRatio) || pixelRatio <= 0.0 || pixelRatio > 16.0)
+    pixelRatio = 1.0;
+  const double pixelsWide = std::ceil(width * pixelRatio);
+  const double pixelsHigh = std::ceil(height * pixelRatio);
+  if (pixelsWide > INT_MAX || pixelsHigh > INT_MAX)
+    return nullptr;
+  auto image = GetGraphicsBackend()->CreateOffscreenImage(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh),
+                                                          transparent);
+  if (image)
+    image->SetPixelRatio(pixelRatio);
+  return image;
+}
+
+double ScreenPixelRatio()
+{
+  return GetGraphicsBackend() ? GetGraphicsBackend()->ScreenPixelRatio() : 1.0;
 }
 
 std::unique_ptr<TextLayout> CreateTextLayout(std::u16string_view text, const TextStyle& style)

@@ -34,6 +34,7 @@ class GraphicsBackend {
   virtual std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes) = 0;
   virtual std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format) = 0;
   virtual std::unique_ptr<PrintJob> CreatePrintJob() = 0;
+  virtual double ScreenPixelRatio() { return 1.0; }
 };
 
 // Installs the backend (not owned; it must outlive its use). Null removes it.

@@ -2,6 +2,7 @@
 // transforms in device pixels, and the off-screen images that ports draw into.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,14 @@ enum class WriteMode {
   Xor,    // invert what lies below, whatever the colour, so that drawing twice restores it
 };
 
-// Device coordinates are brought within this distance of the origin before they reach the
-// painter, so that a wild coordinate draws a clamped line instead of stalling the rasteriser.
+// Screen and image ports draw only what lies within this distance of the origin: strokes and fills
+// are clipped to that square (never bent onto it), so that a wild coordinate cannot stall the
+// rasteriser. Print ports clip far enough out that no page is cut.
 inline constexpr double kPortCoordinateLimit = 16384.0;
+
+// An 8 x 8 one-bit fill pattern, one byte a row from the top, the leftmost pixel in the high bit.
+using FillPattern = std::array<std::uint8_t, 8>;
+inline constexpr FillPattern kSolidPattern = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 class OffscreenImage;
 
@@ -70,6 +76,9 @@ class Port {
   virtual void SetLineDash(double phase, std::span<const double> lengths) = 0;
   virtual void SetWriteMode(WriteMode mode) = 0;
   virtual void SetAntialiasing(bool on) = 0;  // off from construction
+  // Fills paint the fill colour where the pattern has a 1 bit and leave the other pixels as they
+  // were; the pattern is aligned on the device origin. Solid from construction.
+  virtual void SetFillPattern(const FillPattern& pattern) = 0;
 
   // The current path.
   virtual void BeginPath() = 0;
@@ -101,16 +110,24 @@ class Port {
   virtual void SetFlushHandler(std::function<void()> handler) = 0;
 };
 
-// An image in memory with a port that draws into it.
+// An image in memory with a port that draws into it. The port draws in units of 1/PixelRatio()
+// of the image's pixels, so that an image made at the screen's ratio shows sharp lines there.
 class OffscreenImage {
  public:
   virtual ~OffscreenImage() = default;
 
+  // Size in port units.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // Image pixels per port unit, 1 unless the image was made for a scaled screen.
+  virtual double PixelRatio() const = 0;
+  // Draw from now on at ratio pixels a unit (the image's pixels stay as they are); ratios that are
+  // not positive and finite are taken as 1.
+  virtual void SetPixelRatio(double ratio) = 0;
   // The port drawing into this image; it lives as long as the image.
   virtual Port& GetPort() = 0;
 
+  // The image's own pixels: x from 0 to Width() × PixelRatio().
   virtual PackedColor PixelAt(int x, int y) const = 0;  // 0 outside the image
   virtual double AlphaAt(int x, int y) const = 0;      // 0.0 transparent to 1.0 opaque
   virtual void Fill(PackedColor color) = 0;
@@ -121,8 +138,14 @@ class OffscreenImage {
   virtual bool SavePNG(const std::filesystem::path& file) const = 0;
 };
 
-// A white opaque image, or a fully transparent one; null for a size that is not positive or too
-// large to allocate, or when no graphics backend is installed.
-std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent = false);
+// A white opaque image, or a fully transparent one, of width × height port units at pixelRatio
+// pixels a unit; null for a size that is not positive or too large to allocate, or when no graphics
+// backend is installed.
+std::unique_ptr<OffscreenImage> CreateOffscreenImage(int width, int height, bool transparent = false,
+                                                     double pixelRatio = 1.0);
+
+// Pixels per unit of the main screen: what off-screen images drawn for the screen are made with.
+// 1 without a graphics backend or a screen.
+double ScreenPixelRatio();
 
 }  // namespace platform

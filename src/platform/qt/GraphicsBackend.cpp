@@ -3,6 +3,8 @@
 
 #include "platform/qt/PainterPort.h"
 
+#include <QGuiApplication>
+
 
 namespace platform::qt {
 
@@ -49,6 +51,8 @@ class QtGraphicsBackend : public GraphicsBackend {
   std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format) override { return MakeGLContext(format); }
 
   std::unique_ptr<PrintJob> CreatePrintJob() override { return MakePrintJob(); }
+
+  double ScreenPixelRatio() override { return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0; }
 };
 
 }  // namespace

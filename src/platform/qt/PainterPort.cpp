@@ -1,5 +1,6 @@
-// The QPainter port: graphics-context paths kept in device space, write modes, dashes in pixels,
-// coordinates clamped to the device range; and the QImage off-screen image.
+// The QPainter port: graphics-context paths kept in device space and clipped (never bent) to the
+// port's coordinate square, pens and transforms kept while they do not change, write modes, dashes
+// in pixels, pattern fills; and the QImage off-screen image.
 #include "platform/qt/PainterPort.h"
 
 #include <QPaintDevice>
@@ -14,6 +15,11 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+bool Finite(QPointF p)
+{
+  return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
 double Clamp(double v)
 {
   if (std::isnan(v))
@@ -26,6 +32,65 @@ QRectF ToQRect(const PortRect& r)
   return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized();
 }
 
+int Outcode(QPointF p, double limit)
+{
+  return (p.x() < -limit ? 1 : 0) | (p.x() > limit ? 2 : 0) | (p.y() < -limit ? 4 : 0) | (p.y() > limit ? 8 : 0);
+}
+
+// Cuts the segment a-b to the square of half-side limit; false when nothing is left. Each moved end
+// is put on the edge itself and its other coordinate found from the slope, so that far-away ends
+// (1e300) keep the crossing point exact.
+bool ClipToSquare(QPointF& a, QPointF& b, double limit)
+{
+  int codeA = Outcode(a, limit);
+  int codeB = Outcode(b, limit);
+  for (int step = 0; step < 8; ++step) {
+    if ((codeA | codeB) == 0)
+      return true;
+    if (codeA & codeB)
+      return false;
+    QPointF& p = codeA != 0 ? a : b;
+    const QPointF other = codeA != 0 ? b : a;
+    const int code = codeA != 0 ? codeA : codeB;
+    if (code & 3) {
+      const double edge = (code & 1) ? -limit : limit;
+      p = QPointF(edge, p.y() + (edge - p.x()) * ((other.y() - p.y()) / (other.x() - p.x())));
+    } else {
+      const double edge = (code & 4) ? -limit : limit;
+      p = QPointF(p.x() + (edge - p.y()) * ((other.x() - p.x()) / (other.y() - p.y())), edge);
+    }
+    if (!Finite(p))
+      return false;
+    (codeA != 0 ? codeA : codeB) = Outcode(p, limit);
+  }
+  return (codeA | codeB) == 0;
+}
+
+// Sutherland-Hodgman: the closed polygon cut to the square of half-side limit.
+QPolygonF ClipPolygonToSquare(const QPolygonF& polygon, double limit)
+{
+  QPolygonF current = polygon;
+  for (int edge = 0; edge < 4 && !current.isEmpty(); ++edge) {
+    const int axis = edge / 2;
+    const double sign = edge % 2 == 0 ? -1.0 : 1.0;
+    auto coordinate = [axis](QPointF p) { return axis == 0 ? p.x() : p.y(); };
+    auto inside = [&](QPointF p) { return sign * coordinate(p) <= limit; };
+    QPolygonF next;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+      const QPointF a = current[i];
+      const QPointF b = current[(i + 1) % current.size()];
+      if (inside(a))
+        next.append(a);
+      if (inside(a) != inside(b)) {
+        const double t = (sign * limit - coordinate(a)) / (coordinate(b) - coordinate(a));
+        next.append(a + (b - a) * t);
+      }
+    }
+    current = next;
+  }
+  return current;
+}
+
 }  // namespace
 
 QColor ToQColor(PackedColor color, double alpha)
@@ -35,7 +100,7 @@ QColor ToQColor(PackedColor color, double alpha)
   return c;
 }
 
-PainterPort::PainterPort(QPainter* painter) : painter_(painter)
+PainterPort::PainterPort(QPainter* painter, double coordinateLimit) : painter_(painter), limit_(coordinateLimit)
 {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, false);
@@ -43,15 +108,20 @@ PainterPort::PainterPort(QPainter* painter) : painter_(painter)
 
 PainterPort::~PainterPort() = default;
 
+// Images count their own pixels; the port counts units of the image's pixel ratio.
 int PainterPort::Width() const
 {
   QPaintDevice* device = painter_->device();
+  if (device && device->devType() == QInternal::Image)
+    return qRound(static_cast<QImage*>(device)->deviceIndependentSize().width());
   return device ? device->width() : 0;
 }
 
 int PainterPort::Height() const
 {
   QPaintDevice* device = painter_->device();
+  if (device && device->devType() == QInternal::Image)
+    return qRound(static_cast<QImage*>(device)->deviceIndependentSize().height());
   return device ? device->height() : 0;
 }
 
@@ -68,6 +138,7 @@ void PainterPort::Restore()
   painter_->restore();
   state_ = std::move(saved_.back());
   saved_.pop_back();
+  pen_.reset();
 }
 
 void PainterPort::Translate(double dx, double dy)
@@ -88,6 +159,7 @@ void PainterPort::Scale(double sx, double sy)
 void PainterPort::SetStrokeColor(PackedColor color, double alpha)
 {
   state_.stroke = ToQColor(color, alpha);
+  pen_.reset();
 }
 
 void PainterPort::SetFillColor(PackedColor color, double alpha)
@@ -98,15 +170,18 @@ void PainterPort::SetFillColor(PackedColor color, double alpha)
 void PainterPort::SetBackgroundColor(PackedColor color)
 {
   state_.background = ToQColor(color);
+  pen_.reset();
 }
 
 void PainterPort::SetLineWidth(double width)
 {
   state_.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
+  pen_.reset();
 }
 
 void PainterPort::SetLineDash(double phase, std::span<const double> lengths)
 {
+  pen_.reset();
   double sum = 0.0;
   bool valid = true;
   for (double l : lengths) {
@@ -128,12 +203,18 @@ void PainterPort::SetLineDash(double phase, std::span<const double> lengths)
 void PainterPort::SetWriteMode(WriteMode mode)
 {
   state_.mode = mode;
+  pen_.reset();
 }
 
 void PainterPort::SetAntialiasing(bool on)
 {
   painter_->setRenderHint(QPainter::Antialiasing, on);
   painter_->setRenderHint(QPainter::TextAntialiasing, on);
+}
+
+void PainterPort::SetFillPattern(const FillPattern& pattern)
+{
+  state_.pattern = pattern;
 }
 
 QColor PainterPort::EffectiveColor(QColor color) const
@@ -159,20 +240,51 @@ void PainterPort::ApplyWriteMode() const
 
 QPointF PainterPort::ToDevice(double x, double y) const
 {
-  QPointF p = painter_->worldTransform().map(QPointF(x, y));
-  return QPointF(Clamp(p.x()), Clamp(p.y()));
+  const QTransform& t = painter_->worldTransform();
+  if (t.type() == QTransform::TxNone)
+    return QPointF(x, y);
+  return t.map(QPointF(x, y));
+}
+
+void PainterPort::AddPoint(QPointF p, bool startsSubpath)
+{
+  hasCurrentPoint_ = true;
+  if (!Finite(p)) {
+    restart_ = true;
+    return;
+  }
+  if (startsSubpath || restart_ || subpaths_.empty()) {
+    subpaths_.push_back(Subpath{points_.size(), false});
+    restart_ = false;
+  }
+  if (points_.empty()) {
+    minX_ = maxX_ = p.x();
+    minY_ = maxY_ = p.y();
+  } else {
+    minX_ = std::min(minX_, p.x());
+    maxX_ = std::max(maxX_, p.x());
+    minY_ = std::min(minY_, p.y());
+    maxY_ = std::max(maxY_, p.y());
+  }
+  points_.push_back(p);
+}
+
+void PainterPort::ClearPath()
+{
+  points_.clear();
+  subpaths_.clear();
+  hasCurrentPoint_ = false;
+  restart_ = false;
 }
 
 void PainterPort::BeginPath()
 {
-  path_ = QPainterPath();
-  hasCurrentPoint_ = false;
+  ClearPath();
 }
 
 void PainterPort::MoveTo(double x, double y)
 {
-  path_.moveTo(ToDevice(x, y));
-  hasCurrentPoint_ = true;
+  AddPoint(ToDevice(x, y), true);
 }
 
 void PainterPort::LineTo(double x, double y)
@@ -181,7 +293,7 @@ void PainterPort::LineTo(double x, double y)
     MoveTo(x, y);
     return;
   }
-  path_.lineTo(ToDevice(x, y));
+  AddPoint(ToDevice(x, y), false);
 }
 
 void PainterPort::AddArc(double cx, double cy, double radius, double startAngle, double endAngle,
@@ -209,33 +321,22 @@ void PainterPort::AddArc(double cx, double cy, double radius, double startAngle,
   arc.arcMoveTo(box, startDegrees);
   arc.arcTo(box, startDegrees, sweepDegrees);
 
-  // Taken into the device path element by element: the arc's first point joins the current point.
+  // Flattened in device space; the arc's first point joins the current point.
   const QTransform& t = painter_->worldTransform();
-  auto device = [&](const QPainterPath::Element& e) {
-    const QPointF p = t.map(QPointF(e.x, e.y));
-    return QPointF(Clamp(p.x()), Clamp(p.y()));
-  };
-  for (int i = 0; i < arc.elementCount(); ++i) {
-    const QPainterPath::Element& e = arc.elementAt(i);
-    if (e.isMoveTo()) {
-      if (hasCurrentPoint_)
-        path_.lineTo(device(e));
-      else
-        path_.moveTo(device(e));
-    } else if (e.isLineTo()) {
-      path_.lineTo(device(e));
-    } else if (e.isCurveTo() && i + 2 < arc.elementCount()) {
-      path_.cubicTo(device(e), device(arc.elementAt(i + 1)), device(arc.elementAt(i + 2)));
-      i += 2;
-    }
-    hasCurrentPoint_ = true;
-  }
+  const QPointF first(cx + radius * std::cos(startAngle), cy + radius * std::sin(startAngle));
+  AddPoint(t.map(first), !hasCurrentPoint_);
+  for (const QPolygonF& run : arc.toSubpathPolygons(t))
+    for (const QPointF& p : run)
+      AddPoint(p, false);
 }
 
 void PainterPort::ClosePath()
 {
-  if (hasCurrentPoint_)
-    path_.closeSubpath();
+  if (!hasCurrentPoint_ || subpaths_.empty() || restart_)
+    return;
+  subpaths_.back().closed = true;
+  // Like a graphics context, the current point goes back to the start of the closed run.
+  AddPoint(points_[subpaths_.back().first], true);
 }
 
 bool PainterPort::HasCurrentPoint() const
@@ -243,8 +344,69 @@ bool PainterPort::HasCurrentPoint() const
   return hasCurrentPoint_;
 }
 
-QPen PainterPort::StrokePen() const
+std::size_t PainterPort::SubpathEnd(std::size_t index) const
 {
+  return index + 1 < subpaths_.size() ? subpaths_[index + 1].first : points_.size();
+}
+
+bool PainterPort::PathWithinLimit() const
+{
+  return minX_ >= -limit_ && maxX_ <= limit_ && minY_ >= -limit_ && maxY_ <= limit_;
+}
+
+std::vector<QPolygonF> PainterPort::StrokeRuns() const
+{
+  std::vector<QPolygonF> runs;
+  for (std::size_t s = 0; s < subpaths_.size(); ++s) {
+    const std::size_t begin = subpaths_[s].first;
+    const std::size_t end = SubpathEnd(s);
+    if (end - begin < 2)
+      continue;
+    const std::size_t segments = end - begin - 1 + (subpaths_[s].closed ? 1 : 0);
+    bool open = false;  // whether the last run ends where the next segment starts
+    for (std::size_t i = 0; i < segments; ++i) {
+      QPointF a = points_[begin + i];
+      QPointF b = points_[begin + (i + 1 < end - begin ? i + 1 : 0)];
+      const QPointF original = a;
+      if (!ClipToSquare(a, b, limit_)) {
+        open = false;
+        continue;
+      }
+      if (!open || a != original)
+        runs.push_back(QPolygonF{a});
+      runs.back().append(b);
+      open = b == points_[begin + (i + 1 < end - begin ? i + 1 : 0)];
+    }
+  }
+  return runs;
+}
+
+QPainterPath PainterPort::FillOutline() const
+{
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
+  const bool within = PathWithinLimit();
+  for (std::size_t s = 0; s < subpaths_.size(); ++s) {
+    const std::size_t begin = subpaths_[s].first;
+    const std::size_t end = SubpathEnd(s);
+    if (end - begin < 2)
+      continue;
+    QPolygonF polygon(points_.begin() + static_cast<std::ptrdiff_t>(begin),
+                      points_.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!within)
+      polygon = ClipPolygonToSquare(polygon, limit_);
+    if (polygon.size() < 2)
+      continue;
+    outline.addPolygon(polygon);
+    outline.closeSubpath();
+  }
+  return outline;
+}
+
+const QPen& PainterPort::StrokePen()
+{
+  if (pen_)
+    return *pen_;
   QPen pen(EffectiveColor(state_.stroke));
   pen.setWidthF(state_.lineWidth);
   pen.setCapStyle(Qt::FlatCap);
@@ -258,86 +420,169 @@ QPen PainterPort::StrokePen() const
     pen.setDashPattern(pattern);
     pen.setDashOffset(state_.dashPhase / unit);
   }
-  return pen;
+  pen_ = pen;
+  return *pen_;
 }
 
-QPainterPath PainterPort::DeviceRect(const PortRect& rect) const
+QBrush PainterPort::FillBrush() const
 {
-  QPainterPath path;
-  path.moveTo(ToDevice(rect.left, rect.top));
-  path.lineTo(ToDevice(rect.right, rect.top));
-  path.lineTo(ToDevice(rect.right, rect.bottom));
-  path.lineTo(ToDevice(rect.left, rect.bottom));
-  path.closeSubpath();
-  return path;
+  const QColor color = EffectiveColor(state_.fill);
+  if (state_.pattern == kSolidPattern)
+    return QBrush(color);
+  // Unset bits are transparent, so they leave what lies below, in every write mode.
+  QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+  const QRgb painted = qPremultiply(color.rgba());
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      tile.setPixel(x, y, (state_.pattern[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? painted : 0u);
+  return QBrush(tile);
 }
 
-void PainterPort::DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                                 std::optional<QPainter::CompositionMode> composition)
+bool PainterPort::UpdateInverse()
 {
-  bool invertible = false;
-  const QTransform inverse = painter_->worldTransform().inverted(&invertible);
-  if (!invertible)
-    return;
-  painter_->save();
+  const QTransform& world = painter_->worldTransform();
+  if (world.type() == QTransform::TxNone)
+    return true;
+  if (world != deviceTransform_) {
+    deviceTransform_ = world;
+    inverse_ = world.inverted(&inverseValid_);
+  }
+  return inverseValid_;
+}
+
+bool PainterPort::PrepareDeviceDrawing(const QPen& pen, const QBrush& brush,
+                                       std::optional<QPainter::CompositionMode> composition)
+{
   if (composition)
     painter_->setCompositionMode(*composition);
   else
     ApplyWriteMode();
   painter_->setPen(pen);
   painter_->setBrush(brush);
-  painter_->drawPath(inverse.map(path));
-  painter_->restore();
+  return UpdateInverse();
 }
 
 void PainterPort::StrokePath()
 {
-  if (!path_.isEmpty())
-    DrawDevicePath(path_, StrokePen(), Qt::NoBrush);
-  BeginPath();
+  if (points_.size() < 2 || !PrepareDeviceDrawing(StrokePen(), Qt::NoBrush, std::nullopt)) {
+    EndDeviceDrawing();
+    ClearPath();
+    return;
+  }
+  const bool identity = painter_->worldTransform().type() == QTransform::TxNone;
+  if (identity && PathWithinLimit()) {
+    // The common case draws straight from the path's points; consecutive single segments lie
+    // pair after pair in the points and go to the painter in one call.
+    std::size_t s = 0;
+    while (s < subpaths_.size()) {
+      const QPointF* run = points_.data() + subpaths_[s].first;
+      const int n = static_cast<int>(SubpathEnd(s) - subpaths_[s].first);
+      std::size_t next = s + 1;
+      if (n == 2 && !subpaths_[s].closed) {
+        while (next < subpaths_.size() && !subpaths_[next].closed && SubpathEnd(next) - subpaths_[next].first == 2)
+          ++next;
+        painter_->drawLines(run, static_cast<int>(next - s));
+      } else if (n >= 2) {
+        if (subpaths_[s].closed)
+          painter_->drawPolygon(run, n);
+        else
+          painter_->drawPolyline(run, n);
+      }
+      s = next;
+    }
+  } else {
+    for (QPolygonF& run : StrokeRuns())
+      painter_->drawPolyline(identity ? run : inverse_.map(run));
+  }
+  EndDeviceDrawing();
+  ClearPath();
+}
+
+void PainterPort::EndDeviceDrawing()
+{
+  // Whoever draws next on the painter expects plain painting, not an exclusive or or a clear.
+  if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver)
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void PainterPort::FillDeviceOutline(const QPainterPath& outline, const QBrush& brush,
+                                    std::optional<QPainter::CompositionMode> composition)
+{
+  if (outline.isEmpty())
+    return;
+  QBrush deviceBrush = brush;
+  if (!PrepareDeviceDrawing(Qt::NoPen, deviceBrush, composition)) {
+    EndDeviceDrawing();
+    return;
+  }
+  if (painter_->worldTransform().type() == QTransform::TxNone) {
+    painter_->drawPath(outline);
+  } else {
+    // Patterns stay aligned on the device pixels whatever the transform.
+    deviceBrush.setTransform(inverse_);
+    painter_->setBrush(deviceBrush);
+    painter_->drawPath(inverse_.map(outline));
+  }
+  EndDeviceDrawing();
 }
 
 void PainterPort::FillPath()
 {
-  if (!path_.isEmpty()) {
-    QPainterPath filled = path_;
-    filled.setFillRule(Qt::WindingFill);
-    DrawDevicePath(filled, Qt::NoPen, EffectiveColor(state_.fill));
-  }
-  BeginPath();
+  if (!points_.empty())
+    FillDeviceOutline(FillOutline(), FillBrush());
+  ClearPath();
 }
 
 void PainterPort::ClipToPath()
 {
-  bool invertible = false;
-  const QTransform inverse = painter_->worldTransform().inverted(&invertible);
-  QPainterPath clip = invertible ? inverse.map(path_) : QPainterPath();
+  QPainterPath clip;
+  if (UpdateInverse()) {
+    clip = FillOutline();
+    if (painter_->worldTransform().type() != QTransform::TxNone)
+      clip = inverse_.map(clip);
+  }
   clip.setFillRule(Qt::WindingFill);
   painter_->setClipPath(clip, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  BeginPath();
+  ClearPath();
+}
+
+QPainterPath PainterPort::DeviceRect(const PortRect& rect) const
+{
+  const QPolygonF corners{ToDevice(rect.left, rect.top), ToDevice(rect.right, rect.top),
+                          ToDevice(rect.right, rect.bottom), ToDevice(rect.left, rect.bottom)};
+  QPainterPath path;
+  for (const QPointF& p : corners)
+    if (!Finite(p))
+      return path;
+  path.addPolygon(ClipPolygonToSquare(corners, limit_));
+  path.closeSubpath();
+  return path;
 }
 
 void PainterPort::ClipToRect(const PortRect& rect)
 {
-  bool invertible = false;
-  const QTransform inverse = painter_->worldTransform().inverted(&invertible);
-  const QPainterPath clip = invertible ? inverse.map(DeviceRect(rect)) : QPainterPath();
+  QPainterPath clip;
+  if (UpdateInverse()) {
+    clip = DeviceRect(rect);
+    if (painter_->worldTransform().type() != QTransform::TxNone)
+      clip = inverse_.map(clip);
+  }
   painter_->setClipPath(clip, painter_->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void PainterPort::FillRect(const PortRect& rect)
 {
-  DrawDevicePath(DeviceRect(rect), Qt::NoPen, EffectiveColor(state_.fill));
+  FillDeviceOutline(DeviceRect(rect), FillBrush());
 }
 
 void PainterPort::EraseRect(const PortRect& rect)
 {
-  DrawDevicePath(DeviceRect(rect), Qt::NoPen, state_.background, QPainter::CompositionMode_Source);
+  FillDeviceOutline(DeviceRect(rect), state_.background, QPainter::CompositionMode_Source);
 }
 
 void PainterPort::ClearRect(const PortRect& rect)
 {
-  DrawDevicePath(DeviceRect(rect), Qt::NoPen, QColor(Qt::transparent), QPainter::CompositionMode_Clear);
+  FillDeviceOutline(DeviceRect(rect), QColor(Qt::transparent), QPainter::CompositionMode_Clear);
 }
 
 void PainterPort::DrawImage(const OffscreenImage& image, const PortRect& destination)
@@ -375,12 +620,29 @@ QtOffscreenImage::~QtOffscreenImage()
 
 int QtOffscreenImage::Width() const
 {
-  return image_.width();
+  return qRound(image_.deviceIndependentSize().width());
 }
 
 int QtOffscreenImage::Height() const
 {
-  return image_.height();
+  return qRound(image_.deviceIndependentSize().height());
+}
+
+double QtOffscreenImage::PixelRatio() const
+{
+  return image_.devicePixelRatio();
+}
+
+void QtOffscreenImage::SetPixelRatio(double ratio)
+{
+  if (!std::isfinite(ratio) || ratio <= 0.0)
+    ratio = 1.0;
+  // A painter takes the ratio when it begins, so a port already made starts again.
+  port_.reset();
+  if (painter_)
+    painter_->end();
+  painter_.reset();
+  image_.setDevicePixelRatio(ratio);
 }
 
 Port& QtOffscreenImage::GetPort()

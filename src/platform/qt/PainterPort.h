@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <optional>
@@ -14,11 +15,15 @@
 
 namespace platform::qt {
 
+// Print ports clip this far out: beyond any page at any resolution, yet within the rasteriser's range.
+inline constexpr double kPrintCoordinateLimit = 4194304.0;
+
 // A port drawing through a QPainter that someone else began (a widget's paint event, an image,
-// a printer page); the painter must outlive the port.
+// a printer page); the painter must outlive the port. Strokes and fills are clipped to the square
+// of half-side coordinateLimit around the device origin.
 class PainterPort : public Port {
  public:
-  explicit PainterPort(QPainter* painter);
+  explicit PainterPort(QPainter* painter, double coordinateLimit = kPortCoordinateLimit);
   ~PainterPort() override;
 
   QPainter* Painter() const { return painter_; }
@@ -43,6 +48,7 @@ class PainterPort : public Port {
   void SetLineDash(double phase, std::span<const double> lengths) override;
   void SetWriteMode(WriteMode mode) override;
   void SetAntialiasing(bool on) override;
+  void SetFillPattern(const FillPattern& pattern) override;
 
   void BeginPath() override;
   void MoveTo(double x, double y) override;
@@ -75,22 +81,55 @@ class PainterPort : public Port {
     std::vector<double> dashes;
     double dashPhase = 0.0;
     WriteMode mode = WriteMode::Copy;
+    FillPattern pattern = kSolidPattern;
+  };
+
+  // A run of the current path: its points in device coordinates from `first` up to the next run.
+  struct Subpath {
+    std::size_t first = 0;
+    bool closed = false;
   };
 
   QPointF ToDevice(double x, double y) const;
-  QPen StrokePen() const;
-  // Draws the device-space path under the current transform, so that widths and dashes scale
-  // with it as they do for paths built under it.
-  void DrawDevicePath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                      std::optional<QPainter::CompositionMode> composition = std::nullopt);
-  // A rectangle of the port as a device-space outline, its corners clamped.
+  void AddPoint(QPointF p, bool startsSubpath);
+  std::size_t SubpathEnd(std::size_t index) const;
+  bool PathWithinLimit() const;
+  // The current path clipped to the coordinate square: stroked runs as open polylines, filled
+  // runs as closed polygons.
+  std::vector<QPolygonF> StrokeRuns() const;
+  QPainterPath FillOutline() const;
+  const QPen& StrokePen();
+  QBrush FillBrush() const;
+  // Brings the inverse of the world transform up to date; false when it has none.
+  bool UpdateInverse();
+  // The painter set to draw device points: its pen, brush and composition, and the device-space
+  // transform. Answers false when the world transform cannot be inverted.
+  bool PrepareDeviceDrawing(const QPen& pen, const QBrush& brush,
+                            std::optional<QPainter::CompositionMode> composition);
+  // Leaves the painter's composition plain for whoever draws on it next.
+  void EndDeviceDrawing();
+  void FillDeviceOutline(const QPainterPath& outline, const QBrush& brush,
+                         std::optional<QPainter::CompositionMode> composition = std::nullopt);
+  // A rectangle of the port as a closed device-space outline, clipped to the coordinate square.
   QPainterPath DeviceRect(const PortRect& rect) const;
+  void ClearPath();
 
   QPainter* painter_;
+  double limit_;
   State state_;
   std::vector<State> saved_;
-  QPainterPath path_;  // in device coordinates
+  std::vector<QPointF> points_;  // of the current path, in device coordinates
+  std::vector<Subpath> subpaths_;
+  double minX_ = 0.0;            // bounds of points_
+  double maxX_ = 0.0;
+  double minY_ = 0.0;
+  double maxY_ = 0.0;
   bool hasCurrentPoint_ = false;
+  bool restart_ = false;         // a point was dropped: the next line starts a new run
+  std::optional<QPen> pen_;      // built from state_ when first needed after a change
+  QTransform deviceTransform_;   // the world transform the inverse below belongs to
+  QTransform inverse_;
+  bool inverseValid_ = true;
   std::function<void()> flushHandler_;
 };
 
@@ -104,6 +143,8 @@ class QtOffscreenImage : public OffscreenImage {
 
   int Width() const override;
   int Height() const override;
+  double PixelRatio() const override;
+  void SetPixelRatio(double ratio) override;
   Port& GetPort() override;
   PackedColor PixelAt(int x, int y) const override;
   double AlphaAt(int x, int y) const override;

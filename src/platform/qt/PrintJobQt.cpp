@@ -94,7 +94,7 @@ class QtPrintJob : public PrintJob {
         painter.end();
         return kPrintFailed;
       }
-      PainterPort port(&painter);
+      PainterPort port(&painter, kPrintCoordinateLimit);
       painter.save();
       drawPage(page, port);
       painter.restore();

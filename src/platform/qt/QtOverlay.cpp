@@ -51,8 +51,12 @@ void QtOverlayPeer::BoundsChanged()
 {
   const VRect& bounds = fOverlay.GetBounds();
   fWidget->setGeometry(ToQRect(bounds));
-  if (fPicture.width() != bounds.Width() || fPicture.height() != bounds.Height()) {
-    fPicture = QImage(std::max(1, bounds.Width()), std::max(1, bounds.Height()), QImage::Format_ARGB32_Premultiplied);
+  // At the screen's pixel ratio, so that the cross-hair stays sharp on scaled screens.
+  const double ratio = fWidget->devicePixelRatioF();
+  const QSizeF size(std::max(1, bounds.Width()), std::max(1, bounds.Height()));
+  if (fPicture.deviceIndependentSize() != size || fPicture.devicePixelRatio() != ratio) {
+    fPicture = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    fPicture.setDevicePixelRatio(ratio);
     fPicture.fill(Qt::transparent);
   }
 }

@@ -1,6 +1,7 @@
 // Resources of the program, looked up by four-character type and number.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,5 +34,9 @@ struct RGBColor16 {
 
 // The entries of colour table 'clut' id in index order; empty when the table is missing or unreadable.
 std::vector<RGBColor16> GetColorTable(int id);
+
+// The 8 x 8 one-bit patterns of pattern list 'PAT#' id in number order, one byte a row from the
+// top, the leftmost pixel in the high bit; empty when the list is missing or unreadable.
+std::vector<std::array<std::uint8_t, 8>> GetPatternList(int id);
 
 }  // namespace platform

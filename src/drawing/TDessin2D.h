@@ -1,0 +1,78 @@
+// The two-dimensional layer of a drawing: user coordinates mapped onto the device, scale changes,
+// clipping, user-coordinate lines, rectangles, fills, arc geometry, markers and the zoom frame.
+#pragma once
+
+#include "drawing/TDessinDevice.h"
+#include "elements/drafting/StyleTexte.h"
+#include "foundation/Constructions.h"
+#include "foundation/XPoint.h"
+
+#include <cstdint>
+
+// Device coordinates beyond this distance from the origin are not drawn.
+inline constexpr double kLimiteDevice = 16384.0;
+// User coordinates stay within this distance from the origin.
+inline constexpr double kLimiteUser = 1e20;
+
+// A user plane in model units, y growing upwards, on top of the drawing device: its origin is shown
+// at the centre of the drawing area at N/D pixels per unit.
+class TDessin2D : public TDessinDevice {
+public:
+  TDessin2D();
+  ~TDessin2D() override;
+
+  virtual std::int16_t SetScale(XPoint2* origin, std::int32_t n, std::int32_t d, std::uint8_t keepPrevious);
+  virtual void MoveTo2(double x, double y, std::uint8_t force);
+  virtual void LineTo2(double x, double y);
+
+  // 0, or 1 as soon as a device coordinate falls outside ±16384 (the remaining points are not mapped).
+  std::int16_t UserToDeviceCoord(XPoint2* user, DevPointReel* device, std::int32_t n);
+  std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy);
+  void DeviceToUserCoord(DevPointReel* device, XPoint2* user, std::int32_t n);
+  void DeviceToUserCoord(double dx, double dy, double* x, double* y);
+  double GetPixelTaille() const;
+
+  std::int16_t SetScale(XPoint2* origin, std::uint8_t keepPrevious);
+  std::int16_t SetScale(XPoint2* origin, double scale, std::uint8_t keepPrevious);
+  std::int16_t SetScale(XPoint2* a, XPoint2* b, std::uint8_t keepPrevious);
+  std::int16_t SetOldScale();
+  void ZoomRect(Rect2* from, Rect2* to, std::uint8_t zoomIn);
+
+  // 0 wholly inside (out = in), 1 wholly outside, −1 clipped.
+  std::int16_t ClipSegment(XPoint2* in, XPoint2* out);
+  void DrawRect(Rect2* r);
+  void FillArea(XPoint2* points, std::int32_t n);
+  void DrawFillArea(XPoint2* points, std::int32_t n);
+  static void DefArc(XPoint2* centre, XPoint2* start, XPoint2* end, XPoint2* outStart, XPoint2* outEnd,
+                     double* startAngle, double* endAngle, double* radius);
+  double ArcInc(double sweep, double radius);
+  void DrawMarker(XPoint2 const* p, std::int32_t kind, std::uint32_t colour);
+
+  void SetStyleTexte(StyleTexte const& style);
+  void GetStyleTexte(StyleTexte& style) const;
+
+  const Rect2& GetUserRect() const { return fUserRect; }
+  const Rect2& GetClipRect() const { return fClipRect; }
+  void SetClipRect(const Rect2& rect) { fClipRect = rect; }
+  const XPoint2& GetOrigin() const { return fOrigin; }
+  std::int32_t GetNumerator() const { return fN; }
+  std::int32_t GetDenominator() const { return fD; }
+  const XPoint2& GetPenPosition() const { return fPen; }
+
+protected:
+  // The user rectangle shown by the device rectangle for an origin and a pixel size.
+  Rect2 ShownRect(const XPoint2& origin, double pixelSize) const;
+
+  Rect2 fUserRect;
+  Rect2 fClipRect;
+  std::uint8_t fDrawing = 0;
+  XPoint2 fOrigin;
+  std::int32_t fN = 1;
+  std::int32_t fD = 1;
+  XPoint2 fPrevOrigin;
+  std::int32_t fPrevN = 1;
+  std::int32_t fPrevD = 1;
+  XPoint2 fPen;
+  StyleTexte fStyleTexte;
+  std::int32_t fModeOpenGL = 0;
+};
