@@ -14,24 +14,11 @@
 using streambytes::Bytes;
 using streambytes::Hex;
 
-namespace {
+using elemtest::Kind3D;
+using elemtest::KindTE;
+using elemtest::KindTEB;
 
-// Test kinds directly under each intermediate class.
-class Kind3D : public Element3D {
-public:
-  Kind3D() { taille = tailleMax = sizeof(Kind3D); }
-  std::uint32_t GetType() const override { return 0x7101; }
-};
-class KindTE : public ElementTE {
-public:
-  KindTE() { taille = tailleMax = sizeof(KindTE); }
-  std::uint32_t GetType() const override { return 0x7102; }
-};
-class KindTEB : public ElementTEB {
-public:
-  KindTEB() { taille = tailleMax = sizeof(KindTEB); }
-  std::uint32_t GetType() const override { return 0x7103; }
-};
+namespace {
 
 // Reads a record the way the database's list reader does: type, size word and memory size, then
 // the kind built in a block of that size, its Read and its history.

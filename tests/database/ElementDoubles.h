@@ -82,6 +82,23 @@ public:
   std::uint32_t lastReplayFonction = 0;
 };
 
+// Test kinds directly under each intermediate class.
+class Kind3D : public Element3D {
+public:
+  Kind3D() { taille = tailleMax = sizeof(Kind3D); }
+  std::uint32_t GetType() const override { return 0x7101; }
+};
+class KindTE : public ElementTE {
+public:
+  KindTE() { taille = tailleMax = sizeof(KindTE); }
+  std::uint32_t GetType() const override { return 0x7102; }
+};
+class KindTEB : public ElementTEB {
+public:
+  KindTEB() { taille = tailleMax = sizeof(KindTEB); }
+  std::uint32_t GetType() const override { return 0x7103; }
+};
+
 // A segment: two ends.
 class TestSegment : public ElementTE {
 public:
