@@ -389,12 +389,13 @@ struct TestBase {
 };
 
 // Builds a K in a new record of `history` extra bytes the way tools do (reserve, construct,
-// initialise, fill, add) and answers its ID.
+// initialise, fill, add) and answers its ID. Element addresses held before the call become invalid.
 template <class K>
 std::uint32_t Add(BaseDD& base, const std::function<void(K&)>& fill = {}, std::uint32_t history = 0,
                   std::uint8_t undo = 0)
 {
   const std::uint32_t size = std::uint32_t(sizeof(K)) + history;
+  base.Unlock();
   void* place = base.GetNouveau(size);
   if (!place)
     return 0;
