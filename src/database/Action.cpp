@@ -197,7 +197,7 @@ std::int16_t Action::EditBlock(Historique* h)
   double k2 = Param(h, 2), k3 = Param(h, 3);
   std::int16_t k1Short = 0, k2Short = 0;
   std::uint8_t option = 0;
-  if (!AsShort(Param(h, 1), &k1Short))
+  if (f != kOpeningFourFaces && !AsShort(Param(h, 1), &k1Short))
     return -1;
   const bool turns = f == kTurnFace || f == kForceFaceAngle || f == kForceFaceAngle0 || f == kTurnFaceToward;
   if (turns && !AsShort(k2, &k2Short))
