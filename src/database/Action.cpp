@@ -42,20 +42,6 @@ double Param(Historique* h, std::uint32_t i)
   return v;
 }
 
-// A byte copy of a segment record on which an edit works before it replaces the original.
-class SegmentCopy {
-public:
-  explicit SegmentCopy(const ElemBase* e) : fSize(e->GetTaille()), fWords((fSize + 7) / 8)
-  {
-    std::memcpy(fWords.data(), static_cast<const void*>(e), fSize);
-  }
-  ElemBase* Get() { return reinterpret_cast<ElemBase*>(fWords.data()); }
-  void CopyBackTo(ElemBase* e) { std::memcpy(static_cast<void*>(e), fWords.data(), fSize); }
-
-private:
-  std::uint32_t fSize;
-  std::vector<std::uint64_t> fWords;
-};
 
 void SetEnd(ElementEdits* edits, ElemBase* segment, std::int16_t end, XPoint3 const& p)
 {
@@ -267,7 +253,7 @@ std::int16_t Action::EditSegment(Historique* h)
     }
     return 0;
   }
-  SegmentCopy copy(father);
+  ElemRecordCopy copy(father);
   if (f == kMoveEnd) {
     SetEnd(edits, copy.Get(), k1 == 0.0 ? 0 : 1, p1);
   } else {
@@ -291,7 +277,7 @@ std::int16_t Action::JoinL(Historique* h)
   std::int16_t endA = 0, endB = 0;
   if (!a || !b || !edits || !AsShort(Param(h, 1), &endA) || !AsShort(Param(h, 2), &endB))
     return -1;
-  SegmentCopy copyA(a), copyB(b);
+  ElemRecordCopy copyA(a), copyB(b);
   XPoint3 a1, a2, b1, b2;
   edits->GetSegmentEnds(copyA.Get(), &a1, &a2);
   edits->GetSegmentEnds(copyB.Get(), &b1, &b2);
@@ -320,7 +306,7 @@ std::int16_t Action::JoinT(Historique* h)
   if (!a || !target || !edits || !AsShort(Param(h, 1), &e))
     return -1;
   const std::int16_t moving = e == 0 ? 0 : 1;
-  SegmentCopy copy(a);
+  ElemRecordCopy copy(a);
   const std::uint32_t kind = target->GetType();
   if (kind == elemtype::kSegment3) {
     XPoint3 a1, a2, m1, m2, meet;

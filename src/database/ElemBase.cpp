@@ -1065,3 +1065,13 @@ std::uint32_t ElemBase::SelectionColour()
 {
   return gPref ? std::uint32_t(gPref->fCouleurSelection) : ColorFromClut(0);
 }
+
+ElemRecordCopy::ElemRecordCopy(const ElemBase* e) : fSize(e->GetTaille()), fWords((fSize + 7) / 8)
+{
+  std::memcpy(fWords.data(), static_cast<const void*>(e), fSize);
+}
+
+void ElemRecordCopy::CopyBackTo(ElemBase* e) const
+{
+  std::memcpy(static_cast<void*>(e), fWords.data(), fSize);
+}

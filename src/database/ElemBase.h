@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class BaseDD;
 class ElemParam;
@@ -316,4 +317,17 @@ private:
   void DropFamilyHistories(std::uint32_t stamp, std::uint32_t& budget);
 
   static Table* gCloneTable;
+};
+
+// A byte copy of an element record, kept aside while an edit that may fail works on it.
+class ElemRecordCopy {
+public:
+  explicit ElemRecordCopy(const ElemBase* e);
+  ElemBase* Get() { return reinterpret_cast<ElemBase*>(fWords.data()); }
+  // Puts the edited copy back over the record it was taken from.
+  void CopyBackTo(ElemBase* e) const;
+
+private:
+  std::uint32_t fSize;
+  std::vector<std::uint64_t> fWords;
 };

@@ -5,7 +5,6 @@
 #include "database/ElementEdits.h"
 
 #include <cstring>
-#include <vector>
 
 template <class Kind>
 std::int16_t RaccordBase<Kind>::Read(TKuvFile* file)
@@ -24,26 +23,6 @@ std::int16_t RaccordBase<Kind>::Write(TKuvFile* file)
 template class RaccordBase<Raccord0>;
 template class RaccordBase<RaccordT>;
 template class RaccordBase<RaccordL>;
-
-namespace {
-
-// A byte copy of an element record, kept aside while an edit that may fail works on it.
-class RecordCopy {
-public:
-  explicit RecordCopy(const ElemBase* e) : fSize(e->GetTaille()), fWords((fSize + 7) / 8)
-  {
-    std::memcpy(fWords.data(), static_cast<const void*>(e), fSize);
-  }
-  ElemBase* Get() { return reinterpret_cast<ElemBase*>(fWords.data()); }
-  // Puts the edited copy back over the record it was taken from.
-  void CopyBackTo(ElemBase* e) { std::memcpy(static_cast<void*>(e), fWords.data(), fSize); }
-
-private:
-  std::uint32_t fSize;
-  std::vector<std::uint64_t> fWords;
-};
-
-}  // namespace
 
 void Raccord0::GetName(char* name)
 {
@@ -114,8 +93,8 @@ std::int16_t RaccordL::ExecuteHistos()
   ElementEdits* edits = ElementEditsRegistration::Get();
   if (!father || !mother || !edits)
     return -1;
-  RecordCopy fatherCopy(father);
-  RecordCopy motherCopy(mother);
+  ElemRecordCopy fatherCopy(father);
+  ElemRecordCopy motherCopy(mother);
   std::int16_t face1 = fFace1;
   std::int16_t face2 = fFace2;
   if (edits->IntersectionBlocL(fatherCopy.Get(), motherCopy.Get(), &face1, &face2) == 0)
