@@ -2,6 +2,7 @@
 #include "database/Element3D.h"
 
 #include "database/BaseDD.h"
+#include "database/ElementDialogs.h"
 #include "database/Groupe.h"
 #include "foundation/Fontes.h"
 #include "foundation/TKuvFile.h"
@@ -12,6 +13,24 @@
 Element3D::Element3D() : fCouleur(ColorFromClut(0))
 {
   taille = tailleMax = sizeof(Element3D);
+}
+
+std::int16_t Element3D::Edit(TKuvDoc* doc)
+{
+  ElementDialogs* dialogs = ElementDialogsRegistration::Get();
+  return dialogs ? dialogs->EditElement3D(doc, this) : 0;
+}
+
+std::int16_t ElementTE::Edit(TKuvDoc* doc)
+{
+  ElementDialogs* dialogs = ElementDialogsRegistration::Get();
+  return dialogs ? dialogs->EditLine(doc, this) : 0;
+}
+
+std::int16_t ElementTEB::Edit(TKuvDoc* doc)
+{
+  ElementDialogs* dialogs = ElementDialogsRegistration::Get();
+  return dialogs ? dialogs->EditBrush(doc, this) : 0;
 }
 
 std::int16_t Element3D::Read(TKuvFile* file)

@@ -15,6 +15,8 @@ public:
 
   Element3D();
 
+  // The common element dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
@@ -53,6 +55,8 @@ public:
 
   ElementTE() { taille = tailleMax = sizeof(ElementTE); }
 
+  // The line dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
@@ -79,6 +83,8 @@ public:
 
   ElementTEB() { taille = tailleMax = sizeof(ElementTEB); }
 
+  // The brush dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }

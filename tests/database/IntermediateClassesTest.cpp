@@ -1,5 +1,6 @@
 // Intermediate element classes and family drawing: the worked examples, colours, line attributes,
 // line-end symbols, group boxes, and what a family sends to a drawing and to a visitor.
+#include "database/ElementDialogs.h"
 #include "database/ElementDoubles.h"
 #include "database/Groupe.h"
 
@@ -208,4 +209,25 @@ TEST(IntermediateClassesTest, FamilyDrawingHonoursSimplifiedDisplayLayerVisibili
   EXPECT_EQ(lists.recorded, (std::vector<std::uint32_t>{101, 101}));
   EXPECT_EQ(drawing.wrMode, 1);
   t.base.Unlock();
+}
+
+TEST(IntermediateClassesTest, EachClassOpensItsOwnPropertyDialog)
+{
+  struct Dialogs final : ElementDialogs {
+    Dialogs() : previous(ElementDialogsRegistration::Set(this)) {}
+    ~Dialogs() override { ElementDialogsRegistration::Set(previous); }
+    std::int16_t EditElement3D(TKuvDoc*, Element3D*) override { return opened = 1; }
+    std::int16_t EditLine(TKuvDoc*, ElementTE*) override { return opened = 2; }
+    std::int16_t EditBrush(TKuvDoc*, ElementTEB*) override { return opened = 3; }
+    ElementDialogs* previous;
+    std::int16_t opened = 0;
+  };
+  Kind3D plain;
+  KindTE line;
+  KindTEB brushed;
+  EXPECT_EQ(plain.Edit(nullptr), 0);  // no dialog without the widget kit
+  Dialogs dialogs;
+  EXPECT_EQ(plain.Edit(nullptr), 1);
+  EXPECT_EQ(line.Edit(nullptr), 2);
+  EXPECT_EQ(brushed.Edit(nullptr), 3);
 }
