@@ -1,0 +1,76 @@
+// Element visitors: the primitives every element emits, and the screen drawing visitor's fields.
+#pragma once
+
+#include "foundation/XPoint.h"
+
+#include <cstdint>
+
+class ElemBase;
+class StyleTexte;
+class TDessin;
+
+// Receives the stream of primitives an element describes itself with. What happens to them is the
+// subclass's business; every answer but ActionPlume's is a status, 0 telling the emitter to go on.
+class ProcAction {
+public:
+  ProcAction() = default;
+  virtual ~ProcAction() = default;
+
+  // Whether the database walk runs this visitor on the element; the base accepts every one.
+  virtual std::int32_t ActionOnElem(ElemBase*) { return 1; }
+  virtual void ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+  virtual std::int32_t ActionPnt(XPoint3 const&) { return 0; }
+  virtual std::int32_t ActionSeg(XPoint3 const&, XPoint3 const&) { return 0; }
+  virtual std::int32_t ActionPathStart() { return 0; }
+  virtual std::int32_t ActionPathMoveTo(XPoint3 const& p);
+  // Draws the segment from the path point to p through ActionSeg, whose answer is not passed on.
+  virtual std::int32_t ActionPathLineTo(XPoint3 const& p);
+  virtual std::int32_t ActionPathEnd() { return 0; }
+  // A full circle through three of its points.
+  virtual std::int32_t ActionCer(XPoint3 const&, XPoint3 const&, XPoint3 const&) { return 0; }
+  // An arc from start through middle to end.
+  virtual std::int32_t ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) { return 0; }
+  virtual std::int32_t ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) { return 0; }
+  virtual std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) { return 0; }
+  // A face the consumer may fill with the current pattern as a texture.
+  virtual std::int32_t ActionFac4T(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+  {
+    return ActionFac4(a, b, c, d);
+  }
+  virtual std::int32_t ActionStyleTxt(StyleTexte&) { return 0; }
+  virtual std::int32_t ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, const char*)
+  {
+    return 0;
+  }
+  virtual std::int32_t ActionNormal(XVecteur3 const& n);
+
+  // Which element operation the database walk runs: 1 or 2 explode, 3 draw, others nothing.
+  std::int32_t GetMode() const { return fMode; }
+  void SetMode(std::int32_t mode) { fMode = mode; }
+  XVecteur3 GetNormal() const { return fNormal; }
+  bool GetOwnColours() const { return fOwnColours; }
+  void SetOwnColours(bool own) { fOwnColours = own; }
+  XPoint3 GetPathPoint() const { return fPathPoint; }
+
+protected:
+  std::int32_t fMode = 1;
+  XVecteur3 fNormal;
+  bool fOwnColours = false;
+  XPoint3 fPathPoint;
+};
+
+// The screen drawing visitor: turns primitives into calls on a drawing.
+class ProcDessin : public ProcAction {
+public:
+  ProcDessin(TDessin* drawing, std::int32_t mode);
+
+  virtual bool GreenFirst() const { return fGreenFirst; }
+  TDessin* GetDessin() const { return fDessin; }
+
+protected:
+  TDessin* fDessin;
+  bool fGreenFirst = false;
+  std::uint32_t fColour = 0;
+  std::uint32_t fPattern = 0;
+  bool fPathStarted = false;
+};

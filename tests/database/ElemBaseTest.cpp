@@ -1,0 +1,389 @@
+// Element base: new elements, stamps, layers, family chains and their walks, killing, renumbering,
+// display lists and the diagnostic line.
+#include "database/Calque.h"
+#include "database/ElementDoubles.h"
+#include "database/Groupe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+
+using namespace elemtest;
+
+namespace {
+
+std::vector<std::uint32_t> Chain(BaseDD& base, std::uint32_t parent)
+{
+  std::vector<std::uint32_t> ids;
+  ElemBase* p = base.GetElem(parent);
+  std::uint32_t guard = 0;
+  for (ElemBase* c = p->GetFirstEnfant(); c && guard < 1000; c = p->GetNextEnfant(c), ++guard)
+    ids.push_back(c->GetID());
+  base.Unlock();
+  return ids;
+}
+
+std::uint32_t AddChild(BaseDD& base, std::uint32_t father, std::uint32_t mother)
+{
+  return Add<BoxElem>(base, [&](BoxElem& e) {
+    e.SetIDPere(father);
+    e.SetIDMere(mother);
+  });
+}
+
+}  // namespace
+
+TEST(ElemBaseTest, NewElementHasTheRulesFlagWordLayerZeroDrawingOneAndTheOperationStamp)
+{
+  TestBase t;
+  t.base.SetNOFonc(42);
+  std::uint32_t id = Add<BoxElem>(t.base);
+  ElemBase* e = t.base.GetElem(id);
+  EXPECT_EQ(e->GetFlag(), 0x697F2u);
+  EXPECT_TRUE(e->Is(elemflag::kInClip));
+  EXPECT_FALSE(e->HasHistorique());
+  EXPECT_EQ(e->GetOwnCalque(), 0);
+  EXPECT_TRUE(e->GetDrawingFlagPtr()->IsOn(1));
+  EXPECT_FALSE(e->GetDrawingFlagPtr()->IsOn(2));
+  EXPECT_EQ(e->GetDeces(), 0u);
+  EXPECT_TRUE(e->Is(0));
+}
+
+TEST(ElemBaseTest, AddingWithUndoStampsAndAdvancesWithoutUndoStampsThePreviousOperation)
+{
+  TestBase t;
+  t.base.SetNOFonc(10);
+  std::uint32_t first = Add<BoxElem>(t.base, {}, 0, 1);
+  std::uint32_t second = Add<BoxElem>(t.base, {}, 0, 0);
+  EXPECT_EQ(t.base.GetElem(first)->GetNaissance(), 10u);
+  EXPECT_EQ(t.base.GetElem(second)->GetNaissance(), 10u);
+  EXPECT_EQ(t.base.GetNOFonc(), 11u);
+  EXPECT_EQ(t.base.GetLastUndoFonc(), 10u);
+  EXPECT_EQ(t.base.GetElem(second)->GetTailleMax(), t.base.GetElem(second)->GetTaille());
+  t.base.Unlock();
+}
+
+TEST(ElemBaseTest, ChildWithTheSameFatherAndMotherIsInTheChainOnceThroughItsFatherLink)
+{
+  TestBase t;
+  std::uint32_t x = Add<BoxElem>(t.base);
+  std::uint32_t a = AddChild(t.base, x, x);
+  std::uint32_t b = AddChild(t.base, x, 0);
+  std::uint32_t c = AddChild(t.base, 0, x);
+  std::uint32_t stranger = Add<BoxElem>(t.base);
+  t.base.GetElem(x)->MiseAJourFamille(1);
+  EXPECT_EQ(Chain(t.base, x), (std::vector<std::uint32_t>{a, b, c}));
+  EXPECT_EQ(t.base.GetElem(a)->GetIDFrereP(), b);
+  EXPECT_EQ(t.base.GetElem(a)->GetIDFrereM(), 0u);
+  EXPECT_EQ(t.base.GetElem(b)->GetIDFrereP(), c);
+  ElemBase* parent = t.base.GetElem(x);
+  EXPECT_EQ(parent->GetNextEnfant(t.base.GetElem(stranger)), nullptr);
+  EXPECT_EQ(parent->GetNbElemFamille(), 4u);
+  EXPECT_EQ(parent->GetLastEnfantID(), c);
+  t.base.Unlock();
+}
+
+TEST(ElemBaseTest, KillingUnlinksFromBothParentsAndKeepsItsOwnLinks)
+{
+  struct Case {
+    const char* name;
+    int killed;  // index into the three children
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"first child", 0, {1, 2}},
+      {"middle child", 1, {0, 2}},
+      {"last child", 2, {0, 1}},
+  };
+  for (const Case& k : cases) {
+    TestBase t;
+    std::uint32_t x = Add<BoxElem>(t.base);
+    std::uint32_t m = Add<BoxElem>(t.base);
+    std::uint32_t kids[3] = {AddChild(t.base, x, m), AddChild(t.base, x, m), AddChild(t.base, x, 0)};
+    t.base.GetElem(x)->MiseAJourFamille(1);
+    ElemBase* victim = t.base.GetElem(kids[k.killed]);
+    const std::uint32_t ownNext = victim->GetIDFrereP();
+    victim->Tuer(77);
+    std::vector<std::uint32_t> expected;
+    for (int i : k.left)
+      expected.push_back(kids[i]);
+    EXPECT_EQ(Chain(t.base, x), expected) << k.name;
+    std::vector<std::uint32_t> motherChain;
+    for (int i = 0; i < 2; ++i)
+      if (i != k.killed)
+        motherChain.push_back(kids[i]);
+    EXPECT_EQ(Chain(t.base, m), motherChain) << k.name;
+    victim = t.base.GetElem(kids[k.killed]);
+    EXPECT_EQ(victim->GetIDFrereP(), ownNext) << k.name;
+    EXPECT_EQ(victim->GetDeces(), 77u);
+    EXPECT_TRUE(victim->Is(elemflag::kKilled | elemflag::kModified));
+    EXPECT_FALSE(victim->Is(elemflag::kNotErased));
+    victim->Ressuciter();
+    EXPECT_FALSE(victim->Is(elemflag::kKilled));
+    EXPECT_TRUE(victim->Is(elemflag::kNotErased));
+    EXPECT_EQ(victim->GetDeces(), 77u);
+    t.base.Unlock();
+  }
+}
+
+TEST(ElemBaseTest, LoopingLinksFromADamagedFileEndEveryWalk)
+{
+  TestBase t;
+  std::uint32_t a = Add<BoxElem>(t.base);
+  std::uint32_t b = Add<BoxElem>(t.base);
+  // a and b are each other's father, and each other's next sibling: every walk could run forever.
+  ElemBase* ea = t.base.GetElem(a);
+  ElemBase* eb = t.base.GetElem(b);
+  ea->SetIDPere(b);
+  eb->SetIDPere(a);
+  ea->SetIDFils(b);
+  eb->SetIDFils(a);
+  ea->SetIDFrereP(b);
+  eb->SetIDFrereP(b);
+  ea->SetCalque(3);
+  EXPECT_LE(ea->GetNbElemFamille(), 3u);
+  EXPECT_GT(ea->GetTailleFamille(), 0u);
+  EXPECT_EQ(ea->ModifierFamille(nullptr, 0), 1);
+  (void)ea->GetCalque();
+  (void)ea->GetDrawingFlag();
+  (void)ea->GetLastEnfantID();
+  ea->ClnMarquerFamille();
+  ea->EffaceHist(3);
+  t.base.Unlock();
+  ElemBase* c = t.base.GetElem(Add<BoxElem>(t.base, [&](BoxElem& e) { e.SetIDPere(a); }));
+  c->Tuer(5);
+  t.base.GetElem(a)->TuerFamille(4);
+  EXPECT_TRUE(t.base.GetElem(a)->Is(elemflag::kKilled));
+  t.base.Unlock();
+}
+
+TEST(ElemBaseTest, LayerAndDrawingsClimbFathersAndLayerStatesSetTheLayerBits)
+{
+  TestBase t;
+  LCalque* layers = t.base.GetListeCalque();
+  std::uint32_t shown = layers->AddECalque("shown");
+  std::uint32_t locked = layers->AddECalque("locked");
+  std::uint32_t hidden = layers->AddECalque("hidden");
+  static_cast<ECalque*>(layers->GetElement(locked))->SetState(ECalque::kLocked);
+  static_cast<ECalque*>(layers->GetElement(hidden))->SetState(ECalque::kHidden);
+  layers->Unlock();
+
+  std::uint32_t head = Add<BoxElem>(t.base);
+  std::uint32_t child = AddChild(t.base, head, 0);
+  ElemBase* h = t.base.GetElem(head);
+  ElemBase* c = t.base.GetElem(child);
+  h->SetCalque(std::uint16_t(hidden));
+  c->SetCalque(std::uint16_t(shown));
+  EXPECT_EQ(c->GetCalque(), hidden);
+  h->SetDrawingFlag(5, 1);
+  EXPECT_TRUE(c->GetDrawingFlag().IsOn(5));
+
+  struct Case {
+    std::uint32_t layer;
+    bool selectedAfter, visible, unlocked;
+  };
+  const Case cases[] = {
+      {shown, true, true, true},
+      {locked, false, true, false},
+      {hidden, false, false, false},
+      {99, true, true, true},  // a layer that does not exist is shown and unlocked
+  };
+  for (const Case& k : cases) {
+    h->FlagON(elemflag::kSelected);
+    h->SetCalque(std::uint16_t(k.layer));
+    EXPECT_EQ(h->Is(elemflag::kSelected), k.selectedAfter) << k.layer;
+    EXPECT_EQ(h->Is(elemflag::kLayerVisible), k.visible) << k.layer;
+    EXPECT_EQ(h->Is(elemflag::kLayerUnlocked), k.unlocked) << k.layer;
+  }
+  t.base.Unlock();
+}
+
+// Random sequences of adding, killing, reviving, rebuilding and compacting, checked against chains
+// recomputed from the father and mother IDs alone.
+TEST(ElemBaseTest, RandomEditsKeepChainsEqualToTheParentLinks)
+{
+  std::mt19937 random(20261214);
+  for (int run = 0; run < 20; ++run) {
+    TestBase t;
+    for (int step = 0; step < 60; ++step) {
+      const std::uint32_t n = t.base.GetNbElem();
+      const int action = n < 3 ? 0 : int(random() % 5);
+      if (action == 0 || action == 4) {
+        std::uint32_t father = n ? random() % (n + 1) : 0;
+        std::uint32_t mother = n ? random() % (n + 1) : 0;
+        std::uint32_t id = AddChild(t.base, father, mother);
+        for (std::uint32_t parent : {father, mother})
+          if (ElemBase* p = t.base.GetElem(parent); p && !p->Is(elemflag::kKilled))
+            p->MiseAJourFamille(0);
+        ASSERT_NE(id, 0u);
+      } else if (action == 1) {
+        ElemBase* e = t.base.GetElem(1 + random() % n);
+        if (!e->Is(elemflag::kKilled))
+          e->TuerFamille(t.base.GetNOFonc());
+      } else if (action == 2) {
+        // A revived element's chains are rebuilt, as the undo of a kill leaves them.
+        ElemBase* e = t.base.GetElem(1 + random() % n);
+        if (e->Is(elemflag::kKilled)) {
+          e->Ressuciter();
+          for (std::uint32_t id = 1; id <= t.base.GetNbElem(); ++id)
+            t.base.GetElem(id)->MiseAJourFamille(0);
+        }
+      } else {
+        t.base.Compacter();
+      }
+      t.base.Unlock();
+      // Oracle: every live element's chain holds exactly its live children (father or mother is
+      // it), each once, and every link resolves.
+      const std::uint32_t count = t.base.GetNbElem();
+      for (std::uint32_t id = 1; id <= count; ++id) {
+        ElemBase* p = t.base.GetElem(id);
+        for (std::uint32_t link : {p->GetIDPere(), p->GetIDMere(), p->GetIDFils(), p->GetIDFrereP(), p->GetIDFrereM()})
+          ASSERT_LE(link, count) << "run " << run << " step " << step;
+        if (p->Is(elemflag::kKilled))
+          continue;
+        std::multiset<std::uint32_t> expected;
+        for (std::uint32_t c = 1; c <= count; ++c) {
+          ElemBase* e = t.base.GetElem(c);
+          if (!e->Is(elemflag::kKilled) && e->GetDeces() == 0 && (e->GetIDPere() == id || e->GetIDMere() == id))
+            expected.insert(c);
+        }
+        std::vector<std::uint32_t> chain = Chain(t.base, id);
+        std::multiset<std::uint32_t> found;
+        for (std::uint32_t c : chain)
+          if (!t.base.GetElem(c)->Is(elemflag::kKilled))
+            found.insert(c);
+        ASSERT_LT(chain.size(), count + 1u) << "chain loops, run " << run << " step " << step;
+        ASSERT_EQ(found, expected) << "parent " << id << ", run " << run << " step " << step;
+      }
+      t.base.Unlock();
+    }
+  }
+}
+
+TEST(ElemBaseTest, CompactionRenumbersLinksAndHistoryIdsAndKeepsKilledElementsStillUsed)
+{
+  TestBase t;
+  std::uint32_t dead = Add<BoxElem>(t.base);
+  std::uint32_t used = Add<BoxElem>(t.base);
+  std::uint32_t father = Add<BoxElem>(t.base);
+  std::uint32_t user = Add<BoxElem>(
+      t.base,
+      [&](BoxElem& e) {
+        e.SetIDPere(father);
+        Historique* h = nullptr;
+        ASSERT_EQ(e.GetNewHistorique(&h, 9, 1, 0), 0);
+        PntC p;
+        XPoint3 at(1, 2, 3);
+        p.Init(ePointElement, &at, used, 0, 50, 0, nullptr, 0, 0);
+        h->SetPntC(p, 1);
+      },
+      Historique::Taille(1, 0));
+  t.base.GetElem(father)->MiseAJourFamille(0);
+  EXPECT_EQ(t.base.GetElem(used)->GetNbUtilisation(), 1u);
+  t.base.GetElem(dead)->Tuer(3);
+  t.base.GetElem(used)->Tuer(3);
+  t.base.Unlock();
+  t.base.Compacter();
+  ASSERT_EQ(t.base.GetNbElem(), 3u);
+  ElemBase* u = t.base.GetElem(user - 1);
+  EXPECT_EQ(u->GetIDPere(), father - 1);
+  EXPECT_EQ(t.base.GetElem(father - 1)->GetIDFils(), user - 1);
+  Historique* h = nullptr;
+  ASSERT_EQ(u->GetHistorique(&h), 0);
+  PntC p;
+  h->GetPntC(&p, 1);
+  EXPECT_EQ(p.GetId1(), used - 1);
+  EXPECT_EQ(p.GetId2(), 50u);  // no cell: kept as it was
+  t.base.Unlock();
+}
+
+TEST(ElemBaseTest, CopiesNeverCarryDisplayListsSoDestroyingASnapshotLeavesLiveListsAlone)
+{
+  ListsDouble lists;
+  {
+    TestBase t;
+    std::uint32_t id = Add<BoxElem>(t.base);
+    ElemBase* e = t.base.GetElem(id);
+    e->SetIndexGL(7);
+    e->SetIndexGreenGL(8);
+    BoxElem assigned;
+    static_cast<ElemBase&>(assigned) = *e;
+    EXPECT_EQ(assigned.GetIndexGL(), 0u);
+    EXPECT_EQ(assigned.GetIndexGreenGL(), 0u);
+    {
+      BaseDD snapshot;
+      snapshot.IBaseDD(nullptr);
+      t.base.Unlock();
+      ASSERT_EQ(t.base.LClone(&snapshot), 0);
+      ElemBase* copy = snapshot.GetElem(id);
+      EXPECT_EQ(copy->GetIndexGL(), 0u);
+      EXPECT_EQ(copy->GetBase(), &snapshot);
+      snapshot.Unlock();
+    }
+    EXPECT_TRUE(lists.deleted.empty());
+    BoxElem cloned;
+    t.base.GetElem(id)->MakeCln(&cloned);
+    EXPECT_EQ(cloned.GetIndexGL(), 0u);
+    EXPECT_TRUE(cloned.Is(elemflag::kModified));
+    t.base.Unlock();
+  }
+  EXPECT_EQ(lists.deleted, (std::vector<std::uint32_t>{7, 8}));
+}
+
+TEST(ElemBaseTest, PrintElemWritesTheDiagnosticLine)
+{
+  TestBase t;
+  std::uint32_t head = Add<Groupe>(t.base);
+  std::uint32_t id = Add<BoxElem>(
+      t.base,
+      [&](BoxElem& e) {
+        e.SetIDPere(head);
+        Historique* h = nullptr;
+        e.GetNewHistorique(&h, 1234, 0, 1);
+      },
+      Historique::Taille(0, 1));
+  char* text = nullptr;
+  std::size_t length = 0;
+  std::FILE* f = open_memstream(&text, &length);
+  t.base.GetElem(id)->PrintElem(f);
+  std::fclose(f);
+  const std::uint32_t size = sizeof(BoxElem) + 20;
+  // GetNewHistorique has added the history bit 0x4000 to the new element's flags.
+  const std::string expected = "       BoxElem\t     2\t     1\t     0\t     0\t     0\t     0\t0006D7F2\t"
+                               "00000000000001101101011111110010\t" +
+                               std::to_string(size) + "\t" + std::to_string(size) + "\t20\t0\t1234\t\n";
+  EXPECT_EQ(std::string(text, length), expected);
+  std::free(text);
+  t.base.Unlock();
+}
+
+TEST(ElemBaseTest, CentreAndRadiusOfABoxAreItsMidpointAndTheSumOfHalfExtents)
+{
+  BoxElem e;
+  e.hasBox = true;
+  e.FlagON(elemflag::kBoxStale);
+  e.lo.Init(0, 0, 0);
+  e.hi.Init(200, 100, 50);
+  XPoint3 centre;
+  double radius = 0;
+  EXPECT_EQ(e.GetCentreRayonEncombrement(&centre, &radius), 1);
+  EXPECT_EQ(centre, XPoint3(100, 50, 25));
+  EXPECT_EQ(radius, 175.0);
+}
+
+TEST(ElemBaseTest, NearestSegmentIsMinusOneWithoutSegmentsAndTheLowerIndexOnTies)
+{
+  BoxElem e;
+  XPoint3 p(0, 5, 0);
+  EXPECT_EQ(e.SegProche(&p, nullptr), -1);
+  e.nbSegments = 2;
+  e.points[0].Init(-10, 0, 0);
+  e.points[1].Init(10, 0, 0);
+  e.points[2].Init(-10, 10, 0);
+  e.points[3].Init(10, 10, 0);
+  EXPECT_EQ(e.SegProche(&p, nullptr), 0);
+  p.Init(0, 9, 0);
+  EXPECT_EQ(e.SegProche(&p, nullptr), 1);
+}
