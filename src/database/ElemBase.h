@@ -16,6 +16,7 @@ class Historique;
 class ProcAction;
 class ProcDessin;
 class TDessin;
+class TKuvDoc;
 class TMatrice4;
 class XDroite;
 class XPlan;
@@ -97,8 +98,10 @@ public:
   std::int16_t Effacer() override { return ElemListe::Effacer(); }                 // 11
   std::int16_t IsNotUsed(void* owner) override { return ElemListe::IsNotUsed(owner); }  // 12
   void MAJNbUsed(void* owner) override { ElemListe::MAJNbUsed(owner); }            // 13
-  std::int16_t Edit(TKuvDoc*) override { return 0; }                               // 14
-  std::int16_t EditPlus(TKuvDoc* doc, Liste* list) override { return ElemListe::EditPlus(doc, list); }  // 15
+  // A list window that knows no document opens the element's dialog for the active one.
+  std::int16_t Edit() override { return Edit(nullptr); }
+  virtual std::int16_t Edit(TKuvDoc*) { return 0; }                                // 14
+  std::int16_t EditPlus(Liste* list) override { return ElemListe::EditPlus(list); }  // 15
   void* GetDataPtr() override { return ElemListe::GetDataPtr(); }                  // 16
   // Reads the base fields from the layer on; the list reader has read type, size word and taille.
   std::int16_t Read(TKuvFile* file) override;                                      // 17
