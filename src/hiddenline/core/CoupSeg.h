@@ -2,6 +2,8 @@
 // and the shared overflow store that takes lists too long for their owner.
 #pragma once
 
+#include "hiddenline/core/PersCodes.h"
+
 #include <cstdint>
 
 class CoupSegE;
@@ -18,7 +20,7 @@ struct XPoint3;
 class CoupSeg {
 public:
   // The end of a segment, or one whole turn of an arc.
-  static constexpr std::int32_t E = 1048576000;
+  static constexpr std::int32_t E = kPosE;
   static constexpr std::int32_t kMinCoupure = 4;
 
   CoupSeg() = default;
@@ -34,7 +36,7 @@ public:
   static std::int32_t GetLongueurUnite(double length);
 
   void Vider();
-  void Init() { fEtat = '__ND'; }
+  void Init() { fEtat = kND; }
   void Init(std::int32_t code);
   void Init(std::int32_t a, std::int32_t b, std::int32_t c);
   void Init(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
@@ -49,7 +51,7 @@ public:
   // Shrinks the capacity to the cuts in use; it never grows.
   void SetVraieTaille();
 
-  bool EstVide() const { return fEtat == '__ND'; }
+  bool EstVide() const { return fEtat == kND; }
   std::int32_t GetEtat() const { return fEtat; }
   std::int32_t GetMaxCoupure() const { return fMax; }
   std::int32_t VisibleGlobal() const;
@@ -58,13 +60,13 @@ public:
   std::int32_t GetNbSousSegment() const;
   std::int32_t GetDebutSousSegment(std::int32_t i) const;
   std::int32_t GetFinSousSegment(std::int32_t i) const;
-  // Cut i of the list in use ('__RF' answers for its entry).
+  // Cut i of the list in use (kRF answers for its entry).
   std::int32_t GetCoupure(std::int32_t i) const;
 
   void Inverser();
   void AjouterPA(CoupSeg const& other, std::int32_t code);
   void AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code);
-  // The merge sweep of two partial partitions into this one; f = 1 when '__VI' dominates. Ajouter
+  // The merge sweep of two partial partitions into this one; f = 1 when kVI dominates. Ajouter
   // expects room for the worst case; AjouterP cuts the result off at the capacity and reports it.
   void Ajouter(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
   void AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
@@ -87,7 +89,7 @@ private:
 
   std::int32_t* Cuts() { return fCoupure; }
   std::int32_t const* Cuts() const { return fCoupure; }
-  // The partition that answers for this one: its overflow entry in '__RF', itself otherwise.
+  // The partition that answers for this one: its overflow entry in kRF, itself otherwise.
   CoupSeg const* Resolu() const;
   CoupSeg* EntreeSurplu() const;
   void Libere();
@@ -99,7 +101,7 @@ private:
 
   static CoupSegM* fSurplu;
 
-  std::int32_t fEtat = '__ND';
+  std::int32_t fEtat = kND;
   std::int32_t fMax = kMinCoupure;
   mutable std::int32_t fNb = 0;
   std::int32_t fCoupure[kMinCoupure] = {};
