@@ -1,0 +1,584 @@
+// The visibility partition of a segment or an arc: building, querying and merging cut lists.
+#include "hiddenline/core/CoupSeg.h"
+
+#include "foundation/BilanPers.h"
+#include "foundation/LPlan.h"
+#include "foundation/Numeric.h"
+#include "foundation/XPlan.h"
+#include "hiddenline/core/CoupSegM.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr char kSource[] = "Source/S2/Pers/S/PersCoup";
+
+void Anomalie(std::int32_t code, std::int32_t line, char const* label = "CoupSeg")
+{
+  gBilanPers.SetBug(code, line, kSource, label);
+}
+
+// A partition with no entry to answer for it: undetermined, no cuts.
+CoupSeg const& PartitionVide()
+{
+  static CoupSeg const empty;
+  return empty;
+}
+} // namespace
+
+CoupSegM* CoupSeg::fSurplu = nullptr;
+
+std::int64_t CoupSeg::EvalueTaille(std::int64_t n)
+{
+  return 12 + 4 * std::max<std::int64_t>(kMinCoupure, n);
+}
+
+std::int32_t CoupSeg::GetNbCoupure(std::uint64_t size)
+{
+  if (size < 28)
+    return kMinCoupure;
+  return static_cast<std::int32_t>(
+    std::min<std::uint64_t>((size - 28) / 4 + kMinCoupure, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t CoupSeg::GetLongueurUnite(double length)
+{
+  if (!(length >= 1.0) || !std::isfinite(length))
+    return E;
+  return std::max(TruncatedToInt32(E / length), 10);
+}
+
+// --- construction ---------------------------------------------------------------------------
+
+void CoupSeg::Libere()
+{
+  if (fEtat == '__RF' && fSurplu != nullptr)
+    fSurplu->UnSet(fNb);
+  if (fEtat == '__RF')
+    fEtat = '__ND';
+}
+
+void CoupSeg::Vider()
+{
+  Libere();
+  fEtat = '__ND';
+}
+
+void CoupSeg::Init(std::int32_t code)
+{
+  Libere();
+  fEtat = code;
+}
+
+void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+  Libere();
+  if (a == b) {
+    fEtat = '__CA';
+    return;
+  }
+  fEtat = '__PA';
+  Cuts()[0] = a;
+  Cuts()[1] = b;
+  Cuts()[2] = c;
+  fNb = 3;
+}
+
+void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+  Libere();
+  fEtat = '__PA';
+  if (a == b) {
+    Cuts()[0] = c;
+    Cuts()[1] = d;
+    fNb = 2;
+    return;
+  }
+  Cuts()[0] = a;
+  Cuts()[1] = b;
+  Cuts()[2] = c;
+  Cuts()[3] = d;
+  fNb = 4;
+}
+
+void CoupSeg::InitCentre(std::int32_t code, std::int32_t a, std::int32_t b)
+{
+  if (code == '__VI')
+    Init(a, b, E);
+  else if (a != 0)
+    Init(0, a, b, E);
+  else
+    Init(b, b, b, E);
+}
+
+namespace {
+// The cut of a segment whose ends have the plane products d1 and d2: a code, or the crossing.
+struct CoupePlan {
+  std::int32_t code;
+  std::int32_t t;
+  bool devant;
+};
+
+CoupePlan CouperParProduits(double d1, double d2)
+{
+  if (d1 >= 0 && d2 >= 0)
+    return {'__VI', 0, false};
+  if (d1 <= 0 && d2 <= 0)
+    return {'__CA', 0, false};
+  return {'__PA', Coeff(d1, d1 - d2), d1 > 0};
+}
+} // namespace
+
+void CoupSeg::InitCoup(XPoint3 const& p, XPoint3 const& q, XPlan const& plane)
+{
+  CoupePlan const c = CouperParProduits(plane * p, plane * q);
+  if (c.code != '__PA')
+    Init(c.code);
+  else if (c.devant)
+    Init(0, c.t, E);
+  else
+    Init(c.t, c.t, c.t, E);
+}
+
+void CoupSeg::InitCoup(XPoint3 const* pq, XPlan const& plane)
+{
+  InitCoup(pq[0], pq[1], plane);
+}
+
+void CoupSeg::InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane)
+{
+  CoupePlan const c = CouperParProduits(plane * p, plane * q);
+  if (c.code != '__PA')
+    Init(c.code);
+  else if (c.devant)
+    Init(0, c.t, E);
+  else
+    Init(c.t, c.t, c.t, E);
+}
+
+void CoupSeg::InitTable(std::int32_t const* cuts, std::int32_t n)
+{
+  Libere();
+  if (n <= 0) {
+    fEtat = '__CA';
+    return;
+  }
+  fEtat = '__PA';
+  if (n == 1) {
+    Cuts()[0] = E;
+    fNb = 1;
+    return;
+  }
+  std::int32_t const m = fMax;
+  std::int32_t k = n - 1;
+  if (m < n)
+    k = (n % 2 == m % 2) ? m - 1 : m - 2;
+  std::int32_t const lastInner = cuts[n - 2];
+  if (cuts != Cuts())
+    std::copy(cuts, cuts + (k - 1), Cuts());
+  Cuts()[k - 1] = lastInner;
+  Cuts()[k] = E;
+  fNb = k + 1;
+}
+
+void CoupSeg::Init(CoupSeg const& source)
+{
+  if (&source == this)
+    return;
+  CoupSeg const& src = *source.Resolu();
+  if (&src == this)
+    return;
+  Libere();
+  std::int32_t const n = src.GetNbCoupure();
+  if (src.fEtat != '__PA') {
+    fEtat = src.fEtat;
+    return;
+  }
+  if (n > fMax && fSurplu != nullptr) {
+    std::int32_t const i = fSurplu->Set(src);
+    if (i >= 0) {
+      fEtat = '__RF';
+      fNb = i;
+      return;
+    }
+  }
+  InitTable(src.Cuts(), n);
+}
+
+std::int32_t CoupSeg::SetMaxCoupure(std::int32_t n)
+{
+  fMax = std::max(kMinCoupure, n);
+  return fMax;
+}
+
+void CoupSeg::SetVraieTaille()
+{
+  std::int32_t const inline_ = fEtat == '__PA' ? GetNbCoupure() : 0;
+  fMax = std::max(kMinCoupure, std::min(fMax, inline_));
+}
+
+// --- queries --------------------------------------------------------------------------------
+
+CoupSeg* CoupSeg::EntreeSurplu() const
+{
+  CoupSeg* entry = fSurplu != nullptr ? fSurplu->Get(fNb) : nullptr;
+  if (entry == nullptr)
+    Anomalie(230, __LINE__, "CoupSegM");
+  return entry;
+}
+
+CoupSeg const* CoupSeg::Resolu() const
+{
+  if (fEtat != '__RF')
+    return this;
+  CoupSeg const* entry = EntreeSurplu();
+  return entry != nullptr ? entry : &PartitionVide();
+}
+
+void CoupSeg::CalculNbCoupure() const
+{
+  fNb = 0;
+  for (std::int32_t i = 0; i < fMax; ++i) {
+    if (Cuts()[i] == E) {
+      fNb = i + 1;
+      return;
+    }
+    if (Cuts()[i] < 0) {
+      Anomalie(223, __LINE__);
+      return;
+    }
+  }
+}
+
+std::int32_t CoupSeg::VisibleGlobal() const
+{
+  std::int32_t const etat = Resolu()->fEtat;
+  return etat == '__ND' ? '__CA' : etat;
+}
+
+std::int32_t CoupSeg::GetNbCoupure() const
+{
+  CoupSeg const* p = Resolu();
+  if (p->fEtat != '__PA')
+    return 0;
+  if (p->fNb <= 0)
+    p->CalculNbCoupure();
+  return p->fNb;
+}
+
+std::int64_t CoupSeg::GetTaille() const
+{
+  if (Resolu()->fEtat != '__PA')
+    return EvalueTaille(kMinCoupure);
+  return EvalueTaille(GetNbCoupure());
+}
+
+std::int32_t CoupSeg::GetNbSousSegment() const
+{
+  switch (Resolu()->fEtat) {
+  case '__PA':
+    return GetNbCoupure() / 2;
+  case '__VI':
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+std::int32_t CoupSeg::GetCoupure(std::int32_t i) const
+{
+  CoupSeg const* p = Resolu();
+  return i >= 0 && i < p->GetNbCoupure() ? p->Cuts()[i] : 0;
+}
+
+std::int32_t CoupSeg::GetDebutSousSegment(std::int32_t i) const
+{
+  return Resolu()->fEtat == '__PA' ? GetCoupure(2 * i) : 0;
+}
+
+std::int32_t CoupSeg::GetFinSousSegment(std::int32_t i) const
+{
+  switch (Resolu()->fEtat) {
+  case '__PA':
+    return GetCoupure(2 * i + 1);
+  case '__VI':
+    return E;
+  default:
+    return 0;
+  }
+}
+
+// --- combination ----------------------------------------------------------------------------
+
+void CoupSeg::Inverser()
+{
+  switch (fEtat) {
+  case '__VI':
+    fEtat = '__CA';
+    return;
+  case '__CA':
+    fEtat = '__VI';
+    return;
+  case '__RF':
+    if (CoupSeg* entry = EntreeSurplu())
+      entry->Inverser();
+    return;
+  case '__PA':
+    break;
+  default:
+    return;
+  }
+  std::int32_t const n = GetNbCoupure();
+  if (n <= 0)
+    return;
+  std::int32_t* c = Cuts();
+  if (c[0] == 0) {
+    std::copy(c + 1, c + n, c);
+    fNb = n - 1;
+    return;
+  }
+  if (n >= fMax) {
+    InverserPlein();
+    return;
+  }
+  std::copy_backward(c, c + n, c + n + 1);
+  c[0] = 0;
+  fNb = n + 1;
+}
+
+// The complement of a full list needs one more cut than the room holds: it goes to the store
+// through a temporary, and only when that cannot be had is it kept truncated in place.
+void CoupSeg::InverserPlein()
+{
+  std::int32_t const n = fNb;
+  if (n < CoupSegE::kCapacite && fSurplu != nullptr) {
+    CoupSegE t;
+    t.InitTable(Cuts(), n);
+    t.Inverser();
+    std::int32_t const i = fSurplu->Set(t);
+    if (i >= 0) {
+      fEtat = '__RF';
+      fNb = i;
+      return;
+    }
+  }
+  Anomalie(224, __LINE__);
+  std::int32_t* c = Cuts();
+  std::int32_t const m = fMax;
+  std::int32_t const k = ((n + 1) % 2 == m % 2) ? m - 1 : m - 2;
+  std::int32_t const lastInner = c[n - 2];
+  std::copy_backward(c, c + (k - 2), c + (k - 1));
+  c[0] = 0;
+  c[k - 1] = lastInner;
+  c[k] = E;
+  fNb = k + 1;
+}
+
+void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report)
+{
+  Libere();
+  std::int32_t const na = a.GetNbCoupure();
+  std::int32_t const nb = b.GetNbCoupure();
+  std::int32_t const* ca = a.Cuts();
+  std::int32_t const* cb = b.Cuts();
+  std::int32_t* out = Cuts();
+  std::int32_t const room = fMax - 1;
+  std::int32_t count = 0;
+  std::int32_t ia = 0;
+  std::int32_t ib = 0;
+  bool running = false;
+  std::int32_t x = 0;
+  while (x < E) {
+    if (ia < na && ca[ia] == x)
+      ++ia;
+    if (ib < nb && cb[ib] == x)
+      ++ib;
+    bool const visible = f + (ia & 1) + (ib & 1) >= 2;
+    if (visible != running) {
+      out[count++] = x;
+      running = visible;
+      if (count >= room) {
+        if (report)
+          Anomalie(225, __LINE__);
+        break;
+      }
+    }
+    x = std::min(ia < na ? ca[ia] : E, ib < nb ? cb[ib] : E);
+  }
+  out[count++] = E;
+  fNb = count;
+  if (count == 1)
+    fEtat = '__CA';
+  else if (count == 2 && out[0] == 0)
+    fEtat = '__VI';
+  else
+    fEtat = '__PA';
+}
+
+void CoupSeg::Ajouter(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
+{
+  Sweep(*a.Resolu(), *b.Resolu(), f, false);
+}
+
+void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
+{
+  Sweep(*a.Resolu(), *b.Resolu(), f, true);
+}
+
+void CoupSeg::GardeResultat(CoupSeg const& result)
+{
+  std::int32_t const n = result.GetNbCoupure();
+  if (result.fEtat != '__PA' || n <= fMax) {
+    Init(result);
+    return;
+  }
+  if (fEtat == '__RF') {
+    if (CoupSeg* entry = EntreeSurplu()) {
+      entry->InitTable(result.Cuts(), n);
+      return;
+    }
+  }
+  Libere();
+  if (fSurplu != nullptr) {
+    std::int32_t const i = fSurplu->Set(result);
+    if (i >= 0) {
+      fEtat = '__RF';
+      fNb = i;
+      return;
+    }
+  }
+  InitTable(result.Cuts(), n);
+}
+
+namespace {
+std::int32_t Faible(std::int32_t code)
+{
+  return code == '__CA' ? '__VI' : '__CA';
+}
+} // namespace
+
+void CoupSeg::AjouterPA(CoupSeg const& other, std::int32_t code)
+{
+  std::int32_t const weak = Faible(code);
+  std::int32_t const go = other.VisibleGlobal();
+  std::int32_t const gt = VisibleGlobal();
+  if (go == weak || gt == code)
+    return;
+  if (go == code) {
+    Init(code);
+    return;
+  }
+  if (gt == weak) {
+    Init(other);
+    return;
+  }
+  CoupSeg const& a = *Resolu();
+  CoupSeg const& b = *other.Resolu();
+  std::int32_t const f = code == '__VI' ? 1 : 0;
+  CoupSegE t;
+  if (std::int64_t{a.GetNbCoupure()} - 1 + b.GetNbCoupure() <= CoupSegE::kCapacite)
+    t.Ajouter(a, b, f);
+  else
+    t.AjouterP(a, b, f);
+  GardeResultat(t);
+}
+
+void CoupSeg::AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code)
+{
+  std::int32_t const weak = Faible(code);
+  std::int32_t const ga = a.VisibleGlobal();
+  std::int32_t const gb = b.VisibleGlobal();
+  if (ga == code || gb == code) {
+    Init(code);
+    return;
+  }
+  if (ga == weak) {
+    Init(b);
+    return;
+  }
+  if (gb == weak) {
+    Init(a);
+    return;
+  }
+  CoupSeg const& ra = *a.Resolu();
+  CoupSeg const& rb = *b.Resolu();
+  std::int32_t const f = code == '__VI' ? 1 : 0;
+  bool const aliased = &a == this || &b == this || &ra == Resolu() || &rb == Resolu();
+  if (!aliased && std::int64_t{ra.GetNbCoupure()} - 1 + rb.GetNbCoupure() <= fMax) {
+    Ajouter(ra, rb, f);
+    return;
+  }
+  CoupSegE t;
+  t.AjouterP(ra, rb, f);
+  GardeResultat(t);
+}
+
+void CoupSeg::FusionConcave(CoupSeg const& a, CoupSeg const& b)
+{
+  CoupSegE onlyA;
+  onlyA.Init(b);
+  onlyA.Inverser();
+  onlyA.AjouterPA(a, '__CA');
+  CoupSegE onlyB;
+  onlyB.Init(a);
+  onlyB.Inverser();
+  onlyB.AjouterPA(b, '__CA');
+  onlyA.AjouterPA(onlyB, '__VI');
+  Init(onlyA);
+}
+
+void CoupSeg::AjouterConcave(CoupSeg const& other)
+{
+  std::int32_t const go = other.VisibleGlobal();
+  if (go == '__CA')
+    return;
+  if (go == '__VI') {
+    Inverser();
+    return;
+  }
+  std::int32_t const gt = VisibleGlobal();
+  if (gt == '__CA') {
+    Init(other);
+  } else if (gt == '__VI') {
+    Init(other);
+    Inverser();
+  } else {
+    FusionConcave(*this, other);
+  }
+}
+
+void CoupSeg::KillPetitSeg(std::int32_t len)
+{
+  if (VisibleGlobal() != '__PA')
+    return;
+  CoupSegE mask;
+  mask.Init('__VI');
+  CoupSegE piece;
+  std::int32_t const n = GetNbSousSegment();
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int32_t const s = GetDebutSousSegment(i);
+    std::int32_t const e = GetFinSousSegment(i);
+    if (std::int64_t{e} - s > len)
+      continue;
+    if (s == 0)
+      piece.Init(e, e, e, E);
+    else
+      piece.Init(0, s, e, E);
+    mask.AjouterPA(piece, '__CA');
+  }
+  AjouterPA(mask, '__CA');
+}
+
+// --- overflow store -------------------------------------------------------------------------
+
+void CoupSeg::InitSurplu(char* zone, std::uint64_t size)
+{
+  fSurplu = CoupSegM::Construire(zone, size);
+}
+
+void CoupSeg::RAZSurplu()
+{
+  if (fSurplu != nullptr)
+    fSurplu->UnSetAll();
+}
