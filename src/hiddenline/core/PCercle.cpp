@@ -5,6 +5,7 @@
 #include "foundation/PointSet.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PersCodes.h"
 
@@ -214,4 +215,51 @@ int32_t PCercle::CoupeEntier(XPlan const& plane, XPoint3* out) const
   out[0] = f + half;
   out[1] = f - half;
   return 2;
+}
+
+void PCercle::Coupe(XPlan const& plane, CoupSeg& partition) const
+{
+  XPoint3 meets[2];
+  if (CoupeEntier(plane, meets) != 2) {
+    partition.Init(plane * centre_ > 0.0 ? kVI : kCA);
+    return;
+  }
+  double const a1 = GetAngle(meets[0]);
+  double const a2 = GetAngle(meets[1]);
+  int32_t const k1 = AngleToCoeff(a1);
+  int32_t const k2 = AngleToCoeff(a2);
+  partition.InitCentre(plane.Voir(GetPoint((a1 + a2) / 2.0)), std::min(k1, k2), std::max(k1, k2));
+}
+
+void PCercle::GetCoupInterne(CoupSeg& partition) const
+{
+  switch (kind_) {
+  case kDedans:
+    partition.InitCentre(kVI, start_, end_);
+    return;
+  case kDehors:
+    partition.InitCentre(kCA, start_, end_);
+    return;
+  case kEntier:
+    partition.Init(kVI);
+    return;
+  default:
+    RecordAnomaly(255, 600);
+    partition.Init(kVI);
+  }
+}
+
+int32_t PCercle::Voir(XPlan const& plane) const
+{
+  if (plane.Distance(centre_) >= radius_)
+    return plane.Voir(centre_);
+  CoupSegE cut;
+  Coupe(plane, cut);
+  int32_t const whole = cut.VisibleGlobal();
+  if (whole == kVI || whole == kCA)
+    return whole;
+  CoupSegE own;
+  GetCoupInterne(own);
+  cut.AjouterPA(own, kCA);
+  return cut.VisibleGlobal();
 }

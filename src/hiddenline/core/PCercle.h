@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CoupSeg;
 class Envelope;
 class XPlan;
 
@@ -59,6 +60,12 @@ public:
 
   // Where the whole circle meets the plane: writes 0, 1 or 2 points to out and answers how many.
   int32_t CoupeEntier(XPlan const& plane, XPoint3* out) const;
+  // The whole circle cut by a plane into a partition, visible on the plane's front.
+  void Coupe(XPlan const& plane, CoupSeg& partition) const;
+  // Visible on the arc, hidden elsewhere.
+  void GetCoupInterne(CoupSeg& partition) const;
+  // The side of the plane on which the arc lies.
+  int32_t Voir(XPlan const& plane) const;
 
   // A fixed-point angle from radians, truncated toward zero and kept in [0, E]; not a number gives 0.
   static int32_t AngleToCoeff(double angle);
