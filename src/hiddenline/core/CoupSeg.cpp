@@ -6,6 +6,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/CoupSegM.h"
+#include "hiddenline/core/PCercle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,11 @@ void CoupSeg::InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane)
     Init(0, c.t, E);
   else
     Init(c.t, c.t, c.t, E);
+}
+
+void CoupSeg::InitCoup(PCercle const& circle, XPlan const& plane)
+{
+  circle.Coupe(plane, *this);
 }
 
 void CoupSeg::InitTable(std::int32_t const* cuts, std::int32_t n)

@@ -44,6 +44,7 @@ public:
   void InitCoup(XPoint3 const& p, XPoint3 const& q, XPlan const& plane);
   void InitCoup(XPoint3 const* pq, XPlan const& plane);
   void InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane);
+  void InitCoup(PCercle const& circle, XPlan const& plane);
   void Init(CoupSeg const& src);
   // Loads n cuts ending with E, truncated to the capacity with the visibility at the end kept.
   void InitTable(std::int32_t const* cuts, std::int32_t n);
