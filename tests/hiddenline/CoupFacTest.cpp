@@ -666,3 +666,135 @@ TEST_F(FacePartitions, SimplifierKeepsDamagedDataUnchanged)
   EXPECT_EQ(d.Data()[6], 12345);
   EXPECT_EQ(NbAnomalies(0, "DecoupFac"), 1);
 }
+
+TEST_F(FacePartitions, CrossingEdgesGiveOneRibbonPerPiece)
+{
+  CoupFac below, left;
+  below.InitDemi(0);
+  left.InitDemi(2);
+  below.AjouterCA(left);
+  // x ≤ y and x + y ≤ E: the two diagonals cross at y = E / 2.
+  DecoupFac const& d = below.GetDecoup();
+  ASSERT_EQ(d.GetNbRuban(), 2);
+  EXPECT_NEAR(d.GetFinRuban(0), E / 2, 1);
+  auto side = [](double x0, double y0, double x1, double y1) {
+    return DemiPlan(-(x1 - x0) * y0 + (y1 - y0) * x0, -(y1 - y0), (x1 - x0));
+  };
+  ExpectRaster(below, Et(side(0, 0, E, E), side(E, 0, 0, E)), 256);
+}
+
+TEST_F(FacePartitions, MergeOutOfRoomClosesTheResult)
+{
+  auto a = std::make_unique<CoupFacE4>();
+  auto b = std::make_unique<CoupFacE4>();
+  std::vector<std::int32_t> wa, wb;
+  for (std::int32_t k = 1; k <= 60; ++k) {
+    wa.insert(wa.end(), {k % 2 ? kVI : kCA, E, E, k * 1000});
+    wb.insert(wb.end(), {kVI, E, E, k * 1000 + 500});
+  }
+  wa.insert(wa.end(), {kVI, E, E, E});
+  wb.insert(wb.end(), {kVI, E, E, E});
+  Charger(*a, wa);
+  Charger(*b, wb);
+  CoupFac small;
+  small.Fusion(*a, *b, kCA);
+  EXPECT_EQ(NbAnomalies(240, "DecoupFac"), 1);
+  EXPECT_EQ(NbAnomalies(246, "DecoupFac"), 1);
+  EXPECT_TRUE(small.GetDecoup().EstBienForme());
+  EXPECT_LE(small.GetDecoup().GetNbCoupure(), CoupFac::kMinMots);
+}
+
+namespace {
+// A face partition written word by word: state, reference, capacity, count, then the data.
+struct PartitionEcrite {
+  std::vector<std::int32_t> words;
+  CoupFac const& operator*() const { return *reinterpret_cast<CoupFac const*>(words.data()); }
+};
+
+PartitionEcrite Ecrite(std::int32_t count, std::vector<std::int32_t> const& data)
+{
+  PartitionEcrite p{{kPA, 0, 48, count}};
+  p.words.insert(p.words.end(), data.begin(), data.end());
+  p.words.resize(4 + 48, 0);
+  return p;
+}
+} // namespace
+
+TEST_F(FacePartitions, DamagedDataReportAndStopTheWalks)
+{
+  struct Case {
+    const char* name;
+    PartitionEcrite p;
+    std::int32_t code;
+    std::int32_t global;
+    std::int32_t visiblePieces;
+  };
+  Case const cases[] = {
+    {"negative word while counting", Ecrite(0, {kVI, -5, E, kCA, E, E, E}), 753, kCA, 0},
+    {"fewer than four words", Ecrite(0, {E, E, E}), 758, kCA, 0},
+    {"band running past the end", Ecrite(5, {kVI, 5, 9, kCA, 7}), 755, kPA, 1},
+    {"ribbon running past the end", Ecrite(7, {kVI, E, E, 500, kCA, E, E}), 756, kVI, 1},
+  };
+  for (Case const& c : cases) {
+    gBilanPers.RAZGenerale();
+    CoupFac const& f = *c.p;
+    EXPECT_EQ(f.VisibleGlobal(), c.global) << c.name;
+    std::int32_t y0 = 0, y1 = 0, pieces = 0;
+    for (std::int32_t i = f.GetFirstSousFacetteVI(y0, y1); i >= 0 && pieces < 10; i = f.GetNextSousFacetteVI(y0, y1, i))
+      ++pieces;
+    EXPECT_EQ(pieces, c.visiblePieces) << c.name;
+    EXPECT_GE(NbAnomalies(c.code, "DecoupFac"), 1) << c.name;
+  }
+}
+
+TEST_F(FacePartitions, SegmentTraceSkipsFlatPieces)
+{
+  std::int32_t const pq[4] = {0, E / 2, E, E / 3};
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> words;
+    std::int32_t code;
+  };
+  Case const cases[] = {
+    {"visible ribbon of no height", {kVI, E, E, 0, kCA, E, E, E}, 234},
+    {"visible band between equal edges", {kCA, 5, 9, kVI, 5, 9, kCA, E, E, E}, 235},
+    {"visible triangle with a side of no length", {kVI, 0, E, kCA, E, E, E}, 236},
+  };
+  for (Case const& c : cases) {
+    gBilanPers.RAZGenerale();
+    auto f = std::make_unique<CoupFacE4>();
+    Charger(*f, c.words);
+    CoupSegE t;
+    f->GetSeg(t, pq);
+    EXPECT_EQ(NbAnomalies(c.code, "CoupFac"), 1) << c.name;
+    EXPECT_NE(t.VisibleGlobal(), kVI) << c.name;
+  }
+}
+
+TEST_F(FacePartitions, StoreIndicesAndFreeEntries)
+{
+  TabFacM& chain = *CoupFac::GetSurplu();
+  EXPECT_EQ(chain.Get(-1), nullptr);
+  EXPECT_EQ(NbAnomalies(247, "CoupFacM1"), 1);
+  TabFacM& m3 = *static_cast<TabFacM*>(chain.GetSuivant()->GetSuivant());
+  chain.UnSet(m3.GetBase() + m3.GetNbMax());
+  EXPECT_EQ(NbAnomalies(0, "CoupFacM3"), 1);
+  CoupFac f;
+  f.Init(*chain.Get(0));
+  EXPECT_EQ(NbAnomalies(766, "CoupFac"), 1);
+  EXPECT_EQ(f.GetEtat(), kND);
+
+  // Filling the first store sends the next copies on along the chain.
+  auto src = std::make_unique<CoupFacE4>();
+  Rubans(*src, 120);
+  std::vector<std::unique_ptr<CoupFac>> held;
+  for (std::int32_t k = 0; k <= chain.GetNbMax(); ++k) {
+    held.push_back(std::make_unique<CoupFac>());
+    held.back()->Init(*src);
+  }
+  EXPECT_EQ(held.back()->GetRef(), chain.GetNbMax());
+  EXPECT_EQ(Mots(*held.back()), Mots(*src));
+  held.clear();
+  EXPECT_EQ(chain.GetNbUtilise(), 0);
+  EXPECT_EQ(chain.GetSuivant()->GetNbUtilise(), 0);
+}
