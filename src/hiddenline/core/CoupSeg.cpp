@@ -23,7 +23,7 @@ void Anomalie(std::int32_t code, std::int32_t line, char const* label = "CoupSeg
 // A partition with no entry to answer for it: undetermined, no cuts.
 CoupSeg const& PartitionVide()
 {
-  static CoupSeg const empty;
+  static CoupSeg const empty{};
   return empty;
 }
 } // namespace
@@ -383,34 +383,44 @@ void CoupSeg::InverserPlein()
 
 void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report)
 {
+  // Every list ends with E and the sweep stops before reaching E, so the next cut of an input is
+  // always within its list; a list that does not end with E is read as the empty list [E].
+  static constexpr std::int32_t kVide[1] = {E};
   Libere();
   std::int32_t const na = a.GetNbCoupure();
   std::int32_t const nb = b.GetNbCoupure();
-  std::int32_t const* ca = a.Cuts();
-  std::int32_t const* cb = b.Cuts();
+  std::int32_t const* ca = na > 0 && a.Cuts()[na - 1] == E ? a.Cuts() : kVide;
+  std::int32_t const* cb = nb > 0 && b.Cuts()[nb - 1] == E ? b.Cuts() : kVide;
   std::int32_t* out = Cuts();
   std::int32_t const room = fMax - 1;
   std::int32_t count = 0;
   std::int32_t ia = 0;
   std::int32_t ib = 0;
-  bool running = false;
-  std::int32_t x = 0;
-  while (x < E) {
-    if (ia < na && ca[ia] == x)
-      ++ia;
-    if (ib < nb && cb[ib] == x)
-      ++ib;
-    bool const visible = f + (ia & 1) + (ib & 1) >= 2;
-    if (visible != running) {
-      out[count++] = x;
-      running = visible;
-      if (count >= room) {
-        if (report)
-          Anomalie(225, __LINE__);
-        break;
-      }
+  std::int32_t nextA = ca[0];
+  std::int32_t nextB = cb[0];
+  std::int32_t va = 0;
+  std::int32_t vb = 0;
+  std::int32_t running = 0;
+  // Branch-free steps: the inputs' next cuts are not predictable, so every step does the same work
+  // and the output position moves only when the result toggles.
+  for (std::int32_t x = std::min(nextA, nextB); x < E; x = std::min(nextA, nextB)) {
+    std::int32_t const stepA = nextA == x;
+    std::int32_t const stepB = nextB == x;
+    ia += stepA;
+    ib += stepB;
+    va ^= stepA;
+    vb ^= stepB;
+    nextA = ca[ia];
+    nextB = cb[ib];
+    std::int32_t const visible = f + va + vb >= 2;
+    out[count] = x;
+    count += visible ^ running;
+    running = visible;
+    if (count >= room) {
+      if (report)
+        Anomalie(225, __LINE__);
+      break;
     }
-    x = std::min(ia < na ? ca[ia] : E, ib < nb ? cb[ib] : E);
   }
   out[count++] = E;
   fNb = count;
@@ -422,9 +432,91 @@ void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool rep
     fEtat = kPA;
 }
 
+namespace {
+// Cuts that rise strictly from a non-negative start to a final E: each position then toggles an
+// input at most once, and the merge can go stretch by stretch.
+bool StrictementCroissante(std::int32_t const* c, std::int32_t n)
+{
+  if (n <= 0 || c[0] < 0 || c[n - 1] != CoupSeg::E)
+    return false;
+  std::int32_t falls = 0;
+  for (std::int32_t i = 0; i + 1 < n; ++i)
+    falls |= c[i] >= c[i + 1];
+  return falls == 0;
+}
+} // namespace
+
+// The sweep's result on strictly rising lists, reached by stretches instead of cuts: what both
+// show is the overlap of two stretches, what either shows is their union, and with no repeated cut
+// the pieces it gives never touch.
+void CoupSeg::FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
+{
+  std::int32_t const* ca = a.Cuts();
+  std::int32_t const* cb = b.Cuts();
+  std::int32_t const sa = a.fNb / 2;
+  std::int32_t const sb = b.fNb / 2;
+  std::int32_t* out = Cuts();
+  std::int32_t count = 0;
+  std::int32_t i = 0;
+  std::int32_t j = 0;
+  if (f == 0) {
+    while (i < sa && j < sb) {
+      std::int32_t const lo = std::max(ca[2 * i], cb[2 * j]);
+      std::int32_t const endA = ca[2 * i + 1];
+      std::int32_t const endB = cb[2 * j + 1];
+      std::int32_t const hi = std::min(endA, endB);
+      if (lo < hi) {
+        out[count++] = lo;
+        out[count++] = hi;
+      }
+      if (endA < endB) {
+        ++i;
+      } else if (endB < endA) {
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+  } else {
+    while (i < sa || j < sb) {
+      bool const takeA = j >= sb || (i < sa && ca[2 * i] <= cb[2 * j]);
+      std::int32_t const lo = takeA ? ca[2 * i] : cb[2 * j];
+      std::int32_t const hi = takeA ? ca[2 * i + 1] : cb[2 * j + 1];
+      i += takeA;
+      j += !takeA;
+      if (count > 0 && lo <= out[count - 1]) {
+        out[count - 1] = std::max(out[count - 1], hi);
+      } else {
+        out[count++] = lo;
+        out[count++] = hi;
+      }
+    }
+  }
+  if (count == 0 || out[count - 1] != E)
+    out[count++] = E;
+  fNb = count;
+  if (count == 1)
+    fEtat = kCA;
+  else if (count == 2 && out[0] == 0)
+    fEtat = kVI;
+  else
+    fEtat = kPA;
+}
+
 void CoupSeg::Ajouter(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
 {
-  Sweep(*a.Resolu(), *b.Resolu(), f, false);
+  CoupSeg const& ra = *a.Resolu();
+  CoupSeg const& rb = *b.Resolu();
+  std::int32_t const na = ra.GetNbCoupure();
+  std::int32_t const nb = rb.GetNbCoupure();
+  if (std::int64_t{na} - 1 + nb <= fMax && StrictementCroissante(ra.Cuts(), na) &&
+      StrictementCroissante(rb.Cuts(), nb)) {
+    Libere();
+    FusionParTroncons(ra, rb, f);
+    return;
+  }
+  Sweep(ra, rb, f, false);
 }
 
 void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f)

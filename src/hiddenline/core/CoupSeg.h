@@ -96,6 +96,7 @@ private:
   void Libere();
   void CalculNbCoupure() const;
   void Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report);
+  void FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
   // Keeps a result longer than the capacity: in the store when it has room, truncated otherwise.
   void GardeResultat(CoupSeg const& result);
   void InverserPlein();
@@ -105,7 +106,8 @@ private:
   std::int32_t fEtat = kND;
   std::int32_t fMax = kMinCoupure;
   mutable std::int32_t fNb = 0;
-  std::int32_t fCoupure[kMinCoupure] = {};
+  // Read only up to the count, so a new partition leaves them as they are.
+  std::int32_t fCoupure[kMinCoupure];
 };
 
 // A partition with room for 100 cuts: every overflow entry and every merge temporary.
@@ -115,7 +117,7 @@ public:
   CoupSegE() : CoupSeg(kCapacite) {}
 
 private:
-  std::int32_t fSuite[kCapacite - kMinCoupure] = {};
+  std::int32_t fSuite[kCapacite - kMinCoupure];
 };
 
 static_assert(sizeof(CoupSeg) == 28 && sizeof(CoupSegE) == 412);
