@@ -797,4 +797,17 @@ TEST_F(FacePartitions, StoreIndicesAndFreeEntries)
   held.clear();
   EXPECT_EQ(chain.GetNbUtilise(), 0);
   EXPECT_EQ(chain.GetSuivant()->GetNbUtilise(), 0);
+
+  CoupFac small;
+  small.InitCoin(E / 3, E / 2);
+  std::int32_t const i = chain.Set(small);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(Mots(*chain.Get(i)), Mots(small));
+  chain.UnSet(i);
+  EXPECT_EQ(chain.Get(i)->GetEtat(), kDI);
+
+  chain.SuprimeChainageSuivant(&m3);
+  EXPECT_EQ(chain.GetSuivant()->GetSuivant(), nullptr) << "the third store is off the chain";
+  chain.SuprimeChainageSuivant(&m3);
+  EXPECT_NE(chain.GetSuivant(), nullptr) << "a table not in the chain changes nothing";
 }

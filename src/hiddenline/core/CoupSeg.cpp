@@ -113,33 +113,26 @@ void CoupSeg::InitCentre(std::int32_t code, std::int32_t a, std::int32_t b)
     Init(b, b, b, E);
 }
 
-namespace {
-// The cut of a segment whose ends have the plane products d1 and d2: a code, or the crossing.
-struct CoupePlan {
-  std::int32_t code;
-  std::int32_t t;
-  bool devant;
-};
-
-CoupePlan CouperParProduits(double d1, double d2)
+void CoupSeg::InitProduits(double d1, double d2)
 {
-  if (d1 >= 0 && d2 >= 0)
-    return {kVI, 0, false};
-  if (d1 <= 0 && d2 <= 0)
-    return {kCA, 0, false};
-  return {kPA, Coeff(d1, d1 - d2), d1 > 0};
+  if (d1 >= 0 && d2 >= 0) {
+    Init(kVI);
+    return;
+  }
+  if (d1 <= 0 && d2 <= 0) {
+    Init(kCA);
+    return;
+  }
+  std::int32_t const t = Coeff(d1, d1 - d2);
+  if (d1 > 0)
+    Init(0, t, E);
+  else
+    Init(t, t, t, E);
 }
-} // namespace
 
 void CoupSeg::InitCoup(XPoint3 const& p, XPoint3 const& q, XPlan const& plane)
 {
-  CoupePlan const c = CouperParProduits(plane * p, plane * q);
-  if (c.code != kPA)
-    Init(c.code);
-  else if (c.devant)
-    Init(0, c.t, E);
-  else
-    Init(c.t, c.t, c.t, E);
+  InitProduits(plane * p, plane * q);
 }
 
 void CoupSeg::InitCoup(XPoint3 const* pq, XPlan const& plane)
@@ -149,13 +142,7 @@ void CoupSeg::InitCoup(XPoint3 const* pq, XPlan const& plane)
 
 void CoupSeg::InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane)
 {
-  CoupePlan const c = CouperParProduits(plane * p, plane * q);
-  if (c.code != kPA)
-    Init(c.code);
-  else if (c.devant)
-    Init(0, c.t, E);
-  else
-    Init(c.t, c.t, c.t, E);
+  InitProduits(plane * p, plane * q);
 }
 
 void CoupSeg::InitCoup(PCercle const& circle, XPlan const& plane)
@@ -423,13 +410,7 @@ void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool rep
     }
   }
   out[count++] = E;
-  fNb = count;
-  if (count == 1)
-    fEtat = kCA;
-  else if (count == 2 && out[0] == 0)
-    fEtat = kVI;
-  else
-    fEtat = kPA;
+  FixeEtatFusion(count);
 }
 
 namespace {
@@ -495,10 +476,15 @@ void CoupSeg::FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t
   }
   if (count == 0 || out[count - 1] != E)
     out[count++] = E;
+  FixeEtatFusion(count);
+}
+
+void CoupSeg::FixeEtatFusion(std::int32_t count)
+{
   fNb = count;
   if (count == 1)
     fEtat = kCA;
-  else if (count == 2 && out[0] == 0)
+  else if (count == 2 && Cuts()[0] == 0)
     fEtat = kVI;
   else
     fEtat = kPA;

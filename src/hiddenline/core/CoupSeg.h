@@ -97,6 +97,10 @@ private:
   void CalculNbCoupure() const;
   void Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report);
   void FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
+  // The state of a merged list of count cuts: only E is hidden, [0, E] visible, the rest partial.
+  void FixeEtatFusion(std::int32_t count);
+  // The cut of a segment whose ends have the plane products d1 and d2.
+  void InitProduits(double d1, double d2);
   // Keeps a result longer than the capacity: in the store when it has room, truncated otherwise.
   void GardeResultat(CoupSeg const& result);
   void InverserPlein();

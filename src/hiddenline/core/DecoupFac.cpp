@@ -432,5 +432,5 @@ bool DecoupFac::EstBienForme() const
     end = rb.fin + 1;
     return true;
   });
-  return complete && ordered && last == E && end == n;
+  return complete && ordered && last == E && end <= n;
 }

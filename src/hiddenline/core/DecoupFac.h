@@ -94,8 +94,8 @@ public:
   bool RubanFusionable(std::int32_t s1, std::int32_t s2, std::int32_t y0, std::int32_t ymid, std::int32_t y2) const;
   // The number of band words of the ribbon starting at word `start`.
   std::int32_t GetTailleRuban(std::int32_t start) const;
-  // Whether the checks pass for the whole data: every ribbon closed, boundaries ascending, the
-  // last one E, all within the count and the capacity.
+  // Whether the data are whole: every ribbon closed, boundaries ascending, the last one E, all
+  // within the count and the capacity (a forced copy may leave spare E words after the end mark).
   bool EstBienForme() const;
 
   explicit DecoupFac(std::int32_t capacity) : fMax(capacity) {}
