@@ -811,3 +811,25 @@ TEST_F(FacePartitions, StoreIndicesAndFreeEntries)
   chain.SuprimeChainageSuivant(&m3);
   EXPECT_NE(chain.GetSuivant(), nullptr) << "a table not in the chain changes nothing";
 }
+
+TEST_F(FacePartitions, NonFiniteCornersGiveWholePartitions)
+{
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  double const inf = std::numeric_limits<double>::infinity();
+  XPlan const plane(XPoint3(5, 5, 0), XVecteur3(1, 0.2, 0));
+  for (double bad : {nan, inf, -inf}) {
+    for (int k = 0; k < 4; ++k) {
+      XPoint3 corners[4] = {kCoins[0], kCoins[1], kCoins[2], kCoins[3]};
+      corners[k].x = bad;
+      CoupFac f;
+      f.InitCoup(corners, plane);
+      EXPECT_NE(f.VisibleGlobal(), kND) << bad << " at corner " << k;
+      ExpectBienForme(f);
+      CoupSeg s;
+      s.InitCoup(corners[k], corners[(k + 1) % 4], plane);
+      if (s.GetEtat() == kPA) {
+        EXPECT_EQ(s.GetCoupure(s.GetNbCoupure() - 1), E) << bad << " at end " << k;
+      }
+    }
+  }
+}
