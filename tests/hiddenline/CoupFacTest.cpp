@@ -833,3 +833,46 @@ TEST_F(FacePartitions, NonFiniteCornersGiveWholePartitions)
     }
   }
 }
+
+TEST_F(FacePartitions, CopiesAndMergesStayInsideTheirOwnersRoom)
+{
+  alignas(16) static char smallZone[40000];
+  CoupFac::InitSurplu(smallZone, sizeof smallZone);
+  using FaceAvecPlace = AvecPlace<CoupFac, 4>;
+  std::vector<std::unique_ptr<FaceAvecPlace>> owners;
+  for (int round = 0; round < 120; ++round) {
+    auto src = std::make_unique<CoupFacE4>();
+    if (round % 2 == 0) {
+      Rubans(*src, 4 * (2 + static_cast<std::int32_t>(rng_() % 1200)));
+    } else {
+      src->Init(kCA);
+      for (int k = 0; k < 2 + round % 5; ++k) {
+        CoupFac cut;
+        cut.InitCoup(kCoins, CoupeAleatoire(rng_).plane);
+        src->AjouterConcave(cut);
+      }
+    }
+    std::int32_t const capacity = 48 + static_cast<std::int32_t>(rng_() % 400);
+    owners.push_back(std::make_unique<FaceAvecPlace>(capacity));
+    FaceAvecPlace& owner = *owners.back();
+    owner->Init(*src);
+    std::int32_t const n = src->GetNbCoupure();
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", " << n << " words into " << capacity);
+    EXPECT_TRUE(owner.GardesIntactes());
+    ExpectBienForme(*owner);
+    // Whole in its own room or in a store entry large enough; otherwise a forced copy.
+    if (n <= owner->GetDecoup().GetMax()) {
+      EXPECT_EQ(Mots(*owner), Mots(*src));
+    }
+    CoupFac cut;
+    cut.InitCoup(kCoins, CoupeAleatoire(rng_).plane);
+    owner->AjouterCA(cut);
+    EXPECT_TRUE(owner.GardesIntactes());
+    ExpectBienForme(*owner);
+    if (round % 3 == 0)
+      owners.erase(owners.begin());
+  }
+  owners.clear();
+  for (TableM* t = CoupFac::GetSurplu(); t != nullptr; t = t->GetSuivant())
+    EXPECT_EQ(t->GetNbUtilise(), 0) << "every entry handed back";
+}

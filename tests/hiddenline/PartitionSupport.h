@@ -5,36 +5,40 @@
 #include "foundation/AnomalyReportReader.h"
 #include "hiddenline/core/CoupSeg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-// A segment partition built in place at the end of a buffer with room for `capacity` cuts, the way
-// an engine object carries it; guard words after the room catch writes past it.
-class PartitionAvecPlace {
+// A partition built in place at the end of a buffer with room for `capacity` cuts or words, the
+// way an engine object carries it; guard words after the room catch writes past it. Header is the
+// number of words before the cuts (3 for a segment partition, 4 for a face partition).
+template <class P, std::size_t Header>
+class AvecPlace {
 public:
   static constexpr std::int32_t kGarde = 0x5A5A5A5A;
-  static constexpr std::int32_t kNbGardes = 8;
+  static constexpr std::size_t kNbGardes = 8;
 
-  explicit PartitionAvecPlace(std::int32_t capacity)
-    : words_(3 + static_cast<std::size_t>(capacity < 4 ? 4 : capacity) + kNbGardes, 0)
+  explicit AvecPlace(std::int32_t capacity)
+    : words_(Header + static_cast<std::size_t>(capacity) + kNbGardes + sizeof(P) / 4, 0)
   {
-    partition_ = new (words_.data()) CoupSeg();
+    partition_ = new (words_.data()) P();
     partition_->SetMaxCoupure(capacity);
-    for (std::size_t i = words_.size() - kNbGardes; i < words_.size(); ++i)
+    room_ = Header + static_cast<std::size_t>(std::max<std::int32_t>(capacity, (sizeof(P) / 4) - Header));
+    for (std::size_t i = room_; i < words_.size(); ++i)
       words_[i] = kGarde;
   }
-  ~PartitionAvecPlace() { partition_->~CoupSeg(); }
-  PartitionAvecPlace(PartitionAvecPlace const&) = delete;
-  PartitionAvecPlace& operator=(PartitionAvecPlace const&) = delete;
+  ~AvecPlace() { partition_->~P(); }
+  AvecPlace(AvecPlace const&) = delete;
+  AvecPlace& operator=(AvecPlace const&) = delete;
 
-  CoupSeg& operator*() { return *partition_; }
-  CoupSeg* operator->() { return partition_; }
+  P& operator*() { return *partition_; }
+  P* operator->() { return partition_; }
   bool GardesIntactes() const
   {
-    for (std::size_t i = words_.size() - kNbGardes; i < words_.size(); ++i)
+    for (std::size_t i = room_; i < words_.size(); ++i)
       if (words_[i] != kGarde)
         return false;
     return true;
@@ -42,8 +46,11 @@ public:
 
 private:
   std::vector<std::int32_t> words_;
-  CoupSeg* partition_ = nullptr;
+  std::size_t room_ = 0;
+  P* partition_ = nullptr;
 };
+
+using PartitionAvecPlace = AvecPlace<CoupSeg, 3>;
 
 // How many times the report holds the code under the label since the last clearing.
 inline std::int32_t NbAnomalies(std::int32_t code, std::string const& label)
