@@ -135,7 +135,7 @@ void EqConcave::Ajoute(EqPers const& piece)
   auto& source = const_cast<EqPers&>(piece);
   EqPers* copy = IsNotTailleDispo(source.GetTaille()) || GetOctetsDispo() < source.GetOctets()
                      ? nullptr
-                     : piece.Copie(GetSuivant(), GetTailleDispo(), GetFin());
+                     : piece.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
   if (!copy) {
     Anomaly(52, 165);
     return;

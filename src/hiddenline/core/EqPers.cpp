@@ -353,7 +353,7 @@ void EqListe::Ajoute(EqPers const& member)
   std::uint32_t const need = const_cast<EqPers&>(member).GetTaille();
   EqPers* copy = IsNotTailleDispo(need) || GetOctetsDispo() < const_cast<EqPers&>(member).GetOctets()
                      ? nullptr
-                     : member.Copie(GetSuivant(), GetTailleDispo(), GetFin());
+                     : member.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
   if (!copy) {
     ListAnomaly(19, 285);
     return;

@@ -13,7 +13,7 @@
 
 bool Faclip::PlansTiennent(std::int32_t n) const
 {
-  std::byte const* end = GetFin();
+  std::byte const* end = GetFinZone();
   auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<Faclip>();
   return end && end >= start && static_cast<std::size_t>(end - start) >= OctetsPlans(n);
 }
@@ -140,7 +140,7 @@ void EqFaceC::Init(XPoint3 const& centre, std::int32_t n, XPlan const* planes)
   fCentre = centre;
   fNb = 0;
   SetTailles(0, 0);
-  std::byte const* end = GetFin();
+  std::byte const* end = GetFinZone();
   auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<EqFaceC>();
   if (n <= 0 || !end || end < start || static_cast<std::size_t>(end - start) < Faclip::OctetsPlans(n))
     return;
