@@ -531,3 +531,27 @@ TEST_F(SegmentPartitions, StoreSizesComputeWideAndClampToZero)
   CoupSeg::InitSurplu(tooSmall, sizeof tooSmall);
   EXPECT_EQ(CoupSeg::GetSurplu(), nullptr);
 }
+
+TEST_F(SegmentPartitions, StretchMergeGivesTheSweepsList)
+{
+  // The unbounded merge goes stretch by stretch on strictly rising lists; the bounded one always
+  // sweeps cut by cut. With room for everything both give the same list, repeated cuts included.
+  for (int round = 0; round < 500; ++round) {
+    Cuts la = RandomList(rng_, static_cast<std::int32_t>(rng_() % 40));
+    Cuts lb = RandomList(rng_, static_cast<std::int32_t>(rng_() % 40));
+    if (round % 5 == 0 && la.size() > 2)
+      la.insert(la.begin() + 1, la[1]);
+    if (round % 7 == 0 && lb.size() > 2)
+      lb[1] = lb[0];
+    PartitionAvecPlace a(200), b(200);
+    Load(*a, la);
+    Load(*b, lb);
+    for (std::int32_t f : {0, 1}) {
+      PartitionAvecPlace stretches(200), sweep(200);
+      stretches->Ajouter(*a, *b, f);
+      sweep->AjouterP(*a, *b, f);
+      EXPECT_EQ(stretches->GetEtat(), sweep->GetEtat()) << round;
+      EXPECT_EQ(ListOf(*stretches), ListOf(*sweep)) << round << (f ? " visible" : " hidden");
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/CoupSegM.h"
+#include "hiddenline/core/PCercle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ void Anomalie(std::int32_t code, std::int32_t line, char const* label = "CoupSeg
 // A partition with no entry to answer for it: undetermined, no cuts.
 CoupSeg const& PartitionVide()
 {
-  static CoupSeg const empty;
+  static CoupSeg const empty{};
   return empty;
 }
 } // namespace
@@ -53,16 +54,16 @@ std::int32_t CoupSeg::GetLongueurUnite(double length)
 
 void CoupSeg::Libere()
 {
-  if (fEtat == '__RF' && fSurplu != nullptr)
+  if (fEtat == kRF && fSurplu != nullptr)
     fSurplu->UnSet(fNb);
-  if (fEtat == '__RF')
-    fEtat = '__ND';
+  if (fEtat == kRF)
+    fEtat = kND;
 }
 
 void CoupSeg::Vider()
 {
   Libere();
-  fEtat = '__ND';
+  fEtat = kND;
 }
 
 void CoupSeg::Init(std::int32_t code)
@@ -75,10 +76,10 @@ void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c)
 {
   Libere();
   if (a == b) {
-    fEtat = '__CA';
+    fEtat = kCA;
     return;
   }
-  fEtat = '__PA';
+  fEtat = kPA;
   Cuts()[0] = a;
   Cuts()[1] = b;
   Cuts()[2] = c;
@@ -88,7 +89,7 @@ void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c)
 void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
 {
   Libere();
-  fEtat = '__PA';
+  fEtat = kPA;
   if (a == b) {
     Cuts()[0] = c;
     Cuts()[1] = d;
@@ -104,7 +105,7 @@ void CoupSeg::Init(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t 
 
 void CoupSeg::InitCentre(std::int32_t code, std::int32_t a, std::int32_t b)
 {
-  if (code == '__VI')
+  if (code == kVI)
     Init(a, b, E);
   else if (a != 0)
     Init(0, a, b, E);
@@ -123,17 +124,17 @@ struct CoupePlan {
 CoupePlan CouperParProduits(double d1, double d2)
 {
   if (d1 >= 0 && d2 >= 0)
-    return {'__VI', 0, false};
+    return {kVI, 0, false};
   if (d1 <= 0 && d2 <= 0)
-    return {'__CA', 0, false};
-  return {'__PA', Coeff(d1, d1 - d2), d1 > 0};
+    return {kCA, 0, false};
+  return {kPA, Coeff(d1, d1 - d2), d1 > 0};
 }
 } // namespace
 
 void CoupSeg::InitCoup(XPoint3 const& p, XPoint3 const& q, XPlan const& plane)
 {
   CoupePlan const c = CouperParProduits(plane * p, plane * q);
-  if (c.code != '__PA')
+  if (c.code != kPA)
     Init(c.code);
   else if (c.devant)
     Init(0, c.t, E);
@@ -149,7 +150,7 @@ void CoupSeg::InitCoup(XPoint3 const* pq, XPlan const& plane)
 void CoupSeg::InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane)
 {
   CoupePlan const c = CouperParProduits(plane * p, plane * q);
-  if (c.code != '__PA')
+  if (c.code != kPA)
     Init(c.code);
   else if (c.devant)
     Init(0, c.t, E);
@@ -157,14 +158,19 @@ void CoupSeg::InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane)
     Init(c.t, c.t, c.t, E);
 }
 
+void CoupSeg::InitCoup(PCercle const& circle, XPlan const& plane)
+{
+  circle.Coupe(plane, *this);
+}
+
 void CoupSeg::InitTable(std::int32_t const* cuts, std::int32_t n)
 {
   Libere();
   if (n <= 0) {
-    fEtat = '__CA';
+    fEtat = kCA;
     return;
   }
-  fEtat = '__PA';
+  fEtat = kPA;
   if (n == 1) {
     Cuts()[0] = E;
     fNb = 1;
@@ -191,14 +197,14 @@ void CoupSeg::Init(CoupSeg const& source)
     return;
   Libere();
   std::int32_t const n = src.GetNbCoupure();
-  if (src.fEtat != '__PA') {
+  if (src.fEtat != kPA) {
     fEtat = src.fEtat;
     return;
   }
   if (n > fMax && fSurplu != nullptr) {
     std::int32_t const i = fSurplu->Set(src);
     if (i >= 0) {
-      fEtat = '__RF';
+      fEtat = kRF;
       fNb = i;
       return;
     }
@@ -214,7 +220,7 @@ std::int32_t CoupSeg::SetMaxCoupure(std::int32_t n)
 
 void CoupSeg::SetVraieTaille()
 {
-  std::int32_t const inline_ = fEtat == '__PA' ? GetNbCoupure() : 0;
+  std::int32_t const inline_ = fEtat == kPA ? GetNbCoupure() : 0;
   fMax = std::max(kMinCoupure, std::min(fMax, inline_));
 }
 
@@ -230,7 +236,7 @@ CoupSeg* CoupSeg::EntreeSurplu() const
 
 CoupSeg const* CoupSeg::Resolu() const
 {
-  if (fEtat != '__RF')
+  if (fEtat != kRF)
     return this;
   CoupSeg const* entry = EntreeSurplu();
   return entry != nullptr ? entry : &PartitionVide();
@@ -254,13 +260,13 @@ void CoupSeg::CalculNbCoupure() const
 std::int32_t CoupSeg::VisibleGlobal() const
 {
   std::int32_t const etat = Resolu()->fEtat;
-  return etat == '__ND' ? '__CA' : etat;
+  return etat == kND ? kCA : etat;
 }
 
 std::int32_t CoupSeg::GetNbCoupure() const
 {
   CoupSeg const* p = Resolu();
-  if (p->fEtat != '__PA')
+  if (p->fEtat != kPA)
     return 0;
   if (p->fNb <= 0)
     p->CalculNbCoupure();
@@ -269,7 +275,7 @@ std::int32_t CoupSeg::GetNbCoupure() const
 
 std::int64_t CoupSeg::GetTaille() const
 {
-  if (Resolu()->fEtat != '__PA')
+  if (Resolu()->fEtat != kPA)
     return EvalueTaille(kMinCoupure);
   return EvalueTaille(GetNbCoupure());
 }
@@ -277,9 +283,9 @@ std::int64_t CoupSeg::GetTaille() const
 std::int32_t CoupSeg::GetNbSousSegment() const
 {
   switch (Resolu()->fEtat) {
-  case '__PA':
+  case kPA:
     return GetNbCoupure() / 2;
-  case '__VI':
+  case kVI:
     return 1;
   default:
     return 0;
@@ -294,15 +300,15 @@ std::int32_t CoupSeg::GetCoupure(std::int32_t i) const
 
 std::int32_t CoupSeg::GetDebutSousSegment(std::int32_t i) const
 {
-  return Resolu()->fEtat == '__PA' ? GetCoupure(2 * i) : 0;
+  return Resolu()->fEtat == kPA ? GetCoupure(2 * i) : 0;
 }
 
 std::int32_t CoupSeg::GetFinSousSegment(std::int32_t i) const
 {
   switch (Resolu()->fEtat) {
-  case '__PA':
+  case kPA:
     return GetCoupure(2 * i + 1);
-  case '__VI':
+  case kVI:
     return E;
   default:
     return 0;
@@ -314,17 +320,17 @@ std::int32_t CoupSeg::GetFinSousSegment(std::int32_t i) const
 void CoupSeg::Inverser()
 {
   switch (fEtat) {
-  case '__VI':
-    fEtat = '__CA';
+  case kVI:
+    fEtat = kCA;
     return;
-  case '__CA':
-    fEtat = '__VI';
+  case kCA:
+    fEtat = kVI;
     return;
-  case '__RF':
+  case kRF:
     if (CoupSeg* entry = EntreeSurplu())
       entry->Inverser();
     return;
-  case '__PA':
+  case kPA:
     break;
   default:
     return;
@@ -358,7 +364,7 @@ void CoupSeg::InverserPlein()
     t.Inverser();
     std::int32_t const i = fSurplu->Set(t);
     if (i >= 0) {
-      fEtat = '__RF';
+      fEtat = kRF;
       fNb = i;
       return;
     }
@@ -377,48 +383,140 @@ void CoupSeg::InverserPlein()
 
 void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report)
 {
+  // Every list ends with E and the sweep stops before reaching E, so the next cut of an input is
+  // always within its list; a list that does not end with E is read as the empty list [E].
+  static constexpr std::int32_t kVide[1] = {E};
   Libere();
   std::int32_t const na = a.GetNbCoupure();
   std::int32_t const nb = b.GetNbCoupure();
-  std::int32_t const* ca = a.Cuts();
-  std::int32_t const* cb = b.Cuts();
+  std::int32_t const* ca = na > 0 && a.Cuts()[na - 1] == E ? a.Cuts() : kVide;
+  std::int32_t const* cb = nb > 0 && b.Cuts()[nb - 1] == E ? b.Cuts() : kVide;
   std::int32_t* out = Cuts();
   std::int32_t const room = fMax - 1;
   std::int32_t count = 0;
   std::int32_t ia = 0;
   std::int32_t ib = 0;
-  bool running = false;
-  std::int32_t x = 0;
-  while (x < E) {
-    if (ia < na && ca[ia] == x)
-      ++ia;
-    if (ib < nb && cb[ib] == x)
-      ++ib;
-    bool const visible = f + (ia & 1) + (ib & 1) >= 2;
-    if (visible != running) {
-      out[count++] = x;
-      running = visible;
-      if (count >= room) {
-        if (report)
-          Anomalie(225, __LINE__);
-        break;
-      }
+  std::int32_t nextA = ca[0];
+  std::int32_t nextB = cb[0];
+  std::int32_t va = 0;
+  std::int32_t vb = 0;
+  std::int32_t running = 0;
+  // Branch-free steps: the inputs' next cuts are not predictable, so every step does the same work
+  // and the output position moves only when the result toggles.
+  for (std::int32_t x = std::min(nextA, nextB); x < E; x = std::min(nextA, nextB)) {
+    std::int32_t const stepA = nextA == x;
+    std::int32_t const stepB = nextB == x;
+    ia += stepA;
+    ib += stepB;
+    va ^= stepA;
+    vb ^= stepB;
+    nextA = ca[ia];
+    nextB = cb[ib];
+    std::int32_t const visible = f + va + vb >= 2;
+    out[count] = x;
+    count += visible ^ running;
+    running = visible;
+    if (count >= room) {
+      if (report)
+        Anomalie(225, __LINE__);
+      break;
     }
-    x = std::min(ia < na ? ca[ia] : E, ib < nb ? cb[ib] : E);
   }
   out[count++] = E;
   fNb = count;
   if (count == 1)
-    fEtat = '__CA';
+    fEtat = kCA;
   else if (count == 2 && out[0] == 0)
-    fEtat = '__VI';
+    fEtat = kVI;
   else
-    fEtat = '__PA';
+    fEtat = kPA;
+}
+
+namespace {
+// Cuts that rise strictly from a non-negative start to a final E: each position then toggles an
+// input at most once, and the merge can go stretch by stretch.
+bool StrictementCroissante(std::int32_t const* c, std::int32_t n)
+{
+  if (n <= 0 || c[0] < 0 || c[n - 1] != CoupSeg::E)
+    return false;
+  std::int32_t falls = 0;
+  for (std::int32_t i = 0; i + 1 < n; ++i)
+    falls |= c[i] >= c[i + 1];
+  return falls == 0;
+}
+} // namespace
+
+// The sweep's result on strictly rising lists, reached by stretches instead of cuts: what both
+// show is the overlap of two stretches, what either shows is their union, and with no repeated cut
+// the pieces it gives never touch.
+void CoupSeg::FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
+{
+  std::int32_t const* ca = a.Cuts();
+  std::int32_t const* cb = b.Cuts();
+  std::int32_t const sa = a.fNb / 2;
+  std::int32_t const sb = b.fNb / 2;
+  std::int32_t* out = Cuts();
+  std::int32_t count = 0;
+  std::int32_t i = 0;
+  std::int32_t j = 0;
+  if (f == 0) {
+    while (i < sa && j < sb) {
+      std::int32_t const lo = std::max(ca[2 * i], cb[2 * j]);
+      std::int32_t const endA = ca[2 * i + 1];
+      std::int32_t const endB = cb[2 * j + 1];
+      std::int32_t const hi = std::min(endA, endB);
+      if (lo < hi) {
+        out[count++] = lo;
+        out[count++] = hi;
+      }
+      if (endA < endB) {
+        ++i;
+      } else if (endB < endA) {
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+  } else {
+    while (i < sa || j < sb) {
+      bool const takeA = j >= sb || (i < sa && ca[2 * i] <= cb[2 * j]);
+      std::int32_t const lo = takeA ? ca[2 * i] : cb[2 * j];
+      std::int32_t const hi = takeA ? ca[2 * i + 1] : cb[2 * j + 1];
+      i += takeA;
+      j += !takeA;
+      if (count > 0 && lo <= out[count - 1]) {
+        out[count - 1] = std::max(out[count - 1], hi);
+      } else {
+        out[count++] = lo;
+        out[count++] = hi;
+      }
+    }
+  }
+  if (count == 0 || out[count - 1] != E)
+    out[count++] = E;
+  fNb = count;
+  if (count == 1)
+    fEtat = kCA;
+  else if (count == 2 && out[0] == 0)
+    fEtat = kVI;
+  else
+    fEtat = kPA;
 }
 
 void CoupSeg::Ajouter(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
 {
-  Sweep(*a.Resolu(), *b.Resolu(), f, false);
+  CoupSeg const& ra = *a.Resolu();
+  CoupSeg const& rb = *b.Resolu();
+  std::int32_t const na = ra.GetNbCoupure();
+  std::int32_t const nb = rb.GetNbCoupure();
+  if (std::int64_t{na} - 1 + nb <= fMax && StrictementCroissante(ra.Cuts(), na) &&
+      StrictementCroissante(rb.Cuts(), nb)) {
+    Libere();
+    FusionParTroncons(ra, rb, f);
+    return;
+  }
+  Sweep(ra, rb, f, false);
 }
 
 void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
@@ -429,11 +527,11 @@ void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
 void CoupSeg::GardeResultat(CoupSeg const& result)
 {
   std::int32_t const n = result.GetNbCoupure();
-  if (result.fEtat != '__PA' || n <= fMax) {
+  if (result.fEtat != kPA || n <= fMax) {
     Init(result);
     return;
   }
-  if (fEtat == '__RF') {
+  if (fEtat == kRF) {
     if (CoupSeg* entry = EntreeSurplu()) {
       entry->InitTable(result.Cuts(), n);
       return;
@@ -443,7 +541,7 @@ void CoupSeg::GardeResultat(CoupSeg const& result)
   if (fSurplu != nullptr) {
     std::int32_t const i = fSurplu->Set(result);
     if (i >= 0) {
-      fEtat = '__RF';
+      fEtat = kRF;
       fNb = i;
       return;
     }
@@ -454,7 +552,7 @@ void CoupSeg::GardeResultat(CoupSeg const& result)
 namespace {
 std::int32_t Faible(std::int32_t code)
 {
-  return code == '__CA' ? '__VI' : '__CA';
+  return code == kCA ? kVI : kCA;
 }
 } // namespace
 
@@ -475,7 +573,7 @@ void CoupSeg::AjouterPA(CoupSeg const& other, std::int32_t code)
   }
   CoupSeg const& a = *Resolu();
   CoupSeg const& b = *other.Resolu();
-  std::int32_t const f = code == '__VI' ? 1 : 0;
+  std::int32_t const f = code == kVI ? 1 : 0;
   CoupSegE t;
   if (std::int64_t{a.GetNbCoupure()} - 1 + b.GetNbCoupure() <= CoupSegE::kCapacite)
     t.Ajouter(a, b, f);
@@ -503,7 +601,7 @@ void CoupSeg::AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code)
   }
   CoupSeg const& ra = *a.Resolu();
   CoupSeg const& rb = *b.Resolu();
-  std::int32_t const f = code == '__VI' ? 1 : 0;
+  std::int32_t const f = code == kVI ? 1 : 0;
   bool const aliased = &a == this || &b == this || &ra == Resolu() || &rb == Resolu();
   if (!aliased && std::int64_t{ra.GetNbCoupure()} - 1 + rb.GetNbCoupure() <= fMax) {
     Ajouter(ra, rb, f);
@@ -519,28 +617,28 @@ void CoupSeg::FusionConcave(CoupSeg const& a, CoupSeg const& b)
   CoupSegE onlyA;
   onlyA.Init(b);
   onlyA.Inverser();
-  onlyA.AjouterPA(a, '__CA');
+  onlyA.AjouterPA(a, kCA);
   CoupSegE onlyB;
   onlyB.Init(a);
   onlyB.Inverser();
-  onlyB.AjouterPA(b, '__CA');
-  onlyA.AjouterPA(onlyB, '__VI');
+  onlyB.AjouterPA(b, kCA);
+  onlyA.AjouterPA(onlyB, kVI);
   Init(onlyA);
 }
 
 void CoupSeg::AjouterConcave(CoupSeg const& other)
 {
   std::int32_t const go = other.VisibleGlobal();
-  if (go == '__CA')
+  if (go == kCA)
     return;
-  if (go == '__VI') {
+  if (go == kVI) {
     Inverser();
     return;
   }
   std::int32_t const gt = VisibleGlobal();
-  if (gt == '__CA') {
+  if (gt == kCA) {
     Init(other);
-  } else if (gt == '__VI') {
+  } else if (gt == kVI) {
     Init(other);
     Inverser();
   } else {
@@ -550,10 +648,10 @@ void CoupSeg::AjouterConcave(CoupSeg const& other)
 
 void CoupSeg::KillPetitSeg(std::int32_t len)
 {
-  if (VisibleGlobal() != '__PA')
+  if (VisibleGlobal() != kPA)
     return;
   CoupSegE mask;
-  mask.Init('__VI');
+  mask.Init(kVI);
   CoupSegE piece;
   std::int32_t const n = GetNbSousSegment();
   for (std::int32_t i = 0; i < n; ++i) {
@@ -565,9 +663,9 @@ void CoupSeg::KillPetitSeg(std::int32_t len)
       piece.Init(e, e, e, E);
     else
       piece.Init(0, s, e, E);
-    mask.AjouterPA(piece, '__CA');
+    mask.AjouterPA(piece, kCA);
   }
-  AjouterPA(mask, '__CA');
+  AjouterPA(mask, kCA);
 }
 
 // --- overflow store -------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // and the shared overflow store that takes lists too long for their owner.
 #pragma once
 
+#include "hiddenline/core/PersCodes.h"
+
 #include <cstdint>
 
 class CoupSegE;
@@ -18,7 +20,7 @@ struct XPoint3;
 class CoupSeg {
 public:
   // The end of a segment, or one whole turn of an arc.
-  static constexpr std::int32_t E = 1048576000;
+  static constexpr std::int32_t E = kPosE;
   static constexpr std::int32_t kMinCoupure = 4;
 
   CoupSeg() = default;
@@ -34,7 +36,7 @@ public:
   static std::int32_t GetLongueurUnite(double length);
 
   void Vider();
-  void Init() { fEtat = '__ND'; }
+  void Init() { fEtat = kND; }
   void Init(std::int32_t code);
   void Init(std::int32_t a, std::int32_t b, std::int32_t c);
   void Init(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
@@ -42,6 +44,7 @@ public:
   void InitCoup(XPoint3 const& p, XPoint3 const& q, XPlan const& plane);
   void InitCoup(XPoint3 const* pq, XPlan const& plane);
   void InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane);
+  void InitCoup(PCercle const& circle, XPlan const& plane);
   void Init(CoupSeg const& src);
   // Loads n cuts ending with E, truncated to the capacity with the visibility at the end kept.
   void InitTable(std::int32_t const* cuts, std::int32_t n);
@@ -49,7 +52,7 @@ public:
   // Shrinks the capacity to the cuts in use; it never grows.
   void SetVraieTaille();
 
-  bool EstVide() const { return fEtat == '__ND'; }
+  bool EstVide() const { return fEtat == kND; }
   std::int32_t GetEtat() const { return fEtat; }
   std::int32_t GetMaxCoupure() const { return fMax; }
   std::int32_t VisibleGlobal() const;
@@ -58,13 +61,13 @@ public:
   std::int32_t GetNbSousSegment() const;
   std::int32_t GetDebutSousSegment(std::int32_t i) const;
   std::int32_t GetFinSousSegment(std::int32_t i) const;
-  // Cut i of the list in use ('__RF' answers for its entry).
+  // Cut i of the list in use (kRF answers for its entry).
   std::int32_t GetCoupure(std::int32_t i) const;
 
   void Inverser();
   void AjouterPA(CoupSeg const& other, std::int32_t code);
   void AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code);
-  // The merge sweep of two partial partitions into this one; f = 1 when '__VI' dominates. Ajouter
+  // The merge sweep of two partial partitions into this one; f = 1 when kVI dominates. Ajouter
   // expects room for the worst case; AjouterP cuts the result off at the capacity and reports it.
   void Ajouter(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
   void AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
@@ -87,22 +90,24 @@ private:
 
   std::int32_t* Cuts() { return fCoupure; }
   std::int32_t const* Cuts() const { return fCoupure; }
-  // The partition that answers for this one: its overflow entry in '__RF', itself otherwise.
+  // The partition that answers for this one: its overflow entry in kRF, itself otherwise.
   CoupSeg const* Resolu() const;
   CoupSeg* EntreeSurplu() const;
   void Libere();
   void CalculNbCoupure() const;
   void Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report);
+  void FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f);
   // Keeps a result longer than the capacity: in the store when it has room, truncated otherwise.
   void GardeResultat(CoupSeg const& result);
   void InverserPlein();
 
   static CoupSegM* fSurplu;
 
-  std::int32_t fEtat = '__ND';
+  std::int32_t fEtat = kND;
   std::int32_t fMax = kMinCoupure;
   mutable std::int32_t fNb = 0;
-  std::int32_t fCoupure[kMinCoupure] = {};
+  // Read only up to the count, so a new partition leaves them as they are.
+  std::int32_t fCoupure[kMinCoupure];
 };
 
 // A partition with room for 100 cuts: every overflow entry and every merge temporary.
@@ -112,7 +117,7 @@ public:
   CoupSegE() : CoupSeg(kCapacite) {}
 
 private:
-  std::int32_t fSuite[kCapacite - kMinCoupure] = {};
+  std::int32_t fSuite[kCapacite - kMinCoupure];
 };
 
 static_assert(sizeof(CoupSeg) == 28 && sizeof(CoupSegE) == 412);

@@ -9,7 +9,7 @@ CoupSegM* CoupSegM::Construire(char* zone, std::uint64_t size)
   if (zone == nullptr || size < static_cast<std::uint64_t>(ArrondiSeize(sizeof(CoupSegM))))
     return nullptr;
   auto* store = new (zone) CoupSegM();
-  store->SetCapacite(size);
+  store->SetCapacite(size, size);
   store->Init();
   return store;
 }
@@ -59,7 +59,7 @@ void CoupSegM::UnSet(std::int32_t i)
   CoupSegE* entry = Get(i);
   if (entry == nullptr)
     return;
-  entry->fEtat = '__ND';
+  entry->fEtat = kND;
   entry->fNb = -1;
   Relache(i);
 }

@@ -18,13 +18,13 @@ std::int32_t NbEntreesPour(std::uint64_t size, std::int64_t first, std::int64_t 
   return static_cast<std::int32_t>(std::min<std::uint64_t>(n, std::numeric_limits<std::int32_t>::max()));
 }
 
-void TableM::SetCapacite(std::uint64_t size)
+void TableM::SetCapacite(std::uint64_t budget, std::uint64_t room)
 {
-  std::int32_t const budget = GetNbTab(size);
-  std::int32_t const room = size < static_cast<std::uint64_t>(fEntriesOffset)
-                              ? 0
-                              : NbEntreesPour(size - static_cast<std::uint64_t>(fEntriesOffset), fStride, fStride);
-  fMax = std::min(budget, room);
+  std::int32_t const allowed = GetNbTab(budget);
+  std::int32_t const fit = room < static_cast<std::uint64_t>(fEntriesOffset)
+                             ? 0
+                             : NbEntreesPour(room - static_cast<std::uint64_t>(fEntriesOffset), fStride, fStride);
+  fMax = std::min(allowed, fit);
 }
 
 char* TableM::GetAdresse(std::int32_t i) const

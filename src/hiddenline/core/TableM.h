@@ -45,22 +45,26 @@ public:
   std::int32_t GetMaxCoupure() const { return fMaxCoupure; }
   std::int32_t GetBase() const { return fBase; }
   TableM* GetSuivant() const { return fSuivant; }
+  // Bytes from this object's start to the end of its last entry.
+  std::int64_t GetOctets() const { return fEntriesOffset + fStride * fMax; }
 
 protected:
   // entriesOffset: bytes from the object's start to entry 0; stride: bytes from one entry to the next.
   TableM(std::int64_t entriesOffset, std::int64_t stride) : fEntriesOffset(entriesOffset), fStride(stride) {}
 
-  // Fixes the capacity for a zone of size bytes starting at this object: the budget's count,
-  // bounded by the entries that really fit.
-  void SetCapacite(std::uint64_t size);
+  // Fixes the capacity: the count the budget allows, bounded by the entries that really fit in the
+  // room bytes from this object's start.
+  void SetCapacite(std::uint64_t budget, std::uint64_t room);
+
   char* GetAdresse(std::int32_t i) const;
   // Lowers the free hint to i and, when i was the top entry in use, the in-use mark past every free
   // entry at the top.
   void Relache(std::int32_t i);
   void NoteCoupure(std::int32_t n);
-  void SetSuivant(TableM* t, std::int32_t base)
+  // Chains t after `from`, t's entries numbered from base on.
+  static void SetSuivantDe(TableM* from, TableM* t, std::int32_t base)
   {
-    fSuivant = t;
+    from->fSuivant = t;
     t->fBase = base;
   }
 
