@@ -4,6 +4,7 @@
 #include "foundation/BilanPers.h"
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/Faclip.h"
@@ -223,13 +224,13 @@ std::int32_t EqConcave::VoirC(PCercle const& c) const
   return Parity([&](EqPers const& piece) { return piece.VoirC(c); });
 }
 
-template <class Cut>
-void EqConcave::CutByPieces(CoupSeg& out, Cut&& cut) const
+template <class Temp, class Part, class Cut>
+void EqConcave::CutByPieces(Part& out, Cut&& cut) const
 {
   out.Init(fDefaut);
   if (fNb == 0)
     return;
-  CoupSegE part;
+  Temp part;
   for (EqPers* piece = GetFirst(); piece; piece = GetNext(piece)) {
     cut(*piece, part);
     out.AjouterConcave(part);
@@ -238,12 +239,17 @@ void EqConcave::CutByPieces(CoupSeg& out, Cut&& cut) const
 
 void EqConcave::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPieces(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(pq, part); });
+  CutByPieces<CoupSegE>(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(pq, part); });
 }
 
 void EqConcave::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPieces(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(c, part); });
+  CutByPieces<CoupSegE>(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(c, part); });
+}
+
+void EqConcave::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByPieces<CoupFacE2>(out, [&](EqPers const& piece, CoupFac& part) { piece.Couper(corners, part); });
 }
 
 void EqConcave::PartVisible(PersObj& object)

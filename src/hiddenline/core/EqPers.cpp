@@ -2,6 +2,7 @@
 #include "hiddenline/core/EqPers.h"
 
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/EqConcave.h"
 #include "hiddenline/core/Faclip.h"
@@ -503,6 +504,11 @@ void EqFixe::Couper(PCercle const&, CoupSeg& out) const
   out.Init(fCodeCoupe);
 }
 
+void EqFixe::Couper(XPoint3 const*, CoupFac& out) const
+{
+  out.Init(fCodeCoupe);
+}
+
 void EqAlias::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   if (!Manque(47))
@@ -515,15 +521,21 @@ void EqAlias::Couper(PCercle const& c, CoupSeg& out) const
     fCible->Couper(c, out);
 }
 
-template <class Cut>
-void EqListe::CutByMembers(std::int32_t anomaly, CoupSeg& out, Cut&& cut) const
+void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  if (!Manque(49))
+    fCible->Couper(corners, out);
+}
+
+template <class Temp, class Part, class Cut>
+void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
 {
   out.Init(fComplement);
   if (EstVide()) {
     ListAnomaly(anomaly, 500);
     return;
   }
-  CoupSegE part;
+  Temp part;
   for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
     cut(*m, part);
     out.AjouterPA(part, fVue);
@@ -534,10 +546,15 @@ void EqListe::CutByMembers(std::int32_t anomaly, CoupSeg& out, Cut&& cut) const
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByMembers(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByMembers(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+  CutByMembers<CoupSegE>(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+}
+
+void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
 }

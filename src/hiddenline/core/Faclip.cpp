@@ -2,6 +2,7 @@
 #include "hiddenline/core/Faclip.h"
 
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
@@ -237,11 +238,11 @@ std::int32_t EqFaceC::VoirB(XPoint3 const* pq) const
 
 // ---- cuts ----
 
-template <class PlaneCut>
-void Faclip::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
+template <class Temp, class Part, class PlaneCut>
+void Faclip::CutByPlanes(Part& out, PlaneCut&& cut) const
 {
   out.Init(fInterieur);
-  CoupSegE part;
+  Temp part;
   XPlan const* planes = Plans();
   for (std::int32_t i = 0; i < fNb; ++i) {
     cut(planes[i], part);
@@ -255,19 +256,24 @@ void Faclip::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
 
 void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
 }
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
 }
 
-template <class PlaneCut>
-void EqFaceC::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
+void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByPlanes<CoupFacE1>(out, [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
+}
+
+template <class Temp, class Part, class PlaneCut>
+void EqFaceC::CutByPlanes(Part& out, PlaneCut&& cut) const
 {
   out.Init(kVI);
-  CoupSegE part;
+  Temp part;
   XPlan const* planes = Plans();
   for (std::int32_t i = 0; i < fNb; ++i) {
     cut(planes[i], part);
@@ -281,10 +287,15 @@ void EqFaceC::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
 
 void EqFaceC::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
 }
 
 void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+}
+
+void EqFaceC::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByPlanes<CoupFacE1>(out, [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
 }
