@@ -2,12 +2,14 @@
 #include "hiddenline/core/Faclip.h"
 
 #include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
 #include "hiddenline/core/PersObj.h"
 
+#include <algorithm>
 #include <memory>
 
 // ---- Faclip ----
@@ -254,9 +256,49 @@ void Faclip::CutByPlanes(Part& out, PlaneCut&& cut) const
   }
 }
 
+// A convex region meets a segment in one stretch, so the plane-by-plane merge reduces to the
+// latest entering and the earliest leaving crossing, each the position a single plane's cut gives.
 void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  if (fInterieur != kVI && fInterieur != kCA) {
+    CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+    return;
+  }
+  // A plane's front is '__VI': it keeps the face occluder's outside and the clip region's inside.
+  bool const frontIsInside = fInterieur == kVI;
+  std::int32_t enter = 0;
+  std::int32_t leave = kPosE;
+  XPlan const* planes = Plans();
+  for (std::int32_t i = 0; i < fNb; ++i) {
+    double const d1 = planes[i] * pq[0];
+    double const d2 = planes[i] * pq[1];
+    bool const front = d1 >= 0 && d2 >= 0;
+    bool const behind = d1 <= 0 && d2 <= 0;
+    if (front || behind) {
+      if (front != frontIsInside) {
+        out.Init(fExterieur);
+        return;
+      }
+      continue;
+    }
+    std::int32_t const t = Coeff(d1, d1 - d2);
+    if ((d1 > 0) == frontIsInside)
+      leave = std::min(leave, t);
+    else
+      enter = std::max(enter, t);
+  }
+  if (enter >= leave)
+    out.Init(fExterieur);
+  else if (enter == 0 && leave == kPosE)
+    out.Init(fInterieur);
+  else if (fInterieur == kVI)
+    out.Init(enter, leave, kPosE);
+  else if (enter == 0)
+    out.Init(leave, leave, leave, kPosE);
+  else if (leave == kPosE)
+    out.Init(0, enter, kPosE);
+  else
+    out.Init(0, enter, leave, kPosE);
 }
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const
