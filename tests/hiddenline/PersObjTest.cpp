@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -346,5 +347,51 @@ TEST(PersGroupePlacement, RandomSequencesStayInsideTheirArea)
     EXPECT_LE(g.group->GetTaille(), std::max(g.group->GetTailleMax(), PersGroupe::kTaille));
     EXPECT_LE(g.group->GetSuivant(), static_cast<std::byte*>(g.area.End()));
     EXPECT_TRUE(g.area.GuardsIntact()) << round;
+  }
+}
+
+// Degenerate input gives an anomaly or a plain answer and a well-formed result, never a crash.
+TEST(PersSegDegenerate, NonFiniteEndsZeroLengthsAndDegenerateOccluders)
+{
+  gBilanPers.RAZGenerale();
+  double const inf = std::numeric_limits<double>::infinity();
+  Groupe g(4096);
+  for (XPoint3 const& bad : {XPoint3(std::nan(""), 0, 0), XPoint3(0, inf, 0), XPoint3(0, 0, -inf)})
+    g.group->AjouteSeg(XPoint3(1, 2, 3), bad, Plain());
+  EXPECT_EQ(g.group->GetNb(), 0) << "segments without finite ends are not committed";
+  EXPECT_EQ(NbAnomalies(942, "PersSeg"), 3);
+
+  struct Case {
+    char const* name;
+    XPlan plane;
+  };
+  Case const degenerate[] = {
+    {"zero normal", XPlan(XPoint3(), XVecteur3(0, 0, 0))},
+    {"not-a-number normal", XPlan(XPoint3(), XVecteur3(std::nan(""), 1, 0))},
+    {"infinite origin", XPlan(XPoint3(inf, 0, 0), XVecteur3(1, 0, 0))},
+  };
+  for (Case const& c : degenerate) {
+    SCOPED_TRACE(c.name);
+    Masques m;
+    m.list->AjouteFac(1, &c.plane);
+    PersSeg s;
+    s.Init(XPoint3(-5, 0, 0), XPoint3(5, 0, 0), Plain());
+    m.list->PartVisible(s);
+    std::int32_t const state = s.VisibleGlobal();
+    EXPECT_TRUE(state == kVI || state == kCA || state == kPA);
+    if (state == kPA) {
+      for (std::int32_t i = 0; i < s.GetCoupSeg().GetNbSousSegment(); ++i) {
+        EXPECT_GE(s.GetCoupSeg().GetDebutSousSegment(i), 0);
+        EXPECT_LE(s.GetCoupSeg().GetFinSousSegment(i), kPosE);
+      }
+    }
+  }
+  Masques m;
+  AddHalfSpace(*m.list, 0.0);
+  for (double x : {-1.0, 0.0, 1.0}) {
+    PersSeg point;
+    point.Init(XPoint3(x, 0, 0), XPoint3(x, 0, 0), Plain());
+    m.list->PartVisible(point);
+    EXPECT_EQ(point.VisibleGlobal(), x < 0 ? kCA : kVI) << "a zero-length segment is wholly on one side";
   }
 }

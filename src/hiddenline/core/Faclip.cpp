@@ -10,6 +10,7 @@
 #include "hiddenline/core/PersObj.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // ---- Faclip ----
@@ -272,6 +273,11 @@ void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
   for (std::int32_t i = 0; i < fNb; ++i) {
     double const d1 = planes[i] * pq[0];
     double const d2 = planes[i] * pq[1];
+    // A plane or a segment that is not finite decides nothing: the region does not act on it.
+    if (!std::isfinite(d1) || !std::isfinite(d2)) {
+      out.Init(fExterieur);
+      return;
+    }
     bool const front = d1 >= 0 && d2 >= 0;
     bool const behind = d1 <= 0 && d2 <= 0;
     if (front || behind) {

@@ -48,9 +48,8 @@ void PersSeg::Init(XPoint3 const& p, XPoint3 const& q, Attribut const& a)
 void PersSeg::Init(XPoint3 const* pq, CoupSeg const& c, Attribut const& a)
 {
   SetAttribut(a);
-  fDebut = pq[0];
-  fFin = pq[1];
-  fCoupSeg.Init(c);
+  if (SetEnds(pq[0], pq[1]))
+    fCoupSeg.Init(c);
   SetTailles(0, 0);
 }
 
@@ -70,10 +69,26 @@ void PersSeg::Init(PersSeg const& s, CoupSeg const& c)
 
 void PersSeg::SetContour(XPoint3 const& p, XPoint3 const& q)
 {
-  fDebut = p;
-  fFin = q;
-  fCoupSeg.Init(kVI);
+  if (SetEnds(p, q))
+    fCoupSeg.Init(kVI);
   SetTailles(0, 0);
+}
+
+bool PersSeg::SetEnds(XPoint3 const& p, XPoint3 const& q)
+{
+  auto finite = [](XPoint3 const& x) { return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z); };
+  if (finite(p) && finite(q)) {
+    fDebut = p;
+    fFin = q;
+    return true;
+  }
+  // An end that is not a number or infinite makes no segment: it stays undetermined, so it is
+  // neither cut nor committed.
+  Anomaly(942, 80);
+  fDebut.Init();
+  fFin.Init();
+  fCoupSeg.Vider();
+  return false;
 }
 
 // ---- measures ----

@@ -69,6 +69,8 @@ public:
 
 private:
   bool EstVideConst() const;
+  // Both ends when they are finite (true); otherwise anomaly 942 and an undetermined segment.
+  bool SetEnds(XPoint3 const& p, XPoint3 const& q);
   // Real bytes up to the end of a partition of n cuts.
   std::size_t OctetsPour(std::int32_t n) const;
   void SetPartitionCapacity();
