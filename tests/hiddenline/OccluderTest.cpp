@@ -463,3 +463,65 @@ TEST(FaclipOracle, FaceCutsMatchTheHalfSpaces)
   CoupFac::InitSurplu(nullptr, 0);
   EXPECT_GT(sampled, 100000);
 }
+
+namespace {
+
+// One piece over the edge (0,0,0)-(10,0,0) swept along z with its inside towards +y: face plane
+// y = 0 facing +y, sides x = 0 and x = 10 facing inwards.
+struct Piece {
+  Piece() : area(2048)
+  {
+    concave = area.Place<EqConcave>();
+    concave->Init(2048u);
+    concave->SetVue(kCA, kVI);
+    concave->AjouteFaceContour(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XVecteur3(0, 0, 1), XVecteur3(0, 1, 0));
+  }
+  EqPers const& Get() const { return *concave->GetFirst(); }
+  EngineArea area;
+  EqConcave* concave;
+};
+
+}  // namespace
+
+TEST(EqFaceCQuestions, SegmentsAgainstTheFacePlaneAndTheSides)
+{
+  Piece p;
+  ASSERT_EQ(p.concave->GetNb(), 1);
+  EqPers const& piece = p.Get();
+  struct Case {
+    char const* name;
+    XPoint3 a, b;
+    std::int32_t answer;
+  };
+  Case const cases[] = {
+    {"crossing the face plane inside the sides", {5, -3, 0}, {5, 3, 0}, kPA},
+    {"in front, its line meeting the face plane inside", {5, 2, 0}, {5, 6, 0}, kVI},
+    {"behind, its line meeting the face plane inside", {5, -6, 0}, {5, -2, 0}, kCA},
+    {"parallel to the face plane", {-50, 3, 0}, {50, 3, 0}, kND},
+    {"parallel and behind", {2, -3, 0}, {8, -3, 0}, kND},
+    {"meeting the face plane beyond a side", {20, -3, 0}, {20, 3, 0}, kND},
+  };
+  for (Case const& c : cases) {
+    XPoint3 const pq[2] = {c.a, c.b};
+    EXPECT_EQ(piece.VoirB(pq), c.answer) << c.name;
+  }
+  struct Cut {
+    char const* name;
+    XPoint3 a, b;
+    std::int32_t whole;
+  };
+  Cut const cuts[] = {
+    {"behind the face plane inside the sides", {2, -3, 0}, {8, -3, 0}, kCA},
+    {"in front inside the sides", {2, 3, 0}, {8, 3, 0}, kVI},
+    {"in front outside a side", {12, 3, 0}, {18, 3, 0}, kCA},
+  };
+  for (Cut const& c : cuts) {
+    XPoint3 const pq[2] = {c.a, c.b};
+    CoupSegE cut;
+    piece.Couper(pq, cut);
+    EXPECT_EQ(cut.VisibleGlobal(), c.whole) << c.name;
+  }
+  EXPECT_EQ(piece.VoirP(XPoint3(5, -1, 0)), kCA);
+  EXPECT_EQ(piece.VoirP(XPoint3(5, 1, 0)), kVI);
+  EXPECT_EQ(piece.VoirP(XPoint3(15, -1, 0)), kND) << "outside a side the piece does not decide";
+}

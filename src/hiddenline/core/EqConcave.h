@@ -18,6 +18,7 @@ public:
 
   static constexpr std::uint32_t EvalueTaille() { return kTaille; }
 
+  using EqPers::Init;
   void SetVue(std::int32_t view, std::int32_t defaut);
   std::int32_t GetVue() const { return fVue; }
   std::int32_t GetDefaut() const { return fDefaut; }
