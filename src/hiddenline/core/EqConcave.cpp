@@ -156,25 +156,15 @@ EqPers* EqConcave::GetFirst() const
 
 EqPers* EqConcave::GetNext(EqPers const* piece) const
 {
-  std::byte* next = const_cast<EqPers*>(piece)->GetSuivant();
-  return next < const_cast<EqConcave*>(this)->GetSuivant() ? reinterpret_cast<EqPers*>(next) : nullptr;
+  return reinterpret_cast<EqPers*>(SuivantDe(*piece));
 }
 
 void EqConcave::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<EqConcave>();
-  std::byte* at = GetSuite(octets);
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    auto* piece = reinterpret_cast<EqPers*>(at);
-    size += piece->GetTaille();
-    octets += piece->GetOctets();
-    at = piece->GetSuivant();
-  }
+  SetTaillesSuite(kTaille, Octets<EqConcave>(), fNb);
   // Past its capacity the occluder keeps its true size, so that nothing is appended over its pieces.
-  if (size > GetTailleMax())
+  if (GetTaille() > GetTailleMax())
     Anomaly(870, 200);
-  SetTailles(size, octets);
 }
 
 // Even-odd: a piece answering '__CA' (the thing lies within it) toggles the answer.

@@ -186,25 +186,15 @@ EqPers* EqListe::GetFirst() const
 
 EqPers* EqListe::GetNext(EqPers const* member) const
 {
-  std::byte* next = const_cast<EqPers*>(member)->GetSuivant();
-  return next < const_cast<EqListe*>(this)->GetSuivant() ? reinterpret_cast<EqPers*>(next) : nullptr;
+  return reinterpret_cast<EqPers*>(SuivantDe(*member));
 }
 
 void EqListe::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<EqListe>();
-  std::byte* at = GetSuite(octets);
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    auto* m = reinterpret_cast<EqPers*>(at);
-    size += m->GetTaille();
-    octets += m->GetOctets();
-    at = m->GetSuivant();
-  }
+  SetTaillesSuite(kTaille, Octets<EqListe>(), fNb);
   // A list past its capacity keeps its true size, so that nothing is appended over its members.
-  if (size > GetTailleMax())
+  if (GetTaille() > GetTailleMax())
     ListAnomaly(866, 120);
-  SetTailles(size, octets);
 }
 
 // ---- EqListe: building ----

@@ -13,13 +13,39 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+
+// The area between a fixed part's end and the area's end holds n planes.
+bool RoomForPlanes(std::byte const* start, std::byte const* end, std::int32_t n)
+{
+  return end && end >= start && static_cast<std::size_t>(end - start) >= Faclip::OctetsPlans(n);
+}
+
+// Starts from `inside`; each plane's cut, '__VI' in front, is merged with `outside` dominating unless
+// it is wholly `inside`, until the result is wholly `outside`.
+template <class Temp, class Part, class PlaneCut>
+void CutPlaneByPlane(Part& out, XPlan const* planes, std::int32_t n, std::int32_t inside, std::int32_t outside,
+                     PlaneCut&& cut)
+{
+  out.Init(inside);
+  Temp part;
+  for (std::int32_t i = 0; i < n; ++i) {
+    cut(planes[i], part);
+    if (part.VisibleGlobal() == inside)
+      continue;
+    out.AjouterPA(part, outside);
+    if (out.VisibleGlobal() == outside)
+      return;
+  }
+}
+
+}  // namespace
+
 // ---- Faclip ----
 
 bool Faclip::PlansTiennent(std::int32_t n) const
 {
-  std::byte const* end = GetFinZone();
-  auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<Faclip>();
-  return end && end >= start && static_cast<std::size_t>(end - start) >= OctetsPlans(n);
+  return RoomForPlanes(reinterpret_cast<std::byte const*>(this) + Octets<Faclip>(), GetFinZone(), n);
 }
 
 void Faclip::SetPlan(std::int32_t n, XPlan const* planes)
@@ -144,9 +170,7 @@ void EqFaceC::Init(XPoint3 const& centre, std::int32_t n, XPlan const* planes)
   fCentre = centre;
   fNb = 0;
   SetTailles(0, 0);
-  std::byte const* end = GetFinZone();
-  auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<EqFaceC>();
-  if (n <= 0 || !end || end < start || static_cast<std::size_t>(end - start) < Faclip::OctetsPlans(n))
+  if (n <= 0 || !RoomForPlanes(reinterpret_cast<std::byte const*>(this) + Octets<EqFaceC>(), GetFinZone(), n))
     return;
   for (std::int32_t i = 0; i < n; ++i)
     std::construct_at(Plans() + i, planes[i]);
@@ -241,28 +265,13 @@ std::int32_t EqFaceC::VoirB(XPoint3 const* pq) const
 
 // ---- cuts ----
 
-template <class Temp, class Part, class PlaneCut>
-void Faclip::CutByPlanes(Part& out, PlaneCut&& cut) const
-{
-  out.Init(fInterieur);
-  Temp part;
-  XPlan const* planes = Plans();
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    cut(planes[i], part);
-    if (part.VisibleGlobal() == fInterieur)
-      continue;
-    out.AjouterPA(part, fExterieur);
-    if (out.VisibleGlobal() == fExterieur)
-      return;
-  }
-}
-
 // A convex region meets a segment in one stretch, so the plane-by-plane merge reduces to the
 // latest entering and the earliest leaving crossing, each the position a single plane's cut gives.
 void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   if (fInterieur != kVI && fInterieur != kCA) {
-    CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+    CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, fInterieur, fExterieur,
+                              [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
     return;
   }
   // A plane's front is '__VI': it keeps the face occluder's outside and the clip region's inside.
@@ -309,41 +318,30 @@ void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, fInterieur, fExterieur,
+                            [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
 }
 
 void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  CutByPlanes<CoupFacE1>(out, [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
-}
-
-template <class Temp, class Part, class PlaneCut>
-void EqFaceC::CutByPlanes(Part& out, PlaneCut&& cut) const
-{
-  out.Init(kVI);
-  Temp part;
-  XPlan const* planes = Plans();
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    cut(planes[i], part);
-    if (part.VisibleGlobal() == kVI)
-      continue;
-    out.AjouterPA(part, kCA);
-    if (out.VisibleGlobal() == kCA)
-      return;
-  }
+  CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, fInterieur, fExterieur,
+                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
 }
 
 void EqFaceC::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, kVI, kCA,
+                            [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
 }
 
 void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes<CoupSegE>(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, kVI, kCA,
+                            [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
 }
 
 void EqFaceC::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  CutByPlanes<CoupFacE1>(out, [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
+  CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, kVI, kCA,
+                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
 }

@@ -58,8 +58,6 @@ private:
   bool PlansTiennent(std::int32_t n) const;
   template <class Side>
   std::int32_t Walk(Side&& side) const;
-  template <class Temp, class Part, class PlaneCut>
-  void CutByPlanes(Part& out, PlaneCut&& cut) const;
 
   std::int32_t fExterieur = kVI;
   std::int32_t fInterieur = kCA;
@@ -102,8 +100,6 @@ private:
   // '__ND' when behind a side plane, else the face plane's answer.
   template <class Side>
   std::int32_t Decide(std::int32_t anomaly, Side&& side) const;
-  template <class Temp, class Part, class PlaneCut>
-  void CutByPlanes(Part& out, PlaneCut&& cut) const;
 
   XPoint3 fCentre;
 };

@@ -77,6 +77,24 @@ bool PersElem::Engager(PersElem& child, bool childIsEmpty)
   return true;
 }
 
+void PersElem::SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::int32_t n)
+{
+  std::byte* at = GetSuite(octets);
+  for (std::int32_t i = 0; i < n; ++i) {
+    auto* child = reinterpret_cast<PersElem*>(at);
+    taille += child->GetTaille();
+    octets += child->GetOctets();
+    at = child->GetSuivant();
+  }
+  SetTailles(taille, octets);
+}
+
+std::byte* PersElem::SuivantDe(PersElem const& child) const
+{
+  std::byte* next = const_cast<PersElem&>(child).GetSuivant();
+  return next < const_cast<PersElem*>(this)->GetSuivant() ? next : nullptr;
+}
+
 std::byte* PersElem::AligneAdresse(void* where)
 {
   if (!where)

@@ -97,8 +97,10 @@ protected:
   // Adds a committed child's measures to this object's: only when the child is not empty and fits
   // both the budget and the area; its capacity is fixed to its true size first.
   bool Engager(PersElem& child, bool childIsEmpty);
-  // Leaves the area end of `other` in this object: for objects built in another's place.
-  void SetFin(std::byte const* end) { fFinZone = end; }
+  // Sizes of a header of `taille` logical and `octets` real bytes followed by n objects back to back.
+  void SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::int32_t n);
+  // The object after a committed child, or null after the last one.
+  std::byte* SuivantDe(PersElem const& child) const;
 
 private:
   static std::byte* AligneAdresse(void* where);

@@ -54,8 +54,7 @@ PersObj* PersGroupe::GetFirst() const
 
 PersObj* PersGroupe::GetNext(PersObj* child) const
 {
-  std::byte* next = child->GetSuivant();
-  return next < const_cast<PersGroupe*>(this)->GetSuivant() ? reinterpret_cast<PersObj*>(next) : nullptr;
+  return reinterpret_cast<PersObj*>(SuivantDe(*child));
 }
 
 template <class F>
@@ -71,13 +70,7 @@ void PersGroupe::ForEach(F&& f) const
 
 void PersGroupe::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<PersGroupe>();
-  ForEach([&](PersObj& child) {
-    size += child.GetTaille();
-    octets += child.GetOctets();
-  });
-  SetTailles(size, octets);
+  SetTaillesSuite(kTaille, Octets<PersGroupe>(), fNb);
 }
 
 std::uint32_t PersGroupe::GetTailleCopie()

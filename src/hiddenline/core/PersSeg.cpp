@@ -246,6 +246,14 @@ void PersSeg::PartVisible(EqPers& eq)
   SetTailles(0, 0);
 }
 
+void PersSeg::CoupeVisible(EqPers const& eq, CoupSeg& cut) const
+{
+  XPoint3 pq[2];
+  Ends(pq);
+  eq.Couper(pq, cut);
+  cut.AjouterPA(fCoupSeg, kCA);
+}
+
 void PersSeg::PartieVisible(PersGroupe& dest, EqPers& eq)
 {
   if (fCoupSeg.VisibleGlobal() == kCA)
@@ -254,11 +262,8 @@ void PersSeg::PartieVisible(PersGroupe& dest, EqPers& eq)
     Anomaly(259, 300);
     return;
   }
-  XPoint3 pq[2];
-  Ends(pq);
   CoupSegE cut;
-  eq.Couper(pq, cut);
-  cut.AjouterPA(fCoupSeg, kCA);
+  CoupeVisible(eq, cut);
   std::int32_t const state = cut.VisibleGlobal();
   if (state != kCA && state != kND)
     dest.AjouteSeg(*this, cut);
@@ -270,11 +275,8 @@ void PersSeg::PartieCache(PersGroupe& dest, EqPers& eq)
     Anomaly(260, 320);
     return;
   }
-  XPoint3 pq[2];
-  Ends(pq);
   CoupSegE cut;
-  eq.Couper(pq, cut);
-  cut.AjouterPA(fCoupSeg, kCA);
+  CoupeVisible(eq, cut);
   if (cut.VisibleGlobal() == kVI)
     return;
   cut.Inverser();

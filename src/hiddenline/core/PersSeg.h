@@ -74,6 +74,8 @@ private:
   // Real bytes up to the end of a partition of n cuts.
   std::size_t OctetsPour(std::int32_t n) const;
   void SetPartitionCapacity();
+  // The occluder's cut of the segment, hidden too where the segment already is.
+  void CoupeVisible(EqPers const& eq, CoupSeg& cut) const;
   void Ends(XPoint3* pq) const
   {
     pq[0] = fDebut;
