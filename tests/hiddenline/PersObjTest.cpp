@@ -395,3 +395,38 @@ TEST(PersSegDegenerate, NonFiniteEndsZeroLengthsAndDegenerateOccluders)
     EXPECT_EQ(point.VisibleGlobal(), x < 0 ? kCA : kVI) << "a zero-length segment is wholly on one side";
   }
 }
+
+TEST(PersSegCut, AClipListKeepsOnlyWhatLiesInsideItsRegion)
+{
+  EngineArea area(4096);
+  auto* clip = area.Place<EqListe>();
+  clip->Init(4096u, kVI);
+  clip->AjouteFixe(kPA);
+  XPlan const slab[2] = {XPlan(XPoint3(-2, 0, 0), XVecteur3(1, 0, 0)), XPlan(XPoint3(4, 0, 0), XVecteur3(-1, 0, 0))};
+  clip->AjouteClip(2, slab);
+  PersSeg s;
+  s.Init(XPoint3(-10, 0, 0), XPoint3(10, 0, 0), Plain());
+  clip->PartVisible(s);
+  ASSERT_EQ(s.GetNbSousElement(), 1);
+  EXPECT_NEAR(s.GetDebutSousElement(0).x, -2.0, 1e-6);
+  EXPECT_NEAR(s.GetFinSousElement(0).x, 4.0, 1e-6);
+}
+
+TEST(PersObjAuxiliaries, WorkZoneScratchListAndGroup)
+{
+  EngineArea zone(8192);
+  EqPers::InitAuxil(static_cast<char*>(zone.Start()), 4096);
+  ASSERT_NE(EqPers::fAuxil, nullptr);
+  EXPECT_EQ(EqPers::fAuxil->GetVue(), kCA);
+  EXPECT_EQ(EqPers::fAuxil->GetComplement(), kVI);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 4096u);
+  PersObj::InitAuxil(static_cast<char*>(zone.Start()) + 4096, 4096);
+  ASSERT_NE(PersObj::fAuxil, nullptr);
+  PersObj::fAuxil->AjoutePnt(XPoint3(1, 2, 3), Plain());
+  EXPECT_EQ(PersObj::fAuxil->GetNb(), 1);
+  EqPers::InitAuxil(nullptr, 0);
+  PersObj::InitAuxil(nullptr, 0);
+  EXPECT_EQ(EqPers::fAuxil, nullptr);
+  EXPECT_EQ(PersObj::fAuxil, nullptr);
+  EXPECT_TRUE(zone.GuardsIntact());
+}
