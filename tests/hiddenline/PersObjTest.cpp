@@ -430,3 +430,21 @@ TEST(PersObjAuxiliaries, WorkZoneScratchListAndGroup)
   EXPECT_EQ(PersObj::fAuxil, nullptr);
   EXPECT_TRUE(zone.GuardsIntact());
 }
+
+TEST(PersGroupeCut, ASingleChildIsForwardedWithoutASubGroup)
+{
+  Masques m;
+  AddHalfSpace(*m.list, 0.0);
+  Groupe g(4096);
+  g.group->AjouteSeg(XPoint3(-10, 0, 0), XPoint3(10, 0, 0), Plain());
+  Groupe vis(4096), hid(4096);
+  g.group->PartieVisibleCache(*vis.group, *hid.group, *m.list->GetFirst());
+  ASSERT_EQ(vis.group->GetNb(), 1);
+  ASSERT_EQ(hid.group->GetNb(), 1);
+  EXPECT_EQ(vis.group->GetFirst()->GetType(), PersObj::kSegment);
+  EXPECT_EQ(hid.group->GetFirst()->GetType(), PersObj::kSegment);
+  Groupe onlyVisible(4096);
+  g.group->PartieVisible(*onlyVisible.group, *m.list->GetFirst());
+  ASSERT_EQ(onlyVisible.group->GetNb(), 1);
+  EXPECT_EQ(onlyVisible.group->GetFirst()->GetType(), PersObj::kSegment);
+}
