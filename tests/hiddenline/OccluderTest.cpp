@@ -5,6 +5,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/EqConcave.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
@@ -418,4 +419,109 @@ TEST(EqFixeAndAlias, ConstantCutsAndMissingTargets)
   EXPECT_EQ(NbAnomalies(45, "EqAlias"), 1);
   alias->Init(l.list->GetFirst());
   EXPECT_EQ(alias->VoirP(XPoint3()), kPA);
+}
+
+// Face cuts read back row by row through the partition's segment walk, against the half-spaces at
+// the points of the face's parallelogram.
+TEST(FaclipOracle, FaceCutsMatchTheHalfSpaces)
+{
+  std::vector<char> overflow(1 << 20);
+  CoupFac::InitSurplu(overflow.data(), overflow.size());
+  Random r(6);
+  int sampled = 0;
+  for (int round = 0; round < 120; ++round) {
+    int const n = r.Int(1, 5);
+    std::vector<XPlan> planes = RandomRegion(r, n);
+    XPoint3 const c0 = r.Point(100);
+    XVecteur3 const u = r.Direction() * 120.0;
+    XVecteur3 const v = r.Direction() * 120.0;
+    XPoint3 const corners[4] = {c0, c0 + u, c0 + v, c0 + u + v};
+    Liste l(4096);
+    l.list->AjouteFac(n, planes.data());
+    CoupFacE2 cut;
+    l.list->GetFirst()->Couper(corners, cut);
+    CoupFacE2 listCut;
+    l.list->Couper(corners, listCut);
+    for (int row = 1; row < 40; ++row) {
+      std::int32_t const y = kPosE / 40 * row;
+      std::int32_t const line[4] = {0, y, kPosE, y};
+      CoupSegE along, listAlong;
+      cut.GetSeg(along, line);
+      listCut.GetSeg(listAlong, line);
+      for (int col = 1; col < 40; ++col) {
+        std::int32_t const x = kPosE / 40 * col;
+        XPoint3 const p = c0 + u * (double(x) / kPosE) + v * (double(y) / kPosE);
+        Where const w = Locate(planes, p);
+        if (w == Where::Near || DistanceToCut(along, x) < kPosE / 2000)
+          continue;
+        ++sampled;
+        EXPECT_EQ(VisibleAt(along, x), w == Where::Outside) << round << " " << row << " " << col;
+        EXPECT_EQ(VisibleAt(listAlong, x), w == Where::Outside) << round << " " << row << " " << col;
+      }
+    }
+  }
+  CoupFac::InitSurplu(nullptr, 0);
+  EXPECT_GT(sampled, 100000);
+}
+
+namespace {
+
+// One piece over the edge (0,0,0)-(10,0,0) swept along z with its inside towards +y: face plane
+// y = 0 facing +y, sides x = 0 and x = 10 facing inwards.
+struct Piece {
+  Piece() : area(2048)
+  {
+    concave = area.Place<EqConcave>();
+    concave->Init(2048u);
+    concave->SetVue(kCA, kVI);
+    concave->AjouteFaceContour(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XVecteur3(0, 0, 1), XVecteur3(0, 1, 0));
+  }
+  EqPers const& Get() const { return *concave->GetFirst(); }
+  EngineArea area;
+  EqConcave* concave;
+};
+
+}  // namespace
+
+TEST(EqFaceCQuestions, SegmentsAgainstTheFacePlaneAndTheSides)
+{
+  Piece p;
+  ASSERT_EQ(p.concave->GetNb(), 1);
+  EqPers const& piece = p.Get();
+  struct Case {
+    char const* name;
+    XPoint3 a, b;
+    std::int32_t answer;
+  };
+  Case const cases[] = {
+    {"crossing the face plane inside the sides", {5, -3, 0}, {5, 3, 0}, kPA},
+    {"in front, its line meeting the face plane inside", {5, 2, 0}, {5, 6, 0}, kVI},
+    {"behind, its line meeting the face plane inside", {5, -6, 0}, {5, -2, 0}, kCA},
+    {"parallel to the face plane", {-50, 3, 0}, {50, 3, 0}, kND},
+    {"parallel and behind", {2, -3, 0}, {8, -3, 0}, kND},
+    {"meeting the face plane beyond a side", {20, -3, 0}, {20, 3, 0}, kND},
+  };
+  for (Case const& c : cases) {
+    XPoint3 const pq[2] = {c.a, c.b};
+    EXPECT_EQ(piece.VoirB(pq), c.answer) << c.name;
+  }
+  struct Cut {
+    char const* name;
+    XPoint3 a, b;
+    std::int32_t whole;
+  };
+  Cut const cuts[] = {
+    {"behind the face plane inside the sides", {2, -3, 0}, {8, -3, 0}, kCA},
+    {"in front inside the sides", {2, 3, 0}, {8, 3, 0}, kVI},
+    {"in front outside a side", {12, 3, 0}, {18, 3, 0}, kCA},
+  };
+  for (Cut const& c : cuts) {
+    XPoint3 const pq[2] = {c.a, c.b};
+    CoupSegE cut;
+    piece.Couper(pq, cut);
+    EXPECT_EQ(cut.VisibleGlobal(), c.whole) << c.name;
+  }
+  EXPECT_EQ(piece.VoirP(XPoint3(5, -1, 0)), kCA);
+  EXPECT_EQ(piece.VoirP(XPoint3(5, 1, 0)), kVI);
+  EXPECT_EQ(piece.VoirP(XPoint3(15, -1, 0)), kND) << "outside a side the piece does not decide";
 }

@@ -1,4 +1,6 @@
 // The engine's circle: the circle through three points and where a whole circle meets a plane.
+#include "EngineAreaSupport.h"
+
 #include "hiddenline/core/PCercle.h"
 #include "hiddenline/core/Envelope.h"
 
@@ -217,4 +219,50 @@ TEST(PCercleArcs, BoxIsTheCubeOfTheRadius)
   EXPECT_EQ(e.GetRayon(), 2.0);
   ExpectPoint(e.GetMin(), XPoint3(3, 3, 3));
   ExpectPoint(e.GetMax(), XPoint3(7, 7, 7));
+}
+
+// The whole circle cut by a plane: each sampled angle is visible exactly where its point is in front.
+TEST(PCercleCut, PartitionOfTheWholeCircleMatchesThePointSides)
+{
+  std::srand(17);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * (std::rand() / double(RAND_MAX)); };
+  int crossed = 0;
+  for (int i = 0; i < 500; ++i) {
+    XVecteur3 n(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    XVecteur3 m(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    if (n.Norme() < 0.1 || m.Norme() < 0.1)
+      continue;
+    n.Normer(1.0);
+    PCercle c;
+    c.Init(XPoint3(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)), n, uniform(10, 100));
+    XPlan const plane(c.GetCentre() + XVecteur3(uniform(-80, 80), uniform(-80, 80), uniform(-80, 80)), m);
+    CoupSegE cut;
+    c.Coupe(plane, cut);
+    crossed += cut.VisibleGlobal() == '__PA';
+    for (int k = 0; k < 360; ++k) {
+      std::int32_t const pos = kTurnE / 360 * k + kTurnE / 720;
+      XPoint3 const p = c.GetPointCoeff(pos);
+      if (plane.Distance(p) < 0.05)
+        continue;
+      EXPECT_EQ(VisibleAt(cut, pos), plane * p > 0) << i << " " << k;
+    }
+    // Which side the arc lies on agrees with its own samples.
+    PCercle arc = c;
+    arc.SetCoupe(c.GetPoint(0.3), c.GetPoint(1.0), c.GetPoint(2.2));
+    int front = 0, back = 0;
+    for (int k = 0; k <= 100; ++k) {
+      double const d = plane * arc.GetPoint(0.3 + 1.9 * k / 100);
+      front += d > 1;
+      back += d < -1;
+    }
+    std::int32_t const side = arc.Voir(plane);
+    if (side == '__VI') {
+      EXPECT_EQ(back, 0) << i;
+    } else if (side == '__CA') {
+      EXPECT_EQ(front, 0) << i;
+    } else {
+      EXPECT_TRUE(front > 0 || back > 0) << i;
+    }
+  }
+  EXPECT_GT(crossed, 100);
 }

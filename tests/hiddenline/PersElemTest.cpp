@@ -26,7 +26,7 @@ public:
   bool Remplir(std::uint32_t n, std::int32_t first)
   {
     std::size_t octets = Octets<Feuille>() + Aligne(4 * static_cast<std::size_t>(n));
-    if (GetTailleMax() < kTete + 4 * n || GetFin() - GetSuite(0) < static_cast<std::ptrdiff_t>(octets))
+    if (GetTailleMax() < kTete + 4 * n || GetFinZone() - GetSuite(0) < static_cast<std::ptrdiff_t>(octets))
       return false;
     auto* entries = reinterpret_cast<std::int32_t*>(GetSuite(Octets<Feuille>()));
     for (std::uint32_t i = 0; i < n; ++i)
@@ -143,7 +143,7 @@ TEST(PersElemPlacement, ObjectsSitAlignedAndTheAreaEndIsKept)
     auto* leaf = PersElem::Placer<Feuille>(zone.start, zone.End());
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(leaf) % PersElem::kAlignement, 0u);
-    EXPECT_EQ(leaf->GetFin(), reinterpret_cast<std::byte const*>(zone.End()));
+    EXPECT_EQ(leaf->GetFinZone(), reinterpret_cast<std::byte const*>(zone.End()));
     EXPECT_EQ(leaf->GetTailleMax(), 0u);
     EXPECT_EQ(leaf->GetTaille(), Feuille::kTete);
     EXPECT_EQ(leaf->GetOctets() % PersElem::kAlignement, 0u);
@@ -183,7 +183,7 @@ TEST(PersElemSizes, TrueSizeFixesTheCapacityAndClosesTheArea)
   ASSERT_TRUE(leaf->Remplir(3, 0));
   leaf->SetVraieTaille();
   EXPECT_EQ(leaf->GetTailleMax(), 32u);
-  EXPECT_EQ(leaf->GetFin(), leaf->GetSuivant());
+  EXPECT_EQ(leaf->GetFinZone(), leaf->GetSuivant());
   EXPECT_EQ(leaf->GetOctetsDispo(), 0u);
   EXPECT_FALSE(leaf->Remplir(4, 0)) << "a committed object cannot grow";
 }

@@ -22,7 +22,7 @@ void Attribut::Init()
   fBase = nullptr;
 }
 
-void Attribut::Init(Attribut const& a)
+void Attribut::CopieApparence(Attribut const& a)
 {
   fTexture = a.fTexture;
   fEpais = a.fEpais;
@@ -30,6 +30,11 @@ void Attribut::Init(Attribut const& a)
   fCouleurSeg = a.fCouleurSeg;
   fCouleurFac = a.fCouleurFac;
   fLayer = a.fLayer;
+}
+
+void Attribut::Init(Attribut const& a)
+{
+  CopieApparence(a);
   fId = a.fId;
   fSousId = a.fSousId;
   fBase = a.fBase;
@@ -53,12 +58,7 @@ void ModifAttribut::Init()
 
 void ModifAttribut::Init(ModifAttribut const& m)
 {
-  fTexture = m.fTexture;
-  fEpais = m.fEpais;
-  fBrosse = m.fBrosse;
-  fCouleurSeg = m.fCouleurSeg;
-  fCouleurFac = m.fCouleurFac;
-  fLayer = m.fLayer;
+  CopieApparence(m);
   fHachure = m.fHachure;
   fFixeTexture = m.fFixeTexture;
   fFixeEpais = m.fFixeEpais;

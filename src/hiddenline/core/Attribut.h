@@ -48,6 +48,9 @@ public:
   DFlag const& GetDFlag() const { return fDessins; }
 
 protected:
+  // Texture, thickness, brush, both colours and layer.
+  void CopieApparence(Attribut const& a);
+
   std::int32_t fTexture = 0;
   std::int32_t fEpais = 0;
   std::uint32_t fBrosse = 0;

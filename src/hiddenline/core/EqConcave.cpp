@@ -4,6 +4,7 @@
 #include "foundation/BilanPers.h"
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/Faclip.h"
@@ -135,7 +136,7 @@ void EqConcave::Ajoute(EqPers const& piece)
   auto& source = const_cast<EqPers&>(piece);
   EqPers* copy = IsNotTailleDispo(source.GetTaille()) || GetOctetsDispo() < source.GetOctets()
                      ? nullptr
-                     : piece.Copie(GetSuivant(), GetTailleDispo(), GetFin());
+                     : piece.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
   if (!copy) {
     Anomaly(52, 165);
     return;
@@ -155,25 +156,15 @@ EqPers* EqConcave::GetFirst() const
 
 EqPers* EqConcave::GetNext(EqPers const* piece) const
 {
-  std::byte* next = const_cast<EqPers*>(piece)->GetSuivant();
-  return next < const_cast<EqConcave*>(this)->GetSuivant() ? reinterpret_cast<EqPers*>(next) : nullptr;
+  return reinterpret_cast<EqPers*>(SuivantDe(*piece));
 }
 
 void EqConcave::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<EqConcave>();
-  std::byte* at = GetSuite(octets);
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    auto* piece = reinterpret_cast<EqPers*>(at);
-    size += piece->GetTaille();
-    octets += piece->GetOctets();
-    at = piece->GetSuivant();
-  }
+  SetTaillesSuite(kTaille, Octets<EqConcave>(), fNb);
   // Past its capacity the occluder keeps its true size, so that nothing is appended over its pieces.
-  if (size > GetTailleMax())
+  if (GetTaille() > GetTailleMax())
     Anomaly(870, 200);
-  SetTailles(size, octets);
 }
 
 // Even-odd: a piece answering '__CA' (the thing lies within it) toggles the answer.
@@ -223,13 +214,13 @@ std::int32_t EqConcave::VoirC(PCercle const& c) const
   return Parity([&](EqPers const& piece) { return piece.VoirC(c); });
 }
 
-template <class Cut>
-void EqConcave::CutByPieces(CoupSeg& out, Cut&& cut) const
+template <class Temp, class Part, class Cut>
+void EqConcave::CutByPieces(Part& out, Cut&& cut) const
 {
   out.Init(fDefaut);
   if (fNb == 0)
     return;
-  CoupSegE part;
+  Temp part;
   for (EqPers* piece = GetFirst(); piece; piece = GetNext(piece)) {
     cut(*piece, part);
     out.AjouterConcave(part);
@@ -238,12 +229,17 @@ void EqConcave::CutByPieces(CoupSeg& out, Cut&& cut) const
 
 void EqConcave::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPieces(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(pq, part); });
+  CutByPieces<CoupSegE>(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(pq, part); });
 }
 
 void EqConcave::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPieces(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(c, part); });
+  CutByPieces<CoupSegE>(out, [&](EqPers const& piece, CoupSeg& part) { piece.Couper(c, part); });
+}
+
+void EqConcave::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByPieces<CoupFacE2>(out, [&](EqPers const& piece, CoupFac& part) { piece.Couper(corners, part); });
 }
 
 void EqConcave::PartVisible(PersObj& object)

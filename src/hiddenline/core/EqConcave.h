@@ -18,6 +18,7 @@ public:
 
   static constexpr std::uint32_t EvalueTaille() { return kTaille; }
 
+  using EqPers::Init;
   void SetVue(std::int32_t view, std::int32_t defaut);
   std::int32_t GetVue() const { return fVue; }
   std::int32_t GetDefaut() const { return fDefaut; }
@@ -49,14 +50,15 @@ public:
   // The default answer, toggled where an odd number of pieces cover the thing.
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
 
 private:
   void AddPiece(XPoint3 const& p, XPoint3 const& q, XPlan face, XPlan side1, XPlan side2, XVecteur3 const& w);
   template <class Ask>
   std::int32_t Parity(Ask&& ask) const;
-  template <class Cut>
-  void CutByPieces(CoupSeg& out, Cut&& cut) const;
+  template <class Temp, class Part, class Cut>
+  void CutByPieces(Part& out, Cut&& cut) const;
 
   std::int32_t fVue = kCA;
   std::int32_t fDefaut = kVI;

@@ -2,6 +2,7 @@
 #include "hiddenline/core/EqPers.h"
 
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/EqConcave.h"
 #include "hiddenline/core/Faclip.h"
@@ -185,25 +186,15 @@ EqPers* EqListe::GetFirst() const
 
 EqPers* EqListe::GetNext(EqPers const* member) const
 {
-  std::byte* next = const_cast<EqPers*>(member)->GetSuivant();
-  return next < const_cast<EqListe*>(this)->GetSuivant() ? reinterpret_cast<EqPers*>(next) : nullptr;
+  return reinterpret_cast<EqPers*>(SuivantDe(*member));
 }
 
 void EqListe::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<EqListe>();
-  std::byte* at = GetSuite(octets);
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    auto* m = reinterpret_cast<EqPers*>(at);
-    size += m->GetTaille();
-    octets += m->GetOctets();
-    at = m->GetSuivant();
-  }
+  SetTaillesSuite(kTaille, Octets<EqListe>(), fNb);
   // A list past its capacity keeps its true size, so that nothing is appended over its members.
-  if (size > GetTailleMax())
+  if (GetTaille() > GetTailleMax())
     ListAnomaly(866, 120);
-  SetTailles(size, octets);
 }
 
 // ---- EqListe: building ----
@@ -353,7 +344,7 @@ void EqListe::Ajoute(EqPers const& member)
   std::uint32_t const need = const_cast<EqPers&>(member).GetTaille();
   EqPers* copy = IsNotTailleDispo(need) || GetOctetsDispo() < const_cast<EqPers&>(member).GetOctets()
                      ? nullptr
-                     : member.Copie(GetSuivant(), GetTailleDispo(), GetFin());
+                     : member.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
   if (!copy) {
     ListAnomaly(19, 285);
     return;
@@ -503,6 +494,11 @@ void EqFixe::Couper(PCercle const&, CoupSeg& out) const
   out.Init(fCodeCoupe);
 }
 
+void EqFixe::Couper(XPoint3 const*, CoupFac& out) const
+{
+  out.Init(fCodeCoupe);
+}
+
 void EqAlias::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   if (!Manque(47))
@@ -515,15 +511,21 @@ void EqAlias::Couper(PCercle const& c, CoupSeg& out) const
     fCible->Couper(c, out);
 }
 
-template <class Cut>
-void EqListe::CutByMembers(std::int32_t anomaly, CoupSeg& out, Cut&& cut) const
+void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  if (!Manque(49))
+    fCible->Couper(corners, out);
+}
+
+template <class Temp, class Part, class Cut>
+void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
 {
   out.Init(fComplement);
   if (EstVide()) {
     ListAnomaly(anomaly, 500);
     return;
   }
-  CoupSegE part;
+  Temp part;
   for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
     cut(*m, part);
     out.AjouterPA(part, fVue);
@@ -534,10 +536,15 @@ void EqListe::CutByMembers(std::int32_t anomaly, CoupSeg& out, Cut&& cut) const
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByMembers(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByMembers(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+  CutByMembers<CoupSegE>(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+}
+
+void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
 }

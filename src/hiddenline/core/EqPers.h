@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CoupFac;
 class CoupSeg;
 class Envelope;
 class EqConcave;
@@ -53,6 +54,8 @@ public:
   // stretch.
   virtual void Couper(XPoint3 const* pq, CoupSeg& out) const = 0;
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
+  // Cuts a face (four corners) into a face partition.
+  virtual void Couper(XPoint3 const* corners, CoupFac& out) const = 0;
 
   // Makes the object remove from its own partition what this occluder hides.
   virtual void PartVisible(PersObj& object) = 0;
@@ -94,6 +97,7 @@ public:
   std::int32_t VoirC(PCercle const&) const override { return fCode; }
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   // Hides the whole object unless the answer is '__VI'.
   void PartVisible(PersObj& object) override;
 
@@ -129,6 +133,7 @@ public:
   std::int32_t ExactVoirC(PCercle const& c) const override;
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
 
 private:
@@ -216,11 +221,12 @@ public:
   // The complement where no member hides, the view code where one does.
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
 
 private:
-  template <class Cut>
-  void CutByMembers(std::int32_t anomaly, CoupSeg& out, Cut&& cut) const;
+  template <class Temp, class Part, class Cut>
+  void CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const;
   template <class Quick>
   std::int32_t QuickAnswer(std::int32_t anomaly, Quick&& ask) const;
   template <class Quick, class Exact>

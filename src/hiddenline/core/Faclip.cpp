@@ -2,20 +2,50 @@
 #include "hiddenline/core/Faclip.h"
 
 #include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
 #include "hiddenline/core/PersObj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+
+namespace {
+
+// The area between a fixed part's end and the area's end holds n planes.
+bool RoomForPlanes(std::byte const* start, std::byte const* end, std::int32_t n)
+{
+  return end && end >= start && static_cast<std::size_t>(end - start) >= Faclip::OctetsPlans(n);
+}
+
+// Starts from `inside`; each plane's cut, '__VI' in front, is merged with `outside` dominating unless
+// it is wholly `inside`, until the result is wholly `outside`.
+template <class Temp, class Part, class PlaneCut>
+void CutPlaneByPlane(Part& out, XPlan const* planes, std::int32_t n, std::int32_t inside, std::int32_t outside,
+                     PlaneCut&& cut)
+{
+  out.Init(inside);
+  Temp part;
+  for (std::int32_t i = 0; i < n; ++i) {
+    cut(planes[i], part);
+    if (part.VisibleGlobal() == inside)
+      continue;
+    out.AjouterPA(part, outside);
+    if (out.VisibleGlobal() == outside)
+      return;
+  }
+}
+
+}  // namespace
 
 // ---- Faclip ----
 
 bool Faclip::PlansTiennent(std::int32_t n) const
 {
-  std::byte const* end = GetFin();
-  auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<Faclip>();
-  return end && end >= start && static_cast<std::size_t>(end - start) >= OctetsPlans(n);
+  return RoomForPlanes(reinterpret_cast<std::byte const*>(this) + Octets<Faclip>(), GetFinZone(), n);
 }
 
 void Faclip::SetPlan(std::int32_t n, XPlan const* planes)
@@ -140,9 +170,7 @@ void EqFaceC::Init(XPoint3 const& centre, std::int32_t n, XPlan const* planes)
   fCentre = centre;
   fNb = 0;
   SetTailles(0, 0);
-  std::byte const* end = GetFin();
-  auto const* start = reinterpret_cast<std::byte const*>(this) + Octets<EqFaceC>();
-  if (n <= 0 || !end || end < start || static_cast<std::size_t>(end - start) < Faclip::OctetsPlans(n))
+  if (n <= 0 || !RoomForPlanes(reinterpret_cast<std::byte const*>(this) + Octets<EqFaceC>(), GetFinZone(), n))
     return;
   for (std::int32_t i = 0; i < n; ++i)
     std::construct_at(Plans() + i, planes[i]);
@@ -237,54 +265,83 @@ std::int32_t EqFaceC::VoirB(XPoint3 const* pq) const
 
 // ---- cuts ----
 
-template <class PlaneCut>
-void Faclip::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
-{
-  out.Init(fInterieur);
-  CoupSegE part;
-  XPlan const* planes = Plans();
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    cut(planes[i], part);
-    if (part.VisibleGlobal() == fInterieur)
-      continue;
-    out.AjouterPA(part, fExterieur);
-    if (out.VisibleGlobal() == fExterieur)
-      return;
-  }
-}
-
+// A convex region meets a segment in one stretch, so the plane-by-plane merge reduces to the
+// latest entering and the earliest leaving crossing, each the position a single plane's cut gives.
 void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  if (fInterieur != kVI && fInterieur != kCA) {
+    CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, fInterieur, fExterieur,
+                              [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+    return;
+  }
+  // A plane's front is '__VI': it keeps the face occluder's outside and the clip region's inside.
+  bool const frontIsInside = fInterieur == kVI;
+  std::int32_t enter = 0;
+  std::int32_t leave = kPosE;
+  XPlan const* planes = Plans();
+  for (std::int32_t i = 0; i < fNb; ++i) {
+    double const d1 = planes[i] * pq[0];
+    double const d2 = planes[i] * pq[1];
+    // A plane or a segment that is not finite decides nothing: the region does not act on it.
+    if (!std::isfinite(d1) || !std::isfinite(d2)) {
+      out.Init(fExterieur);
+      return;
+    }
+    bool const front = d1 >= 0 && d2 >= 0;
+    bool const behind = d1 <= 0 && d2 <= 0;
+    if (front || behind) {
+      if (front != frontIsInside) {
+        out.Init(fExterieur);
+        return;
+      }
+      continue;
+    }
+    std::int32_t const t = Coeff(d1, d1 - d2);
+    if ((d1 > 0) == frontIsInside)
+      leave = std::min(leave, t);
+    else
+      enter = std::max(enter, t);
+  }
+  if (enter >= leave)
+    out.Init(fExterieur);
+  else if (enter == 0 && leave == kPosE)
+    out.Init(fInterieur);
+  else if (fInterieur == kVI)
+    out.Init(enter, leave, kPosE);
+  else if (enter == 0)
+    out.Init(leave, leave, leave, kPosE);
+  else if (leave == kPosE)
+    out.Init(0, enter, kPosE);
+  else
+    out.Init(0, enter, leave, kPosE);
 }
 
 void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, fInterieur, fExterieur,
+                            [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
 }
 
-template <class PlaneCut>
-void EqFaceC::CutByPlanes(CoupSeg& out, PlaneCut&& cut) const
+void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  out.Init(kVI);
-  CoupSegE part;
-  XPlan const* planes = Plans();
-  for (std::int32_t i = 0; i < fNb; ++i) {
-    cut(planes[i], part);
-    if (part.VisibleGlobal() == kVI)
-      continue;
-    out.AjouterPA(part, kCA);
-    if (out.VisibleGlobal() == kCA)
-      return;
-  }
+  CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, fInterieur, fExterieur,
+                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
 }
 
 void EqFaceC::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, kVI, kCA,
+                            [&](XPlan const& q, CoupSeg& part) { part.InitCoup(pq, q); });
 }
 
 void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const
 {
-  CutByPlanes(out, [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+  CutPlaneByPlane<CoupSegE>(out, Plans(), fNb, kVI, kCA,
+                            [&](XPlan const& q, CoupSeg& part) { c.Coupe(q, part); });
+}
+
+void EqFaceC::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, kVI, kCA,
+                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
 }

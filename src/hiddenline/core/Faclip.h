@@ -49,6 +49,7 @@ public:
   // The inside code behind all planes, the outside code in front of any.
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
 
 private:
@@ -57,8 +58,6 @@ private:
   bool PlansTiennent(std::int32_t n) const;
   template <class Side>
   std::int32_t Walk(Side&& side) const;
-  template <class PlaneCut>
-  void CutByPlanes(CoupSeg& out, PlaneCut&& cut) const;
 
   std::int32_t fExterieur = kVI;
   std::int32_t fInterieur = kCA;
@@ -91,6 +90,7 @@ public:
   // '__VI' where the thing is inside the piece and in front of its face plane, '__CA' elsewhere.
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
+  void Couper(XPoint3 const* corners, CoupFac& out) const override;
   // A piece acts only through its concave occluder.
   void PartVisible(PersObj&) override {}
 
@@ -100,8 +100,6 @@ private:
   // '__ND' when behind a side plane, else the face plane's answer.
   template <class Side>
   std::int32_t Decide(std::int32_t anomaly, Side&& side) const;
-  template <class PlaneCut>
-  void CutByPlanes(CoupSeg& out, PlaneCut&& cut) const;
 
   XPoint3 fCentre;
 };

@@ -23,8 +23,8 @@ void PersElem::SetVraieTaille()
 {
   fTailleMax = GetTaille();
   std::byte const* end = GetSuite(fOctets);
-  if (!fFin || end < fFin)
-    fFin = end;
+  if (!fFinZone || end < fFinZone)
+    fFinZone = end;
 }
 
 std::uint32_t PersElem::GetTaille()
@@ -49,7 +49,7 @@ std::size_t PersElem::GetOctets()
 
 std::size_t PersElem::GetOctetsDispo()
 {
-  return fFin ? Reste(GetSuivant(), fFin) : 0;
+  return fFinZone ? Reste(GetSuivant(), fFinZone) : 0;
 }
 
 void PersElem::SetTailles(std::uint32_t taille, std::size_t octets)
@@ -60,15 +60,39 @@ void PersElem::SetTailles(std::uint32_t taille, std::size_t octets)
 
 bool PersElem::Engager(PersElem& child, bool childIsEmpty)
 {
-  if (childIsEmpty)
+  if (childIsEmpty || child.GetSuite(0) != GetSuivant())
     return false;
-  std::uint32_t taille = child.GetTaille();
-  std::size_t octets = child.GetOctets();
-  if (child.GetSuite(0) != GetSuivant() || !APlace(taille, octets))
-    return false;
+  // Fixed first: a child may give back room it reserved but does not use.
+  std::byte const* end = child.fFinZone;
+  std::uint32_t const capacity = child.fTailleMax;
   child.SetVraieTaille();
+  std::uint32_t const taille = child.GetTaille();
+  std::size_t const octets = child.GetOctets();
+  if (!APlace(taille, octets)) {
+    child.fTailleMax = capacity;
+    child.fFinZone = end;
+    return false;
+  }
   SetTailles(GetTaille() + taille, GetOctets() + octets);
   return true;
+}
+
+void PersElem::SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::int32_t n)
+{
+  std::byte* at = GetSuite(octets);
+  for (std::int32_t i = 0; i < n; ++i) {
+    auto* child = reinterpret_cast<PersElem*>(at);
+    taille += child->GetTaille();
+    octets += child->GetOctets();
+    at = child->GetSuivant();
+  }
+  SetTailles(taille, octets);
+}
+
+std::byte* PersElem::SuivantDe(PersElem const& child) const
+{
+  std::byte* next = const_cast<PersElem&>(child).GetSuivant();
+  return next < const_cast<PersElem*>(this)->GetSuivant() ? next : nullptr;
 }
 
 std::byte* PersElem::AligneAdresse(void* where)

@@ -37,7 +37,7 @@ public:
     if (!at || !end || Reste(at, end) < Octets<T>())
       return nullptr;
     T* object = new (at) T();
-    object->fFin = static_cast<std::byte const*>(end);
+    static_cast<PersElem*>(object)->fFinZone = static_cast<std::byte const*>(end);
     return object;
   }
 
@@ -72,7 +72,7 @@ public:
   // Where the next object of the area starts.
   std::byte* GetSuivant() { return GetSuite(GetOctets()); }
   // The end of the area the object may write into; null for an object that is not placed.
-  std::byte const* GetFin() const { return fFin; }
+  std::byte const* GetFinZone() const { return fFinZone; }
   // Real bytes between the object's end and the end of its area.
   std::size_t GetOctetsDispo();
   // Room after the object for one that budgets `taille` bytes and really takes `octets`.
@@ -85,7 +85,7 @@ public:
   {
     if (!APlace(besoin, Octets<T>()))
       return nullptr;
-    T* object = Placer<T>(GetSuivant(), fFin);
+    T* object = Placer<T>(GetSuivant(), fFinZone);
     if (object)
       object->SetTaille(GetTailleDispo());
     return object;
@@ -97,8 +97,10 @@ protected:
   // Adds a committed child's measures to this object's: only when the child is not empty and fits
   // both the budget and the area; its capacity is fixed to its true size first.
   bool Engager(PersElem& child, bool childIsEmpty);
-  // Leaves the area end of `other` in this object: for objects built in another's place.
-  void SetFin(std::byte const* end) { fFin = end; }
+  // Sizes of a header of `taille` logical and `octets` real bytes followed by n objects back to back.
+  void SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::int32_t n);
+  // The object after a committed child, or null after the last one.
+  std::byte* SuivantDe(PersElem const& child) const;
 
 private:
   static std::byte* AligneAdresse(void* where);
@@ -107,5 +109,5 @@ private:
   std::uint32_t fTaille = 0;
   std::uint32_t fTailleMax = 0;
   std::uint32_t fOctets = 0;
-  std::byte const* fFin = nullptr;
+  std::byte const* fFinZone = nullptr;
 };

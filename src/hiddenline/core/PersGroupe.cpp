@@ -5,6 +5,7 @@
 #include "foundation/XPlan.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersArret.h"
+#include "hiddenline/core/PersSeg.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ PersObj* PersGroupe::GetFirst() const
 
 PersObj* PersGroupe::GetNext(PersObj* child) const
 {
-  std::byte* next = child->GetSuivant();
-  return next < const_cast<PersGroupe*>(this)->GetSuivant() ? reinterpret_cast<PersObj*>(next) : nullptr;
+  return reinterpret_cast<PersObj*>(SuivantDe(*child));
 }
 
 template <class F>
@@ -70,13 +70,7 @@ void PersGroupe::ForEach(F&& f) const
 
 void PersGroupe::CalculTaille()
 {
-  std::uint32_t size = kTaille;
-  std::size_t octets = Octets<PersGroupe>();
-  ForEach([&](PersObj& child) {
-    size += child.GetTaille();
-    octets += child.GetOctets();
-  });
-  SetTailles(size, octets);
+  SetTaillesSuite(kTaille, Octets<PersGroupe>(), fNb);
 }
 
 std::uint32_t PersGroupe::GetTailleCopie()
@@ -143,7 +137,7 @@ void PersGroupe::Ajoute(PersObj& object)
     return;
   PersObj* copy = IsNotTailleDispo(object.GetTailleCopie())
                       ? nullptr
-                      : object.Copie(GetSuivant(), GetTailleDispo(), GetFin());
+                      : object.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
   if (!copy) {
     Anomaly(274, 140);
     return;
@@ -290,20 +284,6 @@ void PersGroupe::KillPetitSeg()
   ForEach([](PersObj& child) { child.KillPetitSeg(); });
 }
 
-std::uint32_t PersGroupe::GetTailleBDD()
-{
-  std::uint32_t total = 0;
-  ForEach([&](PersObj& child) { total += child.GetTailleBDD(); });
-  return total;
-}
-
-std::uint32_t PersGroupe::GetTailleBDDSeg()
-{
-  std::uint32_t total = 0;
-  ForEach([&](PersObj& child) { total += child.GetTailleBDDSeg(); });
-  return total;
-}
-
 // ---- cutting ----
 
 void PersGroupe::PartVisible(EqPers& eq)
@@ -419,4 +399,101 @@ void PersGroupe::Intersection(PersGroupe& dest, XPlan const& plane)
   dest.fPendant = sub;
   if (!sub->EstVide())
     dest.AjouteLeSuivant();
+}
+
+// ---- segments ----
+
+PersSeg* PersGroupe::NewSeg(std::int32_t anomaly)
+{
+  auto* s = PlaceSuivant<PersSeg>(PersSeg::EvalueTaille());
+  if (!s) {
+    Anomaly(anomaly, 400);
+    return nullptr;
+  }
+  s->SetTaille(s->GetTailleMax());
+  return s;
+}
+
+PersSeg* PersGroupe::GetSSeg()
+{
+  return NewSeg(785);
+}
+
+void PersGroupe::AjouteSuivantSeg(PersSeg& s)
+{
+  fPendant = nullptr;
+  if (reinterpret_cast<std::byte*>(&s) != GetSuivant()) {
+    Anomaly(296, 410);
+    return;
+  }
+  if (s.EstVide())
+    return;
+  Envelope box;
+  box.Init(s.GetDebut(), s.GetFin());
+  if (!Engage(s, box))
+    Anomaly(298, 415);
+}
+
+void PersGroupe::AjouteSeg(PersSeg const& s, CoupSeg const& c)
+{
+  if (PersSeg* added = NewSeg(281)) {
+    added->Init(s, c);
+    AjouteSuivantSeg(*added);
+  }
+}
+
+void PersGroupe::AjouteSeg(PersSeg const& s)
+{
+  if (PersSeg* added = NewSeg(279)) {
+    added->Init(s);
+    AjouteSuivantSeg(*added);
+  }
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const& p, XPoint3 const& q, Attribut const& a)
+{
+  if (PersSeg* added = NewSeg(278)) {
+    added->Init(p, q, a);
+    AjouteSuivantSeg(*added);
+  }
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const* pq, CoupSeg const& c, Attribut const& a)
+{
+  if (PersSeg* added = NewSeg(277)) {
+    added->Init(pq, c, a);
+    AjouteSuivantSeg(*added);
+  }
+}
+
+void PersGroupe::AjouteSeg(XPoint3 const* pq, Attribut const& a)
+{
+  if (PersSeg* added = NewSeg(275)) {
+    added->Init(pq[0], pq[1], a);
+    AjouteSuivantSeg(*added);
+  }
+}
+
+void PersGroupe::KillDoubleSeg()
+{
+  constexpr int kKept = 16;
+  PersSeg* kept[kKept];
+  int nKept = 0;
+  ForEach([&](PersObj& child) {
+    if (child.GetType() == kGroupe) {
+      static_cast<PersGroupe&>(child).KillDoubleSeg();
+      return;
+    }
+    if (child.GetType() != kSegment)
+      return;
+    auto& s = static_cast<PersSeg&>(child);
+    for (int i = 0; i < nKept; ++i) {
+      if (s.AMemeContour(*kept[i])) {
+        s.Vider();
+        return;
+      }
+    }
+    if (nKept < kKept)
+      kept[nKept++] = &s;
+  });
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class CoupSeg;
 class PersPnt;
+class PersSeg;
 
 // A header followed by its committed children, one after another in the order they were added.
 // A child placed at the free end belongs to the group only once committed; until then the next
@@ -47,6 +49,18 @@ public:
   void AjoutePnt(PersPnt const& p);
   void AjoutePnt(XPoint3 const& p, Attribut const& a);
 
+  // Places an uncommitted segment at the free end (anomaly 785 when short).
+  PersSeg* GetSSeg();
+  // Commits the segment placed last at the free end; its two ends widen the envelope.
+  void AjouteSuivantSeg(PersSeg& s);
+  void AjouteSeg(PersSeg const& s, CoupSeg const& c);
+  void AjouteSeg(PersSeg const& s);
+  void AjouteSeg(XPoint3 const& p, XPoint3 const& q, Attribut const& a);
+  void AjouteSeg(XPoint3 const* pq, CoupSeg const& c, Attribut const& a);
+  void AjouteSeg(XPoint3 const* pq, Attribut const& a);
+  // Empties every segment whose ends repeat one of the first 16 kept, group by group.
+  void KillDoubleSeg();
+
   void CalculTaille() override;
   std::uint32_t GetTailleMini() override { return kTaille; }
   std::uint32_t GetTailleCopie() override;
@@ -79,11 +93,11 @@ public:
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
   // The sub-group of what lies in the plane is committed into dest when it is not empty.
   void Intersection(PersGroupe& dest, XPlan const& plane) override;
-  std::uint32_t GetTailleBDD() override;
-  std::uint32_t GetTailleBDDSeg() override;
 
 private:
   void Reset();
+  // A segment at the free end, or null with the anomaly.
+  PersSeg* NewSeg(std::int32_t anomaly);
   // Commits the child at the free end; the envelope is widened by `box` unless still new.
   bool Engage(PersObj& child, Envelope const& box);
   template <class F>

@@ -57,9 +57,6 @@ public:
   virtual void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) = 0;
   // Copies what lies in the plane into a group.
   virtual void Intersection(PersGroupe& dest, XPlan const& plane) = 0;
-  // Bytes of database records the visible object will write.
-  virtual std::uint32_t GetTailleBDD() = 0;
-  virtual std::uint32_t GetTailleBDDSeg() { return GetTailleBDD(); }
 
   Attribut& GetAttribut() { return fAttribut; }
   Attribut const& GetAttribut() const { return fAttribut; }
@@ -75,7 +72,6 @@ protected:
 class PersPnt : public PersObj {
 public:
   static constexpr std::uint32_t kTaille = 116;
-  static constexpr std::uint32_t kTailleBDD = 132;
 
   static constexpr std::uint32_t EvalueTaille() { return kTaille; }
 
@@ -109,7 +105,6 @@ public:
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
   // Kept when its distance to the plane is not above its radius.
   void Intersection(PersGroupe& dest, XPlan const& plane) override;
-  std::uint32_t GetTailleBDD() override { return EstVide() ? 0 : kTailleBDD; }
 
 private:
   std::uint32_t fCouleur = 0;
