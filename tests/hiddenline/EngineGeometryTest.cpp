@@ -188,3 +188,127 @@ TEST(EnvelopeBox, StatesAndRadius)
   e.Init();
   EXPECT_TRUE(e.EstNouvelle());
 }
+
+TEST(EnvelopeBox, WideningFromEachState)
+{
+  Envelope box;
+  box.InitMinMax(XPoint3(0, 0, 0), XPoint3(2, 2, 2));
+  Envelope empty, full, fresh;
+  empty.InitVide();
+  full.InitPleine();
+  struct Case {
+    char const* name;
+    Envelope start;
+    Envelope added;
+    bool full;
+    XPoint3 min, max;
+  };
+  Envelope other;
+  other.Init(XPoint3(5, -1, 1), XPoint3(4, 1, 3));
+  Case const cases[] = {
+    {"empty added to a box", box, empty, false, {0, 0, 0}, {2, 2, 2}},
+    {"new added to a box", box, fresh, false, {0, 0, 0}, {2, 2, 2}},
+    {"full added to a box", box, full, true, {}, {}},
+    {"box added to empty", empty, other, false, {4, -1, 1}, {5, 1, 3}},
+    {"box added to new", fresh, other, false, {4, -1, 1}, {5, 1, 3}},
+    {"box added to full", full, other, true, {}, {}},
+    {"two boxes", box, other, false, {0, -1, 0}, {5, 2, 3}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Envelope e = c.start;
+    e.Ajoute(c.added);
+    EXPECT_EQ(e.EstPleine(), c.full);
+    if (!c.full) {
+      EXPECT_EQ(e.GetMin(), c.min);
+      EXPECT_EQ(e.GetMax(), c.max);
+    }
+  }
+  Envelope point;
+  point.Ajoute(XPoint3(3, 4, 5));
+  EXPECT_EQ(point.GetRayon(), 0.0);
+  EXPECT_EQ(point.GetCentre(), XPoint3(3, 4, 5));
+  full.Ajoute(XPoint3(1, 1, 1));
+  EXPECT_TRUE(full.EstPleine());
+  Envelope cube;
+  cube.Init(XPoint3(1, 1, 1), 2.0);
+  EXPECT_EQ(cube.GetRayon(), 2.0);
+  EXPECT_EQ(cube.GetMax(), XPoint3(3, 3, 3));
+}
+
+TEST(EnvelopeBox, GonfleThickensOnlyFlatAxes)
+{
+  Envelope flat;
+  flat.InitMinMax(XPoint3(0, 0, 5), XPoint3(10, 20, 5));
+  flat.Gonfle();
+  EXPECT_EQ(flat.GetMin().z, -995.0);
+  EXPECT_EQ(flat.GetMax().z, 1005.0);
+  EXPECT_DOUBLE_EQ(flat.GetRayon(), std::sqrt(25.0 + 100.0 + 1e6));
+  Envelope thick;
+  thick.InitMinMax(XPoint3(0, 0, 0), XPoint3(1, 2, 3));
+  Envelope before = thick;
+  thick.Gonfle();
+  EXPECT_EQ(thick.GetRayon(), before.GetRayon());
+  EXPECT_EQ(thick.GetMin(), before.GetMin());
+  Envelope empty;
+  empty.InitVide();
+  empty.Gonfle();
+  EXPECT_TRUE(empty.EstVide());
+}
+
+// The side answer against a brute-force check of the eight corners: a box wholly in front or
+// behind may still be answered '__PA' near the plane, never the wrong side.
+TEST(EnvelopeBox, VisibleGlobalNeverGivesTheWrongSide)
+{
+  std::srand(3);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * (std::rand() / double(RAND_MAX)); };
+  for (int i = 0; i < 3000; ++i) {
+    XPoint3 a(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100));
+    XPoint3 b(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100));
+    Envelope e;
+    e.Init(a, b);
+    XVecteur3 n(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    if (n.EstVide())
+      continue;
+    XPlan plane(XPoint3(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100)), n);
+    XPoint3 bottom[4], top[4];
+    e.GetBasHaut(bottom, top);
+    int front = 0, back = 0;
+    for (int k = 0; k < 4; ++k)
+      for (XPoint3 const& p : {bottom[k], top[k]}) {
+        double const d = plane * p;
+        front += d > 0;
+        back += d < 0;
+      }
+    int32_t const got = e.VisibleGlobal(plane);
+    if (got == '__VI') {
+      EXPECT_EQ(back, 0) << i;
+    } else if (got == '__CA') {
+      EXPECT_EQ(front, 0) << i;
+    }
+    if (front == 8 && plane * e.GetCentre() > plane * e.GetRayon()) {
+      EXPECT_EQ(got, '__VI') << i;
+    }
+  }
+  Envelope e;
+  e.InitMinMax(XPoint3(-1, -1, -1), XPoint3(1, 1, 1));
+  EXPECT_EQ(e.VisibleGlobal(XPlan(XPoint3(), XVecteur3(0, 0, 1))), '__PA') << "centre in the plane";
+  Envelope empty, full;
+  empty.InitVide();
+  full.InitPleine();
+  XPlan any(XPoint3(), XVecteur3(1, 0, 0));
+  EXPECT_EQ(empty.VisibleGlobal(any), '__CA');
+  EXPECT_EQ(full.VisibleGlobal(any), '__PA');
+  EXPECT_EQ(full.VisibleCentral(any), '__PA');
+}
+
+TEST(PVec3Observer, DistanceAndIntegerCopy)
+{
+  PVec3 eye = Eye(XPoint3(3, 4, 0));
+  EXPECT_DOUBLE_EQ(eye.Distance(XPoint3()), 5.0);
+  EXPECT_EQ(Direction(XVecteur3(1, 0, 0)).Distance(XPoint3(100, 0, 0)), 0.0);
+  PVec3 far = Eye(XPoint3(-2.7, 1e12, std::nan("")));
+  EXPECT_EQ(far.GetPoint3(), Point3(-2, INT32_MAX, INT32_MIN));
+  far.SetNul();
+  EXPECT_TRUE(far.IsNul());
+}

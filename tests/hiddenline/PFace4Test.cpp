@@ -1,10 +1,12 @@
 // Four-corner faces: support plane, coplanarity, bow-tie repair and the inner-corner search.
 #include "hiddenline/core/PFace4.h"
 
+#include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -154,4 +156,183 @@ TEST_F(Faces, CoinInterneFindsACornerInsideTheOthersAngle)
   // first corner met inside its wedge is corner 1, beyond the reflex corner 3.
   EXPECT_EQ(Face(cases[0].q).CoinInterne(), -1);
   EXPECT_EQ(Face(cases[4].q).CoinInterne(), 1);
+}
+
+namespace {
+
+// Concave corner of a simple planar quadrilateral in z = 0, from the signs of its corner turns.
+int16_t ConcaveCornerOracle(Quad const& q)
+{
+  double turns[4];
+  double area = 0;
+  for (int i = 0; i < 4; ++i) {
+    XPoint3 const& prev = q[(i + 3) % 4];
+    XPoint3 const& at = q[i];
+    XPoint3 const& next = q[(i + 1) % 4];
+    turns[i] = Cross2(at - prev, next - at);
+    area += q[i].x * next.y - next.x * q[i].y;
+  }
+  for (int16_t i = 0; i < 4; ++i)
+    if (turns[i] * area < 0)
+      return i;
+  return -1;
+}
+
+bool SegmentsCross(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+{
+  double const d1 = Cross2(b - a, c - a), d2 = Cross2(b - a, d - a);
+  double const d3 = Cross2(d - c, a - c), d4 = Cross2(d - c, b - c);
+  return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
+}  // namespace
+
+TEST_F(Faces, CoinConcaveAgreesWithCornerTurnsOnRandomSimpleQuads)
+{
+  std::srand(11);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * (std::rand() / double(RAND_MAX)); };
+  int checked = 0;
+  for (int n = 0; n < 4000; ++n) {
+    Quad q;
+    for (XPoint3& p : q)
+      p = XPoint3(uniform(-500, 500), uniform(-500, 500), 0);
+    if (SegmentsCross(q[0], q[1], q[2], q[3]) || SegmentsCross(q[1], q[2], q[3], q[0]))
+      continue;
+    bool nearLine = false;
+    for (int i = 0; i < 4; ++i) {
+      XVecteur3 const e = q[(i + 1) % 4] - q[i];
+      for (int j = 0; j < 4; ++j)
+        nearLine = nearLine || (j != i && j != (i + 1) % 4 && std::fabs(Cross2(e, q[j] - q[i])) / e.Norme() < 1.0);
+    }
+    if (nearLine)
+      continue;
+    ++checked;
+    PFace4 f = Face(q);
+    EXPECT_FALSE(f.EstPapillon()) << n;
+    EXPECT_EQ(f.CoinConcave(), ConcaveCornerOracle(q)) << n;
+    EXPECT_EQ(f.IsCoherent(), ConcaveCornerOracle(q) == -1) << n;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+TEST_F(Faces, ChecksOfTypicalFaces)
+{
+  struct Case {
+    char const* name;
+    Quad q;
+    int16_t confondu;
+    int16_t concave;
+    bool coherent;
+    bool convex;
+  };
+  Case const cases[] = {
+    {"square", {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}}, -1, -1, true, true},
+    {"folded: corners 0 and 2 nearly coincide", {{{0, 0, 0}, {100, 0, 0}, {1, 1, 0}, {0, 100, 0}}}, 20, 2, false,
+     false},
+    {"dart at corner 3", {{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {20, 20, 0}}}, -1, 3, false, false},
+    {"triangle with a doubled corner", {{{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 100.5, 0}}}, 2, 2, false,
+     false},
+    {"warped", {{{0, 0, 0}, {100, 0, 0}, {100, 100, 5}, {0, 100, 0}}}, -1, -1, false, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    PFace4 f = Face(c.q);
+    EXPECT_EQ(f.GetPresqueConfondu(), c.confondu);
+    EXPECT_EQ(f.CoinConcave(), c.concave);
+    EXPECT_EQ(f.IsCoherent(), c.coherent);
+    EXPECT_EQ(f.EstConvexe(), c.convex);
+  }
+  PFace4 bowtie = Face({{{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}});
+  EXPECT_EQ(bowtie.CoinConcave(), -2);
+  EXPECT_TRUE(Face({{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, 5, 5}}}).IsAplati());
+  EXPECT_FALSE(Face({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}).IsAplati());
+}
+
+TEST_F(Faces, StripsTileTheFaceAndReuseItsCorners)
+{
+  PFace4 f = Face({{{0, 0, 0}, {300, 0, 0}, {300, 250, 10}, {0, 250, 10}}});
+  EXPECT_EQ(f.GetNbSousFaceV(100), 3);
+  EXPECT_EQ(f.GetNbSousFaceH(100), 4);
+  EXPECT_EQ(f.GetNbSousFaceV(0), 1);
+  EXPECT_EQ(f.GetNbSousFaceV(std::nan("")), 1);
+  EXPECT_EQ(f.GetNbSousFaceV(1e-300), INT32_MAX);
+  for (bool vertical : {true, false}) {
+    int32_t const n = vertical ? 3 : 4;
+    double area = 0;
+    PFace4 previous;
+    for (int32_t i = 0; i < n; ++i) {
+      PFace4 s;
+      if (vertical)
+        f.GetSousFaceV(s, i, n);
+      else
+        f.GetSousFaceH(s, i, n);
+      area += s.GetAire();
+      if (i > 0 && vertical) {
+        EXPECT_EQ(s.GetPoint(2), previous.GetPoint(1));
+        EXPECT_EQ(s.GetPoint(3), previous.GetPoint(0));
+      }
+      if (i > 0 && !vertical) {
+        EXPECT_EQ(s.GetPoint(1), previous.GetPoint(0));
+        EXPECT_EQ(s.GetPoint(2), previous.GetPoint(3));
+      }
+      previous = s;
+    }
+    EXPECT_NEAR(area, f.GetAire(), 1e-6);
+  }
+  PFace4 first, last;
+  f.GetSousFaceV(first, 0, 3);
+  f.GetSousFaceV(last, 2, 3);
+  EXPECT_EQ(first.GetPoint(2), f.GetPoint(2));
+  EXPECT_EQ(first.GetPoint(3), f.GetPoint(3));
+  EXPECT_EQ(last.GetPoint(0), f.GetPoint(0));
+  EXPECT_EQ(last.GetPoint(1), f.GetPoint(1));
+}
+
+TEST_F(Faces, ConstructionsAroundAFace)
+{
+  PFace4 square;
+  square.InitCentre(XPoint3(1, 2, 3), XVecteur3(0, 0, 1), 5.0);
+  EXPECT_NEAR(square.GetAire(), 100.0, 1e-9);
+  EXPECT_NEAR(Distance(square.GetCentre(), XPoint3(1, 2, 3)), 0.0, 1e-12);
+  EXPECT_NEAR(square.GetMesureVolumePyramide(XPoint3(0, 0, 9)), 200.0, 1e-9);
+  PFace4 rect;
+  rect.InitCentre(XPoint3(), XVecteur3(0, 0, 1), XVecteur3(3, 4, 0));
+  EXPECT_NEAR(rect.GetAire(), 48.0, 1e-9);
+
+  PFace4 tri;
+  EXPECT_EQ(tri.Init3Test(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XPoint3(10, 10, 0)), 1);
+  EXPECT_EQ(tri.GetPoint(3), XPoint3(0, 10, 0));
+  EXPECT_EQ(tri.Init3Test(XPoint3(0, 0, 0), XPoint3(10, 0, 0), XPoint3(20, 0, 0)), 0);
+  EXPECT_EQ(tri.GetPoint(2), XPoint3());
+  EXPECT_EQ(tri.Init3Test(XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(10, 10, 0)), 0);
+
+  XPoint3 const cloud[] = {{0, 0, 0}, {10, 2, 0}, {4, 8, 0}, {-3, 5, 0}, {7, -1, 0}};
+  PFace4 box;
+  EXPECT_TRUE(box.InitFaceEnglobante(XPlan(XPoint3(), XVecteur3(0, 0, 1)), cloud, 5));
+  EXPECT_NEAR(box.GetAire(), 13.0 * 9.0, 1e-6);
+  EXPECT_FALSE(box.InitFaceEnglobante(cloud, 2));
+  EXPECT_FALSE(box.InitFaceEnglobante(cloud, 0));
+}
+
+TEST(PSegNearest, AgreesWithTheClampedProjection)
+{
+  std::srand(5);
+  auto uniform = [](double lo, double hi) { return lo + (hi - lo) * (std::rand() / double(RAND_MAX)); };
+  for (int n = 0; n < 2000; ++n) {
+    XPoint3 a(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100));
+    XPoint3 b(uniform(-100, 100), uniform(-100, 100), uniform(-100, 100));
+    XPoint3 p(uniform(-200, 200), uniform(-200, 200), uniform(-200, 200));
+    PSeg s;
+    s.Init(a, b);
+    XVecteur3 const d = b - a;
+    double const t = std::clamp(((p - a) * d) / (d * d), 0.0, 1.0);
+    XPoint3 const expected = a + d * t;
+    EXPECT_LT(Distance(s.GetProche(p), expected), 1e-3) << n;
+  }
+  PSeg zero;
+  zero.Init(XPoint3(1, 1, 1), XPoint3(1, 1, 1));
+  EXPECT_EQ(zero.GetProche(XPoint3(5, 5, 5)), XPoint3(1, 1, 1));
+  PSeg s;
+  s.Init(XPoint3(0, 0, 0), XPoint3(10, 0, 0));
+  EXPECT_EQ(s.GetProche(XPoint3(30, 4, 0)), XPoint3(10, 0, 0));
 }

@@ -23,6 +23,9 @@ struct BipO {
   XPoint3 GetFin() const { return end_; }
   bool EstUtile() const { return useful_ != 0; }
   bool EstTableau() const { return jamb_ != 0; }
+  void UnSet() { useful_ = 0; }
+  void SetTableau(uint8_t jamb) { jamb_ = jamb; }
+  void UnSetTableau() { jamb_ = 0; }
 
 private:
   XPoint3 start_;

@@ -3,6 +3,11 @@
 
 #include "foundation/XPoint.h"
 
+#include <cstdint>
+
+class PCercle;
+class XPlan;
+
 // The radius is the half-diagonal's length for a real box, or a marker: -1 empty (holds
 // nothing), -2 full (holds everything), -3 new (not computed yet).
 class Envelope {
@@ -14,9 +19,40 @@ public:
   void InitVide() { Reset(kEmpty); }
   void InitPleine() { Reset(kFull); }
   void InitMinMax(XPoint3 const& min, XPoint3 const& max);
+  // A box of radius 0 at p.
+  void Init(XPoint3 const& p);
+  // The box of two points, of n points.
+  void Init(XPoint3 const& a, XPoint3 const& b);
+  void Init(int32_t n, XPoint3 const* p);
+  // The cube of half-side r around p; its radius is r, not the half-diagonal's length.
+  void Init(XPoint3 const& p, double r);
+  void Init(Envelope const& e) { *this = e; }
+
+  // Widening: a full box stays full, an empty or new one becomes the box of what is added.
+  void Ajoute(XPoint3 const& p) { AjouteMinMax(p, p); }
+  // Two consecutive points.
+  void Ajoute(XPoint3 const* p) { Ajoute(2, p); }
+  void Ajoute(int32_t n, XPoint3 const* p);
+  void AjouteMinMax(XPoint3 const& min, XPoint3 const& max);
+  void Ajoute(Envelope const& e);
+  void Ajoute(PCercle const& c);
+  // Thickens each flat axis of a real box by 1 000 on both sides.
+  void Gonfle();
+  // The eight corners: bottom and top, each (min x, min y), (max x, min y), (max x, max y), (min x, max y).
+  void GetBasHaut(XPoint3* bottom, XPoint3* top) const;
+
+  // Where the box lies with respect to a plane: '__VI' in front, '__CA' behind, '__PA' across.
+  int32_t VisibleGlobal(XPlan const& p) const;
+  // The side of the centre.
+  int32_t VisibleCentral(XPlan const& p) const;
 
   bool EstVide() const { return radius_ == kEmpty; }
+  bool EstPleine() const { return radius_ == kFull; }
   bool EstNouvelle() const { return radius_ == kNew; }
+  bool EstReelle() const { return radius_ >= 0.0; }
+  XPoint3 GetMin() const { return min_; }
+  XPoint3 GetMax() const { return max_; }
+  XVecteur3 GetDemiDiagonale() const { return halfDiagonal_; }
   XPoint3 GetCentre() const { return centre_; }
   // -1 for an empty box, 0 for a full or new one.
   double GetRayon() const;

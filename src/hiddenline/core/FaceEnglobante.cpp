@@ -51,8 +51,9 @@ int32_t FromQuadrilateral(XPoint3* out, XPoint3 const* pts)
   return 1;
 }
 
-// The bounding rectangle in the plane's frame.
-int32_t FromPolygon(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n)
+}  // namespace
+
+int32_t GetRectangleEnglobant(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n)
 {
   PlanProj frame;
   frame.Init(pl);
@@ -67,8 +68,6 @@ int32_t FromPolygon(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n
   return min.x != max.x && min.y != max.y ? 1 : 0;
 }
 
-}  // namespace
-
 int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n)
 {
   if (n < 1) {
@@ -81,5 +80,5 @@ int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int
     return FromTriangle(out, pts);
   if (n == 4)
     return FromQuadrilateral(out, pts);
-  return FromPolygon(pl, out, pts, n);
+  return GetRectangleEnglobant(pl, out, pts, n);
 }

@@ -1,6 +1,8 @@
 // The observer of a hidden-line run.
 #include "hiddenline/core/PVec3.h"
 
+#include "foundation/PointSet.h"
+
 void PVec3::Init()
 {
   kind_ = 0;
@@ -22,6 +24,12 @@ void PVec3::Init(XVecteur3 const& direction)
 void PVec3::Set(double x, double y, double z)
 {
   value_.Init(x, y, z);
+  integer_.Init(value_);
+}
+
+double PVec3::Distance(XPoint3 const& p) const
+{
+  return IsPoint() ? ::Distance(value_, p) : 0.0;
 }
 
 XVecteur3 PVec3::GetVecteur(XPoint3 const& p) const

@@ -1,6 +1,7 @@
 // The observer of a hidden-line run: an eye point, a viewing direction, or none.
 #pragma once
 
+#include "foundation/LPlan.h"
 #include "foundation/XPoint.h"
 
 #include <cstdint>
@@ -16,7 +17,10 @@ public:
   void Init(PVec3 const& w) { *this = w; }
   void Init(XPoint3 const& eye);
   void Init(XVecteur3 const& direction);
+  // The double value, then its integer copy (truncated, saturated).
   void Set(double x, double y, double z);
+  // Kind 0 only; the coordinates stay.
+  void SetNul() { kind_ = 0; }
 
   bool IsNul() const { return kind_ == 0; }
   bool IsPoint() const { return kind_ == 1; }
@@ -28,8 +32,12 @@ public:
   XVecteur3 GetXVecteur() const { return GetVecteur(); }
   // The viewing vector at p: towards the eye point, the stored direction, or zero.
   XVecteur3 GetVecteur(XPoint3 const& p) const;
+  // From an eye point to p; 0 for a direction or no observer.
+  double Distance(XPoint3 const& p) const;
+  Point3 GetPoint3() const { return integer_; }
 
 private:
   int32_t kind_ = 0;
+  Point3 integer_;
   XPoint3 value_;
 };

@@ -1,0 +1,116 @@
+// The visibility partition of a face over its parameter square, its larger fixed forms, and the
+// chain of overflow stores that takes partitions too long for their owner.
+#pragma once
+
+#include "hiddenline/core/DecoupFac.h"
+#include "hiddenline/core/PersCodes.h"
+
+#include <cstdint>
+
+class CoupSegE;
+class TabFacM;
+class XPlan;
+struct XPoint3;
+
+// Which parts of a face are visible: ribbons of bands over the square [0, E]², x from corner 0 to
+// corner 1 and y from corner 0 to corner 2. Built at the end of its owner, its data run on into the
+// owner's room. Objects are never copied by value; Init(CoupFac const&) copies the partition.
+class CoupFac {
+public:
+  static constexpr std::int32_t E = kPosE;
+  static constexpr std::int32_t kMinMots = DecoupFac::kMinMots;
+
+  CoupFac() = default;
+  ~CoupFac() { Vider(); }
+  CoupFac(CoupFac const&) = delete;
+  CoupFac& operator=(CoupFac const&) = delete;
+
+  // Bytes a partition of n data words occupies; the capacity that fits in size bytes.
+  static std::int64_t EvalueTaille(std::int64_t n);
+  static std::int32_t GetNbCoupure(std::uint64_t size);
+
+  void Vider();
+  void Init(std::int32_t code);
+  void InitCoup(XPoint3 const* corners, XPlan const& plane);
+  // The whole answer from the four corner signs; kPA when the face is cut (the state is then left
+  // to the caller).
+  std::int32_t InitGlo(std::int16_t const* signs);
+  void InitCoin(std::int32_t a, std::int32_t b);
+  void InitCoupElt(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+  void InitDemi(std::int16_t k);
+  void Init(CoupFac const& src);
+  void SetMaxCoupure(std::int32_t n) { fDecoup.SetMax(n); }
+  // Shrinks the capacity to the words in use; it never grows.
+  void SetVraieTaille();
+  void SetPA() const;
+
+  bool EstVide() const { return fEtat == kND || fEtat == kCA; }
+  std::int32_t GetEtat() const { return fEtat; }
+  std::int32_t GetRef() const { return fRef; }
+  std::int32_t VisibleGlobal() const;
+  std::int32_t GetNbCoupure() const;
+  std::int64_t GetTaille() const;
+  std::int32_t GetNbSousFacetteVI() const;
+  std::int32_t GetFirstSousFacetteVI(std::int32_t& y0, std::int32_t& y1) const;
+  std::int32_t GetNextSousFacetteVI(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const;
+  void GetLimSousFacette(std::int32_t* lim, std::int32_t i) const;
+  // Two points where the plane of the corner products d (signs s) crosses the square's border.
+  static std::int32_t GetBip(double const* d, std::int16_t const* s, std::int32_t* pts);
+  std::int32_t GetFirstSegH(std::int32_t& ruban, std::int32_t& y, std::int32_t* out, std::int32_t max) const;
+  std::int32_t GetNextSegH(std::int32_t& ruban, std::int32_t& y, std::int32_t* out, std::int32_t max) const;
+  void GetSeg(CoupSegE& out, std::int32_t const* pq) const;
+  // The working form that answers for this partition (its overflow entry's in '__RF').
+  DecoupFac const& GetDecoup() const;
+
+  void Inverser();
+  void AjouterPA(CoupFac const& other, std::int32_t code);
+  void AjouterCA(CoupFac const& other) { AjouterPA(other, kCA); }
+  void GereFusion(CoupFac const& a, CoupFac const& b, std::int32_t code);
+  void Fusion(CoupFac const& a, CoupFac const& b, std::int32_t code);
+  void FusionConcave(CoupFac const& a, CoupFac const& b);
+  void AjouterConcave(CoupFac const& other);
+  void Simplifier();
+  void EnleveAutourDe(std::int32_t x, std::int32_t y);
+
+  // The chain of overflow stores, built in a zone the caller owns for as long as partitions use
+  // it; a null or too small zone leaves none, and partitions then keep forced copies in place.
+  static void InitSurplu(char* zone, std::uint64_t size);
+  static void RAZSurplu();
+  static TabFacM* GetSurplu() { return fSurplu; }
+
+protected:
+  explicit CoupFac(std::int32_t capacity) : fDecoup(capacity) {}
+
+private:
+  friend class TabFacM;
+
+  CoupFac const* Resolu() const;
+  CoupFac* Entree() const;
+  void Libere();
+
+  static TabFacM* fSurplu;
+
+  std::int32_t fEtat = kND;
+  std::int32_t fRef = 0;
+  DecoupFac fDecoup;
+};
+
+// Partitions of 200, 500, 4 000 and 8 000 data words: the entries of the three overflow stores and
+// the temporary of every merge.
+template <std::int32_t N>
+class CoupFacEn : public CoupFac {
+public:
+  static constexpr std::int32_t kMots = N;
+  CoupFacEn() : CoupFac(N) {}
+
+private:
+  std::int32_t fSuite[N - kMinMots] = {};
+};
+
+class CoupFacE1 : public CoupFacEn<200> {};
+class CoupFacE2 : public CoupFacEn<500> {};
+class CoupFacE3 : public CoupFacEn<4000> {};
+class CoupFacE4 : public CoupFacEn<8000> {};
+
+static_assert(sizeof(CoupFac) == 208 && sizeof(CoupFacE1) == 816 && sizeof(CoupFacE2) == 2016 &&
+              sizeof(CoupFacE3) == 16016 && sizeof(CoupFacE4) == 32016);

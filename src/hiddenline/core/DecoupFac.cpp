@@ -1,0 +1,436 @@
+// The working form of a face partition: counting, walking, cutting by a line, complementing and
+// keeping one connected region.
+#include "hiddenline/core/DecoupFac.h"
+
+#include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
+#include "hiddenline/core/DecoupFacRubans.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr char kSource[] = "Source/S2/Pers/S/PersCoup";
+constexpr std::int32_t E = kPosE;
+
+void Anomalie(std::int32_t code, std::int32_t line, char const* label = "DecoupFac")
+{
+  gBilanPers.SetBug(code, line, kSource, label);
+}
+
+std::int32_t Interpole(std::int32_t a, std::int32_t b, double t)
+{
+  return TruncatedToInt32(a + (double(b) - a) * t);
+}
+} // namespace
+
+// --- sub-facets -----------------------------------------------------------------------------
+
+void CoupElem::GetXX(std::int32_t y, std::int32_t& lo, std::int32_t& hi) const
+{
+  double const t = y1 == y0 ? 0.0 : (double(y) - y0) / (double(y1) - y0);
+  lo = Interpole(lo0, lo1, t);
+  hi = Interpole(hi0, hi1, t);
+}
+
+bool CoupElem::IsAdjacent(CoupElem const& other) const
+{
+  if (other.y0 == y0 && other.y1 == y1) {
+    bool const sameLo = lo0 == other.lo0 && lo1 == other.lo1;
+    bool const sameHi = hi0 == other.hi0 && hi1 == other.hi1;
+    bool const loHi = lo0 == other.hi0 && lo1 == other.hi1;
+    bool const hiLo = hi0 == other.lo0 && hi1 == other.lo1;
+    if (sameLo || sameHi || loHi || hiLo)
+      return true;
+  }
+  std::int32_t shared = 0;
+  if (other.y1 == y0)
+    shared = y0;
+  else if (other.y0 == y1)
+    shared = y1;
+  else
+    return false;
+  std::int32_t lo = 0, hi = 0, olo = 0, ohi = 0;
+  GetXX(shared, lo, hi);
+  other.GetXX(shared, olo, ohi);
+  return std::min(hi, ohi) > std::max(lo, olo);
+}
+
+// --- counting and copying -------------------------------------------------------------------
+
+void DecoupFac::CalculNbCoupure() const
+{
+  fNb = 0;
+  std::int32_t run = 0;
+  for (std::int32_t i = 0; i < fMax; ++i) {
+    std::int32_t const w = fData[i];
+    if (w < 0) {
+      Anomalie(753, __LINE__);
+      return;
+    }
+    run = w == E ? run + 1 : 0;
+    if (run == 3) {
+      fNb = i + 1;
+      return;
+    }
+  }
+}
+
+std::int32_t DecoupFac::GetNbCoupure() const
+{
+  if (fNb <= 0 || fNb > fMax)
+    CalculNbCoupure();
+  return fNb;
+}
+
+void DecoupFac::Init(std::int32_t const* words, std::int32_t n)
+{
+  if (n > fMax) {
+    Anomalie(761, __LINE__);
+    InitForce(words, n);
+    return;
+  }
+  std::copy(words, words + n, fData);
+  fNb = n;
+}
+
+void DecoupFac::InitForce(std::int32_t const* words, std::int32_t n)
+{
+  std::int32_t const m = fMax;
+  if (n <= m) {
+    std::copy(words, words + n, fData);
+    fNb = n;
+    return;
+  }
+  Anomalie(929, __LINE__);
+  std::copy(words, words + m, fData);
+  std::int32_t last = 0;
+  for (std::int32_t i = m - 4; i >= 0; --i) {
+    if (fData[i] == kVI || fData[i] == kCA) {
+      last = i;
+      break;
+    }
+  }
+  std::fill(fData + last + 1, fData + m, E);
+  if (fData[last] != kVI && fData[last] != kCA)
+    fData[last] = kCA;
+  fNb = m;
+}
+
+void DecoupFac::InitUne(std::int32_t code) const
+{
+  fData[0] = code;
+  fData[1] = E;
+  fData[2] = E;
+  fData[3] = E;
+  fNb = 4;
+}
+
+// --- walking --------------------------------------------------------------------------------
+
+std::int32_t DecoupFac::VisibleGlobal() const
+{
+  std::int32_t const n = GetNbCoupure();
+  if (n < 4) {
+    Anomalie(758, __LINE__);
+    return kCA;
+  }
+  if (n == 4)
+    return fData[0];
+  bool hidden = false;
+  bool visible = false;
+  bool both = false;
+  ParcourirBandes(fData, n, [&](Bande const& b) {
+    hidden = hidden || b.code == kCA;
+    visible = visible || b.code == kVI;
+    both = hidden && visible;
+    return !both;
+  });
+  if (both)
+    return kPA;
+  return hidden ? kCA : visible ? kVI : kPA;
+}
+
+void DecoupFac::Inverser()
+{
+  std::int32_t const n = GetNbCoupure();
+  ParcourirBandes(fData, n, [&](Bande const& b) {
+    fData[b.i] = b.code == kCA ? kVI : kCA;
+    return true;
+  });
+  CalculNbCoupure();
+}
+
+std::int32_t DecoupFac::GetNbSousFacetteVI() const
+{
+  std::int32_t count = 0;
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    count += b.code == kVI ? 1 : 0;
+    return true;
+  });
+  return count;
+}
+
+std::int32_t DecoupFac::GetNextSousFacette(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const
+{
+  std::int32_t const n = GetNbCoupure();
+  if (i < 0 || i + 3 >= n)
+    return -1;
+  if (fData[i + 1] == E && fData[i + 2] == E) {
+    if (fData[i + 3] >= E)
+      return -1;
+    if (i + 6 >= n) {
+      Anomalie(756, __LINE__);
+      return -1;
+    }
+    std::int32_t j = i + 4;
+    while (j + 3 < n && !(fData[j + 1] == E && fData[j + 2] == E))
+      j += 3;
+    if (j + 3 >= n) {
+      Anomalie(756, __LINE__);
+      return -1;
+    }
+    y0 = y1;
+    y1 = fData[j + 3];
+    return i + 4;
+  }
+  if (i + 5 >= n) {
+    Anomalie(755, __LINE__);
+    return -1;
+  }
+  return i + 3;
+}
+
+std::int32_t DecoupFac::GetFirstSousFacetteVI(std::int32_t& y0, std::int32_t& y1) const
+{
+  std::int32_t const n = GetNbCoupure();
+  y0 = 0;
+  y1 = GetFinRuban(0);
+  if (n < 4)
+    return -1;
+  std::int32_t i = 0;
+  while (i >= 0 && fData[i] != kVI)
+    i = GetNextSousFacette(y0, y1, i);
+  return i;
+}
+
+std::int32_t DecoupFac::GetNextSousFacetteVI(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const
+{
+  do
+    i = GetNextSousFacette(y0, y1, i);
+  while (i >= 0 && fData[i] != kVI);
+  return i;
+}
+
+CoupElem DecoupFac::GetElem(std::int32_t i, std::int32_t y0, std::int32_t y1) const
+{
+  CoupElem elem;
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    if (b.i != i)
+      return true;
+    elem = {b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
+    return false;
+  });
+  elem.y0 = y0;
+  elem.y1 = y1;
+  return elem;
+}
+
+void DecoupFac::GetLimSousFacette(std::int32_t* lim, std::int32_t i) const
+{
+  CoupElem const e = GetElem(i, 0, 0);
+  lim[0] = e.lo0;
+  lim[1] = e.hi0;
+  lim[2] = e.hi1;
+  lim[3] = e.lo1;
+}
+
+bool DecoupFac::GetSousFacette(CoupElem& elem, std::int32_t x, std::int32_t y) const
+{
+  bool found = false;
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    if (y < b.y0 || y > b.y1)
+      return true;
+    CoupElem const e{b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
+    std::int32_t lo = 0, hi = 0;
+    e.GetXX(y, lo, hi);
+    if (x < lo || x > hi)
+      return true;
+    elem = e;
+    found = true;
+    return false;
+  });
+  if (!found)
+    Anomalie(0, __LINE__);
+  return found;
+}
+
+std::int32_t DecoupFac::GetNbRuban() const
+{
+  std::int32_t count = 0;
+  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const&) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+std::int32_t DecoupFac::GetFinRuban(std::int32_t r) const
+{
+  std::int32_t y = E;
+  std::int32_t k = 0;
+  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& rb) {
+    if (k++ != r)
+      return true;
+    y = rb.y1;
+    return false;
+  });
+  return y;
+}
+
+std::int32_t DecoupFac::GetSegH(std::int32_t ruban, std::int32_t* out, std::int32_t max) const
+{
+  static constexpr std::int32_t kCache[3] = {kCA, E, E};
+  std::int32_t const n = GetNbCoupure();
+  // Upper ends of the ribbon below, lower ends of the ribbon above; an imaginary hidden ribbon
+  // stands beyond the square.
+  std::int32_t const* below = kCache;
+  std::int32_t nbBelow = 1;
+  std::int32_t const* above = kCache;
+  std::int32_t nbAbove = 1;
+  std::int32_t k = 0;
+  ParcourirRubans(fData, n, [&](Ruban const& rb) {
+    if (k == ruban - 1) {
+      below = fData + rb.debut;
+      nbBelow = rb.nbBandes;
+    }
+    if (k == ruban) {
+      above = fData + rb.debut;
+      nbAbove = rb.nbBandes;
+    }
+    ++k;
+    return k <= ruban;
+  });
+  std::int32_t count = 0;
+  std::int32_t pos = 0;
+  std::int32_t ib = 0;
+  std::int32_t ia = 0;
+  while (pos < E && count < max) {
+    std::int32_t const vb = below[3 * ib + 2];
+    std::int32_t const va = above[3 * ia + 1];
+    std::int32_t const next = std::min(vb, va);
+    if (below[3 * ib] != above[3 * ia] && next > pos) {
+      out[2 * count] = pos;
+      out[2 * count + 1] = next;
+      ++count;
+    }
+    bool moved = false;
+    if (vb == next && ib + 1 < nbBelow) {
+      ++ib;
+      moved = true;
+    }
+    if (va == next && ia + 1 < nbAbove) {
+      ++ia;
+      moved = true;
+    }
+    if (!moved && next <= pos)
+      break;
+    pos = std::max(pos, next);
+  }
+  return count;
+}
+
+// --- keeping one region ---------------------------------------------------------------------
+
+void DecoupFac::Marquer(CoupElem const& elem, std::int32_t code)
+{
+  bool found = false;
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    if (b.y0 != elem.y0 || b.y1 != elem.y1 || b.lo0 != elem.lo0 || b.lo1 != elem.lo1 || b.hi0 != elem.hi0 ||
+        b.hi1 != elem.hi1)
+      return true;
+    fData[b.i] = code;
+    found = true;
+    return false;
+  });
+  if (!found)
+    Anomalie(0, __LINE__);
+}
+
+void DecoupFac::PropagePA(std::int32_t code)
+{
+  std::int32_t const n = GetNbCoupure();
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    ParcourirBandes(fData, n, [&](Bande const& b) {
+      if (fData[b.i] != code)
+        return true;
+      CoupElem const e{b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
+      ParcourirBandes(fData, n, [&](Bande const& p) {
+        if (fData[p.i] != kPA || !e.IsAdjacent(CoupElem{p.code, p.y0, p.y1, p.lo0, p.lo1, p.hi0, p.hi1}))
+          return true;
+        fData[b.i] = kPA;
+        changed = true;
+        return false;
+      });
+      return true;
+    });
+  }
+}
+
+void DecoupFac::RemplaceCodes()
+{
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    fData[b.i] = b.code == kPA ? kVI : kCA;
+    return true;
+  });
+}
+
+// --- the cut of the square by a line ---------------------------------------------------------
+
+void DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
+{
+  std::int32_t xa = pts[0], ya = pts[1], xb = pts[2], yb = pts[3];
+  if (yb < ya) {
+    std::swap(xa, xb);
+    std::swap(ya, yb);
+  }
+  std::int32_t const code0 = signs[0] == 1 ? kVI : kCA;
+  std::int32_t const code2 = signs[2] == 1 ? kVI : kCA;
+  std::int32_t w = 0;
+  auto put = [&](std::int32_t v) { fData[w++] = v; };
+  if (ya > 0) {
+    put(code0), put(E), put(E), put(ya);
+  }
+  if (ya < yb) {
+    bool const lowerVisible = xa == 0 ? signs[1] != 1 : signs[0] == 1;
+    std::int32_t const lower = lowerVisible ? kVI : kCA;
+    put(lower), put(xa), put(xb);
+    if (!(xa == E && xb == E)) {
+      put(lower == kVI ? kCA : kVI), put(E), put(E);
+    }
+    put(yb);
+  }
+  if (yb < E) {
+    put(code2), put(E), put(E), put(E);
+  }
+  fNb = w;
+}
+
+bool DecoupFac::EstBienForme() const
+{
+  std::int32_t const n = GetNbCoupure();
+  if (n < 4 || n > fMax)
+    return false;
+  std::int32_t last = 0;
+  std::int32_t end = 0;
+  bool ordered = true;
+  bool complete = ParcourirRubans(fData, n, [&](Ruban const& rb) {
+    ordered = ordered && rb.y1 >= last;
+    last = rb.y1;
+    end = rb.fin + 1;
+    return true;
+  });
+  return complete && ordered && last == E && end <= n;
+}

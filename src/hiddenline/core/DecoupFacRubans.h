@@ -1,0 +1,68 @@
+// Walks over the ribbons and bands of face partition data, bounded by the words in use.
+#pragma once
+
+#include "hiddenline/core/PersCodes.h"
+
+#include <cstdint>
+
+// One ribbon: [y0, y1], its first band word, its number of bands and the word of its boundary.
+struct Ruban {
+  std::int32_t y0 = 0;
+  std::int32_t y1 = 0;
+  std::int32_t debut = 0;
+  std::int32_t nbBandes = 0;
+  std::int32_t fin = 0;
+};
+
+// One band: its first word, code, ribbon and lower and upper edges.
+struct Bande {
+  std::int32_t i = 0;
+  std::int32_t code = 0;
+  std::int32_t y0 = 0;
+  std::int32_t y1 = 0;
+  std::int32_t lo0 = 0;
+  std::int32_t lo1 = 0;
+  std::int32_t hi0 = 0;
+  std::int32_t hi1 = 0;
+};
+
+// Calls visit(ribbon) for every ribbon of the first n words until it answers false. Answers false
+// when the data end before a ribbon ending at E is closed.
+template <class Visit>
+bool ParcourirRubans(std::int32_t const* d, std::int32_t n, Visit&& visit)
+{
+  std::int32_t i = 0;
+  std::int32_t y0 = 0;
+  while (true) {
+    std::int32_t j = i;
+    while (j + 3 < n && !(d[j + 1] == kPosE && d[j + 2] == kPosE))
+      j += 3;
+    if (j + 3 >= n)
+      return false;
+    Ruban const r{y0, d[j + 3], i, (j - i) / 3 + 1, j + 3};
+    if (!visit(r) || r.y1 >= kPosE)
+      return true;
+    y0 = r.y1;
+    i = j + 4;
+  }
+}
+
+// Calls visit(band) for every band, from the lowest ribbon up and from x = 0 up in each, until it
+// answers false.
+template <class Visit>
+bool ParcourirBandes(std::int32_t const* d, std::int32_t n, Visit&& visit)
+{
+  bool go = true;
+  bool const complete = ParcourirRubans(d, n, [&](Ruban const& r) {
+    std::int32_t lo0 = 0, lo1 = 0;
+    for (std::int32_t k = 0; k < r.nbBandes && go; ++k) {
+      std::int32_t const w = r.debut + 3 * k;
+      Bande const b{w, d[w], r.y0, r.y1, lo0, lo1, d[w + 1], d[w + 2]};
+      go = visit(b);
+      lo0 = b.hi0;
+      lo1 = b.hi1;
+    }
+    return go;
+  });
+  return complete;
+}

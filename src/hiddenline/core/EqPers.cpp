@@ -1,0 +1,550 @@
+// The occluder protocol and the mask list.
+#include "hiddenline/core/EqPers.h"
+
+#include "foundation/BilanPers.h"
+#include "hiddenline/core/CoupFac.h"
+#include "hiddenline/core/CoupSeg.h"
+#include "hiddenline/core/EqConcave.h"
+#include "hiddenline/core/Faclip.h"
+#include "hiddenline/core/PersArret.h"
+#include "hiddenline/core/PersObj.h"
+
+namespace {
+
+constexpr char const* kSource = "Source/S2/Pers/S/PMasque";
+
+void ListAnomaly(std::int32_t code, std::int32_t line)
+{
+  gBilanPers.SetBug(code, line, kSource, "EqListe");
+}
+
+}  // namespace
+
+EqListe* EqPers::fAuxil = nullptr;
+
+void EqPers::InitAuxil(char* zone, std::uint32_t size)
+{
+  fAuxil = Placer<EqListe>(zone, zone ? zone + size : nullptr);
+  if (fAuxil)
+    fAuxil->Init(size, kCA);
+}
+
+void EqPers::Init()
+{
+  fNb = 0;
+  SetTailles(0, 0);
+}
+
+void EqPers::Init(std::uint32_t capacity)
+{
+  Init();
+  SetTaille(capacity);
+}
+
+// ---- EqFixe ----
+
+void EqFixe::Init(std::int32_t code)
+{
+  fNb = 1;
+  fCode = code;
+  fCodeCoupe = code == kPA ? kVI : code;
+  SetTailles(0, 0);
+}
+
+EqPers* EqFixe::Copie(void* place, std::uint32_t room, void const* end) const
+{
+  EqFixe* copy = PlaceCopie<EqFixe>(place, room, end);
+  if (copy) {
+    copy->fNb = 1;
+    copy->fCode = fCode;
+    copy->fCodeCoupe = fCodeCoupe;
+  }
+  return copy;
+}
+
+void EqFixe::PartVisible(PersObj& object)
+{
+  if (fCode != kVI)
+    object.CacherTout();
+}
+
+// ---- EqAlias ----
+
+void EqAlias::Init(EqPers* target)
+{
+  fCible = target;
+  fNb = target ? 1 : 0;
+  SetTailles(0, 0);
+}
+
+EqPers* EqAlias::Copie(void* place, std::uint32_t room, void const* end) const
+{
+  EqAlias* copy = PlaceCopie<EqAlias>(place, room, end);
+  if (copy)
+    copy->Init(fCible);
+  return copy;
+}
+
+bool EqAlias::Manque(std::int32_t code) const
+{
+  if (fCible)
+    return false;
+  gBilanPers.SetBug(code, 600 + code, kSource, "EqAlias");
+  return true;
+}
+
+std::int32_t EqAlias::Voir(Envelope const& e) const { return Manque(37) ? kCA : fCible->Voir(e); }
+std::int32_t EqAlias::VoirP(XPoint3 const& p) const { return Manque(38) ? kCA : fCible->VoirP(p); }
+std::int32_t EqAlias::Voir4P(XPoint3 const* p) const { return Manque(39) ? kCA : fCible->Voir4P(p); }
+std::int32_t EqAlias::VoirB(XPoint3 const* pq) const { return Manque(40) ? kCA : fCible->VoirB(pq); }
+std::int32_t EqAlias::VoirC(PCercle const& c) const { return Manque(41) ? kCA : fCible->VoirC(c); }
+std::int32_t EqAlias::VoirNP(std::int32_t n, XPoint3 const* p) const
+{
+  return Manque(521) ? kCA : fCible->VoirNP(n, p);
+}
+std::int32_t EqAlias::ExactVoir(Envelope const& e) const { return Manque(42) ? kCA : fCible->ExactVoir(e); }
+std::int32_t EqAlias::ExactVoirP(XPoint3 const& p) const { return Manque(43) ? kCA : fCible->ExactVoirP(p); }
+std::int32_t EqAlias::ExactVoir4P(XPoint3 const* p) const { return Manque(44) ? kCA : fCible->ExactVoir4P(p); }
+std::int32_t EqAlias::ExactVoirB(XPoint3 const* pq) const { return Manque(45) ? kCA : fCible->ExactVoirB(pq); }
+std::int32_t EqAlias::ExactVoirC(PCercle const& c) const { return Manque(46) ? kCA : fCible->ExactVoirC(c); }
+std::int32_t EqAlias::ExactVoirNP(std::int32_t n, XPoint3 const* p) const
+{
+  return Manque(522) ? kCA : fCible->ExactVoirNP(n, p);
+}
+
+void EqAlias::PartVisible(PersObj& object)
+{
+  if (!Manque(50))
+    object.PartVisible(*fCible);
+}
+
+// ---- EqListe: set-up ----
+
+std::int32_t EqListe::Complement(std::int32_t view)
+{
+  if (view == kCA)
+    return kVI;
+  if (view == kVI)
+    return kCA;
+  return kND;
+}
+
+void EqListe::Init()
+{
+  Init(kCA);
+}
+
+void EqListe::Init(std::int32_t view)
+{
+  EqPers::Init();
+  fPendant = nullptr;
+  SetVue(view);
+}
+
+void EqListe::Init(std::uint32_t capacity, std::int32_t view)
+{
+  Init(view);
+  SetTaille(capacity);
+}
+
+void EqListe::SetVue(std::int32_t view)
+{
+  fVue = view;
+  fComplement = Complement(view);
+}
+
+void EqListe::Init(EqListe const& src)
+{
+  Init(src.fVue);
+  for (EqPers* m = src.fNb > 0 ? src.GetGlobal() : nullptr; m; m = src.GetNext(m))
+    Ajoute(*m);
+}
+
+EqPers* EqListe::Copie(void* place, std::uint32_t room, void const* end) const
+{
+  EqListe* copy = PlaceCopie<EqListe>(place, room, end);
+  if (copy)
+    copy->Init(*this);
+  return copy;
+}
+
+EqPers* EqListe::GetGlobal() const
+{
+  if (fNb < 1) {
+    ListAnomaly(10, 40);
+    return nullptr;
+  }
+  return reinterpret_cast<EqPers*>(const_cast<EqListe*>(this)->GetSuite(Octets<EqListe>()));
+}
+
+EqPers* EqListe::GetFirst() const
+{
+  if (EstVide())
+    return nullptr;
+  return GetNext(GetGlobal());
+}
+
+EqPers* EqListe::GetNext(EqPers const* member) const
+{
+  return reinterpret_cast<EqPers*>(SuivantDe(*member));
+}
+
+void EqListe::CalculTaille()
+{
+  SetTaillesSuite(kTaille, Octets<EqListe>(), fNb);
+  // A list past its capacity keeps its true size, so that nothing is appended over its members.
+  if (GetTaille() > GetTailleMax())
+    ListAnomaly(866, 120);
+}
+
+// ---- EqListe: building ----
+
+EqListe* EqListe::GetSGroupe(std::int32_t view)
+{
+  auto* list = PlaceSuivant<EqListe>(kTaille, 0);
+  if (!list) {
+    ListAnomaly(11, 150);
+    return nullptr;
+  }
+  list->Init(list->GetTailleMax(), view);
+  return list;
+}
+
+EqListe* EqListe::GetSGroupe(std::int32_t view, std::int32_t code)
+{
+  EqListe* list = GetSGroupe(view);
+  if (!list) {
+    ListAnomaly(12, 160);
+    return nullptr;
+  }
+  list->AjouteFixe(code);
+  if (list->fNb != 1) {
+    ListAnomaly(13, 165);
+    fPendant = nullptr;
+    return nullptr;
+  }
+  return list;
+}
+
+void EqListe::AjouteFixe(std::int32_t code)
+{
+  auto* member = PlaceSuivant<EqFixe>(EqFixe::kTaille, 0);
+  if (!member) {
+    ListAnomaly(16, 180);
+    return;
+  }
+  member->Init(code);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteFaclip(XPlan const* planes, std::int32_t n, std::int32_t code)
+{
+  auto* member = PlaceSuivant<Faclip>(Faclip::EvalueTaille(n), Faclip::OctetsPlans(n));
+  if (!member) {
+    ListAnomaly(0, 190);
+    return;
+  }
+  member->InitFaclip(n, planes, code);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteFac(std::int32_t n, XPlan const* planes)
+{
+  auto* member = PlaceSuivant<Faclip>(Faclip::EvalueTaille(n), Faclip::OctetsPlans(n));
+  if (!member) {
+    ListAnomaly(15, 200);
+    return;
+  }
+  member->InitFac(n, planes);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteClip(std::int32_t n, XPlan const* planes)
+{
+  auto* member = PlaceSuivant<Faclip>(Faclip::EvalueTaille(n), Faclip::OctetsPlans(n));
+  if (!member) {
+    ListAnomaly(14, 210);
+    return;
+  }
+  member->InitClip(n, planes);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteFac(XPlan const& a, XPlan const& b, XPlan const& c, XPlan const& d)
+{
+  XPlan const planes[] = {a, b, c, d};
+  auto* member = PlaceSuivant<Faclip>(Faclip::EvalueTaille(), Faclip::OctetsPlans(4));
+  if (!member) {
+    ListAnomaly(869, 220);
+    return;
+  }
+  member->InitFac(4, planes);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteClip(XPlan const& a, XPlan const& b, XPlan const& c, XPlan const& d)
+{
+  XPlan const planes[] = {a, b, c, d};
+  auto* member = PlaceSuivant<Faclip>(Faclip::EvalueTaille(), Faclip::OctetsPlans(4));
+  if (!member) {
+    ListAnomaly(868, 230);
+    return;
+  }
+  member->InitClip(4, planes);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteAlias(EqPers* target)
+{
+  auto* member = PlaceSuivant<EqAlias>(EqAlias::kTaille, 0);
+  if (!member) {
+    ListAnomaly(17, 240);
+    return;
+  }
+  member->Init(target);
+  AjouteLeSuivant();
+}
+
+EqConcave* EqListe::GetSEqConcave()
+{
+  auto* member = PlaceSuivant<EqConcave>(EqConcave::kTaille, 0);
+  if (!member) {
+    ListAnomaly(867, 250);
+    return nullptr;
+  }
+  std::uint32_t const room = member->GetTailleMax();
+  member->EqPers::Init(room);
+  member->SetVue(kCA, kVI);
+  return member;
+}
+
+void EqListe::AjouteFaclipConcave(std::int32_t n, XPoint3 const* outline, std::int32_t code)
+{
+  auto* member = PlaceSuivant<EqConcave>(EqConcave::kTaille, 0);
+  if (!member) {
+    ListAnomaly(627, 260);
+    return;
+  }
+  member->Init(n, outline, code);
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteClipConcave(std::int32_t n, XPoint3 const* outline)
+{
+  AjouteFaclipConcave(n, outline, kCA);
+}
+
+void EqListe::Ajoute(EqPers const& member)
+{
+  fPendant = nullptr;
+  if (member.EstVide()) {
+    ListAnomaly(18, 280);
+    return;
+  }
+  std::uint32_t const need = const_cast<EqPers&>(member).GetTaille();
+  EqPers* copy = IsNotTailleDispo(need) || GetOctetsDispo() < const_cast<EqPers&>(member).GetOctets()
+                     ? nullptr
+                     : member.Copie(GetSuivant(), GetTailleDispo(), GetFinZone());
+  if (!copy) {
+    ListAnomaly(19, 285);
+    return;
+  }
+  fPendant = copy;
+  AjouteLeSuivant();
+}
+
+void EqListe::AjouteLeSuivant()
+{
+  EqPers* member = fPendant;
+  fPendant = nullptr;
+  if (!member || reinterpret_cast<std::byte*>(member) != GetSuivant()) {
+    ListAnomaly(20, 300);
+    return;
+  }
+  if (member->EstVide())
+    return;
+  if (!Engager(*member, false)) {
+    ListAnomaly(22, 310);
+    return;
+  }
+  ++fNb;
+}
+
+void EqListe::EnleveLeDernier()
+{
+  if (fNb < 1) {
+    ListAnomaly(569, 320);
+    return;
+  }
+  --fNb;
+  fPendant = nullptr;
+  SetTailles(0, 0);
+}
+
+// ---- EqListe: questions ----
+
+template <class Quick>
+std::int32_t EqListe::QuickAnswer(std::int32_t anomaly, Quick&& ask) const
+{
+  if (EstVide()) {
+    ListAnomaly(anomaly, 400);
+    return EmptyAnswer();
+  }
+  std::int32_t const answer = ask(*GetGlobal());
+  return answer == fComplement ? fComplement : kPA;
+}
+
+template <class Quick, class Exact>
+std::int32_t EqListe::ExactAnswer(std::int32_t anomaly, Quick&& quick, Exact&& ask) const
+{
+  if (EstVide()) {
+    ListAnomaly(anomaly, 420);
+    return EmptyAnswer();
+  }
+  if (quick(*GetGlobal()) == fComplement)
+    return fComplement;
+  bool partly = false;
+  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+    std::int32_t const answer = ask(*m);
+    if (answer == fVue)
+      return fVue;
+    partly = partly || answer == kPA;
+  }
+  return partly ? kPA : fComplement;
+}
+
+std::int32_t EqListe::Voir(Envelope const& e) const
+{
+  return QuickAnswer(23, [&](EqPers const& m) { return m.Voir(e); });
+}
+std::int32_t EqListe::VoirP(XPoint3 const& p) const
+{
+  return QuickAnswer(24, [&](EqPers const& m) { return m.VoirP(p); });
+}
+std::int32_t EqListe::Voir4P(XPoint3 const* p) const
+{
+  return QuickAnswer(25, [&](EqPers const& m) { return m.Voir4P(p); });
+}
+std::int32_t EqListe::VoirNP(std::int32_t n, XPoint3 const* p) const
+{
+  return QuickAnswer(519, [&](EqPers const& m) { return m.VoirNP(n, p); });
+}
+std::int32_t EqListe::VoirB(XPoint3 const* pq) const
+{
+  return QuickAnswer(26, [&](EqPers const& m) { return m.VoirB(pq); });
+}
+std::int32_t EqListe::VoirC(PCercle const& c) const
+{
+  return QuickAnswer(27, [&](EqPers const& m) { return m.VoirC(c); });
+}
+std::int32_t EqListe::ExactVoir(Envelope const& e) const
+{
+  return ExactAnswer(28, [&](EqPers const& m) { return m.Voir(e); }, [&](EqPers const& m) { return m.ExactVoir(e); });
+}
+std::int32_t EqListe::ExactVoirP(XPoint3 const& p) const
+{
+  return ExactAnswer(29, [&](EqPers const& m) { return m.VoirP(p); }, [&](EqPers const& m) { return m.ExactVoirP(p); });
+}
+std::int32_t EqListe::ExactVoir4P(XPoint3 const* p) const
+{
+  return ExactAnswer(30, [&](EqPers const& m) { return m.Voir4P(p); },
+                     [&](EqPers const& m) { return m.ExactVoir4P(p); });
+}
+std::int32_t EqListe::ExactVoirNP(std::int32_t n, XPoint3 const* p) const
+{
+  return ExactAnswer(520, [&](EqPers const& m) { return m.VoirNP(n, p); },
+                     [&](EqPers const& m) { return m.ExactVoirNP(n, p); });
+}
+std::int32_t EqListe::ExactVoirB(XPoint3 const* pq) const
+{
+  return ExactAnswer(31, [&](EqPers const& m) { return m.VoirB(pq); },
+                     [&](EqPers const& m) { return m.ExactVoirB(pq); });
+}
+std::int32_t EqListe::ExactVoirC(PCercle const& c) const
+{
+  return ExactAnswer(32, [&](EqPers const& m) { return m.VoirC(c); }, [&](EqPers const& m) { return m.ExactVoirC(c); });
+}
+
+void EqListe::PartVisible(PersObj& object)
+{
+  if (PersKbArret())
+    return;
+  if (fVue == kVI) {
+    object.PartVisible(*this);
+    return;
+  }
+  if (EstVide() || GetGlobal()->Voir(object.GetVolume()) == kVI)
+    return;
+  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+    if (PersKbArret())
+      return;
+    m->PartVisible(object);
+  }
+}
+
+// ---- cuts ----
+
+void EqFixe::Couper(XPoint3 const*, CoupSeg& out) const
+{
+  out.Init(fCodeCoupe);
+}
+
+void EqFixe::Couper(PCercle const&, CoupSeg& out) const
+{
+  out.Init(fCodeCoupe);
+}
+
+void EqFixe::Couper(XPoint3 const*, CoupFac& out) const
+{
+  out.Init(fCodeCoupe);
+}
+
+void EqAlias::Couper(XPoint3 const* pq, CoupSeg& out) const
+{
+  if (!Manque(47))
+    fCible->Couper(pq, out);
+}
+
+void EqAlias::Couper(PCercle const& c, CoupSeg& out) const
+{
+  if (!Manque(48))
+    fCible->Couper(c, out);
+}
+
+void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  if (!Manque(49))
+    fCible->Couper(corners, out);
+}
+
+template <class Temp, class Part, class Cut>
+void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
+{
+  out.Init(fComplement);
+  if (EstVide()) {
+    ListAnomaly(anomaly, 500);
+    return;
+  }
+  Temp part;
+  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+    cut(*m, part);
+    out.AjouterPA(part, fVue);
+    if (out.VisibleGlobal() == fVue)
+      return;
+  }
+}
+
+void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
+{
+  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+}
+
+void EqListe::Couper(PCercle const& c, CoupSeg& out) const
+{
+  CutByMembers<CoupSegE>(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+}
+
+void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
+{
+  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
+}

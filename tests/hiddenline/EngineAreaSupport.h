@@ -1,0 +1,76 @@
+// Test helpers for engine objects: byte areas fenced by guard bytes, and reading partitions.
+#pragma once
+
+#include "hiddenline/core/CoupSeg.h"
+#include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersElem.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// An area of n bytes starting on a 16-byte boundary, with guard bytes before and after it.
+class EngineArea {
+public:
+  static constexpr unsigned char kGuard = 0xC3;
+  static constexpr std::size_t kGuardBytes = 64;
+
+  explicit EngineArea(std::size_t n) : bytes_(n + 2 * kGuardBytes + PersElem::kAlignement, kGuard), size_(n)
+  {
+    auto address = reinterpret_cast<std::uintptr_t>(bytes_.data() + kGuardBytes);
+    start_ = bytes_.data() + kGuardBytes + (PersElem::kAlignement - address % PersElem::kAlignement) % PersElem::kAlignement;
+    std::memset(start_, 0, n);
+  }
+
+  void* Start() const { return start_; }
+  void* End() const { return start_ + size_; }
+  bool GuardsIntact() const
+  {
+    for (unsigned char const* p = bytes_.data(); p < start_; ++p)
+      if (*p != kGuard)
+        return false;
+    for (unsigned char const* p = start_ + size_; p < bytes_.data() + bytes_.size(); ++p)
+      if (*p != kGuard)
+        return false;
+    return true;
+  }
+  // Builds a T at the start with the whole area as its room.
+  template <class T>
+  T* Place()
+  {
+    return PersElem::Placer<T>(start_, End());
+  }
+
+private:
+  std::vector<unsigned char> bytes_;
+  unsigned char* start_;
+  std::size_t size_;
+};
+
+// Whether the partition shows position k visible.
+inline bool VisibleAt(CoupSeg const& c, std::int32_t k)
+{
+  std::int32_t const state = c.VisibleGlobal();
+  if (state == kVI)
+    return true;
+  if (state != kPA)
+    return false;
+  for (std::int32_t i = 0; i < c.GetNbSousSegment(); ++i)
+    if (c.GetDebutSousSegment(i) <= k && k <= c.GetFinSousSegment(i))
+      return true;
+  return false;
+}
+
+// Distance in positions from k to the nearest cut of the partition (E when it has none).
+inline std::int64_t DistanceToCut(CoupSeg const& c, std::int32_t k)
+{
+  std::int64_t best = kPosE;
+  if (c.VisibleGlobal() != kPA)
+    return best;
+  for (std::int32_t i = 0; i < c.GetNbSousSegment(); ++i)
+    for (std::int64_t cut : {std::int64_t{c.GetDebutSousSegment(i)}, std::int64_t{c.GetFinSousSegment(i)}})
+      best = std::min(best, cut > k ? cut - k : k - cut);
+  return best;
+}

@@ -1,0 +1,87 @@
+// The engine's visible parts of generated scenes against a brute-force ray cast, in perspective and
+// parallel views.
+#include "VisibilityOracle.h"
+
+#include "foundation/BilanPers.h"
+#include "hiddenline/core/PersSeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Tally {
+  long sampled = 0;
+  long skipped = 0;
+  long wrong = 0;
+  long hidden = 0;
+};
+
+void Check(oracle::Scene const& scene, PVec3 const& eye, EqListe& list, Tally& tally)
+{
+  EngineArea area(1 << 16);
+  for (oracle::Polygon const& f : scene.faces) {
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      auto* s = area.Place<PersSeg>();
+      s->SetTaille(1 << 16);
+      Attribut a;
+      a.Init();
+      s->Init(f[i], f[(i + 1) % f.size()], a);
+      list.PartVisible(*s);
+      double const length = s->GetLongueur();
+      if (!(length > 1.0))
+        continue;
+      // A sample this close to a cut, or to a face border or plane, is left undecided.
+      long double const skin = 0.25L;
+      auto const nearCut = static_cast<std::int64_t>(kPosE * (0.25 / length));
+      for (int k = 1; k < 50; ++k) {
+        auto const pos = static_cast<std::int32_t>(kPosE / 50 * k);
+        ++tally.sampled;
+        oracle::Seen const seen = oracle::Cast(scene, eye, s->GetPoint(pos), skin);
+        if (seen == oracle::Seen::Unsure || DistanceToCut(s->GetCoupSeg(), pos) < nearCut) {
+          ++tally.skipped;
+          continue;
+        }
+        bool const visible = VisibleAt(s->GetCoupSeg(), pos);
+        tally.hidden += !visible;
+        if (visible != (seen == oracle::Seen::Visible)) {
+          ++tally.wrong;
+          ADD_FAILURE() << "edge " << i << " sample " << k << (visible ? " visible" : " hidden");
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(VisibilityOracle, GeneratedScenesAgreeWithTheRayCast)
+{
+  std::vector<char> overflow(1 << 20);
+  CoupSeg::InitSurplu(overflow.data(), overflow.size());
+  gBilanPers.RAZGenerale();
+  Tally tally;
+  oracle::Generator gen(21);
+  for (int round = 0; round < 60; ++round) {
+    bool const perspective = round % 2 == 0;
+    oracle::Scene const scene = gen.Make();
+    PVec3 const eye = gen.Observer(perspective);
+    EngineArea area(1 << 20);
+    auto* list = area.Place<EqListe>();
+    list->Init(1u << 20, kCA);
+    list->AjouteFixe(kPA);
+    for (oracle::Polygon const& f : scene.faces)
+      oracle::AddFaceOccluder(*list, f, eye);
+    SCOPED_TRACE(round);
+    Check(scene, eye, *list, tally);
+    EXPECT_TRUE(area.GuardsIntact());
+  }
+  CoupSeg::InitSurplu(nullptr, 0);
+  double const share = double(tally.skipped) / double(tally.sampled);
+  std::printf("visibility oracle: %ld samples, %ld skipped (%.2f %%), %ld hidden, %ld wrong\n", tally.sampled,
+              tally.skipped, 100 * share, tally.hidden, tally.wrong);
+  EXPECT_EQ(tally.wrong, 0);
+  EXPECT_LT(share, 0.05);
+  EXPECT_GT(tally.hidden, tally.sampled / 5) << "the scenes must hide a fair part of their edges";
+}
