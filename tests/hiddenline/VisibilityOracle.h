@@ -10,6 +10,7 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/PVec3.h"
+#include "hiddenline/core/XPlanObserver.h"
 
 #include <cmath>
 #include <random>
@@ -123,7 +124,7 @@ inline void AddFaceOccluder(EqListe& list, Polygon const& f, PVec3 const& eye)
   XPoint3 const centre = Milieu(f.data(), static_cast<std::int32_t>(f.size()));
   XPlan face(f[0], f[1], f[2]);
   face.Init(centre, XVecteur3(double(Normal(f).x), double(Normal(f).y), double(Normal(f).z)));
-  face.MakeVisi(eye);
+  MakeVisi(face, eye);
   face.Ecarter(-0.1);
   if (IsConvex(f)) {
     std::vector<XPlan> planes{face};
@@ -131,7 +132,7 @@ inline void AddFaceOccluder(EqListe& list, Polygon const& f, PVec3 const& eye)
       XPoint3 const& a = f[i];
       XPoint3 const& b = f[(i + 1) % f.size()];
       XPlan side;
-      side.Init(a, b, eye);
+      Init(side, a, b, eye);
       side.MakeCach(centre);
       planes.push_back(side);
     }
