@@ -876,3 +876,35 @@ TEST_F(FacePartitions, CopiesAndMergesStayInsideTheirOwnersRoom)
   for (TableM* t = CoupFac::GetSurplu(); t != nullptr; t = t->GetSuivant())
     EXPECT_EQ(t->GetNbUtilise(), 0) << "every entry handed back";
 }
+
+TEST_F(FacePartitions, LongMergeChainsMatchTheRaster)
+{
+  for (int round = 0; round < 30; ++round) {
+    CoupFac f;
+    f.Init(round % 2 ? kCA : kVI);
+    Forme forme = DemiPlan(round % 2 ? -1 : 1, 0, 0);
+    for (int k = 0; k < 8; ++k) {
+      Coupe const c = CoupeAleatoire(rng_);
+      CoupFac cut;
+      cut.InitCoup(kCoins, c.plane);
+      switch ((round + k) % 3) {
+      case 0:
+        f.AjouterConcave(cut);
+        forme = Xou(forme, c.forme);
+        break;
+      case 1:
+        f.AjouterPA(cut, kVI);
+        forme = Ou(forme, c.forme);
+        break;
+      default:
+        f.AjouterCA(cut);
+        forme = Et(forme, c.forme);
+        break;
+      }
+    }
+    f.Simplifier();
+    SCOPED_TRACE(round);
+    ExpectRaster(f, forme, 96);
+  }
+  EXPECT_EQ(NbAnomalies(245, "DecoupFac") + NbAnomalies(759, "DecoupFac") + NbAnomalies(240, "DecoupFac"), 0);
+}

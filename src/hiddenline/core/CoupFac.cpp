@@ -25,7 +25,7 @@ void Anomalie(std::int32_t code, std::int32_t line, char const* label = "CoupFac
 // A partition with no entry to answer for it: undetermined.
 CoupFac const& PartitionVide()
 {
-  static CoupFac const empty;
+  static CoupFac const empty{};
   return empty;
 }
 

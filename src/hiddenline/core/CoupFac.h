@@ -104,7 +104,7 @@ public:
   CoupFacEn() : CoupFac(N) {}
 
 private:
-  std::int32_t fSuite[N - kMinMots] = {};
+  std::int32_t fSuite[N - kMinMots];
 };
 
 class CoupFacE1 : public CoupFacEn<200> {};

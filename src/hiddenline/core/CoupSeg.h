@@ -90,7 +90,7 @@ private:
 
   std::int32_t* Cuts() { return fCoupure; }
   std::int32_t const* Cuts() const { return fCoupure; }
-  // The partition that answers for this one: its overflow entry in kRF, itself otherwise.
+  // The partition that answers for this one: its overflow entry when it has one, itself otherwise.
   CoupSeg const* Resolu() const;
   CoupSeg* EntreeSurplu() const;
   void Libere();

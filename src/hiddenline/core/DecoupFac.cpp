@@ -228,7 +228,7 @@ CoupElem DecoupFac::GetElem(std::int32_t i, std::int32_t y0, std::int32_t y1) co
   ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
     if (b.i != i)
       return true;
-    elem = {b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
+    elem = b;
     return false;
   });
   elem.y0 = y0;
@@ -251,12 +251,11 @@ bool DecoupFac::GetSousFacette(CoupElem& elem, std::int32_t x, std::int32_t y) c
   ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
     if (y < b.y0 || y > b.y1)
       return true;
-    CoupElem const e{b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
     std::int32_t lo = 0, hi = 0;
-    e.GetXX(y, lo, hi);
+    b.GetXX(y, lo, hi);
     if (x < lo || x > hi)
       return true;
-    elem = e;
+    elem = b;
     found = true;
     return false;
   });
@@ -366,9 +365,8 @@ void DecoupFac::PropagePA(std::int32_t code)
     ParcourirBandes(fData, n, [&](Bande const& b) {
       if (fData[b.i] != code)
         return true;
-      CoupElem const e{b.code, b.y0, b.y1, b.lo0, b.lo1, b.hi0, b.hi1};
       ParcourirBandes(fData, n, [&](Bande const& p) {
-        if (fData[p.i] != kPA || !e.IsAdjacent(CoupElem{p.code, p.y0, p.y1, p.lo0, p.lo1, p.hi0, p.hi1}))
+        if (fData[p.i] != kPA || !b.IsAdjacent(p))
           return true;
         fData[b.i] = kPA;
         changed = true;

@@ -110,6 +110,10 @@ private:
   std::int32_t GetLimiteAu(std::int32_t y) const;
 
   std::int32_t fMax = kMinMots;
+  // A whole partition is given explicit data when it is walked like a partial one, and the count
+  // is found on demand: both change under const queries.
   mutable std::int32_t fNb = 0;
-  mutable std::int32_t fData[kMinMots] = {};
+  // Read only up to the count, so a new partition (a merge temporary above all) leaves them as
+  // they are.
+  mutable std::int32_t fData[kMinMots];
 };

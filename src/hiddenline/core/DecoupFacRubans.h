@@ -1,7 +1,7 @@
 // Walks over the ribbons and bands of face partition data, bounded by the words in use.
 #pragma once
 
-#include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/DecoupFac.h"
 
 #include <cstdint>
 
@@ -14,16 +14,9 @@ struct Ruban {
   std::int32_t fin = 0;
 };
 
-// One band: its first word, code, ribbon and lower and upper edges.
-struct Bande {
+// One band as a sub-facet, with the word where it starts.
+struct Bande : CoupElem {
   std::int32_t i = 0;
-  std::int32_t code = 0;
-  std::int32_t y0 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t lo0 = 0;
-  std::int32_t lo1 = 0;
-  std::int32_t hi0 = 0;
-  std::int32_t hi1 = 0;
 };
 
 // Calls visit(ribbon) for every ribbon of the first n words until it answers false. Answers false
@@ -57,7 +50,7 @@ bool ParcourirBandes(std::int32_t const* d, std::int32_t n, Visit&& visit)
     std::int32_t lo0 = 0, lo1 = 0;
     for (std::int32_t k = 0; k < r.nbBandes && go; ++k) {
       std::int32_t const w = r.debut + 3 * k;
-      Bande const b{w, d[w], r.y0, r.y1, lo0, lo1, d[w + 1], d[w + 2]};
+      Bande const b{{d[w], r.y0, r.y1, lo0, lo1, d[w + 1], d[w + 2]}, w};
       go = visit(b);
       lo0 = b.hi0;
       lo1 = b.hi1;

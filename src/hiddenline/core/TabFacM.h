@@ -56,14 +56,17 @@ private:
   void Construit(std::int32_t i) override;
 };
 
+// The first store of the chain, of 200-word entries; CoupFac::fSurplu.
 class CoupFacM1 : public TabFacMDe<CoupFacE1> {
 public:
   CoupFacM1() : TabFacMDe("CoupFacM1") {}
 };
+// The second store, of 500-word entries.
 class CoupFacM2 : public TabFacMDe<CoupFacE2> {
 public:
   CoupFacM2() : TabFacMDe("CoupFacM2") {}
 };
+// The third store, of 4 000-word entries.
 class CoupFacM3 : public TabFacMDe<CoupFacE3> {
 public:
   CoupFacM3() : TabFacMDe("CoupFacM3") {}
