@@ -9,8 +9,10 @@
 #include "database/Trame.h"
 #include "database/ViewParams.h"
 #include "foundation/Fontes.h"
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
+#include "platform/system/Registration.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -25,6 +27,17 @@ const FileHead gPrefUserAppHead('pref', 'KUV1', 'USRA', '0001', '2005', '0012', 
 PreferenceApp* gPref = nullptr;
 
 namespace {
+
+// The Option key follows the invert option of the application preferences in force.
+class InvertOptionFromPreferences final : public OptionKeyPreference {
+public:
+  bool InvertsOptionKey() override { return gPref && gPref->fInverseOption != 0; }
+};
+
+InvertOptionFromPreferences gInvertOptionFromPreferences;
+// Registered as the program loads, so the option holds wherever the preferences are linked in.
+[[maybe_unused]] const bool gInvertOptionRegistered =
+    (platform::Registration<OptionKeyPreference>::Set(&gInvertOptionFromPreferences), true);
 
 constexpr std::uint32_t kTagUnits = 'UNIT';
 constexpr std::uint32_t kTagEnd = 'FINI';
