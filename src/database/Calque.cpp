@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::int16_t kMsgNewLayerName = 232;
-constexpr std::int16_t kMsgNameExists = 222;
 constexpr std::size_t kNameBuffer = 256;
 constexpr const char* kUnnamedPreset = "UnNamed Layer Setting";
 
@@ -131,34 +130,12 @@ std::uint32_t LCalque::AddElem(ECalque& layer)
 
 std::uint32_t LCalque::DialAdd(TKuvDoc* doc)
 {
-  std::uint32_t reused = FirstDeleted();
-  std::uint32_t slot = reused ? reused : GetNbElem() + 1;
-
   ECalque layer;
-  char name[kNameBuffer];
-  FormatText(name, sizeof(name), GetKuvMessage(kMsgNewLayerName), slot);
-  layer.SetName(name);
-  if (!layer.Edit(doc))
-    return 0;
-
-  std::uint32_t existing = ExisteElem(&layer);
-  Unlock();
-  if (existing != 0) {
-    Question1(kMsgNameExists);
-    return 0;
-  }
-
-  std::uint32_t id = 0;
-  if (reused == 0) {
-    id = Ajouter(&layer);
-  } else {
-    static_cast<ECalque*>(GetElement(reused))->CopyFrom(layer);
-    Unlock();
-    id = reused;
-  }
-  if (id != 0)
-    Modified(1);
-  return id;
+  return AddNamed(
+      layer, kMsgNewLayerName, [doc](ElemListe& named) { return named.Edit(doc) != 0; },
+      [](ElemListe& slot, const ElemListe& named) {
+        static_cast<ECalque&>(slot).CopyFrom(static_cast<const ECalque&>(named));
+      });
 }
 
 std::int16_t LCalque::ReadListe(TKuvFile* file)
