@@ -2,14 +2,14 @@
 #include "database/Calque.h"
 
 #include "database/NameField.h"
-#include "foundation/FormatText.h"
-#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -248,11 +248,13 @@ std::int16_t EReglageCalque::Read(TKuvFile* file)
   std::uint32_t count = std::uint32_t(n);
   if (count > Capacity() || count > kMaxStates)
     return kNoRoom;
-  std::int16_t* states = States();
+  // The states are read apart, so a cut file leaves the preset's own states as they were.
+  std::vector<std::int16_t> states(count);
   for (std::uint32_t i = 0; i < count && err == 0; ++i)
     err = file->Read(&states[i]);
   if (err != 0)
     return err;
+  std::copy(states.begin(), states.end(), States());
   std::memcpy(fName, name, kNameSize);
   fNb = count;
   taille = tailleMax = SizeFor(count);

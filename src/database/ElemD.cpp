@@ -8,7 +8,6 @@
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "foundation/Fontes.h"
-#include "foundation/FormatText.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr std::int16_t kMsgTooManyDrawings = 50;
 constexpr std::int16_t kMsgNewDrawingName = 236;
 constexpr std::int16_t kNoRoom = -1;
-constexpr std::size_t kNameBuffer = 256;
 // What the oldest layout holds after the name, read and dropped: a 2-D point, two 32-bit values,
 // a point, a vector, two points, a 16-bit value, a 32-bit value, four points and a double.
 constexpr std::int32_t kOldestDroppedBytes = 16 + 8 + 4 * 24 + 2 + 4 + 4 * 24 + 8;
@@ -473,8 +471,7 @@ std::int16_t DListe::ReadDrawings(TKuvFile* file, Reader read, bool oldest, TKuv
 
   Unlock();
   fresh.Unlock();
-  if (std::int16_t err = fresh.LClone(this))
-    return err;
+  SwapRecords(fresh);
   if (frame.count != 0)
     Modified(1);
   return 0;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 TAngle gAngleMin(-kPi, -kPi);
 TAngle gAngleZero(0, -kPi);
@@ -281,6 +282,22 @@ std::int16_t PreferenceApp::Read(TKuvFile* file)
 {
   if (!fImport || !fDWGDXF || !fUnites)
     return kPrefFichierInvalide;
+  // Read apart and taken whole, so that a refused file leaves every preference as it was.
+  PreferenceApp read;
+  read.fImport = new ImportParam(*fImport);
+  read.fDWGDXF = new DWGDXFParam(*fDWGDXF);
+  read.fUnites = new (std::nothrow) UniteListe;
+  if (!read.fImport || !read.fDWGDXF || !read.fUnites ||
+      read.fUnites->IListe(kTagUnits, fUnites->GetProprietaire(), kUnitsInitialBlock) != 0)
+    return kPrefFichierInvalide;
+  if (read.ReadStored(file) != 0)
+    return kPrefFichierInvalide;
+  TakeStored(read);
+  return 0;
+}
+
+std::int16_t PreferenceApp::ReadStored(TKuvFile* file)
+{
   FileHead head;
   if (head.Read(file) != 0 || head != gPrefUserAppHead)
     return kPrefFichierInvalide;
@@ -294,6 +311,41 @@ std::int16_t PreferenceApp::Read(TKuvFile* file)
   if (file->Read(&tag) != 0 || std::uint32_t(tag) != kTagEnd)
     return kPrefFichierInvalide;
   return 0;
+}
+
+void PreferenceApp::TakeStored(PreferenceApp& read)
+{
+  fCouleurPlanTravail = read.fCouleurPlanTravail;
+  fCouleurSelection = read.fCouleurSelection;
+  fCouleurFond = read.fCouleurFond;
+  fCouleurBoite = read.fCouleurBoite;
+  fCouleurReticule = read.fCouleurReticule;
+  std::memcpy(fTexte, read.fTexte, sizeof fTexte);
+  fFocusPalette = read.fFocusPalette;
+  fDoubleClicPalette = read.fDoubleClicPalette;
+  fMarqueOrigine = read.fMarqueOrigine;
+  fReserve1 = read.fReserve1;
+  fInversePictButton = read.fInversePictButton;
+  fReserve2 = read.fReserve2;
+  fChemins1 = read.fChemins1;
+  fChemins2 = read.fChemins2;
+  fInverseOption = read.fInverseOption;
+  fSansReglages = read.fSansReglages;
+  fSonManipulation = read.fSonManipulation;
+  fRouvrirPalettes = read.fRouvrirPalettes;
+  fMuet = read.fMuet;
+  fAutoSave = read.fAutoSave;
+  std::memcpy(fReserve3, read.fReserve3, sizeof fReserve3);
+  fFlush = read.fFlush;
+  fKbArret = read.fKbArret;
+  fUnite = read.fUnite;
+  fSystemeUnites = read.fSystemeUnites;
+  fPrecision = read.fPrecision;
+  fValeur1 = read.fValeur1;
+  fValeur2 = read.fValeur2;
+  std::swap(fImport, read.fImport);
+  std::swap(fDWGDXF, read.fDWGDXF);
+  std::swap(fUnites, read.fUnites);
 }
 
 // PreferenceDoc

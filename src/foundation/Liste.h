@@ -192,6 +192,9 @@ protected:
   // Offset of record id in the record block (id must be in range).
   std::uint32_t OffsetOf(std::uint32_t id);
   void DestroyRecords();
+  // Exchanges the records (offsets, block and data size) with other, which a reader filled apart;
+  // both lists must be unlocked.
+  void SwapRecords(Liste& other);
 
   Table fOffsets;
   TMemo* fRecords;
@@ -209,5 +212,4 @@ private:
   // block locked.
   ElemListe* RecordOfCell(void* cell);
   bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
-  void SwapRecords(Liste& other);
 };
