@@ -123,7 +123,8 @@ public:
   // the unit list chunk and 'FINI'. The OR of the codes.
   std::int16_t Write(TKuvFile* file);
   // Reads that file over the stored fields, whole or not at all: 0, or kPrefFichierInvalide when
-  // something is missing, foreign or unreadable, every field then staying as it was.
+  // something is missing, foreign or unreadable, every field then staying as it was. On success the
+  // import, exchange and unit records are new objects: earlier pointers to them are stale.
   std::int16_t Read(TKuvFile* file);
 
   EULong fCouleurPlanTravail;
