@@ -2,19 +2,18 @@
 #include "database/Calque.h"
 
 #include "database/NameField.h"
-#include "foundation/FormatText.h"
-#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
 constexpr std::int16_t kMsgNewLayerName = 232;
-constexpr std::int16_t kMsgNameExists = 222;
 constexpr std::size_t kNameBuffer = 256;
 constexpr const char* kUnnamedPreset = "UnNamed Layer Setting";
 
@@ -131,34 +130,12 @@ std::uint32_t LCalque::AddElem(ECalque& layer)
 
 std::uint32_t LCalque::DialAdd()
 {
-  std::uint32_t reused = FirstDeleted();
-  std::uint32_t slot = reused ? reused : GetNbElem() + 1;
-
   ECalque layer;
-  char name[kNameBuffer];
-  FormatText(name, sizeof(name), GetKuvMessage(kMsgNewLayerName), slot);
-  layer.SetName(name);
-  if (!layer.Edit())
-    return 0;
-
-  std::uint32_t existing = ExisteElem(&layer);
-  Unlock();
-  if (existing != 0) {
-    Question1(kMsgNameExists);
-    return 0;
-  }
-
-  std::uint32_t id = 0;
-  if (reused == 0) {
-    id = Ajouter(&layer);
-  } else {
-    static_cast<ECalque*>(GetElement(reused))->CopyFrom(layer);
-    Unlock();
-    id = reused;
-  }
-  if (id != 0)
-    Modified(1);
-  return id;
+  return AddNamed(
+      layer, kMsgNewLayerName, [](ElemListe& named) { return named.Edit() != 0; },
+      [](ElemListe& slot, const ElemListe& named) {
+        static_cast<ECalque&>(slot).CopyFrom(static_cast<const ECalque&>(named));
+      });
 }
 
 std::int16_t LCalque::ReadListe(TKuvFile* file)
@@ -271,11 +248,13 @@ std::int16_t EReglageCalque::Read(TKuvFile* file)
   std::uint32_t count = std::uint32_t(n);
   if (count > Capacity() || count > kMaxStates)
     return kNoRoom;
-  std::int16_t* states = States();
+  // The states are read apart, so a cut file leaves the preset's own states as they were.
+  std::vector<std::int16_t> states(count);
   for (std::uint32_t i = 0; i < count && err == 0; ++i)
     err = file->Read(&states[i]);
   if (err != 0)
     return err;
+  std::copy(states.begin(), states.end(), States());
   std::memcpy(fName, name, kNameSize);
   fNb = count;
   taille = tailleMax = SizeFor(count);

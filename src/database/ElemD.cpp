@@ -4,11 +4,13 @@
 #include "database/DocumentServices.h"
 #include "database/EnvironnementTrv.h"
 #include "database/NameField.h"
+#include "database/ParamFields.h"
 #include "database/Preference.h"
 #include "database/RecordDialogs.h"
 #include "database/ViewParams.h"
 #include "foundation/Fontes.h"
 #include "foundation/FormatText.h"
+#include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/TAngle.h"
@@ -19,118 +21,11 @@
 namespace {
 
 constexpr std::int16_t kMsgTooManyDrawings = 50;
-constexpr std::int16_t kMsgNameExists = 222;
 constexpr std::int16_t kMsgNewDrawingName = 236;
 constexpr std::int16_t kNoRoom = -1;
-constexpr std::size_t kNameBuffer = 256;
 // What the oldest layout holds after the name, read and dropped: a 2-D point, two 32-bit values,
 // a point, a vector, two points, a 16-bit value, a 32-bit value, four points and a double.
 constexpr std::int32_t kOldestDroppedBytes = 16 + 8 + 4 * 24 + 2 + 4 + 4 * 24 + 8;
-
-// Writes every field of a drawing; the OR of the codes.
-class DrawingWriter {
-public:
-  explicit DrawingWriter(TKuvFile* file) : fFile(file) {}
-
-  void Field(std::uint8_t& v) { fCode |= fFile->Write(static_cast<char>(v)); }
-  void Field(std::int16_t& v) { fCode |= fFile->Write(&v); }
-  void Field(std::uint16_t& v)
-  {
-    std::int16_t bits = static_cast<std::int16_t>(v);
-    fCode |= fFile->Write(&bits);
-  }
-  void Field(std::uint32_t& v)
-  {
-    std::int32_t bits = static_cast<std::int32_t>(v);
-    fCode |= fFile->Write(&bits);
-  }
-  void Field(double& v) { fCode |= fFile->Write(&v); }
-  void Field(XPoint3& p) { fCode |= fFile->Write(&p, 1); }
-  void Field(XVecteur3& v)
-  {
-    XPoint3 p(v.x, v.y, v.z);
-    fCode |= fFile->Write(&p, 1);
-  }
-  void Field(Photo& camera) { fCode |= camera.Write(fFile); }
-  void Name(char* field, std::size_t size) { fCode |= WriteNameField(fFile, field, size); }
-  void Colour(std::uint32_t& v) { Field(v); }
-
-  std::int16_t Code() const { return fCode; }
-
-private:
-  TKuvFile* fFile;
-  std::int16_t fCode = 0;
-};
-
-// Reads the fields of a drawing until the first failure, after which it reads nothing more.
-class DrawingReader {
-public:
-  explicit DrawingReader(TKuvFile* file) : fFile(file) {}
-
-  void Field(std::uint8_t& v)
-  {
-    char c = 0;
-    if (Step(fFile->Read(&c)))
-      v = static_cast<std::uint8_t>(c);
-  }
-  void Field(std::int16_t& v) { Step(fFile->Read(&v)); }
-  void Field(std::uint16_t& v)
-  {
-    std::int16_t bits = 0;
-    if (Step(fFile->Read(&bits)))
-      v = static_cast<std::uint16_t>(bits);
-  }
-  void Field(std::uint32_t& v)
-  {
-    std::int32_t bits = 0;
-    if (Step(fFile->Read(&bits)))
-      v = static_cast<std::uint32_t>(bits);
-  }
-  void Field(double& v) { Step(fFile->Read(&v)); }
-  void Field(XPoint3& p) { Step(fFile->Read(&p, 1)); }
-  void Field(XVecteur3& v)
-  {
-    XPoint3 p;
-    if (Step(fFile->Read(&p, 1)))
-      v.Init(p);
-  }
-  void Field(Photo& camera) { Step(camera.Read(fFile)); }
-  void Name(char* field, std::size_t size) { Step(ReadNameField(fFile, field, size)); }
-  // Colours of old files are palette indexes.
-  void Colour(std::uint32_t& v) { Step(fFile->ReadColor(&v)); }
-
-  std::int16_t Code() const { return fCode; }
-
-private:
-  bool Step(std::int16_t code)
-  {
-    if (fCode == 0)
-      fCode = code;
-    return fCode == 0;
-  }
-
-  TKuvFile* fFile;
-  std::int16_t fCode = 0;
-};
-
-class DrawingSizer {
-public:
-  explicit DrawingSizer(std::int32_t& total) : fTotal(total) {}
-
-  void Field(std::uint8_t&) { fTotal += 1; }
-  void Field(std::int16_t&) { fTotal += 2; }
-  void Field(std::uint16_t&) { fTotal += 2; }
-  void Field(std::uint32_t&) { fTotal += 4; }
-  void Field(double&) { fTotal += 8; }
-  void Field(XPoint3&) { fTotal += 24; }
-  void Field(XVecteur3&) { fTotal += 24; }
-  void Field(Photo& camera) { camera.DoNeedDiskSpace(fTotal); }
-  void Name(char*, std::size_t size) { fTotal += std::int32_t(size); }
-  void Colour(std::uint32_t& v) { Field(v); }
-
-private:
-  std::int32_t& fTotal;
-};
 
 // A camera looking down at the origin with the document's view scale.
 Photo VueDeDessus(PreferenceDoc* prefs)
@@ -394,7 +289,7 @@ void ElemD::VisitCurrent(Walker& w)
 std::int16_t ElemD::ReadLayout(TKuvFile* file, std::uint8_t highestVersion)
 {
   ElemD read(*this);
-  DrawingReader reader(file);
+  StoredReader reader(file);
   reader.Field(read.fEfface);
   reader.Field(read.fVersion);
   if (reader.Code())
@@ -436,7 +331,7 @@ std::int16_t ElemD::Read220405(TKuvFile* file)
 std::int16_t ElemD::Read260300(TKuvFile* file)
 {
   ElemD read(*this);
-  DrawingReader reader(file);
+  StoredReader reader(file);
   reader.Field(read.fEfface);
   reader.Field(read.fVersion);
   reader.Name(read.fName, kNameSize);
@@ -455,7 +350,7 @@ std::int16_t ElemD::Read260300(TKuvFile* file)
 std::int16_t ElemD::Write(TKuvFile* file)
 {
   fVersion = kVersion;
-  DrawingWriter writer(file);
+  StoredWriter writer(file);
   writer.Field(fEfface);
   writer.Field(fVersion);
   VisitCurrent(writer);
@@ -464,7 +359,7 @@ std::int16_t ElemD::Write(TKuvFile* file)
 
 void ElemD::DoNeedDiskSpace(std::int32_t& total)
 {
-  DrawingSizer sizer(total);
+  StoredSizer sizer(total);
   sizer.Field(fEfface);
   sizer.Field(fVersion);
   VisitCurrent(sizer);
@@ -505,35 +400,18 @@ std::uint32_t DListe::DialAddFrom(TKuvDoc* doc, const ElemD* from)
   if (GetNbElem() >= kMaxRecords)
     return 0;
 
-  std::uint32_t reused = FirstDeleted();
-  std::uint32_t slot = reused ? reused : GetNbElem() + 1;
   ElemD drawing;
   if (from)
     drawing.SetElemD(from);
-  char name[kNameBuffer];
-  FormatText(name, sizeof(name), GetKuvMessage(kMsgNewDrawingName), slot);
-  drawing.SetName(name);
-  if (!(from ? drawing.Edit2(doc) : drawing.Edit(doc)))
-    return 0;
-
-  std::uint32_t existing = ExisteElem(&drawing);
-  Unlock();
-  if (existing != 0) {
-    Question1(kMsgNameExists);
-    return 0;
-  }
-
-  std::uint32_t id = 0;
-  if (reused == 0) {
-    id = Ajouter(&drawing);
-  } else {
-    static_cast<ElemD*>(GetElement(reused))->SetElemD(&drawing);
-    Unlock();
-    id = reused;
-  }
-  if (id != 0)
-    Modified(1);
-  return id;
+  return AddNamed(
+      drawing, kMsgNewDrawingName,
+      [doc, from](ElemListe& named) {
+        auto& edited = static_cast<ElemD&>(named);
+        return (from ? edited.Edit2(doc) : edited.Edit(doc)) != 0;
+      },
+      [](ElemListe& slot, const ElemListe& named) {
+        static_cast<ElemD&>(slot).SetElemD(&static_cast<const ElemD&>(named));
+      });
 }
 
 std::int16_t DListe::ReadListe(TKuvFile* file)
@@ -595,8 +473,7 @@ std::int16_t DListe::ReadDrawings(TKuvFile* file, Reader read, bool oldest, TKuv
 
   Unlock();
   fresh.Unlock();
-  if (std::int16_t err = fresh.LClone(this))
-    return err;
+  SwapRecords(fresh);
   if (frame.count != 0)
     Modified(1);
   return 0;

@@ -1,18 +1,23 @@
-// The walkers that read, write and size a settings record's stored fields from the one order the record gives.
+// The walkers that read, write and size a stored record's fields from the one order the record gives.
 #pragma once
 
+#include "database/NameField.h"
 #include "database/Param.h"
+#include "database/Photo.h"
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/TKuvFile.h"
+#include "foundation/XPoint.h"
 #include "platform/graphics/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A record lists its stored fields once, in file order, in a member template VisitStored(walker):
-// walker.Field(x) for a typed field, a flag set, a rectangle or a plain number, and walker.Colour(c)
-// for a colour field read back through the file's colour conversion. Reading, writing and sizing then
-// walk that one list, so the bytes written, the bytes read and the announced size cannot disagree.
+// walker.Field(x) for a typed field, a flag set, a rectangle, a camera, a point or vector or a plain
+// number, walker.Name(field, size) for a fixed-size name field, and walker.Colour(c) for a colour
+// read back through the file's colour conversion. Reading, writing and sizing then walk that one
+// list, so the bytes written, the bytes read and the announced size cannot disagree.
 
 // Writes every field; the OR of the codes.
 class StoredWriter {
@@ -22,15 +27,30 @@ public:
   void Field(EValue& v) { fCode |= v.Write(fFile); }
   void Field(DFlag& v) { fCode |= v.Write(fFile); }
   void Field(platform::CLongRect_AC& v) { fCode |= fFile->Write(&v); }
+  void Field(Photo& v) { fCode |= v.Write(fFile); }
+  void Field(XPoint3& v) { fCode |= fFile->Write(&v, 1); }
+  void Field(XVecteur3& v)
+  {
+    XPoint3 p(v.x, v.y, v.z);
+    fCode |= fFile->Write(&p, 1);
+  }
   void Field(std::uint8_t& v) { fCode |= fFile->Write(static_cast<char>(v)); }
   void Field(std::int16_t& v) { fCode |= fFile->Write(&v); }
+  void Field(std::uint16_t& v)
+  {
+    std::int16_t bits = static_cast<std::int16_t>(v);
+    fCode |= fFile->Write(&bits);
+  }
   void Field(std::int32_t& v) { fCode |= fFile->Write(&v); }
   void Field(std::uint32_t& v)
   {
     std::int32_t bits = static_cast<std::int32_t>(v);
     fCode |= fFile->Write(&bits);
   }
+  void Field(double& v) { fCode |= fFile->Write(&v); }
+  void Name(char* field, std::size_t size) { fCode |= WriteNameField(fFile, field, size); }
   void Colour(EULong& v) { Field(v); }
+  void Colour(std::uint32_t& v) { Field(v); }
 
   std::int16_t Code() const { return fCode; }
 
@@ -47,6 +67,14 @@ public:
   void Field(EValue& v) { Step(v.Read(fFile)); }
   void Field(DFlag& v) { Step(v.Read(fFile)); }
   void Field(platform::CLongRect_AC& v) { Step(fFile->Read(&v)); }
+  void Field(Photo& v) { Step(v.Read(fFile)); }
+  void Field(XPoint3& v) { Step(fFile->Read(&v, 1)); }
+  void Field(XVecteur3& v)
+  {
+    XPoint3 p;
+    if (Step(fFile->Read(&p, 1)))
+      v.Init(p);
+  }
   void Field(std::uint8_t& v)
   {
     char c = 0;
@@ -54,6 +82,12 @@ public:
       v = static_cast<std::uint8_t>(c);
   }
   void Field(std::int16_t& v) { Step(fFile->Read(&v)); }
+  void Field(std::uint16_t& v)
+  {
+    std::int16_t bits = 0;
+    if (Step(fFile->Read(&bits)))
+      v = static_cast<std::uint16_t>(bits);
+  }
   void Field(std::int32_t& v) { Step(fFile->Read(&v)); }
   void Field(std::uint32_t& v)
   {
@@ -61,7 +95,16 @@ public:
     if (Step(fFile->Read(&bits)))
       v = static_cast<std::uint32_t>(bits);
   }
+  void Field(double& v) { Step(fFile->Read(&v)); }
+  void Name(char* field, std::size_t size) { Step(ReadNameField(fFile, field, size)); }
   void Colour(EULong& v) { Step(fFile->ReadEColor(&v)); }
+  // Colours of old files are palette indexes.
+  void Colour(std::uint32_t& v)
+  {
+    std::uint32_t colour = 0;
+    if (Step(fFile->ReadColor(&colour)))
+      v = colour;
+  }
 
   std::int16_t Code() const { return fCode; }
 
@@ -86,11 +129,18 @@ public:
   void Field(EValue& v) { v.DoNeedDiskSpace(fTotal); }
   void Field(DFlag& v) { v.DoNeedDiskSpace(fTotal); }
   void Field(platform::CLongRect_AC&) { fTotal += 16; }
+  void Field(Photo& v) { v.DoNeedDiskSpace(fTotal); }
+  void Field(XPoint3&) { fTotal += 24; }
+  void Field(XVecteur3&) { fTotal += 24; }
   void Field(std::uint8_t&) { fTotal += 1; }
   void Field(std::int16_t&) { fTotal += 2; }
+  void Field(std::uint16_t&) { fTotal += 2; }
   void Field(std::int32_t&) { fTotal += 4; }
   void Field(std::uint32_t&) { fTotal += 4; }
+  void Field(double&) { fTotal += 8; }
+  void Name(char*, std::size_t size) { fTotal += std::int32_t(size); }
   void Colour(EULong& v) { Field(v); }
+  void Colour(std::uint32_t& v) { Field(v); }
 
 private:
   std::int32_t& fTotal;

@@ -9,12 +9,15 @@
 #include "database/Trame.h"
 #include "database/ViewParams.h"
 #include "foundation/Fontes.h"
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
+#include "platform/system/Registration.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 
 TAngle gAngleMin(-kPi, -kPi);
 TAngle gAngleZero(0, -kPi);
@@ -25,6 +28,17 @@ const FileHead gPrefUserAppHead('pref', 'KUV1', 'USRA', '0001', '2005', '0012', 
 PreferenceApp* gPref = nullptr;
 
 namespace {
+
+// The Option key follows the invert option of the application preferences in force.
+class InvertOptionFromPreferences final : public OptionKeyPreference {
+public:
+  bool InvertsOptionKey() override { return gPref && gPref->fInverseOption != 0; }
+};
+
+InvertOptionFromPreferences gInvertOptionFromPreferences;
+// Registered as the program loads, so the option holds wherever the preferences are linked in.
+[[maybe_unused]] const bool gInvertOptionRegistered =
+    (platform::Registration<OptionKeyPreference>::Set(&gInvertOptionFromPreferences), true);
 
 constexpr std::uint32_t kTagUnits = 'UNIT';
 constexpr std::uint32_t kTagEnd = 'FINI';
@@ -279,6 +293,22 @@ std::int16_t PreferenceApp::Read(TKuvFile* file)
 {
   if (!fImport || !fDWGDXF || !fUnites)
     return kPrefFichierInvalide;
+  // Read apart and taken whole, so that a refused file leaves every preference as it was.
+  PreferenceApp read;
+  read.fImport = new ImportParam(*fImport);
+  read.fDWGDXF = new DWGDXFParam(*fDWGDXF);
+  read.fUnites = new (std::nothrow) UniteListe;
+  if (!read.fImport || !read.fDWGDXF || !read.fUnites ||
+      read.fUnites->IListe(kTagUnits, fUnites->GetProprietaire(), kUnitsInitialBlock) != 0)
+    return kPrefFichierInvalide;
+  if (read.ReadStored(file) != 0)
+    return kPrefFichierInvalide;
+  TakeStored(read);
+  return 0;
+}
+
+std::int16_t PreferenceApp::ReadStored(TKuvFile* file)
+{
   FileHead head;
   if (head.Read(file) != 0 || head != gPrefUserAppHead)
     return kPrefFichierInvalide;
@@ -292,6 +322,41 @@ std::int16_t PreferenceApp::Read(TKuvFile* file)
   if (file->Read(&tag) != 0 || std::uint32_t(tag) != kTagEnd)
     return kPrefFichierInvalide;
   return 0;
+}
+
+void PreferenceApp::TakeStored(PreferenceApp& read)
+{
+  fCouleurPlanTravail = read.fCouleurPlanTravail;
+  fCouleurSelection = read.fCouleurSelection;
+  fCouleurFond = read.fCouleurFond;
+  fCouleurBoite = read.fCouleurBoite;
+  fCouleurReticule = read.fCouleurReticule;
+  std::memcpy(fTexte, read.fTexte, sizeof fTexte);
+  fFocusPalette = read.fFocusPalette;
+  fDoubleClicPalette = read.fDoubleClicPalette;
+  fMarqueOrigine = read.fMarqueOrigine;
+  fReserve1 = read.fReserve1;
+  fInversePictButton = read.fInversePictButton;
+  fReserve2 = read.fReserve2;
+  fChemins1 = read.fChemins1;
+  fChemins2 = read.fChemins2;
+  fInverseOption = read.fInverseOption;
+  fSansReglages = read.fSansReglages;
+  fSonManipulation = read.fSonManipulation;
+  fRouvrirPalettes = read.fRouvrirPalettes;
+  fMuet = read.fMuet;
+  fAutoSave = read.fAutoSave;
+  std::memcpy(fReserve3, read.fReserve3, sizeof fReserve3);
+  fFlush = read.fFlush;
+  fKbArret = read.fKbArret;
+  fUnite = read.fUnite;
+  fSystemeUnites = read.fSystemeUnites;
+  fPrecision = read.fPrecision;
+  fValeur1 = read.fValeur1;
+  fValeur2 = read.fValeur2;
+  std::swap(fImport, read.fImport);
+  std::swap(fDWGDXF, read.fDWGDXF);
+  std::swap(fUnites, read.fUnites);
 }
 
 // PreferenceDoc

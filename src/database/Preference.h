@@ -122,9 +122,9 @@ public:
   // The application preference file: header, colours, text, options, intervals, units and records,
   // the unit list chunk and 'FINI'. The OR of the codes.
   std::int16_t Write(TKuvFile* file);
-  // Reads that file over the current fields; 0, or kPrefFichierInvalide as soon as something is
-  // missing, foreign or unreadable (the fields read until then stay, so the caller discards the
-  // record).
+  // Reads that file over the stored fields, whole or not at all: 0, or kPrefFichierInvalide when
+  // something is missing, foreign or unreadable, every field then staying as it was. On success the
+  // import, exchange and unit records are new objects: earlier pointers to them are stale.
   std::int16_t Read(TKuvFile* file);
 
   EULong fCouleurPlanTravail;
@@ -163,6 +163,10 @@ public:
 
 private:
   void ReleaseOwned();
+  // The file read over this record, field by field; Read runs it on a copy.
+  std::int16_t ReadStored(TKuvFile* file);
+  // Takes every stored field of read, and its owned records in exchange for this one's.
+  void TakeStored(PreferenceApp& read);
   std::int16_t ReadColours(TKuvFile* file);
   std::int16_t ReadText(TKuvFile* file);
   std::int16_t ReadOptions(TKuvFile* file);

@@ -586,7 +586,7 @@ std::uint32_t Liste::Compacter()
     ElemListe* record = At(base, offset);
     std::uint32_t footprint = Footprint(record->taille);
     if (record->EstEffacable()) {
-      removed += footprint;
+      removed += record->taille;
       StoreCell(cells, id, 0);
       continue;
     }
@@ -677,7 +677,7 @@ std::int16_t Liste::GetOrdre()
 
 std::int16_t Liste::ReadListe(TKuvFile*)
 {
-  return 0;
+  return platform::kFileBadParameter;
 }
 
 void Liste::DoNeedDiskSpace(std::int32_t& total)
@@ -773,6 +773,10 @@ std::int16_t Liste::ReadRecords(TKuvFile* file, std::uint32_t recordSize, ElemLi
     return err;
   if (mark > chunkEnd)
     return platform::kFileEndOfFile;
+  // A chunk may hold more than its records (a later version's additions): the next chunk starts
+  // at this one's end.
+  if (mark < chunkEnd && (err = file->SetDataMark(chunkEnd, platform::kFromStart)) != 0)
+    return err;
 
   Unlock();
   fresh.Unlock();

@@ -93,7 +93,7 @@ public:
   Liste(const Liste&) = delete;
   Liste& operator=(const Liste&) = delete;
 
-  // Removes the records marked deleted and renumbers the rest; the bytes freed in the block.
+  // Removes the records marked deleted and renumbers the rest; the sum of the removed records' sizes.
   virtual std::uint32_t Compacter();
   // Makes copy a copy of this list; on failure copy is left empty.
   virtual std::int16_t LClone(Liste* copy);
@@ -108,7 +108,8 @@ public:
   virtual std::int16_t GetOrdre();
   // Asks every record to recount its uses for the list's owner.
   virtual void MAJNbUsed();
-  // Each list class reads its own chunk (usually with ReadRecords); the base reads nothing.
+  // Each list class reads its own chunk (usually with ReadRecords); the base reads nothing and
+  // answers kFileBadParameter, so a list without a reader never passes for one that was read.
   virtual std::int16_t ReadListe(TKuvFile* file);
   // Writes the list chunk: tag, length, count, then every record's Write.
   virtual std::int16_t WriteListe(TKuvFile* file, std::uint32_t tag);
@@ -167,9 +168,10 @@ public:
 
   // Reads the rest of a list chunk (after its tag) into this list, each record of recordSize
   // bytes built in place by build. The length and the count are checked against the bytes left
-  // in the file. The list is replaced only when every record was read; otherwise it is left as it
-  // was and the code is returned (-39 when the chunk claims more than the file holds, -1 when
-  // memory is short or a record outgrows its room, else the record's own code).
+  // in the file; bytes of the chunk after its last record are skipped. The list is replaced only
+  // when every record was read; otherwise it is left as it was and the code is returned (-39 when
+  // the chunk claims more than the file holds, -1 when memory is short or a record outgrows its
+  // room, else the record's own code).
   std::int16_t ReadRecords(TKuvFile* file, std::uint32_t recordSize, ElemListe* (*build)(void* place));
 
   // ReadRecords for records of class R built by its default constructor.
@@ -189,6 +191,9 @@ protected:
   // Offset of record id in the record block (id must be in range).
   std::uint32_t OffsetOf(std::uint32_t id);
   void DestroyRecords();
+  // Exchanges the records (offsets, block and data size) with other, which a reader filled apart;
+  // both lists must be unlocked.
+  void SwapRecords(Liste& other);
 
   Table fOffsets;
   TMemo* fRecords;
@@ -206,5 +211,4 @@ private:
   // block locked.
   ElemListe* RecordOfCell(void* cell);
   bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
-  void SwapRecords(Liste& other);
 };

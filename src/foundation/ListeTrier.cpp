@@ -1,6 +1,9 @@
 // Sorted lists of named records: the sort index and the end-only compaction.
 #include "foundation/ListeTrier.h"
 
+#include "foundation/FormatText.h"
+#include "foundation/Messages.h"
+
 #include <cstring>
 
 namespace {
@@ -8,6 +11,7 @@ namespace {
 constexpr std::size_t kTextBuffer = 256;
 constexpr std::uint32_t kIdCell = sizeof(std::uint32_t);
 constexpr std::int16_t kRebuild = 3;
+constexpr std::int16_t kMsgNameExists = 222;
 
 bool IsAscending(std::int16_t order)
 {
@@ -147,4 +151,34 @@ std::uint32_t ListeTrier::FirstDeleted()
   if (!wasLocked)
     Unlock();
   return found;
+}
+
+std::uint32_t ListeTrier::AddNamed(ElemListe& record, std::int16_t nameMessage,
+                                   const std::function<bool(ElemListe&)>& confirm,
+                                   void (*refill)(ElemListe& slot, const ElemListe& record))
+{
+  std::uint32_t reused = FirstDeleted();
+  char name[kTextBuffer];
+  FormatText(name, sizeof(name), GetKuvMessage(nameMessage), reused ? reused : GetNbElem() + 1);
+  record.SetName(name);
+  if (!confirm(record))
+    return 0;
+
+  std::uint32_t existing = ExisteElem(&record);
+  Unlock();
+  if (existing != 0) {
+    Question1(kMsgNameExists);
+    return 0;
+  }
+
+  std::uint32_t id = reused;
+  if (reused == 0) {
+    id = Ajouter(&record);
+  } else {
+    refill(*GetElement(reused), record);
+    Unlock();
+  }
+  if (id != 0)
+    Modified(1);
+  return id;
 }

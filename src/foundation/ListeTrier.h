@@ -3,6 +3,9 @@
 
 #include "foundation/Liste.h"
 
+#include <cstdint>
+#include <functional>
+
 // List of named records shown sorted by name or by use count. The sort works on an index of IDs,
 // so the records keep their identifiers; compaction only cuts deleted records at the end.
 //
@@ -27,6 +30,14 @@ public:
   // The first deleted record's ID, which a new record reuses, or 0. Leaves the list's locks as it
   // found them when it was unlocked.
   std::uint32_t FirstDeleted();
+
+  // Adds record through its naming dialog. The record is first named by general message
+  // nameMessage formatted with the ID it would take (the first deleted slot's, else the next);
+  // confirm shows the dialog. A confirmed record whose name the list does not hold yet fills the
+  // first deleted slot through refill, or else is appended; a name the list holds is refused with
+  // question 222. The record's ID, 0 when the dialog was cancelled, the name refused or room short.
+  std::uint32_t AddNamed(ElemListe& record, std::int16_t nameMessage, const std::function<bool(ElemListe&)>& confirm,
+                         void (*refill)(ElemListe& slot, const ElemListe& record));
 
 private:
   bool BuildIndex();

@@ -3,6 +3,7 @@
 
 #include "foundation/MessageTable.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/system/Registration.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Utf.h"
 
@@ -59,8 +60,6 @@ platform::DialogServer& Server()
 
 // Where the user left the last question dialog; (0, 0) until the first one.
 platform::DialogPoint gDialQuestion;
-
-bool gInvertOptionKey = false;
 
 char* LineOf(const ResSTR* table, std::int16_t n, char* out)
 {
@@ -204,12 +203,9 @@ void MessageSonore(std::uint32_t code)
 
 bool IsKuvOptionKeyDown()
 {
-  return Server().IsOptionKeyDown() != gInvertOptionKey;
-}
-
-void SetInvertOptionKey(bool invert)
-{
-  gInvertOptionKey = invert;
+  OptionKeyPreference* preference = platform::Registration<OptionKeyPreference>::Get();
+  bool invert = preference && preference->InvertsOptionKey();
+  return Server().IsOptionKeyDown() != invert;
 }
 
 void AllocReport(unsigned char) {}

@@ -141,11 +141,18 @@ std::int16_t PrintMessage(const char* format, const Args&... args)
 // 0x10000 and for a sound the program does not have.
 void MessageSonore(std::uint32_t code);
 
+// Whether the application preferences invert the Option key ('iopt'). The preferences live above
+// this layer, which registers its answer through platform::Registration<OptionKeyPreference>; until
+// one is registered the key is not inverted.
+class OptionKeyPreference {
+public:
+  virtual ~OptionKeyPreference() = default;
+  virtual bool InvertsOptionKey() = 0;
+};
+
 // Whether the Option key is held, inverted when the application preferences ask for it. Tools and
 // views ask this, never the window system.
 bool IsKuvOptionKeyDown();
-// Set by the application preferences ('iopt'); off until they are read.
-void SetInvertOptionKey(bool invert);
 
 // The program's print log: appends the formatted text and CR LF to "KUV.OUT" in the preferences
 // sub-folder. The first print of a run empties the file and starts it with a "Session : " line;

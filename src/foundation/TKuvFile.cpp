@@ -6,11 +6,13 @@
 #include "platform/system/Locale.h"
 #include "platform/graphics/Rect.h"
 
+#include <algorithm>
 #include <bit>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -507,12 +509,15 @@ std::int16_t FileHead::Write(TKuvFile* file) const
 
 std::int16_t FileHead::Read(TKuvFile* file)
 {
+  std::uint32_t words[8];
   std::int16_t code = 0;
-  for (std::uint32_t& word : fWords) {
+  for (std::uint32_t& word : words) {
     std::int32_t stored = 0;
     code |= file->Read(&stored);
     word = static_cast<std::uint32_t>(stored);
   }
+  if (code == 0)
+    std::copy(std::begin(words), std::end(words), std::begin(fWords));
   return code;
 }
 

@@ -127,6 +127,7 @@ public:
            std::uint32_t month, std::uint32_t day, std::uint32_t reserved);
 
   std::int16_t Write(TKuvFile* file) const;
+  // All eight words or none: a short file leaves the header as it was.
   std::int16_t Read(TKuvFile* file);
   void DoNeedDiskSpace(std::int32_t& total) const;
 

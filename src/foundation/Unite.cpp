@@ -227,11 +227,11 @@ void ReadByUnitTexts(const Runs& runs, const UnitMarks& marks, Reading& reading)
     if (i % 2 == 1)
       continue;
     int target = marks.Match(runs.First(i));
-    // A number followed by the end text with no numerator before it ("12cm"): the writer leaves
-    // the mid text out when there is no fraction, so the number is a whole part, not a
-    // denominator.
-    if (target == kDenominator && last < kSmall)
-      target = last == kMid ? kSmall : kMid;
+    // A number followed at once by the end text ("12cm"): the writer leaves the mid text out when
+    // there is no fraction, so that number is a whole part, not a denominator. Anywhere later the
+    // end text keeps its meaning, so a separator the unit does not know still reads as nothing.
+    if (target == kDenominator && i == 2)
+      target = kMid;
     if (target == kNoTarget) {
       if (last == kNoTarget || last == kDenominator)
         continue;

@@ -112,6 +112,89 @@ inline void ExpectReadingWhatWasWrittenGivesTheSameRecord(const std::vector<Reco
   }
 }
 
+// One type that reads itself, for the check that a read is whole or nothing.
+struct CutCase {
+  std::string name;
+  // Bytes of the stored form of a changed instance.
+  std::size_t size;
+  // Where to cut the stored form; SpreadCuts(size) when empty.
+  std::vector<std::size_t> cuts;
+  // Reads the first `cut` bytes of that stored form into a fresh instance: the code, and the bytes
+  // the fresh instance writes before and after.
+  std::function<std::int16_t(std::size_t cut, Bytes& before, Bytes& after)> read;
+};
+
+inline CutCase CutCaseOf(const RecordCase& row)
+{
+  return CutCase{row.name, std::size_t(row.size), {}, row.cutRead};
+}
+
+// The cuts at the start of each field of the given sizes laid one after another from start, one
+// byte into it and one byte before its end.
+inline std::vector<std::size_t> FieldCuts(const std::vector<std::size_t>& sizes, std::size_t start = 0)
+{
+  std::vector<std::size_t> cuts;
+  std::size_t at = start;
+  for (std::size_t size : sizes) {
+    cuts.push_back(at);
+    if (size > 1)
+      cuts.push_back(at + 1);
+    if (size > 2)
+      cuts.push_back(at + size - 1);
+    at += size;
+  }
+  return cuts;
+}
+
+// For a stored form whose fields the test does not list: every prefix of a short one; for a long
+// one, every prefix of its first 64 bytes, then about 64 cuts spread over the rest, the last
+// byte included.
+inline std::vector<std::size_t> SpreadCuts(std::size_t size)
+{
+  constexpr std::size_t kEveryByte = 128;
+  constexpr std::size_t kHead = 64;
+  constexpr std::size_t kSpread = 64;
+  std::vector<std::size_t> cuts;
+  std::size_t head = size <= kEveryByte ? size : kHead;
+  for (std::size_t cut = 0; cut < head; ++cut)
+    cuts.push_back(cut);
+  if (head < size) {
+    std::size_t step = (size - head) / kSpread + 1;
+    for (std::size_t cut = head; cut < size; cut += step)
+      cuts.push_back(cut);
+    cuts.push_back(size - 1);
+  }
+  return cuts;
+}
+
+// Every cut of the stored form fails and leaves the fresh instance's bytes as they were; then the
+// whole stored form reads and changes the instance, so a change made by a partial read would have
+// shown. A read that stores field after field into the live instance is caught by any cut after
+// the first changed field. The whole form is read last, so a row may read every cut into one
+// instance.
+inline void ExpectEveryCutReadFailsAndChangesNothing(const std::vector<CutCase>& rows)
+{
+  for (const CutCase& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bytes before, after;
+    for (std::size_t cut : row.cuts.empty() ? SpreadCuts(row.size) : row.cuts) {
+      if (cut >= row.size)
+        continue;
+      std::int16_t code = row.read(cut, before, after);
+      EXPECT_NE(code, 0) << "cut at " << cut;
+      EXPECT_EQ(after, before) << "cut at " << cut;
+    }
+    ASSERT_EQ(row.read(row.size, before, after), 0);
+    if (row.size > 0) {
+      EXPECT_NE(after, before) << "the changed instance must differ from a fresh one";
+    }
+  }
+}
+
+// The settings records of the settings and of the tool and output tables.
+std::vector<RecordCase> SettingsRecordRows();
+std::vector<RecordCase> ToolAndOutputRecordRows();
+
 // Reading any cut of the changed bytes fails and leaves the fresh record as it was.
 inline void ExpectFailedReadLeavesTheRecordAsItWas(const std::vector<RecordCase>& rows)
 {

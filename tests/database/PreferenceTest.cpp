@@ -14,8 +14,10 @@
 #include "drawing/ColorMaps.h"
 #include "foundation/Fontes.h"
 #include "foundation/StreamBytes.h"
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
+#include "platform/ScriptedDialogServer.h"
 #include "platform/system/Memory.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +580,28 @@ TEST_F(ApplicationPreferences, AFileThatIsNotWholeIsRefused)
   PreferenceApp read;
   ASSERT_EQ(read.InitPreference(), 0);
   EXPECT_EQ(ReadFrom(good, [&](TKuvFile* f) { return read.Read(f); }), 0);
+}
+
+TEST_F(ApplicationPreferences, TheOptionKeyFollowsTheInvertOptionOfThePreferencesInForce)
+{
+  ScriptedDialogServer keys;
+  PreferenceApp* previous = gPref;
+  gPref = &app_;
+  struct Case {
+    std::uint8_t invert;
+    bool held;
+    bool expected;
+  };
+  const Case cases[] = {{0, false, false}, {0, true, true}, {1, false, true}, {1, true, false}};
+  for (const Case& c : cases) {
+    app_.fInverseOption = c.invert;
+    keys.optionKey = c.held;
+    EXPECT_EQ(IsKuvOptionKeyDown(), c.expected) << "invert " << int(c.invert) << ", held " << c.held;
+  }
+  gPref = nullptr;
+  keys.optionKey = true;
+  EXPECT_TRUE(IsKuvOptionKeyDown()) << "without preferences the key is as held";
+  gPref = previous;
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ protected:
 
 }  // namespace
 
+std::vector<RecordCase> paramrecords::SettingsRecordRows()
+{
+  return AllRecords();
+}
+
 TEST_F(SettingsRecords, AnnouncedSizeIsTheBytesWritten)
 {
   ExpectAnnouncedSizeIsTheBytesWritten(AllRecords());

@@ -259,6 +259,11 @@ protected:
 
 }  // namespace
 
+std::vector<RecordCase> paramrecords::ToolAndOutputRecordRows()
+{
+  return AllRecords();
+}
+
 TEST_F(ToolAndOutputRecords, AnnouncedSizeIsTheBytesWritten)
 {
   ExpectAnnouncedSizeIsTheBytesWritten(AllRecords());

@@ -222,3 +222,41 @@ TEST(ListeChunkCorrupt, YieldsAnErrorAndLeavesTheListUnchanged)
     EXPECT_FALSE(list.IsLocked());
   }
 }
+
+TEST(ListeChunk, BytesAfterTheLastRecordAreSkippedToTheNextChunk)
+{
+  // kTwoRecordChunk with length 0x1A instead of 0x15: five more bytes after its records, then a
+  // chunk 'FINI' holding no record.
+  const Bytes bytes = FromHex(
+      "31 58 54 53  1A 00 00 00  02 00 00 00  07 00 00 00 02 00 61 62  FE FF FF FF 03 00 5A 6F 65"
+      "  AA BB CC DD EE"
+      "  49 4E 49 46  04 00 00 00  00 00 00 00");
+  fs::path path = Scratch("longer.bin");
+  WriteFileBytes(path, bytes);
+  TKuvFile file;
+  file.Specify(path);
+  ASSERT_EQ(file.OpenDataFork(platform::kReadPermission), 0);
+  std::int32_t tag = 0;
+  NamedListe first;
+  ASSERT_EQ(file.Read(&tag), 0);
+  ASSERT_EQ(first.ReadListe(&file), 0);
+  EXPECT_EQ(Entries(first), (std::vector<Entry>{{"ab", 7}, {"Zoe", -2}}));
+
+  NamedListe second;
+  Fill(second, {{"old", 1}});
+  ASSERT_EQ(file.Read(&tag), 0);
+  EXPECT_EQ(tag, std::int32_t('FINI'));
+  ASSERT_EQ(second.ReadListe(&file), 0);
+  EXPECT_EQ(second.GetNbElem(), 0u);
+  std::int32_t mark = 0;
+  ASSERT_EQ(file.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, std::int32_t(bytes.size()));
+}
+
+TEST(ListeChunk, AListWithoutItsOwnReaderRefusesAChunk)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe('STX1', nullptr, 0), 0);
+  EXPECT_NE(ReadChunk(list, FromHex(kTwoRecordChunk), "noreader.bin"), 0);
+  EXPECT_EQ(list.GetNbElem(), 0u);
+}

@@ -283,7 +283,7 @@ TEST(ListeCompaction, RenumbersReferences)
   list.Unlock();
 
   std::uint32_t footprint = Liste::Footprint(sizeof(LinkedRecord));
-  EXPECT_EQ(list.Compacter(), 2 * footprint);
+  EXPECT_EQ(list.Compacter(), 2 * sizeof(LinkedRecord));
   EXPECT_FALSE(list.IsLocked());
   ASSERT_EQ(list.GetNbElem(), 3u);
   EXPECT_EQ(list.GetTailleData(), 3 * footprint);
@@ -326,7 +326,7 @@ TEST(ListeCompaction, PacksVariableSizeRecordsAligned)
       std::uint32_t payload = 2 * n + 1;
       AddBlob(list, payload, static_cast<unsigned char>(16 * n));
       if (c.deleted[n - 1])
-        removed += Liste::Footprint(sizeof(BlobRecord) + payload);
+        removed += sizeof(BlobRecord) + payload;  // the record's size, without the padding after it
       else
         survivors.push_back(n);
     }

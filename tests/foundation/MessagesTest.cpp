@@ -1,6 +1,7 @@
 // Alerts, question dialogs, posted alerts, status messages, sounds and the Option key.
 #include "foundation/Messages.h"
 #include "platform/ScriptedDialogServer.h"
+#include "platform/system/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ protected:
   void TearDown() override
   {
     FreeMessageTables();
-    SetInvertOptionKey(false);
   }
 
   ScriptedDialogServer server;
@@ -173,7 +173,17 @@ TEST_F(MessagesTest, AMissingSoundGivesTheBeep)
   EXPECT_EQ(server.beeps, 1);
 }
 
-TEST_F(MessagesTest, TheOptionKeyIsInvertedByThePreference)
+// The preference as a higher layer would answer it.
+class FixedOptionKeyPreference final : public OptionKeyPreference {
+public:
+  explicit FixedOptionKeyPreference(bool invert) : invert_(invert) {}
+  bool InvertsOptionKey() override { return invert_; }
+
+private:
+  bool invert_;
+};
+
+TEST_F(MessagesTest, TheOptionKeyIsInvertedByTheRegisteredPreference)
 {
   struct Case {
     bool held;
@@ -184,8 +194,19 @@ TEST_F(MessagesTest, TheOptionKeyIsInvertedByThePreference)
       {false, false, false}, {true, false, true}, {false, true, true}, {true, true, false}};
   for (const Case& c : cases) {
     server.optionKey = c.held;
-    SetInvertOptionKey(c.invert);
+    FixedOptionKeyPreference preference(c.invert);
+    OptionKeyPreference* previous = platform::Registration<OptionKeyPreference>::Set(&preference);
     EXPECT_EQ(IsKuvOptionKeyDown(), c.expected) << c.held << c.invert;
+    platform::Registration<OptionKeyPreference>::Set(previous);
+  }
+}
+
+TEST_F(MessagesTest, WithoutARegisteredPreferenceTheOptionKeyIsAsHeld)
+{
+  ASSERT_EQ(platform::Registration<OptionKeyPreference>::Get(), nullptr);
+  for (bool held : {false, true}) {
+    server.optionKey = held;
+    EXPECT_EQ(IsKuvOptionKeyDown(), held);
   }
 }
 

@@ -70,8 +70,11 @@ inline Bytes Written(const std::function<std::int16_t(TKuvFile*)>& write, std::i
 inline std::int16_t ReadFrom(const Bytes& bytes, const std::function<std::int16_t(TKuvFile*)>& read)
 {
   std::filesystem::path path = ScratchPath();
+  // A new file rather than a truncated one: truncating written data makes the file system flush it
+  // on close, which costs milliseconds per read.
+  std::filesystem::remove(path);
   {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   TKuvFile file;
