@@ -7,6 +7,8 @@
 #include "platform/system/Memory.h"
 #include "platform/system/ResourceFork.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -57,6 +59,33 @@ void ConstructRecord(void* where, ObjTyp type)
 
 }  // namespace
 
+bool LoaderStore::Reserve(std::size_t bytes)
+{
+  if (bytes <= fCapacity)
+    return true;
+  std::unique_ptr<std::uint64_t[]> larger(new (std::nothrow) std::uint64_t[(bytes + 7) / 8]);
+  if (!larger)
+    return false;
+  if (fData)
+    std::memcpy(larger.get(), fData.get(), fCapacity);
+  fData = std::move(larger);
+  fCapacity = (bytes + 7) / 8 * 8;
+  return true;
+}
+
+void* LoaderStore::Extend(std::size_t used, std::size_t n)
+{
+  if ((!fData || n > fCapacity - used) && !Reserve(std::max({used + n, 2 * fCapacity, std::size_t(64)})))
+    return nullptr;
+  return reinterpret_cast<char*>(fData.get()) + used;
+}
+
+void LoaderStore::Clear()
+{
+  fData.reset();
+  fCapacity = 0;
+}
+
 std::int16_t KnowLoader::IKnowLoader(TKuvFile* file)
 {
   fFile = file;
@@ -89,8 +118,8 @@ std::int32_t KnowLoader::GetFileLength() const
 void KnowLoader::ResetRecords()
 {
   fRecordEnd = fReadPos = 0;
-  fRecords.clear();
-  fPoints.clear();
+  fRecords.Clear();
+  fPoints.Clear();
   fMaxPt = fNbPtTotal = fWindowFirst = fWindowLast = 0;
   fHasCurrent = false;
   fNextId = 10;
@@ -101,14 +130,10 @@ std::int16_t KnowLoader::EntBufAlloc(std::uint32_t recordBytes, std::uint32_t, D
 {
   if (points == 0)
     return 0;
-  try {
-    fRecords.reserve(recordBytes / 8 + 1);
-    fHasRecords = true;
-    fPoints.reserve(points);
-    fHasPoints = true;
-  } catch (const std::bad_alloc&) {
+  fHasRecords = fRecords.Reserve(recordBytes);
+  if (!fPoints.Reserve(std::size_t(points) * sizeof(XPoint3)))
     return kLoaderNoBuffer;
-  }
+  fHasPoints = true;
   fDataKind = kind;
   return 0;
 }
@@ -121,20 +146,14 @@ std::int16_t KnowLoader::AlloueEntitee(XPoint3** points, ObjTyp type, std::uint3
   *points = nullptr;
   if (fDataKind != kDataKindDouble || !fHasRecords || !fHasPoints || type < 1 || type >= kCanTypeCount)
     return 0;
-  try {
-    fRecords.resize(fRecordEnd / 8);
-    fPoints.resize(fNbPtTotal);
-    fRecords.resize(fRecords.size() + gCanSize[type] / 8);
-    fPoints.resize(fPoints.size() + n);
-  } catch (const std::bad_alloc&) {
-    fRecords.resize(fRecordEnd / 8);
-    fPoints.resize(fNbPtTotal);
+  void* record = fRecords.Extend(fRecordEnd, gCanSize[type]);
+  void* fresh = fPoints.Extend(std::size_t(fNbPtTotal) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
+  if (!record || !fresh)
     return kLoaderNoRoom;
-  }
   fCurrent = fRecordEnd;
   fHasCurrent = true;
   ConstructRecord(RecordAt(fCurrent), type);
-  *points = fPoints.data() + fNbPtTotal;
+  *points = Points() + fNbPtTotal;
   return 0;
 }
 
@@ -156,7 +175,7 @@ std::int16_t KnowLoader::ValideCurEnt(std::uint32_t n)
 
 TCanonique* KnowLoader::RecordAt(std::size_t offset)
 {
-  return reinterpret_cast<TCanonique*>(reinterpret_cast<char*>(fRecords.data()) + offset);
+  return reinterpret_cast<TCanonique*>(static_cast<char*>(fRecords.Data()) + offset);
 }
 
 std::int16_t KnowLoader::GetMaxPtCanonic(std::uint32_t* max)
@@ -207,7 +226,7 @@ std::int16_t KnowLoader::GetPt(const TCanonique* record, std::uint32_t first, XP
     std::uint64_t k = k0 + i;
     if (k < fWindowFirst || k >= fWindowLast)
       return kLoaderOutsideWindow;
-    out[i] = fPoints[k - fWindowFirst];
+    out[i] = Points()[k - fWindowFirst];
     if (!fIdentity)
       fTransform.Transforme(&out[i], 1);
   }
@@ -221,7 +240,7 @@ std::int16_t KnowLoader::SetTransform(const TMatrice4* m)
   if (fIdentity)
     return 0;
   if (fWindowFirst == 0 && fWindowLast == fNbPtTotal) {
-    fTransform.Transforme(fPoints.data(), fNbPtTotal);
+    fTransform.Transforme(Points(), fNbPtTotal);
     fTransform.Identite();
     fIdentity = true;
   }

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 class TKuvFile;
 class LCalque;
@@ -150,6 +150,22 @@ inline constexpr std::int16_t kLoaderDataNotOpen = 264;
 inline constexpr std::int16_t kLoaderBadHeader = 272;
 inline constexpr std::int16_t kLoaderNoBuffer = 512;
 
+// Storage of the loader's records and points: 8-byte aligned, growing geometrically, and leaving the
+// bytes it hands out for the caller to build in.
+class LoaderStore {
+public:
+  // Room for `bytes` in all; false when memory is short.
+  bool Reserve(std::size_t bytes);
+  // The address of n bytes after the first `used`, growing when needed; null when memory is short.
+  void* Extend(std::size_t used, std::size_t n);
+  void* Data() const { return fData.get(); }
+  void Clear();
+
+private:
+  std::unique_ptr<std::uint64_t[]> fData;
+  std::size_t fCapacity = 0;  // bytes
+};
+
 // A reader of an older format: turns the whole file into canonical records and their points, then
 // lets the import walk them. The walk's cursor and the end of the stored records are kept apart, so
 // a walk can be started again; buffers grow geometrically.
@@ -232,11 +248,13 @@ protected:
 private:
   TCanonique* RecordAt(std::size_t offset);
 
-  std::vector<std::uint64_t> fRecords;  // 8-byte units: every record stays aligned
+  XPoint3* Points() const { return static_cast<XPoint3*>(fPoints.Data()); }
+
+  LoaderStore fRecords;
   std::size_t fRecordEnd = 0;  // bytes of completed records
   std::size_t fReadPos = 0;  // the walk's cursor
   bool fHasRecords = false;
-  std::vector<XPoint3> fPoints;
+  LoaderStore fPoints;
   bool fHasPoints = false;
   DataKind fDataKind = kDataKindNone;
   TMatrice4 fTransform;

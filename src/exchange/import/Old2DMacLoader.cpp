@@ -20,6 +20,10 @@ constexpr std::size_t kContourFixed = 26;
 // Kinds whose length is fixed (the head's length field is not read), and the least length of the others.
 constexpr bool kFixedLength[kLastKind + 1] = {true, true, true, false, false, true, false, true, false};
 constexpr std::size_t kMinLength[kLastKind + 1] = {12, 14, 24, 32, 26, 30, kContourFixed, 36, 6};
+// The canonical record each kind makes at most, and its points (an area's are its vertex count).
+constexpr ObjTyp kMadeType[kLastKind + 1] = {0, kCanLine, kCanArc, kCanText, kCanDimension, kCanAccessory,
+                                             kCanContour, 0, 0};
+constexpr std::uint32_t kMadePoints[kLastKind + 1] = {0, 2, 3, 1, 1, 1, 0, 0, 0};
 
 std::int16_t S16(const std::uint8_t* p, std::size_t offset)
 {
@@ -59,22 +63,6 @@ std::int16_t CheckHead(const std::uint8_t* p, std::size_t left, std::size_t& len
   return 0;
 }
 
-// Whether the records tile the data exactly, up to its end or to a record of a kind above 8.
-bool RecordsTile(const std::vector<std::uint8_t>& data)
-{
-  std::size_t at = 0;
-  while (at < data.size()) {
-    std::size_t length = 0;
-    std::int16_t code = CheckHead(data.data() + at, data.size() - at, length);
-    if (code == Old2DMacLoader::kEndOfRecords)
-      return true;
-    if (code)
-      return false;
-    at += length;
-  }
-  return true;
-}
-
 XPoint3 FilePoint(std::int16_t v, std::int16_t h, double s)
 {
   return XPoint3(h * s, v * s, 0);
@@ -88,6 +76,26 @@ TAngle DegreesAngle(double degrees)
 }
 
 }  // namespace
+
+bool Old2DMacLoader::MeasureRecords(const std::vector<std::uint8_t>& data, Needs& needs)
+{
+  std::size_t at = 0;
+  while (at < data.size()) {
+    std::size_t length = 0;
+    std::int16_t code = CheckHead(data.data() + at, data.size() - at, length);
+    if (code == kEndOfRecords)
+      return true;
+    if (code)
+      return false;
+    const std::uint8_t* record = data.data() + at;
+    if (const ObjTyp made = kMadeType[record[0]]) {
+      needs.recordBytes += gCanSize[made];
+      needs.points += made == kCanContour ? U16(record, 14) : kMadePoints[record[0]];
+    }
+    at += length;
+  }
+  return true;
+}
 
 std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
 {
@@ -197,12 +205,15 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
     return kLoaderNoRoom;
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
-  if (std::int16_t code = ReadRecords())
+  Needs needs;
+  if (std::int16_t code = ReadRecords(needs))
     return code;
   ResetRecords();
   fScale = GetScale();
   const std::uint32_t n = std::uint32_t(fDataLength);
-  if (std::int16_t code = EntBufAlloc(n, 10240, kDataKindDouble, std::max<std::uint32_t>(n / 24, 1), 100))
+  // The sizes come from the records themselves, which lie inside the file.
+  if (std::int16_t code = EntBufAlloc(std::uint32_t(std::min<std::uint64_t>(needs.recordBytes, UINT32_MAX)), 10240,
+                                      kDataKindDouble, std::uint32_t(std::max<std::uint64_t>(needs.points, 1)), 100))
     return code;
   fBytesRead = 0;
   fAttributes = Attributes{};
@@ -229,7 +240,7 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
   return code;
 }
 
-std::int16_t Old2DMacLoader::ReadRecords()
+std::int16_t Old2DMacLoader::ReadRecords(Needs& needs)
 {
   try {
     fData.assign(std::size_t(fDataLength), 0);
@@ -241,7 +252,7 @@ std::int16_t Old2DMacLoader::ReadRecords()
     fData = {};
     return code;
   }
-  if (!RecordsTile(fData)) {
+  if (!MeasureRecords(fData, needs)) {
     fData = {};
     return kLoaderBadHeader;
   }

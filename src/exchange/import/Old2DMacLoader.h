@@ -53,7 +53,17 @@ private:
     std::uint32_t color = 0;
   };
 
-  std::int16_t ReadRecords();
+  // What the canonical records of a file take: their bytes and their points.
+  struct Needs {
+    std::uint64_t recordBytes = 0;
+    std::uint64_t points = 0;
+  };
+
+  // Whether the records tile the data exactly, up to its end or to a record of a kind above 8; and
+  // what their canonical records take, so the buffers are sized once.
+  static bool MeasureRecords(const std::vector<std::uint8_t>& data, Needs& needs);
+  // Reads the N bytes of records and measures them.
+  std::int16_t ReadRecords(Needs& needs);
   std::int16_t MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer);
