@@ -115,6 +115,31 @@ std::int32_t KnowLoader::GetFileLength() const
   return length;
 }
 
+std::int16_t KnowLoader::ReadHeader(std::uint8_t* header, std::int32_t n)
+{
+  ResetRecords();
+  if (!fFile || !fFile->IsOpen())
+    return kLoaderDataNotOpen;
+  return fFile->Read(header, &n);
+}
+
+std::int16_t KnowLoader::CheckWithDataOpen(const std::function<std::int16_t(std::int32_t length)>& check)
+{
+  if (!fFile)
+    return kLoaderDataNotOpen;
+  const bool wasOpen = fFile->IsOpen();
+  std::int32_t mark = 0;
+  std::int16_t code = wasOpen ? fFile->GetDataMark(mark) : fFile->OpenDataFork(platform::kReadPermission);
+  if (code)
+    return code;
+  std::int32_t length = 0;
+  code = fFile->GetDataLength(length);
+  if (!code)
+    code = check(length);
+  std::int16_t restore = wasOpen ? fFile->SetDataMark(mark, platform::kFromStart) : fFile->CloseDataFork();
+  return code ? code : restore;
+}
+
 void KnowLoader::ResetRecords()
 {
   fRecordEnd = fReadPos = 0;

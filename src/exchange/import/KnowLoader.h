@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 class TKuvFile;
@@ -134,6 +135,20 @@ extern const std::uint32_t gNbPt[kCanTypeCount + 1];
 // Size of one point by DataKind.
 extern const std::uint32_t gPtSize[4];
 
+// The big-endian numbers of the older files.
+inline std::uint16_t ReadMacU16(const std::uint8_t* p)
+{
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline std::int16_t ReadMacS16(const std::uint8_t* p)
+{
+  return static_cast<std::int16_t>(ReadMacU16(p));
+}
+inline std::int32_t ReadMacS32(const std::uint8_t* p)
+{
+  return static_cast<std::int32_t>((std::uint32_t(ReadMacU16(p)) << 16) | ReadMacU16(p + 2));
+}
+
 // Ticks between two progress reports.
 inline constexpr std::uint32_t gAffProgDelay = 60;
 
@@ -227,6 +242,11 @@ protected:
   {
     return reinterpret_cast<T*>(RecordAt(offset));
   }
+  // The start of ReadInfo: no record left, then the n header bytes at the file's position.
+  std::int16_t ReadHeader(std::uint8_t* header, std::int32_t n);
+  // Runs check with the file's data open and its length, then leaves the file as it found it: closed
+  // again, or back at its position. The first code met.
+  std::int16_t CheckWithDataOpen(const std::function<std::int16_t(std::int32_t length)>& check);
   // Drops every record and point and restarts identifiers at 10.
   void ResetRecords();
   // Reports phase 1 to the progress procedure when forced or when gAffProgDelay ticks have passed.

@@ -25,20 +25,15 @@ constexpr ObjTyp kMadeType[kLastKind + 1] = {0, kCanLine, kCanArc, kCanText, kCa
                                              kCanContour, 0, 0};
 constexpr std::uint32_t kMadePoints[kLastKind + 1] = {0, 2, 3, 1, 1, 1, 0, 0, 0};
 
-std::int16_t S16(const std::uint8_t* p, std::size_t offset)
+// The 16-bit field at an offset of a record.
+std::int16_t S16(const std::uint8_t* record, std::size_t offset)
 {
-  return static_cast<std::int16_t>((p[offset] << 8) | p[offset + 1]);
+  return ReadMacS16(record + offset);
 }
 
-std::uint16_t U16(const std::uint8_t* p, std::size_t offset)
+std::uint16_t U16(const std::uint8_t* record, std::size_t offset)
 {
-  return static_cast<std::uint16_t>((p[offset] << 8) | p[offset + 1]);
-}
-
-std::int32_t S32(const std::uint8_t* p)
-{
-  return static_cast<std::int32_t>((std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-                                   (std::uint32_t(p[2]) << 8) | p[3]);
+  return ReadMacU16(record + offset);
 }
 
 // The length of the record at p, with `left` bytes of records left: 0 and the length when the
@@ -104,15 +99,11 @@ std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
 
 std::int16_t Old2DMacLoader::ReadInfo()
 {
-  ResetRecords();
-  if (!fFile || !fFile->IsOpen())
-    return kLoaderDataNotOpen;
   std::uint8_t header[kHeaderSize];
-  std::int32_t count = kHeaderSize;
-  if (std::int16_t code = fFile->Read(header, &count))
+  if (std::int16_t code = ReadHeader(header, kHeaderSize))
     return code;
-  fFormat = S32(header);
-  fDataLength = S32(header + 4);
+  fFormat = ReadMacS32(header);
+  fDataLength = ReadMacS32(header + 4);
   if (fFormat != 4 || fDataLength <= 0 || fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
   return 0;
@@ -120,27 +111,17 @@ std::int16_t Old2DMacLoader::ReadInfo()
 
 std::int16_t Old2DMacLoader::QuickCheck()
 {
-  if (!fFile)
-    return kLoaderDataNotOpen;
-  const bool wasOpen = fFile->IsOpen();
-  std::int32_t mark = 0;
-  std::int16_t code = wasOpen ? fFile->GetDataMark(mark) : fFile->OpenDataFork(platform::kReadPermission);
-  if (code)
-    return code;
-  std::int32_t length = 0;
-  code = fFile->GetDataLength(length);
-  if (!code && (fFormat != 4 || fDataLength <= 0 || fDataLength > length - std::int32_t(kHeaderSize)))
-    code = kLoaderNoRoom;
-  if (!code)
-    code = fFile->SetDataMark(kHeaderSize, platform::kFromStart);
-  std::uint8_t head[kHeadSize];
-  std::int32_t count = kHeadSize;
-  if (!code)
-    code = fFile->Read(head, &count);
-  if (!code && head[0] != 0)
-    code = kLoaderNoRoom;
-  std::int16_t restore = wasOpen ? fFile->SetDataMark(mark, platform::kFromStart) : fFile->CloseDataFork();
-  return code ? code : restore;
+  return CheckWithDataOpen([this](std::int32_t length) -> std::int16_t {
+    if (fFormat != 4 || fDataLength <= 0 || fDataLength > length - std::int32_t(kHeaderSize))
+      return kLoaderNoRoom;
+    if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
+      return code;
+    std::uint8_t head[kHeadSize];
+    std::int32_t count = kHeadSize;
+    if (std::int16_t code = fFile->Read(head, &count))
+      return code;
+    return head[0] == 0 ? 0 : kLoaderNoRoom;
+  });
 }
 
 std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point,

@@ -41,12 +41,11 @@ public:
   // skipped. kEndOfRecords when every record has been read.
   std::int16_t ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point, char* text);
 
-  std::int32_t GetDataLength() const { return fDataLength; }
-
 protected:
   bool IsWalkedType(ObjTyp type) const override { return type >= 3 && type < kCanTypeCount; }
 
 private:
+  // The line type, thickness and colour that the last attribute record set; all 0 before the first.
   struct Attributes {
     std::uint32_t lineType = 0;
     std::uint32_t thickness = 0;

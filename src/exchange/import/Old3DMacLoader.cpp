@@ -3,15 +3,6 @@
 
 #include "foundation/TKuvFile.h"
 
-namespace {
-
-std::int16_t S16(const std::uint8_t* p)
-{
-  return static_cast<std::int16_t>((p[0] << 8) | p[1]);
-}
-
-}  // namespace
-
 std::int16_t Elem3D58::Read(TKuvFile* file)
 {
   if (!file)
@@ -21,7 +12,7 @@ std::int16_t Elem3D58::Read(TKuvFile* file)
   if (std::int16_t code = file->Read(bytes, &count))
     return code;
   for (int i = 0; i < kValues; ++i)
-    values[i] = S16(bytes + 2 * i);
+    values[i] = ReadMacS16(bytes + 2 * i);
   return 0;
 }
 
@@ -33,15 +24,11 @@ std::int16_t Old3DMacLoader::IOld3DMacLoader(TKuvFile* file)
 
 std::int16_t Old3DMacLoader::ReadInfo()
 {
-  ResetRecords();
-  if (!fFile || !fFile->IsOpen())
-    return kLoaderDataNotOpen;
   std::uint8_t header[kHeaderSize];
-  std::int32_t count = kHeaderSize;
-  if (std::int16_t code = fFile->Read(header, &count))
+  if (std::int16_t code = ReadHeader(header, kHeaderSize))
     return code;
-  fVersion = S16(header);
-  fNbBlocks = S16(header + 2);
+  fVersion = ReadMacS16(header);
+  fNbBlocks = ReadMacS16(header + 2);
   if (fNbBlocks < 0 || (fVersion != 0 && fVersion != 1))
     return kLoaderBadHeader;
   return 0;
@@ -49,24 +36,14 @@ std::int16_t Old3DMacLoader::ReadInfo()
 
 std::int16_t Old3DMacLoader::QuickCheck()
 {
-  if (!fFile)
-    return kLoaderDataNotOpen;
-  const bool wasOpen = fFile->IsOpen();
-  std::int32_t mark = 0;
-  std::int16_t code = wasOpen ? fFile->GetDataMark(mark) : fFile->OpenDataFork(platform::kReadPermission);
-  if (code)
-    return code;
-  std::int32_t length = 0;
-  code = fFile->GetDataLength(length);
-  if (!code && (fVersion < 0 || fVersion >= 2 || fNbBlocks < 1))
-    code = kLoaderNoRoom;
-  if (!code)
-    code = fFile->SetDataMark(kHeaderSize, platform::kFromStart);
-  Elem3D58 first;
-  if (!code)
-    code = first.Read(fFile);
-  std::int16_t restore = wasOpen ? fFile->SetDataMark(mark, platform::kFromStart) : fFile->CloseDataFork();
-  return code ? code : restore;
+  return CheckWithDataOpen([this](std::int32_t) -> std::int16_t {
+    if (fVersion < 0 || fVersion >= 2 || fNbBlocks < 1)
+      return kLoaderNoRoom;
+    if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
+      return code;
+    Elem3D58 first;
+    return first.Read(fFile);
+  });
 }
 
 std::uint32_t Old3DMacLoader::LayerOfCode(std::int16_t code)

@@ -40,7 +40,6 @@ public:
   static std::uint32_t LayerOfCode(std::int16_t code);
 
   std::int16_t GetVersion() const { return fVersion; }
-  std::int16_t GetNbBlocks() const { return fNbBlocks; }
 
 protected:
   bool IsWalkedType(ObjTyp type) const override { return type == kCanBloc || type == kCanOuverture; }
