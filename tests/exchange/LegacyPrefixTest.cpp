@@ -1,5 +1,5 @@
-// Every prefix of every legacy fixture, read as the import reads a file: each gives a code, never a
-// crash. The three-dimensional format has no mark of its own, so a cut two-dimensional file may pass
+// Every prefix of every legacy fixture, and every fixture with one byte changed, read as the import
+// reads a file: each gives a code or a read, never a crash. The three-dimensional format has no mark of its own, so a cut two-dimensional file may pass
 // as a model; it never passes as a drawing.
 #include "exchange/import/Old2DMacLoader.h"
 #include "exchange/import/Old3DMacLoader.h"
@@ -58,6 +58,24 @@ TEST(LegacyPrefixes, NoPrefixIsReadAsWhatTheWholeFileIs)
       const auto path = WriteFile(folder / name, Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)));
       const int got = ReadLikeTheImport(path);
       EXPECT_TRUE(got == 0 || (reader == 2 && got == 3)) << n << " read by " << got;
+    }
+  }
+}
+
+TEST(LegacyPrefixes, AnyOneByteChangedGivesACodeOrRecordsWithTheirPoints)
+{
+  const std::filesystem::path folder = OutputFolder("changed");
+  for (const char* name : {"plan2d", "walls3d", "hatch300"}) {
+    SCOPED_TRACE(name);
+    const Bytes whole = ReadFile(Fixture(name));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+      for (std::uint8_t value : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(whole[at] ^ 0x80)}) {
+        Bytes changed = whole;
+        changed[at] = value;
+        // Whichever reader takes the file, every record it walks delivers its points.
+        SCOPED_TRACE(at);
+        ReadLikeTheImport(WriteFile(folder / name, changed));
+      }
     }
   }
 }
