@@ -36,9 +36,9 @@ std::uint16_t U16(const std::uint8_t* record, std::size_t offset)
   return ReadMacU16(record + offset);
 }
 
-// The length of the record at p, with `left` bytes of records left: 0 and the length when the
-// record lies inside them with at least its kind's fixed part; kEndOfRecords for a record of a kind
-// above 8 that lies inside them; kLoaderBadHeader otherwise.
+// The length of the record whose 4-byte head is at p, with `left` bytes of records left: 0 and the
+// length when the record lies inside them with at least its kind's fixed part; kEndOfRecords for a
+// record of a kind above 8 that lies inside them; kLoaderBadHeader otherwise.
 std::int16_t CheckHead(const std::uint8_t* p, std::size_t left, std::size_t& length)
 {
   length = 0;
@@ -51,11 +51,13 @@ std::int16_t CheckHead(const std::uint8_t* p, std::size_t left, std::size_t& len
     return length >= kHeadSize && length <= left ? Old2DMacLoader::kEndOfRecords : kLoaderBadHeader;
   }
   length = kFixedLength[kind] ? kMinLength[kind] : U16(p, 2);
-  if (length < kMinLength[kind] || length > left)
-    return kLoaderBadHeader;
-  if (kind == 6 && kContourFixed + 4 * std::size_t(U16(p, 14)) > length)
-    return kLoaderBadHeader;
-  return 0;
+  return length >= kMinLength[kind] && length <= left ? 0 : kLoaderBadHeader;
+}
+
+// Whether an area's vertices fit in its record, given the record's fixed part.
+bool VerticesFit(const std::uint8_t* fixed, std::size_t length)
+{
+  return kContourFixed + 4 * std::size_t(U16(fixed, 14)) <= length;
 }
 
 XPoint3 FilePoint(std::int16_t v, std::int16_t h, double s)
@@ -72,24 +74,57 @@ TAngle DegreesAngle(double degrees)
 
 }  // namespace
 
-bool Old2DMacLoader::MeasureRecords(const std::vector<std::uint8_t>& data, Needs& needs)
+std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
 {
+  const std::size_t end = std::size_t(fDataLength);
   std::size_t at = 0;
-  while (at < data.size()) {
+  while (at < end) {
+    std::uint8_t fixed[kContourFixed];
+    if (end - at < kHeadSize)
+      return kLoaderBadHeader;
+    if (std::int16_t code = ReadBytes(fixed, kHeadSize))
+      return code;
     std::size_t length = 0;
-    std::int16_t code = CheckHead(data.data() + at, data.size() - at, length);
+    std::int16_t code = CheckHead(fixed, end - at, length);
     if (code == kEndOfRecords)
-      return true;
+      return 0;
     if (code)
-      return false;
-    const std::uint8_t* record = data.data() + at;
-    if (const ObjTyp made = kMadeType[record[0]]) {
+      return code;
+    std::size_t read = kHeadSize;
+    if (fixed[0] == 6) {
+      if (std::int16_t failed = ReadBytes(fixed + kHeadSize, kContourFixed - kHeadSize))
+        return failed;
+      if (!VerticesFit(fixed, length))
+        return kLoaderBadHeader;
+      read = kContourFixed;
+    }
+    if (std::int16_t failed = SkipBytes(length - read))
+      return failed;
+    if (const ObjTyp made = kMadeType[fixed[0]]) {
       needs.recordBytes += gCanSize[made];
-      needs.points += made == kCanContour ? U16(record, 14) : kMadePoints[record[0]];
+      needs.points += made == kCanContour ? U16(fixed, 14) : kMadePoints[fixed[0]];
     }
     at += length;
   }
-  return true;
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::ReadBytes(void* to, std::size_t n)
+{
+  std::int32_t count = std::int32_t(n);
+  return fFile->Read(to, &count);
+}
+
+std::int16_t Old2DMacLoader::SkipBytes(std::size_t n)
+{
+  char scratch[kMaxText];
+  while (n > 0) {
+    std::size_t piece = std::min(n, sizeof scratch);
+    if (std::int16_t code = ReadBytes(scratch, piece))
+      return code;
+    n -= piece;
+  }
+  return 0;
 }
 
 std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
@@ -127,7 +162,7 @@ std::int16_t Old2DMacLoader::QuickCheck()
 std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point,
                                          char* text)
 {
-  const std::size_t end = fData.size();
+  const std::size_t end = std::size_t(std::max(fDataLength, 0));
   if (fBytesRead >= end) {
     if (record)
       *record = nullptr;
@@ -137,8 +172,11 @@ std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32
   if (point) {
     if (*remaining < 4)
       return kLoaderBadHeader;
-    point->v = S16(fData.data(), fBytesRead);
-    point->h = S16(fData.data(), fBytesRead + 2);
+    std::uint8_t vertex[4];
+    if (std::int16_t code = ReadBytes(vertex, 4))
+      return code;
+    point->v = S16(vertex, 0);
+    point->h = S16(vertex, 2);
     fBytesRead += 4;
     *remaining -= 4;
     return 0;
@@ -146,31 +184,45 @@ std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32
   if (text) {
     std::size_t left = std::min(std::size_t(std::max(*remaining, 0)), end - fBytesRead);
     std::size_t kept = std::min(left, kMaxText);
-    std::memcpy(text, fData.data() + fBytesRead, kept);
+    std::int16_t code = ReadBytes(text, kept);
     text[kept] = 0;
+    code |= SkipBytes(left - kept);
     fBytesRead += left;
     *remaining = 0;
-    return 0;
+    return code;
   }
   *record = nullptr;
   *remaining = 0;
-  std::size_t length = 0;
-  if (std::int16_t code = CheckHead(fData.data() + fBytesRead, end - fBytesRead, length))
+  if (end - fBytesRead < kHeadSize)
+    return kLoaderBadHeader;
+  if (std::int16_t code = ReadBytes(fRecord.data(), kHeadSize))
     return code;
-  const std::uint8_t kind = fData[fBytesRead];
+  std::size_t length = 0;
+  if (std::int16_t code = CheckHead(fRecord.data(), end - fBytesRead, length))
+    return code;
+  const std::uint8_t kind = fRecord[0];
+  const std::size_t recordLength = length;
   std::size_t kept = length;
+  std::size_t skipped = 0;
   if (kind == 3 && length > kTextStart) {
     *remaining = std::int32_t(length - kTextStart);
     kept = length = kTextStart;
   } else if ((kind == 4 || kind == 8) && length > kLongRecord) {
-    // Only the fixed fields are read; the rest is passed over.
+    // Only the fixed fields are read; the rest is passed over in pieces.
     *remaining = -1;
     kept = std::min(length, kRecordBufferSize);
+    skipped = length - kept;
   } else if (kind == 6 && length > kLongRecord) {
     *remaining = std::int32_t(length - kContourFixed);
     kept = length = kContourFixed;
   }
-  std::memcpy(fRecord.data(), fData.data() + fBytesRead, kept);
+  std::int16_t code = ReadBytes(fRecord.data() + kHeadSize, kept - kHeadSize);
+  if (!code)
+    code = SkipBytes(skipped);
+  if (!code && kind == 6 && !VerticesFit(fRecord.data(), recordLength))
+    code = kLoaderBadHeader;
+  if (code)
+    return code;
   fBytesRead += length;
   *record = fRecord.data();
   return 0;
@@ -187,7 +239,9 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
   Needs needs;
-  if (std::int16_t code = ReadRecords(needs))
+  if (std::int16_t code = MeasureRecords(needs))
+    return code;
+  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
     return code;
   ResetRecords();
   fScale = GetScale();
@@ -217,27 +271,7 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
   }
   ReportProgress(progress, std::uint32_t(fBytesRead), n, objects, code, true);
   LogLoading(code, std::int32_t(fBytesRead), std::int32_t(objects));
-  fData = {};
   return code;
-}
-
-std::int16_t Old2DMacLoader::ReadRecords(Needs& needs)
-{
-  try {
-    fData.assign(std::size_t(fDataLength), 0);
-  } catch (const std::bad_alloc&) {
-    return kLoaderNoBuffer;
-  }
-  std::int32_t count = fDataLength;
-  if (std::int16_t code = fFile->Read(fData.data(), &count)) {
-    fData = {};
-    return code;
-  }
-  if (!MeasureRecords(fData, needs)) {
-    fData = {};
-    return kLoaderBadHeader;
-  }
-  return 0;
 }
 
 std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects)
@@ -394,8 +428,9 @@ std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::int32_
   }
   if (remaining > 0) {
     // Bytes after the announced vertices belong to this record; pass over them.
-    char scratch[kMaxText + 1];
-    ReadEl2Dent(nullptr, &remaining, nullptr, scratch);
+    if (std::int16_t code = SkipBytes(std::size_t(remaining)))
+      return code;
+    fBytesRead += std::size_t(remaining);
   }
   const double s = fScale;
   auto* contour = CurEnt<TCanContour>();

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 // A point of the older format: vertical first.
 struct MacPoint {
@@ -58,11 +57,13 @@ private:
     std::uint64_t points = 0;
   };
 
-  // Whether the records tile the data exactly, up to its end or to a record of a kind above 8; and
-  // what their canonical records take, so the buffers are sized once.
-  static bool MeasureRecords(const std::vector<std::uint8_t>& data, Needs& needs);
-  // Reads the N bytes of records and measures them.
-  std::int16_t ReadRecords(Needs& needs);
+  // Reads the records from the file's position to check that they tile the data exactly, up to its
+  // end or to a record of a kind above 8, and to find what their canonical records take, so the
+  // buffers are sized once. kLoaderBadHeader when they do not tile it.
+  std::int16_t MeasureRecords(Needs& needs);
+  std::int16_t ReadBytes(void* to, std::size_t n);
+  // Reads n bytes in pieces into a small scratch area, so that they are passed over.
+  std::int16_t SkipBytes(std::size_t n);
   std::int16_t MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer);
@@ -70,7 +71,6 @@ private:
 
   std::int32_t fFormat = -1;
   std::int32_t fDataLength = -1;
-  std::vector<std::uint8_t> fData;  // the N bytes of records
   std::size_t fBytesRead = 0;
   std::array<std::uint8_t, kRecordBufferSize> fRecord{};
   Attributes fAttributes;
