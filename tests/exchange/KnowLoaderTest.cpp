@@ -1,5 +1,6 @@
 // The loader base: record reservation, identifiers, the walk, point delivery and the transform.
 #include "exchange/import/KnowLoader.h"
+#include "exchange/import/Old3DMacLoader.h"
 
 #include "LegacyFiles.h"
 
@@ -88,6 +89,16 @@ TEST_F(KnowLoaderTest, WalkEndsAndCanStartAgain)
     id = missing;
     EXPECT_EQ(loader.Goto(from, id), nullptr) << missing;
   }
+}
+
+TEST_F(KnowLoaderTest, BaseOperationsAreNotProvided)
+{
+  EXPECT_EQ(loader.ReadInfo(), kLoaderNotProvided);
+  EXPECT_EQ(loader.QuickCheck(), kLoaderNotProvided);
+  EXPECT_EQ(loader.LoadCanonic(nullptr), kLoaderNotProvided);
+  EXPECT_EQ(loader.LoadAnnexeResource(nullptr), 0);
+  Elem3D58 element;
+  EXPECT_EQ(element.Read(nullptr), kLoaderNotProvided);
 }
 
 TEST_F(KnowLoaderTest, NoRecordsGiveNoWalkAndNoPointCount)
