@@ -5,6 +5,7 @@
 #include "foundation/TAngle.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XPoint.h"
+#include "platform/system/ResourceFork.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -135,18 +136,14 @@ extern const std::uint32_t gNbPt[kCanTypeCount + 1];
 // Size of one point by DataKind.
 extern const std::uint32_t gPtSize[4];
 
-// The big-endian numbers of the older files.
-inline std::uint16_t ReadMacU16(const std::uint8_t* p)
-{
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
+// The signed big-endian numbers of the older files.
 inline std::int16_t ReadMacS16(const std::uint8_t* p)
 {
-  return static_cast<std::int16_t>(ReadMacU16(p));
+  return static_cast<std::int16_t>(platform::BigEndian16(p));
 }
 inline std::int32_t ReadMacS32(const std::uint8_t* p)
 {
-  return static_cast<std::int32_t>((std::uint32_t(ReadMacU16(p)) << 16) | ReadMacU16(p + 2));
+  return static_cast<std::int32_t>(platform::BigEndian32(p));
 }
 
 // Ticks between two progress reports.

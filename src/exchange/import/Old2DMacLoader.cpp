@@ -33,7 +33,7 @@ std::int16_t S16(const std::uint8_t* record, std::size_t offset)
 
 std::uint16_t U16(const std::uint8_t* record, std::size_t offset)
 {
-  return ReadMacU16(record + offset);
+  return platform::BigEndian16(record + offset);
 }
 
 // The length of the record whose 4-byte head is at p, with `left` bytes of records left: 0 and the

@@ -21,16 +21,6 @@ constexpr std::size_t kMapMinimum = 28;  // header copy, next map, file referenc
 constexpr std::size_t kTypeEntrySize = 8;
 constexpr std::size_t kReferenceSize = 12;
 
-std::uint32_t Be32(const std::uint8_t* p)
-{
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-std::uint16_t Be16(const std::uint8_t* p)
-{
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
 // Whether [offset, offset + length) lies inside a block of `size` bytes, without overflow.
 bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size)
 {
@@ -47,19 +37,19 @@ struct Entry {
 std::int16_t FindEntry(std::span<const std::uint8_t> bytes, std::uint32_t id, std::optional<Entry>& found)
 {
   found.reset();
-  if (bytes.size() < kAppleDoubleHeader || Be32(bytes.data()) != kAppleDoubleMagic ||
-      Be32(bytes.data() + 4) != kAppleDoubleVersion)
+  if (bytes.size() < kAppleDoubleHeader || BigEndian32(bytes.data()) != kAppleDoubleMagic ||
+      BigEndian32(bytes.data() + 4) != kAppleDoubleVersion)
     return kResourceMapBad;
-  std::size_t count = Be16(bytes.data() + 24);
+  std::size_t count = BigEndian16(bytes.data() + 24);
   if (!Inside(kAppleDoubleHeader, std::uint64_t(count) * kEntrySize, bytes.size()))
     return kResourceMapBad;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* entry = bytes.data() + kAppleDoubleHeader + i * kEntrySize;
-    std::uint32_t offset = Be32(entry + 4);
-    std::uint32_t length = Be32(entry + 8);
+    std::uint32_t offset = BigEndian32(entry + 4);
+    std::uint32_t length = BigEndian32(entry + 8);
     if (!Inside(offset, length, bytes.size()))
       return kResourceMapBad;
-    if (Be32(entry) == id && !found)
+    if (BigEndian32(entry) == id && !found)
       found = Entry{offset, length};
   }
   return 0;
@@ -134,35 +124,35 @@ std::int16_t ResourceFork::ReadMap(std::size_t forkStart, std::size_t forkLength
   if (forkLength < kForkHeader)
     return kResourceMapBad;
   const std::uint8_t* fork = fBytes.data() + forkStart;
-  std::uint32_t dataOffset = Be32(fork);
-  std::uint32_t mapOffset = Be32(fork + 4);
-  std::uint32_t dataLength = Be32(fork + 8);
-  std::uint32_t mapLength = Be32(fork + 12);
+  std::uint32_t dataOffset = BigEndian32(fork);
+  std::uint32_t mapOffset = BigEndian32(fork + 4);
+  std::uint32_t dataLength = BigEndian32(fork + 8);
+  std::uint32_t mapLength = BigEndian32(fork + 12);
   if (!Inside(dataOffset, dataLength, forkLength) || !Inside(mapOffset, mapLength, forkLength) ||
       mapLength < kMapMinimum)
     return kResourceMapBad;
   const std::uint8_t* map = fork + mapOffset;
-  std::size_t typeListOffset = Be16(map + 24);
-  std::size_t nameListOffset = Be16(map + 26);
+  std::size_t typeListOffset = BigEndian16(map + 24);
+  std::size_t nameListOffset = BigEndian16(map + 26);
   if (!Inside(typeListOffset, 2, mapLength))
     return kResourceMapBad;
   const std::uint8_t* typeList = map + typeListOffset;
   // Counts are stored less one, so an empty list stores -1.
-  std::int32_t typeCount = static_cast<std::int16_t>(Be16(typeList)) + 1;
+  std::int32_t typeCount = static_cast<std::int16_t>(BigEndian16(typeList)) + 1;
   if (!Inside(typeListOffset + 2, std::uint64_t(typeCount) * kTypeEntrySize, mapLength))
     return kResourceMapBad;
   for (std::int32_t t = 0; t < typeCount; ++t) {
     const std::uint8_t* typeEntry = typeList + 2 + std::size_t(t) * kTypeEntrySize;
-    std::uint32_t type = Be32(typeEntry);
-    std::int32_t count = static_cast<std::int16_t>(Be16(typeEntry + 4)) + 1;
-    std::size_t referencesOffset = typeListOffset + Be16(typeEntry + 6);
+    std::uint32_t type = BigEndian32(typeEntry);
+    std::int32_t count = static_cast<std::int16_t>(BigEndian16(typeEntry + 4)) + 1;
+    std::size_t referencesOffset = typeListOffset + BigEndian16(typeEntry + 6);
     if (count < 0 || !Inside(referencesOffset, std::uint64_t(count) * kReferenceSize, mapLength))
       return kResourceMapBad;
     for (std::int32_t r = 0; r < count; ++r) {
       const std::uint8_t* reference = map + referencesOffset + std::size_t(r) * kReferenceSize;
-      Reference entry{type, static_cast<std::int16_t>(Be16(reference)), std::nullopt, 0, 0};
-      std::uint16_t nameOffset = Be16(reference + 2);
-      std::uint32_t resourceOffset = Be32(reference + 4) & 0x00FFFFFF;
+      Reference entry{type, static_cast<std::int16_t>(BigEndian16(reference)), std::nullopt, 0, 0};
+      std::uint16_t nameOffset = BigEndian16(reference + 2);
+      std::uint32_t resourceOffset = BigEndian32(reference + 4) & 0x00FFFFFF;
       if (nameOffset != 0xFFFF) {
         std::size_t at = nameListOffset + nameOffset;
         if (Inside(at, 1, mapLength) && Inside(at + 1, map[at], mapLength))
@@ -170,7 +160,7 @@ std::int16_t ResourceFork::ReadMap(std::size_t forkStart, std::size_t forkLength
       }
       if (!Inside(resourceOffset, 4, dataLength))
         continue;
-      std::uint32_t length = Be32(fork + dataOffset + resourceOffset);
+      std::uint32_t length = BigEndian32(fork + dataOffset + resourceOffset);
       if (!Inside(std::uint64_t(resourceOffset) + 4, length, dataLength))
         continue;
       entry.dataStart = forkStart + dataOffset + resourceOffset + 4;
@@ -197,8 +187,8 @@ std::int16_t ResourceFork::GetFinderInfo(std::span<const std::uint8_t> companion
     return code;
   if (!entry || entry->length < 8)
     return kResourceNotFound;
-  info.fileType = Be32(companion.data() + entry->offset);
-  info.creator = Be32(companion.data() + entry->offset + 4);
+  info.fileType = BigEndian32(companion.data() + entry->offset);
+  info.creator = BigEndian32(companion.data() + entry->offset + 4);
   return 0;
 }
 
@@ -238,7 +228,7 @@ std::vector<std::int16_t> ResourceFork::GetResourceIds(std::uint32_t type) const
 std::optional<std::string> ResourceFork::GetIndString(std::int16_t id, std::uint16_t index) const
 {
   auto list = GetResource(FourCC("STR#"), id);
-  if (!list || list->size() < 2 || index == 0 || index > Be16(list->data()))
+  if (!list || list->size() < 2 || index == 0 || index > BigEndian16(list->data()))
     return std::nullopt;
   std::size_t at = 2;
   for (std::uint16_t item = 1;; ++item) {

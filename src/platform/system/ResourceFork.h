@@ -16,6 +16,16 @@ inline constexpr std::int16_t kResourceNotFound = -192;  // no such resource or 
 inline constexpr std::int16_t kResourceFileNotFound = -193;  // the file has no companion
 inline constexpr std::int16_t kResourceMapBad = -199;  // the companion or its fork is malformed
 
+// Numbers as the older platform stores them: big-endian, most significant byte first.
+constexpr std::uint16_t BigEndian16(const std::uint8_t* p)
+{
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+constexpr std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+  return (std::uint32_t(BigEndian16(p)) << 16) | BigEndian16(p + 2);
+}
+
 // The type and creator codes of a file, first character in the high byte.
 struct FinderInfo {
   std::uint32_t fileType = 0;
