@@ -352,6 +352,20 @@ TEST(Old2DLayers, UsedLayersAreNamedFromTheFileOrByNumber)
   EXPECT_EQ(l.loader->LoadLayerNames(nullptr), 1);
 }
 
+TEST(Old2DLayers, UnreadableCompanionNamesLayersByNumber)
+{
+  const auto folder = OutputFolder("old2d-companion");
+  const auto path = WriteFile(folder / "drawing", ReadFile(Fixture("plan2d")));
+  Bytes companion = ReadFile(Fixture("._plan2d"));
+  companion[0] = 0xFF;
+  WriteFile(folder / "._drawing", companion);
+  Loaded l = LoadPath(path);
+  ASSERT_EQ(l.result.code, 0);
+  Layers layers;
+  EXPECT_EQ(l.loader->LoadAnnexeResource(&layers), 0);
+  EXPECT_EQ(LayerNames(layers), (std::vector<std::string>{"2D_0", "2D_1", "2D_2"}));
+}
+
 TEST(Old2DLayers, ExistingLayersAreRenamedAndUnusedOnesEmptied)
 {
   Loaded l = LoadBytes("layers", Drawing2D(Cat({Line(0, 1, 2, 3, 4), Line(2, 1, 2, 3, 4)})));
