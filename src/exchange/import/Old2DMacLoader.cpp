@@ -119,10 +119,10 @@ std::int16_t Old2DMacLoader::SkipBytes(std::size_t n)
 {
   char scratch[kMaxText];
   while (n > 0) {
-    std::size_t piece = std::min(n, sizeof scratch);
-    if (std::int16_t code = ReadBytes(scratch, piece))
+    std::size_t chunk = std::min(n, sizeof scratch);
+    if (std::int16_t code = ReadBytes(scratch, chunk))
       return code;
-    n -= piece;
+    n -= chunk;
   }
   return 0;
 }
@@ -208,7 +208,7 @@ std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32
     *remaining = std::int32_t(length - kTextStart);
     kept = length = kTextStart;
   } else if ((kind == 4 || kind == 8) && length > kLongRecord) {
-    // Only the fixed fields are read; the rest is passed over in pieces.
+    // Only the fixed fields are read; the rest is passed over in chunks.
     *remaining = -1;
     kept = std::min(length, kRecordBufferSize);
     skipped = length - kept;

@@ -62,7 +62,7 @@ private:
   // buffers are sized once. kLoaderBadHeader when they do not tile it.
   std::int16_t MeasureRecords(Needs& needs);
   std::int16_t ReadBytes(void* to, std::size_t n);
-  // Reads n bytes in pieces into a small scratch area, so that they are passed over.
+  // Reads n bytes in chunks into a small scratch area, so that they are passed over.
   std::int16_t SkipBytes(std::size_t n);
   std::int16_t MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
