@@ -1,0 +1,471 @@
+// Reading the older two-dimensional format: header, record heads and bounds, and the canonical records made.
+#include "exchange/import/Old2DMacLoader.h"
+
+#include "foundation/TKuvFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+
+namespace {
+
+constexpr std::uint8_t kLastKind = 8;
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kHeadSize = 4;
+constexpr std::size_t kLongRecord = 1024;
+constexpr std::size_t kTextStart = 32;
+constexpr std::size_t kContourFixed = 26;
+// Kinds whose length is fixed (the head's length field is not read), and the least length of the others.
+constexpr bool kFixedLength[kLastKind + 1] = {true, true, true, false, false, true, false, true, false};
+constexpr std::size_t kMinLength[kLastKind + 1] = {12, 14, 24, 32, 26, 30, kContourFixed, 36, 6};
+// The canonical record each kind makes at most, and its points (an area's are its vertex count).
+constexpr ObjTyp kMadeType[kLastKind + 1] = {0, kCanLine, kCanArc, kCanText, kCanDimension, kCanAccessory,
+                                             kCanContour, 0, 0};
+constexpr std::uint32_t kMadePoints[kLastKind + 1] = {0, 2, 3, 1, 1, 1, 0, 0, 0};
+
+// The 16-bit field at an offset of a record.
+std::int16_t S16(const std::uint8_t* record, std::size_t offset)
+{
+  return ReadMacS16(record + offset);
+}
+
+std::uint16_t U16(const std::uint8_t* record, std::size_t offset)
+{
+  return platform::BigEndian16(record + offset);
+}
+
+// The length of the record whose 4-byte head is at p, with `left` bytes of records left: 0 and the
+// length when the record lies inside them with at least its kind's fixed part; kEndOfRecords for a
+// record of a kind above 8 that lies inside them; kLoaderBadHeader otherwise.
+std::int16_t CheckHead(const std::uint8_t* p, std::size_t left, std::size_t& length)
+{
+  length = 0;
+  if (left < kHeadSize)
+    return kLoaderBadHeader;
+  std::uint8_t kind = p[0];
+  if (kind > kLastKind) {
+    // The record that ends the others must still lie inside the data by its own length.
+    length = U16(p, 2);
+    return length >= kHeadSize && length <= left ? Old2DMacLoader::kEndOfRecords : kLoaderBadHeader;
+  }
+  length = kFixedLength[kind] ? kMinLength[kind] : U16(p, 2);
+  return length >= kMinLength[kind] && length <= left ? 0 : kLoaderBadHeader;
+}
+
+// Whether an area's vertices fit in its record, given the record's fixed part.
+bool VerticesFit(const std::uint8_t* fixed, std::size_t length)
+{
+  return kContourFixed + 4 * std::size_t(U16(fixed, 14)) <= length;
+}
+
+XPoint3 FilePoint(std::int16_t v, std::int16_t h, double s)
+{
+  return XPoint3(h * s, v * s, 0);
+}
+
+TAngle DegreesAngle(double degrees)
+{
+  TAngle angle;
+  angle.SetAngleDegres(degrees);
+  return angle;
+}
+
+}  // namespace
+
+std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
+{
+  const std::size_t end = std::size_t(fDataLength);
+  std::size_t at = 0;
+  while (at < end) {
+    std::uint8_t fixed[kContourFixed];
+    if (end - at < kHeadSize)
+      return kLoaderBadHeader;
+    if (std::int16_t code = ReadBytes(fixed, kHeadSize))
+      return code;
+    std::size_t length = 0;
+    std::int16_t code = CheckHead(fixed, end - at, length);
+    if (code == kEndOfRecords)
+      return 0;
+    if (code)
+      return code;
+    std::size_t read = kHeadSize;
+    if (fixed[0] == 6) {
+      if (std::int16_t failed = ReadBytes(fixed + kHeadSize, kContourFixed - kHeadSize))
+        return failed;
+      if (!VerticesFit(fixed, length))
+        return kLoaderBadHeader;
+      read = kContourFixed;
+    }
+    if (std::int16_t failed = SkipBytes(length - read))
+      return failed;
+    if (const ObjTyp made = kMadeType[fixed[0]]) {
+      needs.recordBytes += gCanSize[made];
+      needs.points += made == kCanContour ? U16(fixed, 14) : kMadePoints[fixed[0]];
+    }
+    at += length;
+  }
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::ReadBytes(void* to, std::size_t n)
+{
+  std::int32_t count = std::int32_t(n);
+  return fFile->Read(to, &count);
+}
+
+std::int16_t Old2DMacLoader::SkipBytes(std::size_t n)
+{
+  char scratch[kMaxText];
+  while (n > 0) {
+    std::size_t chunk = std::min(n, sizeof scratch);
+    if (std::int16_t code = ReadBytes(scratch, chunk))
+      return code;
+    n -= chunk;
+  }
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
+{
+  return IKnowLoader(file);
+}
+
+std::int16_t Old2DMacLoader::ReadInfo()
+{
+  std::uint8_t header[kHeaderSize];
+  if (std::int16_t code = ReadHeader(header, kHeaderSize))
+    return code;
+  fFormat = ReadMacS32(header);
+  fDataLength = ReadMacS32(header + 4);
+  if (fFormat != 4 || fDataLength <= 0 || fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
+    return kLoaderBadHeader;
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::QuickCheck()
+{
+  return CheckWithDataOpen([this](std::int32_t length) -> std::int16_t {
+    if (fFormat != 4 || fDataLength <= 0 || fDataLength > length - std::int32_t(kHeaderSize))
+      return kLoaderNoRoom;
+    if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
+      return code;
+    std::uint8_t head[kHeadSize];
+    std::int32_t count = kHeadSize;
+    if (std::int16_t code = fFile->Read(head, &count))
+      return code;
+    return head[0] == 0 ? 0 : kLoaderNoRoom;
+  });
+}
+
+std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point,
+                                         char* text)
+{
+  const std::size_t end = std::size_t(std::max(fDataLength, 0));
+  if (fBytesRead >= end) {
+    if (record)
+      *record = nullptr;
+    *remaining = 0;
+    return kEndOfRecords;
+  }
+  if (point) {
+    if (*remaining < 4)
+      return kLoaderBadHeader;
+    std::uint8_t vertex[4];
+    if (std::int16_t code = ReadBytes(vertex, 4))
+      return code;
+    point->v = S16(vertex, 0);
+    point->h = S16(vertex, 2);
+    fBytesRead += 4;
+    *remaining -= 4;
+    return 0;
+  }
+  if (text) {
+    std::size_t left = std::min(std::size_t(std::max(*remaining, 0)), end - fBytesRead);
+    std::size_t kept = std::min(left, kMaxText);
+    std::int16_t code = ReadBytes(text, kept);
+    text[kept] = 0;
+    code |= SkipBytes(left - kept);
+    fBytesRead += left;
+    *remaining = 0;
+    return code;
+  }
+  *record = nullptr;
+  *remaining = 0;
+  if (end - fBytesRead < kHeadSize)
+    return kLoaderBadHeader;
+  if (std::int16_t code = ReadBytes(fRecord.data(), kHeadSize))
+    return code;
+  std::size_t length = 0;
+  if (std::int16_t code = CheckHead(fRecord.data(), end - fBytesRead, length))
+    return code;
+  const std::uint8_t kind = fRecord[0];
+  const std::size_t recordLength = length;
+  std::size_t kept = length;
+  std::size_t skipped = 0;
+  if (kind == 3 && length > kTextStart) {
+    *remaining = std::int32_t(length - kTextStart);
+    kept = length = kTextStart;
+  } else if ((kind == 4 || kind == 8) && length > kLongRecord) {
+    // Only the fixed fields are read; the rest is passed over in chunks.
+    *remaining = -1;
+    kept = std::min(length, kRecordBufferSize);
+    skipped = length - kept;
+  } else if (kind == 6 && length > kLongRecord) {
+    *remaining = std::int32_t(length - kContourFixed);
+    kept = length = kContourFixed;
+  }
+  std::int16_t code = ReadBytes(fRecord.data() + kHeadSize, kept - kHeadSize);
+  if (!code)
+    code = SkipBytes(skipped);
+  if (!code && kind == 6 && !VerticesFit(fRecord.data(), recordLength))
+    code = kLoaderBadHeader;
+  if (code)
+    return code;
+  fBytesRead += length;
+  *record = fRecord.data();
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
+{
+  if (!fFile || !fFile->IsOpen())
+    return kLoaderDataNotOpen;
+  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
+    return code;
+  if (fDataLength <= 0)
+    return kLoaderNoRoom;
+  if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
+    return kLoaderBadHeader;
+  Needs needs;
+  if (std::int16_t code = MeasureRecords(needs))
+    return code;
+  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
+    return code;
+  ResetRecords();
+  fScale = GetScale();
+  const std::uint32_t n = std::uint32_t(fDataLength);
+  // The sizes come from the records themselves, which lie inside the file.
+  if (std::int16_t code = EntBufAlloc(std::uint32_t(std::min<std::uint64_t>(needs.recordBytes, UINT32_MAX)), 10240,
+                                      kDataKindDouble, std::uint32_t(std::max<std::uint64_t>(needs.points, 1)), 100))
+    return code;
+  fBytesRead = 0;
+  fAttributes = Attributes{};
+  std::uint32_t objects = 0;
+  ReportProgress(progress, 0, n, objects, 0, true);
+  std::int16_t code = 0;
+  for (;;) {
+    const std::uint8_t* record = nullptr;
+    std::int32_t remaining = 0;
+    code = ReadEl2Dent(&record, &remaining, nullptr, nullptr);
+    if (code == kEndOfRecords) {
+      code = 0;
+      break;
+    }
+    if (!code)
+      code = MakeRecord(record, remaining, objects);
+    ReportProgress(progress, std::uint32_t(fBytesRead), n, objects, code, code != 0);
+    if (code)
+      break;
+  }
+  ReportProgress(progress, std::uint32_t(fBytesRead), n, objects, code, true);
+  LogLoading(code, std::int32_t(fBytesRead), std::int32_t(objects));
+  return code;
+}
+
+std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects)
+{
+  const std::uint8_t kind = record[0];
+  if (kind == 0) {
+    std::uint16_t bits = U16(record, 4);
+    fAttributes.lineType = bits & 3;
+    fAttributes.thickness = (bits >> 2) & 3;
+    fAttributes.color = (std::uint32_t(U16(record, 6) >> 8) << 16) | (std::uint32_t(U16(record, 8) >> 8) << 8) |
+                        std::uint32_t(U16(record, 10) >> 8);
+    return 0;
+  }
+  ++objects;
+  const std::uint32_t layer = std::uint32_t(record[5]) + 1;
+  const double s = fScale;
+  XPoint3* points = nullptr;
+  switch (kind) {
+  case 1: {
+    if (AlloueEntitee(&points, kCanLine, 2) || !points)
+      return kLoaderNoRoom;
+    points[0] = FilePoint(S16(record, 6), S16(record, 8), s);
+    points[1] = FilePoint(S16(record, 10), S16(record, 12), s);
+    auto* line = CurEnt<TCanLine>();
+    line->layer = layer;
+    line->lineType = fAttributes.lineType;
+    line->thickness = fAttributes.thickness;
+    line->color = fAttributes.color;
+    ValideCurEnt(2);
+    break;
+  }
+  case 2:
+    if (std::int16_t code = MakeArc(record, layer))
+      return code;
+    break;
+  case 3:
+    if (std::int16_t code = MakeText(record, remaining, layer))
+      return code;
+    break;
+  case 4: {
+    if (AlloueEntitee(&points, kCanDimension, 1) || !points)
+      return kLoaderNoRoom;
+    points[0] = FilePoint(S16(record, 6), S16(record, 8), s);
+    auto* dimension = CurEnt<TCanDimension>();
+    dimension->layer = layer;
+    dimension->length = S16(record, 14) * s;
+    dimension->direction = DegreesAngle(S16(record, 16) / 10.0);
+    dimension->second = DegreesAngle(S16(record, 18) / 10.0);
+    dimension->textHeight = S16(record, 20) * s;
+    dimension->carried = S16(record, 22) * s;
+    dimension->textOffset = S16(record, 24) * s;
+    dimension->color = fAttributes.color;
+    ValideCurEnt(1);
+    break;
+  }
+  case 5: {
+    if (AlloueEntitee(&points, kCanAccessory, 1) || !points)
+      return kLoaderNoRoom;
+    points[0] = FilePoint(S16(record, 14), S16(record, 16), s);
+    auto* accessory = CurEnt<TCanAccessory>();
+    accessory->layer = layer;
+    accessory->rotation = DegreesAngle(S16(record, 18) / 10.0);
+    accessory->width = S16(record, 20) * s;
+    accessory->height = S16(record, 22) * s;
+    accessory->resource = S16(record, 24);
+    accessory->scale = s;
+    ValideCurEnt(1);
+    break;
+  }
+  case 6:
+    if (U16(record, 14) == 0)
+      return 0;
+    if (std::int16_t code = MakeContour(record, remaining, layer))
+      return code;
+    break;
+  default:
+    return 0;
+  }
+  fUsedLayers.SetON(layer);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MakeArc(const std::uint8_t* record, std::uint32_t layer)
+{
+  int a = S16(record, 20);
+  int b = S16(record, 22);
+  while (a < 0)
+    a += 3600;
+  while (b < 0)
+    b += 3600;
+  while (a > 3600)
+    a -= 3600;
+  while (b > 3600)
+    b -= 3600;
+  if (b < a)
+    a -= 3600;
+  const bool full = b - a == 3600 || b == a;
+  const double start = full ? 0 : a * std::numbers::pi / 1800;
+  const double stop = full ? 2 * std::numbers::pi / 3 : b * std::numbers::pi / 1800;
+  XPoint3* points = nullptr;
+  if (AlloueEntitee(&points, full ? kCanCircle : kCanArc, 3) || !points)
+    return kLoaderNoRoom;
+  const double r = S16(record, 18) * fScale;
+  const double cx = S16(record, 16) * fScale;
+  const double cy = S16(record, 14) * fScale;
+  const double angles[3] = {start, (start + stop) / 2, stop};
+  for (int i = 0; i < 3; ++i)
+    points[i] = XPoint3(cx + r * std::cos(angles[i]), cy + r * std::sin(angles[i]), 0);
+  auto* arc = CurEnt<TCanArc>();
+  arc->layer = layer;
+  arc->radius = r;
+  arc->lineType = fAttributes.lineType;
+  arc->thickness = fAttributes.thickness;
+  arc->color = fAttributes.color;
+  ValideCurEnt(3);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer)
+{
+  XPoint3* points = nullptr;
+  if (AlloueEntitee(&points, kCanText, 1) || !points)
+    return kLoaderNoRoom;
+  points[0] = FilePoint(S16(record, 14), S16(record, 16), fScale);
+  auto* text = CurEnt<TCanText>();
+  if (remaining != 0)
+    ReadEl2Dent(nullptr, &remaining, nullptr, text->text);
+  text->layer = layer;
+  text->direction = DegreesAngle(S16(record, 18) / 10.0);
+  text->slant = DegreesAngle(S16(record, 20) / 10.0);
+  text->height = S16(record, 22) * fScale;
+  text->carried = S16(record, 24) * fScale;
+  text->lineSpacing = S16(record, 26) * fScale;
+  text->color = fAttributes.color;
+  ValideCurEnt(1);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer)
+{
+  const std::uint16_t n = U16(record, 14);
+  XPoint3* points = nullptr;
+  if (AlloueEntitee(&points, kCanContour, n) || !points)
+    return kLoaderNoRoom;
+  for (std::uint16_t i = 0; i < n; ++i) {
+    if (remaining == 0) {
+      points[i] = FilePoint(S16(record, kContourFixed + 4 * i), S16(record, kContourFixed + 4 * i + 2), fScale);
+      continue;
+    }
+    MacPoint vertex;
+    if (std::int16_t code = ReadEl2Dent(nullptr, &remaining, &vertex, nullptr))
+      return code;
+    points[i] = FilePoint(vertex.v, vertex.h, fScale);
+  }
+  if (remaining > 0) {
+    // Bytes after the announced vertices belong to this record; pass over them.
+    if (std::int16_t code = SkipBytes(std::size_t(remaining)))
+      return code;
+    fBytesRead += std::size_t(remaining);
+  }
+  const double s = fScale;
+  auto* contour = CurEnt<TCanContour>();
+  contour->layer = layer;
+  const std::int16_t spacing = S16(record, 16);
+  contour->spacing = spacing == 0 ? 10 * s : spacing * s;
+  contour->normal = XVecteur3(0, 0, 1);
+  contour->hatchKind = U16(record, 22);
+  if (contour->hatchKind == 0) {
+    contour->angle.SetAngleIntervalleMini(0);
+    contour->angle.SetAngleDegres(S16(record, 18) / 10.0);
+    contour->offset = S16(record, 20) * s;
+  } else if (contour->hatchKind == 1) {
+    contour->angle.SetAngleIntervalleMini(0);
+    contour->angle.SetAngleDegres(45);
+    contour->pattern = static_cast<std::uint16_t>(U16(record, 20) - 1);
+  }
+  contour->one = 1;
+  contour->lineType = fAttributes.lineType;
+  contour->thickness = fAttributes.thickness;
+  contour->color = fAttributes.color;
+  ValideCurEnt(n);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::LoadAnnexeResource(LCalque* layers)
+{
+  LoadLayerNames(layers);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::LoadLayerNames(LCalque* layers)
+{
+  if (!layers)
+    return 1;
+  NameLayers(layers, 256, 256, "2D_");
+  return 0;
+}
