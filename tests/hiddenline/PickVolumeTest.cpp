@@ -3,6 +3,7 @@
 // sights.
 #include "foundation/AnomalyReportReader.h"
 #include "foundation/BilanPers.h"
+#include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/EngineServices.h"
 #include "hiddenline/core/Envelope.h"
@@ -328,5 +329,252 @@ TEST_F(PickVolume, ArcsAreInSightOnlyWhereTheirOwnIntervalMeetsTheVolume)
       ++decided[o == Oracle::In];
     }
     ExpectBothAnswersSeen(s, decided, 10, 5);
+  }
+}
+
+namespace {
+
+// A sight of the given mode whose mask the engine has built.
+Viseur Ready(std::int32_t mode, XPoint3 const& obs, XPoint3 const& target, double t = kT)
+{
+  Viseur v;
+  v.Init();
+  switch (mode) {
+  case Viseur::kAxoInfinie: v.SetAxoInfinie(obs, target, t); break;
+  case Viseur::kAxoDemiInfinie: v.SetAxoDemiInfinie(obs, target, t); break;
+  case Viseur::kAxoFinie: v.SetAxoFinie(obs, target, t); break;
+  case Viseur::kConique: v.SetConique(obs, target, t); break;
+  case Viseur::kPonctuel: v.SetPonctuel(target, t); break;
+  case Viseur::kToujours: v.SetToujours(); break;
+  default: v.SetJamais(); break;
+  }
+  v.CalculMasque();
+  return v;
+}
+
+void ExpectNear(XPoint3 const& got, XPoint3 const& want, double tolerance = 1e-9)
+{
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+// A plan sight straight down onto (x, y).
+Viseur Plan(double x, double y)
+{
+  return Ready(Viseur::kAxoInfinie, XPoint3(x, y, 100), XPoint3(x, y, 0));
+}
+
+}  // namespace
+
+TEST_F(PickVolume, QuestionsBeforeTheMaskIsReadyAreReportedAndAnswerInSight)
+{
+  Viseur v;
+  v.Init();
+  v.SetAxoInfinie(XPoint3(0, 0, 10), XPoint3(0, 0, 0), kT);
+  XPoint3 const far(500, 500, 500);
+  XPoint3 const quad[4] = {far, far, far, far};
+  Envelope box;
+  box.InitMinMax(far, far + XVecteur3(1, 1, 1));
+  PCercle circle;
+  circle.Init(far, XVecteur3(0, 0, 1), 1.0);
+  XPlan const plane(XPoint3(7, 8, 9), XVecteur3(0, 0, 1));
+  struct Row {
+    char const* name;
+    std::int32_t code;
+    std::function<bool()> ask;
+  };
+  Row const rows[] = {
+      {"point", 455, [&] { return v.IsInSight(far); }},
+      {"segment", 456, [&] { return v.IsInSight(far, far + XVecteur3(1, 0, 0)); }},
+      {"arc", 457, [&] { return v.IsInSight(circle); }},
+      {"envelope", 458, [&] { return v.IsInSight(box); }},
+      {"quadrilateral", 459, [&] { return v.IsInSight(quad); }},
+      {"plane's nearest point", 451, [&] { return v.GetPointProche(plane) == XPoint3(7, 8, 9); }},
+      {"segment's nearest point", 452, [&] { return v.GetPointProche(far, XPoint3()) == far; }},
+      {"mask", 529, [&] { return v.GetMasque() == nullptr; }},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    gBilanPers.RAZGenerale();
+    EXPECT_TRUE(row.ask());
+    auto const report = ReadAnomalyReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].reference, row.code);
+    EXPECT_EQ(report[0].className, "Viseur");
+  }
+}
+
+TEST_F(PickVolume, ASegmentsNearestPointIsItsClosestApproachToTheSight)
+{
+  for (std::int32_t mode : {Viseur::kAxoInfinie, Viseur::kPonctuel}) {
+    Viseur const v = Ready(mode, XPoint3(-37, 26, 25), XPoint3(3, -4, 5));
+    XDroite line;
+    v.GetDroite(line);
+    auto lateral = [&](XPoint3 const& p) {
+      return mode == Viseur::kPonctuel ? (p - v.GetCible()).Norme() : line.Distance(p);
+    };
+    for (int i = 0; i < 200; ++i) {
+      XPoint3 const a(Uniform(-50, 50), Uniform(-50, 50), Uniform(-50, 50));
+      XPoint3 const b(Uniform(-50, 50), Uniform(-50, 50), Uniform(-50, 50));
+      double best = std::numeric_limits<double>::infinity();
+      for (XPoint3 const& p : SampleSegment(a, b))
+        best = std::min(best, lateral(p));
+      XPoint3 const near = v.GetPointProche(a, b);
+      EXPECT_NEAR(lateral(near), best, 0.03) << mode << " " << i;
+      EXPECT_NEAR((near - a).Norme() + (b - near).Norme(), (b - a).Norme(), 1e-6);
+    }
+  }
+}
+
+TEST_F(PickVolume, ASegmentAlongTheSightAnswersTheEndNearerTheEye)
+{
+  XPoint3 const eye(0, -100, 0);
+  XPoint3 const target(0, 0, 0);
+  struct Row {
+    std::int32_t mode;
+    XPoint3 a, b, want;
+  };
+  Row const rows[] = {
+      {Viseur::kConique, {1, 5, 0}, {1, 8, 0}, {1, 5, 0}},
+      {Viseur::kConique, {1, 8, 0}, {1, 5, 0}, {1, 5, 0}},
+      // Positions on the line on both sides of the observer, at the same depth: the first end.
+      {Viseur::kAxoInfinie, {1, -103, 0}, {1, -97, 0}, {1, -103, 0}},
+      {Viseur::kAxoInfinie, {1, -97, 0}, {1, -103, 0}, {1, -97, 0}},
+      {Viseur::kConique, {4, 4, 4}, {4, 4, 4}, {4, 4, 4}},
+  };
+  for (Row const& row : rows) {
+    Viseur const v = Ready(row.mode, eye, target);
+    EXPECT_EQ(v.GetPointProche(row.a, row.b), row.want);
+  }
+}
+
+TEST_F(PickVolume, AQuadrilateralsNearestPointIsInsideOnAnEdgeOrAtACorner)
+{
+  XPoint3 const square[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  XPoint3 const line[4] = {{0, 0, 0}, {4, 0, 0}, {10, 0, 0}, {6, 0, 0}};
+  struct Row {
+    char const* name;
+    XPoint3 const* quad;
+    double x, y;
+    XPoint3 want;
+  };
+  Row const rows[] = {
+      {"inside", square, 3, 7, {3, 7, 0}},
+      {"beyond an edge", square, 15, 4, {10, 4, 0}},
+      {"beyond the first edge", square, 6, -2, {6, 0, 0}},
+      {"beyond a corner", square, 15, 15, {10, 10, 0}},
+      {"beyond the first corner", square, -3, -1, {0, 0, 0}},
+      {"beyond another corner", square, -3, 12, {0, 10, 0}},
+      {"without area", line, 7, 5, {7, 0, 0}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpectNear(Plan(row.x, row.y).GetPointProche(row.quad), row.want);
+  }
+}
+
+TEST_F(PickVolume, BoxesAndArcsAnswerTheirPointNearestTheSight)
+{
+  Envelope box;
+  box.InitMinMax(XPoint3(-3, -4, -12), XPoint3(3, 4, 12));  // radius 13
+  ExpectNear(Plan(5, 0).GetPointProche(box), {5, 0, 0});
+  ExpectNear(Plan(26, 0).GetPointProche(box), {13, 0, 0});
+  // A point sight's position of a point is the point itself: the box answers its centre.
+  ExpectNear(Ready(Viseur::kPonctuel, {}, {0, 0, 39}).GetPointProche(box), {0, 0, 0});
+
+  PCercle circle;
+  circle.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1), 10.0);
+  ExpectNear(Plan(20, 0).GetPointProche(circle), {10, 0, 0});
+  ExpectNear(Ready(Viseur::kPonctuel, {}, {3, 4, 7}).GetPointProche(circle), {6, 8, 0});
+  PCercle arc;
+  arc.InitArc(XPoint3(10, 0, 0), XPoint3(-10, 0, 0), XPoint3(0, 10, 0));  // the upper half
+  ExpectNear(Plan(12, 16).GetPointProche(arc), {6, 8, 0}, 1e-6);
+  ExpectNear(Plan(1, 20).GetPointProche(arc), arc.GetProche({1, 20, 0}));
+}
+
+TEST_F(PickVolume, PositionsDepthsAndLateralDistancesAlongEachSight)
+{
+  XPoint3 const eye(0, -100, 0);
+  XPoint3 const target(0, 0, 0);
+  struct Row {
+    char const* name;
+    std::int32_t mode;
+    XPoint3 p;
+    XPoint3 position;
+    double depth, lateral;
+  };
+  Row const rows[] = {
+      {"cone", Viseur::kConique, {3, 50, 0}, {0, 50, 0}, 150, 3},
+      {"cone, behind the eye", Viseur::kConique, {0, -200, 5}, eye, 0, std::sqrt(100.0 * 100 + 25)},
+      {"line, behind the observer", Viseur::kAxoInfinie, {0, -200, 5}, {0, -200, 0}, 100, 5},
+      {"ray, behind the observer", Viseur::kAxoDemiInfinie, {0, -200, 5}, eye, 0, std::sqrt(100.0 * 100 + 25)},
+      {"segment, beyond the target", Viseur::kAxoFinie, {4, 30, 0}, target, 100, 30 * std::sqrt(1 + 16.0 / 900)},
+      {"point", Viseur::kPonctuel, {3, 4, 12}, {3, 4, 12}, 13, 0},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    Viseur const v = Ready(row.mode, eye, target);
+    ExpectNear(v.GetPosViseur(row.p), row.position);
+    EXPECT_NEAR(v.DistanceOeil(row.p), row.depth, 1e-9);
+    EXPECT_NEAR(v.DistanceLat(row.p), row.lateral, 1e-9);
+  }
+  EXPECT_TRUE(ReadAnomalyReport().empty());
+
+  for (std::int32_t mode : {Viseur::kToujours, Viseur::kJamais}) {
+    gBilanPers.RAZGenerale();
+    Viseur const v = Ready(mode, eye, target);
+    EXPECT_EQ(v.DistanceOeil(XPoint3(3, 4, 5)), 0.0);
+    EXPECT_EQ(v.DistanceLat(XPoint3(3, 4, 5)), 0.0);
+    auto const report = ReadAnomalyReport();
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].reference, 447);
+  }
+}
+
+TEST_F(PickVolume, AFarObserverKeepsNearestPointsExactNearTheTarget)
+{
+  // The parallel sight of a projection puts its observer 5e19 away.
+  Viseur const v = Ready(Viseur::kAxoInfinie, XPoint3(10, 20, 5e19), XPoint3(10, 20, 0));
+  ExpectNear(v.CalculPosViseur({13, 24, 7}), {10, 20, 7});
+  EXPECT_NEAR(v.DistanceLat(XPoint3(13, 24, 7)), 5.0, 1e-9);
+  ExpectNear(v.GetPointProche(XPoint3(0, 0, 0), XPoint3(20, 0, 0)), {10, 0, 0});
+  EXPECT_TRUE(v.IsInSight(XPoint3(11, 21, -300)));
+  EXPECT_FALSE(v.IsInSight(XPoint3(13, 20, -300)));
+}
+
+TEST_F(PickVolume, DegenerateSightsGiveWellFormedAnswers)
+{
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    char const* name;
+    Viseur v;
+    XPoint3 inside;  // not meaningful when nothing is in sight
+    bool anything;
+  };
+  Row rows[] = {
+      // A point sight at the origin has no direction; its cube still stands around the origin.
+      {"point sight at the origin", Ready(Viseur::kPonctuel, {}, {0, 0, 0}), {1.5, -1.5, 1.5}, true},
+      {"cone whose eye is the target", Ready(Viseur::kConique, {4, 4, 4}, {4, 4, 4}), {4, 4, 4}, false},
+      {"line without direction", Ready(Viseur::kAxoInfinie, {4, 4, 4}, {4, 4, 4}), {4, 4, 4}, false},
+      {"target not a number", Ready(Viseur::kConique, {0, 0, 0}, {nan, 1, 1}), {0, 0, 0}, false},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(row.v.IsReady());
+    EXPECT_EQ(row.v.IsInSight(row.inside), row.anything);
+    EXPECT_FALSE(row.v.IsInSight(XPoint3(9, 0, 0)));
+    EXPECT_FALSE(row.v.IsInSight(XPoint3(9, 0, 0), XPoint3(9, 9, 0)));
+    XPoint3 const near = row.v.GetPointProche(XPoint3(9, 0, 0), XPoint3(9, 9, 0));
+    EXPECT_TRUE(std::isfinite(near.x) && std::isfinite(near.y) && std::isfinite(near.z));
+  }
+}
+
+TEST_F(PickVolume, AToleranceThatIsNotPositiveTakesThePointTolerance)
+{
+  for (double t : {0.0, -1.0}) {
+    Viseur const v = Ready(Viseur::kAxoInfinie, XPoint3(0, 0, 10), XPoint3(0, 0, 0), t);
+    EXPECT_TRUE(v.IsInSight(XPoint3(0.2, 0.2, 50)));
+    EXPECT_FALSE(v.IsInSight(XPoint3(0.3, 0, 50)));
   }
 }
