@@ -1,6 +1,8 @@
 // Pick volumes through the engine's mask: in-sight answers against brute-force sampling of the
 // volume's shape, nearest points, depths, the modes that answer alike everywhere, and degenerate
 // sights.
+#include "PickVolumeOracle.h"
+
 #include "foundation/AnomalyReportReader.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"
@@ -26,11 +28,7 @@ namespace {
 
 constexpr double kT = 2.0;  // the tolerance of every sight below
 
-// What the volume's shape says of a point: surely in, surely out, or too near its border to tell
-// without restating its planes. The square of half-side t lies between its inscribed circle
-// (radius t) and its circumscribed one (radius t·√2), whatever way it is turned.
-enum class Oracle { In, Out, Unsure };
-
+// A sight to build, with what it is expected to hold.
 struct Sight {
   char const* name;
   std::function<void(Viseur&)> set;
@@ -38,83 +36,6 @@ struct Sight {
   XPoint3 obs;
   XPoint3 target;
 };
-
-Oracle Classify(std::int32_t mode, XPoint3 const& obs, XPoint3 const& target, XPoint3 const& p)
-{
-  constexpr double kIn = 0.98;
-  constexpr double kOut = 1.15;
-  if (mode == Viseur::kToujours)
-    return Oracle::In;
-  if (mode == Viseur::kJamais)
-    return Oracle::Out;
-  if (mode == Viseur::kPonctuel) {
-    double const r = (p - target).Norme();
-    return r < kIn * kT ? Oracle::In : r > kOut * std::sqrt(3.0) * kT + 0.2 * kT ? Oracle::Out : Oracle::Unsure;
-  }
-  XVecteur3 const D = target - obs;
-  double const L = D.Norme();
-  double const s = ((p - obs) * D) / L;  // along the sight from the observer
-  double const r = std::sqrt(std::max(0.0, (p - obs) * (p - obs) - s * s));
-  double half = kT;
-  double lo = -std::numeric_limits<double>::infinity();
-  double hi = std::numeric_limits<double>::infinity();
-  if (mode == Viseur::kAxoDemiInfinie || mode == Viseur::kConique)
-    lo = 0.0;
-  if (mode == Viseur::kAxoFinie) {
-    lo = 0.0;
-    hi = L;
-  }
-  if (mode == Viseur::kConique)
-    half = kT * s / L;
-  bool const alongIn = s > lo + 0.02 * kT && s < hi - 0.02 * kT;
-  // The margins outside stay wider than the spacing of the samples below.
-  bool const alongOut = s < lo - 0.2 * kT || s > hi + 0.2 * kT;
-  if (alongOut || r > kOut * std::sqrt(2.0) * half + 0.2 * kT)
-    return Oracle::Out;
-  if (alongIn && r < kIn * half)
-    return Oracle::In;
-  return Oracle::Unsure;
-}
-
-// Any sample surely in makes the thing in; every sample surely out makes it out.
-Oracle ClassifyAll(Sight const& s, std::vector<XPoint3> const& samples)
-{
-  bool allOut = true;
-  for (XPoint3 const& p : samples) {
-    Oracle const o = Classify(s.mode, s.obs, s.target, p);
-    if (o == Oracle::In)
-      return Oracle::In;
-    allOut = allOut && o == Oracle::Out;
-  }
-  return allOut ? Oracle::Out : Oracle::Unsure;
-}
-
-std::vector<XPoint3> SampleSegment(XPoint3 const& a, XPoint3 const& b, int n = 4000)
-{
-  std::vector<XPoint3> out;
-  for (int i = 0; i <= n; ++i)
-    out.push_back(a + (b - a) * (double(i) / n));
-  return out;
-}
-
-std::vector<XPoint3> SampleQuad(XPoint3 const& c0, XVecteur3 const& u, XVecteur3 const& v, int n = 80)
-{
-  std::vector<XPoint3> out;
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j)
-      out.push_back(c0 + u * (double(i) / n) + v * (double(j) / n));
-  return out;
-}
-
-std::vector<XPoint3> SampleBox(XPoint3 const& lo, XPoint3 const& hi, int n = 30)
-{
-  std::vector<XPoint3> out;
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j)
-      for (int k = 0; k <= n; ++k)
-        out.emplace_back(lo.x + (hi.x - lo.x) * i / n, lo.y + (hi.y - lo.y) * j / n, lo.z + (hi.z - lo.z) * k / n);
-  return out;
-}
 
 // The random cases must have shown the volume both ways (save the modes that answer alike).
 void ExpectBothAnswersSeen(Sight const& s, int const* decided, int out, int in)
@@ -230,7 +151,7 @@ TEST_F(PickVolume, PointsAndSegmentsAreInSightAsTheVolumeShapeSays)
     int decided[2] = {0, 0};
     for (int i = 0; i < 3000; ++i) {
       XPoint3 const p = Near(s);
-      Oracle const o = Classify(s.mode, s.obs, s.target, p);
+      Oracle const o = Classify(v, p);
       if (o != Oracle::Unsure) {
         EXPECT_EQ(v.IsInSight(p), o == Oracle::In) << p.x << " " << p.y << " " << p.z;
         ++decided[o == Oracle::In];
@@ -239,7 +160,7 @@ TEST_F(PickVolume, PointsAndSegmentsAreInSightAsTheVolumeShapeSays)
     for (int i = 0; i < 400; ++i) {
       XPoint3 const a = Near(s);
       XPoint3 const b = Near(s);
-      Oracle const o = ClassifyAll(s, SampleSegment(a, b));
+      Oracle const o = ClassifyAll(v, SampleSegment(a, b));
       if (o != Oracle::Unsure) {
         EXPECT_EQ(v.IsInSight(a, b), o == Oracle::In);
         ++decided[o == Oracle::In];
@@ -278,7 +199,7 @@ TEST_F(PickVolume, QuadrilateralsAndBoxesAreInSightAsTheirSamplesSay)
       XPoint3 const c0 = Near(s);
       XVecteur3 const u(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
       XVecteur3 const w(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
-      Oracle const o = ClassifyAll(s, SampleQuad(c0, u, w));
+      Oracle const o = ClassifyAll(v, SampleQuad(c0, u, w));
       if (o == Oracle::Unsure)
         continue;
       XPoint3 const quad[4] = {c0, c0 + u, c0 + u + w, c0 + w};
@@ -288,7 +209,7 @@ TEST_F(PickVolume, QuadrilateralsAndBoxesAreInSightAsTheirSamplesSay)
     for (int i = 0; i < 40; ++i) {
       XPoint3 const a = Near(s);
       XPoint3 const b = a + XVecteur3(Uniform(0.5, 6), Uniform(0.5, 6), Uniform(0.5, 6));
-      Oracle const o = ClassifyAll(s, SampleBox(a, b));
+      Oracle const o = ClassifyAll(v, SampleBox(a, b));
       if (o == Oracle::Unsure)
         continue;
       Envelope box;
@@ -314,15 +235,7 @@ TEST_F(PickVolume, ArcsAreInSightOnlyWhereTheirOwnIntervalMeetsTheVolume)
       arc.InitArc(a, b, m);
       if (arc.EstVide() || arc.GetRayon() > 200.0)
         continue;
-      std::vector<XPoint3> samples;
-      std::int64_t const start = arc.GetDebut();
-      std::int64_t const end = arc.GetFin();
-      bool const inside = arc.GetGenre() == PCercle::kDedans;
-      std::int64_t const base = inside ? start : end;
-      std::int64_t const span = inside ? end - start : kPosE - (end - start);
-      for (int k = 0; k <= 4000; ++k)
-        samples.push_back(arc.GetPointCoeff(static_cast<std::int32_t>((base + span * k / 4000) % kPosE)));
-      Oracle const o = ClassifyAll(s, samples);
+      Oracle const o = ClassifyAll(v, SampleArc(arc));
       if (o == Oracle::Unsure)
         continue;
       EXPECT_EQ(v.IsInSight(arc), o == Oracle::In) << i;
