@@ -483,6 +483,16 @@ TEST_F(PickVolume, DegenerateSightsGiveWellFormedAnswers)
   }
 }
 
+TEST_F(PickVolume, AMaskAskedAgainWithoutTheEngineLeavesTheVolumeNotReady)
+{
+  Viseur v = Ready(Viseur::kConique, XPoint3(0, -100, 0), XPoint3());
+  ASSERT_TRUE(v.IsReady());
+  platform::Registration<ViseurMaskBuilder>::Set(nullptr);
+  v.CalculMasque();
+  EXPECT_FALSE(v.IsReady());
+  EXPECT_TRUE(v.IsInSight(XPoint3(500, 0, 0)));  // with anomaly 455, not through a missing mask
+}
+
 TEST_F(PickVolume, AToleranceThatIsNotPositiveTakesThePointTolerance)
 {
   for (double t : {0.0, -1.0}) {

@@ -83,6 +83,7 @@ void Viseur::SetMode(std::int32_t mode, XPoint3 const& observer, XPoint3 const& 
 void Viseur::CalculMasque()
 {
   fMasque.reset();
+  fEtat = kNonInitialise;
   if (fMode < 1 || fMode > kDernierMode) {
     fEtat = kModeInconnu;
     return;
