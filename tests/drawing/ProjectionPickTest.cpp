@@ -65,41 +65,35 @@ TEST_F(ProjectionPick, VolumesOfEveryKindAnswerAsTheirShapeSays)
     ASSERT_TRUE(v.IsReady());
     XPoint3 const T = v.GetCible();
     EXPECT_TRUE(v.IsInSight(T));
-    int decided[2] = {0, 0};
-    auto check = [&](Oracle o, bool answer) {
-      if (o == Oracle::Unsure)
-        return;
-      EXPECT_EQ(answer, o == Oracle::In);
-      ++decided[o == Oracle::In];
-    };
+    OracleTally tally;
     for (int i = 0; i < 400; ++i) {
       XPoint3 const p = Around(T, 10.0);
-      check(Classify(v, p), v.IsInSight(p));
+      tally.Check(Classify(v, p), v.IsInSight(p));
     }
     for (int i = 0; i < 100; ++i) {
       XPoint3 const a = Around(T, 30.0);
       XPoint3 const b = Around(T, 30.0);
-      check(ClassifyAll(v, SampleSegment(a, b)), v.IsInSight(a, b));
+      tally.Check(ClassifyAll(v, SampleSegment(a, b)), v.IsInSight(a, b));
     }
     for (int i = 0; i < 15; ++i) {
       XPoint3 const c0 = Around(T, 10.0);
       XVecteur3 const u(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
       XVecteur3 const w(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
       XPoint3 const quad[4] = {c0, c0 + u, c0 + u + w, c0 + w};
-      check(ClassifyAll(v, SampleQuad(c0, u, w)), v.IsInSight(quad));
+      tally.Check(ClassifyAll(v, SampleQuad(c0, u, w)), v.IsInSight(quad));
       XPoint3 const lo = Around(T, 8.0);
       XPoint3 const hi = lo + XVecteur3(Uniform(0.5, 6), Uniform(0.5, 6), Uniform(0.5, 6));
       Envelope box;
       box.InitMinMax(lo, hi);
-      check(ClassifyAll(v, SampleBox(lo, hi)), v.IsInSight(box));
+      tally.Check(ClassifyAll(v, SampleBox(lo, hi)), v.IsInSight(box));
     }
     for (int i = 0; i < 40; ++i) {
       PCercle arc;
       arc.InitArc(Around(T, 12.0), Around(T, 12.0), Around(T, 12.0));
       if (!arc.EstVide())
-        check(ClassifyAll(v, SampleArc(arc)), v.IsInSight(arc));
+        tally.Check(ClassifyAll(v, SampleArc(arc)), v.IsInSight(arc));
     }
-    EXPECT_GT(decided[0], 100);
-    EXPECT_GT(decided[1], 5);
+    EXPECT_GT(tally.out, 100);
+    EXPECT_GT(tally.in, 5);
   }
 }

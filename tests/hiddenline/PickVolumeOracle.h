@@ -7,6 +7,8 @@
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/Viseur.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -120,3 +122,17 @@ inline std::vector<XPoint3> SampleArc(PCercle const& arc, int n = 4000)
     out.push_back(arc.GetPointCoeff(static_cast<std::int32_t>((base + span * k / n) % kPosE)));
   return out;
 }
+
+// Compares a volume's answers with the oracle's sure ones, and counts them both ways so that a test
+// can tell its random cases showed the volume from inside and outside.
+struct OracleTally {
+  int in = 0;
+  int out = 0;
+  void Check(Oracle o, bool answer)
+  {
+    if (o == Oracle::Unsure)
+      return;
+    EXPECT_EQ(answer, o == Oracle::In);
+    ++(o == Oracle::In ? in : out);
+  }
+};

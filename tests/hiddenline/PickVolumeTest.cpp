@@ -38,13 +38,13 @@ struct Sight {
 };
 
 // The random cases must have shown the volume both ways (save the modes that answer alike).
-void ExpectBothAnswersSeen(Sight const& s, int const* decided, int out, int in)
+void ExpectBothAnswersSeen(Sight const& s, OracleTally const& tally, int out, int in)
 {
   if (s.mode != Viseur::kToujours) {
-    EXPECT_GT(decided[0], out);
+    EXPECT_GT(tally.out, out);
   }
   if (s.mode != Viseur::kJamais) {
-    EXPECT_GT(decided[1], in);
+    EXPECT_GT(tally.in, in);
   }
 }
 
@@ -148,25 +148,17 @@ TEST_F(PickVolume, PointsAndSegmentsAreInSightAsTheVolumeShapeSays)
   for (Sight const& s : Sights()) {
     SCOPED_TRACE(s.name);
     Viseur const v = Build(s);
-    int decided[2] = {0, 0};
+    OracleTally tally;
     for (int i = 0; i < 3000; ++i) {
       XPoint3 const p = Near(s);
-      Oracle const o = Classify(v, p);
-      if (o != Oracle::Unsure) {
-        EXPECT_EQ(v.IsInSight(p), o == Oracle::In) << p.x << " " << p.y << " " << p.z;
-        ++decided[o == Oracle::In];
-      }
+      tally.Check(Classify(v, p), v.IsInSight(p));
     }
     for (int i = 0; i < 400; ++i) {
       XPoint3 const a = Near(s);
       XPoint3 const b = Near(s);
-      Oracle const o = ClassifyAll(v, SampleSegment(a, b));
-      if (o != Oracle::Unsure) {
-        EXPECT_EQ(v.IsInSight(a, b), o == Oracle::In);
-        ++decided[o == Oracle::In];
-      }
+      tally.Check(ClassifyAll(v, SampleSegment(a, b)), v.IsInSight(a, b));
     }
-    ExpectBothAnswersSeen(s, decided, 100, 20);
+    ExpectBothAnswersSeen(s, tally, 100, 20);
   }
 }
 
@@ -194,30 +186,22 @@ TEST_F(PickVolume, QuadrilateralsAndBoxesAreInSightAsTheirSamplesSay)
   for (Sight const& s : Sights()) {
     SCOPED_TRACE(s.name);
     Viseur const v = Build(s);
-    int decided[2] = {0, 0};
+    OracleTally tally;
     for (int i = 0; i < 60; ++i) {
       XPoint3 const c0 = Near(s);
       XVecteur3 const u(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
       XVecteur3 const w(Uniform(-8, 8), Uniform(-8, 8), Uniform(-8, 8));
-      Oracle const o = ClassifyAll(v, SampleQuad(c0, u, w));
-      if (o == Oracle::Unsure)
-        continue;
       XPoint3 const quad[4] = {c0, c0 + u, c0 + u + w, c0 + w};
-      EXPECT_EQ(v.IsInSight(quad), o == Oracle::In) << i;
-      ++decided[o == Oracle::In];
+      tally.Check(ClassifyAll(v, SampleQuad(c0, u, w)), v.IsInSight(quad));
     }
     for (int i = 0; i < 40; ++i) {
       XPoint3 const a = Near(s);
       XPoint3 const b = a + XVecteur3(Uniform(0.5, 6), Uniform(0.5, 6), Uniform(0.5, 6));
-      Oracle const o = ClassifyAll(v, SampleBox(a, b));
-      if (o == Oracle::Unsure)
-        continue;
       Envelope box;
       box.InitMinMax(a, b);
-      EXPECT_EQ(v.IsInSight(box), o == Oracle::In) << i;
-      ++decided[o == Oracle::In];
+      tally.Check(ClassifyAll(v, SampleBox(a, b)), v.IsInSight(box));
     }
-    ExpectBothAnswersSeen(s, decided, 10, 5);
+    ExpectBothAnswersSeen(s, tally, 10, 5);
   }
 }
 
@@ -226,22 +210,17 @@ TEST_F(PickVolume, ArcsAreInSightOnlyWhereTheirOwnIntervalMeetsTheVolume)
   for (Sight const& s : Sights()) {
     SCOPED_TRACE(s.name);
     Viseur const v = Build(s);
-    int decided[2] = {0, 0};
+    OracleTally tally;
     for (int i = 0; i < 150; ++i) {
       XPoint3 const a = Near(s);
       XPoint3 const b = Near(s);
       XPoint3 const m = Near(s);
       PCercle arc;
       arc.InitArc(a, b, m);
-      if (arc.EstVide() || arc.GetRayon() > 200.0)
-        continue;
-      Oracle const o = ClassifyAll(v, SampleArc(arc));
-      if (o == Oracle::Unsure)
-        continue;
-      EXPECT_EQ(v.IsInSight(arc), o == Oracle::In) << i;
-      ++decided[o == Oracle::In];
+      if (!arc.EstVide() && arc.GetRayon() <= 200.0)
+        tally.Check(ClassifyAll(v, SampleArc(arc)), v.IsInSight(arc));
     }
-    ExpectBothAnswersSeen(s, decided, 10, 5);
+    ExpectBothAnswersSeen(s, tally, 10, 5);
   }
 }
 

@@ -110,6 +110,14 @@ EqListe const* Viseur::Liste() const
   return IsReady() && fMasque ? fMasque->GetListe() : nullptr;
 }
 
+EqListe const* Viseur::ListePour(std::int32_t anomaly) const
+{
+  EqListe const* list = Liste();
+  if (!list)
+    Anomalie(anomaly, 120);
+  return list;
+}
+
 // ---- lines and planes ----
 
 void Viseur::GetDroite(XDroite& line) const
@@ -202,21 +210,17 @@ std::int32_t Viseur::GetPlansMasque(XPlan* planes) const
 
 bool Viseur::IsInSight(XPoint3 const& p) const
 {
-  EqListe const* list = Liste();
-  if (!list) {
-    Anomalie(455, 200);
+  EqListe const* list = ListePour(455);
+  if (!list)
     return true;
-  }
   return list->ExactVoirP(p) != kVI;
 }
 
 bool Viseur::IsInSight(XPoint3 const& a, XPoint3 const& b) const
 {
-  EqListe const* list = Liste();
-  if (!list) {
-    Anomalie(456, 210);
+  EqListe const* list = ListePour(456);
+  if (!list)
     return true;
-  }
   XPoint3 const pq[2] = {a, b};
   std::int32_t const answer = list->ExactVoirB(pq);
   if (answer != kPA)
@@ -230,11 +234,9 @@ bool Viseur::IsInSight(XPoint3 const& a, XPoint3 const& b) const
 
 bool Viseur::IsInSight(XPoint3 const* quad) const
 {
-  EqListe const* list = Liste();
-  if (!list) {
-    Anomalie(459, 230);
+  EqListe const* list = ListePour(459);
+  if (!list)
     return true;
-  }
   std::int32_t const answer = list->ExactVoir4P(quad);
   if (answer != kPA)
     return answer != kVI;
@@ -243,11 +245,9 @@ bool Viseur::IsInSight(XPoint3 const* quad) const
 
 bool Viseur::IsInSight(Envelope const& e) const
 {
-  EqListe const* list = Liste();
-  if (!list) {
-    Anomalie(458, 250);
+  EqListe const* list = ListePour(458);
+  if (!list)
     return true;
-  }
   std::int32_t const answer = list->ExactVoir(e);
   if (answer != kPA || !e.EstReelle())
     return answer != kVI;
@@ -273,11 +273,9 @@ bool Viseur::IsInSight(Envelope const& e) const
 
 bool Viseur::IsInSight(PCercle const& c) const
 {
-  EqListe const* list = Liste();
-  if (!list) {
-    Anomalie(457, 280);
+  EqListe const* list = ListePour(457);
+  if (!list)
     return true;
-  }
   PCercle whole;
   whole.Init(c);
   whole.SetEntier();

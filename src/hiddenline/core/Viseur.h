@@ -114,6 +114,8 @@ private:
   void SetMode(std::int32_t mode, XPoint3 const& observer, XPoint3 const& target, double t);
   // The list when ready; null otherwise.
   EqListe const* Liste() const;
+  // The same, after recording the anomaly of a question asked before the mask is ready.
+  EqListe const* ListePour(std::int32_t anomaly) const;
   bool EstLineaire() const { return fMode >= kAxoInfinie && fMode <= kConique; }
   // The axis the target square is built across.
   XVecteur3 GetAxe() const;
