@@ -480,3 +480,58 @@ TEST_F(PickVolume, AToleranceThatIsNotPositiveTakesThePointTolerance)
     EXPECT_FALSE(v.IsInSight(XPoint3(0.3, 0, 50)));
   }
 }
+
+TEST_F(PickVolume, TheTargetSquareIsTurnedFromTheSightsDirection)
+{
+  struct Row {
+    char const* name;
+    XPoint3 obs;
+    XPoint3 target;
+    XPoint3 corners[4];
+  };
+  Row const rows[] = {
+      // D = (0, 0, −1): A = (0, 1, 0), B = D × A = (1, 0, 0).
+      {"down", {5, 5, 10}, {5, 5, 0}, {{7, 7, 0}, {3, 7, 0}, {3, 3, 0}, {7, 3, 0}}},
+      // D = (2, 0, 0): A = (0, −2, 0) scaled to 2, B = D × A along −z.
+      {"along x", {-2, 0, 0}, {0, 0, 0}, {{0, -2, -2}, {0, -2, 2}, {0, 2, 2}, {0, 2, -2}}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    Viseur const v = Ready(Viseur::kAxoInfinie, row.obs, row.target);
+    XPoint3 c[4];
+    v.GetContourCible(c);
+    for (int i = 0; i < 4; ++i)
+      ExpectNear(c[i], row.corners[i]);
+  }
+}
+
+TEST_F(PickVolume, EachModeHasItsOwnLineOfSight)
+{
+  XPoint3 const obs(0, -10, 0);
+  XPoint3 const target(0, 0, 0);
+  XPoint3 const behind(1, -30, 0);
+  XPoint3 const beyond(1, 30, 0);
+  struct Row {
+    std::int32_t mode;
+    XPoint3 behind, beyond;  // the line's points nearest to those two
+  };
+  Row const rows[] = {
+      {Viseur::kAxoInfinie, {0, -30, 0}, {0, 30, 0}},
+      {Viseur::kAxoDemiInfinie, obs, {0, 30, 0}},
+      {Viseur::kAxoFinie, obs, target},
+      {Viseur::kConique, obs, {0, 30, 0}},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.mode);
+    Viseur const v = Ready(row.mode, obs, target);
+    XDroite line;
+    v.GetDroiteVisee(line);
+    ExpectNear(line.PlusProche(behind), row.behind);
+    ExpectNear(line.PlusProche(beyond), row.beyond);
+  }
+  for (std::int32_t mode : {Viseur::kPonctuel, Viseur::kToujours, Viseur::kJamais}) {
+    XDroite line;
+    Ready(mode, obs, target).GetDroiteVisee(line);
+    EXPECT_TRUE(line.EstVide()) << mode;
+  }
+}
