@@ -2,6 +2,7 @@
 #include "drawing/KbArret.h"
 
 #include "database/Preference.h"
+#include "hiddenline/core/PersArret.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/Input.h"
 #include "platform/system/Events.h"
@@ -43,6 +44,12 @@ void ForgetEarlierPresses()
   for (platform::KeyCode key : kStopKeys)
     platform::TakeKeyPressed(key);
 }
+
+// The engine's stop interface answered by this section.
+class KbArretPers : public PersArret {
+public:
+  bool KbArret() override { return ::KbArret() != 0; }
+};
 
 }  // namespace
 
@@ -89,4 +96,10 @@ void KbArretEnd()
     --gKbArretStartCount;
   if (gKbArretStartCount == 0)
     gKbArretFlecheStop = 0;
+}
+
+PersArret* RegisterKbArretForEngine()
+{
+  static KbArretPers poll;
+  return platform::Registration<PersArret>::Set(&poll);
 }

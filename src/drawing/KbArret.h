@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class PersArret;
+
 // Nesting depth of the open sections.
 extern std::int32_t gKbArretStartCount;
 // Sticky stop request of the outermost open section.
@@ -22,3 +24,6 @@ void KbArretStart(std::uint8_t arrowsAllowed);
 std::uint8_t KbArret();
 // Closes a section. The stop request and gKbDown stay readable after the outermost one closes.
 void KbArretEnd();
+// Lets the engine's long walks poll this section; answers the poll it replaces, so that a caller
+// can put it back.
+PersArret* RegisterKbArretForEngine();

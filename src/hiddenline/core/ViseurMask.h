@@ -3,6 +3,7 @@
 
 #include <memory>
 
+class EqListe;
 class Viseur;
 
 // The planes that bound a pick volume, as the engine builds them; the engine's questions on the
@@ -10,6 +11,8 @@ class Viseur;
 class ViseurMasque {
 public:
   virtual ~ViseurMasque() = default;
+  // The occluder list the questions ask (inside the volume '__CA'); null when the mask holds none.
+  virtual EqListe const* GetListe() const { return nullptr; }
 };
 
 // Builds the mask of a pick volume from its mode, observer, target and tolerance. The engine

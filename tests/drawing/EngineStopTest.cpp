@@ -1,0 +1,154 @@
+// The engine's long walks polled through the key-interruptible section: an Escape played through
+// the platform's input during a mask-list walk stops it at the next member.
+#include "drawing/KbArret.h"
+
+#include "hiddenline/EngineAreaSupport.h"
+
+#include "database/Preference.h"
+#include "foundation/XPlan.h"
+#include "hiddenline/core/Attribut.h"
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PersArret.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Input.h"
+#include "platform/system/Registration.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kSlabs = 8;
+constexpr double kLength = 200.0;
+
+// A member that hides nothing and presses Escape when the walk reaches it, as a user would while
+// the engine works.
+class EscapeMember : public EqFixe {
+public:
+  void PartVisible(PersObj& object) override
+  {
+    platform::input::KeyPressed(platform::kEscapeChar);
+    EqFixe::PartVisible(object);
+  }
+};
+
+// Slab i hides x in [10 + 20i, 20 + 20i] of the segment from x = 0 to 200.
+void AddSlab(EqListe& list, int i)
+{
+  XPlan const slab[2] = {XPlan(XPoint3(10 + 20 * i, 0, 0), XVecteur3(-1, 0, 0)),
+                         XPlan(XPoint3(20 + 20 * i, 0, 0), XVecteur3(1, 0, 0))};
+  list.AjouteFac(2, slab);
+}
+
+// Cuts ascending and ending with E, or one code for the whole segment.
+bool WellFormed(CoupSeg const& c)
+{
+  if (c.VisibleGlobal() == kVI || c.VisibleGlobal() == kCA)
+    return true;
+  std::int32_t const n = c.GetNbCoupure();
+  if (c.VisibleGlobal() != kPA || n < 1 || c.GetCoupure(n - 1) != kPosE)
+    return false;
+  for (std::int32_t i = 1; i < n; ++i)
+    if (c.GetCoupure(i) < c.GetCoupure(i - 1))
+      return false;
+  return true;
+}
+
+class EngineStop : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    platform::input::Reset();
+    savedPref_ = gPref;
+    gPref = &prefs_;
+    prefs_.fKbArret.Set(0.0);  // read the keys at every poll
+    savedPoll_ = platform::Registration<PersArret>::Get();
+  }
+  void TearDown() override
+  {
+    while (gKbArretStartCount > 0)
+      KbArretEnd();
+    platform::Registration<PersArret>::Set(savedPoll_);
+    gPref = savedPref_;
+    platform::input::Reset();
+  }
+
+  // Walks a list of eight slabs with the Escape member after the first k over one segment, inside
+  // a key-interruptible section, and answers which slabs hid their stretch.
+  static std::vector<bool> Walk(int k)
+  {
+    EngineArea listArea(8192);
+    EqListe* list = listArea.Place<EqListe>();
+    list->Init(8192, kCA);
+    list->AjouteFixe(kPA);
+    for (int i = 0; i < kSlabs; ++i) {
+      if (i == k) {
+        EscapeMember* member = list->PlaceSuivant<EscapeMember>(EqFixe::kTaille, 0);
+        member->Init(kVI);
+        list->AjouteLeSuivant();
+      }
+      AddSlab(*list, i);
+    }
+    EngineArea groupArea(4096);
+    PersGroupe* group = groupArea.Place<PersGroupe>();
+    group->Init(4096);
+    Attribut plain;
+    plain.Init();
+    group->AjouteSeg(XPoint3(0, 0, 0), XPoint3(kLength, 0, 0), plain);
+    auto* segment = static_cast<PersSeg*>(group->GetFirst());
+
+    KbArretStart(0);
+    list->PartVisible(*segment);
+    KbArretEnd();
+
+    CoupSeg const& cut = segment->GetCoupSeg();
+    EXPECT_TRUE(WellFormed(cut));
+    EXPECT_TRUE(listArea.GuardsIntact() && groupArea.GuardsIntact());
+    std::vector<bool> hidden;
+    for (int i = 0; i < kSlabs; ++i)
+      hidden.push_back(!VisibleAt(cut, static_cast<std::int32_t>((15.0 + 20 * i) / kLength * kPosE)));
+    return hidden;
+  }
+
+private:
+  PreferenceApp prefs_;
+  PreferenceApp* savedPref_ = nullptr;
+  PersArret* savedPoll_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EngineStop, AnEscapeDuringAMaskListWalkStopsItAfterTheMembersBefore)
+{
+  RegisterKbArretForEngine();
+  for (int k : {0, 1, 3, 7}) {
+    SCOPED_TRACE(k);
+    platform::input::Reset();
+    std::vector<bool> const hidden = Walk(k);
+    for (int i = 0; i < kSlabs; ++i)
+      EXPECT_EQ(hidden[i], i < k) << "slab " << i;
+    EXPECT_EQ(gKbArretStop, 1);
+  }
+}
+
+TEST_F(EngineStop, WithoutTheSectionRegisteredTheWalkGoesToTheEnd)
+{
+  platform::Registration<PersArret>::Set(nullptr);
+  std::vector<bool> const hidden = Walk(2);
+  for (int i = 0; i < kSlabs; ++i)
+    EXPECT_TRUE(hidden[i]) << "slab " << i;
+}
+
+TEST_F(EngineStop, RegisteringAnswersThePollItReplaces)
+{
+  platform::Registration<PersArret>::Set(nullptr);
+  EXPECT_EQ(RegisterKbArretForEngine(), nullptr);
+  PersArret* const ours = platform::Registration<PersArret>::Get();
+  ASSERT_NE(ours, nullptr);
+  EXPECT_EQ(RegisterKbArretForEngine(), ours);
+  KbArretStart(0);
+  EXPECT_FALSE(ours->KbArret());
+  platform::input::KeyPressed(platform::kEscapeChar);
+  EXPECT_TRUE(ours->KbArret());
+}
