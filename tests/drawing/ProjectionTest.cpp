@@ -3,7 +3,7 @@
 #include "drawing/Projection.h"
 
 #include "database/Photo.h"
-#include "PointExpectations.h"
+#include "foundation/PointChecks.h"
 #include "foundation/AnomalyReportReader.h"
 #include "foundation/XPlan.h"
 

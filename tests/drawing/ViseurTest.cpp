@@ -2,7 +2,7 @@
 // the mask asked of the engine's builder, and the counting and face-cut answers.
 #include "drawing/Projection.h"
 
-#include "PointExpectations.h"
+#include "foundation/PointChecks.h"
 #include "foundation/AnomalyReportReader.h"
 #include "platform/system/Registration.h"
 
