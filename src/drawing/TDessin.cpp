@@ -1,0 +1,391 @@
+// The drawing of one view: saved views, working planes, scale with the clip rebuild, and the
+// three-dimensional primitives.
+#include "drawing/TDessin.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Preference.h"
+#include "drawing/DrawingHost.h"
+#include "drawing/ProcAction.h"
+#include "drawing/Projection.h"
+#include "foundation/Fontes.h"
+#include "foundation/XPlan.h"
+#include "hiddenline/core/PVec3.h"
+#include "hiddenline/core/PersCodes.h"
+
+namespace {
+
+// The saved views of a cut and of a section.
+constexpr std::uint32_t kPhotoCoupe = 3;
+constexpr std::uint32_t kPhotoSection = 4;
+// Every projection kind gives a segment two points; the room leaves a margin for curved kinds.
+constexpr std::int32_t kPointsSegment = 10;
+
+// The points the fill buffers hold when the drawing system starts.
+constexpr std::int32_t kPointsTamponDepart = 2000;
+
+// The points the three-dimensional fill buffer holds; 0 when it is missing.
+std::int32_t PointsTampon()
+{
+  std::uint32_t size = 0;
+  if (gBuffer1ForArea == nullptr || gBuffer1ForArea->GetSize(&size) != 0)
+    return 0;
+  return static_cast<std::int32_t>(size / sizeof(XPoint2));
+}
+
+// The view a new drawing starts from, in every saved view: 1 m above the origin, seen from afar.
+Photo VueParDefaut()
+{
+  return Photo(XPoint3(0, 0, 100000), XPoint3(1000000, -1000000, 1100000), 1, 5000, XPoint2(0, 0));
+}
+
+}  // namespace
+
+TDessin::TDessin()
+{
+  if (ClipVueServices* services = ClipVueRegistration::Get())
+    fClip = services->NewClipVue();
+  const Photo vue = VueParDefaut();
+  fPhotos.fill(vue);
+  // The two elevations look horizontally along +x and along +y at the default target.
+  fPhotos[5].fEye = XPoint3(-1000, 0, 100000);
+  fPhotos[6].fEye = XPoint3(0, -1000, 100000);
+  fIndexPhoto = 0;
+  SelectPhoto(0, fPhotos[0]);
+  fGreenChanged = 1;
+  fProcDessin = std::make_unique<ProcDessin>(this, 1);
+}
+
+TDessin::~TDessin() = default;
+
+std::int16_t TDessin::SetScale(XPoint2* origin, std::int32_t n, std::int32_t d, std::uint8_t keepPrevious)
+{
+  if (fClipCourant && origin != nullptr && *origin == fOrigin && n == fN && d == fD)
+    return 0;
+  if (const std::int16_t code = TDessin2D::SetScale(origin, n, d, keepPrevious); code != 0)
+    return code;
+  Photo& vue = fPhotos[fIndexPhoto];
+  vue.fNumerator = n;
+  vue.fDenominator = d;
+  vue.fOffset = *origin;
+  if (fProj == nullptr)
+    return 0;
+  if (fUserRect.xmax - fUserRect.xmin == 0 && fUserRect.ymax - fUserRect.ymin == 0)
+    return 1;
+  RebuildClip();
+  fNewClip = 1;
+  return 0;
+}
+
+void TDessin::RebuildClip()
+{
+  if (!fClip)
+    return;
+  const XPoint3 coins[4] = {fProj->DeProjette(XPoint2(fUserRect.xmin, fUserRect.ymin)),
+                            fProj->DeProjette(XPoint2(fUserRect.xmax, fUserRect.ymin)),
+                            fProj->DeProjette(XPoint2(fUserRect.xmax, fUserRect.ymax)),
+                            fProj->DeProjette(XPoint2(fUserRect.xmin, fUserRect.ymax))};
+  XPoint3 origin;
+  XVecteur3 normal;
+  fProj->GetPlanTravail(origin, normal);
+  fClip->Construire(coins, fProj->GetObs(), origin, normal);
+  if (fTypeClip == kClipCoupe)
+    fClipCourant = ListeClip::Coupe;
+  else if (fTypeClip == kClipSection)
+    fClipCourant = ListeClip::Section;
+  else
+    fClipCourant = ListeClip::Ecran;
+}
+
+void TDessin::SetAutoScale(BaseDD* base)
+{
+  Rect2 r{0, 0, 0, 0};
+  bool premier = true;
+  for (std::uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+    ElemBase* e = base->GetElem(id);
+    XPoint3 min;
+    XPoint3 max;
+    if (e == nullptr || !e->Is(elemflag::kDisplayable) || e->GetIDPere() != 0 || e->GetIDMere() != 0 ||
+        e->GetEncombrement(&min, &max) == 0)
+      continue;
+    for (int coin = 0; coin < 8; ++coin) {
+      const XPoint3 P((coin & 1) ? max.x : min.x, (coin & 2) ? max.y : min.y, (coin & 4) ? max.z : min.z);
+      XPoint2 p = Projette(P);
+      if (premier)
+        r.IRect2(&p, &p);
+      else
+        r.AddPnt2(&p);
+      premier = false;
+    }
+  }
+  base->Unlock();
+  const double largeur = r.xmax - r.xmin;
+  const double hauteur = r.ymax - r.ymin;
+  r.InsetRect2(-0.05 * largeur, -0.05 * hauteur);
+  XPoint2 a(r.xmin, r.ymin);
+  XPoint2 b(r.xmax, r.ymax);
+  TDessin2D::SetScale(&a, &b, 1);
+  SetPhotoScale();
+}
+
+void TDessin::MiseAJourClipVol()
+{
+  fNewClip = 1;
+  fClipCourant.reset();
+  XPoint2 origin = fOrigin;
+  SetScale(&origin, fN, fD, 0);
+}
+
+XPoint2 TDessin::Projette(XPoint3 const& P) const
+{
+  return fProj->Projette(P);
+}
+
+bool TDessin::IsProjVerticale() const
+{
+  return fProj->IsVerticale();
+}
+
+std::int16_t TDessin::GetTypeProj() const
+{
+  return static_cast<std::int16_t>(fProj->GetType());
+}
+
+XPoint3 TDessin::GetObsClic() const
+{
+  return fProj->GetObsClic();
+}
+
+void TDessin::SetPhotoScale()
+{
+  Photo& vue = fPhotos[fIndexPhoto];
+  vue.fOffset = fOrigin;
+  vue.fNumerator = fN;
+  vue.fDenominator = fD;
+}
+
+void TDessin::InitProjectionPhoto(std::uint32_t n, Photo const& photo)
+{
+  // A copy: rebuilding the clip below records the 2-D layer's scale in saved view n, and the
+  // view's own scale must be the one applied after it.
+  const Photo vue = photo;
+  fIndexPhoto = n;
+  fPhotos[n] = vue;
+  fTypeClip = n == kPhotoCoupe ? kClipCoupe : n == kPhotoSection ? kClipSection : kClipAucun;
+  XPlan plan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  if (fProj != nullptr)
+    fProj->GetPlanTravail(plan);
+  if (std::unique_ptr<Projection> made = vue.InitProjection(n, plan)) {
+    fOldProj = std::move(fOwnProj);
+    fOwnProj = std::move(made);
+    fProj = fOwnProj.get();
+  }
+  MiseAJourClipVol();
+  XPoint2 origin = vue.fOffset;
+  SetScale(&origin, vue.fNumerator, vue.fDenominator, 0);
+}
+
+void TDessin::SelectPhoto(std::uint32_t n, Photo photo)
+{
+  InitProjectionPhoto(n, photo);
+  XPoint2 origin = photo.fOffset;
+  SetScale(&origin, photo.fNumerator, photo.fDenominator, 1);
+  if (fProj != nullptr)
+    fProj->NProj(photo.fEye, photo.fTarget);
+}
+
+void TDessin::SelectPhoto(std::uint32_t n)
+{
+  SelectPhoto(n, fPhotos[n]);
+}
+
+void TDessin::ResetPhoto(XPoint3 target, XPoint3 observer)
+{
+  if (fIndexPhoto == Photo::kPlanView)
+    return;
+  fProj->NProj(observer, target);
+  Photo& vue = fPhotos[fIndexPhoto];
+  vue.fTarget = target;
+  vue.fEye = observer;
+  SetPhotoScale();
+}
+
+void TDessin::GetPlanTravail(XPoint3& origin, XVecteur3& normal) const
+{
+  fProj->GetPlanTravail(origin, normal);
+}
+
+void TDessin::GetPlanTravail(PlanProj& plane) const
+{
+  fProj->GetPlanTravail(plane);
+}
+
+void TDessin::GetPlanTravail(XPlan& plane) const
+{
+  fProj->GetPlanTravail(plane);
+}
+
+void TDessin::GetPlanProj(XPoint3& origin, XVecteur3& normal) const
+{
+  fProj->GetPlanProj(origin, normal);
+}
+
+void TDessin::SetPlanTravail(XPoint3& origin, XVecteur3& normal)
+{
+  fProj->InitTravail(origin, normal);
+  fGreenChanged = 1;
+}
+
+void TDessin::ChangeOldGreen()
+{
+  ResetPalGreen();
+  fProj->GetPlanTravail(fOldGreen);
+}
+
+void TDessin::PermuteGreen()
+{
+  if (fProj == nullptr || fOldProj == nullptr)
+    return;
+  PlanProj courant;
+  fProj->GetPlanTravail(courant);
+  fProj->InitTravail(fOldGreen);
+  fOldGreen.Init(courant);
+}
+
+void TDessin::ResetPalGreen()
+{
+  if (fProprietaire == nullptr)
+    return;
+  if (DrawingHost* host = DrawingHostRegistration::Get())
+    host->ResetPalGreen(fProprietaire);
+}
+
+void TDessin::InitPrmPers()
+{
+  if (!fClip)
+    return;
+  XPlan plan;
+  GetPlanTravail(plan);
+  plan.Inverser();
+  fClip->InitPrmPers(fTypeClip, plan);
+}
+
+void TDessin::VisualiseCible()
+{
+  XPoint3 cible;
+  XVecteur3 normal;
+  GetPlanProj(cible, normal);
+  const std::uint32_t couleur = gPref ? std::uint32_t(gPref->fCouleurSelection) : ColorFromClut(0);
+  SelectPen(2, 0, couleur);
+  StartPath();
+  DrawSeg(cible, cible, 1);
+  DrawMarker(&cible, 1, couleur);
+  EndPath();
+}
+
+void TDessin::MoveTo(XPoint3* P)
+{
+  const XPoint2 p = Projette(*P);
+  MoveTo2(p.x, p.y, 1);
+}
+
+void TDessin::LineTo(XPoint3* P)
+{
+  const XPoint2 p = Projette(*P);
+  LineTo2(p.x, p.y);
+}
+
+void TDessin::DrawPLine(XPoint3* points, std::int32_t n, std::uint8_t closed)
+{
+  if (n <= 0)
+    return;
+  if (closed != 0) {
+    MoveTo(&points[n - 1]);
+    for (std::int32_t i = 0; i < n; ++i)
+      LineTo(&points[i]);
+  } else {
+    MoveTo(&points[0]);
+    for (std::int32_t i = 1; i < n; ++i)
+      LineTo(&points[i]);
+  }
+}
+
+void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
+{
+  if (UseOpenGL() != 0) {
+    DrawSegGL(A, B);
+    return;
+  }
+  XPoint3 debut = A;
+  XPoint3 fin = B;
+  if (fClipCourant && fClip) {
+    XPoint3 morceau[2];
+    if (fClip->CouperSeg(*fClipCourant, A, B, morceau, 1) != 1)
+      return;
+    debut = morceau[0];
+    fin = morceau[1];
+  }
+  XPoint2 points[kPointsSegment];
+  const std::int32_t n = fProj->Projetter(debut, fin, points, kPointsSegment);
+  if (n <= 0)
+    return;
+  MoveTo2(points[0].x, points[0].y, force);
+  for (std::int32_t i = 1; i < n; ++i)
+    LineTo2(points[i].x, points[i].y);
+}
+
+void TDessin::DrawSegGL(XPoint3 const&, XPoint3 const&) {}
+
+void TDessin::DrawSegSansClip(XPoint3& A, XPoint3& B)
+{
+  XPoint2 points[kPointsSegment];
+  const std::int32_t n = fProj->Projetter(A, B, points, kPointsSegment);
+  if (n <= 0)
+    return;
+  StartPath();
+  MoveTo2(points[0].x, points[0].y, 1);
+  for (std::int32_t i = 1; i < n; ++i)
+    LineTo2(points[i].x, points[i].y);
+  EndPath();
+}
+
+std::int16_t TDessin::FillArea(XPoint3* points, std::int32_t n)
+{
+  // The device fill takes at most 65535 points; a larger polygon is refused.
+  if (n <= 0 || n > 0xFFFF)
+    return n <= 0 ? 0 : kMemoFull;
+  if (n > PointsTampon()) {
+    if (const std::int16_t code = AllouerBuffersFillArea(n); code != 0) {
+      AllouerBuffersFillArea(kPointsTamponDepart);
+      return code;
+    }
+  }
+  void* place = nullptr;
+  if (const std::int16_t code = gBuffer1ForArea->Lock(&place); code != 0)
+    return code;
+  auto* buffer = static_cast<XPoint2*>(place);
+  for (std::int32_t i = 0; i < n; ++i)
+    buffer[i] = Projette(points[i]);
+  TDessin2D::FillArea(buffer, n);
+  return gBuffer1ForArea->Unlock();
+}
+
+void TDessin::DrawMarker(XPoint3 const* P, std::int32_t kind, std::uint32_t colour)
+{
+  const XPoint2 p = Projette(*P);
+  if (fClipCourant && fClip && fClip->VoirPremier(*fClipCourant, *P) == kCA)
+    return;
+  TDessin2D::DrawMarker(&p, kind, colour);
+}
+
+std::int16_t TDessin::User3ToDeviceCoord(XPoint3* points, DevPointReel* out, std::int32_t n)
+{
+  if (fProj == nullptr)
+    return 1;
+  std::uint16_t codes = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    XPoint2 p = Projette(points[i]);
+    codes |= static_cast<std::uint16_t>(UserToDeviceCoord(&p, &out[i], 1));
+  }
+  return static_cast<std::int16_t>(codes);
+}

@@ -1,0 +1,543 @@
+// The drawing of a view: saved views, working planes, scale with its clip rebuild, and the
+// three-dimensional primitives cut by an exact half-space clipper.
+#include "drawing/TDessin.h"
+
+#include "HalfSpaceClip.h"
+#include "RecordingPort.h"
+#include "drawing/Projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using Values = std::vector<double>;
+
+// Planes keep their normal's direction but not its length.
+void ExpectSameDirection(XVecteur3 got, XVecteur3 expected)
+{
+  got = got / got.Norme();
+  expected = expected / expected.Norme();
+  EXPECT_NEAR(got.x, expected.x, 1e-12);
+  EXPECT_NEAR(got.y, expected.y, 1e-12);
+  EXPECT_NEAR(got.z, expected.z, 1e-12);
+}
+
+// A 200 x 100 pixel view on a recording port, with or without the half-space clipper registered.
+class DessinTest : public ::testing::Test {
+protected:
+  void SetUp() override { TDessinDevice::InitDessinSystem(); }
+  void TearDown() override
+  {
+    d_.reset();
+    TDessinDevice::ReleaseDessinSystem();
+  }
+
+  // Makes the drawing with its device attached, in saved view n.
+  void Make(std::uint32_t n = 0)
+  {
+    d_ = std::make_unique<TDessin>();
+    ASSERT_EQ(d_->ITDessinDevice(nullptr, 0, 0), 0);
+    d_->SetDeviceRect(DevRectReel{0, 0, 200, 100});
+    d_->SetCurrentCGContext(&port_);
+    d_->SelectPhoto(n);
+    port_.Clear();
+  }
+  HalfSpaceClip& Clip() { return *registration_.last; }
+  Values Device(XPoint3 const& P)
+  {
+    const XPoint2 p = d_->Projette(P);
+    double x = 0, y = 0;
+    d_->UserToDeviceCoord(p.x, p.y, &x, &y);
+    return {x, y};
+  }
+  // A plan view at 1 : 1 centred on (0, 0): the window is x in [-100, 100], y in [-50, 50].
+  void MakePlanOneToOne()
+  {
+    Make(0);
+    XPoint2 origin(0, 0);
+    ASSERT_EQ(d_->SetScale(&origin, 1, 1, 0), 0);
+    port_.Clear();
+  }
+
+  HalfSpaceClipRegistration registration_;
+  RecordingPort port_;
+  std::unique_ptr<TDessin> d_;
+};
+
+TEST_F(DessinTest, NewDrawingIsAPlanViewWithTheDefaultSavedViews)
+{
+  TDessin d;
+  EXPECT_EQ(d.GetIndexPhoto(), 0u);
+  EXPECT_EQ(d.GetTypeProj(), Projection::kTypeZ);
+  EXPECT_EQ(d.GetTypeClip(), 0);
+  EXPECT_EQ(d.GetOldProj(), nullptr);
+  EXPECT_EQ(d.IsGreenChanged(), 1);
+  EXPECT_EQ(d.GetPasse(), 0);
+  EXPECT_NE(d.GetProcDessin(), nullptr);
+  const Photo standard(XPoint3(0, 0, 100000), XPoint3(1000000, -1000000, 1100000), 1, 5000, XPoint2(0, 0));
+  for (std::uint32_t n = 0; n < TDessin::kNbPhotos; ++n) {
+    Photo p;
+    d.GetPhoto(n, &p);
+    Photo expected = standard;
+    if (n == 5)
+      expected.fEye = XPoint3(-1000, 0, 100000);
+    if (n == 6)
+      expected.fEye = XPoint3(0, -1000, 100000);
+    EXPECT_EQ(p, expected) << "saved view " << n;
+  }
+  // Without a device the user rectangle has no size: no clip list yet.
+  EXPECT_FALSE(d.GetClipCourant());
+}
+
+TEST_F(DessinTest, SelectingASavedViewSetsItsClipTypeAndList)
+{
+  struct Case {
+    std::uint32_t view;
+    std::int16_t type;
+    ListeClip list;
+    std::int32_t projection;
+  };
+  const Case cases[] = {{0, 0, ListeClip::Ecran, Projection::kTypeZ},
+                        {1, 0, ListeClip::Ecran, Projection::kTypeProjectionAxo},
+                        {2, 0, ListeClip::Ecran, Projection::kTypeProjectionConique},
+                        {3, 2, ListeClip::Coupe, Projection::kTypeProjectionAxo},
+                        {4, 3, ListeClip::Section, Projection::kTypeProjectionAxo},
+                        {5, 0, ListeClip::Ecran, Projection::kTypeProjectionAxo},
+                        {6, 0, ListeClip::Ecran, Projection::kTypeProjectionAxo}};
+  Make();
+  for (const Case& c : cases) {
+    d_->SelectPhoto(c.view);
+    EXPECT_EQ(d_->GetIndexPhoto(), c.view);
+    EXPECT_EQ(d_->GetTypeClip(), c.type) << "view " << c.view;
+    ASSERT_TRUE(d_->GetClipCourant());
+    EXPECT_EQ(*d_->GetClipCourant(), c.list) << "view " << c.view;
+    EXPECT_EQ(d_->GetTypeProj(), c.projection) << "view " << c.view;
+    EXPECT_EQ(d_->IsNewClip(), 1);
+  }
+}
+
+TEST_F(DessinTest, ThirdSelectionDeletesTheFirstProjectionAndKeepsTheSecond)
+{
+  Make();
+  d_->SelectPhoto(1);
+  Projection* first = d_->GetProj();
+  d_->SelectPhoto(2);
+  Projection* second = d_->GetProj();
+  EXPECT_EQ(d_->GetOldProj(), first);
+  d_->SelectPhoto(1);
+  // The first is gone (the sanitizer would catch a later use); the second is the previous one.
+  EXPECT_EQ(d_->GetOldProj(), second);
+  EXPECT_NE(d_->GetProj(), second);
+  EXPECT_EQ(d_->GetTypeProj(), Projection::kTypeProjectionAxo);
+}
+
+TEST_F(DessinTest, WorkingPlaneSurvivesEverySelection)
+{
+  Make();
+  XPoint3 origin(10, 20, 250);
+  XVecteur3 normal(0, 0.6, 0.8);
+  d_->SetPlanTravail(origin, normal);
+  for (std::uint32_t view : {1u, 2u, 3u, 0u, 4u}) {
+    d_->SelectPhoto(view);
+    PlanProj plane;
+    d_->GetPlanTravail(plane);
+    PlanProj expected;
+    expected.Init(origin, normal);
+    EXPECT_EQ(plane.GetOrigine(), expected.GetOrigine()) << "view " << view;
+    ExpectSameDirection(plane.GetNormal(), expected.GetNormal());
+  }
+}
+
+TEST_F(DessinTest, PermuteGreenTwiceRestoresBothPlanesAndNeedsAPreviousProjection)
+{
+  TDessin d;
+  XPoint3 first(0, 0, 300);
+  XVecteur3 up(0, 0, 1);
+  d.SetPlanTravail(first, up);
+  d.ChangeOldGreen();
+  XPoint3 second(5, 0, 0);
+  XVecteur3 east(1, 0, 0);
+  d.SetPlanTravail(second, east);
+  // Only the constructor's projection so far: nothing to exchange.
+  d.PermuteGreen();
+  XPoint3 o;
+  XVecteur3 n;
+  d.GetPlanTravail(o, n);
+  EXPECT_EQ(o, second);
+
+  d.SelectPhoto(1);
+  d.SetGreenChanged(0);
+  d.PermuteGreen();
+  d.GetPlanTravail(o, n);
+  EXPECT_EQ(o, first);
+  ExpectSameDirection(n, up);
+  EXPECT_EQ(d.GetOldGreen().GetOrigine(), second);
+  d.PermuteGreen();
+  d.GetPlanTravail(o, n);
+  EXPECT_EQ(o, second);
+  ExpectSameDirection(n, east);
+  EXPECT_EQ(d.GetOldGreen().GetOrigine(), first);
+  EXPECT_EQ(d.IsGreenChanged(), 0);
+}
+
+TEST_F(DessinTest, ResetPhotoMovesTheObserverExceptInPlan)
+{
+  Make();
+  Photo before;
+  d_->GetCurrentPhoto(&before);
+  d_->ResetPhoto(XPoint3(1, 2, 3), XPoint3(4, 5, 6));
+  Photo after;
+  d_->GetCurrentPhoto(&after);
+  EXPECT_EQ(after, before);
+
+  d_->SelectPhoto(1);
+  d_->ResetPhoto(XPoint3(1, 2, 3), XPoint3(400, 500, 600));
+  d_->GetCurrentPhoto(&after);
+  EXPECT_EQ(after.fTarget, XPoint3(1, 2, 3));
+  EXPECT_EQ(after.fEye, XPoint3(400, 500, 600));
+  EXPECT_EQ(d_->GetProj()->GetCible(), XPoint3(1, 2, 3));
+  EXPECT_EQ(after.fDenominator, d_->GetDenominator());
+}
+
+TEST_F(DessinTest, SetProjSwapsWithoutTakingOver)
+{
+  Make();
+  Projection* own = d_->GetProj();
+  Projection* previous = d_->GetOldProj();
+  ProjZ other;
+  d_->SetProj(&other);
+  EXPECT_EQ(d_->GetProj(), &other);
+  d_->SetProj(own);
+  EXPECT_EQ(d_->GetProj(), own);
+  EXPECT_EQ(d_->GetOldProj(), previous);
+}
+
+TEST_F(DessinTest, SelectPhotoAppliesTheViewsOwnScale)
+{
+  Make();
+  Photo view;
+  d_->GetPhoto(1, &view);
+  view.fNumerator = 3;
+  view.fDenominator = 700;
+  view.fOffset = XPoint2(12, -7);
+  d_->SelectPhoto(1, view);
+  EXPECT_EQ(d_->GetNumerator(), 3);
+  EXPECT_EQ(d_->GetDenominator(), 700);
+  EXPECT_EQ(d_->GetOrigin().x, 12);
+  Photo stored;
+  d_->GetPhoto(1, &stored);
+  EXPECT_EQ(stored, view);
+  // InitProjectionPhoto alone also ends in the view's scale, not the one shown before it.
+  view.fDenominator = 900;
+  d_->InitProjectionPhoto(2, view);
+  EXPECT_EQ(d_->GetDenominator(), 900);
+  d_->GetPhoto(2, &stored);
+  EXPECT_EQ(stored.fDenominator, 900);
+}
+
+TEST_F(DessinTest, EqualScaleRebuildsTheClipOnceUntilMiseAJourClipVol)
+{
+  Make();
+  const int start = Clip().rebuilds;
+  XPoint2 origin(30, 40);
+  ASSERT_EQ(d_->SetScale(&origin, 2, 3, 0), 0);
+  d_->SetNewClip(0);
+  ASSERT_EQ(d_->SetScale(&origin, 2, 3, 0), 0);
+  EXPECT_EQ(Clip().rebuilds, start + 1);
+  EXPECT_EQ(d_->IsNewClip(), 0);
+  d_->MiseAJourClipVol();
+  EXPECT_EQ(Clip().rebuilds, start + 2);
+  EXPECT_EQ(d_->IsNewClip(), 1);
+  Photo p;
+  d_->GetCurrentPhoto(&p);
+  EXPECT_EQ(p.fNumerator, 2);
+  EXPECT_EQ(p.fDenominator, 3);
+  EXPECT_EQ(p.fOffset.x, 30);
+}
+
+TEST_F(DessinTest, RefusedScaleKeepsTheSavedViewAndTheClip)
+{
+  Make();
+  const int start = Clip().rebuilds;
+  XPoint2 origin(1, 1);
+  for (auto [n, d] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-1, 5}}) {
+    EXPECT_EQ(d_->SetScale(&origin, n, d, 0), 1);
+    Photo p;
+    d_->GetCurrentPhoto(&p);
+    EXPECT_EQ(p.fNumerator, 1);
+    EXPECT_EQ(p.fDenominator, 5000);
+  }
+  EXPECT_EQ(Clip().rebuilds, start);
+}
+
+TEST_F(DessinTest, ClipIsBuiltFromTheWindowCornersInOrder)
+{
+  MakePlanOneToOne();
+  const XPoint3 expected[4] = {{-100, -50, 0}, {100, -50, 0}, {100, 50, 0}, {-100, 50, 0}};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Clip().corners[i], expected[i]) << "corner " << i;
+  EXPECT_TRUE(Clip().observer.IsVecteur());
+}
+
+TEST_F(DessinTest, CutAndSectionKeepOneUnitAroundTheWorkingPlane)
+{
+  struct Case {
+    std::uint32_t view;
+    double dz;
+    bool drawn;
+  };
+  const Case cases[] = {{3, 0.5, true},   {3, 1.5, false}, {3, -0.5, true}, {3, -1.5, true},
+                        {4, 0.5, true},   {4, -0.5, true}, {4, 1.5, false}, {4, -1.5, false},
+                        {0, 1.5, true},   {0, -1.5, true}};
+  const double h = 250;
+  for (const Case& c : cases) {
+    Make();
+    XPoint3 origin(0, 0, h);
+    XVecteur3 up(0, 0, 1);
+    d_->SetPlanTravail(origin, up);
+    d_->SelectPhoto(c.view);
+    port_.Clear();
+    d_->DrawSeg(XPoint3(-10, 0, h + c.dz), XPoint3(10, 0, h + c.dz), 1);
+    EXPECT_EQ(port_.Named("LineTo").size(), c.drawn ? 1u : 0u) << "view " << c.view << " dz " << c.dz;
+  }
+}
+
+TEST_F(DessinTest, CutViewDrawsACrossingSegmentUpToOneUnitBeyondThePlane)
+{
+  Make(3);
+  port_.Clear();
+  d_->DrawSeg(XPoint3(0, 0, -50), XPoint3(0, 0, 50), 1);
+  ASSERT_EQ(port_.Named("MoveTo").size(), 1u);
+  ASSERT_EQ(port_.Named("LineTo").size(), 1u);
+  const Values start = port_.Named("MoveTo")[0].values;
+  const Values end = port_.Named("LineTo")[0].values;
+  const Values expectedStart = Device(XPoint3(0, 0, -50));
+  const Values expectedEnd = Device(XPoint3(0, 0, 1));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(start[i], expectedStart[i], 1e-9);
+    EXPECT_NEAR(end[i], expectedEnd[i], 1e-9);
+  }
+  port_.Clear();
+  d_->DrawSeg(XPoint3(0, 0, 2), XPoint3(0, 0, 50), 1);
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(DessinTest, DrawSegMovesOnlyWhenForcedOrElsewhere)
+{
+  MakePlanOneToOne();
+  d_->DrawSeg(XPoint3(0, 0, 0), XPoint3(10, 0, 0), 1);
+  d_->DrawSeg(XPoint3(10, 0, 0), XPoint3(10, 10, 0), 0);
+  EXPECT_EQ(port_.Named("MoveTo").size(), 1u);
+  EXPECT_EQ(port_.Named("LineTo").size(), 2u);
+  port_.Clear();
+  d_->DrawSeg(XPoint3(10, 10, 0), XPoint3(0, 0, 0), 1);
+  EXPECT_EQ(port_.Named("MoveTo").size(), 1u);
+  port_.Clear();
+  // A zero-length segment inside the clip is a move and a line to the same point.
+  d_->DrawSeg(XPoint3(3, 4, 0), XPoint3(3, 4, 0), 1);
+  ASSERT_EQ(port_.Named("MoveTo").size(), 1u);
+  ASSERT_EQ(port_.Named("LineTo").size(), 1u);
+  EXPECT_EQ(port_.Named("MoveTo")[0].values, port_.Named("LineTo")[0].values);
+  EXPECT_EQ(port_.Named("LineTo")[0].values, Device(XPoint3(3, 4, 0)));
+}
+
+TEST_F(DessinTest, ClosedPolylineStartsAtItsLastPoint)
+{
+  MakePlanOneToOne();
+  XPoint3 points[3] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  d_->DrawPLine(points, 3, 1);
+  ASSERT_EQ(port_.Named("MoveTo").size(), 1u);
+  EXPECT_EQ(port_.Named("MoveTo")[0].values, Device(points[2]));
+  const auto lines = port_.Named("LineTo");
+  ASSERT_EQ(lines.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(lines[i].values, Device(points[i]));
+  port_.Clear();
+  d_->DrawPLine(points, 3, 0);
+  EXPECT_EQ(port_.Named("MoveTo")[0].values, Device(points[0]));
+  EXPECT_EQ(port_.Named("LineTo").size(), 2u);
+}
+
+TEST_F(DessinTest, MarkerIsTestedAgainstTheFirstOccluderOnly)
+{
+  struct Case {
+    std::uint32_t view;
+    XPoint3 point;
+    bool drawn;
+  };
+  // In plan the first occluder is the window; in a cut it is the half-space beyond the plane.
+  const Case cases[] = {{0, {0, 0, 0}, true},
+                        {0, {150, 0, 0}, false},
+                        {0, {0, 0, 1e6}, true},
+                        {3, {0, 0, 0.5}, true},
+                        {3, {0, 0, 1.5}, false}};
+  for (const Case& c : cases) {
+    Make(c.view);
+    if (c.view == 0) {
+      XPoint2 origin(0, 0);
+      d_->SetScale(&origin, 1, 1, 0);
+      port_.Clear();
+    }
+    d_->DrawMarker(&c.point, 1, 0x00FF0000);
+    EXPECT_EQ(!port_.Named("LineTo").empty(), c.drawn) << "view " << c.view << " x " << c.point.x;
+  }
+}
+
+TEST_F(DessinTest, FillAreaProjectsEveryPointAndGrowsOrRefuses)
+{
+  MakePlanOneToOne();
+  for (int n : {3, 4, 2500}) {
+    std::vector<XPoint3> polygon;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n;
+      polygon.emplace_back(40 * std::cos(a), 40 * std::sin(a), 0);
+    }
+    port_.Clear();
+    EXPECT_EQ(d_->FillArea(polygon.data(), n), 0);
+    ASSERT_EQ(port_.fills.size(), 1u) << n;
+    std::size_t points = 0;
+    for (const auto& run : port_.fills[0])
+      points += run.size() / 2;
+    EXPECT_EQ(points, std::size_t(n));
+    EXPECT_EQ(port_.fills[0][0][0], Device(polygon[0])[0]);
+  }
+  std::vector<XPoint3> huge(70000, XPoint3(0, 0, 0));
+  port_.Clear();
+  EXPECT_NE(d_->FillArea(huge.data(), int(huge.size())), 0);
+  EXPECT_TRUE(port_.fills.empty());
+  XPoint3 square[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  EXPECT_EQ(d_->FillArea(square, 4), 0);
+}
+
+TEST_F(DessinTest, User3ToDeviceCoordOrsTheCodes)
+{
+  MakePlanOneToOne();
+  DevPointReel out[2];
+  EXPECT_EQ(d_->User3ToDeviceCoord(nullptr, out, 0), 0);
+  XPoint3 points[2] = {{10, 20, 0}, {1e9, 0, 0}};
+  EXPECT_EQ(d_->User3ToDeviceCoord(points, out, 1), 0);
+  EXPECT_EQ(out[0].x, 110);
+  EXPECT_EQ(out[0].y, 30);
+  EXPECT_EQ(d_->User3ToDeviceCoord(points, out, 2), 1);
+  Projection* own = d_->GetProj();
+  d_->SetProj(nullptr);
+  EXPECT_EQ(d_->User3ToDeviceCoord(points, out, 1), 1);
+  d_->SetProj(own);
+}
+
+TEST_F(DessinTest, InitPrmPersHandsTheReversedPlaneAndTheClipType)
+{
+  for (std::uint32_t view : {0u, 3u, 4u}) {
+    Make(view);
+    d_->InitPrmPers();
+    EXPECT_EQ(Clip().prmType, d_->GetTypeClip());
+    ExpectSameDirection(Clip().prmPlane.GetNormal(), XVecteur3(0, 0, -1));
+  }
+}
+
+TEST_F(DessinTest, SegmentSansClipIsOneStrokedPath)
+{
+  Make(3);
+  XPoint3 a(0, 0, 500);
+  XPoint3 b(10, 0, 500);
+  d_->DrawSegSansClip(a, b);
+  EXPECT_EQ(port_.Named("BeginPath").size(), 1u);
+  EXPECT_EQ(port_.Named("LineTo").size(), 1u);
+  EXPECT_EQ(port_.strokes.size(), 1u);
+}
+
+// Random segments in random views are cut where sampling against the same half-spaces says.
+TEST_F(DessinTest, RandomSegmentsAreCutAsSamplingSays)
+{
+  std::mt19937 random(14);
+  std::uniform_real_distribution<double> coordinate(-3000, 3000);
+  std::uniform_int_distribution<int> view(0, 4);
+  constexpr int kSamples = 4000;
+  int drawn = 0;
+  int hidden = 0;
+  for (int round = 0; round < 40; ++round) {
+    Make();
+    const std::uint32_t n = std::uint32_t(view(random));
+    XPoint3 plane(0, 0, coordinate(random) / 30);
+    XVecteur3 up(0, 0, 1);
+    d_->SetPlanTravail(plane, up);
+    Photo p(XPoint3(coordinate(random) / 10, coordinate(random) / 10, 0),
+            XPoint3(coordinate(random) * 3, coordinate(random) * 3, 4000 + coordinate(random)), 1, 20,
+            XPoint2(0, 0));
+    d_->SelectPhoto(n, p);
+    ASSERT_TRUE(d_->GetClipCourant());
+    const auto& list = Clip().lists[int(*d_->GetClipCourant())];
+    const auto& window = Clip().lists[int(ListeClip::Ecran)];
+    for (int s = 0; s < 25; ++s) {
+      const XPoint3 A(coordinate(random), coordinate(random), coordinate(random) / 100);
+      const XPoint3 B(coordinate(random), coordinate(random), coordinate(random) / 100);
+      int first = -1;
+      int last = -1;
+      bool inWindow = false;
+      for (int i = 0; i <= kSamples; ++i) {
+        const XPoint3 P = A + (B - A) * (double(i) / kSamples);
+        if (HalfSpaceClip::Visible(list, P)) {
+          if (first < 0)
+            first = i;
+          last = i;
+          inWindow = inWindow || HalfSpaceClip::Visible(window, P);
+        }
+      }
+      port_.Clear();
+      d_->DrawSeg(A, B, 1);
+      const auto lines = port_.Named("LineTo");
+      if (first < 0 || last - first < 2 || !inWindow) {
+        // Nothing visible, a sliver narrower than the sampling, or (in a section, whose list
+        // leaves the window to the 2-D layer) a piece wholly outside the window.
+        if (first < 0) {
+          EXPECT_TRUE(lines.empty()) << "round " << round << " segment " << s;
+        }
+        ++hidden;
+        continue;
+      }
+      ASSERT_EQ(lines.size(), 1u) << "round " << round << " segment " << s;
+      const Values start = port_.Named("MoveTo")[0].values;
+      const Values end = lines[0].values;
+      auto at = [&](int i) { return Device(A + (B - A) * (double(i) / kSamples)); };
+      // The drawn ends lie between the last hidden and first visible samples.
+      auto near = [&](const Values& got, int inside, int outside) {
+        const Values in = at(inside);
+        const Values out = at(outside);
+        const double step = std::hypot(in[0] - out[0], in[1] - out[1]) + 1e-6;
+        return std::hypot(got[0] - in[0], got[1] - in[1]) <= step;
+      };
+      EXPECT_TRUE(near(start, first, std::max(first - 1, 0))) << "round " << round << " segment " << s;
+      EXPECT_TRUE(near(end, last, std::min(last + 1, kSamples))) << "round " << round << " segment " << s;
+      ++drawn;
+    }
+  }
+  // Both outcomes were met often enough for the comparison to mean something.
+  EXPECT_GT(drawn, 100);
+  EXPECT_GT(hidden, 100);
+}
+
+// Without an engine clipper a view has no clip list and draws without a three-dimensional clip.
+TEST(DessinSansClip, DrawsUnclippedWithoutARegisteredClipper)
+{
+  TDessinDevice::InitDessinSystem();
+  {
+    RecordingPort port;
+    TDessin d;
+    ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+    d.SetDeviceRect(DevRectReel{0, 0, 200, 100});
+    d.SetCurrentCGContext(&port);
+    d.SelectPhoto(3);
+    EXPECT_FALSE(d.GetClipCourant());
+    EXPECT_EQ(d.GetClipVue(), nullptr);
+    port.Clear();
+    d.DrawSeg(XPoint3(-10, 0, 500), XPoint3(10, 0, 500), 1);
+    EXPECT_EQ(port.Named("LineTo").size(), 1u);
+    d.InitPrmPers();
+  }
+  TDessinDevice::ReleaseDessinSystem();
+}
+
+}  // namespace
