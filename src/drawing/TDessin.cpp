@@ -8,10 +8,14 @@
 #include "drawing/DrawingHost.h"
 #include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
+#include "foundation/Constructions.h"
 #include "foundation/Fontes.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -20,6 +24,30 @@ constexpr std::uint32_t kPhotoCoupe = 3;
 constexpr std::uint32_t kPhotoSection = 4;
 // Every projection kind gives a segment two points; the room leaves a margin for curved kinds.
 constexpr std::int32_t kPointsSegment = 10;
+
+// The length of each half of an OpenGL cross-hair line: 1 km.
+constexpr double kDemiCroixGL = 100000000.0;
+// The arrow's length on the device, in pixels.
+constexpr std::int64_t kPixelsFleche = 30;
+// Points beyond this coordinate get no cross-hair.
+constexpr double kLimiteCroix = 2e20;
+
+// The working-plane colour of the preferences.
+std::uint32_t CouleurPlanTravail()
+{
+  return gPref ? std::uint32_t(gPref->fCouleurPlanTravail) : ColorFromClut(0);
+}
+
+// u and v turned by angle within their plane.
+void Tourner(XVecteur3& u, XVecteur3& v, double angle)
+{
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const XVecteur3 tu = u * c + v * s;
+  const XVecteur3 tv = u * -s + v * c;
+  u = tu;
+  v = tv;
+}
 
 // The points the fill buffers hold when the drawing system starts.
 constexpr std::int32_t kPointsTamponDepart = 2000;
@@ -388,4 +416,142 @@ std::int16_t TDessin::User3ToDeviceCoord(XPoint3* points, DevPointReel* out, std
     codes |= static_cast<std::uint16_t>(UserToDeviceCoord(&p, &out[i], 1));
   }
   return static_cast<std::int16_t>(codes);
+}
+
+void TDessin::LineVH(XPoint3* P, double angle)
+{
+  if (UseOpenGL() != 0) {
+    LineVHGL(*P, angle);
+    return;
+  }
+  if (std::fabs(P->x) > kLimiteCroix || std::fabs(P->y) > kLimiteCroix || std::fabs(P->z) > kLimiteCroix)
+    return;
+  XPoint3 origin;
+  XVecteur3 nt;
+  XVecteur3 np;
+  GetPlanTravail(origin, nt);
+  GetPlanProj(origin, np);
+  nt.Normer(1.0);
+  np.Normer(1.0);
+  const Rect2 r = fClipRect;
+  StartPath();
+  if (angle == 0 && (fProj->TravProjEgal() || fProj->TravProjParallele())) {
+    const XPoint2 p = Projette(*P);
+    MoveTo2(p.x, r.ymin, 1);
+    LineTo2(p.x, r.ymax);
+    MoveTo2(r.xmin, p.y, 1);
+    LineTo2(r.xmax, p.y);
+  } else if (np.EstPresqueOrtho(nt) && fProj->EstDeTypeAxo()) {
+    DrawMarker(P, 3, fColor);
+  } else {
+    const double L = r.xmax - r.xmin;
+    XVecteur3 X(L, 0, 0);
+    XVecteur3 Y(0, L, 0);
+    const XVecteur3 T = nt ^ XVecteur3(0, 0, L);
+    if (T.Norme() > 1e-5) {
+      X = T;
+      Y = nt ^ T;
+    }
+    if (angle != 0)
+      Tourner(X, Y, angle);
+    const XPoint2 p = Projette(*P);
+    const XPoint2 ends[2] = {Projette(*P + X), Projette(*P + Y)};
+    const XPoint2 coins[4] = {{r.xmin, r.ymin}, {r.xmin, r.ymax}, {r.xmax, r.ymax}, {r.xmax, r.ymin}};
+    for (const XPoint2& e : ends) {
+      XPoint2 crossings[2];
+      int found = 0;
+      for (int i = 0; i < 4 && found < 2; ++i) {
+        XPoint2 at;
+        const std::int32_t code = IntDroit(&coins[i], &coins[(i + 1) % 4], &p, &e, &at);
+        if (code == 1 || code == 11)
+          crossings[found++] = at;
+      }
+      if (found == 2) {
+        MoveTo2(crossings[0].x, crossings[0].y, 1);
+        LineTo2(crossings[1].x, crossings[1].y);
+      }
+    }
+  }
+  EndPath();
+}
+
+void TDessin::LineVHGL(XPoint3 const& P, double angle)
+{
+  XPoint3 origin;
+  XVecteur3 nt;
+  XVecteur3 np;
+  GetPlanTravail(origin, nt);
+  GetPlanProj(origin, np);
+  nt.Normer(1.0);
+  np.Normer(1.0);
+  if (np.EstPresqueOrtho(nt) && fProj->EstDeTypeAxo()) {
+    StartPath();
+    DrawMarker(&P, 3, fColor);
+    EndPath();
+    return;
+  }
+  XPlan plan;
+  GetPlanTravail(plan);
+  XVecteur3 U;
+  XVecteur3 V;
+  plan.GetVecDir(U, V);
+  if (angle != 0)
+    Tourner(U, V, angle);
+  U.Normer(kDemiCroixGL);
+  V.Normer(kDemiCroixGL);
+  SelectPen(0, 0, CouleurPlanTravail());
+  DrawSegGL(P - U, P);
+  DrawSegGL(P + U, P);
+  DrawSegGL(P - V, P);
+  DrawSegGL(P + V, P);
+}
+
+template <class Draw>
+void TDessin::Vecteur(XPoint3 const& P, XVecteur3& V, Draw draw)
+{
+  // D x 30 / N in 64 bits: D reaches 2^31 - 1, and the product would overflow 32 bits.
+  const std::int64_t longueur = std::int64_t(fD) * kPixelsFleche / std::max<std::int64_t>(fN, 1);
+  V.Normer(double(longueur));
+  XPoint3 cible;
+  XVecteur3 np;
+  GetPlanProj(cible, np);
+  const XPoint3 E = P + V;
+  draw(P, E);
+  XVecteur3 W = V ^ np;
+  if (W.EstVide()) {
+    PlanProj travail;
+    GetPlanTravail(travail);
+    W = travail.GetX();
+  }
+  const double n = V.Norme();
+  const double barbe = n / 5;
+  W.Normer(barbe * 0.5);
+  XVecteur3 B = -V;
+  B.Normer(barbe * 0.866);
+  XVecteur3 U = V ^ W;
+  U.Normer(barbe * 0.5);
+  draw(E + B - W, E);
+  draw(E + B + W, E);
+  if (np * V < -0.1) {
+    XPoint3 precedent = E + B + W;
+    for (int k = 1; k <= 8; ++k) {
+      const double a = k * std::numbers::pi / 4;
+      const XPoint3 Q = E + B + W * std::cos(a) + U * std::sin(a);
+      draw(precedent, Q);
+      draw(Q, E);
+      precedent = Q;
+    }
+  }
+}
+
+void TDessin::DrawVecteur(XPoint3* P, XVecteur3* V)
+{
+  StartPath();
+  Vecteur(*P, *V, [this](XPoint3 const& a, XPoint3 const& b) { DrawSeg(a, b, 1); });
+  EndPath();
+}
+
+void TDessin::DoExplosionVecteur(ProcDessin& proc, XPoint3& P, XVecteur3& V)
+{
+  Vecteur(P, V, [&proc](XPoint3 const& a, XPoint3 const& b) { proc.ActionSeg(a, b); });
 }

@@ -107,6 +107,12 @@ public:
   using TDessin2D::DrawMarker;
   std::int16_t User3ToDeviceCoord(XPoint3* points, DevPointReel* out, std::int32_t n);
 
+  // Guide figures: the cross along the working plane's axes through P, turned by angle (radians)
+  // and spanning the window; an arrow 30 pixels long from P along V (V is rescaled to it).
+  void LineVH(XPoint3* P, double angle);
+  void DrawVecteur(XPoint3* P, XVecteur3* V);
+  void DoExplosionVecteur(ProcDessin& proc, XPoint3& P, XVecteur3& V);
+
 protected:
   // The OpenGL line of DrawSeg, in model coordinates; drawn by the view's OpenGL context.
   virtual void DrawSegGL(XPoint3 const& A, XPoint3 const& B);
@@ -115,6 +121,10 @@ private:
   // The rectangle's corners back in model space and the clip lists built from them (steps 6 to 14
   // of a scale change).
   void RebuildClip();
+  void LineVHGL(XPoint3 const& P, double angle);
+  // The arrow's segments, each handed to draw.
+  template <class Draw>
+  void Vecteur(XPoint3 const& P, XVecteur3& V, Draw draw);
 
   Projection* fProj = nullptr;
   // Owns the projection the saved-view selections made; fProj names it unless SetProj swapped.

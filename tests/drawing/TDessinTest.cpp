@@ -4,11 +4,13 @@
 
 #include "HalfSpaceClip.h"
 #include "RecordingPort.h"
+#include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -538,6 +540,123 @@ TEST(DessinSansClip, DrawsUnclippedWithoutARegisteredClipper)
     d.InitPrmPers();
   }
   TDessinDevice::ReleaseDessinSystem();
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the segments a drawing procedure receives.
+class SegmentSink : public ProcDessin {
+public:
+  SegmentSink() : ProcDessin(nullptr, 1) {}
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
+  {
+    segments.push_back({a, b});
+    return 0;
+  }
+  std::vector<std::pair<XPoint3, XPoint3>> segments;
+};
+
+double Length(const std::pair<XPoint3, XPoint3>& s)
+{
+  return (s.second - s.first).Norme();
+}
+
+TEST_F(DessinTest, CrossHairSpansTheWindowStraightOrTurned)
+{
+  MakePlanOneToOne();
+  XPoint3 P(20, 10, 0);
+  d_->LineVH(&P, 0);
+  const auto moves = port_.Named("MoveTo");
+  const auto lines = port_.Named("LineTo");
+  ASSERT_EQ(moves.size(), 2u);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(moves[0].values, (Values{120, 100}));
+  EXPECT_EQ(lines[0].values, (Values{120, 0}));
+  EXPECT_EQ(moves[1].values, (Values{0, 40}));
+  EXPECT_EQ(lines[1].values, (Values{200, 40}));
+
+  port_.Clear();
+  const double angle = std::numbers::pi / 6;
+  d_->LineVH(&P, angle);
+  ASSERT_EQ(port_.Named("MoveTo").size(), 2u);
+  ASSERT_EQ(port_.Named("LineTo").size(), 2u);
+  auto onBorder = [](const Values& v) {
+    return std::fabs(v[0]) < 1e-6 || std::fabs(v[0] - 200) < 1e-6 || std::fabs(v[1]) < 1e-6 ||
+           std::fabs(v[1] - 100) < 1e-6;
+  };
+  // Device y grows downwards: a line turned by +30 degrees climbs to the right.
+  const double expectedSlopes[2] = {-std::tan(angle), 1 / std::tan(angle)};
+  for (int i = 0; i < 2; ++i) {
+    const Values a = port_.Named("MoveTo")[i].values;
+    const Values b = port_.Named("LineTo")[i].values;
+    EXPECT_TRUE(onBorder(a)) << a[0] << " " << a[1];
+    EXPECT_TRUE(onBorder(b)) << b[0] << " " << b[1];
+    EXPECT_NEAR((b[1] - a[1]) / (b[0] - a[0]), expectedSlopes[i], 1e-9);
+    // Through the pointer at device (120, 40).
+    EXPECT_NEAR((40 - a[1]) * (b[0] - a[0]) - (120 - a[0]) * (b[1] - a[1]), 0, 1e-6);
+  }
+}
+
+TEST_F(DessinTest, CrossHairIsAMarkerWhenTheWorkingPlaneIsSeenEdgeOn)
+{
+  Make(5);
+  XPoint3 P(0, 0, 100000);
+  d_->LineVH(&P, 0);
+  // The plus and the diagonal cross: four strokes of one line each, around the point.
+  ASSERT_EQ(port_.Named("LineTo").size(), 4u);
+  const Values centre = Device(P);
+  const Values first = port_.Named("LineTo")[0].values;
+  EXPECT_NEAR(std::hypot(first[0] - centre[0], first[1] - centre[1]), 2, 1e-9);
+  port_.Clear();
+  XPoint3 far(3e20, 0, 0);
+  d_->LineVH(&far, 0);
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(DessinTest, ArrowIsThirtyPixelsLongWithItsConeWhenPointingAway)
+{
+  struct Case {
+    XVecteur3 direction;
+    std::size_t segments;
+  };
+  // The plan view's observer looks down: (0, 0, -1) points away from it.
+  const Case cases[] = {{{0, 0, -1}, 19}, {{0, 0, 1}, 3}, {{1, 0, 0}, 3}, {{0, 3, -5}, 19}};
+  Make();
+  for (const Case& c : cases) {
+    SegmentSink sink;
+    XPoint3 P(10, 20, 30);
+    XVecteur3 V = c.direction;
+    d_->DoExplosionVecteur(sink, P, V);
+    ASSERT_EQ(sink.segments.size(), c.segments);
+    EXPECT_NEAR(Length(sink.segments[0]), 150000, 1e-6);
+    EXPECT_NEAR(V.Norme(), 150000, 1e-6);
+    // Barbs of n / 5 at 30 degrees, with the rounded cosine 0.866.
+    EXPECT_NEAR(Length(sink.segments[1]), 30000, 1);
+    EXPECT_NEAR(Length(sink.segments[2]), 30000, 1);
+    const XPoint3 tip = P + V;
+    for (std::size_t i = 1; i < c.segments; ++i) {
+      if (i < 3 || i % 2 == 0) {
+        EXPECT_NEAR((sink.segments[i].second - tip).Norme(), 0, 1e-6) << i;
+      }
+    }
+  }
+  // The largest denominator: the length needs more than 32 bits.
+  XPoint2 origin(0, 0);
+  ASSERT_EQ(d_->SetScale(&origin, 1, 2147483647, 0), 0);
+  SegmentSink sink;
+  XPoint3 P(0, 0, 0);
+  XVecteur3 V(1, 0, 0);
+  d_->DoExplosionVecteur(sink, P, V);
+  EXPECT_NEAR(Length(sink.segments[0]), 2147483647.0 * 30, 1);
+  port_.Clear();
+  XVecteur3 W(0, 0, -1);
+  ASSERT_EQ(d_->SetScale(&origin, 1, 1, 0), 0);
+  port_.Clear();
+  d_->DrawVecteur(&P, &W);
+  EXPECT_EQ(port_.Named("BeginPath").size(), 1u);
+  EXPECT_EQ(port_.strokes.size(), 1u);
 }
 
 }  // namespace
