@@ -2,6 +2,7 @@
 // three-dimensional primitives.
 #include "drawing/TDessin.h"
 
+#include "elements/drafting/ArcTrace.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/Preference.h"
@@ -29,6 +30,10 @@ constexpr std::int32_t kPointsSegment = 10;
 constexpr double kDemiCroixGL = 100000000.0;
 // The arrow's length on the device, in pixels.
 constexpr std::int64_t kPixelsFleche = 30;
+// The visible pieces an arc keeps at most: a partition of 4 cut positions.
+constexpr std::int32_t kMorceauxArc = 4;
+// A device polyline of an arc: its ends and at most 36 steps between them.
+constexpr std::uint16_t kPointsArc = 40;
 // Points beyond this coordinate get no cross-hair.
 constexpr double kLimiteCroix = 2e20;
 
@@ -554,4 +559,210 @@ void TDessin::DrawVecteur(XPoint3* P, XVecteur3* V)
 void TDessin::DoExplosionVecteur(ProcDessin& proc, XPoint3& P, XVecteur3& V)
 {
   Vecteur(P, V, [&proc](XPoint3 const& a, XPoint3 const& b) { proc.ActionSeg(a, b); });
+}
+
+void TDessin::DrawCercle(ArcTrace const& arc)
+{
+  DrawCercle(arc.GetCentre(), arc.GetNormaleArc(), arc.GetRayon(), arc.GetPt(ArcTrace::kDebut),
+             arc.GetPt(ArcTrace::kFin), arc.GetPt(ArcTrace::kIntermediaire), arc.EstPlein());
+}
+
+void TDessin::DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein)
+{
+  XPoint3 centre;
+  if (CentreCercle3Pt(&debut, &fin, &intermediaire, &centre) == 0) {
+    XPoint3 a = debut;
+    XPoint3 b = fin;
+    XPoint3 m = intermediaire;
+    DrawArc(&a, &b, &m, plein ? 1 : 0);
+    return;
+  }
+  const XVecteur3 normal = (debut - intermediaire) ^ (fin - intermediaire);
+  DrawCercle(centre, normal, (debut - centre).Norme(), debut, fin, intermediaire, plein);
+}
+
+void TDessin::DrawCercle(XPoint3 const& centre, XVecteur3 normal, double rayon, XPoint3 const& debut,
+                         XPoint3 const& fin, XPoint3 const& intermediaire, bool plein)
+{
+  XPoint3 S = debut;
+  XPoint3 E = fin;
+  XPoint3 I = intermediaire;
+  if (!fClipCourant || !fClip) {
+    if (plein)
+      DrawArc(&S, &I, &E, 1);
+    else
+      DrawArc(&S, &E, &I, 0);
+    return;
+  }
+  // The partition runs counter-clockwise about the normal from the start to the end: turn the
+  // normal so that this way passes the intermediate point.
+  XVecteur3 u = debut - centre;
+  XVecteur3 v = normal ^ u;
+  u.Normer(1.0);
+  v.Normer(1.0);
+  auto angle = [&](XPoint3 const& P) {
+    const double a = std::atan2((P - centre) * v, (P - centre) * u);
+    return a < 0 ? a + 2 * std::numbers::pi : a;
+  };
+  if (!plein && angle(intermediaire) > angle(fin))
+    normal = -normal;
+  MorceauArc morceaux[kMorceauxArc];
+  bool entier = false;
+  const std::int32_t n =
+      fClip->CouperArc(*fClipCourant, centre, normal, rayon, debut, fin, plein, morceaux, kMorceauxArc, &entier);
+  if (entier) {
+    DrawArc(&S, &I, &E, 1);
+    return;
+  }
+  for (std::int32_t i = 0; i < std::min(n, kMorceauxArc); ++i)
+    DrawArc(&morceaux[i].debut, &morceaux[i].fin, &morceaux[i].milieu, 0);
+}
+
+void TDessin::DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full)
+{
+  XPoint3 c;
+  if (CentreCercle3Pt(a, b, m, &c) == 0) {
+    StartPath();
+    DrawMarker(a, 4, fColor);
+    EndPath();
+    return;
+  }
+  XPoint3 origineTravail;
+  XVecteur3 normaleTravail;
+  GetPlanTravail(origineTravail, normaleTravail);
+  XVecteur3 n = (*a - *m) ^ (*b - *m);
+  XPoint3 S = *a;
+  XPoint3 E = *b;
+  if (full == 0) {
+    XPoint3 cible;
+    XVecteur3 np;
+    GetPlanProj(cible, np);
+    if (np * n >= 0) {
+      S = *b;
+      E = *a;
+      n = -n;
+    }
+  } else {
+    E = *a;
+  }
+  fProj->InitTravail(c, n);
+  const bool faceOn = fProj->TravProjParallele();
+  if (faceOn) {
+    fProj->InitTravail(origineTravail, normaleTravail);
+    DrawArcFace(c, S, E);
+  } else {
+    DrawArcIncline(c, n, S, E, *a, full != 0);
+  }
+  fProj->InitTravail(origineTravail, normaleTravail);
+}
+
+void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
+{
+  XPoint2 O = Projette(c);
+  XPoint2 P = Projette(S);
+  XPoint2 Q = Projette(E);
+  XPoint2 debut;
+  XPoint2 fin;
+  double a0 = 0;
+  double a1 = 0;
+  double r = 0;
+  DefArc(&O, &P, &Q, &debut, &fin, &a0, &a1, &r);
+  double x0 = 0;
+  double y0 = 0;
+  double x1 = 0;
+  double y1 = 0;
+  if (UserToDeviceCoord(O.x - r, O.y + r, &x0, &y0) != 0 || UserToDeviceCoord(O.x + r, O.y - r, &x1, &y1) != 0) {
+    DrawArcPolyligne(O, debut, fin, a0, a1, r);
+    return;
+  }
+  if (x1 - x0 < 0.1 || y1 - y0 < 0.1) {
+    StartPath();
+    TDessin2D::DrawMarker(&O, 4, fColor);
+    EndPath();
+    return;
+  }
+  if (fContext != nullptr) {
+    DevPointReel centre;
+    if (UserToDeviceCoord(O.x, O.y, &centre.x, &centre.y) != 0) {
+      DrawArcPolyligne(O, debut, fin, a0, a1, r);
+      return;
+    }
+    StartPath();
+    DrawArcRc(centre, r * fN / fD, a0, a1);
+    EndPath();
+    return;
+  }
+  const bool plein = P.x == Q.x && P.y == Q.y;
+  const bool petit = GetPixelTaille() / r > std::numbers::pi / 360;
+  if (x1 - x0 < 8192 && y1 - y0 < 8192 && fLineType == 0 && fWidth == 0 && (plein || petit)) {
+    DevRectReel carre{x0, y0, x1, y1};
+    DevPointReel ends[2];
+    double angles[2] = {a0, a1};
+    if (UserToDeviceCoord(debut.x, debut.y, &ends[0].x, &ends[0].y) == 0 &&
+        UserToDeviceCoord(fin.x, fin.y, &ends[1].x, &ends[1].y) == 0 &&
+        DrawArcRc(&carre, &ends[0], &ends[1], angles) == 0)
+      return;
+  }
+  DrawArcPolyligne(O, debut, fin, a0, a1, r);
+}
+
+void TDessin::DrawArcPolyligne(XPoint2 const& O, XPoint2 const& debut, XPoint2 const& fin, double a0, double a1,
+                               double r)
+{
+  DevPointReel points[kPointsArc];
+  std::uint16_t n = 0;
+  auto add = [&](double x, double y) {
+    DevPointReel p;
+    if (n < kPointsArc && UserToDeviceCoord(x, y, &p.x, &p.y) == 0)
+      points[n++] = p;
+  };
+  add(debut.x, debut.y);
+  const double step = ArcInc(a1 - a0, r);
+  if (step > 0)
+    for (double t = a0 + step; t < a1; t += step)
+      add(O.x + r * std::cos(t), O.y + r * std::sin(t));
+  add(fin.x, fin.y);
+  DrawPLineRc(points, n);
+}
+
+void TDessin::DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const& S, XPoint3 const& E,
+                             XPoint3 const& a, bool plein)
+{
+  ProjectionAxo locale;
+  locale.Init(n, c);
+  locale.InitTravail(c, n);
+  const XPoint2 O = locale.Projette(c);
+  if (plein && fProj->EstDeTypeAxo() && fProj->TravProjOrtho()) {
+    const XPoint2 pa = locale.Projette(a);
+    const double rho = std::trunc(std::hypot(pa.x - O.x, pa.y - O.y));
+    XPoint3 bas = locale.DeProjette(XPoint2(O.x - rho, O.y - rho));
+    XPoint3 haut = locale.DeProjette(XPoint2(O.x + rho, O.y + rho));
+    StartPath();
+    MoveTo(&bas);
+    LineTo(&haut);
+    EndPath();
+    return;
+  }
+  XPoint2 centre = O;
+  XPoint2 P = locale.Projette(plein ? a : E);
+  XPoint2 Q = locale.Projette(plein ? a : S);
+  XPoint2 debut;
+  XPoint2 fin;
+  double a0 = 0;
+  double a1 = 0;
+  double r = 0;
+  DefArc(&centre, &P, &Q, &debut, &fin, &a0, &a1, &r);
+  const double step = ArcInc(a1 - a0, r);
+  StartPath();
+  XPoint3 point = locale.DeProjette(debut);
+  MoveTo(&point);
+  if (step > 0) {
+    for (double t = a0 + step; t < a1; t += step) {
+      point = locale.DeProjette(XPoint2(O.x + r * std::cos(t), O.y + r * std::sin(t)));
+      LineTo(&point);
+    }
+  }
+  point = locale.DeProjette(fin);
+  LineTo(&point);
+  EndPath();
 }

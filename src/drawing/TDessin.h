@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ArcTrace;
 class BaseDD;
 class ProcDessin;
 class Projection;
@@ -107,6 +108,13 @@ public:
   using TDessin2D::DrawMarker;
   std::int16_t User3ToDeviceCoord(XPoint3* points, DevPointReel* out, std::int32_t n);
 
+  // Arcs: an arc element cut by the clip list; the arc through three points (start, end and a
+  // point between them) cut the same way; the arc through three points drawn as it is (full: any
+  // three points of a whole circle).
+  void DrawCercle(ArcTrace const& arc);
+  void DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein);
+  void DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full);
+
   // Guide figures: the cross along the working plane's axes through P, turned by angle (radians)
   // and spanning the window; an arrow 30 pixels long from P along V (V is rescaled to it).
   void LineVH(XPoint3* P, double angle);
@@ -122,6 +130,16 @@ private:
   // of a scale change).
   void RebuildClip();
   void LineVHGL(XPoint3 const& P, double angle);
+  // Cuts the arc of the circle (centre, normal, radius) from start through the intermediate point
+  // to end by the clip list and draws what stays visible.
+  void DrawCercle(XPoint3 const& centre, XVecteur3 normal, double rayon, XPoint3 const& debut, XPoint3 const& fin,
+                  XPoint3 const& intermediaire, bool plein);
+  // The face-on arc on the device: by its centre, else as a device polyline.
+  void DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E);
+  void DrawArcPolyligne(XPoint2 const& O, XPoint2 const& debut, XPoint2 const& fin, double a0, double a1, double r);
+  // The arc seen at an angle, traced in its own plane and projected.
+  void DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const& S, XPoint3 const& E, XPoint3 const& a,
+                      bool plein);
   // The arrow's segments, each handed to draw.
   template <class Draw>
   void Vecteur(XPoint3 const& P, XVecteur3& V, Draw draw);

@@ -98,11 +98,47 @@ public:
     return 1;
   }
 
-  std::int32_t CouperArc(ListeClip, XPoint3 const&, XVecteur3 const&, double, XPoint3 const&, XPoint3 const&, bool,
-                         MorceauArc*, std::int32_t, bool*) override
+  // Sampled finely along the arc: the runs of visible samples are the pieces.
+  std::int32_t CouperArc(ListeClip liste, XPoint3 const& centre, XVecteur3 const& normal, double rayon,
+                         XPoint3 const& debut, XPoint3 const& fin, bool plein, MorceauArc* morceaux, std::int32_t place,
+                         bool* entier) override
   {
-    return 0;
+    ++arcCuts;
+    XVecteur3 u = debut - centre;
+    XVecteur3 v = normal ^ u;
+    u.Normer(rayon);
+    v.Normer(rayon);
+    const double tau = 2 * M_PI;
+    double span = tau;
+    if (!plein) {
+      span = std::atan2((fin - centre) * v, (fin - centre) * u);
+      if (span <= 0)
+        span += tau;
+    }
+    auto at = [&](double t) { return centre + u * std::cos(t) + v * std::sin(t); };
+    constexpr int kSteps = 3600;
+    std::int32_t n = 0;
+    int runStart = -1;
+    bool all = true;
+    for (int i = 0; i <= kSteps + 1; ++i) {
+      const bool seen = i <= kSteps && Visible(lists[int(liste)], at(span * i / kSteps));
+      all = all && (seen || i > kSteps);
+      if (seen && runStart < 0)
+        runStart = i;
+      if (!seen && runStart >= 0) {
+        if (n < place) {
+          const double t0 = span * runStart / kSteps;
+          const double t1 = span * (i - 1) / kSteps;
+          morceaux[n] = MorceauArc{at(t0), at(t1), at((t0 + t1) / 2)};
+        }
+        ++n;
+        runStart = -1;
+      }
+    }
+    *entier = plein && all;
+    return n;
   }
+  int arcCuts = 0;
 
   std::int32_t VoirPremier(ListeClip liste, XPoint3 const& P) override
   {

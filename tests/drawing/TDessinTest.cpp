@@ -5,6 +5,7 @@
 #include "HalfSpaceClip.h"
 #include "RecordingPort.h"
 #include "drawing/ProcAction.h"
+#include "elements/drafting/ArcTrace.h"
 #include "drawing/Projection.h"
 
 #include <gtest/gtest.h>
@@ -657,6 +658,186 @@ TEST_F(DessinTest, ArrowIsThirtyPixelsLongWithItsConeWhenPointingAway)
   d_->DrawVecteur(&P, &W);
   EXPECT_EQ(port_.Named("BeginPath").size(), 1u);
   EXPECT_EQ(port_.strokes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The circle of centre c and radius r in the plane spanned by u and v, at angle t.
+XPoint3 OnCircle(XPoint3 const& c, double r, XVecteur3 const& u, XVecteur3 const& v, double t)
+{
+  return c + u * (r * std::cos(t)) + v * (r * std::sin(t));
+}
+
+// Working plane before and after an arc.
+struct PlaneKept {
+  explicit PlaneKept(TDessin& d) : d_(d) { d_.GetPlanTravail(origin, normal); }
+  void Check()
+  {
+    XPoint3 o;
+    XVecteur3 n;
+    d_.GetPlanTravail(o, n);
+    EXPECT_EQ(o, origin);
+    EXPECT_EQ(n, normal);
+  }
+  TDessin& d_;
+  XPoint3 origin;
+  XVecteur3 normal;
+};
+
+TEST_F(DessinTest, FaceOnCircleIsOneDeviceArcWholeOrCutByTheWindow)
+{
+  MakePlanOneToOne();
+  const XVecteur3 ex(1, 0, 0);
+  const XVecteur3 ey(0, 1, 0);
+  PlaneKept plane(*d_);
+  XPoint3 c(10, 5, 0);
+  d_->DrawCercle(OnCircle(c, 20, ex, ey, 0), OnCircle(c, 20, ex, ey, 2), OnCircle(c, 20, ex, ey, 4), true);
+  auto arcs = port_.Named("AddArc");
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0].values[0], 110, 1e-9);
+  EXPECT_NEAR(arcs[0].values[1], 45, 1e-9);
+  EXPECT_NEAR(arcs[0].values[2], 20, 1e-9);
+  EXPECT_NEAR(std::fabs(arcs[0].values[4] - arcs[0].values[3]), 2 * std::numbers::pi, 1e-9);
+  plane.Check();
+
+  // Centred on the window's right border: the left half stays, as one arc through its middle.
+  port_.Clear();
+  XPoint3 border(100, 0, 0);
+  d_->DrawCercle(OnCircle(border, 20, ex, ey, 0), OnCircle(border, 20, ex, ey, 2),
+                 OnCircle(border, 20, ex, ey, 4), true);
+  arcs = port_.Named("AddArc");
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0].values[0], 200, 1e-9);
+  EXPECT_NEAR(arcs[0].values[2], 20, 1e-6);
+  EXPECT_NEAR(std::fabs(arcs[0].values[4] - arcs[0].values[3]), std::numbers::pi, 0.01);
+  plane.Check();
+}
+
+TEST_F(DessinTest, TinyFaceOnCircleAndAlignedPointsDrawAPoint)
+{
+  Make();
+  struct Case {
+    XPoint3 a, b, m;
+    XPoint3 at;
+  };
+  // At 1 : 5000 a circle of radius 10 is 0.004 pixels wide.
+  const Case cases[] = {{{10, 0, 0}, {-10, 0, 0}, {0, 10, 0}, {0, 0, 0}},
+                        {{0, 0, 0}, {2000, 0, 0}, {1000, 0, 0}, {0, 0, 0}},
+                        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    port_.Clear();
+    XPoint3 a = c.a, b = c.b, m = c.m;
+    d_->DrawArc(&a, &b, &m, 0);
+    EXPECT_TRUE(port_.Named("AddArc").empty());
+    const auto lines = port_.Named("LineTo");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].values, port_.Named("MoveTo").back().values);
+    const Values expected = Device(c.at);
+    EXPECT_NEAR(lines[0].values[0], expected[0], 1e-9);
+    EXPECT_NEAR(lines[0].values[1], expected[1], 1e-9);
+  }
+}
+
+TEST_F(DessinTest, HorizontalCircleInPerspectiveIsAProjectedPolyline)
+{
+  Make(2);
+  PlaneKept plane(*d_);
+  const XVecteur3 ex(1, 0, 0);
+  const XVecteur3 ey(0, 1, 0);
+  XPoint3 c(0, 0, 100000);
+  const double r = 20000;
+  d_->DrawCercle(OnCircle(c, r, ex, ey, 0), OnCircle(c, r, ex, ey, 2), OnCircle(c, r, ex, ey, 4), true);
+  EXPECT_TRUE(port_.Named("AddArc").empty());
+  const auto lines = port_.Named("LineTo");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_LE(lines.size(), 37u);
+  // Every vertex is the projection of a point of the circle.
+  for (const PortCall& call : lines) {
+    double best = 1e9;
+    for (int k = 0; k < 3600; ++k) {
+      const Values p = Device(OnCircle(c, r, ex, ey, 2 * std::numbers::pi * k / 3600));
+      best = std::min(best, std::hypot(p[0] - call.values[0], p[1] - call.values[1]));
+    }
+    EXPECT_LT(best, 0.05);
+  }
+  plane.Check();
+}
+
+TEST_F(DessinTest, VerticalCircleSeenEdgeOnIsOneSegment)
+{
+  Make(5);
+  PlaneKept plane(*d_);
+  const XVecteur3 ey(0, 1, 0);
+  const XVecteur3 ez(0, 0, 1);
+  XPoint3 c(0, 0, 100000);
+  // Seen along +x, a circle in the plane y = 0 contains the line of sight.
+  const XVecteur3 ex(1, 0, 0);
+  XPoint3 a = OnCircle(c, 5000, ex, ez, 0);
+  XPoint3 b = OnCircle(c, 5000, ex, ez, 2);
+  XPoint3 m = OnCircle(c, 5000, ex, ez, 4);
+  d_->DrawArc(&a, &b, &m, 1);
+  EXPECT_EQ(port_.Named("MoveTo").size(), 1u);
+  EXPECT_EQ(port_.Named("LineTo").size(), 1u);
+  EXPECT_TRUE(port_.Named("AddArc").empty());
+  plane.Check();
+  // The same circle face-on (plane x = 0) in this view is a device arc.
+  port_.Clear();
+  a = OnCircle(c, 5000, ey, ez, 0);
+  b = OnCircle(c, 5000, ey, ez, 2);
+  m = OnCircle(c, 5000, ey, ez, 4);
+  d_->DrawArc(&a, &b, &m, 1);
+  EXPECT_EQ(port_.Named("AddArc").size(), 1u);
+  plane.Check();
+}
+
+}  // namespace
+
+namespace {
+
+// An arc element as the drawing reads it.
+class ArcDouble : public ArcTrace {
+public:
+  XPoint3 centre;
+  double rayon = 0;
+  XVecteur3 normale;
+  XPoint3 points[4];
+  bool plein = false;
+  XPoint3 GetCentre() const override { return centre; }
+  double GetRayon() const override { return rayon; }
+  XVecteur3 GetNormaleArc() const override { return normale; }
+  XPoint3 GetPt(int i) const override { return points[i]; }
+  bool EstPlein() const override { return plein; }
+};
+
+TEST_F(DessinTest, ArcElementIsCutFromStartToEndThroughItsIntermediatePoint)
+{
+  struct Case {
+    double start, middle, end;
+    double sweep;
+  };
+  const double pi = std::numbers::pi;
+  const Case cases[] = {{0, pi / 4, pi / 2, pi / 2}, {0, -3 * pi / 4, pi / 2, 3 * pi / 2}, {pi, pi / 2, 0, pi}};
+  MakePlanOneToOne();
+  const XVecteur3 ex(1, 0, 0);
+  const XVecteur3 ey(0, 1, 0);
+  for (const Case& c : cases) {
+    ArcDouble arc;
+    arc.centre = XPoint3(10, 5, 0);
+    arc.rayon = 20;
+    arc.normale = XVecteur3(0, 0, 1);
+    arc.points[ArcTrace::kDebut] = OnCircle(arc.centre, 20, ex, ey, c.start);
+    arc.points[ArcTrace::kIntermediaire] = OnCircle(arc.centre, 20, ex, ey, c.middle);
+    arc.points[ArcTrace::kFin] = OnCircle(arc.centre, 20, ex, ey, c.end);
+    port_.Clear();
+    const int cuts = Clip().arcCuts;
+    d_->DrawCercle(arc);
+    EXPECT_EQ(Clip().arcCuts, cuts + 1);
+    const auto arcs = port_.Named("AddArc");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(std::fabs(arcs[0].values[4] - arcs[0].values[3]), c.sweep, 0.01) << c.middle;
+  }
 }
 
 }  // namespace
