@@ -841,3 +841,82 @@ TEST_F(DessinTest, ArcElementIsCutFromStartToEndThroughItsIntermediatePoint)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DessinTest, ScreenProcedureDrawsPathsAsOnePolylineAndSegmentsAsTheirOwnPaths)
+{
+  MakePlanOneToOne();
+  ProcDessin proc(d_.get(), 3);
+  EXPECT_EQ(proc.GetColour(), 0u);
+  EXPECT_EQ(proc.GetPattern(), 0u);
+  EXPECT_FALSE(proc.GreenFirst());
+
+  proc.ActionPathStart();
+  proc.ActionPathMoveTo(XPoint3(0, 0, 0));
+  proc.ActionPathLineTo(XPoint3(10, 0, 0));
+  proc.ActionPathLineTo(XPoint3(10, 10, 0));
+  proc.ActionPathEnd();
+  EXPECT_EQ(port_.Named("BeginPath").size(), 1u);
+  EXPECT_EQ(port_.Named("MoveTo").size(), 1u);
+  EXPECT_EQ(port_.Named("LineTo").size(), 2u);
+  ASSERT_EQ(port_.strokes.size(), 1u);
+  EXPECT_EQ(port_.strokes[0].size(), 1u);
+
+  port_.Clear();
+  proc.ActionSeg(XPoint3(0, 0, 0), XPoint3(5, 5, 0));
+  proc.ActionSeg(XPoint3(5, 5, 0), XPoint3(9, 5, 0));
+  EXPECT_EQ(port_.Named("BeginPath").size(), 2u);
+  EXPECT_EQ(port_.strokes.size(), 2u);
+
+  port_.Clear();
+  const XPoint3 q(1, 1, 0);
+  EXPECT_EQ(proc.ActionFac4T(q, q, q, q), 0);
+  EXPECT_EQ(proc.ActionFac3(q, q, q), 0);
+  EXPECT_TRUE(port_.calls.empty());
+}
+
+TEST_F(DessinTest, ScreenProcedureLineBeforeAnyMoveStartsAtTheOrigin)
+{
+  MakePlanOneToOne();
+  ProcDessin proc(d_.get(), 3);
+  proc.ActionPathLineTo(XPoint3(10, 0, 0));
+  const auto lines = port_.Named("LineTo");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].values, Device(XPoint3(10, 0, 0)));
+  const auto moves = port_.Named("MoveTo");
+  if (!moves.empty()) {
+    EXPECT_EQ(moves[0].values, Device(XPoint3(0, 0, 0)));
+  }
+}
+
+TEST_F(DessinTest, ScreenProcedurePenColoursThePointsAndArcsGoToTheDrawing)
+{
+  MakePlanOneToOne();
+  ProcDessin proc(d_.get(), 3);
+  proc.ActionPlume(0, 0, 0x00123456, 3);
+  EXPECT_EQ(proc.GetColour(), 0x00123456u);
+  EXPECT_EQ(proc.GetPattern(), 3u);
+  EXPECT_EQ(d_->GetColor(), 0x00123456u);
+  EXPECT_EQ(d_->GetPattern(), 3u);
+  port_.Clear();
+  proc.ActionPnt(XPoint3(0, 0, 0));
+  EXPECT_EQ(port_.Named("LineTo").size(), 2u);
+  bool coloured = false;
+  for (const PortCall& c : port_.Named("SetStrokeColor"))
+    coloured = coloured || c.values[0] == double(0x00123456);
+  EXPECT_TRUE(coloured);
+
+  port_.Clear();
+  proc.ActionArc(XPoint3(20, 0, 0), XPoint3(-20, 0, 0), XPoint3(0, 20, 0));
+  ASSERT_EQ(port_.Named("AddArc").size(), 1u);
+  const Values arc = port_.Named("AddArc")[0].values;
+  EXPECT_NEAR(std::fabs(arc[4] - arc[3]), std::numbers::pi, 0.01);
+  port_.Clear();
+  proc.ActionCer(XPoint3(20, 0, 0), XPoint3(-20, 0, 0), XPoint3(0, 20, 0));
+  ASSERT_EQ(port_.Named("AddArc").size(), 1u);
+  EXPECT_NEAR(std::fabs(port_.Named("AddArc")[0].values[4] - port_.Named("AddArc")[0].values[3]),
+              2 * std::numbers::pi, 1e-9);
+}
+
+}  // namespace
