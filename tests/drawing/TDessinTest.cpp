@@ -4,6 +4,7 @@
 
 #include "HalfSpaceClip.h"
 #include "RecordingPort.h"
+#include "database/ElementDoubles.h"
 #include "drawing/ProcAction.h"
 #include "elements/drafting/ArcTrace.h"
 #include "drawing/Projection.h"
@@ -917,6 +918,51 @@ TEST_F(DessinTest, ScreenProcedurePenColoursThePointsAndArcsGoToTheDrawing)
   ASSERT_EQ(port_.Named("AddArc").size(), 1u);
   EXPECT_NEAR(std::fabs(port_.Named("AddArc")[0].values[4] - port_.Named("AddArc")[0].values[3]),
               2 * std::numbers::pi, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DessinTest, AutoScaleFramesTheTopLevelBoxesWithAFivePercentMargin)
+{
+  MakePlanOneToOne();
+  elemtest::TestBase t;
+  // An empty database leaves the scale as it was.
+  d_->SetAutoScale(&t.base);
+  EXPECT_EQ(d_->GetNumerator(), 1);
+  EXPECT_EQ(d_->GetDenominator(), 1);
+
+  const std::uint32_t head = elemtest::Add<elemtest::BoxElem>(t.base, [](elemtest::BoxElem& e) {
+    e.hasBox = true;
+    e.lo = XPoint3(0, 0, 0);
+    e.hi = XPoint3(10000, 5000, 300);
+  });
+  ASSERT_NE(head, 0u);
+  // A child far away and a hidden element are left out.
+  elemtest::Add<elemtest::BoxElem>(t.base, [head](elemtest::BoxElem& e) {
+    e.hasBox = true;
+    e.lo = XPoint3(90000, 90000, 0);
+    e.hi = XPoint3(95000, 95000, 0);
+    e.SetIDPere(head);
+  });
+  elemtest::Add<elemtest::BoxElem>(t.base, [](elemtest::BoxElem& e) {
+    e.hasBox = true;
+    e.lo = XPoint3(-90000, 0, 0);
+    e.hi = XPoint3(-80000, 10, 0);
+    e.FlagOFF(0x20);
+  });
+  d_->SetAutoScale(&t.base);
+  const Rect2& r = d_->GetUserRect();
+  EXPECT_NEAR(r.xmax - r.xmin, 11000, 11000 * 1e-6);
+  EXPECT_NEAR(r.ymax - r.ymin, 5500, 5500 * 1e-6);
+  EXPECT_NEAR(d_->GetOrigin().x, 5000, 1e-9);
+  EXPECT_NEAR(d_->GetOrigin().y, 2500, 1e-9);
+  Photo p;
+  d_->GetCurrentPhoto(&p);
+  EXPECT_EQ(p.fNumerator, d_->GetNumerator());
+  EXPECT_EQ(p.fDenominator, d_->GetDenominator());
+  EXPECT_EQ(p.fOffset.x, d_->GetOrigin().x);
 }
 
 }  // namespace
