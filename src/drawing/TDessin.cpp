@@ -15,7 +15,9 @@
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -34,6 +36,8 @@ constexpr std::int64_t kPixelsFleche = 30;
 constexpr std::int32_t kMorceauxArc = 4;
 // A device polyline of an arc: its ends and at most 36 steps between them.
 constexpr std::uint16_t kPointsArc = 40;
+// The bytes of a text that its box measures.
+constexpr std::size_t kOctetsTexte = 2047;
 // Points beyond this coordinate get no cross-hair.
 constexpr double kLimiteCroix = 2e20;
 
@@ -765,4 +769,29 @@ void TDessin::DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const
   point = locale.DeProjette(fin);
   LineTo(&point);
   EndPath();
+}
+
+void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                               double spacing, char const* text, XPoint3& min, XPoint3& max) const
+{
+  // The table lives on the stack: each call has its own, so nested or concurrent calls cannot
+  // overwrite another's line ends.
+  std::array<char, kOctetsTexte + 1> copie{};
+  if (text != nullptr)
+    std::strncpy(copie.data(), text, kOctetsTexte);
+  std::array<std::int16_t, kOctetsTexte + 1> fins{};
+  const std::int16_t n = GetLigneStarts(copie.data(), std::int16_t(fins.size()), fins.data());
+  XVecteur3 pas = height;
+  pas.Normer(spacing == 0 ? -1.0 : -spacing);
+  XPoint3 L = origin;
+  for (std::int16_t i = 0; i < n; ++i) {
+    if (i > 0)
+      L = L + pas;
+    if (i > 0 && fins[i] - fins[i - 1] <= 1)
+      continue;
+    for (XPoint3 const& P : {L + width, L, L + height}) {
+      min = XPoint3(std::min(min.x, P.x), std::min(min.y, P.y), std::min(min.z, P.z));
+      max = XPoint3(std::max(max.x, P.x), std::max(max.y, P.y), std::max(max.z, P.z));
+    }
+  }
 }

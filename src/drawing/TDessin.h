@@ -115,6 +115,12 @@ public:
   void DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein);
   void DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full);
 
+  // Widens min and max by the frame (origin, origin + height, origin + width) of every line of the
+  // text that holds a character, the first line always; lines follow each other `spacing` apart
+  // (1 when 0) against the height vector. Reads at most 2047 bytes of the text.
+  void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                        char const* text, XPoint3& min, XPoint3& max) const;
+
   // Guide figures: the cross along the working plane's axes through P, turned by angle (radians)
   // and spanning the window; an arrow 30 pixels long from P along V (V is rescaled to it).
   void LineVH(XPoint3* P, double angle);

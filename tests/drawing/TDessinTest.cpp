@@ -966,3 +966,35 @@ TEST_F(DessinTest, AutoScaleFramesTheTopLevelBoxesWithAFivePercentMargin)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DessinTexte, EncombrementTextCountsTheNonEmptyLinesOnly)
+{
+  struct Case {
+    const char* text;
+    double spacing;
+    double ymin;
+  };
+  // Two letters, two carriage returns, two letters: the empty second line adds nothing.
+  const Case cases[] = {{"ab\r\rcd", 1500, -3000}, {"ab", 1500, 0}, {"ab\rcd", 0, -1}, {"\r\r", 1500, 0},
+                        {"ab\r", 1500, 0}};
+  TDessin d;
+  for (const Case& c : cases) {
+    XPoint3 min(0, 0, 0);
+    XPoint3 max(0, 0, 0);
+    d.EncombrementText(XPoint3(0, 0, 0), XVecteur3(0, 1000, 0), XVecteur3(5000, 0, 0), c.spacing, c.text, min, max);
+    EXPECT_EQ(min, XPoint3(0, c.ymin, 0)) << c.text;
+    EXPECT_EQ(max, XPoint3(5000, 1000, 0)) << c.text;
+  }
+  // Only the first 2047 bytes count: a line starting beyond them adds nothing.
+  std::string longText(2047, 'a');
+  longText += "\rzz";
+  XPoint3 min(0, 0, 0);
+  XPoint3 max(0, 0, 0);
+  d.EncombrementText(XPoint3(0, 0, 0), XVecteur3(0, 1000, 0), XVecteur3(5000, 0, 0), 1500, longText.c_str(), min,
+                     max);
+  EXPECT_EQ(min.y, 0);
+}
+
+}  // namespace
