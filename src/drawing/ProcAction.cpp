@@ -4,6 +4,8 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "drawing/TDessin.h"
+#include "hiddenline/core/PersCodes.h"
+#include "platform/system/Utf.h"
 
 std::int32_t ProcAction::ActionPathMoveTo(XPoint3 const& p)
 {
@@ -89,6 +91,18 @@ std::int32_t ProcDessin::ActionCer(XPoint3 const& a, XPoint3 const& b, XPoint3 c
 std::int32_t ProcDessin::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
   fDessin->DrawCercle(start, end, middle, false);
+  return 0;
+}
+
+std::int32_t ProcDessin::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                                   double spacing, double paragraphWidth, const char* text)
+{
+  if (height.EstVide() || width.EstVide() || text == nullptr)
+    return 0;
+  ClipVue* clip = fDessin->GetClipVue();
+  if (clip != nullptr && fDessin->GetClipCourant() && clip->ExactVoirP(*fDessin->GetClipCourant(), origin) == kCA)
+    return 0;
+  fDessin->DrawText(origin, height, width, spacing, paragraphWidth, platform::MacRomanToUtf16(text));
   return 0;
 }
 

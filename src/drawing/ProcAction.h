@@ -75,6 +75,9 @@ public:
   std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
   std::int32_t ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
   std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
+  // In the drawing's current text style; nothing when a vector is null or the clip hides the origin.
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                         double paragraphWidth, const char* text) override;
 
   virtual bool GreenFirst() const { return fGreenFirst; }
   TDessin* GetDessin() const { return fDessin; }

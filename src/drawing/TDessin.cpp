@@ -14,6 +14,8 @@
 #include "foundation/XPlan.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
+#include "platform/graphics/Port.h"
+#include "platform/graphics/Text.h"
 
 #include <array>
 #include <cmath>
@@ -36,6 +38,35 @@ constexpr std::int64_t kPixelsFleche = 30;
 constexpr std::int32_t kMorceauxArc = 4;
 // A device polyline of an arc: its ends and at most 36 steps between them.
 constexpr std::uint16_t kPointsArc = 40;
+// Texts are laid out and broken at this size, in points.
+constexpr double kTailleMiseEnPage = 20.0;
+
+// The angle of a 2-D vector in [0, 2π); a null vector keeps the previous one.
+void AnglePente(XPoint2 const& v, double& angle)
+{
+  if (v.x == 0 && v.y == 0)
+    return;
+  angle = std::atan2(v.y, v.x);
+  if (angle < 0)
+    angle += 2 * std::numbers::pi;
+}
+
+// The style the text is laid out in: the drawing's font and faces at 20 points in the pen colour.
+platform::TextStyle StyleMiseEnPage(StyleTexte const& style, std::uint32_t colour)
+{
+  platform::TextStyle s;
+  s.fontName = style.GetPoliceName(0);
+  s.size = kTailleMiseEnPage;
+  const std::int16_t face = ToStyleTexteSysteme(style.GetFace());
+  s.bold = (face & 0x01) != 0;
+  s.italic = (face & 0x02) != 0;
+  s.underline = (face & 0x04) != 0;
+  s.condensed = (face & 0x20) != 0;
+  s.extended = (face & 0x40) != 0;
+  s.color = colour;
+  return s;
+}
+
 // The bytes of a text that its box measures.
 constexpr std::size_t kOctetsTexte = 2047;
 // Points beyond this coordinate get no cross-hair.
@@ -794,4 +825,94 @@ void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, X
       max = XPoint3(std::max(max.x, P.x), std::max(max.y, P.y), std::max(max.z, P.z));
     }
   }
+}
+
+void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                       double paragraphWidth, std::u16string const& text)
+{
+  const double hauteur = height.Norme();
+  const double largeur = width.Norme();
+  // The line width at 20 points divides by the height, the width factor by the width.
+  if (hauteur == 0 || largeur == 0 || fProj == nullptr)
+    return;
+  platform::TextStyle style = StyleMiseEnPage(fStyleTexte, fColor);
+  std::unique_ptr<platform::TextLayout> layout = platform::CreateTextLayout(text, style);
+  if (!layout)
+    return;
+  const std::vector<std::uint32_t> breaks = layout->BreakLines(paragraphWidth / hauteur * kTailleMiseEnPage);
+  XVecteur3 pas = height;
+  pas.Normer(spacing == 0 ? -1.0 : -spacing);
+  XVecteur3 WP = width;
+  if (paragraphWidth != 0)
+    WP.Normer(paragraphWidth);
+  XPoint3 L = origin;
+  std::uint32_t debut = 0;
+  double a1 = 0;
+  double angleHauteur = 0;
+  for (std::size_t i = 0; i <= breaks.size(); ++i) {
+    if (i > 0)
+      L = L + pas;
+    const std::uint32_t fin = i < breaks.size() ? breaks[i] : std::uint32_t(text.size());
+    const std::uint32_t ligne = debut;
+    debut = fin;
+    const XPoint2 P0 = Projette(L);
+    const XPoint2 PW = Projette(L + width);
+    const XPoint2 PH = Projette(L + height);
+    const XPoint2 PWP = Projette(L + WP);
+    const XPoint2 VH(PH.x - P0.x, PH.y - P0.y);
+    const XPoint2 VW(PW.x - P0.x, PW.y - P0.y);
+    AnglePente(XPoint2(PWP.x - P0.x, PWP.y - P0.y), a1);
+    AnglePente(VH, angleHauteur);
+    double a2 = angleHauteur - a1;
+    if (a2 < 0)
+      a2 += 2 * std::numbers::pi;
+    const bool mirrored = a2 > std::numbers::pi;
+    const double longueurVH = std::hypot(VH.x, VH.y);
+    const double size = std::fabs(std::sin(a2) * longueurVH * fN / fD * fFactorX);
+    // Below the smallest 16.16 fixed-point step the letters have no height.
+    if (size * 65536.0 < 1.0)
+      continue;
+    const double widthFactor = (std::hypot(VW.x, VW.y) / largeur) * (hauteur / longueurVH) /
+                               std::fabs(std::sin(a2)) * fStyleTexte.GetLargeurSurHauteur();
+    DevPointReel D0;
+    DevPointReel DWP;
+    DevPointReel DH;
+    if (UserToDeviceCoord(P0.x, P0.y, &D0.x, &D0.y) != 0 || UserToDeviceCoord(PWP.x, PWP.y, &DWP.x, &DWP.y) != 0 ||
+        UserToDeviceCoord(PH.x, PH.y, &DH.x, &DH.y) != 0)
+      continue;
+    double justified = 0;
+    if (paragraphWidth != 0) {
+      const bool finDeLigne = fin > ligne && (text[fin - 1] == u'\n' || text[fin - 1] == u'\r');
+      if (!finDeLigne)
+        justified = std::hypot(DWP.x - D0.x, DWP.y - D0.y);
+    }
+    style.size = size;
+    layout->SetStyle(style);
+    DrawTextRc(&D0, &DWP, &DH, size, widthFactor, a1, a2, mirrored ? 1 : 0, layout.get(), ligne, fin - ligne,
+               justified);
+  }
+}
+
+void TDessin::DrawTextRc(DevPointReel* origin, DevPointReel* widthEnd, DevPointReel* heightEnd, double,
+                         double, double angle, double, std::uint8_t, platform::TextLayout* layout,
+                         std::uint32_t first, std::uint32_t count, double justifiedWidth)
+{
+  ResetPen();
+  if (fContext == nullptr || layout == nullptr)
+    return;
+  // The slant of the letters: how far the height direction leans from the perpendicular of the
+  // baseline, in device coordinates (y downwards), into [-π, π).
+  const double pi = std::numbers::pi;
+  double ecart = std::atan2(widthEnd->y - origin->y, widthEnd->x - origin->x) -
+                 std::atan2(heightEnd->y - origin->y, heightEnd->x - origin->x);
+  ecart = std::fmod(ecart + pi, 2 * pi);
+  if (ecart < 0)
+    ecart += 2 * pi;
+  platform::TextPlacement placement;
+  placement.origin = platform::PortPoint{origin->x, origin->y};
+  // The port's angles turn clockwise on the screen.
+  placement.baselineAngle = -angle;
+  placement.slant = ecart - pi - pi / 2;
+  placement.justifiedWidth = justifiedWidth;
+  layout->Draw(*fContext, first, count, placement);
 }

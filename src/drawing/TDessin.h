@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+
+namespace platform {
+class TextLayout;
+}
 
 class ArcTrace;
 class BaseDD;
@@ -114,6 +119,19 @@ public:
   void DrawCercle(ArcTrace const& arc);
   void DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein);
   void DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full);
+
+  // Lays the text out at 20 points, breaks it at the paragraph width (none when 0) and draws each
+  // line in the frame its origin, height and width vectors project to; lines follow each other
+  // `spacing` apart (1 when 0). A null height or width vector draws nothing.
+  void DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                double paragraphWidth, std::u16string const& text);
+  // Draws characters [first, first + count) of the layout with the baseline from origin towards
+  // widthEnd turned by angle (radians, counter-clockwise on screen), letters size pixels high and
+  // slanted as the frame to heightEnd is; spread to justifiedWidth pixels when that is positive.
+  virtual void DrawTextRc(DevPointReel* origin, DevPointReel* widthEnd, DevPointReel* heightEnd, double size,
+                          double widthFactor, double angle, double unused, std::uint8_t mirrored,
+                          platform::TextLayout* layout, std::uint32_t first, std::uint32_t count,
+                          double justifiedWidth);
 
   // Widens min and max by the frame (origin, origin + height, origin + width) of every line of the
   // text that holds a character, the first line always; lines follow each other `spacing` apart

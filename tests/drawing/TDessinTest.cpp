@@ -4,6 +4,7 @@
 
 #include "HalfSpaceClip.h"
 #include "RecordingPort.h"
+#include "RecordingTextBackend.h"
 #include "database/ElementDoubles.h"
 #include "drawing/ProcAction.h"
 #include "elements/drafting/ArcTrace.h"
@@ -995,6 +996,112 @@ TEST(DessinTexte, EncombrementTextCountsTheNonEmptyLinesOnly)
   d.EncombrementText(XPoint3(0, 0, 0), XVecteur3(0, 1000, 0), XVecteur3(5000, 0, 0), 1500, longText.c_str(), min,
                      max);
   EXPECT_EQ(min.y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts in a plan view at 1 : 1 with the text backend recording.
+class DessinTexteTest : public DessinTest {
+protected:
+  RecordingTextBackend backend_;
+};
+
+TEST_F(DessinTexteTest, UprightTextIsOneLineAtItsHeightAndNullVectorsDrawNothing)
+{
+  MakePlanOneToOne();
+  d_->SelectPen(0, 0, 0x00AA0000);
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 8, 0), XVecteur3(30, 0, 0), 0, 0, u"Plan");
+  ASSERT_EQ(backend_.log.styles.size(), 1u);
+  EXPECT_EQ(backend_.log.styles[0].size, 20);
+  EXPECT_EQ(backend_.log.styles[0].color, 0x00AA0000u);
+  EXPECT_EQ(backend_.log.breakWidths, std::vector<double>{0});
+  ASSERT_EQ(backend_.log.draws.size(), 1u);
+  const TextDraw& t = backend_.log.draws[0];
+  EXPECT_EQ(t.first, 0u);
+  EXPECT_EQ(t.count, 4u);
+  EXPECT_NEAR(t.size, 8, 1e-9);
+  EXPECT_NEAR(t.placement.origin.x, 110, 1e-9);
+  EXPECT_NEAR(t.placement.origin.y, 30, 1e-9);
+  EXPECT_NEAR(t.placement.baselineAngle, 0, 1e-12);
+  EXPECT_NEAR(t.placement.slant, 0, 1e-12);
+  EXPECT_EQ(t.placement.justifiedWidth, 0);
+
+  // A null height vector would divide the line width by zero: nothing is laid out or drawn.
+  backend_.log = {};
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 0, 0), XVecteur3(30, 0, 0), 0, 50, u"Plan");
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 8, 0), XVecteur3(0, 0, 0), 0, 50, u"Plan");
+  EXPECT_TRUE(backend_.log.texts.empty());
+  EXPECT_TRUE(backend_.log.draws.empty());
+}
+
+TEST_F(DessinTexteTest, TurnedMirroredAndEdgeOnTexts)
+{
+  struct Case {
+    XVecteur3 height, width;
+    bool drawn;
+    double baseline, slant;
+  };
+  const double pi = std::numbers::pi;
+  const Case cases[] = {
+      // Turned by 90 degrees, still upright.
+      {{-8, 0, 0}, {0, 30, 0}, true, -pi / 2, 0},
+      // Seen from behind: the height vector turns clockwise from the baseline, the letters flip.
+      {{0, -8, 0}, {30, 0, 0}, true, 0, -pi},
+      // Leaning frame: height at 45 degrees from the baseline.
+      {{8, 8, 0}, {30, 0, 0}, true, 0, -pi / 4},
+      // Seen edge-on in plan: the height is vertical and projects to nothing.
+      {{0, 0, 8}, {30, 0, 0}, false, 0, 0},
+  };
+  MakePlanOneToOne();
+  for (const Case& c : cases) {
+    backend_.log = {};
+    d_->DrawText(XPoint3(0, 0, 0), c.height, c.width, 0, 0, u"Ab");
+    ASSERT_EQ(backend_.log.draws.size(), c.drawn ? 1u : 0u) << c.height.x << " " << c.height.y;
+    if (!c.drawn)
+      continue;
+    EXPECT_NEAR(backend_.log.draws[0].placement.baselineAngle, c.baseline, 1e-9);
+    EXPECT_NEAR(backend_.log.draws[0].placement.slant, c.slant, 1e-9);
+    // The letters are as high as the frame measures across the baseline.
+    EXPECT_NEAR(backend_.log.draws[0].size, 8, 1e-9);
+  }
+}
+
+TEST_F(DessinTexteTest, ParagraphLinesStepDownAndAreJustifiedUnlessTheyEndALine)
+{
+  MakePlanOneToOne();
+  // Three lines: "first " wrapped, "line\r\n" ended by the text, "last".
+  const std::u16string text = u"first line\r\nlast";
+  backend_.breaks = {6, 12};
+  d_->DrawText(XPoint3(0, 40, 0), XVecteur3(0, 10, 0), XVecteur3(1, 0, 0), 15, 60, text);
+  EXPECT_EQ(backend_.log.breakWidths, std::vector<double>{60.0 / 10 * 20});
+  ASSERT_EQ(backend_.log.draws.size(), 3u);
+  const double ys[3] = {10, 25, 40};
+  const double justified[3] = {60, 0, 60};
+  const std::uint32_t firsts[3] = {0, 6, 12};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(backend_.log.draws[i].first, firsts[i]);
+    EXPECT_NEAR(backend_.log.draws[i].placement.origin.y, ys[i], 1e-9);
+    EXPECT_NEAR(backend_.log.draws[i].placement.justifiedWidth, justified[i], 1e-9);
+  }
+  EXPECT_EQ(backend_.log.draws[2].count, 4u);
+}
+
+TEST_F(DessinTexteTest, ScreenProcedureTextsSkipNullVectorsAndHiddenOrigins)
+{
+  Make(3);
+  ProcDessin proc(d_.get(), 3);
+  const XVecteur3 h(0, 0, 1000);
+  const XVecteur3 w(5000, 0, 0);
+  EXPECT_EQ(proc.ActionTxt(XPoint3(0, 0, 0), XVecteur3(), w, 0, 0, "a"), 0);
+  EXPECT_EQ(proc.ActionTxt(XPoint3(0, 0, 0), h, XVecteur3(), 0, 0, "a"), 0);
+  // Beyond the working plane of the cut view.
+  EXPECT_EQ(proc.ActionTxt(XPoint3(0, 0, 5), h, w, 0, 0, "a"), 0);
+  EXPECT_TRUE(backend_.log.texts.empty());
+  EXPECT_EQ(proc.ActionTxt(XPoint3(0, 0, 0), h, w, 0, 0, "caf\x8E"), 0);
+  ASSERT_EQ(backend_.log.texts.size(), 1u);
+  EXPECT_EQ(backend_.log.texts[0], u"caf\u00E9");
 }
 
 }  // namespace
