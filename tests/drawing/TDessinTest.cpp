@@ -6,6 +6,7 @@
 #include "RecordingPort.h"
 #include "RecordingTextBackend.h"
 #include "database/ElementDoubles.h"
+#include "database/Trame.h"
 #include "drawing/ProcAction.h"
 #include "elements/drafting/ArcTrace.h"
 #include "drawing/Projection.h"
@@ -1102,6 +1103,56 @@ TEST_F(DessinTexteTest, ScreenProcedureTextsSkipNullVectorsAndHiddenOrigins)
   EXPECT_EQ(proc.ActionTxt(XPoint3(0, 0, 0), h, w, 0, 0, "caf\x8E"), 0);
   ASSERT_EQ(backend_.log.texts.size(), 1u);
   EXPECT_EQ(backend_.log.texts[0], u"caf\u00E9");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what the grid sends.
+class NodeCounter : public ProcDessin {
+public:
+  explicit NodeCounter(TDessin* d) : ProcDessin(d, 1) {}
+  std::int32_t ActionPnt(XPoint3 const& p) override
+  {
+    points.push_back(p);
+    return 0;
+  }
+  void ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t) override
+  {
+    pens.push_back(colour);
+  }
+  std::vector<XPoint3> points;
+  std::vector<std::uint32_t> pens;
+};
+
+TEST_F(DessinTest, GridIsDrawnInTheWorkingPlaneOnlyWhenShown)
+{
+  MakePlanOneToOne();
+  Trame grid;
+  grid.fEtendue = EULong(1);
+  grid.fPasX = EULBDD(10.0);
+  grid.fPasY = EULBDD(10.0);
+  XPoint3 origin(0, 0, 7);
+  XVecteur3 up(0, 0, 1);
+  d_->SetPlanTravail(origin, up);
+  grid.Trace(d_.get());
+  EXPECT_TRUE(port_.calls.empty());
+
+  grid.fAffiche = 1;
+  grid.Trace(d_.get());
+  // Nine plus markers of two strokes each.
+  EXPECT_EQ(port_.Named("LineTo").size(), 18u);
+
+  NodeCounter counter(d_.get());
+  grid.DoExplosion(counter);
+  ASSERT_EQ(counter.points.size(), 9u);
+  for (const XPoint3& p : counter.points)
+    EXPECT_EQ(p.z, 7);
+  EXPECT_EQ(counter.pens.size(), 1u);
+  NodeCounter detached(nullptr);
+  grid.DoExplosion(detached);
+  EXPECT_TRUE(detached.points.empty());
 }
 
 }  // namespace
