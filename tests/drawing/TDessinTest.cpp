@@ -1156,3 +1156,21 @@ TEST_F(DessinTest, GridIsDrawnInTheWorkingPlaneOnlyWhenShown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DessinTest, VisualiseCibleMarksTheTargetWithADashedPenInOnePath)
+{
+  Make(1);
+  d_->VisualiseCible();
+  EXPECT_EQ(port_.Named("BeginPath").size(), 1u);
+  const Values target = Device(d_->GetProj()->GetCible());
+  const auto lines = port_.Named("LineTo");
+  // The zero-length segment at the target, then the two strokes of the plus.
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NEAR(lines[0].values[0], target[0], 1e-9);
+  EXPECT_NEAR(lines[0].values[1], target[1], 1e-9);
+  EXPECT_EQ(d_->GetLineType(), 2u);
+}
+
+}  // namespace
