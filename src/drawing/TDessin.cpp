@@ -466,13 +466,8 @@ void TDessin::LineVH(XPoint3* P, double angle)
   }
   if (std::fabs(P->x) > kLimiteCroix || std::fabs(P->y) > kLimiteCroix || std::fabs(P->z) > kLimiteCroix)
     return;
-  XPoint3 origin;
   XVecteur3 nt;
-  XVecteur3 np;
-  GetPlanTravail(origin, nt);
-  GetPlanProj(origin, np);
-  nt.Normer(1.0);
-  np.Normer(1.0);
+  const bool deChant = GreenDeChant(nt);
   const Rect2 r = fClipRect;
   StartPath();
   if (angle == 0 && (fProj->TravProjEgal() || fProj->TravProjParallele())) {
@@ -481,7 +476,7 @@ void TDessin::LineVH(XPoint3* P, double angle)
     LineTo2(p.x, r.ymax);
     MoveTo2(r.xmin, p.y, 1);
     LineTo2(r.xmax, p.y);
-  } else if (np.EstPresqueOrtho(nt) && fProj->EstDeTypeAxo()) {
+  } else if (deChant) {
     DrawMarker(P, 3, fColor);
   } else {
     const double L = r.xmax - r.xmin;
@@ -515,16 +510,21 @@ void TDessin::LineVH(XPoint3* P, double angle)
   EndPath();
 }
 
-void TDessin::LineVHGL(XPoint3 const& P, double angle)
+bool TDessin::GreenDeChant(XVecteur3& nt) const
 {
   XPoint3 origin;
-  XVecteur3 nt;
   XVecteur3 np;
   GetPlanTravail(origin, nt);
   GetPlanProj(origin, np);
   nt.Normer(1.0);
   np.Normer(1.0);
-  if (np.EstPresqueOrtho(nt) && fProj->EstDeTypeAxo()) {
+  return np.EstPresqueOrtho(nt) && fProj->EstDeTypeAxo();
+}
+
+void TDessin::LineVHGL(XPoint3 const& P, double angle)
+{
+  XVecteur3 nt;
+  if (GreenDeChant(nt)) {
     StartPath();
     DrawMarker(&P, 3, fColor);
     EndPath();

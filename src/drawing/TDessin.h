@@ -154,6 +154,8 @@ private:
   // of a scale change).
   void RebuildClip();
   void LineVHGL(XPoint3 const& P, double angle);
+  // The unit normal of the working plane, and whether a parallel view sees the plane edge-on.
+  bool GreenDeChant(XVecteur3& nt) const;
   // Cuts the arc of the circle (centre, normal, radius) from start through the intermediate point
   // to end by the clip list and draws what stays visible.
   void DrawCercle(XPoint3 const& centre, XVecteur3 normal, double rayon, XPoint3 const& debut, XPoint3 const& fin,
