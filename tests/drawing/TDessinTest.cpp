@@ -1174,3 +1174,46 @@ TEST_F(DessinTest, VisualiseCibleMarksTheTargetWithADashedPenInOnePath)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing on the OpenGL path that keeps the lines it would hand to OpenGL.
+class GLDessin : public TDessin {
+public:
+  std::uint8_t UseOpenGL() override { return 1; }
+  std::vector<std::pair<XPoint3, XPoint3>> lines;
+
+protected:
+  void DrawSegGL(XPoint3 const& A, XPoint3 const& B) override { lines.push_back({A, B}); }
+};
+
+TEST_F(DessinTest, OpenGLPathSendsModelSegmentsUncutAndTheCrossAsFourLines)
+{
+  GLDessin d;
+  RecordingPort port;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  d.SetDeviceRect(DevRectReel{0, 0, 200, 100});
+  d.SetCurrentCGContext(&port);
+  d.SelectPhoto(3);
+  port.Clear();
+  // Wholly beyond the working plane of the cut: OpenGL's own clip planes deal with it.
+  d.DrawSeg(XPoint3(0, 0, 50), XPoint3(10, 0, 60), 1);
+  ASSERT_EQ(d.lines.size(), 1u);
+  EXPECT_EQ(d.lines[0].first, XPoint3(0, 0, 50));
+  EXPECT_EQ(d.lines[0].second, XPoint3(10, 0, 60));
+  EXPECT_TRUE(port.Named("LineTo").empty());
+
+  d.lines.clear();
+  d.SelectPhoto(0);
+  XPoint3 P(1, 2, 0);
+  d.LineVH(&P, std::numbers::pi / 6);
+  ASSERT_EQ(d.lines.size(), 4u);
+  for (const auto& [from, to] : d.lines) {
+    EXPECT_EQ(to, P);
+    EXPECT_NEAR((from - to).Norme(), 1e8, 1e-3);
+    EXPECT_NEAR(from.z, 0, 1e-6);
+  }
+  EXPECT_NEAR((d.lines[0].first - P) * (d.lines[2].first - P), 0, 1e-3);
+}
+
+}  // namespace
