@@ -4,6 +4,8 @@
 #include "platform/graphics/Port.h"
 #include "platform/qt/GraphicsBackend.h"
 
+#include "LineSegments.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,49 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kSegments = 100000;
+using namespace linebench;
 
-struct Segment {
-  double x0, y0, x1, y1;  // device pixels
-};
-
-// The same 100 000 segments of 20 to 200 pixels, wholly inside the image, for every benchmark.
-const std::vector<Segment>& Segments()
-{
-  static const std::vector<Segment> segments = [] {
-    std::mt19937 random(13);
-    std::uniform_real_distribution<double> length(20.0, 200.0);
-    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
-    std::uniform_real_distribution<double> x(200.0, kWidth - 200.0);
-    std::uniform_real_distribution<double> y(200.0, kHeight - 200.0);
-    std::vector<Segment> list;
-    for (int i = 0; i < kSegments; ++i) {
-      const double l = length(random);
-      const double a = angle(random);
-      const double x0 = x(random);
-      const double y0 = y(random);
-      list.push_back({x0, y0, x0 + l * std::cos(a), y0 + l * std::sin(a)});
-    }
-    return list;
-  }();
-  return segments;
-}
-
-void BM_QPainterDrawLine(benchmark::State& state)
-{
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 1.0));
-  for (auto _ : state) {
-    for (const Segment& s : Segments())
-      painter.drawLine(QLineF(s.x0, s.y0, s.x1, s.y1));
-  }
-  state.SetItemsProcessed(state.iterations() * kSegments);
-}
 BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);
 
 // A drawing showing user (x, -y) at device (x, y): origin (960, -540) at one pixel a unit.
@@ -119,13 +80,5 @@ BENCHMARK(BM_DessinLinesStrokeEach)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  platform::qt::InstallGraphicsBackend();
-  TDessinDevice::InitDessinSystem();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TDessinDevice::ReleaseDessinSystem();
-  return 0;
+  return linebench::RunWithQt(argc, argv);
 }

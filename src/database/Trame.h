@@ -10,6 +10,8 @@
 #include <filesystem>
 
 class PlanProj;
+class ProcDessin;
+class TDessin;
 class TKuvFile;
 struct XPoint3;
 struct XVecteur3;
@@ -121,6 +123,12 @@ public:
   // colour and the nodes in drawing order (at most kMaxNoeuds). Answers how many nodes were sent. A
   // lattice whose step is 0 has no node.
   std::uint32_t EnvoyerNoeuds(const PlanProj& plane, TrameNodeSink& sink);
+  // Draws the grid laid in the drawing's working plane through its screen procedure, when the grid
+  // is shown.
+  void Trace(TDessin* d);
+  // Sends the grid laid in the working plane of the procedure's drawing to the procedure: pens,
+  // the origin mark's arrow as segments and a point per node.
+  void DoExplosion(ProcDessin& p);
 
   // The text file of the point-file grid; choosing one does not read it.
   void SetFichierPoints(const std::filesystem::path& file) { fFichierPoints = file; }

@@ -17,6 +17,8 @@ public:
 
   // The preferences of the document the view shows; null when the view has no document.
   virtual PreferenceDoc* GetPreferences(platform::TView* view) = 0;
+  // Refreshes the working-plane palette of the view after its drawing changed the working plane.
+  virtual void ResetPalGreen(platform::TView*) {}
 };
 
 using DrawingHostRegistration = platform::Registration<DrawingHost>;

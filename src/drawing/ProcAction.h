@@ -59,17 +59,35 @@ protected:
   XPoint3 fPathPoint;
 };
 
-// The screen drawing visitor: turns primitives into calls on a drawing.
+// The screen drawing visitor: turns primitives into calls on a drawing. Faces are not drawn.
 class ProcDessin : public ProcAction {
 public:
   ProcDessin(TDessin* drawing, std::int32_t mode);
 
+  void ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern) override;
+  std::int32_t ActionPnt(XPoint3 const& p) override;
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+  std::int32_t ActionPathStart() override;
+  std::int32_t ActionPathMoveTo(XPoint3 const& p) override;
+  std::int32_t ActionPathLineTo(XPoint3 const& p) override;
+  std::int32_t ActionPathEnd() override;
+  std::int32_t ActionCer(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) override;
+  std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
+  std::int32_t ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
+  std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
+  // In the drawing's current text style; nothing when a vector is null or the clip hides the origin.
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                         double paragraphWidth, const char* text) override;
+
   virtual bool GreenFirst() const { return fGreenFirst; }
   TDessin* GetDessin() const { return fDessin; }
+  std::uint32_t GetColour() const { return fColour; }
+  std::uint32_t GetPattern() const { return fPattern; }
 
 protected:
   TDessin* fDessin;
   bool fGreenFirst = false;
+  // Neutral until the first pen and the first path point arrive.
   std::uint32_t fColour = 0;
   std::uint32_t fPattern = 0;
   bool fPathStarted = false;

@@ -1,0 +1,188 @@
+// The drawing of one view: projections, saved views, working planes, the three-dimensional clip and
+// the primitives that draw model geometry.
+#pragma once
+
+#include "database/Photo.h"
+#include "drawing/TDessin2D.h"
+#include "foundation/PlanProj.h"
+#include "hiddenline/core/ClipVue.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class TextLayout;
+}
+
+class ArcTrace;
+class BaseDD;
+class ProcDessin;
+class Projection;
+class XPlan;
+
+// Adds a third dimension to the 2-D layer: the view's projection (and the one before it), seven
+// saved views indexed by view kind, a remembered second working plane, and the clip lists that
+// every three-dimensional primitive cuts by.
+class TDessin : public TDessin2D {
+public:
+  static constexpr std::uint32_t kNbPhotos = 7;
+  // Clip types.
+  static constexpr std::int16_t kClipAucun = 0;
+  static constexpr std::int16_t kClipCoupe = 2;
+  static constexpr std::int16_t kClipSection = 3;
+
+  TDessin();
+  ~TDessin() override;
+
+  // Scale and framing.
+  std::int16_t SetScale(XPoint2* origin, std::int32_t n, std::int32_t d, std::uint8_t keepPrevious) override;
+  using TDessin2D::SetScale;
+  void SetAutoScale(BaseDD* base);
+
+  // Clip state.
+  void MakeNewClip() { fNewClip = 1; }
+  void SetNewClip(std::uint8_t on) { fNewClip = on; }
+  std::uint8_t IsNewClip() const { return fNewClip; }
+  std::int16_t GetTypeClip() const { return fTypeClip; }
+  // Rebuilds nothing: callers follow with MiseAJourClipVol.
+  void SetTypeClip(std::int16_t type) { fTypeClip = type; }
+  void MiseAJourClipVol();
+  // The list the primitives cut by; none before the first scale change with a device, after
+  // MiseAJourClipVol until the scale is applied again, and whenever the engine registered no clip.
+  std::optional<ListeClip> GetClipCourant() const { return fClipCourant; }
+  ClipVue* GetClipVue() const { return fClip.get(); }
+
+  // Projection.
+  Projection* GetProj() const { return fProj; }
+  Projection* GetOldProj() const { return fOldProj.get(); }
+  // Swaps in a projection without taking it over; the drawing's own one is put back the same way.
+  void SetProj(Projection* projection) { fProj = projection; }
+  XPoint2 Projette(XPoint3 const& P) const;
+  bool IsProjVerticale() const;
+  std::int16_t GetTypeProj() const;
+  XPoint3 GetObsClic() const;
+  std::uint8_t IsPers() const { return fPers; }
+  void SetPers(std::uint8_t on) { fPers = on; }
+
+  // Saved views, n from 0 to 6.
+  void GetPhoto(std::uint32_t n, Photo* photo) const { *photo = fPhotos[n]; }
+  void SetPhoto(std::uint32_t n, Photo photo) { fPhotos[n] = photo; }
+  void GetCurrentPhoto(Photo* photo) const { *photo = fPhotos[fIndexPhoto]; }
+  std::uint32_t GetIndexPhoto() const { return fIndexPhoto; }
+  void SetIndexPhoto(std::uint32_t n) { fIndexPhoto = n; }
+  void SetPhotoScale();
+  void InitProjectionPhoto(std::uint32_t n, Photo const& photo);
+  void SelectPhoto(std::uint32_t n, Photo photo);
+  void SelectPhoto(std::uint32_t n);
+  void ResetPhoto(XPoint3 target, XPoint3 observer);
+
+  // Working planes.
+  void GetPlanTravail(XPoint3& origin, XVecteur3& normal) const;
+  void GetPlanTravail(PlanProj& plane) const;
+  void GetPlanTravail(XPlan& plane) const;
+  void GetPlanProj(XPoint3& origin, XVecteur3& normal) const;
+  void SetPlanTravail(XPoint3& origin, XVecteur3& normal);
+  void ChangeOldGreen();
+  void PermuteGreen();
+  void ResetPalGreen();
+  const PlanProj& GetOldGreen() const { return fOldGreen; }
+  std::uint8_t IsGreenChanged() const { return fGreenChanged; }
+  void SetGreenChanged(std::uint8_t on) { fGreenChanged = on; }
+
+  void InitPrmPers();
+  void VisualiseCible();
+
+  // Which pass of the database drawing runs.
+  std::int16_t GetPasse() const { return fPasse; }
+  void SetPasse(std::int16_t pass) { fPasse = pass; }
+  ProcDessin* GetProcDessin() const { return fProcDessin.get(); }
+
+  // Three-dimensional primitives.
+  void MoveTo(XPoint3* P);
+  void LineTo(XPoint3* P);
+  void DrawPLine(XPoint3* points, std::int32_t n, std::uint8_t closed);
+  void DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force);
+  void DrawSegSansClip(XPoint3& A, XPoint3& B);
+  // 0, or the buffer's code when it cannot be had for n points.
+  std::int16_t FillArea(XPoint3* points, std::int32_t n);
+  using TDessin2D::FillArea;
+  void DrawMarker(XPoint3 const* P, std::int32_t kind, std::uint32_t colour);
+  using TDessin2D::DrawMarker;
+  std::int16_t User3ToDeviceCoord(XPoint3* points, DevPointReel* out, std::int32_t n);
+
+  // Arcs: an arc element cut by the clip list; the arc through three points (start, end and a
+  // point between them) cut the same way; the arc through three points drawn as it is (full: any
+  // three points of a whole circle).
+  void DrawCercle(ArcTrace const& arc);
+  void DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein);
+  void DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full);
+
+  // Lays the text out at 20 points, breaks it at the paragraph width (none when 0) and draws each
+  // line in the frame its origin, height and width vectors project to; lines follow each other
+  // `spacing` apart (1 when 0). A null height or width vector draws nothing.
+  void DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                double paragraphWidth, std::u16string const& text);
+  // Draws characters [first, first + count) of the layout with the baseline from origin towards
+  // widthEnd turned by angle (radians, counter-clockwise on screen), letters size pixels high and
+  // slanted as the frame to heightEnd is; spread to justifiedWidth pixels when that is positive.
+  virtual void DrawTextRc(DevPointReel* origin, DevPointReel* widthEnd, DevPointReel* heightEnd, double size,
+                          double widthFactor, double angle, double unused, std::uint8_t mirrored,
+                          platform::TextLayout* layout, std::uint32_t first, std::uint32_t count,
+                          double justifiedWidth);
+
+  // Widens min and max by the frame (origin, origin + height, origin + width) of every line of the
+  // text that holds a character, the first line always; lines follow each other `spacing` apart
+  // (1 when 0) against the height vector. Reads at most 2047 bytes of the text.
+  void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                        char const* text, XPoint3& min, XPoint3& max) const;
+
+  // Guide figures: the cross along the working plane's axes through P, turned by angle (radians)
+  // and spanning the window; an arrow 30 pixels long from P along V (V is rescaled to it).
+  void LineVH(XPoint3* P, double angle);
+  void DrawVecteur(XPoint3* P, XVecteur3* V);
+  void DoExplosionVecteur(ProcDessin& proc, XPoint3& P, XVecteur3& V);
+
+protected:
+  // The OpenGL line of DrawSeg, in model coordinates; drawn by the view's OpenGL context.
+  virtual void DrawSegGL(XPoint3 const& A, XPoint3 const& B);
+
+private:
+  // The rectangle's corners back in model space and the clip lists built from them (steps 6 to 14
+  // of a scale change).
+  void RebuildClip();
+  void LineVHGL(XPoint3 const& P, double angle);
+  // The unit normal of the working plane, and whether a parallel view sees the plane edge-on.
+  bool GreenDeChant(XVecteur3& nt) const;
+  // Cuts the arc of the circle (centre, normal, radius) from start through the intermediate point
+  // to end by the clip list and draws what stays visible.
+  void DrawCercle(XPoint3 const& centre, XVecteur3 normal, double rayon, XPoint3 const& debut, XPoint3 const& fin,
+                  XPoint3 const& intermediaire, bool plein);
+  // The face-on arc on the device: by its centre, else as a device polyline.
+  void DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E);
+  void DrawArcPolyligne(XPoint2 const& O, XPoint2 const& debut, XPoint2 const& fin, double a0, double a1, double r);
+  // The arc seen at an angle, traced in its own plane and projected.
+  void DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const& S, XPoint3 const& E, XPoint3 const& a,
+                      bool plein);
+  // The arrow's segments, each handed to draw.
+  template <class Draw>
+  void Vecteur(XPoint3 const& P, XVecteur3& V, Draw draw);
+
+  Projection* fProj = nullptr;
+  // Owns the projection the saved-view selections made; fProj names it unless SetProj swapped.
+  std::unique_ptr<Projection> fOwnProj;
+  std::unique_ptr<Projection> fOldProj;
+  PlanProj fOldGreen;
+  std::unique_ptr<ClipVue> fClip;
+  std::optional<ListeClip> fClipCourant;
+  std::uint8_t fNewClip = 0;
+  std::int16_t fTypeClip = kClipAucun;
+  std::uint32_t fIndexPhoto = 0;
+  std::array<Photo, kNbPhotos> fPhotos;
+  std::uint8_t fPers = 0;
+  std::int16_t fPasse = 0;
+  std::uint8_t fGreenChanged = 0;
+  std::unique_ptr<ProcDessin> fProcDessin;
+};
