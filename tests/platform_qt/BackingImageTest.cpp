@@ -1,0 +1,136 @@
+// Drawing views with a backing image: drawn into outside the paint, flushed to the screen at once,
+// and status work from inside a paint deferred until the paint ends.
+#include "FrameworkFixture.h"
+
+#include "platform/framework/ViewServer.h"
+#include "platform/graphics/Port.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+
+// A view that counts its drawings, records whether they ran inside a paint, and fills the area.
+class CountingView : public TView {
+public:
+  void Draw(Port& port, const VRect& area) override
+  {
+    ++draws;
+    insidePaint.push_back(PaintScope::IsPainting());
+    areas.push_back(area);
+    port.SetFillColor(fill);
+    port.FillRect({static_cast<double>(area.left), static_cast<double>(area.top), static_cast<double>(area.right),
+                   static_cast<double>(area.bottom)});
+  }
+  int draws = 0;
+  std::vector<bool> insidePaint;
+  std::vector<VRect> areas;
+  PackedColor fill = 0x3060C0;
+};
+
+constexpr const char* kWindow = R"(TWindow id='WIND' loc=60,40 size=200,300 title="Plan"
+{
+  CountingView id='VKUV' size=200,300
+}
+)";
+
+class BackingImageTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<CountingView>("CountingView");
+    document = application->AddDocument(std::make_unique<TDocument>());
+    window = TViewServer::NewWindowFromText(kWindow, document);
+    ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
+    view = dynamic_cast<CountingView*>(window->FindSubView('VKUV'));
+    view->SetBackingImage(true);
+    document->ShowWindows();
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+
+  QImage Shown() { return qt::WidgetOf(*view)->grab().toImage(); }
+
+  TDocument* document = nullptr;
+  TWindow* window = nullptr;
+  CountingView* view = nullptr;
+};
+
+TEST_F(BackingImageTest, InvalidatedAreaIsDrawnOnceOutsideThePaint)
+{
+  ASSERT_GE(view->draws, 1) << "the first paint asks for the whole view to be drawn";
+  EXPECT_EQ(view->areas.front(), view->GetExtent());
+  const int before = view->draws;
+  view->InvalidateRect({10, 10, 20, 20});
+  view->InvalidateRect({30, 40, 50, 60});
+  QApplication::processEvents();
+  ASSERT_EQ(view->draws, before + 1) << "two invalidations, one drawing";
+  EXPECT_EQ(view->areas.back(), (VRect{10, 10, 50, 60})) << "the union of the invalid areas";
+  for (bool inside : view->insidePaint)
+    EXPECT_FALSE(inside);
+  EXPECT_TRUE(view->GetInvalidArea().IsEmpty());
+}
+
+TEST_F(BackingImageTest, RepaintShowsTheImageWithoutDrawingAgain)
+{
+  view->Update();
+  const int before = view->draws;
+  qt::WidgetOf(*view)->repaint();
+  EXPECT_EQ(view->draws, before);
+  EXPECT_EQ(Shown().pixelColor(100, 150), QColor(0x30, 0x60, 0xC0));
+}
+
+TEST_F(BackingImageTest, DrawingAtAnyTimeIsShownByTheFlush)
+{
+  view->Update();
+  OffscreenImage* image = view->GetBackingImage();
+  ASSERT_NE(image, nullptr);
+  Port& port = image->GetPort();
+  port.SetFillColor(0xC03020);
+  port.FillRect({0, 0, 50, 50});
+  port.Flush();
+  EXPECT_EQ(Shown().pixelColor(25, 25), QColor(0xC0, 0x30, 0x20));
+  EXPECT_EQ(Shown().pixelColor(100, 150), QColor(0x30, 0x60, 0xC0));
+}
+
+TEST_F(BackingImageTest, ImageFollowsTheViewSize)
+{
+  view->Update();
+  view->Resize({120, 80}, true);
+  OffscreenImage* image = view->GetBackingImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Width(), 80);
+  EXPECT_EQ(image->Height(), 120);
+  EXPECT_EQ(view->GetInvalidArea(), (VRect{0, 0, 120, 80})) << "a new image is wholly invalid";
+}
+
+TEST(RunOutsidePaint, RunsAtOnceOutsideAndAfterTheOutermostPaintInside)
+{
+  std::vector<std::string> log;
+  RunOutsidePaint([&] { log.push_back("outside"); });
+  {
+    const PaintScope outer;
+    {
+      const PaintScope inner;
+      RunOutsidePaint([&] { log.push_back("first"); });
+    }
+    RunOutsidePaint([&] {
+      log.push_back("second");
+      RunOutsidePaint([&] { log.push_back("from deferred work"); });
+    });
+    log.push_back("paint ends");
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"outside", "paint ends", "first", "second", "from deferred work"}));
+  EXPECT_FALSE(PaintScope::IsPainting());
+}
+
+}  // namespace
+}  // namespace kuvtest
