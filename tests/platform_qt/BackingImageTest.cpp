@@ -2,12 +2,14 @@
 // and status work from inside a paint deferred until the paint ends.
 #include "FrameworkFixture.h"
 
+#include "platform/framework/EditText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/graphics/Port.h"
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 
 #include <string>
 #include <vector>
@@ -110,6 +112,42 @@ TEST_F(BackingImageTest, ImageFollowsTheViewSize)
   EXPECT_EQ(image->Width(), 80);
   EXPECT_EQ(image->Height(), 120);
   EXPECT_EQ(view->GetInvalidArea(), (VRect{0, 0, 120, 80})) << "a new image is wholly invalid";
+}
+
+// A view drawn in its paint that writes the status line while it draws.
+class StatusWritingView : public TView {
+public:
+  void Draw(Port&, const VRect&) override
+  {
+    if (status == nullptr)
+      return;
+    status->SetText(u"Drawing 3 of 12", true);
+    shownWhileDrawing = qt::WidgetOf(*status)->findChild<QLineEdit*>()->text().toStdString();
+  }
+  TEditText* status = nullptr;
+  std::string shownWhileDrawing;
+};
+
+TEST_F(FrameworkTest, StatusLineWrittenFromInsideAPaintFollowsWhenThePaintEnds)
+{
+  RegisterClass<StatusWritingView>("StatusWritingView");
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* window = TViewServer::NewWindowFromText(R"(TWindow id='WIND' loc=60,40 size=200,300 title="Plan"
+{
+  StatusWritingView id='VKUV' size=170,300
+  TEditText id='mess' loc=175,0 size=22,300 text="Ready"
+}
+)",
+                                                   document);
+  ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
+  auto* view = dynamic_cast<StatusWritingView*>(window->FindSubView('VKUV'));
+  view->status = dynamic_cast<TEditText*>(window->FindSubView('mess'));
+  document->ShowWindows();
+  QApplication::processEvents();
+  view->status->SetText(u"Ready", true);
+  qt::WidgetOf(*view)->repaint();
+  EXPECT_EQ(view->shownWhileDrawing, "Ready") << "the control is left alone during the paint";
+  EXPECT_EQ(qt::WidgetOf(*view->status)->findChild<QLineEdit*>()->text(), QString("Drawing 3 of 12"));
 }
 
 TEST(RunOutsidePaint, RunsAtOnceOutsideAndAfterTheOutermostPaintInside)

@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -574,8 +575,15 @@ void QtPeer<Peer>::EnabledChanged()
 template <class Peer>
 void QtPeer<Peer>::StateChanged()
 {
-  fWidget->SyncFromView();
-  fWidget->update();
+  // Changing a native control while a paint is in progress (the status line written from inside a
+  // drawing) is a misuse the toolkit warns about: the control follows once the paint has ended.
+  QPointer<ViewWidget> widget(fWidget);
+  RunOutsidePaint([widget] {
+    if (widget.isNull())
+      return;
+    widget->SyncFromView();
+    widget->update();
+  });
 }
 
 template <class Peer>
