@@ -4,19 +4,12 @@
 #include "drawing/DrawGL.h"
 
 #include "platform/TestApplication.h"
-#include "platform/framework/ViewServer.h"
 #include "platform/graphics/GL.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/qt/QtPeers.h"
+#include "platform_gl/GLPixels.h"
+#include "platform_gl/ScreenPixels.h"
 
 #include <GL/gl.h>
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 
 #include <array>
 
@@ -24,22 +17,6 @@ namespace kuvtest {
 namespace {
 
 using namespace platform;
-
-constexpr const char* kWindow = R"(TWindow id='WIND' loc=40,40 size=300,400 title="Plan"
-{
-  TView id='VKUV' size=300,400
-}
-)";
-
-std::array<GLubyte, 4> ReadPixel(int x, int y)
-{
-  std::array<GLubyte, 4> rgba{};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return rgba;
-}
-
-constexpr std::array<GLubyte, 4> kRed{255, 0, 0, 255};
-constexpr std::array<GLubyte, 4> kWhite{255, 255, 255, 255};
 
 // A drawing view of 400 x 300 in faces mode, on screen.
 class ViewGLTest : public FrameworkFixture {
@@ -49,12 +26,8 @@ protected:
     qt::InstallBackend();
     FrameworkFixture::SetUp();
     ASSERT_TRUE(OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
-    document = application->AddDocument(std::make_unique<TDocument>());
-    TWindow* window = TViewServer::NewWindowFromText(kWindow, document);
-    ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
-    view = window->FindSubView('VKUV');
-    view->SetBackingImage(true);
-    document->ShowWindows();
+    view = OpenViewWindow("TView", 400, 300, true);
+    ASSERT_NE(view, nullptr);
     ASSERT_EQ(d.ITDessinDevice(view, 0, 0), 0);
     d.SetModeOpenGL(2);
   }
@@ -81,7 +54,6 @@ protected:
     glEnd();
   }
 
-  TDocument* document = nullptr;
   TView* view = nullptr;
   TDessin2D d;
   DrawSurface surface;
@@ -121,13 +93,7 @@ TEST_F(ViewGLTest, LineIsReadBackThenShownInTheViewAndOnScreen)
   EXPECT_EQ(image->PixelAt(200, 299 - 100), 0xFF0000u) << "upright in the view: y = 100 from the bottom";
   EXPECT_EQ(image->PixelAt(200, 50), 0xFFFFFFu);
 
-  for (int i = 0; i < 20; ++i) {
-    QApplication::processEvents();
-    QThread::msleep(10);
-  }
-  QWidget* widget = qt::WidgetOf(*view);
-  const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-  const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 400, 300).toImage();
+  const QImage screen = ScreenPixels(*view);
   EXPECT_EQ(screen.pixelColor(200, 199), QColor(255, 0, 0)) << "the X server shows the frame";
   EXPECT_EQ(screen.pixelColor(200, 50), QColor(255, 255, 255));
 }

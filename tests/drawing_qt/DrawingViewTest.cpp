@@ -6,7 +6,6 @@
 
 #include "platform/TestApplication.h"
 #include "platform/framework/Overlay.h"
-#include "platform/framework/ViewServer.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Thumbnail.h"
 #include "platform/qt/QtBackend.h"
@@ -27,12 +26,6 @@ namespace {
 
 using namespace platform;
 
-constexpr const char* kWindow = R"(TWindow id='WIND' loc=40,40 size=300,600 title="Plan"
-{
-  TView id='VKUV' size=300,600
-}
-)";
-
 // A document window whose drawing view (600 x 300) keeps a backing image, with a drawing on it.
 class DrawingViewTest : public FrameworkFixture {
 protected:
@@ -41,12 +34,8 @@ protected:
     qt::InstallBackend();
     FrameworkFixture::SetUp();
     TDessinDevice::InitDessinSystem();
-    document = application->AddDocument(std::make_unique<TDocument>());
-    TWindow* window = TViewServer::NewWindowFromText(kWindow, document);
-    ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
-    view = window->FindSubView('VKUV');
-    view->SetBackingImage(true);
-    document->ShowWindows();
+    view = OpenViewWindow("TView", 600, 300, true);
+    ASSERT_NE(view, nullptr);
     QApplication::processEvents();
     ASSERT_EQ(d.ITDessinDevice(view, 0, 0), 0);
     SetDrawArea(d, surface, 600, 300);
@@ -64,7 +53,6 @@ protected:
   QImage Shown() { return qt::WidgetOf(*view)->grab().toImage(); }
   Port& ViewPort() { return view->GetBackingImage()->GetPort(); }
 
-  TDocument* document = nullptr;
   TView* view = nullptr;
   TDessin2D d;
   DrawSurface surface;

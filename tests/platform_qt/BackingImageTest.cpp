@@ -37,32 +37,20 @@ public:
   PackedColor fill = 0x3060C0;
 };
 
-constexpr const char* kWindow = R"(TWindow id='WIND' loc=60,40 size=200,300 title="Plan"
-{
-  CountingView id='VKUV' size=200,300
-}
-)";
-
 class BackingImageTest : public FrameworkTest {
 protected:
   void SetUp() override
   {
     FrameworkTest::SetUp();
     RegisterClass<CountingView>("CountingView");
-    document = application->AddDocument(std::make_unique<TDocument>());
-    window = TViewServer::NewWindowFromText(kWindow, document);
-    ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
-    view = dynamic_cast<CountingView*>(window->FindSubView('VKUV'));
-    view->SetBackingImage(true);
-    document->ShowWindows();
+    view = dynamic_cast<CountingView*>(OpenViewWindow("CountingView", 300, 200, true));
+    ASSERT_NE(view, nullptr);
     QApplication::processEvents();
     QApplication::processEvents();
   }
 
   QImage Shown() { return qt::WidgetOf(*view)->grab().toImage(); }
 
-  TDocument* document = nullptr;
-  TWindow* window = nullptr;
   CountingView* view = nullptr;
 };
 
