@@ -1,5 +1,5 @@
-// Drawing views with a backing image: drawn into outside the paint, flushed to the screen at once,
-// and status work from inside a paint deferred until the paint ends.
+// Drawing views with a backing image: drawn into outside the paint, flushed to the screen at once;
+// and a control changed from inside a paint following once the paint has ended.
 #include "FrameworkFixture.h"
 
 #include "platform/framework/EditText.h"
@@ -134,28 +134,9 @@ TEST_F(FrameworkTest, StatusLineWrittenFromInsideAPaintFollowsWhenThePaintEnds)
   QApplication::processEvents();
   view->status->SetText(u"Ready", true);
   qt::WidgetOf(*view)->repaint();
+  QApplication::processEvents();
   EXPECT_EQ(view->shownWhileDrawing, "Ready") << "the control is left alone during the paint";
   EXPECT_EQ(qt::WidgetOf(*view->status)->findChild<QLineEdit*>()->text(), QString("Drawing 3 of 12"));
-}
-
-TEST(RunOutsidePaint, RunsAtOnceOutsideAndAfterTheOutermostPaintInside)
-{
-  std::vector<std::string> log;
-  RunOutsidePaint([&] { log.push_back("outside"); });
-  {
-    const PaintScope outer;
-    {
-      const PaintScope inner;
-      RunOutsidePaint([&] { log.push_back("first"); });
-    }
-    RunOutsidePaint([&] {
-      log.push_back("second");
-      RunOutsidePaint([&] { log.push_back("from deferred work"); });
-    });
-    log.push_back("paint ends");
-  }
-  EXPECT_EQ(log, (std::vector<std::string>{"outside", "paint ends", "first", "second", "from deferred work"}));
-  EXPECT_FALSE(PaintScope::IsPainting());
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TView::TView(const TView& other)
       fShown(other.fShown),
       fEnabled(other.fEnabled),
       fDraggable(other.fDraggable),
-      fDroppable(other.fDroppable)
+      fDroppable(other.fDroppable),
+      fBacked(other.fBacked),
+      fInvalidArea(other.fBacked ? GetExtent() : VRect{})
 {
 }
 
@@ -474,11 +476,16 @@ PaintScope::~PaintScope()
 {
   if (--gPaintDepth > 0)
     return;
-  // Work run here may itself defer more work; it runs in this same round.
+  // Work run here may itself defer more work; it runs in this same round. A window system hands it
+  // to its loop, so that it never runs inside the toolkit's own paint handling.
+  WindowSystem* system = WindowSystem::Get();
   while (!gAfterPaint.empty()) {
     std::function<void()> work = std::move(gAfterPaint.front());
     gAfterPaint.pop_front();
-    work();
+    if (system != nullptr)
+      system->RunSoon(std::move(work));
+    else
+      work();
   }
 }
 

@@ -87,6 +87,8 @@ public:
   virtual void RunNestedLoop(const std::function<bool()>& done) = 0;
   // Something was posted: the loop must come round to the dispatcher soon.
   virtual void WakeUp() = 0;
+  // Runs work from the event loop soon, after the event being handled (a paint) has ended.
+  virtual void RunSoon(std::function<void()> work) = 0;
   // Takes pending keyboard input into the key map without dispatching it.
   virtual void PollInput() = 0;
   // Starts the idle timer: tick() is called 60 times a second from the loop.
