@@ -104,8 +104,13 @@ void SetReticuleContext(TDessinDevice& device, DrawSurface& state, platform::TVi
   state.overlay->Show(true);
   state.overlay->BringToFront();
   platform::Port* port = state.overlay->BeginDrawing();
-  if (port == nullptr)
+  if (port == nullptr) {
+    // The overlay's earlier port is gone with its picture: the device must not keep drawing into it.
+    if (state.overlayContext != nullptr && device.GetCurrentCGContext() == state.overlayContext)
+      device.SetCurrentCGContext(state.viewContext);
+    state.overlayContext = nullptr;
     return;
+  }
   PrepareOverlayPort(*port);
   state.overlayContext = port;
   device.SetCurrentCGContext(port);

@@ -111,6 +111,20 @@ TEST_F(DrawingViewTest, OverlayIsMadeOnceClearedEachTimeAndLeftForTheView)
   EXPECT_EQ(d.GetCurrentCGContext(), nullptr) << "no redraw under way";
 }
 
+TEST_F(DrawingViewTest, OverlayGoneWithItsWidgetLeavesTheDeviceOnTheView)
+{
+  BeginDrawing(d, surface, 1);
+  Port* viewPort = d.GetCurrentCGContext();
+  SetReticuleContext(d, surface, view);
+  ASSERT_NE(surface.overlayContext, nullptr);
+  view->ForgetPeers();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetReticuleContext(d, surface, view);
+  EXPECT_EQ(surface.overlayContext, nullptr);
+  EXPECT_EQ(d.GetCurrentCGContext(), viewPort) << "never the port of a picture that is gone";
+  EndDrawing(d, surface);
+}
+
 TEST_F(DrawingViewTest, PreviewScalesTheUpdateRectangle)
 {
   struct Row {
