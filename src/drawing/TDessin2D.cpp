@@ -1,6 +1,7 @@
 // The two-dimensional layer: mapping, scale changes, clipping and drawing in user coordinates.
 #include "drawing/TDessin2D.h"
 
+#include "drawing/DrawGL.h"
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "foundation/TAngle.h"
@@ -424,4 +425,9 @@ void TDessin2D::SetStyleTexte(StyleTexte const& style)
 void TDessin2D::GetStyleTexte(StyleTexte& style) const
 {
   style = fStyleTexte;
+}
+
+std::uint8_t TDessin2D::UseOpenGL()
+{
+  return ::UseOpenGL(*this);
 }

@@ -51,6 +51,15 @@ public:
   void SetStyleTexte(StyleTexte const& style);
   void GetStyleTexte(StyleTexte& style) const;
 
+  // The OpenGL display mode of the view, when OpenGL may serve this device (see DrawGL.h).
+  std::uint8_t UseOpenGL() override;
+  std::int32_t GetModeOpenGL() const { return fModeOpenGL; }
+  void SetModeOpenGL(std::int32_t mode) { fModeOpenGL = mode; }
+  // True between the beginning and the end of a redraw.
+  bool IsDrawing() const { return fDrawing != 0; }
+  void SetDrawing(bool drawing) { fDrawing = drawing ? 1 : 0; }
+  void SetUserRect(const Rect2& rect) { fUserRect = rect; }
+
   const Rect2& GetUserRect() const { return fUserRect; }
   const Rect2& GetClipRect() const { return fClipRect; }
   void SetClipRect(const Rect2& rect) { fClipRect = rect; }

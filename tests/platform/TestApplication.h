@@ -7,6 +7,7 @@
 #include "platform/framework/Input.h"
 #include "platform/framework/Modal.h"
 #include "platform/framework/View.h"
+#include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,23 @@ protected:
     platform::SetModalRunner(nullptr);
     platform::SetFileDialogs(nullptr);
     application.reset();
+  }
+
+  // Opens a new document's window holding one view of the class, width × height, with a backing image
+  // or not; answers the view (null when the window cannot be made).
+  platform::TView* OpenViewWindow(const std::string& viewClass, int width, int height, bool backed)
+  {
+    const std::string size = std::to_string(height) + "," + std::to_string(width);
+    const std::string text = "TWindow id='WIND' loc=40,40 size=" + size + " title=\"Plan\"\n{\n  " + viewClass
+                             + " id='VKUV' size=" + size + "\n}\n";
+    auto* document = application->AddDocument(std::make_unique<platform::TDocument>());
+    platform::TWindow* window = platform::TViewServer::NewWindowFromText(text, document);
+    if (window == nullptr)
+      return nullptr;
+    platform::TView* view = window->FindSubView('VKUV');
+    view->SetBackingImage(backed);
+    document->ShowWindows();
+    return view;
   }
 
   std::unique_ptr<TestApplication> application;

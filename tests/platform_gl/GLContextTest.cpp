@@ -2,6 +2,8 @@
 // stencil buffers, viewports, buffer sizes and the frame shown by a swap.
 #include "platform/graphics/GL.h"
 
+#include "GLPixels.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -14,16 +16,10 @@ namespace {
 
 using platform::GLContext;
 
-std::array<GLubyte, 4> ReadPixel(int x, int y)
-{
-  std::array<GLubyte, 4> rgba{};
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return rgba;
-}
-
-constexpr std::array<GLubyte, 4> kRed{255, 0, 0, 255};
-constexpr std::array<GLubyte, 4> kBlue{0, 0, 255, 255};
-constexpr std::array<GLubyte, 4> kWhite{255, 255, 255, 255};
+using kuvtest::kBlue;
+using kuvtest::kRed;
+using kuvtest::kWhite;
+using kuvtest::ReadPixel;
 
 class GLContextTest : public ::testing::Test {
  protected:

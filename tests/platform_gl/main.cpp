@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
-// The PDF renderer inside QtPdf keeps a few small blocks for good after a file it could not read;
-// they are not ours to free.
+// The PDF renderer inside QtPdf keeps a few small blocks for good after a file it could not read, and
+// the D-Bus library the X platform plugin opens for its windows keeps its connection buffer; they are
+// not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-  return "leak:libQt6Pdf.so\n";
+  return "leak:libQt6Pdf.so\nleak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv)

@@ -156,7 +156,11 @@ TEST_F(GuiSnapshotTest, DocumentWindowPaletteAndDialog_AreDrawnAndSaved)
 
 TEST_F(GuiSnapshotTest, Overlay_ShowsOnlyWhatWasDrawnSinceItWasEmptied)
 {
-  OverlayWindow overlay({100, 100, 200, 260}, nullptr);
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* main = TViewServer::NewWindowFromText(kDocumentWindow, document);
+  ASSERT_NE(main, nullptr) << TViewServer::GetLastErrorLine();
+  document->ShowWindows();
+  OverlayWindow overlay(*main->FindSubView('VKUV'));
   for (double x : {40.0, 120.0}) {
     Port* port = overlay.BeginDrawing();
     ASSERT_NE(port, nullptr);
@@ -168,10 +172,18 @@ TEST_F(GuiSnapshotTest, Overlay_ShowsOnlyWhatWasDrawnSinceItWasEmptied)
     overlay.EndDrawing();
   }
   const QImage& picture = dynamic_cast<qt::QtOverlayPeer*>(overlay.GetPeer())->GetPicture();
-  EXPECT_EQ(picture.size(), QSize(160, 100));
+  EXPECT_EQ(picture.size(), QSize(545, 350)) << "the overlay covers its view";
   EXPECT_EQ(qAlpha(picture.pixel(120, 50)), 255);
   EXPECT_EQ(qAlpha(picture.pixel(40, 50)), 0) << "each drawing starts from an empty overlay";
   EXPECT_EQ(qAlpha(picture.pixel(80, 50)), 0);
+}
+
+TEST_F(GuiSnapshotTest, Overlay_WithoutAWindowOnScreenGivesNoPort)
+{
+  SketchView view;
+  OverlayWindow overlay(view);
+  EXPECT_EQ(overlay.BeginDrawing(), nullptr);
+  overlay.EndDrawing();
 }
 
 }  // namespace

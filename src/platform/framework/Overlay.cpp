@@ -1,11 +1,12 @@
-// The overlay window of the cross-hair.
+// The overlay of the cross-hair.
 #include "platform/framework/Overlay.h"
 
+#include "platform/framework/View.h"
 #include "platform/framework/WindowSystem.h"
 
 namespace platform {
 
-OverlayWindow::OverlayWindow(const VRect& bounds, TWindow* owner) : fBounds(bounds), fOwner(owner)
+OverlayWindow::OverlayWindow(TView& owner) : fOwner(owner)
 {
   if (WindowSystem* system = WindowSystem::Get())
     fPeer = system->MakeOverlayPeer(*this);
@@ -13,11 +14,9 @@ OverlayWindow::OverlayWindow(const VRect& bounds, TWindow* owner) : fBounds(boun
 
 OverlayWindow::~OverlayWindow() = default;
 
-void OverlayWindow::SetBounds(const VRect& bounds)
+VRect OverlayWindow::GetBounds() const
 {
-  fBounds = bounds;
-  if (fPeer != nullptr)
-    fPeer->BoundsChanged();
+  return fOwner.GetExtent();
 }
 
 void OverlayWindow::Show(bool state)

@@ -1,4 +1,4 @@
-// The transparent overlay window over a drawing view: it takes no clicks and never activates; the
+// The transparent overlay over a drawing view: a layer of the view itself that takes no clicks; the
 // cross-hair is drawn into it and it is emptied before each drawing.
 #pragma once
 
@@ -10,25 +10,27 @@ namespace platform {
 
 class Port;
 class OverlayPeer;
-class TWindow;
+class TView;
 
+// A transparent picture shown over the whole of a view; what it leaves transparent shows the view.
 class OverlayWindow {
 public:
-  // An overlay over global bounds, kept above owner (the document window it belongs to).
-  OverlayWindow(const VRect& bounds, TWindow* owner);
+  // An overlay over the owner view's extent, following its size.
+  explicit OverlayWindow(TView& owner);
   ~OverlayWindow();
   OverlayWindow(const OverlayWindow&) = delete;
   OverlayWindow& operator=(const OverlayWindow&) = delete;
 
-  const VRect& GetBounds() const { return fBounds; }
-  void SetBounds(const VRect& bounds);
-  TWindow* GetOwner() const { return fOwner; }
+  TView& GetOwner() const { return fOwner; }
+  // The owner view's extent.
+  VRect GetBounds() const;
   bool IsShown() const { return fShown; }
   void Show(bool state);
+  // Keeps the overlay above the views the owner holds.
   void BringToFront();
 
-  // Starts a new picture: the overlay is emptied and the port draws into it, in overlay coordinates.
-  // Null without a window system.
+  // Starts a new picture: the overlay is emptied and the port draws into it, in view coordinates.
+  // Null when the owner view has no window on screen.
   Port* BeginDrawing();
   // Shows the picture drawn since BeginDrawing.
   void EndDrawing();
@@ -38,8 +40,7 @@ public:
   OverlayPeer* GetPeer() const { return fPeer.get(); }
 
 private:
-  VRect fBounds;
-  TWindow* fOwner;
+  TView& fOwner;
   bool fShown = true;
   std::unique_ptr<OverlayPeer> fPeer;
 };

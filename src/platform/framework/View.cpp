@@ -6,14 +6,27 @@
 #include "platform/framework/ViewDescription.h"
 #include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
+#include "platform/graphics/Port.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace platform {
 
 namespace {
 
 TView* gFocusedView = nullptr;
+int gPaintDepth = 0;
+std::deque<std::function<void()>> gAfterPaint;
+
+VRect UnionOf(const VRect& a, const VRect& b)
+{
+  if (a.IsEmpty())
+    return b;
+  if (b.IsEmpty())
+    return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom), std::max(a.right, b.right)};
+}
 
 SizeDeterminer DeterminerFromWord(const std::string& word)
 {
@@ -51,7 +64,9 @@ TView::TView(const TView& other)
       fShown(other.fShown),
       fEnabled(other.fEnabled),
       fDraggable(other.fDraggable),
-      fDroppable(other.fDroppable)
+      fDroppable(other.fDroppable),
+      fBacked(other.fBacked),
+      fInvalidArea(other.fBacked ? GetExtent() : VRect{})
 {
 }
 
@@ -261,14 +276,62 @@ void TView::Draw(Port&, const VRect&) {}
 
 void TView::InvalidateRect(const VRect& area)
 {
+  if (fBacked)
+    fInvalidArea = UnionOf(fInvalidArea, area.Intersection(GetExtent()));
   if (fPeer != nullptr)
     fPeer->Invalidate(area);
 }
 
 void TView::Update()
 {
-  if (fPeer != nullptr)
+  if (fBacked)
+    DrawBackingImage();
+  else if (fPeer != nullptr)
     fPeer->UpdateNow();
+}
+
+void TView::SetBackingImage(bool state)
+{
+  fBacked = state;
+  fBackingImage.reset();
+  fInvalidArea = state ? GetExtent() : VRect{};
+}
+
+OffscreenImage* TView::GetBackingImage()
+{
+  if (!fBacked)
+    return nullptr;
+  const double ratio = ScreenPixelRatio();
+  if (fBackingImage != nullptr && fBackingImage->Width() == fSize.h && fBackingImage->Height() == fSize.v
+      && fBackingImage->PixelRatio() == ratio)
+    return fBackingImage.get();
+  fBackingImage = CreateOffscreenImage(fSize.h, fSize.v, false, ratio);
+  fInvalidArea = GetExtent();
+  if (fBackingImage != nullptr)
+    fBackingImage->GetPort().SetFlushHandler([this] { FlushBackingImage(); });
+  return fBackingImage.get();
+}
+
+void TView::DrawBackingImage()
+{
+  OffscreenImage* image = GetBackingImage();
+  if (image == nullptr || fInvalidArea.IsEmpty())
+    return;
+  const VRect area = fInvalidArea;
+  fInvalidArea = {};
+  Port& port = image->GetPort();
+  port.Save();
+  port.ClipToRect({static_cast<double>(area.left), static_cast<double>(area.top), static_cast<double>(area.right),
+                   static_cast<double>(area.bottom)});
+  Draw(port, area);
+  port.Restore();
+  FlushBackingImage();
+}
+
+void TView::FlushBackingImage()
+{
+  if (fPeer != nullptr && fBackingImage != nullptr)
+    fPeer->ShowBackingImage();
 }
 
 bool TView::Focus()
@@ -402,6 +465,41 @@ void TView::ForgetPeers()
   for (auto& sub : fSubViews)
     sub->ForgetPeers();
   fPeer.reset();
+}
+
+PaintScope::PaintScope()
+{
+  ++gPaintDepth;
+}
+
+PaintScope::~PaintScope()
+{
+  if (--gPaintDepth > 0)
+    return;
+  // Work run here may itself defer more work; it runs in this same round. A window system hands it
+  // to its loop, so that it never runs inside the toolkit's own paint handling.
+  WindowSystem* system = WindowSystem::Get();
+  while (!gAfterPaint.empty()) {
+    std::function<void()> work = std::move(gAfterPaint.front());
+    gAfterPaint.pop_front();
+    if (system != nullptr)
+      system->RunSoon(std::move(work));
+    else
+      work();
+  }
+}
+
+bool PaintScope::IsPainting()
+{
+  return gPaintDepth > 0;
+}
+
+void RunOutsidePaint(std::function<void()> work)
+{
+  if (gPaintDepth > 0)
+    gAfterPaint.push_back(std::move(work));
+  else
+    work();
 }
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 
 #include "platform/framework/EventHandler.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+class OffscreenImage;
 class Port;
 class TWindow;
 class TDocument;
@@ -86,6 +88,21 @@ public:
   virtual void Update();
   // Makes the view the one drawn into outside an update.
   virtual bool Focus();
+
+  // Backing image. A view that keeps one (a drawing view) is drawn into its image, and may be drawn
+  // into at any time, not only while the window system paints: what is invalidated is drawn into the
+  // image soon after (or at Update), and a flush shows the image on screen.
+  void SetBackingImage(bool state);
+  bool HasBackingImage() const { return fBacked; }
+  // The image at the view's size and the screen's pixel ratio, made again (and wholly invalid) when
+  // either changed; its port's flush shows it. Null without a backing image or a graphics backend.
+  OffscreenImage* GetBackingImage();
+  // Draws the invalid area into the backing image, then shows the image.
+  void DrawBackingImage();
+  // Shows the backing image on screen: at once, or when the paint in progress ends.
+  void FlushBackingImage();
+  // The area invalidated and not yet drawn into the backing image (empty when none).
+  const VRect& GetInvalidArea() const { return fInvalidArea; }
   bool IsFocused() const;
   static TView* GetFocusedView();
 
@@ -150,7 +167,25 @@ private:
   bool fEnabled = true;
   bool fDraggable = false;
   bool fDroppable = false;
+  bool fBacked = false;
+  std::unique_ptr<OffscreenImage> fBackingImage;
+  VRect fInvalidArea;
   std::unique_ptr<ViewPeer> fPeer;
 };
+
+// Marks a paint of the window system in progress, for as long as it lives.
+class PaintScope {
+public:
+  PaintScope();
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  static bool IsPainting();
+};
+
+// Runs work that must not run inside a paint (changing another widget, such as the status line, from
+// inside a paint is a misuse the window system warns about): at once outside a paint, else in order
+// when the outermost paint ends.
+void RunOutsidePaint(std::function<void()> work);
 
 }  // namespace platform

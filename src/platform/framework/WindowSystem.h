@@ -34,6 +34,8 @@ public:
   virtual void Invalidate(const VRect& area) = 0;
   // Draws what is invalid now.
   virtual void UpdateNow() = 0;
+  // Shows the view's backing image: at once, or when the paint in progress ends.
+  virtual void ShowBackingImage() = 0;
   // Draws the platform's standard look of the view's kind (a button, a check box ...), during Draw.
   virtual void DrawNative(Port& port, const VRect& area) = 0;
   // Draws one row of a text list in the standard look, during Draw.
@@ -51,14 +53,14 @@ public:
   virtual VRect GetStructureFrame() const = 0;
 };
 
-// The native counterpart of the transparent overlay window.
+// The native counterpart of the transparent overlay of a view.
 class OverlayPeer {
 public:
   virtual ~OverlayPeer() = default;
-  virtual void BoundsChanged() = 0;
   virtual void ShownChanged() = 0;
   virtual void BringToFront() = 0;
-  // Empties the picture and answers a port that draws into it (overlay coordinates).
+  // Empties the picture and answers a port that draws into it (view coordinates); null when the
+  // owner view has no native peer.
   virtual Port* BeginDrawing() = 0;
   // Shows the picture drawn since BeginDrawing.
   virtual void EndDrawing() = 0;
@@ -75,6 +77,7 @@ public:
 
   virtual std::unique_ptr<WindowPeer> MakeWindowPeer(TWindow& window) = 0;
   virtual std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent) = 0;
+  // The overlay's peer, a layer of its owner view's peer.
   virtual std::unique_ptr<OverlayPeer> MakeOverlayPeer(OverlayWindow& overlay) = 0;
 
   // Runs the event loop until QuitEventLoop.
@@ -84,6 +87,8 @@ public:
   virtual void RunNestedLoop(const std::function<bool()>& done) = 0;
   // Something was posted: the loop must come round to the dispatcher soon.
   virtual void WakeUp() = 0;
+  // Runs work from the event loop soon, after the event being handled (a paint) has ended.
+  virtual void RunSoon(std::function<void()> work) = 0;
   // Takes pending keyboard input into the key map without dispatching it.
   virtual void PollInput() = 0;
   // Starts the idle timer: tick() is called 60 times a second from the loop.

@@ -1,42 +1,50 @@
-// The overlay window of the cross-hair on Qt.
+// The overlay of the cross-hair on Qt.
 #include "platform/qt/QtOverlay.h"
 
 #include "platform/framework/Overlay.h"
+#include "platform/framework/View.h"
 #include "platform/qt/PainterPort.h"
 #include "platform/qt/QtPeers.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace platform::qt {
 
-// Shows the overlay's picture over a transparent background.
+// Shows the overlay's picture over its parent, the owner view's widget, and follows its size.
 class OverlayWidget : public QWidget {
 public:
-  explicit OverlayWidget(const QtOverlayPeer& peer)
-      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
-                             | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-        fPeer(peer)
+  OverlayWidget(QtOverlayPeer& peer, QWidget* parent) : QWidget(parent), fPeer(peer)
   {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(parent->rect());
+    parent->installEventFilter(this);
   }
 
 protected:
   void paintEvent(QPaintEvent*) override
   {
+    // Source-over: the transparent parts leave the view's pixels as they are.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), fPeer.GetPicture());
   }
 
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == parent() && event->type() == QEvent::Resize)
+      setGeometry(parentWidget()->rect());
+    return false;
+  }
+
 private:
-  const QtOverlayPeer& fPeer;
+  QtOverlayPeer& fPeer;
 };
 
-QtOverlayPeer::QtOverlayPeer(OverlayWindow& overlay) : fOverlay(overlay), fWidget(new OverlayWidget(*this))
+QtOverlayPeer::QtOverlayPeer(OverlayWindow& overlay) : fOverlay(overlay)
 {
-  BoundsChanged();
   ShownChanged();
 }
 
@@ -44,37 +52,52 @@ QtOverlayPeer::~QtOverlayPeer()
 {
   fPort.reset();
   fPainter.reset();
-  delete fWidget;
+  delete fWidget.data();
 }
 
-void QtOverlayPeer::BoundsChanged()
+QWidget* QtOverlayPeer::GetWidget()
 {
-  const VRect& bounds = fOverlay.GetBounds();
-  fWidget->setGeometry(ToQRect(bounds));
+  if (fWidget.isNull()) {
+    if (ViewWidget* parent = WidgetOf(fOverlay.GetOwner())) {
+      fWidget = new OverlayWidget(*this, parent);
+      fWidget->setVisible(fOverlay.IsShown());
+      fWidget->raise();
+    }
+  }
+  return fWidget.data();
+}
+
+void QtOverlayPeer::FollowOwner()
+{
+  const VRect bounds = fOverlay.GetBounds();
   // At the screen's pixel ratio, so that the cross-hair stays sharp on scaled screens.
   const double ratio = fWidget->devicePixelRatioF();
   const QSizeF size(std::max(1, bounds.Width()), std::max(1, bounds.Height()));
   if (fPicture.deviceIndependentSize() != size || fPicture.devicePixelRatio() != ratio) {
     fPicture = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     fPicture.setDevicePixelRatio(ratio);
-    fPicture.fill(Qt::transparent);
   }
 }
 
 void QtOverlayPeer::ShownChanged()
 {
-  fWidget->setVisible(fOverlay.IsShown());
+  if (QWidget* widget = GetWidget())
+    widget->setVisible(fOverlay.IsShown());
 }
 
 void QtOverlayPeer::BringToFront()
 {
-  fWidget->raise();
+  if (QWidget* widget = GetWidget())
+    widget->raise();
 }
 
 Port* QtOverlayPeer::BeginDrawing()
 {
   fPort.reset();
   fPainter.reset();
+  if (GetWidget() == nullptr)
+    return nullptr;
+  FollowOwner();
   fPicture.fill(Qt::transparent);
   fPainter = std::make_unique<QPainter>(&fPicture);
   fPort = std::make_unique<PainterPort>(fPainter.get());
@@ -85,7 +108,8 @@ void QtOverlayPeer::EndDrawing()
 {
   fPort.reset();
   fPainter.reset();
-  fWidget->update();
+  if (!fWidget.isNull())
+    fWidget->update();
 }
 
 }  // namespace platform::qt

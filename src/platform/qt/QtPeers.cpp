@@ -30,9 +30,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -254,7 +256,12 @@ void ViewWidget::paintEvent(QPaintEvent* event)
 {
   if (fView == nullptr)
     return;
+  const PaintScope scope;
   QPainter painter(this);
+  if (fView->HasBackingImage()) {
+    PaintBackingImage(painter, event->rect());
+    return;
+  }
   if (dynamic_cast<TWindow*>(fView) != nullptr)
     painter.fillRect(rect(), palette().window());
   else if (dynamic_cast<TTextListView*>(fView) != nullptr)
@@ -267,6 +274,46 @@ void ViewWidget::paintEvent(QPaintEvent* event)
   else
     view->Draw(port, FromQRect(event->rect()));
   fPainter = nullptr;
+}
+
+void ViewWidget::PaintBackingImage(QPainter& painter, const QRect& area)
+{
+  OffscreenImage* image = fView->GetBackingImage();
+  if (!fView->GetInvalidArea().IsEmpty())
+    ScheduleBackingDraw();
+  const QImage* picture = image != nullptr ? ImageOf(*image) : nullptr;
+  if (picture == nullptr) {
+    painter.fillRect(area, Qt::white);
+    return;
+  }
+  painter.drawImage(area, *picture, QRectF(area.topLeft() * picture->devicePixelRatio(),
+                                           area.size() * picture->devicePixelRatio()));
+}
+
+void ViewWidget::ScheduleBackingDraw()
+{
+  if (fBackingDrawScheduled)
+    return;
+  fBackingDrawScheduled = true;
+  // Outside the paint, so that the drawing's flushes reach the screen while it goes on.
+  QTimer::singleShot(0, this, [this] {
+    fBackingDrawScheduled = false;
+    TView* view = fView;
+    if (view == nullptr)
+      return;
+    if (gApplication != nullptr)
+      gApplication->RunProtected([view] { view->DrawBackingImage(); });
+    else
+      view->DrawBackingImage();
+  });
+}
+
+void ViewWidget::ShowBackingImage()
+{
+  if (PaintScope::IsPainting())
+    update();
+  else
+    repaint();
 }
 
 void ViewWidget::SendMouse(QMouseEvent& event, int kind)
@@ -528,14 +575,31 @@ void QtPeer<Peer>::EnabledChanged()
 template <class Peer>
 void QtPeer<Peer>::StateChanged()
 {
-  fWidget->SyncFromView();
-  fWidget->update();
+  // Changing a native control while a paint is in progress (the status line written from inside a
+  // drawing) is a misuse the toolkit warns about: the control follows once the paint has ended.
+  QPointer<ViewWidget> widget(fWidget);
+  RunOutsidePaint([widget] {
+    if (widget.isNull())
+      return;
+    widget->SyncFromView();
+    widget->update();
+  });
 }
 
 template <class Peer>
 void QtPeer<Peer>::Invalidate(const VRect& area)
 {
-  fWidget->update(ToQRect(area));
+  TView* view = fWidget->GetView();
+  if (view != nullptr && view->HasBackingImage())
+    fWidget->ScheduleBackingDraw();
+  else
+    fWidget->update(ToQRect(area));
+}
+
+template <class Peer>
+void QtPeer<Peer>::ShowBackingImage()
+{
+  fWidget->ShowBackingImage();
 }
 
 template <class Peer>

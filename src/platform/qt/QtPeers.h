@@ -39,6 +39,10 @@ public:
   // The painter of the paint event in progress (null outside it).
   QPainter* GetPainter() const { return fPainter; }
   TWindow* GetViewWindow() const;
+  // A view with a backing image: draws the invalid area into it soon, outside any paint.
+  void ScheduleBackingDraw();
+  // Shows the backing image now, or after the paint in progress.
+  void ShowBackingImage();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,9 +56,11 @@ protected:
 
 private:
   void SendMouse(QMouseEvent& event, int kind);
+  void PaintBackingImage(QPainter& painter, const QRect& area);
 
   TView* fView;
   QPainter* fPainter = nullptr;
+  bool fBackingDrawScheduled = false;
 };
 
 // A text field's widget: a line edit (or a plain text edit for multi-line views) filling it.
@@ -114,6 +120,7 @@ public:
   void StateChanged() override;
   void Invalidate(const VRect& area) override;
   void UpdateNow() override;
+  void ShowBackingImage() override;
   void DrawNative(Port& port, const VRect& area) override;
   void DrawListRow(Port& port, const VRect& rowRect, const std::string& text, bool highlighted) override;
   void TakeKeyboardFocus() override;

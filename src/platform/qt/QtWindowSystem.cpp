@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 
 namespace platform::qt {
 
@@ -217,6 +218,16 @@ void QtWindowSystem::RunNestedLoop(const std::function<bool()>& done)
 {
   while (!done())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtWindowSystem::RunSoon(std::function<void()> work)
+{
+  QTimer::singleShot(0, qApp, [work = std::move(work)] {
+    if (gApplication != nullptr)
+      gApplication->RunProtected(work);
+    else
+      work();
+  });
 }
 
 void QtWindowSystem::WakeUp()

@@ -42,6 +42,7 @@ public:
   void QuitEventLoop() override;
   void RunNestedLoop(const std::function<bool()>& done) override;
   void WakeUp() override;
+  void RunSoon(std::function<void()> work) override;
   void PollInput() override;
   void StartIdleTimer(std::function<void()> tick) override;
   void StopIdleTimer() override;

@@ -50,4 +50,9 @@ std::filesystem::path DataFolder()
   return Created(XdgFolder("XDG_DATA_HOME", ".local/share") / "KuV");
 }
 
+std::filesystem::path CacheFolder()
+{
+  return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
 }  // namespace platform

@@ -16,4 +16,7 @@ std::filesystem::path PreferencesSubFolder();
 // import logs): $XDG_DATA_HOME/KuV, else ~/.local/share/KuV, created when missing.
 std::filesystem::path DataFolder();
 
+// The user's cache folder: $XDG_CACHE_HOME, else ~/.cache (not created here).
+std::filesystem::path CacheFolder();
+
 }  // namespace platform
