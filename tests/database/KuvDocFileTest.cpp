@@ -304,6 +304,8 @@ TEST_F(KuvDocFileTest, EveryPrefixOfEveryFixtureFailsCleanly)
   ASSERT_EQ(prefs.InitPreference(nullptr), 0);
   services.prefs = &prefs;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KUV_FIXTURES_DIR) / "kuvdoc")) {
+    if (entry.path().extension() != ".hex")
+      continue;
     const Bytes whole = HexFixture("kuvdoc/" + entry.path().filename().string());
     for (std::size_t n = 0; n < whole.size(); ++n) {
       BaseDD base;
