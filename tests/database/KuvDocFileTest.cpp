@@ -297,6 +297,18 @@ TEST_F(KuvDocFileTest, FileWithoutFiniEndsWithEndOfFile)
   EXPECT_EQ(Open(HexFixture("kuvdoc/no-fini.hex"), base_), platform::kFileEndOfFile);
 }
 
+TEST_F(KuvDocFileTest, InputsThatOnceCrashedOpenCleanly)
+{
+  RecordingServices services;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KUV_FIXTURES_DIR) / "kuvdoc")) {
+    if (!entry.path().filename().string().starts_with("crash-"))
+      continue;
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr), 0);
+    Open(HexFixture("kuvdoc/" + entry.path().filename().string()), base, kDoc);
+  }
+}
+
 TEST_F(KuvDocFileTest, EveryPrefixOfEveryFixtureFailsCleanly)
 {
   RecordingServices services;
