@@ -660,7 +660,8 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
     return err;
   if (length < 4)
     return platform::kFileEndOfFile;
-  if (ReserveRecordRoom(std::uint32_t(length)) != 0)
+  // Records are larger in memory than on disk: twice the chunk is room for most documents at once.
+  if (ReserveRecordRoom(std::uint32_t(std::min<std::int64_t>(2 * std::int64_t(length), INT32_MAX))) != 0)
     return kNoRoom;
   std::int32_t count = 0;
   if (std::int16_t err = file->Read(&count); err != 0)
@@ -670,19 +671,21 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
 
   std::int16_t result = 0;
   std::uint64_t stamp = fNOFonc;
+  // Each record starts where the one before ended; only a kind's own read needs the stream asked.
+  std::int32_t recordEnd = end - length + 4;
   for (std::int32_t i = 0; i < count && result == 0; ++i) {
-    std::int32_t type = 0, size = 0, memory = 0, start = 0;
+    std::int32_t type = 0, size = 0, memory = 0;
     result = file->Read(&type);
     result |= file->Read(&size);
-    result |= file->GetDataMark(start);
     result |= file->Read(&memory);
     if (result != 0)
       break;
+    const std::int32_t start = recordEnd + 8;
     if (size < 4 || size > end - start) {
       result = platform::kFileEndOfFile;
       break;
     }
-    const std::int32_t recordEnd = start + size;
+    recordEnd = start + size;
     // The stored in-memory size describes another program's layout: the room is the kind's own
     // object and at most the record's bytes for its history.
     const ElemKind* kind = FindElemKind(std::uint32_t(type));
@@ -698,12 +701,14 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
     }
     std::int16_t read = InitElem(place, std::uint32_t(type), file, room);
     ElemBase* e = static_cast<ElemBase*>(place);
-    std::int32_t mark = 0;
-    if (read == 0 && (file->GetDataMark(mark) != 0 || mark > recordEnd))
+    std::int32_t mark = -1;
+    if (file->GetDataMark(mark) != 0)
+      mark = -1;
+    if (read == 0 && (mark < 0 || mark > recordEnd))
       read = platform::kFileBadParameter;
     if (read != 0)
       e = MakePlaceholder(place, e, this);
-    if ((result = file->SetDataMark(recordEnd, platform::kFromStart)) != 0) {
+    if (mark != recordEnd && (result = file->SetDataMark(recordEnd, platform::kFromStart)) != 0) {
       e->~ElemBase();
       break;
     }
