@@ -5,6 +5,7 @@
 #include "database/Historique.h"
 #include "database/KuvDocFile.h"
 #include "database/Preference.h"
+#include "database/ViewParams.h"
 #include "database/DocumentDoubles.h"
 #include "database/HexFixture.h"
 #include "drawing/ColorMaps.h"
@@ -99,6 +100,20 @@ protected:
   BaseDD base_;
 };
 
+// With the document services registered and the document's settings in the settings chunk.
+class KuvDocFileSettingsTest : public KuvDocFileTest {
+protected:
+  void SetUp() override
+  {
+    KuvDocFileTest::SetUp();
+    ASSERT_EQ(prefs_.InitPreference(nullptr), 0);
+    services_.prefs = &prefs_;
+  }
+
+  RecordingServices services_;
+  PreferenceDoc prefs_;
+};
+
 // Offsets in the hand-made element fixtures: header 32, 'KF01' chunk 156, then 'DATA' and its count.
 constexpr std::size_t kData = 188;
 constexpr std::size_t kFirstRecord = kData + 12;
@@ -109,17 +124,12 @@ constexpr std::size_t kSecondRecord = kFirstRecord + 84;
 
 TEST_F(KuvDocFileTest, EmptyBaseReadsToNoElements)
 {
-  base_.GetElem(1);
   EXPECT_EQ(Open(HexFixture("kuvdoc/empty-base.hex"), base_), 0);
   EXPECT_EQ(base_.GetNbElem(), 0u);
 }
 
-TEST_F(KuvDocFileTest, WrittenEmptyBaseHasTheStoredForms)
+TEST_F(KuvDocFileSettingsTest, WrittenEmptyBaseHasTheStoredForms)
 {
-  RecordingServices services;
-  PreferenceDoc prefs;
-  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  services.prefs = &prefs;
   const Bytes b = Save(base_);
 
   const Bytes header = {0x31, 0x30, 0x46, 0x4B, 0x31, 0x56, 0x55, 0x4B, 0x41, 0x54, 0x41, 0x44, 0x31, 0x30, 0x30, 0x30,
@@ -195,12 +205,8 @@ TEST_F(KuvDocFileTest, GroupsJunctionsAndActionsReadWithTheirHistories)
   EXPECT_EQ(base_.GetLastUndoFonc(), 6u);
 }
 
-TEST_F(KuvDocFileTest, SaveOpenSaveGivesTheSameBytes)
+TEST_F(KuvDocFileSettingsTest, SaveOpenSaveGivesTheSameBytes)
 {
-  RecordingServices services;
-  PreferenceDoc prefs;
-  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  services.prefs = &prefs;
   for (const char* name : {"kuvdoc/groups-junctions-actions.hex", "kuvdoc/empty-base.hex",
                            "kuvdoc/settings-other-length.hex", "kuvdoc/prm2-version2.hex"}) {
     BaseDD first;
@@ -214,12 +220,8 @@ TEST_F(KuvDocFileTest, SaveOpenSaveGivesTheSameBytes)
   }
 }
 
-TEST_F(KuvDocFileTest, SizesEqualTheBytesWritten)
+TEST_F(KuvDocFileSettingsTest, SizesEqualTheBytesWritten)
 {
-  RecordingServices services;
-  PreferenceDoc prefs;
-  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  services.prefs = &prefs;
   ASSERT_EQ(Open(HexFixture("kuvdoc/groups-junctions-actions.hex"), base_), 0);
   const Bytes b = Save(base_);
   std::int32_t annex = 0, lists = 0, data = 0;
@@ -271,15 +273,11 @@ TEST_F(KuvDocFileTest, Version2SettingsColoursArePaletteIndexes)
   EXPECT_EQ(base_.GetCouleurImposee(), Index2BColor(3));
 }
 
-TEST_F(KuvDocFileTest, SettingsOfAnotherLengthLeaveTheDocumentSettings)
+TEST_F(KuvDocFileSettingsTest, SettingsOfAnotherLengthLeaveTheDocumentSettings)
 {
-  RecordingServices services;
-  PreferenceDoc prefs;
-  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  services.prefs = &prefs;
-  prefs.fEchelleNumerateur = 7;
+  prefs_.fTriParam->fLayerOrder = 7;
   ASSERT_EQ(Open(HexFixture("kuvdoc/settings-other-length.hex"), base_, kDoc), 0);
-  EXPECT_EQ(prefs.fEchelleNumerateur, 7);
+  EXPECT_EQ(prefs_.fTriParam->fLayerOrder, 7);
   const AnnexParam& a = base_.GetAnnexParam();
   EXPECT_EQ(a.fOutil, 31000);
   EXPECT_EQ(a.fIndexPhoto, 2);
@@ -289,7 +287,7 @@ TEST_F(KuvDocFileTest, SettingsOfAnotherLengthLeaveTheDocumentSettings)
   EXPECT_EQ(a.fReserve3, 100.0);
   EXPECT_EQ(a.fPhoto.fDenominator, 50);
   EXPECT_EQ(a.fNormalePlan.z, 1.0);
-  EXPECT_TRUE(services.alerts.empty());
+  EXPECT_TRUE(services_.alerts.empty());
 }
 
 TEST_F(KuvDocFileTest, FileWithoutFiniEndsWithEndOfFile)
@@ -309,12 +307,8 @@ TEST_F(KuvDocFileTest, InputsThatOnceCrashedOpenCleanly)
   }
 }
 
-TEST_F(KuvDocFileTest, EveryPrefixOfEveryFixtureFailsCleanly)
+TEST_F(KuvDocFileSettingsTest, EveryPrefixOfEveryFixtureFailsCleanly)
 {
-  RecordingServices services;
-  PreferenceDoc prefs;
-  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
-  services.prefs = &prefs;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KUV_FIXTURES_DIR) / "kuvdoc")) {
     if (entry.path().extension() != ".hex")
       continue;
