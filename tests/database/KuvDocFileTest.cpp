@@ -290,6 +290,33 @@ TEST_F(KuvDocFileSettingsTest, SettingsOfAnotherLengthLeaveTheDocumentSettings)
   EXPECT_TRUE(services_.alerts.empty());
 }
 
+TEST_F(KuvDocFileSettingsTest, SettingsChunkCarriesTheDocumentSettings)
+{
+  prefs_.fTriParam->fLayerOrder = 9;
+  base_.GetAnnexParam().fOutil = 31001;
+  const Bytes saved = Save(base_);
+  prefs_.fTriParam->fLayerOrder = 1;
+  BaseDD opened;
+  ASSERT_EQ(opened.IBaseDD(nullptr), 0);
+  ASSERT_EQ(Open(saved, opened, kDoc), 0);
+  EXPECT_EQ(prefs_.fTriParam->fLayerOrder, 9);
+  EXPECT_EQ(opened.GetAnnexParam().fOutil, 31001);
+}
+
+TEST_F(KuvDocFileSettingsTest, DamagedSettingsChunkIsPassedWithOneAlert)
+{
+  // The settings length (at 188 + 8 + 90 + 72 + 52) claims more than the chunk holds.
+  Bytes b = HexFixture("kuvdoc/settings-other-length.hex");
+  PutWord(b, 188 + 8 + 90 + 72 + 52, 0x7FFFFFFF);
+  // An unknown chunk after it shows no second alert.
+  const Bytes unknown = {'X', 'T', 'R', 'A', 0, 0, 0, 0};
+  b.insert(b.end() - 16, unknown.begin(), unknown.end());
+  ASSERT_EQ(Open(b, base_, kDoc), 0);
+  EXPECT_EQ(services_.alerts, std::vector<std::uint32_t>{kMsgChunkInconnu});
+  // Nothing of the damaged chunk is taken.
+  EXPECT_EQ(base_.GetAnnexParam().fOutil, 0);
+}
+
 TEST_F(KuvDocFileTest, FileWithoutFiniEndsWithEndOfFile)
 {
   EXPECT_EQ(Open(HexFixture("kuvdoc/no-fini.hex"), base_), platform::kFileEndOfFile);
