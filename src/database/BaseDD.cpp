@@ -13,6 +13,8 @@ BaseDD::~BaseDD()
   Unlock();
   Vider();
   delete fCalques;
+  for (Liste* list : fSousListes)
+    delete list;
 }
 
 std::int16_t BaseDD::IBaseDD(void* owner)

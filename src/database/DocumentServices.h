@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class EnvListe;
+class BaseDD;
 class Photo;
 class PreferenceDoc;
 class TDessin;
@@ -30,12 +31,18 @@ public:
   virtual void PostAlerteCommand(TKuvDoc* doc, std::uint32_t n) = 0;
   // Records the named drawing the document shows now.
   virtual void SetCurrentDrawing(TKuvDoc* doc, std::uint32_t id) = 0;
+  // The document's element database; null when the shell does not tell.
+  virtual BaseDD* GetBase(TKuvDoc*) { return nullptr; }
+  // The command number of the document's active tool, 0 for none.
+  virtual std::uint32_t GetActiveToolCommand(TKuvDoc*) { return 0; }
 
   // Drawing.
   // The index (0 to 6) of the drawing's current saved view, and a copy of that camera.
   virtual std::uint32_t GetIndexPhoto(TDessin* drawing) = 0;
   virtual void GetCurrentPhoto(TDessin* drawing, Photo* camera) = 0;
   virtual void SetPlanTravail(TDessin* drawing, XPoint3& origin, XVecteur3& normal) = 0;
+  // The drawing's working plane; left as given when the shell does not tell.
+  virtual void GetPlanTravail(TDessin*, XPoint3&, XVecteur3&) {}
   // The drawing's 2-D origin and its scale numerator / denominator; 1 (nothing changed) when refused.
   virtual std::int16_t SetScale(TDessin* drawing, XPoint2* origin, std::int32_t numerator, std::int32_t denominator,
                                 std::uint8_t redraw) = 0;

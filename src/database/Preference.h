@@ -60,6 +60,16 @@ std::int16_t InitGlobals();
 
 // The expected header of the application preference file.
 extern const FileHead gPrefUserAppHead;
+// The expected header of the document preference files.
+extern const FileHead gPrefUserDocHead;
+
+// The preference files, as colon paths in the user's preferences folder, and the folder they share.
+extern const char PreferenceFolder[];
+extern const char PreferenceAppFile[];
+extern const char PreferenceDocFile[];
+extern const char PreferenceDocLayoutFile[];
+// Hands a document's preferences to the document a hidden-line result opens in.
+extern const char PreferenceTempFile[];
 
 // A read of the application preferences that did not find what the file must hold.
 inline constexpr std::int16_t kPrefFichierInvalide = -1;
@@ -126,6 +136,12 @@ public:
   // something is missing, foreign or unreadable, every field then staying as it was. On success the
   // import, exchange and unit records are new objects: earlier pointers to them are stale.
   std::int16_t Read(TKuvFile* file);
+
+  // Launch step: gPref from the application preference file, or the defaults when the file is
+  // missing, foreign or damaged; 0, -1 when gPref cannot be made, or the code of InitPreference.
+  static std::int16_t InitGlobalsPrefsKuv();
+  // Quit step: writes gPref to its file (a failed write keeps the previous file) and frees it; 0.
+  static std::int16_t ReleaseGlobalsPrefsKuv();
 
   EULong fCouleurPlanTravail;
   EULong fCouleurSelection;
@@ -203,6 +219,19 @@ public:
   std::int16_t WriteParam(TKuvFile* file);
   std::int16_t ReadParam(TKuvFile* file);
   void DoNeedDiskSpaceParam(std::int32_t& total);
+
+  // The document preference file: header, settings, 'LSTP', the database's style lists, 'FINI'.
+  std::int16_t Write(TKuvFile* file);
+  // Reads that file over this record and the style lists into the document's database: 0, -1 for
+  // a foreign header, 1 when 'LSTP' or the final 'FINI' is missing, else the codes of what failed.
+  std::int16_t Read(TKuvFile* file);
+  // A new record for doc from the named file, or with the defaults when the file does not read
+  // whole; null only when no record can be made.
+  static PreferenceDoc* InitDocumentPrefs(TKuvDoc* doc, const char* name);
+  // Reads the named file over this record (what was read before a failure stays).
+  void RestoreDocumentPrefs(const char* name);
+  // Writes this record to the named file through a temporary file; 0, or the failure's code.
+  std::int16_t SaveDocumentPrefs(const char* name);
 
   // True for layer 1 and for the layer of any element parameter record: such a layer may not be
   // deleted.

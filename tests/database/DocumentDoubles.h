@@ -43,6 +43,7 @@ public:
   EnvListe* environments = nullptr;
   std::uint32_t drawingIndex = 0;
   Photo drawingCamera;
+  BaseDD* base = nullptr;
 
   // What was asked.
   std::vector<std::uint32_t> alerts;
@@ -58,6 +59,7 @@ public:
   EnvListe* GetEnvListe(TKuvDoc*) override { return environments; }
   void PostAlerteCommand(TKuvDoc*, std::uint32_t n) override { alerts.push_back(n); }
   void SetCurrentDrawing(TKuvDoc*, std::uint32_t id) override { currentDrawings.push_back(id); }
+  BaseDD* GetBase(TKuvDoc*) override { return base; }
 
   std::uint32_t GetIndexPhoto(TDessin*) override { return drawingIndex; }
   void GetCurrentPhoto(TDessin*, Photo* camera) override { *camera = drawingCamera; }

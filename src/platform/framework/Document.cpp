@@ -20,69 +20,10 @@ namespace platform {
 
 namespace {
 
-std::int16_t ErrorFromErrno(int error)
-{
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return kFileNotFound;
-    case ENOSPC:
-    case EDQUOT:
-      return kFileFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kFileNoPermission;
-    default:
-      return kFileIOError;
-  }
-}
-
-// Flushes a written file to the disk; a late write error (a full disk, a failing device) shows here.
-std::int16_t SyncFile(const std::filesystem::path& path)
-{
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return ErrorFromErrno(errno);
-  std::int16_t error = ::fsync(fd) == 0 ? kNoError : ErrorFromErrno(errno);
-  ::close(fd);
-  return error;
-}
-
-// The permissions a new file gets from the user's mask.
-std::filesystem::perms NewFilePermissions()
-{
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<std::filesystem::perms>(0666 & ~mask);
-}
-
 // A file's name as a title: names on disk are UTF-8, titles the program's single-byte text.
 std::string TitleOfFile(const std::filesystem::path& file)
 {
   return Utf8ToMacRoman(file.filename().string());
-}
-
-// Makes a new empty file beside target and answers its path.
-std::filesystem::path MakeTemporaryBeside(const std::filesystem::path& target)
-{
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0)
-    throw Failure(ErrorFromErrno(errno));
-  ::close(fd);
-  return std::filesystem::path(name.data());
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
 }
 
 }  // namespace
@@ -301,7 +242,9 @@ void TFileBasedDocument::SaveViaTemp(CommandNumber command, bool makingCopy, boo
   if (!ec && static_cast<std::uintmax_t>(std::max<std::int64_t>(0, dataBytes + resourceBytes)) > space.available)
     throw Failure(kFileFull);
 
-  const std::filesystem::path tempPath = MakeTemporaryBeside(target);
+  std::filesystem::path tempPath;
+  if (std::int16_t error = MakeTemporaryBeside(target, tempPath); error != kNoError)
+    throw Failure(error);
   auto discard = [&tempPath] {
     std::error_code ignored;
     std::filesystem::remove(tempPath, ignored);
@@ -321,23 +264,13 @@ void TFileBasedDocument::SaveViaTemp(CommandNumber command, bool makingCopy, boo
     throw;
   }
   std::int16_t closeError = temp->CloseFile();
-  std::int16_t syncError = SyncFile(tempPath);
-  std::int16_t error = writeError != kNoError ? writeError : closeError != kNoError ? closeError : syncError;
+  std::int16_t error = writeError != kNoError ? writeError : closeError;
   if (error != kNoError) {
     discard();
     throw Failure(error);
   }
-
-  std::filesystem::perms perms = NewFilePermissions();
-  if (copyFileInfo && std::filesystem::exists(target, ec))
-    perms = std::filesystem::status(target, ec).permissions();
-  std::filesystem::permissions(tempPath, perms, ec);
-  std::filesystem::rename(tempPath, target, ec);
-  if (ec) {
-    discard();
-    throw Failure(ErrorFromErrno(ec.value()));
-  }
-  SyncFolder(target.parent_path());
+  if (error = ReplaceWithTemporary(tempPath, target, copyFileInfo); error != kNoError)
+    throw Failure(error);
 }
 
 void TFileBasedDocument::DoRevert()

@@ -5,7 +5,9 @@
 #include <climits>
 #include <fcntl.h>
 #include <fstream>
+#include <string>
 #include <system_error>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,10 +252,77 @@ std::int16_t TFile::SetDataLength(std::int32_t length)
   return ::ftruncate(fDescriptor, length) == 0 ? 0 : CodeOfErrno(errno);
 }
 
+namespace {
+
+std::int16_t SyncFile(const std::filesystem::path& path)
+{
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return CodeOfErrno(errno);
+  std::int16_t error = ::fsync(fd) == 0 ? 0 : CodeOfErrno(errno);
+  ::close(fd);
+  return error;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// The permissions a new file gets from the user's mask.
+std::filesystem::perms NewFilePermissions()
+{
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<std::filesystem::perms>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::int16_t MakeTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary)
+{
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0)
+    return CodeOfErrno(errno);
+  ::close(fd);
+  temporary = std::filesystem::path(name.data());
+  return 0;
+}
+
+std::int16_t ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                  bool keepPermissions)
+{
+  std::error_code ec;
+  if (std::int16_t error = SyncFile(temporary); error != 0) {
+    std::filesystem::remove(temporary, ec);
+    return error;
+  }
+  std::filesystem::perms perms = NewFilePermissions();
+  if (keepPermissions && std::filesystem::exists(target, ec))
+    perms = std::filesystem::status(target, ec).permissions();
+  std::filesystem::permissions(temporary, perms, ec);
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::int16_t error = CodeOfErrno(ec.value());
+    std::filesystem::remove(temporary, ec);
+    return error;
+  }
+  SyncFolder(target.parent_path());
+  return 0;
+}
+
 std::int16_t ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes)
 {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
+  std::filesystem::path temporary;
+  if (std::int16_t error = MakeTemporaryBeside(file, temporary); error != 0)
+    return error;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -264,13 +333,7 @@ std::int16_t ReplaceFileContents(const std::filesystem::path& file, std::string_
       return kFileIOError;
     }
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return CodeOfErrno(ec.value());
-  }
-  return 0;
+  return ReplaceWithTemporary(temporary, file, true);
 }
 
 std::optional<std::filesystem::path> ColonPathToRelative(std::string_view colonPath)

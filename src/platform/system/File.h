@@ -82,6 +82,15 @@ private:
   bool fStationery;
 };
 
+// Makes a new empty file beside target (same folder, hidden name) for a save to write into; 0, or the
+// platform's file error.
+std::int16_t MakeTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
+// The last step of a save through a temporary file: flushes the written temporary to the disk, gives it
+// the target's permissions (keepPermissions, when the target exists) or those of a new file, and renames
+// it over target. On failure the temporary is removed and target is left as it was. 0, or the error.
+std::int16_t ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                                  bool keepPermissions);
+
 // Replaces file with bytes through a temporary file beside it renamed over it, so a failed write
 // never leaves a damaged file where a good one was. 0, or the platform's file error.
 std::int16_t ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);

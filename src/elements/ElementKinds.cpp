@@ -1,0 +1,22 @@
+// Registration of the element kinds of the elements layer with the native file reader.
+#include "elements/ElementKinds.h"
+
+#include "database/KuvDocFile.h"
+#include "elements/building/Raccord.h"
+
+#include <algorithm>
+
+void RegisterElementKinds()
+{
+  RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());
+  // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
+  RegisterElemKind(elemtype::kRaccordT,
+                   {[](void* place) -> ElemBase* { return new (place) RaccordT; },
+                    [](ElemBase* e, TKuvFile* file) {
+                      std::int16_t err = e->Read(file);
+                      if (err == 0)
+                        RaccordSelonDrapeau(static_cast<RaccordT*>(e));
+                      return err;
+                    },
+                    std::uint32_t(std::max(sizeof(RaccordT), sizeof(Raccord0)))});
+}

@@ -1,0 +1,196 @@
+// The preference files: first launch, foreign headers, short document files, failed list reads.
+#include "database/BaseDD.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
+#include "database/DocumentDoubles.h"
+#include "foundation/TKuvFile.h"
+#include "platform/system/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes FileBytes(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutBytes(const std::filesystem::path& path, const Bytes& b)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()),
+                                                                std::streamsize(b.size()));
+}
+
+std::uint32_t Word(const Bytes& b, std::size_t at)
+{
+  std::uint32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// Each test gets a preferences folder of its own, empty at the start.
+class PrefFilesTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fFolder = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "prefs" / info->name();
+    std::filesystem::remove_all(fFolder);
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    fPrevious = previous ? previous : "";
+    ::setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+  }
+  void TearDown() override
+  {
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+    ::setenv("XDG_CONFIG_HOME", fPrevious.c_str(), 1);
+  }
+
+  std::filesystem::path AppFile() const { return fFolder / "KuV" / "KuVUserApp.prf"; }
+  std::filesystem::path DocFile() const { return fFolder / "KuV" / "KuVUserDoc.prf"; }
+
+  std::filesystem::path fFolder;
+  std::string fPrevious;
+};
+
+TEST_F(PrefFilesTest, FirstLaunchKeepsTheDefaultsAndQuitWritesTheFile)
+{
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  ASSERT_NE(gPref, nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(fFolder / "KuV"));
+  EXPECT_EQ(gPref->fMuet, 0);
+  gPref->fMuet = 1;
+  EXPECT_EQ(PreferenceApp::ReleaseGlobalsPrefsKuv(), 0);
+  EXPECT_EQ(gPref, nullptr);
+
+  const Bytes b = FileBytes(AppFile());
+  ASSERT_GE(b.size(), 32u);
+  const std::uint32_t head[] = {'pref', 'KUV1', 'USRA', '0001', '2005', '0012', '0003', 0};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(Word(b, 4 * std::size_t(i)), head[i]) << i;
+  EXPECT_EQ(Word(b, b.size() - 4), std::uint32_t('FINI'));
+  // No temporary file stays behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fFolder / "KuV"), {}), 1);
+
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  EXPECT_EQ(gPref->fMuet, 1);
+}
+
+TEST_F(PrefFilesTest, ApplicationFileOfAnotherHeaderIsIgnoredEntirely)
+{
+  struct Case {
+    const char* what;
+    std::size_t at;
+    char byte;
+  };
+  // Words are stored little-endian: '2005' lies as "5002", '0003' as "3000".
+  const Case cases[] = {{"year 2004", 16, '4'}, {"kind USRD", 8, 'D'}, {"file type", 0, 'x'}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+    gPref->fMuet = 1;
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+    Bytes b = FileBytes(AppFile());
+    b[c.at] = std::uint8_t(c.byte);
+    PutBytes(AppFile(), b);
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0) << c.what;
+    EXPECT_EQ(gPref->fMuet, 0) << c.what;
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+  }
+}
+
+TEST_F(PrefFilesTest, DocumentFileHasHeaderSettingsListsAndEnd)
+{
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+  ASSERT_EQ(prefs.SaveDocumentPrefs(PreferenceDocFile), 0);
+  const Bytes b = FileBytes(DocFile());
+  const std::uint32_t head[] = {'pref', 'KUV1', 'USRD', '0001', '2001', '0007', '0018', 0};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(Word(b, 4 * std::size_t(i)), head[i]) << i;
+  std::int32_t settings = 0;
+  prefs.DoNeedDiskSpaceParam(settings);
+  ASSERT_EQ(b.size(), 32u + std::size_t(settings) + 12u);
+  EXPECT_EQ(Word(b, 32 + std::size_t(settings)), std::uint32_t('LSTP'));
+  EXPECT_EQ(Word(b, b.size() - 8), std::uint32_t('FINI'));
+  EXPECT_EQ(Word(b, b.size() - 4), std::uint32_t('FINI'));
+}
+
+TEST_F(PrefFilesTest, DocumentFileOneRecordShortGivesTheDefaults)
+{
+  PreferenceDoc saved;
+  ASSERT_EQ(saved.InitPreference(nullptr), 0);
+  saved.fTriParam->fLayerOrder = 3;
+  ASSERT_EQ(saved.SaveDocumentPrefs(PreferenceDocFile), 0);
+
+  std::unique_ptr<PreferenceDoc> whole(PreferenceDoc::InitDocumentPrefs(nullptr, PreferenceDocFile));
+  ASSERT_NE(whole, nullptr);
+  std::int32_t a = 0, b = 0;
+  whole->DoNeedDiskSpaceParam(a);
+  saved.DoNeedDiskSpaceParam(b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(whole->fTriParam->fLayerOrder, 3);
+
+  // The last record of the sequence is cut out.
+  std::int32_t settings = 0, last = 0;
+  saved.DoNeedDiskSpaceParam(settings);
+  saved.fTriParam->DoNeedDiskSpace(last);
+  Bytes bytes = FileBytes(DocFile());
+  bytes.erase(bytes.begin() + 32 + settings - last, bytes.begin() + 32 + settings);
+  PutBytes(DocFile(), bytes);
+  PreferenceDoc reread;
+  ASSERT_EQ(reread.InitPreference(nullptr), 0);
+  TKuvFile file('pref', 'KUV1');
+  ASSERT_EQ(file.SpecifyInPref(PreferenceDocFile), 0);
+  ASSERT_EQ(file.OpenDataFork(platform::kReadPermission), 0);
+  EXPECT_EQ(reread.Read(&file), 1);
+  file.CloseFile();
+
+  std::unique_ptr<PreferenceDoc> fresh(PreferenceDoc::InitDocumentPrefs(nullptr, PreferenceDocFile));
+  ASSERT_NE(fresh, nullptr);
+  PreferenceDoc defaults;
+  ASSERT_EQ(defaults.InitPreference(nullptr), 0);
+  EXPECT_EQ(fresh->fTriParam->fLayerOrder, defaults.fTriParam->fLayerOrder);
+  EXPECT_NE(defaults.fTriParam->fLayerOrder, 3);
+}
+
+TEST_F(PrefFilesTest, FailedListReadIsReported)
+{
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(nullptr), 0);
+  ASSERT_EQ(prefs.SaveDocumentPrefs(PreferenceDocFile), 0);
+  Bytes b = FileBytes(DocFile());
+  // After 'LSTP' a style chunk whose length runs past the end of the file.
+  const std::size_t lists = b.size() - 8;
+  const std::uint8_t chunk[] = {'1', 'X', 'T', 'S', 0x00, 0x10, 0, 0};
+  b.insert(b.begin() + std::ptrdiff_t(lists), std::begin(chunk), std::end(chunk));
+  PutBytes(DocFile(), b);
+  TKuvFile file('pref', 'KUV1');
+  ASSERT_EQ(file.SpecifyInPref(PreferenceDocFile), 0);
+  ASSERT_EQ(file.OpenDataFork(platform::kReadPermission), 0);
+  EXPECT_NE(prefs.Read(&file), 0);
+  file.CloseFile();
+}
+
+TEST_F(PrefFilesTest, TempPrefCarriesADocumentsSettingsToAnother)
+{
+  PreferenceDoc creator;
+  ASSERT_EQ(creator.InitPreference(nullptr), 0);
+  creator.fTriParam->fLayerOrder = 11;
+  creator.fTriParam->fDrawingOrder = 13;
+  ASSERT_EQ(creator.SaveDocumentPrefs(PreferenceTempFile), 0);
+  PreferenceDoc result;
+  ASSERT_EQ(result.InitPreference(nullptr), 0);
+  result.RestoreDocumentPrefs(PreferenceTempFile);
+  EXPECT_EQ(result.fTriParam->fLayerOrder, 11);
+  EXPECT_EQ(result.fTriParam->fDrawingOrder, 13);
+}
+
+}  // namespace
