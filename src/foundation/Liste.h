@@ -189,6 +189,8 @@ protected:
   // Offset of record id in the record block (id must be in range).
   std::uint32_t OffsetOf(std::uint32_t id);
   void DestroyRecords();
+  // Exchanges the offset tables, record blocks and data sizes of two lists that hold no lock.
+  void SwapRecords(Liste& other);
 
   Table fOffsets;
   TMemo* fRecords;
@@ -206,5 +208,4 @@ private:
   // block locked.
   ElemListe* RecordOfCell(void* cell);
   bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
-  void SwapRecords(Liste& other);
 };
