@@ -586,6 +586,8 @@ std::uint32_t Liste::Compacter()
     ElemListe* record = At(base, offset);
     std::uint32_t footprint = Footprint(record->taille);
     if (record->EstEffacable()) {
+      // Nothing has been packed over the record yet; what it owns goes with it.
+      record->~ElemListe();
       removed += footprint;
       StoreCell(cells, id, 0);
       continue;
