@@ -5,6 +5,7 @@
 #include "database/ElemD.h"
 #include "database/ElementDoubles.h"
 #include "database/EnvironnementTrv.h"
+#include "database/NamedListSupport.h"
 #include "foundation/Messages.h"
 #include "foundation/TMatrice4.h"
 
@@ -265,4 +266,20 @@ TEST(BaseDDTest, LaunchOpensTheWorkBuffersAndTheClipboardQuitReleasesThem)
   EXPECT_EQ(BaseDD::AtExit(), 0);
   EXPECT_EQ(gPressePapier, nullptr);
   EXPECT_EQ(BaseDD::gBuffer0Ptr, nullptr);
+}
+
+TEST(BaseDDTest, ANewLayerPresetRecordsTheLayersOfTheDatabaseThatOwnsIt)
+{
+  BaseDD base;
+  base.IBaseDD(nullptr, 1, 1);
+  base.GetListeCalque()->AddECalque("Third");
+  base.GetListeCalque()->Unlock();
+  ScriptedListeDialogs dialogs;
+  dialogs.confirm = true;
+  dialogs.name = "All";
+  LReglageCalque* presets = base.GetReglageCalque();
+  EXPECT_EQ(presets->AddNewLCalque(static_cast<TKuvDoc*>(nullptr)), 1);
+  ASSERT_EQ(presets->GetNbElem(), 1u);
+  EXPECT_EQ(static_cast<EReglageCalque*>(presets->GetElement(1))->GetNbCalques(), 3u);
+  presets->Unlock();
 }
