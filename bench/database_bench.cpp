@@ -71,6 +71,9 @@ void BM_ReserveData(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, kSnapshotCount, 1);
+  // An editing session: the ring is full, so each snapshot takes the place of the oldest.
+  for (std::uint32_t i = 0; i < BaseDD::kUndoSlots; ++i)
+    base.ReserveData();
   for (auto _ : state)
     benchmark::DoNotOptimize(base.ReserveData());
   state.SetBytesProcessed(state.iterations() * std::int64_t(base.GetTailleData()));
@@ -98,6 +101,24 @@ void BM_MemcpyOfTheBlock(benchmark::State& state)
   state.SetBytesProcessed(state.iterations() * std::int64_t(size));
 }
 BENCHMARK(BM_MemcpyOfTheBlock)->Unit(benchmark::kMillisecond);
+
+// The copy alone, into a block already in memory: the floor under any snapshot.
+void BM_MemcpyIntoAReadyBlock(benchmark::State& state)
+{
+  BaseDD base;
+  Fill(base, kSnapshotCount, 1);
+  const std::size_t size = base.GetTailleData();
+  auto* source = reinterpret_cast<const unsigned char*>(base.GetElem(1));
+  auto copy = std::unique_ptr<unsigned char[]>(new unsigned char[size]);
+  std::memset(copy.get(), 0, size);
+  for (auto _ : state) {
+    std::memcpy(copy.get(), source, size);
+    benchmark::DoNotOptimize(copy.get());
+  }
+  base.Unlock();
+  state.SetBytesProcessed(state.iterations() * std::int64_t(size));
+}
+BENCHMARK(BM_MemcpyIntoAReadyBlock)->Unit(benchmark::kMillisecond);
 
 void BM_ExecuteAllHistorique(benchmark::State& state)
 {

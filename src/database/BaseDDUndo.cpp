@@ -60,20 +60,23 @@ std::int16_t BaseDD::ReserveData()
     return 0;
   if (!fUndoEnabled)
     return -1;
-  delete fUndo[kUndoSlots - 1];
+  // The oldest snapshot leaves the ring; its blocks take the new one, which spares the cost of
+  // filling new memory.
+  Liste* snapshot = fUndo[kUndoSlots - 1];
   for (std::uint32_t i = kUndoSlots - 1; i > 0; --i)
     fUndo[i] = fUndo[i - 1];
   fUndo[0] = nullptr;
-
-  auto* snapshot = new (std::nothrow) Liste;
-  if (!snapshot)
-    return -1;
-  if (snapshot->IListe(kUndoType, nullptr, kSnapshotBlock) != 0) {
-    delete snapshot;
-    return -1;
+  if (!snapshot) {
+    snapshot = new (std::nothrow) Liste;
+    if (!snapshot)
+      return -1;
+    if (snapshot->IListe(kUndoType, nullptr, kSnapshotBlock) != 0) {
+      delete snapshot;
+      return -1;
+    }
   }
   // Only the element records are kept: the database's own copy would take its sub-lists too.
-  std::int16_t err = Liste::LClone(snapshot);
+  std::int16_t err = CloneInto(snapshot, true);
   Modified(1);
   if (err != 0) {
     delete snapshot;

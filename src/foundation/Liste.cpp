@@ -624,14 +624,25 @@ std::uint32_t Liste::Compacter()
 
 std::int16_t Liste::LClone(Liste* copy)
 {
+  return CloneInto(copy, false);
+}
+
+std::int16_t Liste::CloneInto(Liste* copy, bool reuseBlock)
+{
   if (!copy || copy == this)
     return 0;
   copy->Unlock();
-  copy->Vider();
+  if (reuseBlock) {
+    copy->DestroyRecords();
+    copy->fOffsets.SetNbElem(0);
+    copy->fDataSize = 0;
+  } else {
+    copy->Vider();
+  }
   std::int16_t err = fOffsets.TClone(&copy->fOffsets);
   if (fRecords && copy->fRecords) {
-    err |= copy->fRecords->Free();
-    err |= copy->fRecords->Init(fRecords);
+    copy->fRecords->UnlockAll();
+    err |= fRecords->CopyInto(*copy->fRecords, reuseBlock ? fDataSize : 0);
   } else {
     err |= kMemoFull;
   }

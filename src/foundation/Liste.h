@@ -191,6 +191,9 @@ protected:
   void DestroyRecords();
   // Exchanges the offset tables, record blocks and data sizes of two lists that hold no lock.
   void SwapRecords(Liste& other);
+  // LClone; with reuseBlock the copy keeps its record block when it is large enough, which spares
+  // filling new memory when copies are made over and over (undo snapshots).
+  std::int16_t CloneInto(Liste* copy, bool reuseBlock);
 
   Table fOffsets;
   TMemo* fRecords;
