@@ -80,19 +80,29 @@ void BM_ReserveData(benchmark::State& state)
 }
 BENCHMARK(BM_ReserveData)->Unit(benchmark::kMillisecond);
 
-// The same work done the plain way: a byte copy of the record block into a new block, kept in a
-// ring of four whose oldest is freed.
+// The same work done the plain way: a byte copy of the record block, kept in a ring of four.
+// Argument 0: each copy into a new block, the oldest freed; argument 1: into the oldest block of
+// the ring, already in memory, as the snapshots do (the floor under any snapshot).
 void BM_MemcpyOfTheBlock(benchmark::State& state)
 {
+  const bool reuse = state.range(0) != 0;
   BaseDD base;
   Fill(base, kSnapshotCount, 1);
   const std::size_t size = base.GetTailleData();
   auto* source = reinterpret_cast<const unsigned char*>(base.GetElem(1));
   std::deque<std::unique_ptr<unsigned char[]>> ring;
+  for (int i = 0; reuse && i < 4; ++i) {
+    ring.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[size]));
+    std::memset(ring.back().get(), 0, size);
+  }
   for (auto _ : state) {
-    if (ring.size() == 4)
+    std::unique_ptr<unsigned char[]> copy;
+    if (ring.size() == 4) {
+      copy = std::move(ring.back());
       ring.pop_back();
-    auto copy = std::unique_ptr<unsigned char[]>(new unsigned char[size]);
+    }
+    if (!reuse)
+      copy.reset(new unsigned char[size]);
     std::memcpy(copy.get(), source, size);
     benchmark::DoNotOptimize(copy.get());
     ring.push_front(std::move(copy));
@@ -100,25 +110,7 @@ void BM_MemcpyOfTheBlock(benchmark::State& state)
   base.Unlock();
   state.SetBytesProcessed(state.iterations() * std::int64_t(size));
 }
-BENCHMARK(BM_MemcpyOfTheBlock)->Unit(benchmark::kMillisecond);
-
-// The copy alone, into a block already in memory: the floor under any snapshot.
-void BM_MemcpyIntoAReadyBlock(benchmark::State& state)
-{
-  BaseDD base;
-  Fill(base, kSnapshotCount, 1);
-  const std::size_t size = base.GetTailleData();
-  auto* source = reinterpret_cast<const unsigned char*>(base.GetElem(1));
-  auto copy = std::unique_ptr<unsigned char[]>(new unsigned char[size]);
-  std::memset(copy.get(), 0, size);
-  for (auto _ : state) {
-    std::memcpy(copy.get(), source, size);
-    benchmark::DoNotOptimize(copy.get());
-  }
-  base.Unlock();
-  state.SetBytesProcessed(state.iterations() * std::int64_t(size));
-}
-BENCHMARK(BM_MemcpyIntoAReadyBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyOfTheBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ExecuteAllHistorique(benchmark::State& state)
 {
