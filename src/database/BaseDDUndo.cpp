@@ -14,8 +14,6 @@ namespace {
 constexpr std::int16_t kUndoMemoryMessage = 3;
 constexpr std::uint32_t kSnapshotBlock = 10;
 constexpr std::int16_t kNoRoom = -1;
-constexpr std::uint32_t kContourPiece = 0x1000010B;
-constexpr std::uint32_t kAccessoire3D = 5;
 constexpr std::uint32_t kDimensionLowByte = 12;
 
 bool IsDimension(std::uint32_t type)
@@ -31,10 +29,12 @@ bool InPass(int pass, const ElemBase* e)
   const std::uint32_t type = e->GetType();
   const bool attached = e->Is(elemflag::kAttachedMesh);
   switch (pass) {
-    case 1: return !attached && type != kContourPiece && !IsDimension(type) && (type & 0xFF) != kAccessoire3D;
-    case 2: return type == kAccessoire3D;
+    case 1:
+      return !attached && type != elemtype::kContourPiece && !IsDimension(type) &&
+             (type & 0xFF) != elemtype::kAccessoire3D;
+    case 2: return type == elemtype::kAccessoire3D;
     case 3: return attached;
-    default: return IsDimension(type) || type == kContourPiece;
+    default: return IsDimension(type) || type == elemtype::kContourPiece;
   }
 }
 

@@ -57,7 +57,7 @@ public:
   bool fails = false;
 };
 
-struct Spec {
+struct Recipe {
   std::uint32_t type = 0x7201;
   std::uint32_t payload = 0;
   std::uint32_t target = 0;
@@ -72,7 +72,7 @@ struct Spec {
 
 constexpr std::uint32_t kHistoryPoints = 2;
 
-std::uint32_t AddGrow(BaseDD& base, const Spec& s)
+std::uint32_t AddGrow(BaseDD& base, const Recipe& s)
 {
   const std::uint32_t history = std::uint32_t(Historique::Taille(kHistoryPoints, 1));
   return Add<GrowElem>(
@@ -163,9 +163,9 @@ TEST_F(ReplayTest, WholeReplayMatchesReplayingOneElementAtATimeInPassOrder)
 {
   std::mt19937 random(11);
   const std::uint32_t types[] = {0x7201, 0x7201, 0x7201, 5, 0x10C, elemtype::kContourPiece, 0x1000020C, 0x105};
-  std::vector<Spec> specs;
+  std::vector<Recipe> recipes;
   for (std::uint32_t i = 1; i <= 80; ++i) {
-    Spec s;
+    Recipe s;
     s.type = types[random() % std::size(types)];
     s.payload = std::uint32_t(random() % 300);
     // Mostly small changes either way, some large growth that no gap holds, some no change.
@@ -180,10 +180,10 @@ TEST_F(ReplayTest, WholeReplayMatchesReplayingOneElementAtATimeInPassOrder)
     s.fails = random() % 17 == 0;
     s.killed = random() % 19 == 0;
     s.dead = random() % 23 == 0;
-    specs.push_back(s);
+    recipes.push_back(s);
   }
   TestBase batched, single;
-  for (const Spec& s : specs) {
+  for (const Recipe& s : recipes) {
     ASSERT_NE(AddGrow(batched.base, s), 0u);
     ASSERT_NE(AddGrow(single.base, s), 0u);
   }
@@ -197,7 +197,7 @@ TEST_F(ReplayTest, WholeReplayMatchesReplayingOneElementAtATimeInPassOrder)
   // The database stays sound for what comes next: a second replay and an addition.
   EXPECT_EQ(batched.base.ExecuteAllHistorique(1), ReplayOneByOne(single.base));
   EXPECT_EQ(Contents(batched.base), Contents(single.base));
-  Spec more;
+  Recipe more;
   more.payload = 10;
   EXPECT_NE(AddGrow(batched.base, more), 0u);
   EXPECT_EQ(Get<GrowElem>(batched.base, batched.base.GetNbElem())->payload, 10u);
@@ -209,10 +209,10 @@ TEST_F(ReplayTest, SkippedAndFailingElementsKeepTheirRecords)
   TestBase t;
   struct Case {
     const char* what;
-    Spec spec;
+    Recipe spec;
     std::int16_t answer;
   };
-  Spec killed, dead, failing, fine;
+  Recipe killed, dead, failing, fine;
   killed.killed = dead.dead = true;
   failing.fails = true;
   killed.target = dead.target = failing.target = fine.target = 40;
@@ -244,7 +244,7 @@ TEST_F(ReplayTest, SkippedAndFailingElementsKeepTheirRecords)
 TEST_F(ReplayTest, ShrinkingARecordClosesTheGapAndLaterRecordsStayReadable)
 {
   TestBase t;
-  Spec big, after;
+  Recipe big, after;
   big.payload = 500;
   big.target = 12;
   after.payload = 30;
@@ -276,11 +276,11 @@ TEST_F(ReplayTest, ShrinkingARecordClosesTheGapAndLaterRecordsStayReadable)
 TEST_F(ReplayTest, ARecordOverTheWorkBufferIsReplayedInItsOwnRoomAndCannotGrow)
 {
   TestBase t;
-  Spec huge;
+  Recipe huge;
   huge.payload = 33000;
   huge.target = 33100;
   std::uint32_t id = AddGrow(t.base, huge);
-  std::uint32_t next = AddGrow(t.base, Spec{});
+  std::uint32_t next = AddGrow(t.base, Recipe{});
   const std::uint32_t size = t.base.GetElem(id)->GetTaille();
   t.base.Unlock();
   EXPECT_NE(t.base.ExecuteHistorique(id), 0);
@@ -300,8 +300,8 @@ TEST_F(ReplayTest, ARecordOverTheWorkBufferIsReplayedInItsOwnRoomAndCannotGrow)
 TEST_F(ReplayTest, MeshChildrenOfAnElementAreReplayedAndNoOthers)
 {
   TestBase t;
-  std::uint32_t parent = AddGrow(t.base, Spec{});
-  Spec mesh, other;
+  std::uint32_t parent = AddGrow(t.base, Recipe{});
+  Recipe mesh, other;
   mesh.type = elemtype::kMultiFace;
   mesh.father = parent;
   mesh.target = 64;
