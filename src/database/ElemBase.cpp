@@ -159,7 +159,7 @@ std::int16_t ElemBase::EClone(Liste* copy)
 {
   if (!copy)
     return 0;
-  if (auto* mine = static_cast<ElemBase*>(copy->GetElement(GetID()))) {
+  if (auto* mine = static_cast<ElemBase*>(copy->GetElementFast(GetID()))) {
     mine->fIndexGL = 0;
     mine->fIndexGreenGL = 0;
     // A copied list that is not a database (an undo snapshot) gets its base back when it is swapped

@@ -656,9 +656,17 @@ std::int16_t Liste::CloneInto(Liste* copy, bool reuseBlock)
     return err;
   }
   copy->fDataSize = fDataSize;
+  // One lock for the whole walk: a list copied over and over (undo snapshots) is walked often.
   bool wasLocked = IsLocked();
-  for (ElemListe* record = GetPremier(); record; record = GetSuivant())
-    err |= record->EClone(copy);
+  unsigned char* base = LockRecords();
+  unsigned char* cells = base ? fOffsets.LockCells() : nullptr;
+  if (cells) {
+    for (std::uint32_t id = 1; id <= GetNbElem(); ++id)
+      err |= At(base, LoadCell(cells, id))->EClone(copy);
+    fOffsets.Unlock();
+  }
+  if (base)
+    ReleaseLocks(1);
   if (!wasLocked)
     Unlock();
   return err;
