@@ -56,7 +56,7 @@ void BM_SaveOpen(benchmark::State& state)
   const auto path = std::filesystem::temp_directory_path() / "kuv_file_bench.kf01";
   const auto rawPath = std::filesystem::temp_directory_path() / "kuv_file_bench.raw";
   BaseDD base;
-  base.IBaseDD(nullptr);
+  base.IBaseDD(nullptr, 0, 1);
   Fill(base);
   double kuv = 0, raw = 0;
   std::vector<char> bytes;
@@ -70,7 +70,7 @@ void BM_SaveOpen(benchmark::State& state)
       WriteKuVDocument(&base, &out, false);
       out.CloseFile();
       BaseDD opened;
-      opened.IBaseDD(nullptr);
+      opened.IBaseDD(nullptr, 0, 1);
       TKuvFile in('KF01', 'KUV1');
       in.Specify(path);
       in.OpenDataFork(platform::kReadPermission);

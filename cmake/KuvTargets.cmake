@@ -47,6 +47,10 @@ function(kuv_test name)
   add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;${ARG_ENV}")
+  if(ARG_XVFB)
+    # xvfb-run -a can hand two servers started at the same moment one display number.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
 endfunction()
 
 # kuv_link_check(LIBRARY)

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (file.OpenDataFork(platform::kReadPermission) != 0)
     return 0;
   BaseDD base;
-  if (base.IBaseDD(nullptr) == 0)
+  if (base.IBaseDD(nullptr, 0, 1) == 0)
     ReadKuVDocument(&base, &file, nullptr);
   file.CloseFile();
   return 0;

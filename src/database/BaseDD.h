@@ -1,50 +1,160 @@
-// The element database of a document: element records by value, with their operation numbers.
+// The element database of a document: element records by value, its sub-lists, units, transform,
+// undo snapshots and history replay.
 #pragma once
 
 #include "database/AnnexParam.h"
+#include "foundation/DFlag.h"
 #include "foundation/Liste.h"
+#include "foundation/TMatrice4.h"
+#include "foundation/XPoint.h"
 
 #include <cstdint>
 
+class CoupeListe;
+class DListe;
 class ElemBase;
+class EnvListe;
 class LCalque;
+class LReglageCalque;
 class ProcAction;
 class TKuvDoc;
 class TKuvFile;
+class TMemo;
+class Unite;
 
-// The element list of one document. Every element is made by reserving its record (GetNouveau),
-// building it in place, initialising it and adding it (AjouterElement). The database stamps
-// elements with operation numbers and holds the layer list and the imposed drawing colour.
+// The element list of one document (or of the clipboard, or of a 2-D symbol). Every element is
+// made by reserving its record (GetNouveau), building it in place, initialising it and adding it
+// (AjouterElement). The database stamps elements with operation numbers, owns the document's
+// sub-lists and units, keeps four undo snapshots of its element records and replays histories.
 class BaseDD : public Liste {
 public:
   static constexpr std::uint32_t kType = 'BDD ';
+  static constexpr std::uint32_t kUndoType = 'UNRE';
+  // Snapshots kept for undo and redo together.
+  static constexpr std::uint32_t kUndoSlots = 4;
+
+  // The sub-lists, in the order DoToAllListe visits them.
+  enum SousListe : int {
+    kEnvironnements,
+    kCoupes,
+    kBibliotheque3D,
+    kBibliothequeHuisseries,
+    kBibliotheque2D,
+    kCalques,
+    kStylesCotation,
+    kStylesTexte,
+    kReglagesCalque,
+    kDessins,
+    kStylesHachure,
+    kNbSousListes
+  };
+
+  // Sizes of the four work buffers; buffer 0 holds the working copy of a replayed element.
+  static constexpr std::uint32_t gBuffer0Size = 32000;
+  static constexpr std::uint32_t gBuffer1Size = 64000;
+  static constexpr std::uint32_t gBuffer2Size = 32000;
+  static constexpr std::uint32_t gBuffer3Size = 32000;
+  static TMemo* gBuffer0ZoneCalcul;
+  static TMemo* gBuffer1ZoneCalcul;
+  static TMemo* gBuffer2ZoneCalcul;
+  static TMemo* gBuffer3ZoneCalcul;
+  static void* gBuffer0Ptr;
+  static void* gBuffer1Ptr;
+  static void* gBuffer2Ptr;
+  static void* gBuffer3Ptr;
 
   BaseDD();
+  // Deletes the snapshots, the sub-lists, the units and the database's display lists.
   ~BaseDD() override;
 
-  // Starts the element list and its layer list; a memory code.
-  std::int16_t IBaseDD(void* owner);
+  // Gives every field its initial value (no list, operation numbers 1, identity transform).
+  void I_BaseDD();
+  // Starts the element list; with undo, the four snapshot slots; with full, the library, drawing,
+  // section and preset lists; always the units, environments and layers with their defaults.
+  // The OR of the codes of the lists started (a list that cannot be had stays absent).
+  std::int16_t IBaseDD(void* owner, std::uint8_t undo, std::uint8_t full);
 
+  // At launch: the work buffers and the clipboard database; 1 when the clipboard cannot be had.
+  static std::int16_t AtLaunch();
+  // At quit: releases the work buffers and the clipboard database.
+  static std::int16_t AtExit();
+  static std::int16_t OpenBuffer();
+  static std::int16_t CloseBuffer();
+
+  // Elements.
   // Locked room for an element of size bytes at the end of the records; null when there is none.
   void* GetNouveau(std::uint32_t size) { return Liste::GetNouveau(size); }
-  // Adds the element built where GetNouveau pointed: its ID, birth stamp and capacity, and the use
-  // counts of the elements its history names. -1 when the list cannot grow (nothing changed).
+  // Adds the element built where GetNouveau pointed: with undo 1 a snapshot first, then its ID,
+  // birth stamp and capacity, and the use counts of the elements its history names. -1 when the
+  // list cannot grow (nothing changed); otherwise the element is in the list and the answer is the
+  // snapshot's code (non-zero when the snapshot failed and the user was told).
   std::int16_t AjouterElement(ElemBase* e, std::uint8_t undo, std::uint8_t hold);
   // Locked element id, null when there is none.
   ElemBase* GetElem(std::uint32_t id);
+  // Sum of the family sizes of all elements.
+  std::uint32_t GetTaille();
   // Runs the visitor's operation on every element it accepts, in ID order.
   std::int16_t Do(ProcAction& p);
+  std::int16_t SetFileAutoPersParam(TKuvDoc*) { return 0; }
 
   std::uint32_t GetNOFonc() const { return fNOFonc; }
   void SetNOFonc(std::uint32_t n) { fNOFonc = n; }
   std::uint32_t GetLastUndoFonc() const { return fLastUndoFonc; }
   void SetLastUndoFonc(std::uint32_t n) { fLastUndoFonc = n; }
-  LCalque* GetListeCalque() const { return fCalques; }
 
-  // The sub-list stored under a chunk tag ('ENV1', 'CAL1', 'STX1' ...), null while the base has none.
-  // The base owns what it is given and deletes the list it replaces.
+  // Sub-lists.
+  // The sub-list under a chunk tag ('ENV1', 'CUT2', 'ACC1', 'HUI1', 'AC21', 'CAL1', 'STX1', 'SCO1',
+  // 'RCAL', 'DLS5', 'HAC1'), null while the database has none or for another tag.
   Liste* GetSousListe(std::uint32_t tag) const;
+  // Gives the database the list under that tag; it deletes the list it replaces.
   void SetSousListe(std::uint32_t tag, Liste* list);
+  Liste* GetSousListe(SousListe slot) const { return fSousListes[slot]; }
+  EnvListe* GetListeEnvTrv() const;
+  CoupeListe* GetCoupeListe() const;
+  DListe* GetDrawingListe() const;
+  LCalque* GetListeCalque() const;
+  LReglageCalque* GetReglageCalque() const;
+  Liste* GetAcc3Liste() const { return fSousListes[kBibliotheque3D]; }
+  Liste* GetHuiListe() const { return fSousListes[kBibliothequeHuisseries]; }
+  Liste* GetAcc2Liste() const { return fSousListes[kBibliotheque2D]; }
+  Liste* GetListeStyleCot() const { return fSousListes[kStylesCotation]; }
+  Liste* GetListeStyleTxt() const { return fSousListes[kStylesTexte]; }
+  Liste* GetListeHachure() const { return fSousListes[kStylesHachure]; }
+  // Stores the pointer only: whoever swaps library lists keeps the one it replaces.
+  void SetAcc3BaseListe(Liste* list) { fSousListes[kBibliotheque3D] = list; }
+  // Copies list into the database's own section list and deletes it; 0 for null, else 1.
+  std::int16_t SetCoupeListe(CoupeListe* list);
+  // Calls f once per sub-list slot, in slot order, with null for an absent list.
+  void DoToAllListe(void (*f)(Liste*, void*), void* data);
+
+  // State.
+  // Sets the modified byte and advances the modification count; 0 also clears every sub-list.
+  void Modified(std::uint8_t on) override;
+  // The modified byte, which picks up the state of the sub-lists when it is not set.
+  std::uint8_t IsModified();
+
+  // Bounding box of the displayable elements; 1 when one of them gave a box (force: every element
+  // recomputes its own first). The stored box stays as it was when none did.
+  std::int16_t CalculEncombrement(std::uint8_t force);
+  // The box, recomputed only when the list changed since the last computation; always 1.
+  std::int16_t GetEncombrement(XPoint3* min, XPoint3* max);
+
+  // Units.
+  // Makes entry n (0: the current one) of the application's unit list the database's length unit
+  // and the display unit of length fields.
+  void SetUniteLongeur(std::uint32_t n);
+  Unite* GetUniteLongeur() const { return fUnite; }
+  std::uint32_t GetUniteLongeurIndex() const { return fUniteIndex; }
+
+  // Transform applied by TransformePt, TransformeVec and TransformeLongueur while it is in use.
+  std::uint8_t UseMatrice() const { return fUseMatrice; }
+  void SetUseMatrice(std::uint8_t on) { fUseMatrice = on; }
+  std::int16_t SetMatrice(const TMatrice4* m, const XVecteur3* v);
+  std::int16_t GetMatrice(TMatrice4* m, XVecteur3* v) const;
+  void TransformePt(XPoint3* p) const;
+  void TransformeVec(XVecteur3* v) const;
+  void TransformeLongueur(double* length) const;
+
   AnnexParam& GetAnnexParam() { return fAnnex; }
 
   // The native document file (KuvDocFile.cpp). Writing: items after the header; reading: the chunk
@@ -77,17 +187,98 @@ public:
     fCouleurImposee = colour;
   }
 
+  // Named drawings marked in the drawing palette.
+  DFlag* GetPaletteDessins() { return &fPaletteDessins; }
+
+  // Display lists of the whole model, kept by the drawing code.
+  std::uint8_t IsDisplayListStale() const { return fDisplayListStale; }
+  void SetDisplayListStale(std::uint8_t stale) { fDisplayListStale = stale; }
+  std::int32_t GetDisplayListCount() const { return fDisplayListCount; }
+  void SetDisplayListCount(std::int32_t count) { fDisplayListCount = count; }
+  std::uint32_t GetModelDisplayList() const { return fModelDisplayList; }
+  void SetModelDisplayList(std::uint32_t name) { fModelDisplayList = name; }
+
+  // Undo snapshots.
+  // Copies the element records into the newest snapshot slot: 0, or 0 doing nothing while undo is
+  // held; -1 without undo or when no snapshot list can be had; else the copy's code (the user is
+  // told and the newest slot stays empty).
+  std::int16_t ReserveData();
+  // Exchanges the element records with the newest snapshot; nothing without one.
+  void PermuteData();
+  // One step back or forward; nothing when there is no step to take.
+  void Undo(TKuvDoc* doc);
+  void Redo(TKuvDoc* doc);
+  std::uint8_t IsUndoable() const;
+  std::uint8_t IsRedoable() const;
+  std::uint32_t GetUndoLevels() const { return fUndoLevels; }
+  std::uint32_t GetRedoCount() const { return fRedoCount; }
+  void SetUndoHold(std::uint8_t hold) { fUndoHold = hold; }
+
+  // History replay.
+  // Replays element id: 0 when skipped or replayed, -1 when no working copy could be made, else the
+  // replay's or the resize's code (the record then stays as it was).
+  std::int16_t ExecuteHistorique(std::uint32_t id);
+  // Replays every mesh child of element id; the OR of the results.
+  std::int16_t ExecuteAllEnfantMultiFaceHistorique(std::uint32_t id);
+  // With run set, replays the whole database in four passes; the OR of the results.
+  std::int16_t ExecuteAllHistorique(std::uint8_t run);
+
 private:
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);
+  // Releases every display list the database holds.
+  void DeleteDisplayLists();
+  void MakeUnits(std::int16_t& err);
+  void MakeDefaultLists(std::uint8_t full, std::int16_t& err);
+  // Puts the replayed working copy back as record id, changing the record's size when it changed.
+  std::int16_t StoreReplayed(std::uint32_t id, const ElemBase* copy, std::uint32_t oldSize, std::uint32_t history);
+  // While a whole-database replay runs, the records keep a gap of free bytes right after the last
+  // record that changed size: a record resized in the gap moves nothing else, and the gap only
+  // moves forward over the records of a pass, so each pass shifts every record at most once.
+  std::int16_t StoreInGap(std::uint32_t id, const ElemBase* copy, std::uint32_t oldSize);
+  void MoveGapAfter(std::uint32_t id);
+  // Makes the gap at least bytes wide by shifting the records after it; a memory code.
+  std::int16_t WidenGap(std::uint32_t bytes);
+  // Moves the gap past the last record and gives its bytes back.
+  void CloseGap();
 
   std::uint32_t fNOFonc = 1;
   std::uint32_t fLastUndoFonc = 1;
+  XPoint3 fBoxMin;
+  XPoint3 fBoxMax;
+  std::int32_t fBoxCount = -1;
+
+  Liste* fUndo[kUndoSlots] = {};
+  std::uint32_t fUndoLevels = 0;
+  std::uint32_t fRedoCount = 0;
+  std::uint8_t fUndoEnabled = 0;
   std::uint8_t fUndoHold = 0;
-  LCalque* fCalques = nullptr;
+
+  Liste* fSousListes[kNbSousListes] = {};
+
+  std::uint32_t fUniteIndex = 0;
+  Unite* fUnite = nullptr;
+  Unite* fUnite2 = nullptr;
+  Unite* fUnite3 = nullptr;
+
+  std::uint8_t fUseMatrice = 0;
+  TMatrice4 fMatrice;
+  XVecteur3 fTranslation;
+
   std::uint8_t fImposeCouleur = 0;
   std::uint32_t fCouleurImposee = 0;
-  static constexpr int kNbSousListes = 11;
-  Liste* fSousListes[kNbSousListes] = {};
+  DFlag fPaletteDessins;
+
+  std::int32_t fDisplayListCount = -1;
+  std::uint8_t fDisplayListStale = 1;
+  std::uint32_t fModelDisplayList = 0;
+
+  // Set while ExecuteAllHistorique runs; the gap lies after record fGapAfter.
+  bool fBatchReplay = false;
+  std::uint32_t fGapAfter = 0;
+  std::uint32_t fGapSize = 0;
   AnnexParam fAnnex;
 };
+
+// The clipboard database, from launch to quit.
+extern BaseDD* gPressePapier;

@@ -1,6 +1,7 @@
 // Layers, the layer list, layer presets and their list.
 #include "database/Calque.h"
 
+#include "database/BaseDD.h"
 #include "database/NameField.h"
 #include "foundation/TKuvFile.h"
 
@@ -295,6 +296,12 @@ std::int16_t LReglageCalque::AddNewLCalque(LCalque* layers)
     preset->~EReglageCalque();
   Unlock();
   return 1;
+}
+
+std::int16_t LReglageCalque::AddNewLCalque(TKuvDoc*)
+{
+  auto* base = static_cast<BaseDD*>(GetProprietaire());
+  return AddNewLCalque(base ? base->GetListeCalque() : nullptr);
 }
 
 std::int16_t LReglageCalque::ReadListe(TKuvFile* file)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class TKuvDoc;
 class TKuvFile;
 
 // One layer: a name, a state (shown, locked or hidden), whether the dialogs list it, a deleted
@@ -137,6 +138,8 @@ public:
   // Makes a preset from the current states of layers and lets the user name it; it joins the list
   // when the user confirms. 1, or 0 when no record could be had.
   std::int16_t AddNewLCalque(LCalque* layers);
+  // The same for the layers of the document's database, the database that owns this list.
+  std::int16_t AddNewLCalque(TKuvDoc* doc);
   // Reads a preset chunk after its tag, then cuts deleted presets at the end; on a failure the
   // list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;

@@ -159,11 +159,12 @@ std::int16_t ElemBase::EClone(Liste* copy)
 {
   if (!copy)
     return 0;
-  if (auto* mine = static_cast<ElemBase*>(copy->GetElement(GetID()))) {
+  if (auto* mine = static_cast<ElemBase*>(copy->GetElementFast(GetID()))) {
     mine->fIndexGL = 0;
     mine->fIndexGreenGL = 0;
-    // A copied list that is not a database (an undo snapshot) gets its base back when it is swapped in.
-    mine->fBase = dynamic_cast<BaseDD*>(copy);
+    // A copied list that is not a database (an undo snapshot) gets its base back when it is swapped
+    // in. Lists of the database's type are databases; the test is cheap, as copies are made often.
+    mine->fBase = copy->GetType() == BaseDD::kType ? static_cast<BaseDD*>(copy) : nullptr;
   }
   copy->Unlock();
   return 0;

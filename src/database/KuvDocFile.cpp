@@ -213,32 +213,6 @@ void FileEntete::WriteTexte(const std::filesystem::path& folder) const
   std::fclose(f);
 }
 
-// Sub-lists
-
-Liste* BaseDD::GetSousListe(std::uint32_t tag) const
-{
-  if (tag == 'CAL1')
-    return fCalques;
-  int i = SousListeIndex(tag);
-  return i < 0 ? nullptr : fSousListes[i];
-}
-
-void BaseDD::SetSousListe(std::uint32_t tag, Liste* list)
-{
-  if (tag == 'CAL1') {
-    if (fCalques != list)
-      delete fCalques;
-    fCalques = static_cast<LCalque*>(list);
-    return;
-  }
-  int i = SousListeIndex(tag);
-  if (i < 0)
-    return;
-  if (fSousListes[i] != list)
-    delete fSousListes[i];
-  fSousListes[i] = list;
-}
-
 // Sizes
 
 void BaseDD::DoNeedDataDiskSpace(std::int32_t& total)

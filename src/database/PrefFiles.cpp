@@ -126,7 +126,7 @@ std::int16_t PreferenceDoc::Read(TKuvFile* file)
   BaseDD scratch;
   BaseDD* base = BaseOf(fDoc);
   if (!base) {
-    if (scratch.IBaseDD(nullptr) != 0)
+    if (scratch.IBaseDD(nullptr, 0, 1) != 0)
       return -1;
     base = &scratch;
   }

@@ -587,6 +587,8 @@ std::uint32_t Liste::Compacter()
     std::uint32_t footprint = Footprint(record->taille);
     if (record->EstEffacable()) {
       removed += record->taille;
+      // Nothing has been packed over the record yet; what it owns goes with it.
+      record->~ElemListe();
       StoreCell(cells, id, 0);
       continue;
     }
@@ -622,14 +624,25 @@ std::uint32_t Liste::Compacter()
 
 std::int16_t Liste::LClone(Liste* copy)
 {
+  return CloneInto(copy, false);
+}
+
+std::int16_t Liste::CloneInto(Liste* copy, bool reuseBlock)
+{
   if (!copy || copy == this)
     return 0;
   copy->Unlock();
-  copy->Vider();
+  if (reuseBlock) {
+    copy->DestroyRecords();
+    copy->fOffsets.SetNbElem(0);
+    copy->fDataSize = 0;
+  } else {
+    copy->Vider();
+  }
   std::int16_t err = fOffsets.TClone(&copy->fOffsets);
   if (fRecords && copy->fRecords) {
-    err |= copy->fRecords->Free();
-    err |= copy->fRecords->Init(fRecords);
+    copy->fRecords->UnlockAll();
+    err |= fRecords->CopyInto(*copy->fRecords, reuseBlock ? fDataSize : 0);
   } else {
     err |= kMemoFull;
   }
@@ -643,9 +656,17 @@ std::int16_t Liste::LClone(Liste* copy)
     return err;
   }
   copy->fDataSize = fDataSize;
+  // One lock for the whole walk: a list copied over and over (undo snapshots) is walked often.
   bool wasLocked = IsLocked();
-  for (ElemListe* record = GetPremier(); record; record = GetSuivant())
-    err |= record->EClone(copy);
+  unsigned char* base = LockRecords();
+  unsigned char* cells = base ? fOffsets.LockCells() : nullptr;
+  if (cells) {
+    for (std::uint32_t id = 1; id <= GetNbElem(); ++id)
+      err |= At(base, LoadCell(cells, id))->EClone(copy);
+    fOffsets.Unlock();
+  }
+  if (base)
+    ReleaseLocks(1);
   if (!wasLocked)
     Unlock();
   return err;

@@ -194,6 +194,9 @@ protected:
   // Exchanges the records (offsets, block and data size) with other, which a reader filled apart;
   // both lists must be unlocked.
   void SwapRecords(Liste& other);
+  // LClone; with reuseBlock the copy keeps its record block when it is large enough, which spares
+  // filling new memory when copies are made over and over (undo snapshots).
+  std::int16_t CloneInto(Liste* copy, bool reuseBlock);
 
   Table fOffsets;
   TMemo* fRecords;

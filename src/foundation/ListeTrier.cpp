@@ -58,6 +58,8 @@ std::uint32_t ListeTrier::Compacter()
     ElemListe* last = GetElement(count);
     if (!last || !last->EstEffacable())
       break;
+    // The cut record leaves the list for good: what it owns goes with it.
+    last->~ElemListe();
     --count;
   }
   fOffsets.SetNbElem(count);

@@ -99,6 +99,25 @@ std::int16_t TMemo::Init(TMemo* source)
   return 0;
 }
 
+std::int16_t TMemo::CopyInto(TMemo& target, std::uint32_t used)
+{
+  if (!fBlock)
+    return kMemoNoBlock;
+  std::uint32_t have = 0;
+  if (used != 0 && target.fBlock && target.GetSize(&have) == 0 && have >= used) {
+    void* from = nullptr;
+    void* to = nullptr;
+    Lock(&from);
+    target.Lock(&to);
+    std::memcpy(to, from, used);
+    target.Unlock();
+    Unlock();
+    return 0;
+  }
+  std::int16_t err = target.Free();
+  return std::int16_t(err | target.Init(this));
+}
+
 std::int16_t TMemo::Lock(void** address)
 {
   if (!fBlock)

@@ -58,6 +58,10 @@ public:
 
   std::int16_t Init(std::uint32_t size);
   std::int16_t Init(TMemo* source);
+  // Makes target hold this block's first used bytes: copied into target's own block when that is
+  // large enough (memory already in use is much cheaper to fill than a new block), else target
+  // becomes a copy of the whole block. Neither block may be locked for a resize to succeed.
+  std::int16_t CopyInto(TMemo& target, std::uint32_t used);
   std::int16_t Lock(void** address);
   std::int16_t Unlock();
   std::int16_t Unlock(std::int32_t n);

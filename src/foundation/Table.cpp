@@ -173,8 +173,7 @@ std::int16_t Table::TClone(Table* copy)
   std::int16_t err = kNoRoom;
   if (fBlock && copy->fBlock) {
     copy->fBlock->UnlockAll();
-    err = copy->fBlock->Free();
-    err |= copy->fBlock->Init(fBlock);
+    err = fBlock->CopyInto(*copy->fBlock, fCapacity * fCellSize);
   }
   copy->fCellSize = fCellSize;
   if (err != 0) {

@@ -314,7 +314,7 @@ TEST(ElemBaseTest, CopiesNeverCarryDisplayListsSoDestroyingASnapshotLeavesLiveLi
     EXPECT_EQ(assigned.GetIndexGreenGL(), 0u);
     {
       BaseDD snapshot;
-      snapshot.IBaseDD(nullptr);
+      snapshot.IBaseDD(nullptr, 0, 0);
       t.base.Unlock();
       ASSERT_EQ(t.base.LClone(&snapshot), 0);
       ElemBase* copy = snapshot.GetElem(id);

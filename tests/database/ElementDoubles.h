@@ -384,7 +384,7 @@ public:
 
 // A database started as documents start theirs.
 struct TestBase {
-  TestBase() { base.IBaseDD(nullptr); }
+  TestBase() { base.IBaseDD(nullptr, 1, 1); }
   BaseDD base;
 };
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,7 @@ protected:
   {
     InitColorMaps();
     RegisterElementKinds();
-    ASSERT_EQ(base_.IBaseDD(nullptr), 0);
+    ASSERT_EQ(base_.IBaseDD(nullptr, 0, 1), 0);
   }
 
   BaseDD base_;
@@ -148,10 +149,16 @@ TEST_F(KuvDocFileSettingsTest, WrittenEmptyBaseHasTheStoredForms)
   EXPECT_EQ(Word(b, 188), std::uint32_t('PRM8'));
   EXPECT_EQ(Word(b, 192), 6439u);
   EXPECT_EQ(Word(b, 196 + 90 + 72 + 52), 6221u);
-  // The layer list is the one sub-list; then 'DATA' of length 4 and count 0, then 'FINI' alone.
-  const std::size_t layers = 196 + 6439;
-  EXPECT_EQ(Word(b, layers), std::uint32_t('CAL1'));
-  const std::size_t data = layers + 8 + Word(b, layers + 4);
+  // A new document's sub-lists in file order, each skipped by its length; then 'DATA' of length 4 and
+  // count 0, then 'FINI' alone.
+  std::size_t data = 196 + 6439;
+  std::vector<std::uint32_t> lists;
+  while (data + 8 <= b.size() && Word(b, data) != kuvtag::kData && lists.size() < 11) {
+    lists.push_back(Word(b, data));
+    data += 8 + Word(b, data + 4);
+  }
+  EXPECT_EQ(lists, (std::vector<std::uint32_t>{'ENV1', 'CUT2', 'CAL1', 'RCAL', 'DLS5'}));
+  ASSERT_LE(data + 16, b.size());
   EXPECT_EQ(Word(b, data), kuvtag::kData);
   EXPECT_EQ(Word(b, data + 4), 4u);
   EXPECT_EQ(Word(b, data + 8), 0u);
@@ -210,11 +217,11 @@ TEST_F(KuvDocFileSettingsTest, SaveOpenSaveGivesTheSameBytes)
   for (const char* name : {"kuvdoc/groups-junctions-actions.hex", "kuvdoc/empty-base.hex",
                            "kuvdoc/settings-other-length.hex", "kuvdoc/prm2-version2.hex"}) {
     BaseDD first;
-    ASSERT_EQ(first.IBaseDD(nullptr), 0);
+    ASSERT_EQ(first.IBaseDD(nullptr, 0, 1), 0);
     ASSERT_EQ(Open(HexFixture(name), first), 0) << name;
     const Bytes saved = Save(first);
     BaseDD second;
-    ASSERT_EQ(second.IBaseDD(nullptr), 0);
+    ASSERT_EQ(second.IBaseDD(nullptr, 0, 1), 0);
     ASSERT_EQ(Open(saved, second), 0) << name;
     EXPECT_EQ(Save(second), saved) << name;
   }
@@ -258,7 +265,7 @@ TEST_F(KuvDocFileTest, UnknownKindIsAPlaceholderAndUnknownChunkIsSkippedWithOneA
   // Without a document nothing is shown.
   RecordingServices quiet;
   BaseDD other;
-  ASSERT_EQ(other.IBaseDD(nullptr), 0);
+  ASSERT_EQ(other.IBaseDD(nullptr, 0, 1), 0);
   ASSERT_EQ(Open(b, other), 0);
   EXPECT_TRUE(quiet.alerts.empty());
 }
@@ -297,7 +304,7 @@ TEST_F(KuvDocFileSettingsTest, SettingsChunkCarriesTheDocumentSettings)
   const Bytes saved = Save(base_);
   prefs_.fTriParam->fLayerOrder = 1;
   BaseDD opened;
-  ASSERT_EQ(opened.IBaseDD(nullptr), 0);
+  ASSERT_EQ(opened.IBaseDD(nullptr, 0, 1), 0);
   ASSERT_EQ(Open(saved, opened, kDoc), 0);
   EXPECT_EQ(prefs_.fTriParam->fLayerOrder, 9);
   EXPECT_EQ(opened.GetAnnexParam().fOutil, 31001);
@@ -329,7 +336,7 @@ TEST_F(KuvDocFileTest, InputsThatOnceCrashedOpenCleanly)
     if (!entry.path().filename().string().starts_with("crash-"))
       continue;
     BaseDD base;
-    ASSERT_EQ(base.IBaseDD(nullptr), 0);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
     Open(HexFixture("kuvdoc/" + entry.path().filename().string()), base, kDoc);
   }
 }
@@ -342,7 +349,7 @@ TEST_F(KuvDocFileSettingsTest, EveryPrefixOfEveryFixtureFailsCleanly)
     const Bytes whole = HexFixture("kuvdoc/" + entry.path().filename().string());
     for (std::size_t n = 0; n < whole.size(); ++n) {
       BaseDD base;
-      ASSERT_EQ(base.IBaseDD(nullptr), 0);
+      ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
       EXPECT_NE(Open(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)), base, kDoc), 0)
           << entry.path().filename() << " cut at " << n;
     }
@@ -373,7 +380,7 @@ TEST_F(KuvDocFileTest, DamagedCountsAndSizesAreBoundedByTheBytesLeft)
     Bytes b = HexFixture("kuvdoc/groups-junctions-actions.hex");
     PutWord(b, d.at, d.value);
     BaseDD base;
-    ASSERT_EQ(base.IBaseDD(nullptr), 0);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
     EXPECT_EQ(Open(b, base), d.result) << d.what;
   }
 }
@@ -397,7 +404,7 @@ TEST_F(KuvDocFileTest, DamagedRecordsBecomePlaceholdersAndReadingGoesOn)
   moved.insert(moved.end(), shorter.begin() + std::ptrdiff_t(kFirstRecord + 84), shorter.end());
   PutWord(moved, kData + 4, 530 - 56);
   BaseDD other;
-  ASSERT_EQ(other.IBaseDD(nullptr), 0);
+  ASSERT_EQ(other.IBaseDD(nullptr, 0, 1), 0);
   ASSERT_EQ(Open(moved, other), 0);
   EXPECT_TRUE(other.GetElem(1)->Is(elemflag::kKilled));
   EXPECT_NE(dynamic_cast<Action*>(other.GetElem(5)), nullptr);
@@ -419,7 +426,7 @@ TEST_F(KuvDocFileTest, DamagedLinksAreMended)
     Bytes b = HexFixture("kuvdoc/groups-junctions-actions.hex");
     PutWord(b, c.at, c.value);
     BaseDD base;
-    ASSERT_EQ(base.IBaseDD(nullptr), 0);
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
     ASSERT_EQ(Open(b, base), 0) << c.what;
     // Every father walk ends, within the records, and every chain names only records.
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
