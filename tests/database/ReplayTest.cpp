@@ -209,7 +209,7 @@ TEST_F(ReplayTest, SkippedAndFailingElementsKeepTheirRecords)
   TestBase t;
   struct Case {
     const char* what;
-    Recipe spec;
+    Recipe recipe;
     std::int16_t answer;
   };
   Recipe killed, dead, failing, fine;
@@ -220,11 +220,11 @@ TEST_F(ReplayTest, SkippedAndFailingElementsKeepTheirRecords)
       {"killed", killed, 0}, {"dead", dead, 0}, {"failing", failing, 7}, {"replayed", fine, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint32_t id = AddGrow(t.base, c.spec);
+    std::uint32_t id = AddGrow(t.base, c.recipe);
     const std::uint32_t before = t.base.GetElem(id)->GetTaille();
     t.base.Unlock();
     EXPECT_EQ(t.base.ExecuteHistorique(id), c.answer);
-    const bool replayed = c.answer == 0 && !c.spec.killed && !c.spec.dead;
+    const bool replayed = c.answer == 0 && !c.recipe.killed && !c.recipe.dead;
     EXPECT_EQ(Get<GrowElem>(t.base, id)->replays, replayed ? 1 : 0);
     EXPECT_EQ(t.base.GetElem(id)->GetTaille(), replayed ? before + 40 : before);
     t.base.Unlock();
