@@ -121,7 +121,8 @@ public:
   CoupSegE() : CoupSeg(kCapacite) {}
 
 private:
-  std::int32_t fSuite[kCapacite - kMinCoupure];
+  // Room for the cuts past the base class's own, reached through its table.
+  [[maybe_unused]] std::int32_t fSuite[kCapacite - kMinCoupure];
 };
 
 static_assert(sizeof(CoupSeg) == 28 && sizeof(CoupSegE) == 412);

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr char kSource[] = "Source/S2/Pers/S/PersCoup";
-constexpr std::int32_t E = kPosE;
 
 void Anomalie(std::int32_t code, std::int32_t line, char const* label = "DecoupFac")
 {
