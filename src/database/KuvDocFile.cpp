@@ -4,6 +4,7 @@
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/DocumentServices.h"
+#include "database/ElemD.h"
 #include "database/Groupe.h"
 #include "database/Action.h"
 #include "database/Historique.h"
@@ -466,6 +467,12 @@ std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
       err = file->SetDataMark(-4, platform::kFromMark);
       if (err == 0)
         err = list->ReadListe(file);
+    } else if ((tag == kuvtag::kDessins3 || tag == kuvtag::kDessins4) && GetDrawingListe()) {
+      // Named drawings of the older layouts go into the same drawing list.
+      DListe* drawings = GetDrawingListe();
+      err = file->SetDataMark(-4, platform::kFromMark);
+      if (err == 0)
+        err = tag == kuvtag::kDessins3 ? drawings->ReadListe260300(file, doc) : drawings->ReadListe220405(file);
     } else if (tag != kuvtag::kCoupesAnciennes) {
       alert();
     }

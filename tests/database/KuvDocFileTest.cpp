@@ -1,6 +1,7 @@
 // The native document file: hand-made documents, byte forms of what we write, damaged files.
 #include "database/Action.h"
 #include "database/BaseDD.h"
+#include "database/ElemD.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/KuvDocFile.h"
@@ -268,6 +269,48 @@ TEST_F(KuvDocFileTest, UnknownKindIsAPlaceholderAndUnknownChunkIsSkippedWithOneA
   ASSERT_EQ(other.IBaseDD(nullptr, 0, 1), 0);
   ASSERT_EQ(Open(b, other), 0);
   EXPECT_TRUE(quiet.alerts.empty());
+}
+
+TEST_F(KuvDocFileSettingsTest, OlderDrawingChunksFillTheDrawingList)
+{
+  {
+    SCOPED_TRACE("layouts 1 and 2");
+    ASSERT_EQ(Open(HexFixture("kuvdoc/drawings-layouts-1-2.hex"), base_, kDoc), 0);
+    EXPECT_TRUE(services_.alerts.empty());
+    DListe* drawings = base_.GetDrawingListe();
+    ASSERT_EQ(drawings->GetNbElem(), 2u);
+    auto* plan = static_cast<ElemD*>(drawings->GetElement(1));
+    auto* coupe = static_cast<ElemD*>(drawings->GetElement(2));
+    char name[64];
+    plan->GetName(name);
+    EXPECT_STREQ(name, "Plan");
+    EXPECT_EQ(plan->fPhoto, Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), 1, 100, XPoint2(0, 0)));
+    EXPECT_EQ(plan->fPlanNormale, XVecteur3(0, 0, 1));
+    EXPECT_EQ(plan->fIndexPhoto, 2u);
+    EXPECT_EQ(plan->fEnvironnement, 3u);
+    EXPECT_EQ(plan->fSensCoupe, 1u);
+    EXPECT_EQ(plan->fCoupe, 4u);
+    EXPECT_EQ(plan->fCalcul, ElemD::kCalculCoupe);
+    coupe->GetName(name);
+    EXPECT_STREQ(name, "Coupe");
+    EXPECT_EQ(coupe->fPhoto, Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), 1, 50, XPoint2(0, 0)));
+    EXPECT_EQ(coupe->fCalcul, ElemD::kCalculAucun);
+  }
+  {
+    SCOPED_TRACE("the oldest layout");
+    BaseDD other;
+    ASSERT_EQ(other.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(HexFixture("kuvdoc/drawings-oldest-layout.hex"), other, kDoc), 0);
+    EXPECT_TRUE(services_.alerts.empty());
+    DListe* drawings = other.GetDrawingListe();
+    ASSERT_EQ(drawings->GetNbElem(), 1u);
+    auto* vieux = static_cast<ElemD*>(drawings->GetElement(1));
+    char name[64];
+    vieux->GetName(name);
+    EXPECT_STREQ(name, "Vieux");
+    EXPECT_EQ(vieux->GetVersion(), 3);
+    EXPECT_EQ(vieux->fCalcul, ElemD::kCalculAucun);
+  }
 }
 
 TEST_F(KuvDocFileTest, Version2SettingsColoursArePaletteIndexes)
