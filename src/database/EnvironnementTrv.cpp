@@ -194,6 +194,16 @@ std::uint32_t EnvListe::StoreNamed(const EnvironnementTrv& record)
   return id;
 }
 
+std::uint32_t EnvListe::DialAdd(TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  EnvironnementTrv record;
+  record.IEnvironnementTrv(services ? services->GetDessin(doc) : nullptr);
+  if (record.Edit() == 0)
+    return 0;
+  return StoreNamed(record);
+}
+
 std::int16_t EnvListe::ReadListe(TKuvFile* file)
 {
   return ReadRecordsOf<EnvironnementTrv>(file);

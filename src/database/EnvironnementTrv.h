@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TDessin;
+class TKuvDoc;
 class TKuvFile;
 
 // A named snapshot of a view: its scale and 2-D origin, working plane, camera target and eye,
@@ -24,6 +25,11 @@ public:
   // Copies carry the header fields, the mark, the name and every field.
   EnvironnementTrv(const EnvironnementTrv& other) = default;
   EnvironnementTrv& operator=(const EnvironnementTrv& other) = default;
+
+  // Fills the record from drawing, when there is one: its 2-D origin and scale, working plane,
+  // observer point (the eye), projection-plane origin (the target), projection and clip types. The
+  // record becomes full-size and live, named name or, without one, general message 404.
+  void IEnvironnementTrv(TDessin* drawing, const char* name = nullptr);
 
   void GetName(char* name) override;
   // Takes at most 63 characters; the deleted mark is refused (the name stays) unless the record is
@@ -74,6 +80,11 @@ public:
   // the first deleted slot, or to the end. The identifier concerned, 0 when no record could be had
   // or the name is the deleted mark.
   std::uint32_t StoreNamed(const EnvironnementTrv& record);
+  // The user's save-environment action: the document's drawing as it is now, named through the name
+  // dialog and stored as StoreNamed does. The identifier concerned, 0 when the dialog was cancelled.
+  std::uint32_t DialAdd(TKuvDoc* doc);
+  // The same reached through the list base, with no document at hand.
+  std::uint32_t DialAdd() override { return DialAdd(nullptr); }
   // Reads an environment chunk after its tag; on a failure the list stays as it was.
   std::int16_t ReadListe(TKuvFile* file) override;
 };

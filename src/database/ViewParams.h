@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class BDate;
+class TDessin;
 class TKuvFile;
 
 // Hidden-line perspective and sun settings (184 bytes stored).
@@ -300,6 +301,8 @@ public:
   // The snap radius in model units for a drawing whose scale is numerator:denominator: the snap
   // distance in pixels times denominator / numerator.
   double GetRayonCalage(std::int32_t scaleNumerator, std::int32_t scaleDenominator);
+  // The same at the scale of drawing.
+  double GetRayonCalage(TDessin* drawing);
 
   template <class Walker>
   void VisitStored(Walker& w);
