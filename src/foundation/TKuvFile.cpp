@@ -111,6 +111,7 @@ std::int16_t TKuvFile::OpenDataFork(std::int8_t permission)
 {
   if (!Exists())
     return platform::kFileNotFound;
+  fMarkKnown = false;
   if (std::int16_t code = platform::TFile::OpenDataFork(permission))
     return code;
   fPosition = 0;
@@ -146,6 +147,7 @@ std::int16_t TKuvFile::CloseDataFork()
     pending = WritePending();
   ReleaseBuffer();
   fLastOperation = kNoOperation;
+  fMarkKnown = false;
   std::int16_t closed = platform::TFile::CloseDataFork();
   return pending ? pending : closed;
 }
@@ -156,6 +158,7 @@ std::int16_t TKuvFile::WritePending()
     return 0;
   std::int32_t count = fPosition;
   fPosition = 0;
+  fMarkKnown = false;
   return platform::TFile::WriteData(fBuffer, count);
 }
 
@@ -171,15 +174,18 @@ std::int16_t TKuvFile::LeaveReading()
   fPosition = 0;
   if (code)
     return code;
+  fMarkKnown = false;
   return platform::TFile::SetDataMark(mark, platform::kFromStart);
 }
 
 std::int16_t TKuvFile::GetDataMark(std::int32_t& mark) const
 {
-  std::int32_t platformMark = 0;
-  if (std::int16_t code = platform::TFile::GetDataMark(platformMark))
-    return code;
-  mark = platformMark - fAvailable + fPosition;
+  if (!fMarkKnown) {
+    if (std::int16_t code = platform::TFile::GetDataMark(fSystemMark))
+      return code;
+    fMarkKnown = true;
+  }
+  mark = fSystemMark - fAvailable + fPosition;
   return 0;
 }
 
@@ -202,6 +208,7 @@ std::int16_t TKuvFile::SetDataMark(std::int32_t offset, std::int16_t mode)
     if (std::int16_t code = WritePending())
       return code;
   }
+  fMarkKnown = false;
   return platform::TFile::SetDataMark(offset, mode);
 }
 
@@ -228,6 +235,7 @@ std::int16_t TKuvFile::Read(void* data, std::int32_t* count)
     return platform::kFileBadParameter;
   if (!fBuffer) {
     std::int32_t n = *count;
+    fMarkKnown = false;
     return platform::TFile::ReadData(data, n);
   }
   if (fLastOperation == kWriting) {
@@ -242,6 +250,7 @@ std::int16_t TKuvFile::Read(void* data, std::int32_t* count)
   while (remaining > 0) {
     if (fPosition == fAvailable) {
       std::int32_t got = fBufferSize;
+      fMarkKnown = false;
       std::int16_t code = platform::TFile::ReadData(fBuffer, got);
       fAvailable = got;
       fPosition = 0;
@@ -264,6 +273,7 @@ std::int16_t TKuvFile::Write(const void* data, std::int32_t* count)
     return platform::kFileBadParameter;
   if (!fBuffer) {
     std::int32_t n = *count;
+    fMarkKnown = false;
     return platform::TFile::WriteData(data, n);
   }
   if (fLastOperation == kReading) {
@@ -284,6 +294,7 @@ std::int16_t TKuvFile::Write(const void* data, std::int32_t* count)
   }
   std::int32_t n = *count;
   fLastOperation = kWriting;
+  fMarkKnown = false;
   return platform::TFile::WriteData(data, n);
 }
 

@@ -113,6 +113,10 @@ private:
   std::int32_t fBufferSize;
   std::int32_t fPosition;
   std::int32_t fAvailable;
+  // The system's position, asked once after each operation that moves it: records ask for the
+  // position far more often than the buffer is filled or emptied.
+  mutable std::int32_t fSystemMark = 0;
+  mutable bool fMarkKnown = false;
   TMemo* fBufferBlock;
   std::int16_t fLastOperation;
   std::uint32_t fFormatVersion;

@@ -322,6 +322,22 @@ TEST(KuvFileMarks, SkippingFromTheMarkDuringBufferedReads)
   EXPECT_EQ(f.SetDataMark(-1000000, platform::kFromMark), platform::kFileBadPosition);
 }
 
+TEST(KuvFileBuffering, PositionFollowsEveryReadAcrossBufferRefills)
+{
+  fs::path path = Scratch("positions.bin");
+  const int kLongs = 40000;  // more than two buffers
+  WriteCountingLongs(path, kLongs);
+  TKuvFile f;
+  OpenExisting(f, path);
+  for (int i = 0; i < kLongs; ++i) {
+    std::int32_t value = -1;
+    ASSERT_EQ(f.Read(&value), 0);
+    std::int32_t mark = 0;
+    ASSERT_EQ(f.GetDataMark(mark), 0);
+    ASSERT_EQ(mark, 4 * (i + 1)) << "after long " << i;
+  }
+}
+
 TEST(KuvFileBuffering, LargeWriteKeepsTheStreamOrder)
 {
   fs::path path = Scratch("large.bin");
