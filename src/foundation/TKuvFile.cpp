@@ -202,6 +202,15 @@ std::int16_t TKuvFile::SetDataMark(std::int32_t offset, std::int16_t mode)
     mode = platform::kFromStart;
   }
   if (fLastOperation == kReading) {
+    // A target inside the bytes already read ahead is reached without the system.
+    std::int32_t bufferStart = 0;
+    if (mode == platform::kFromStart && GetDataMark(bufferStart) == 0) {
+      bufferStart -= fPosition;
+      if (offset >= bufferStart && offset - bufferStart <= fAvailable) {
+        fPosition = offset - bufferStart;
+        return 0;
+      }
+    }
     fAvailable = 0;
     fPosition = 0;
   } else if (fLastOperation == kWriting) {
