@@ -132,7 +132,7 @@ void PasSegment(Lecteur& in, std::vector<std::unique_ptr<PartitionAvecPlace>>& s
   CoupSeg& c = **s[in.Octet() % kSegments];
   CoupSeg const& a = **s[in.Octet() % kSegments];
   CoupSeg const& b = **s[in.Octet() % kSegments];
-  switch (in.Octet() % 10) {
+  switch (in.Octet() % 12) {
   case 0: {
     XPoint3 const pq[2] = {in.Point(), in.Point()};
     c.InitCoup(pq, Plan(in));
@@ -168,6 +168,18 @@ void PasSegment(Lecteur& in, std::vector<std::unique_ptr<PartitionAvecPlace>>& s
   case 8:
     c.Init(a);
     break;
+  case 9:
+    c.SetVraieTaille();
+    break;
+  case 10:
+    // The full merge needs room for both lists; its result then goes back through a copy.
+    if (a.GetNbCoupure() + b.GetNbCoupure() <= CoupSegE::kCapacite) {
+      CoupSegE merged;
+      merged.Ajouter(a, b, in.Octet() % 2);
+      VerifieSegment(merged, -1);
+      c.Init(merged);
+    }
+    break;
   default: {
     std::int32_t const x = in.Position(), y = in.Position(), z = in.Position();
     c.Init(std::min({x, y, z}), std::max(std::min(x, y), std::min(std::max(x, y), z)), E);
@@ -182,7 +194,7 @@ void PasFace(Lecteur& in, std::vector<std::unique_ptr<FaceAvecPlace>>& f)
   CoupFac& c = **f[in.Octet() % kFaces];
   CoupFac const& a = **f[in.Octet() % kFaces];
   CoupFac const& b = **f[in.Octet() % kFaces];
-  switch (in.Octet() % 10) {
+  switch (in.Octet() % 12) {
   case 0: {
     XPoint3 const corners[4] = {in.Point(), in.Point(), in.Point(), in.Point()};
     c.InitCoup(corners, Plan(in));
@@ -217,6 +229,14 @@ void PasFace(Lecteur& in, std::vector<std::unique_ptr<FaceAvecPlace>>& f)
     break;
   case 8:
     c.Simplifier();
+    break;
+  case 9: {
+    std::int32_t const x = in.Position(), y = in.Position();
+    c.EnleveAutourDe(x, y);
+    break;
+  }
+  case 10:
+    c.SetVraieTaille();
     break;
   default:
     c.Init(a);
