@@ -9,6 +9,7 @@
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/CoupSegM.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PCercle.h"
 
 #include <array>
 #include <cmath>
@@ -118,6 +119,20 @@ std::vector<std::int32_t> Coupures(Lecteur& in)
   return cuts;
 }
 
+// A whole circle, or an arc through three points that may be aligned or repeated.
+PCercle Cercle(Lecteur& in)
+{
+  PCercle circle;
+  if (in.Octet() % 2 == 0) {
+    XPoint3 const centre = in.Point();
+    circle.Init(centre, XVecteur3(in.Coordonnee(), in.Coordonnee(), in.Coordonnee()), in.Coordonnee());
+  } else {
+    XPoint3 const start = in.Point(), end = in.Point(), middle = in.Point();
+    circle.InitArc(start, end, middle);
+  }
+  return circle;
+}
+
 XPlan Plan(Lecteur& in)
 {
   if (in.Octet() % 2 == 0)
@@ -169,7 +184,10 @@ void PasSegment(Lecteur& in, std::vector<std::unique_ptr<PartitionAvecPlace>>& s
     c.Init(a);
     break;
   case 9:
-    c.SetVraieTaille();
+    if (in.Octet() % 2 == 0)
+      c.SetVraieTaille();
+    else
+      c.InitCoup(Cercle(in), Plan(in));
     break;
   case 10:
     // The full merge needs room for both lists; its result then goes back through a copy.
@@ -253,6 +271,8 @@ void PasOccluder(Lecteur& in, CoupSeg& seg, CoupFac& face, int step)
     return;
   list->Init(static_cast<std::uint32_t>(reinterpret_cast<char*>(area.End()) - reinterpret_cast<char*>(area.Start())),
              kCA);
+  // The list's global answer: partly visible, so its members are asked.
+  list->AjouteFixe(kPA);
   std::int32_t const n = in.Entre(0, 8);
   if (in.Octet() % 2 == 0) {
     std::vector<XPlan> planes;
@@ -269,12 +289,17 @@ void PasOccluder(Lecteur& in, CoupSeg& seg, CoupFac& face, int step)
     Casse("occluder wrote past its area", step);
   XPoint3 const pq[2] = {in.Point(), in.Point()};
   XPoint3 const corners[4] = {in.Point(), in.Point(), in.Point(), in.Point()};
+  PCercle const arc = Cercle(in);
   for (EqPers* member = list->GetFirst(); member != nullptr; member = list->GetNext(member)) {
+    member->Couper(arc, seg);
+    VerifieSegment(seg, step);
     member->Couper(pq, seg);
     VerifieSegment(seg, step);
     member->Couper(corners, face);
     VerifieFace(face, step);
   }
+  list->Couper(arc, seg);
+  VerifieSegment(seg, step);
   list->Couper(pq, seg);
   VerifieSegment(seg, step);
   list->Couper(corners, face);
