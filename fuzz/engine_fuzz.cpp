@@ -71,16 +71,18 @@ private:
   std::abort();
 }
 
-// A segment partition answers for itself or through its overflow entry: cuts ascending within
-// [0, E], ending with E, never more than the room that holds them.
+// A segment partition, in its own room or in its overflow entry: cuts ascending within [0, E],
+// ending with E, never more than the room that holds them.
 void VerifieSegment(CoupSeg const& c, int step)
 {
   std::int32_t const state = c.VisibleGlobal();
   if (state != kVI && state != kCA && state != kPA && state != kND)
     Casse("segment state", step);
-  if (c.GetEtat() != kPA)
+  if (c.GetEtat() != kPA && c.GetEtat() != kRF)
     return;
   std::int32_t const n = c.GetNbCoupure();
+  if (n == 0 && state != kPA)
+    return;
   if (n < 1 || n > std::max(c.GetMaxCoupure(), CoupSegE::kCapacite))
     Casse("segment cut count", step);
   std::int32_t previous = 0;
@@ -96,7 +98,7 @@ void VerifieSegment(CoupSeg const& c, int step)
 
 void VerifieFace(CoupFac const& f, int step)
 {
-  if (f.GetEtat() == kPA && !f.GetDecoup().EstBienForme())
+  if ((f.GetEtat() == kPA || f.GetEtat() == kRF) && !f.GetDecoup().EstBienForme())
     Casse("face partition not well formed", step);
 }
 
