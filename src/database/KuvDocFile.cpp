@@ -630,7 +630,7 @@ std::int16_t BaseDD::ReserveRecordRoom(std::uint32_t n)
   if (grown < need)
     return kNoRoom;
   Unlock();
-  return fRecords->Resize(std::uint32_t(grown)) == 0 ? 0 : kNoRoom;
+  return fRecords->Reserve(std::uint32_t(grown)) == 0 ? 0 : kNoRoom;
 }
 
 std::int16_t BaseDD::ReadListe(TKuvFile* file)

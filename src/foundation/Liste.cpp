@@ -316,7 +316,7 @@ void* Liste::GetNouveau(std::uint32_t n)
     return nullptr;
   if (std::uint64_t(fDataSize) + need > size) {
     std::uint64_t grown = std::uint64_t(fDataSize) + need + kBlockSlack;
-    if (grown > UINT32_MAX || fRecords->Resize(std::uint32_t(grown)) != 0)
+    if (grown > UINT32_MAX || fRecords->Reserve(std::uint32_t(grown)) != 0)
       return nullptr;
   }
   unsigned char* base = LockRecords();
@@ -364,7 +364,7 @@ std::uint32_t Liste::Ajouter(ElemListe* record)
   std::uint32_t size = 0;
   if (fRecords->GetSize(&size) != 0)
     return 0;
-  if (std::uint64_t(fDataSize) + need > size && fRecords->Resize(fDataSize + need) != 0)
+  if (std::uint64_t(fDataSize) + need > size && fRecords->Reserve(fDataSize + need) != 0)
     return 0;
   std::uint32_t newId = fOffsets.fCount + 1;
   record->id = newId;

@@ -174,6 +174,15 @@ std::int16_t TMemo::Resize(std::uint32_t size)
   return platform::SetHandleSize(fBlock, size) == 0 ? 0 : kMemoFull;
 }
 
+std::int16_t TMemo::Reserve(std::uint32_t size)
+{
+  if (!fBlock)
+    return kMemoNoBlock;
+  if (fLocks != 0)
+    return kMemoLocked;
+  return platform::SetHandleSizeUncleared(fBlock, size) == 0 ? 0 : kMemoFull;
+}
+
 std::int16_t TMemo::Free()
 {
   if (!fBlock)

@@ -68,6 +68,8 @@ public:
   std::int16_t UnlockAll();
   std::int16_t GetSize(std::uint32_t* size);
   std::int16_t Resize(std::uint32_t size);
+  // Resizes without clearing the added bytes: for owners that clear each piece as they hand it out.
+  std::int16_t Reserve(std::uint32_t size);
   std::int16_t Free();
 
   std::int32_t GetLockCount() const { return fLocks; }

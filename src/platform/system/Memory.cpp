@@ -111,7 +111,9 @@ std::size_t GetHandleSize(Handle h)
   return h ? h->size : 0;
 }
 
-std::int16_t SetHandleSize(Handle h, std::size_t size)
+namespace {
+
+std::int16_t Resize(Handle h, std::size_t size, bool clear)
 {
   if (!h)
     return kMemWrongHandle;
@@ -124,11 +126,23 @@ std::int16_t SetHandleSize(Handle h, std::size_t size)
   void* bytes = std::realloc(h->bytes, size == 0 ? 1 : size);
   if (!bytes)
     return kMemFull;
-  if (size > h->size)
+  if (clear && size > h->size)
     std::memset(static_cast<char*>(bytes) + h->size, 0, size - h->size);
   h->bytes = bytes;
   h->size = size;
   return 0;
+}
+
+}  // namespace
+
+std::int16_t SetHandleSize(Handle h, std::size_t size)
+{
+  return Resize(h, size, true);
+}
+
+std::int16_t SetHandleSizeUncleared(Handle h, std::size_t size)
+{
+  return Resize(h, size, false);
 }
 
 void* NewPtrClear(std::size_t size)

@@ -39,6 +39,10 @@ std::size_t GetHandleSize(Handle h);
 // memory is short, kMemWrongHandle for a null handle.
 std::int16_t SetHandleSize(Handle h, std::size_t size);
 
+// The same, leaving the added bytes as they come: for containers that clear every byte they hand
+// out, so that reserving room ahead does not touch (and fault in) memory not yet used.
+std::int16_t SetHandleSizeUncleared(Handle h, std::size_t size);
+
 // Kept for callers that move long-lived blocks out of the way before locking them for good;
 // a block on the ordinary heap has nowhere better to go.
 inline void MoveHHi(Handle) {}
