@@ -46,48 +46,44 @@ TView* FirstEditField(const TWindow& window)
   return s == 'bevl' || s == 'edit' ? first : nullptr;
 }
 
-// The collapsed size: the box of the picture buttons with the same margin below and right as
-// above and left of them; 0 x 0 without picture buttons.
-VPoint ButtonRowSize(const TView& root)
+// The size of a box around the subviews of root that take, leaving the same margin below and right
+// as above and left of it: the box starts at the first one's frame, and each later one adds its
+// margin below and right. 0 x 0 when root has none.
+template <class Take, class Margin>
+VPoint EnclosingSize(const TView& root, Take take, Margin margin)
 {
   bool any = false;
   VRect box;
   for (const auto& sub : root.GetSubViews()) {
-    if (sub->GetStandardSignature() != kPictButton)
+    if (!take(*sub))
       continue;
     VRect f = sub->GetFrame();
-    if (!any) {
-      box = f;
-      any = true;
-      continue;
-    }
-    box = {std::min(box.top, f.top), std::min(box.left, f.left), std::max(box.bottom, f.bottom),
-           std::max(box.right, f.right)};
+    std::int32_t extra = any ? margin(*sub) : 0;
+    box = any ? VRect{std::min(box.top, f.top), std::min(box.left, f.left), std::max(box.bottom, f.bottom + extra),
+                      std::max(box.right, f.right + extra)}
+              : f;
+    any = true;
   }
   return any ? VPoint{box.bottom + box.top, box.right + box.left} : VPoint{};
 }
 
-// The expanded size: the box of the shown controls, other controls than picture buttons counting
-// 4 more below and right.
+// The collapsed size: the picture buttons, shown or not.
+VPoint ButtonRowSize(const TView& root)
+{
+  return EnclosingSize(
+      root, [](const TView& v) { return v.GetStandardSignature() == kPictButton; }, [](const TView&) { return 0; });
+}
+
+// The expanded size: the shown controls, other controls than picture buttons counting 4 more below
+// and right.
 VPoint ControlsSize(const TView& root)
 {
-  bool any = false;
-  VRect box;
-  for (const auto& sub : root.GetSubViews()) {
-    if (!sub->IsShown())
-      continue;
-    VRect f = sub->GetFrame();
-    if (!any) {
-      box = f;
-      any = true;
-      continue;
-    }
-    Signature s = sub->GetStandardSignature();
-    std::int32_t margin = s == kPictButton || s == kStateButton ? 0 : kControlMargin;
-    box = {std::min(box.top, f.top), std::min(box.left, f.left), std::max(box.bottom, f.bottom + margin),
-           std::max(box.right, f.right + margin)};
-  }
-  return any ? VPoint{box.bottom + box.top, box.right + box.left} : VPoint{};
+  return EnclosingSize(
+      root, [](const TView& v) { return v.IsShown(); },
+      [](const TView& v) {
+        Signature s = v.GetStandardSignature();
+        return s == kPictButton || s == kStateButton ? 0 : kControlMargin;
+      });
 }
 
 }  // namespace
