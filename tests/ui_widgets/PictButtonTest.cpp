@@ -59,6 +59,7 @@ TEST_F(PictButtonTest, Registration_NamesEachKindAndItsSignature)
     EXPECT_EQ(button->GetStandardSignature(), c.answered);
     EXPECT_EQ(button->GetKind(), c.kind);
     EXPECT_EQ(button->GetPictureRsrcID(), -1);
+    EXPECT_EQ(button->GetHelpID(), -1) << "the help identifier is the picture";
     EXPECT_EQ(button->GetSize(), (VPoint{}));
   }
   std::unique_ptr<TView> icon = MakeViewOfClass("BSmallIcon");

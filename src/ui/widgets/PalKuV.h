@@ -98,10 +98,6 @@ public:
                   platform::VPoint location, std::int16_t sizeMode);
   void DoIt() override;
 
-  std::uint32_t GetPaletteNumber() const { return fPaletteNumber; }
-  platform::VPoint GetLocation() const { return fLocation; }
-  std::int16_t GetSizeMode() const { return fSizeMode; }
-
 private:
   platform::TDocument* fDocument;
   std::uint32_t fPaletteNumber;

@@ -2,7 +2,6 @@
 #include "ui/widgets/PictButton.h"
 
 #include "foundation/Messages.h"
-#include "platform/framework/Application.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/ViewServer.h"
@@ -132,7 +131,10 @@ std::int32_t SmallIconCommand(std::int16_t icon)
   return icon;
 }
 
-TPictButton::TPictButton() = default;
+TPictButton::TPictButton()
+{
+  SetHelpID(GetPictureRsrcID());
+}
 
 TPictButton::TPictButton(VPoint location, VPoint size, std::int16_t picture)
     : TPicture(location, size, picture), fNormal(picture), fAlternate(picture)

@@ -30,14 +30,9 @@ public:
   void HandleTrackContinue() override;
   void HandleTrackEnd() override;
 
-  // What the release will send (0: nothing).
-  platform::CommandNumber GetCommand() const { return fCommand; }
-  bool IsDetached() const { return GetView() == nullptr; }
-  PalKuV* GetPopupCopy() const { return fPopupCopy; }
-  PalKuV* GetRealPalette() const { return fRealPalette; }
-  platform::VPoint GetDropLocation() const { return fDropLocation; }
-
 private:
+  // Detached while a palette is being torn off.
+  bool IsDetached() const { return GetView() == nullptr; }
   platform::TDocument* GetButtonDocument() const;
   void TrackPopupCopy(platform::TrackPhase phase);
   // The feedback steps of a palette being torn off.
