@@ -231,6 +231,18 @@ TEST_F(PalKuVTest, OpenPalette_AlreadyOpen_ShowsTheSameWindowAndResizesIt)
   EXPECT_EQ(palette->GetSize(), palette->GetMinimumSize());
 }
 
+TEST_F(PalKuVTest, OpenPalette_WithoutDocument_OpensOneApplicationPalette)
+{
+  for (int i = 0; i < 2; ++i)
+    TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, nullptr, 1003, {80, 80}, TCmdOpenPalette::kCollapse).DoIt();
+  PalKuV* palette = FindPalette(nullptr, 1003);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->GetDocument(), nullptr);
+  EXPECT_EQ(application->GetWindowList().size(), 1u) << "the open one is brought forward, not made again";
+  EXPECT_EQ(FindPalette(document, 1003), nullptr);
+  palette->Close();
+}
+
 TEST_F(PalKuVTest, OpenPalette_NumberZeroOpensNothingAndAMissingPaletteFails)
 {
   TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 0, {}, 0).DoIt();

@@ -317,12 +317,20 @@ PalKuV* CreatePal(std::int16_t templateId, std::int16_t number, TDocument* docum
 
 PalKuV* FindPalette(TDocument* document, std::uint32_t number)
 {
-  if (document == nullptr)
-    return nullptr;
-  for (const auto& window : document->GetWindows())
-    if (window->GetStandardSignature() == kPalette && window->GetIdentifier() == number)
-      if (auto* palette = dynamic_cast<PalKuV*>(window.get()))
+  auto match = [number](TWindow* window) {
+    return window->GetStandardSignature() == kPalette && window->GetIdentifier() == number
+               ? dynamic_cast<PalKuV*>(window)
+               : nullptr;
+  };
+  if (document != nullptr) {
+    for (const auto& window : document->GetWindows())
+      if (PalKuV* palette = match(window.get()))
         return palette;
+  } else if (gApplication != nullptr) {
+    for (TWindow* window : gApplication->GetWindowList())
+      if (PalKuV* palette = window->GetDocument() == nullptr ? match(window) : nullptr)
+        return palette;
+  }
   return nullptr;
 }
 

@@ -80,7 +80,8 @@ private:
 // the controls of 'View' resource number, for the document, its content's top-left corner at
 // location; collapsed, not bound and not shown. Null when the window or its controls cannot be made.
 PalKuV* CreatePal(std::int16_t templateId, std::int16_t number, platform::TDocument* document, platform::VPoint location);
-// The document's palette of that number (a window answering 'pkuv'); null when it has none.
+// The document's palette of that number (a window answering 'pkuv'), or with no document the
+// application's open palette of that number; null when there is none.
 PalKuV* FindPalette(platform::TDocument* document, std::uint32_t number);
 // Closes a palette and frees it once the current event is over (at once when it was never opened).
 void DiscardPalette(PalKuV* palette);
