@@ -24,31 +24,6 @@ struct CercleElement : ::testing::Test {
   Cercle* Arc(std::uint32_t id) { return elemtest::Get<Cercle>(t.base, id); }
 };
 
-void ExpectPoint(XPoint3 const& got, XPoint3 const& want, std::string const& what, double tolerance = 1e-6)
-{
-  EXPECT_NEAR(got.x, want.x, tolerance) << what;
-  EXPECT_NEAR(got.y, want.y, tolerance) << what;
-  EXPECT_NEAR(got.z, want.z, tolerance) << what;
-}
-
-Cercle Fait(XPoint3 s, XPoint3 i, XPoint3 e, bool full = false)
-{
-  Cercle c;
-  c.SetPDep(&s);
-  c.SetPInter(&i);
-  c.SetPFin(&e);
-  c.SetFlag(Cercle::kCerclePlein, full);
-  return c;
-}
-
-Segment3 Seg(XPoint3 a, XPoint3 b)
-{
-  Segment3 s;
-  s.SetPt1(&a);
-  s.SetPt2(&b);
-  return s;
-}
-
 }  // namespace
 
 TEST_F(CercleElement, CommandsBuildTheirThreePointsAndFullCircleFlag)
@@ -355,69 +330,71 @@ TEST_F(CercleElement, TransformAndProjectedCopy)
   t.base.Unlock();
 }
 
-TEST(CercleTangentes, ArcsTouchBothElementsAtTheirEnds)
-{
-  // A line's distance from a point.
-  const auto toLine = [](Segment3& s, XPoint3 const& p) {
+namespace {
+
+// What an arc built by a tangent construction is: its centre, radius and two ends.
+struct Fillet {
+  XPoint3 O, start, end;
+  double R;
+  explicit Fillet(Cercle const& arc) : O(arc.GetCentre()), R(arc.GetRayon())
+  {
+    arc.GetPDep(&start);
+    arc.GetPFin(&end);
+  }
+  // Tangent to the line: the centre lies R from it, and one end on it.
+  void ExpectTangentToLine(Segment3 const& s, XPoint3 const& onLine) const
+  {
     XDroite line;
     line.Init(s.GetPt1(), s.GetPt2());
-    return line.Distance(p);
-  };
+    EXPECT_NEAR(line.Distance(O), R, 1e-6);
+    EXPECT_NEAR(line.Distance(onLine), 0, 1e-6);
+  }
+  // Tangent to the circle of centre c and radius r, one end on it.
+  void ExpectTangentToCircle(XPoint3 const& c, double r, XPoint3 const& onCircle) const
+  {
+    EXPECT_NEAR(Distance(onCircle, c), r, 1e-6);
+    const double d = Distance(O, c);
+    EXPECT_TRUE(std::fabs(d - (R + r)) < 1e-6 || std::fabs(d - std::fabs(R - r)) < 1e-6) << d << " " << R;
+  }
+};
+
+}  // namespace
+
+TEST(CercleTangentes, ArcsTouchBothElementsAtTheirEnds)
+{
   struct SegCase {
     XPoint3 a, b, q;
   };
   const Cercle unit = Fait({1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
-  // Arc nearer to the pick, then a segment.
+  // Arc nearer to the pick, then a segment: the arc starts on the circle and ends on the line.
   for (SegCase const& k : {SegCase{{-3000, 2000, 0}, {3000, 2000, 0}, {300, 1100, 0}},
                            SegCase{{2000, -3000, 0}, {2500, 3000, 0}, {1100, 100, 0}},
                            SegCase{{-3000, 1500, 0}, {3000, 1400, 0}, {0, 800, 0}}}) {
-    Cercle first = unit;
+    Cercle first = unit, arc;
     Segment3 s = Seg(k.a, k.b);
-    Cercle arc;
     ASSERT_EQ(arc.TangCerSeg(k.q, first, s), 0);
-    const XPoint3 O = arc.GetCentre();
-    const double R = arc.GetRayon();
-    XPoint3 start, end;
-    arc.GetPDep(&start);
-    arc.GetPFin(&end);
-    EXPECT_NEAR(Distance(start, {0, 0, 0}), 1000, 1e-6);
-    EXPECT_NEAR(toLine(s, O), R, 1e-6);
-    EXPECT_NEAR(toLine(s, end), 0, 1e-6);
-    EXPECT_NEAR(((start - XPoint3()) ^ (O - XPoint3())).Norme() / 1000, 0, 1e-3);
+    const Fillet f(arc);
+    f.ExpectTangentToLine(s, f.end);
+    f.ExpectTangentToCircle({0, 0, 0}, 1000, f.start);
   }
-  // Segment nearer to the pick, then an arc.
+  // Segment nearer to the pick, then an arc: the arc starts on the circle and ends on the line.
   for (SegCase const& k : {SegCase{{-3000, 2000, 0}, {3000, 2000, 0}, {300, 1900, 0}},
                            SegCase{{-3000, 500, 0}, {3000, 500, 0}, {2000, 520, 0}}}) {
-    Cercle other = unit;
+    Cercle other = unit, arc;
     Segment3 s = Seg(k.a, k.b);
-    Cercle arc;
     ASSERT_EQ(arc.TangSegCer(k.q, s, other), 0);
-    const XPoint3 O = arc.GetCentre();
-    const double R = arc.GetRayon();
-    XPoint3 start, end;
-    arc.GetPDep(&start);
-    arc.GetPFin(&end);
-    EXPECT_NEAR(Distance(start, {0, 0, 0}), 1000, 1e-6);
-    EXPECT_NEAR(toLine(s, O), R, 1e-6);
-    EXPECT_NEAR(toLine(s, end), 0, 1e-6);
-    const double d = Distance(O, {0, 0, 0});
-    EXPECT_TRUE(std::fabs(d - (R + 1000)) < 1e-6 || std::fabs(d - std::fabs(R - 1000)) < 1e-6) << d << " " << R;
+    const Fillet f(arc);
+    f.ExpectTangentToLine(s, f.end);
+    f.ExpectTangentToCircle({0, 0, 0}, 1000, f.start);
   }
   // Two arcs.
   for (XPoint3 q : {XPoint3{1300, 900, 0}, XPoint3{900, -300, 0}}) {
-    Cercle c1 = unit;
+    Cercle c1 = unit, arc;
     Cercle c2 = Fait({3500, 0, 0}, {2500, 1000, 0}, {1500, 0, 0}, true);
-    Cercle arc;
     ASSERT_EQ(arc.TangCerCer(q, c1, c2), 0);
-    const XPoint3 O = arc.GetCentre();
-    const double R = arc.GetRayon();
-    XPoint3 start, end;
-    arc.GetPDep(&start);
-    arc.GetPFin(&end);
-    EXPECT_NEAR(Distance(start, {0, 0, 0}), 1000, 1e-6);
-    EXPECT_NEAR(Distance(end, {2500, 0, 0}), 1000, 1e-6);
-    const double d = Distance(O, {2500, 0, 0});
-    EXPECT_TRUE(std::fabs(d - (R + 1000)) < 1e-6 || std::fabs(d - std::fabs(R - 1000)) < 1e-6) << d << " " << R;
+    const Fillet f(arc);
+    f.ExpectTangentToCircle({0, 0, 0}, 1000, f.start);
+    f.ExpectTangentToCircle({2500, 0, 0}, 1000, f.end);
   }
 }
 

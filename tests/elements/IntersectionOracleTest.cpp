@@ -1,5 +1,7 @@
 // Tangent points, crossings, fillets and arc boxes against the independent answers of oracle_draft.py
 // (tests/elements/oracle_draft.txt, which a ctest keeps in step with the script).
+#include "SegmentArcPointHistory.h"
+
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/Segment3.h"
@@ -53,25 +55,9 @@ void ExpectNear(XPoint3 const& got, XPoint3 const& want, double tolerance, std::
                                             << want.x << " " << want.y << " " << want.z;
 }
 
-Segment3 Seg(XPoint3 a, XPoint3 b)
-{
-  Segment3 s;
-  s.SetPt1(&a);
-  s.SetPt2(&b);
-  return s;
-}
-
-Cercle Arc(XPoint3 s, XPoint3 i, XPoint3 e, bool full = false)
-{
-  Cercle c;
-  c.SetPDep(&s);
-  c.SetPInter(&i);
-  c.SetPFin(&e);
-  c.SetFlag(Cercle::kCerclePlein, full);
-  return c;
-}
-
 }  // namespace
+
+using namespace drafttest;
 
 TEST(IntersectionOracle, TableIsThere)
 {
@@ -112,7 +98,7 @@ TEST(IntersectionOracle, SegmentArcCrossingNearestTheHintWithinTheWholeUnitsOfTh
 {
   for (auto const& v : Rows("segcer")) {
     Segment3 s = Seg(At(v, 0), At(v, 3));
-    Cercle c = Arc(At(v, 6), At(v, 9), At(v, 12));
+    Cercle c = Fait(At(v, 6), At(v, 9), At(v, 12));
     XPoint3 p = At(v, 15);
     // Either order of the two elements.
     for (bool arcFirst : {false, true}) {
@@ -130,7 +116,7 @@ TEST(IntersectionOracle, SegmentArcCrossingNearestTheHintWithinTheWholeUnitsOfTh
 TEST(IntersectionOracle, ArcArcCrossingNearestTheHint)
 {
   for (auto const& v : Rows("cercer")) {
-    Cercle c1 = Arc(At(v, 0), At(v, 3), At(v, 6)), c2 = Arc(At(v, 9), At(v, 12), At(v, 15));
+    Cercle c1 = Fait(At(v, 0), At(v, 3), At(v, 6)), c2 = Fait(At(v, 9), At(v, 12), At(v, 15));
     XPoint3 p = At(v, 18);
     const std::int16_t found = IntersectionElement(&c1, &c2, &p);
     ASSERT_EQ(found, std::int16_t(v[21]));
@@ -159,7 +145,7 @@ TEST(IntersectionOracle, FilletOfTwoSegmentsAsTheOracleBuildsIt)
 TEST(IntersectionOracle, ArcBoxesAreExactAndHoldEverySampledPoint)
 {
   for (auto const& v : Rows("box")) {
-    Cercle c = Arc(At(v, 0), At(v, 3), At(v, 6), v[9] != 0.0);
+    Cercle c = Fait(At(v, 0), At(v, 3), At(v, 6), v[9] != 0.0);
     ASSERT_EQ(c.CalculEncombrement(), 1);
     XPoint3 min, max;
     c.GetEncombrement(&min, &max);

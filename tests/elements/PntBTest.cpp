@@ -17,13 +17,6 @@ struct PntBElement : ::testing::Test {
   PntB* Pnt(std::uint32_t id) { return elemtest::Get<PntB>(t.base, id); }
 };
 
-void ExpectPoint(XPoint3 const& got, XPoint3 const& want, std::string const& what)
-{
-  EXPECT_NEAR(got.x, want.x, 1e-6) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-6) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-6) << what;
-}
-
 }  // namespace
 
 TEST_F(PntBElement, TwoClickCommandsPlaceThePointAlongTheClicks)

@@ -8,6 +8,8 @@
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +87,32 @@ inline std::uint32_t AjouterArc(BaseDD& base, XPoint3 s, XPoint3 i, XPoint3 e, b
     c.SetPFin(&e);
     c.SetFlag(Cercle::kCerclePlein, full);
   });
+}
+
+// Free-standing elements, outside any database.
+inline Segment3 Seg(XPoint3 a, XPoint3 b)
+{
+  Segment3 s;
+  s.SetPt1(&a);
+  s.SetPt2(&b);
+  return s;
+}
+
+inline Cercle Fait(XPoint3 s, XPoint3 i, XPoint3 e, bool full = false)
+{
+  Cercle c;
+  c.SetPDep(&s);
+  c.SetPInter(&i);
+  c.SetPFin(&e);
+  c.SetFlag(Cercle::kCerclePlein, full);
+  return c;
+}
+
+inline void ExpectPoint(XPoint3 const& got, XPoint3 const& want, std::string const& what, double tolerance = 1e-6)
+{
+  EXPECT_NEAR(got.x, want.x, tolerance) << what;
+  EXPECT_NEAR(got.y, want.y, tolerance) << what;
+  EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
 // Records the pen, segments, arcs and circles an element sends.

@@ -17,13 +17,6 @@ struct SegmentElement : ::testing::Test {
   Segment3* Seg(std::uint32_t id) { return elemtest::Get<Segment3>(t.base, id); }
 };
 
-void ExpectPoint(XPoint3 const& got, XPoint3 const& want, const char* what)
-{
-  EXPECT_NEAR(got.x, want.x, 1e-6) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-6) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-6) << what;
-}
-
 }  // namespace
 
 TEST_F(SegmentElement, TwoPointCommandsAndLengthsRebuildTheEnds)

@@ -72,6 +72,14 @@ XPoint3 PointAngle(XPoint3 const& O, XVecteur3 const& u, XVecteur3 const& v, dou
   return O + u * std::cos(t) + v * std::sin(t);
 }
 
+// The point of the circle of centre O through O + w a quarter turn clockwise about N from it.
+XPoint3 QuartDeTour(XPoint3 const& O, XVecteur3 const& N, XVecteur3 const& w)
+{
+  XVecteur3 p = N ^ w;
+  p.Normer(w.Norme());
+  return O - p;
+}
+
 // Whether angle t, give or take whole turns, lies within [a1, a2].
 bool DansIntervalle(double t, double a1, double a2)
 {
@@ -505,10 +513,7 @@ std::int16_t Cercle::FCreaCercle(Historique* h)
     fDep = Pt(h, 2, fBase, code);
     fFin = Pt(h, 3, fBase, code);
     const XPoint3 M = Milieu(fDep, fFin);
-    const XVecteur3 d = fDep - M;
-    XVecteur3 p = N ^ d;
-    p.Normer(d.Norme());
-    fInter = M - p;
+    fInter = QuartDeTour(M, N, fDep - M);
     FlagON(kCerclePlein);
     break;
   }
@@ -524,11 +529,8 @@ std::int16_t Cercle::FCreaCercle(Historique* h)
     const XVecteur3 N = Vec(h, 1, fBase, code);
     const XPoint3 O = Pt(h, 2, fBase, code);
     fDep = Pt(h, 3, fBase, code);
-    const XVecteur3 w = fDep - O;
-    fFin = O - w;
-    XVecteur3 p = N ^ w;
-    p.Normer(w.Norme());
-    fInter = O - p;
+    fFin = O - (fDep - O);
+    fInter = QuartDeTour(O, N, fDep - O);
     FlagON(kCerclePlein);
     break;
   }
