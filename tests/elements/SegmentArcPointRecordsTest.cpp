@@ -1,7 +1,9 @@
 // The stored records of segments, arcs and points: hand-made fixtures read field by field through the
 // reader's kind table, written back byte for byte, sized as written, and cut records refused.
 #include "database/BaseDD.h"
+#include "SegmentArcPointHistory.h"
 #include "database/ElementDoubles.h"
+#include "database/ElemParams.h"
 #include "database/HexFixture.h"
 #include "database/Historique.h"
 #include "database/KuvDocFile.h"
@@ -167,4 +169,68 @@ TEST(SegmentArcPointRecords, KindsAreRegisteredUnderTheirCodes)
   RegisterElementKinds();
   for (std::uint32_t code : {elemtype::kSegment3, elemtype::kCercle, elemtype::kPntB})
     EXPECT_NE(FindElemKind(code), nullptr) << code;
+}
+
+TEST(SegmentArcPointRecords, DocumentsKeepSegmentsArcsAndPointsWithTheirHistories)
+{
+  using namespace drafttest;
+  RegisterElementKinds();
+  elemtest::TestBase first;
+  const std::uint32_t seg = AjouterAvecHistoire<Segment3>(first.base, {1205, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {400}});
+  const std::uint32_t arc =
+      AjouterAvecHistoire<Cercle>(first.base, {1308, {Vecteur({0, 0, 1}), Libre({0, 0, 0})}, {1000, 0, 90}});
+  const std::uint32_t pnt = AjouterAvecHistoire<PntB>(first.base, {1908, {Sur(seg, {})}, {5, 50}});
+  for (std::uint32_t id : {seg, arc, pnt})
+    ASSERT_EQ(Rejouer(first.base, id), 0) << id;
+  const Bytes saved = streambytes::Written([&](TKuvFile* file) { return WriteKuVDocument(&first.base, file, false); });
+
+  BaseDD second;
+  ASSERT_EQ(second.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(streambytes::ReadFrom(saved, [&](TKuvFile* file) { return ReadKuVDocument(&second, file, nullptr); }), 0);
+  ASSERT_EQ(second.GetNbElem(), 3u);
+  auto* s = dynamic_cast<Segment3*>(second.GetElem(seg));
+  auto* c = dynamic_cast<Cercle*>(second.GetElem(arc));
+  auto* p = dynamic_cast<PntB*>(second.GetElem(pnt));
+  ASSERT_TRUE(s && c && p);
+  EXPECT_EQ(s->GetPt2(), XPoint3(400, 0, 0));
+  XPoint3 end;
+  EXPECT_NEAR(c->GetPFin(&end)->y, 1000, 1e-9);
+  EXPECT_FALSE(c->EstPlein());
+  EXPECT_EQ(p->GetPnt(), XPoint3(200, 0, 0));
+  // The histories came along: the opened document replays to the same places and saves the same bytes.
+  EXPECT_EQ(second.ExecuteAllHistorique(1), 0);
+  EXPECT_EQ(dynamic_cast<PntB*>(second.GetElem(pnt))->GetPnt(), XPoint3(200, 0, 0));
+  second.Unlock();
+  const Bytes again = streambytes::Written([&](TKuvFile* file) { return WriteKuVDocument(&second, file, false); });
+  EXPECT_EQ(again, saved);
+}
+
+TEST(SegmentArcPointRecords, SettingsRecordsTakeTheElementsAttributes)
+{
+  Segment3 s;
+  s.SetTexture(3);
+  s.SetEpaisseur(4);
+  s.SetCouleur(0x112233);
+  s.SetReference(9);
+  SegParam segParam;
+  s.GetVElemParam(&segParam);
+  EXPECT_EQ(std::int16_t(segParam.fLineType), 3);
+  EXPECT_EQ(std::int16_t(segParam.fThickness), 4);
+  EXPECT_EQ(std::uint32_t(segParam.fColour), 0x112233u);
+  EXPECT_EQ(std::int32_t(segParam.fReference), 9);
+
+  Cercle c = drafttest::Fait({500, 0, 0}, {0, 500, 0}, {-500, 0, 0});
+  c.SetTexture(5);
+  c.SetCouleur(0x445566);
+  CercleParam arcParam;
+  c.GetVElemParam(&arcParam);
+  EXPECT_EQ(std::int16_t(arcParam.fLineType), 5);
+  EXPECT_NEAR(double(arcParam.fRadius), 500.0, 1e-9);
+  EXPECT_EQ(std::uint32_t(arcParam.fColour), 0x445566u);
+
+  PntB p;
+  p.SetForce(25);
+  PntBParam pointParam;
+  p.GetVElemParam(&pointParam);
+  EXPECT_EQ(double(pointParam.fForce), 25.0);
 }
