@@ -408,3 +408,36 @@ TEST(CercleTangentes, ParallelSegmentsGiveAHalfCircleThroughTheFeetOfThePick)
   ExpectPoint(*arc.GetPFin(&p), {400, 600, 0}, "foot on the second");
   EXPECT_NEAR(arc.GetRayon(), 300, 1e-9);
 }
+
+TEST(Cercle, DegenerateAndOverflowedArcsAnswerEveryQueryWithoutFailing)
+{
+  elemtest::DessinDouble drawing;
+  const double inf = INFINITY;
+  Cercle cases[] = {
+      Fait({0, 0, 0}, {1, 0, 0}, {2, 0, 0}),
+      Fait({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, true),
+      Fait({NAN, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+      Fait({inf, 0, 0}, {0, 1, 0}, {-1, 0, 0}, true),
+      Fait({1e300, 0, 0}, {0, 1e300, 0}, {-1e300, 0, 0}),
+  };
+  Segment3 s = Seg({-5, 1, 0}, {5, 1, 0});
+  for (Cercle& c : cases) {
+    double a1 = 0, a2 = 0, step = 0;
+    std::uint32_t n = 0;
+    XPoint3 O, p(1, 2, 3);
+    XVecteur3 U, V;
+    c.GetParam(a1, a2, step, n, O, U, V);
+    EXPECT_GE(n, 1u);
+    c.CalculEncombrement();
+    c.CoupeGreen(nullptr);
+    c.PointProche(&p);
+    c.DistPtElem(&p);
+    c.CoinProche(&p);
+    IntersectionElement(&c, &s, &p);
+    IntersectionElement(&c, &c, &p);
+    Cercle fillet;
+    fillet.TangCerSeg({1, 1, 0}, c, s);
+    fillet.TangSegCer({1, 1, 0}, s, c);
+    fillet.TangCerCer({1, 1, 0}, c, c);
+  }
+}

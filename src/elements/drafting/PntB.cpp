@@ -133,6 +133,7 @@ std::int16_t PntB::ModifierElem(TMatrice4* m, std::uint8_t mode)
     h->Modifier(m);
   else
     m->Transforme(&fPnt, 1);
+  Modified();
   return 1;
 }
 
@@ -169,6 +170,7 @@ std::int16_t PntB::ExecuteHisto(Historique* h)
   if (command != kUnClic && command != kDistance && command != kPourcentage && command != kDivision &&
       command != kSurElement)
     return -1;
+  Modified();
   std::int16_t code = h->GetParam(&fForce, 1);
   double second = 0.0;
   if (command != kUnClic)
