@@ -234,3 +234,19 @@ TEST(SegmentArcPointRecords, SettingsRecordsTakeTheElementsAttributes)
   p.GetVElemParam(&pointParam);
   EXPECT_EQ(double(pointParam.fForce), 25.0);
 }
+
+TEST(SegmentArcPointRecords, DamagedHistoryBytesNeverOverrunTheRecord)
+{
+  const Bytes fixture = HexFixture("elements/seg_history.hex");
+  // The history starts after the segment's 136 bytes: its counts and the points' element words.
+  for (std::size_t at = 136; at < fixture.size(); at += 4) {
+    Bytes damaged = fixture;
+    damaged[at] = 0xFF;
+    damaged[at + 1] = 0xFF;
+    ReadRecord r(damaged);
+    Historique* h = nullptr;
+    if (r.code == 0 && r.Element()->GetHistorique(&h) == 0) {
+      EXPECT_LE(h->GetTaille(), std::uint64_t(r.Element()->GetTaille())) << at;
+    }
+  }
+}
