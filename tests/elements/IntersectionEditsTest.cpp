@@ -4,6 +4,9 @@
 
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/IntersectionEdits.h"
+#include "foundation/XPlan.h"
+#include "hiddenline/EngineAreaSupport.h"
+#include "hiddenline/core/EqPers.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +168,36 @@ TEST(IntersectionEdits, DraftingEntriesCheckTheKindTheyAreHanded)
   EXPECT_EQ(p1, a);
   EXPECT_EQ(p2, b);
   EXPECT_EQ(p3, m);
+}
+
+TEST(DraftingOccluders, ArcsAndPointsAreHiddenByTheFirstRegionOfAList)
+{
+  // The square 0 < x, y < 10 as a face occluder whose fronts face outwards.
+  const XPlan planes[] = {XPlan(XPoint3(0, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(10, 0, 0), XVecteur3(1, 0, 0)),
+                          XPlan(XPoint3(0, 0, 0), XVecteur3(0, -1, 0)), XPlan(XPoint3(0, 10, 0), XVecteur3(0, 1, 0))};
+  EngineArea area(2048);
+  EqListe* regions = area.Place<EqListe>();
+  regions->Init(2048u, kCA);
+  regions->AjouteFixe(kPA);
+  regions->AjouteFac(4, planes);
+
+  Cercle inside = Fait({7, 5, 0}, {5, 7, 0}, {3, 5, 0}, true), outside = Fait({57, 5, 0}, {55, 7, 0}, {53, 5, 0}, true);
+  // Their boxes are out of date, as a new element's is.
+  inside.FlagON(elemflag::kBoxStale);
+  outside.FlagON(elemflag::kBoxStale);
+  EXPECT_TRUE(inside.IsIn(regions));
+  EXPECT_FALSE(outside.IsIn(regions));
+  PntB in, out;
+  XPoint3 p(5, 5, 0), q(50, 5, 0);
+  in.SetPnt(&p);
+  out.SetPnt(&q);
+  EXPECT_TRUE(in.IsIn(regions));
+  EXPECT_FALSE(out.IsIn(regions));
+  // A list without a first region hides nothing.
+  EngineArea emptyArea(512);
+  EqListe* empty = emptyArea.Place<EqListe>();
+  empty->Init(512u, kCA);
+  EXPECT_FALSE(inside.IsIn(empty));
+  EXPECT_FALSE(in.IsIn(empty));
+  EXPECT_TRUE(area.GuardsIntact());
 }
