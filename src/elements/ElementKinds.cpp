@@ -3,12 +3,18 @@
 
 #include "database/KuvDocFile.h"
 #include "elements/building/Raccord.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
 
 #include <algorithm>
 
 void RegisterElementKinds()
 {
   RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());
+  RegisterElemKind(elemtype::kSegment3, CurrentElemKind<Segment3>());
+  RegisterElemKind(elemtype::kCercle, CurrentElemKind<Cercle>());
+  RegisterElemKind(elemtype::kPntB, CurrentElemKind<PntB>());
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },
