@@ -7,6 +7,7 @@
 #include "foundation/TKuvFile.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/system/File.h"
+#include "platform/ScriptedDialogServer.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,29 @@ TEST_F(BddListeTest, ChoosingALibraryAlreadyListedAddsNothing)
   EXPECT_EQ(list->GetNbElem(), 1u);
   EXPECT_EQ(list->SetAccBase(nullptr), 0u);
   EXPECT_EQ(list->GetNbElem(), 1u);
+}
+
+TEST_F(BddListeTest, CheckingAllEntriesAsksAboutEachMissingFileUntilStopped)
+{
+  SaveDocument(root_ / "libs" / "here.kf01");
+  SaveDocument(root_ / "doc" / "plan.kf01", {root_ / "libs" / "gone1.kf01", root_ / "libs" / "here.kf01",
+                                             root_ / "libs" / "gone2.kf01", root_ / "libs" / "gone3.kf01",
+                                             root_ / "libs" / "gone4.kf01"});
+  BaseDD plan;
+  ASSERT_EQ(Open(root_ / "doc" / "plan.kf01", plan), 0);
+  ScriptedDialogServer server;
+  server.answers = {'skip', 'remo', 'stop'};
+  auto* list = static_cast<BddListe*>(plan.GetAcc3Liste());
+  list->UpdateAll(nullptr);
+
+  ASSERT_EQ(server.asked.size(), 3u);
+  for (const auto& asked : server.asked)
+    EXPECT_EQ(asked.resource, 1060);
+  const bool deleted[] = {false, false, true, false, false};
+  for (std::uint32_t id = 1; id <= 5; ++id) {
+    EXPECT_EQ(static_cast<ElemBddListe*>(list->GetElement(id))->EstEffacable(), deleted[id - 1]) << id;
+    list->Unlock();
+  }
 }
 
 }  // namespace
