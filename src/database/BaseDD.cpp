@@ -1,6 +1,8 @@
 // The element database: construction and sub-lists, adding elements, state, box, units and transform.
 #include "database/BaseDD.h"
 
+#include "database/BddListe.h"
+
 #include "database/Calque.h"
 #include "database/Coupe.h"
 #include "database/DessinServices.h"
@@ -154,6 +156,9 @@ std::int16_t BaseDD::IBaseDD(void* owner, std::uint8_t undo, std::uint8_t full)
 void BaseDD::MakeDefaultLists(std::uint8_t full, std::int16_t& err)
 {
   if (full) {
+    fSousListes[kBibliotheque3D] = MakeList<BddListe>(kBibliotheque3D, this, err);
+    fSousListes[kBibliothequeHuisseries] = MakeList<BddListe>(kBibliothequeHuisseries, this, err);
+    fSousListes[kBibliotheque2D] = MakeList<BddListe>(kBibliotheque2D, this, err);
     fUseMatrice = 0;
     fMatrice.Identite();
     fSousListes[kDessins] = MakeList<DListe>(kDessins, this, err);

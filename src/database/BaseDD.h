@@ -282,3 +282,8 @@ private:
 
 // The clipboard database, from launch to quit.
 extern BaseDD* gPressePapier;
+
+// Puts every element of base whose type code has the low byte of type into display state state
+// (1 full, 2 simplified, 3 hidden) and marks its display list stale. 1 when state is outside 1 to 3
+// (nothing changes) or no element matched, else 0; a valid state marks the database modified.
+std::int16_t UpdateFlagAffichageBDD(BaseDD* base, std::uint32_t type, std::int32_t state);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 class EnvListe;
 class BaseDD;
@@ -35,6 +36,18 @@ public:
   virtual BaseDD* GetBase(TKuvDoc*) { return nullptr; }
   // The command number of the document's active tool, 0 for none.
   virtual std::uint32_t GetActiveToolCommand(TKuvDoc*) { return 0; }
+  // The document's file; empty while it has none.
+  virtual std::filesystem::path GetDocumentFile(TKuvDoc*) { return {}; }
+  // Refreshes the document's palette number palette when it is open.
+  virtual void UpdatePalKuV(TKuvDoc*, std::uint32_t /*palette*/) {}
+  // Redraws the document's views at a redraw level.
+  virtual void Tracer(TKuvDoc*, std::int16_t /*level*/) {}
+  // Posts document command n, carried out from the event loop.
+  virtual void PostCommand(TKuvDoc*, std::uint32_t /*n*/) {}
+  // Opens a file as a document through application command n.
+  virtual void OpenDocumentFile(const std::filesystem::path&, std::uint32_t /*n*/) {}
+  // Forgets the current library of a kind ('ACC3', 'HUI3', 'ACC2') in the document's settings.
+  virtual void ResetCurrentLibrary(TKuvDoc*, std::uint32_t /*listType*/) {}
 
   // Drawing.
   // The index (0 to 6) of the drawing's current saved view, and a copy of that camera.

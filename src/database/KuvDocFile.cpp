@@ -1,6 +1,8 @@
 // The native document file: writing and reading a database's chunks, the environment block, the element kinds.
 #include "database/KuvDocFile.h"
 
+#include "database/BddListe.h"
+
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/DocumentServices.h"
@@ -65,6 +67,30 @@ std::map<std::uint32_t, ElemKind>& KindTable()
       {elemtype::kAction, CurrentElemKind<Action>()},
   };
   return table;
+}
+
+bool IsLibraryChunk(std::uint32_t tag)
+{
+  return tag == 'ACC1' || tag == 'HUI1' || tag == 'AC21';
+}
+
+// A library list is read one level deeper: level 0 for the document being opened, 1 for any library
+// opened from it. The kind's count of missing libraries at that level goes through the list reader
+// and back, also when the read fails.
+std::int16_t ReadLibraryListe(Liste* list, TKuvFile* file, std::uint32_t tag)
+{
+  std::int32_t* counts = tag == 'ACC1' ? gAccessoireNotFound : tag == 'HUI1' ? gHuisserieNotFound : gAccessoire2NotFound;
+  ++gNiveau;
+  gNiveauMax = std::max(gNiveauMax, gNiveau);
+  const std::int32_t level = std::min<std::int32_t>(1, gNiveau - 1);
+  const std::int32_t outer = gNiveauBuf;
+  gNiveauBuf = level;
+  gElemBddListeNotFound[level] = counts[level];
+  const std::int16_t err = list->ReadListe(file);
+  counts[level] = gElemBddListeNotFound[level];
+  gNiveauBuf = outer;
+  --gNiveau;
+  return err;
 }
 
 int SousListeIndex(std::uint32_t tag)
@@ -466,7 +492,7 @@ std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
       // The list reads its own length word again and is held to its chunk.
       err = file->SetDataMark(-4, platform::kFromMark);
       if (err == 0)
-        err = list->ReadListe(file);
+        err = IsLibraryChunk(tag) ? ReadLibraryListe(list, file, tag) : list->ReadListe(file);
     } else if ((tag == kuvtag::kDessins3 || tag == kuvtag::kDessins4) && GetDrawingListe()) {
       // Named drawings of the older layouts go into the same drawing list.
       DListe* drawings = GetDrawingListe();

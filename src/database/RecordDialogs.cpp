@@ -18,6 +18,11 @@ std::int16_t RecordDialogs::EditElemD2(TKuvDoc*, ElemD*)
   return 0;
 }
 
+std::uint32_t RecordDialogs::QuestionBddListe(TKuvDoc*, ElemBddListe*)
+{
+  return 0;
+}
+
 RecordDialogs* RegisterRecordDialogs(RecordDialogs* dialogs)
 {
   return platform::Registration<RecordDialogs>::Set(dialogs);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class ElemBddListe;
 class ElemCoupe;
 class ElemD;
 class TKuvDoc;
@@ -21,6 +22,9 @@ public:
   // only (view 1063); they store the edited fields on OK. Non-zero when the user confirmed.
   virtual std::int16_t EditElemD(TKuvDoc* doc, ElemD* record);
   virtual std::int16_t EditElemD2(TKuvDoc* doc, ElemD* record);
+  // The dialog of a library entry (view 1058): name, file, state and location. Answers 'remo',
+  // 'repl', 'upda', 'open' or another command (0 until the kit has it).
+  virtual std::uint32_t QuestionBddListe(TKuvDoc* doc, ElemBddListe* entry);
 };
 
 // Makes dialogs the implementation used from now on (null withdraws it); the previous one.

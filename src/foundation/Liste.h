@@ -197,6 +197,8 @@ protected:
   // LClone; with reuseBlock the copy keeps its record block when it is large enough, which spares
   // filling new memory when copies are made over and over (undo snapshots).
   std::int16_t CloneInto(Liste* copy, bool reuseBlock);
+  // Reads a list chunk's length and record count, checking the length against the bytes left.
+  bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
 
   Table fOffsets;
   TMemo* fRecords;
@@ -213,5 +215,4 @@ private:
   // The record whose offset cell the table handed out locked: the cell is released, the record
   // block locked.
   ElemListe* RecordOfCell(void* cell);
-  bool ReadChunkCounts(TKuvFile* file, std::uint32_t& count, std::int32_t& chunkEnd, std::int16_t& err);
 };

@@ -158,7 +158,7 @@ TEST_F(KuvDocFileSettingsTest, WrittenEmptyBaseHasTheStoredForms)
     lists.push_back(Word(b, data));
     data += 8 + Word(b, data + 4);
   }
-  EXPECT_EQ(lists, (std::vector<std::uint32_t>{'ENV1', 'CUT2', 'CAL1', 'RCAL', 'DLS5'}));
+  EXPECT_EQ(lists, (std::vector<std::uint32_t>{'ENV1', 'CUT2', 'ACC1', 'HUI1', 'AC21', 'CAL1', 'RCAL', 'DLS5'}));
   ASSERT_LE(data + 16, b.size());
   EXPECT_EQ(Word(b, data), kuvtag::kData);
   EXPECT_EQ(Word(b, data + 4), 4u);

@@ -10,9 +10,6 @@ namespace platform {
 
 namespace {
 
-// The open answer when the user cancels.
-constexpr std::int16_t kSelectCancelled = 3;
-
 std::string MessageText(std::int16_t message)
 {
   return message == 0 ? std::string() : GetFrameworkText(FrameworkText::Message, message);
