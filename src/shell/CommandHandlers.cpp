@@ -1,0 +1,45 @@
+// The registries of the command handlers and of the palette and exchange services.
+#include "shell/CommandHandlers.h"
+
+#include "platform/system/Registration.h"
+
+#include <array>
+
+namespace {
+
+std::array<CommandHandler*, static_cast<std::size_t>(HandlerSlot::Count)> gHandlers{};
+
+}  // namespace
+
+CommandHandler* RegisterCommandHandler(HandlerSlot slot, CommandHandler* handler)
+{
+  CommandHandler*& place = gHandlers[static_cast<std::size_t>(slot)];
+  CommandHandler* previous = place;
+  place = handler;
+  return previous;
+}
+
+CommandHandler* GetCommandHandler(HandlerSlot slot)
+{
+  return gHandlers[static_cast<std::size_t>(slot)];
+}
+
+PaletteServices* RegisterPaletteServices(PaletteServices* services)
+{
+  return platform::Registration<PaletteServices>::Set(services);
+}
+
+PaletteServices* GetPaletteServices()
+{
+  return platform::Registration<PaletteServices>::Get();
+}
+
+ExchangeServices* RegisterExchangeServices(ExchangeServices* services)
+{
+  return platform::Registration<ExchangeServices>::Set(services);
+}
+
+ExchangeServices* GetExchangeServices()
+{
+  return platform::Registration<ExchangeServices>::Get();
+}
