@@ -112,13 +112,23 @@ std::string WindowMenuTitle(const std::string& title, int n, int count)
   return title + ":" + std::to_string(n);
 }
 
+void ShellDialogServer::ShowStatusText(std::string_view text)
+{
+  auto* view = dynamic_cast<TKuVView*>(platform::TEventHandler::GetTarget());
+  TKuvDoc* doc = view != nullptr ? view->GetKuvDoc() : nullptr;
+  if (doc != nullptr)
+    doc->AfficheMessage(text);
+}
+
 TApplicationKuV::TApplicationKuV() : platform::TApplication('KF01', 'KUV1')
 {
   gApplicationKuV = this;
+  fFrameworkDialogServer = platform::SetDialogServer(&fDialogServer);
 }
 
 TApplicationKuV::~TApplicationKuV()
 {
+  platform::SetDialogServer(fFrameworkDialogServer);
   if (gApplicationKuV == this)
     gApplicationKuV = nullptr;
 }

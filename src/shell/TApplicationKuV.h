@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework/Application.h"
+#include "platform/framework/FrameworkDialogServer.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,13 @@
 #include <vector>
 
 class TKuvDoc;
+
+// The framework's dialog services, with the status line of the document whose drawing view is the
+// target: its main window's, whichever window the view is in.
+class ShellDialogServer : public platform::FrameworkDialogServer {
+public:
+  void ShowStatusText(std::string_view text) override;
+};
 
 // The application of the program ('bapp').
 class TApplicationKuV : public platform::TApplication {
@@ -49,6 +57,8 @@ private:
 
   std::vector<platform::TWindow*> fOpenWin;
   std::int16_t fLaunchFailure = 0;
+  ShellDialogServer fDialogServer;
+  platform::DialogServer* fFrameworkDialogServer = nullptr;
 };
 
 extern TApplicationKuV* gApplicationKuV;

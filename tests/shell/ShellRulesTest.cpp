@@ -232,6 +232,19 @@ TEST_F(ShellRulesTest, StatusLine_IsCutAt255Bytes)
   EXPECT_EQ(StatusLine(doc), "short");
 }
 
+TEST_F(ShellRulesTest, PrintMessage_WritesTheMainWindowOfTheTargetViewsDocument)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* second = platform::TViewServer::NewTemplateWindow(1000, doc);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, doc->GetMainWindow());
+  second->FindSubView('VKUV')->BecomeTarget();
+  PrintMessage("%d walls", 12);
+  EXPECT_EQ(StatusLine(doc), "12 walls");
+  auto* secondStatus = dynamic_cast<platform::TStaticText*>(second->FindSubView('mess'));
+  EXPECT_EQ(secondStatus->GetText(), "") << "only the main window shows messages";
+}
+
 // Records what the document asks of the palettes.
 class FakePalettes : public PaletteServices {
 public:
