@@ -7,6 +7,7 @@ set(rules
   "platform/graphics=platform/system/|platform/graphics/"
   "platform/framework=platform/system/|platform/graphics/|platform/framework/"
   "foundation=platform/system/|platform/graphics/|platform/framework/|foundation/"
+  "ui/widgets=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|drawing/|ui/widgets/"
   "shell=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/"
 )
 

@@ -1,0 +1,56 @@
+// The tracking of a click on a picture button: its command, the pop-up copy of its palette and the
+// tear-off of a real copy.
+#pragma once
+
+#include "platform/framework/Tracker.h"
+
+#include <cstdint>
+
+namespace platform {
+class TDocument;
+}
+
+class PalKuV;
+class TPictButton;
+
+// Tracks a press on a picture button from the press to the release; the release posts the command
+// under the pointer. A button with a palette number shows a pop-up copy of that palette to pick a
+// command from, or to drag away as a real palette.
+class TPictButtonTracker : public platform::TTracker {
+public:
+  static constexpr platform::CommandNumber kTrackerCommand = 400;
+
+  TPictButtonTracker(TPictButton* button, platform::VPoint where);
+  ~TPictButtonTracker() override;
+
+  void TrackFeedback(platform::VPoint anchor, platform::VPoint next, bool turnItOn, bool mouseDidMove) override;
+  void TrackMouse(platform::TrackPhase phase, platform::VPoint& anchor, platform::VPoint& previous,
+                  platform::VPoint& next, bool mouseDidMove) override;
+  void HandleTrackBegin() override;
+  void HandleTrackContinue() override;
+  void HandleTrackEnd() override;
+
+private:
+  // Detached while a palette is being torn off.
+  bool IsDetached() const { return GetView() == nullptr; }
+  platform::TDocument* GetButtonDocument() const;
+  void TrackPopupCopy(platform::TrackPhase phase);
+  // The feedback steps of a palette being torn off.
+  void FollowPointer(platform::VPoint pointer);
+  void EndWithCommand();
+  void EndWithoutCommand();
+
+  TPictButton* fButton;
+  bool fHiliteAtEntry;
+  bool fPressedAtBegin = false;
+  platform::CommandNumber fCommand = 0;
+  std::int16_t fPaletteNumber = 0;
+  PalKuV* fOpenPalette = nullptr;
+  PalKuV* fRealPalette = nullptr;
+  PalKuV* fPopupCopy = nullptr;
+  platform::VPoint fStructureTopLeft;
+  platform::VRect fStructure;
+  platform::VPoint fDropLocation;
+  bool fFeedbackPhase = true;
+  bool fTearOffArmed = false;
+};

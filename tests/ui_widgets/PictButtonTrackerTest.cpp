@@ -1,0 +1,313 @@
+// Clicks on picture buttons: commands on release, the pop-up copy of a group button's palette, the
+// tear-off, double-clicks, callbacks, Control-clicks and the diamond's repeat.
+#include "WidgetFixture.h"
+
+#include "platform/framework/Application.h"
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+
+int gCallbacks = 0;
+void* gCallbackControl = nullptr;
+void CountCallback(void* control)
+{
+  ++gCallbacks;
+  gCallbackControl = control;
+}
+
+class PictButtonTrackerTest : public WidgetTest {
+protected:
+  void SetUp() override
+  {
+    WidgetTest::SetUp();
+    documentWindow = OpenDocumentWindow();
+    toolPalette = OpenPalette(1001, {300, 500});
+    ASSERT_NE(documentWindow, nullptr);
+    ASSERT_NE(toolPalette, nullptr);
+  }
+
+  TPictButton* Button(TView* in, IdentifierType id) { return Find<TPictButton>(in, id); }
+
+  void Press(TPictButton* button, VPoint local = {5, 5})
+  {
+    input::SetMouseButton(true);
+    TMouseEvent e;
+    e.kind = MouseEventKind::Down;
+    e.where = button->LocalToGlobal(local);
+    e.when = fTicks += 100;
+    e.modifiers = modifiers;
+    button->GetWindow()->HandleMouseEvent(e);
+  }
+
+  void DoubleClick(TPictButton* button)
+  {
+    TMouseEvent e;
+    e.kind = MouseEventKind::Down;
+    e.clickCount = 2;
+    button->DoMouseCommand({5, 5}, e);
+  }
+
+  void MoveTo(VPoint global, MouseEventKind kind = MouseEventKind::Dragged)
+  {
+    TMouseEvent e;
+    e.kind = kind;
+    e.where = global;
+    e.modifiers = modifiers;
+    application->TrackMouseEvent(e);
+  }
+
+  void ReleaseAt(VPoint global) { MoveTo(global, MouseEventKind::Up); }
+
+  VPoint Centre(TView* view) { return view->LocalToGlobal(VPoint{view->GetSize().v / 2, view->GetSize().h / 2}); }
+
+  // The pop-up copy shown while a group button is held.
+  PalKuV* PopupCopy()
+  {
+    for (const auto& w : document->GetWindows())
+      if (w->IsBorderless())
+        return dynamic_cast<PalKuV*>(w.get());
+    return nullptr;
+  }
+
+  std::vector<PalKuV*> Palettes(std::uint32_t number)
+  {
+    std::vector<PalKuV*> found;
+    for (const auto& w : document->GetWindows())
+      if (auto* p = dynamic_cast<PalKuV*>(w.get()); p != nullptr && p->GetIdentifier() == number)
+        found.push_back(p);
+    return found;
+  }
+
+  TWindow* documentWindow = nullptr;
+  PalKuV* toolPalette = nullptr;
+  std::uint16_t modifiers = 0;
+
+private:
+  std::uint32_t fTicks = 1000;
+};
+
+TEST_F(PictButtonTrackerTest, ReleaseInside_PostsTheCommandAndGivesTheDrawingTheKeyboard)
+{
+  TPictButton* button = Button(documentWindow, 'b255');
+  Press(button);
+  ReleaseAt(Centre(button));
+  EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1000});
+  EXPECT_EQ(host.posted.front().first, document);
+  EXPECT_TRUE(host.drawingView->IsTarget());
+  EXPECT_EQ(host.mouseMoves, 1);
+  EXPECT_EQ(host.lastPaletteLocation, (VPoint{100 + 200 + 20, 101})) << "a button's height below the window";
+  EXPECT_FALSE(application->IsTracking());
+}
+
+TEST_F(PictButtonTrackerTest, ReleaseOutside_SendsNothingAndRestoresThePressedLook)
+{
+  for (bool pressed : {false, true}) {
+    TPictButton* button = Button(toolPalette, 'b100');
+    button->SetEnfonce(pressed);
+    host.activeToolShows = 0;
+    Press(button);
+    MoveTo(button->LocalToGlobal(VPoint{60, 60}));
+    ReleaseAt(button->LocalToGlobal(VPoint{60, 60}));
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_EQ(button->IsEnfonce(), pressed);
+    EXPECT_EQ(button->IsHilited(), pressed);
+    EXPECT_EQ(host.activeToolShows, 1) << "the buttons show the active tool again";
+  }
+}
+
+TEST_F(PictButtonTrackerTest, WithoutDrawingView_ReleaseSendsNothing)
+{
+  host.drawingView = nullptr;
+  TPictButton* button = Button(documentWindow, 'b255');
+  Press(button);
+  ReleaseAt(Centre(button));
+  EXPECT_TRUE(host.posted.empty());
+}
+
+TEST_F(PictButtonTrackerTest, GroupButton_SendsTheCommandPickedFromThePopupCopy)
+{
+  TPictButton* group = Button(toolPalette, 'b103');
+  Press(group);
+  PalKuV* popup = PopupCopy();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetLocation(), group->LocalToGlobal(VPoint{})) << "under the pointer";
+  EXPECT_FALSE(popup->IsOpen()) << "shown at the first move";
+  TPictButton* pick = Button(popup, 'b112');
+  MoveTo(Centre(pick));
+  EXPECT_TRUE(popup->IsOpen());
+  EXPECT_TRUE(pick->IsHilited());
+  EXPECT_FALSE(Button(popup, 'b110')->IsHilited());
+  ReleaseAt(Centre(pick));
+  application->ProcessPostedCommands();
+  EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1122});
+  EXPECT_EQ(group->GetPictureRsrcID(), 1122) << "the group button shows the picked command";
+  EXPECT_TRUE(Palettes(1003).empty()) << "pop-up copy and unused real palette are gone";
+}
+
+TEST_F(PictButtonTrackerTest, PickedCommand_SomeLeaveThePictureAndOneSendsNothing)
+{
+  struct Case {
+    std::int16_t command;
+    bool takesPicture;
+    bool sent;
+  };
+  for (const Case& c : {Case{1300, true, true}, Case{9994, false, true}, Case{9995, false, true},
+                        Case{32150, false, true}, Case{9999, false, false}}) {
+    TPictButton* group = Button(toolPalette, 'b103');
+    group->SetPictureRsrcID(1100, false);
+    host.posted.clear();
+    Press(group);
+    ASSERT_NE(PopupCopy(), nullptr);
+    TPictButton* pick = Button(PopupCopy(), 'b110');
+    pick->SetPictureRsrcID(c.command, false);
+    MoveTo(Centre(pick));
+    ReleaseAt(Centre(pick));
+    application->ProcessPostedCommands();
+    EXPECT_EQ(group->GetPictureRsrcID(), c.takesPicture ? c.command : 1100) << c.command;
+    EXPECT_EQ(host.PostedCommands(), c.sent ? std::vector<CommandNumber>{c.command} : std::vector<CommandNumber>{})
+        << c.command;
+  }
+}
+
+TEST_F(PictButtonTrackerTest, DraggingFarFromThePopupCopy_TearsOffTheRealPalette)
+{
+  PalKuV* before = OpenPalette(1003, {50, 50});
+  ASSERT_NE(before, nullptr);
+  TPictButton* group = Button(toolPalette, 'b103');
+  group->SetEnfonce(true);
+  Press(group);
+  MoveTo({600, 900});
+  MoveTo({610, 910});
+  MoveTo({620, 920});
+  ReleaseAt({620, 920});
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(host.posted.empty());
+  std::vector<PalKuV*> palettes = Palettes(1003);
+  ASSERT_EQ(palettes.size(), 1u) << "the torn-off copy replaces the palette that was open";
+  PalKuV* torn = palettes.front();
+  EXPECT_NE(torn, before);
+  EXPECT_TRUE(torn->IsOpen());
+  EXPECT_TRUE(torn->IsShown());
+  // Centred on the pointer: the pointer less half the 26 x 50 palette.
+  EXPECT_EQ(torn->GetLocation(), (VPoint{620 - 13, 920 - 25}));
+  EXPECT_EQ(torn->GetTitle(), "Palette 1003") << "built";
+  EXPECT_TRUE(group->IsEnfonce()) << "the group button keeps its look";
+  EXPECT_EQ(PopupCopy(), nullptr);
+}
+
+TEST_F(PictButtonTrackerTest, ComingBackToThePopupCopy_PicksInsteadOfTearingOff)
+{
+  PalKuV* before = OpenPalette(1003, {50, 50});
+  ASSERT_NE(before, nullptr);
+  TPictButton* group = Button(toolPalette, 'b103');
+  Press(group);
+  PalKuV* popup = PopupCopy();
+  ASSERT_NE(popup, nullptr);
+  MoveTo({600, 900});
+  MoveTo({610, 910});
+  MoveTo(Centre(Button(popup, 'b110')) + VPoint{1, 1});
+  MoveTo(Centre(Button(popup, 'b110')));
+  ReleaseAt(Centre(Button(popup, 'b110')));
+  application->ProcessPostedCommands();
+  EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1100});
+  EXPECT_EQ(Palettes(1003), std::vector<PalKuV*>{before});
+}
+
+TEST_F(PictButtonTrackerTest, DoubleClickOnTheDocumentWindow_SendsTheCommandAndItsFollowUp)
+{
+  struct Case {
+    IdentifierType id;
+    std::vector<CommandNumber> posted;
+  };
+  const Case cases[] = {{'b251', {31025, 32102}}, {'b254', {31026, 32102}}, {'b252', {31027, 32101}},
+                        {'b253', {31039, 31040}}, {'b255', {}}};
+  for (const Case& c : cases) {
+    host.posted.clear();
+    DoubleClick(Button(documentWindow, c.id));
+    EXPECT_EQ(host.PostedCommands(), c.posted) << c.posted.size();
+    EXPECT_EQ(application->CountPostedCommands(), 0u) << "no tracker, no palette";
+  }
+}
+
+TEST_F(PictButtonTrackerTest, DoubleClickOnAToolPalette_OpensTheToolsPaletteExpanded)
+{
+  DoubleClick(Button(toolPalette, 'b103'));
+  application->ProcessPostedCommands();
+  PalKuV* opened = FindPalette(document, 1003);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->IsOpen());
+  EXPECT_EQ(opened->GetSize(), opened->GetMaximumSize());
+  // Below the tool palette: its content height (32) and the button's (24) under its top.
+  EXPECT_EQ(opened->GetLocation(), (VPoint{300 + 32 + 24, 501}));
+  EXPECT_TRUE(host.posted.empty());
+}
+
+TEST_F(PictButtonTrackerTest, DoubleClickOnAnotherPalette_CollapsesOrExpandsIt)
+{
+  struct Case {
+    IdentifierType window;
+    bool openPaletteFlag;
+    bool swaps;
+  };
+  for (const Case& c : {Case{1003, false, true}, Case{1015, false, true}, Case{1015, true, false},
+                        Case{'PRF1', false, false}, Case{'PRFA', false, false}}) {
+    host.flags['dbcp'] = c.openPaletteFlag;
+    PalKuV* palette = OpenPalette(1003);
+    ASSERT_NE(palette, nullptr);
+    palette->SetIdentifier(c.window);
+    DoubleClick(Button(palette, 'b110'));
+    application->ProcessPostedCommands();
+    EXPECT_EQ(palette->GetSize(), c.swaps ? palette->GetMaximumSize() : palette->GetMinimumSize()) << c.window;
+    EXPECT_EQ(document->GetWindows().size(), 3u) << "no palette made: " << c.window;
+    palette->Close();
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(PictButtonTrackerTest, CallbackButton_FlashesAroundItsCallbackAndSendsNothing)
+{
+  ASSERT_EQ(IPictButton(toolPalette, 'b100', 1, CountCallback), 0);
+  gCallbacks = 0;
+  TPictButton* button = Button(toolPalette, 'b100');
+  Press(button);
+  EXPECT_EQ(gCallbacks, 1);
+  EXPECT_EQ(gCallbackControl, button);
+  EXPECT_FALSE(button->IsFlashed());
+  EXPECT_FALSE(application->IsTracking());
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(host.posted.empty());
+}
+
+TEST_F(PictButtonTrackerTest, ControlClick_ClosesThePaletteButNotTheDocumentWindow)
+{
+  modifiers = kControlKey;
+  TPictButton* button = Button(toolPalette, 'b100');
+  Press(button);
+  ReleaseAt(Centre(button));
+  TPictButton* inWindow = Button(documentWindow, 'b255');
+  Press(inWindow);
+  ReleaseAt(Centre(inWindow));
+  application->ProcessPostedCommands();
+  EXPECT_EQ(host.PostedCommands(), (std::vector<CommandNumber>{1000, 1000}));
+  EXPECT_EQ(FindPalette(document, 1001), nullptr);
+  EXPECT_TRUE(documentWindow->IsOpen());
+}
+
+TEST_F(PictButtonTrackerTest, HeldDiamond_RepeatsItsArrowCommand)
+{
+  host.drawingView->BecomeTarget();
+  TPictButton* diamond = Button(toolPalette, 'diam');
+  Press(diamond, {12, 20});
+  EXPECT_EQ(diamond->GetPictureRsrcID(), 3002);
+  application->TrackTick();
+  application->TrackTick();
+  ReleaseAt(diamond->LocalToGlobal(VPoint{12, 20}));
+  EXPECT_EQ(document->received, (std::vector<CommandNumber>{3002, 3002})) << "at once, at each step";
+  EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{3002}) << "and once on release";
+  EXPECT_EQ(diamond->GetPictureRsrcID(), 3000);
+}
+
+}  // namespace
+}  // namespace kuvtest
