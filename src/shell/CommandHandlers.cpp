@@ -1,4 +1,4 @@
-// The registries of the command handlers and of the palette and exchange services.
+// The registries of the command handlers and of the exchange services.
 #include "shell/CommandHandlers.h"
 
 #include "platform/system/Registration.h"
@@ -22,16 +22,6 @@ CommandHandler* RegisterCommandHandler(HandlerSlot slot, CommandHandler* handler
 CommandHandler* GetCommandHandler(HandlerSlot slot)
 {
   return gHandlers[static_cast<std::size_t>(slot)];
-}
-
-PaletteServices* RegisterPaletteServices(PaletteServices* services)
-{
-  return platform::Registration<PaletteServices>::Set(services);
-}
-
-PaletteServices* GetPaletteServices()
-{
-  return platform::Registration<PaletteServices>::Get();
 }
 
 ExchangeServices* RegisterExchangeServices(ExchangeServices* services)

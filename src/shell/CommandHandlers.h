@@ -1,5 +1,5 @@
 // The command handlers later layers carry out for the document, by place in the dispatch chain, and
-// the palette, page and exchange services the shell calls.
+// the exchange services the shell calls.
 #pragma once
 
 #include <cstdint>
@@ -46,21 +46,6 @@ public:
 CommandHandler* RegisterCommandHandler(HandlerSlot slot, CommandHandler* handler);
 CommandHandler* GetCommandHandler(HandlerSlot slot);
 
-// Palettes, preference pages and the coordinate palette, built by the user-interface layer.
-class PaletteServices {
-public:
-  virtual ~PaletteServices() = default;
-  // Opens (or brings forward) palette number for the document at the global point (v, h) in a size
-  // mode; 0, or an error code.
-  virtual std::int16_t OpenPalette(TKuvDoc& doc, std::uint32_t palette, std::int32_t v, std::int32_t h,
-                                   std::int16_t sizeMode) = 0;
-  // Shows or hides the document's palettes as its window gains or loses the front.
-  virtual void ShowPalettes(TKuvDoc& doc, bool show) = 0;
-  // Sets the pressed state of the picture button of a command (or a four-character identifier) in
-  // every open palette of the document and its window.
-  virtual void SetButtonState(TKuvDoc& doc, std::uint32_t identifier, bool pressed) = 0;
-};
-
 // Reading and writing of other formats, by the exchange layer.
 class ExchangeServices {
 public:
@@ -71,7 +56,5 @@ public:
   virtual std::int16_t Exporter(TKuvDoc& doc, std::int32_t format, const std::string& path) = 0;
 };
 
-PaletteServices* RegisterPaletteServices(PaletteServices* services);
-PaletteServices* GetPaletteServices();
 ExchangeServices* RegisterExchangeServices(ExchangeServices* services);
 ExchangeServices* GetExchangeServices();

@@ -17,7 +17,11 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "shell/PostedCommands.h"
 #include "shell/TKuVScrollBar.h"
+#include "ui/widgets/PalKuV.h"
+#include "ui/widgets/PictButton.h"
+#include "ui/widgets/WidgetHost.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
@@ -99,6 +103,67 @@ public:
   }
 };
 
+class ShellWidgetHost : public WidgetHost {
+public:
+  void PostMenuCommand(platform::TDocument* doc, platform::CommandNumber command) override
+  {
+    if (platform::gApplication != nullptr)
+      platform::gApplication->PostCommand(new TCommandKuV(command, dynamic_cast<TKuvDoc*>(doc)));
+  }
+  void SetLastPaletteLocation(platform::TDocument* doc, platform::VPoint where) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->SetPaletteLocation(CLongPoint_AC{where.v, where.h});
+  }
+  platform::VPoint GetLastPaletteLocation(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    return kuv != nullptr ? platform::VPoint{kuv->GetPaletteLocation().v, kuv->GetPaletteLocation().h}
+                          : platform::VPoint{};
+  }
+  platform::TView* GetDrawingView(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    return kuv != nullptr ? kuv->GetDrawingView() : nullptr;
+  }
+  void SendMouseMovedEvent(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    if (kuv != nullptr && kuv->GetDrawingView() != nullptr)
+      kuv->GetDrawingView()->SendMouseMovedEvent();
+  }
+  void DoSetupPictButton(platform::TDocument* doc) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->DoSetupPictButton();
+  }
+  void MAJPictButton(platform::TDocument* doc) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->MAJPictButton();
+  }
+  bool GetApplicationFlag(platform::IdentifierType checkBox) override
+  {
+    if (gPref == nullptr)
+      return false;
+    switch (checkBox) {
+      case PreferenceApp::kControlInversePictButton:
+        return gPref->fInversePictButton != 0;
+      case PreferenceApp::kControlFocusPalette:
+        return gPref->fFocusPalette != 0;
+      case PreferenceApp::kControlDoubleClicPalette:
+        return gPref->fDoubleClicPalette != 0;
+      default:
+        return false;
+    }
+  }
+  std::string GetToolPrompt(platform::CommandNumber command) override
+  {
+    std::string prompt = PromptOf(static_cast<std::uint32_t>(command), 0);
+    return prompt.empty() ? "?" : prompt;
+  }
+};
+
 class ShellFrameworkText : public platform::FrameworkTextSupplier {
 public:
   std::string GetText(platform::FrameworkText kind, std::int32_t number, std::int32_t code) override
@@ -126,6 +191,8 @@ void RegisterShellServices()
   static ShellDrawingHost host;
   static ShellUniteServices units;
   static ShellFrameworkText texts;
+  static ShellWidgetHost widgets;
+  platform::Registration<WidgetHost>::Set(&widgets);
   RegisterDocumentServices(&documents);
   DrawingHostRegistration::Set(&host);
   RegisterUniteServices(&units);
@@ -137,10 +204,13 @@ void RegisterShellServices()
 
 void RegisterShellClasses()
 {
+  InitUPictButton();
   platform::RegisterClass<TKuVView>("TKuVView");
   platform::RegisterSignature("TKuVView", 'bvie');
   platform::RegisterClass<TKuVWin>("TKuVWin");
   platform::RegisterSignature("TKuVWin", 'bwin');
   platform::RegisterClass<TKuVWinView>("TKuVWinView");
+  InitUPalKuV();
   platform::RegisterClass<TKuVScrollBar>("TKuVScrollBar");
+  InitUIconKuV();
 }

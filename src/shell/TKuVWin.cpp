@@ -4,7 +4,6 @@
 #include "drawing/TDessin.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Controls.h"
-#include "shell/CommandHandlers.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 
@@ -126,8 +125,7 @@ bool TKuVWin::HandleWindowEvent(platform::WindowEventKind kind)
       return true;
     case platform::WindowEventKind::Collapsed:
       if (TKuvDoc* doc = GetKuvDoc())
-        if (PaletteServices* palettes = GetPaletteServices())
-          palettes->ShowPalettes(*doc, false);
+        doc->DisactivateFloatWindow();
       return platform::TWindow::HandleWindowEvent(kind);
     case platform::WindowEventKind::Expanded:
       Activate(true);
@@ -151,18 +149,16 @@ void TKuVWin::Activate(bool activating)
 {
   platform::TWindow::Activate(activating);
   TKuvDoc* doc = GetKuvDoc();
-  PaletteServices* palettes = GetPaletteServices();
   if (doc == nullptr || platform::gApplication == nullptr)
     return;
   if (activating) {
-    if (palettes != nullptr)
-      palettes->ShowPalettes(*doc, true);
-    doc->BecameActif();
+    doc->ActivateFloatWindow(this);
     return;
   }
+  // Another window of the same document leaves the palettes alone.
   platform::TWindow* front = platform::gApplication->GetFrontWindow();
-  if (front != nullptr && front->GetDocument() != doc && palettes != nullptr)
-    palettes->ShowPalettes(*doc, false);
+  if (front != nullptr && front->GetDocument() != doc)
+    doc->DisactivateFloatWindow();
 }
 
 void TKuVWin::AdaptToScreen()

@@ -19,6 +19,7 @@
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
+#include "ui/widgets/PalKuV.h"
 
 #include <cstring>
 
@@ -29,28 +30,6 @@ constexpr std::int16_t kDocumentWindowView = 1000;
 constexpr std::uint32_t kIdleTicks = 3;
 
 std::function<std::uint32_t()> gShellClock;
-
-// Opens a remembered palette once the document's start-up sequence has run.
-class TCommandOpenPaletteKuV : public platform::TCommand {
-public:
-  TCommandOpenPaletteKuV(TKuvDoc* doc, std::uint32_t palette, std::int32_t v, std::int32_t h, std::int16_t sizeMode)
-      : platform::TCommand(32236, doc, false, false, doc), fDoc(doc), fPalette(palette), fV(v), fH(h), fSizeMode(sizeMode)
-  {
-  }
-  void DoIt() override
-  {
-    PaletteServices* palettes = GetPaletteServices();
-    if (palettes != nullptr && platform::TEventHandler::IsAlive(fDoc))
-      palettes->OpenPalette(*fDoc, fPalette, fV, fH, fSizeMode);
-  }
-
-private:
-  TKuvDoc* fDoc;
-  std::uint32_t fPalette;
-  std::int32_t fV;
-  std::int32_t fH;
-  std::int16_t fSizeMode;
-};
 
 }  // namespace
 
@@ -211,15 +190,9 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
     PostCommand(new TCommandKuV(32230, this));
   if (fNativeRead != 0)
     PostCommand(new TCommandKuV(32243, this));
-  if (gPref != nullptr && gPref->fRouvrirPalettes != 0 && fPrefs != nullptr && fPrefs->fWindowParam != nullptr) {
-    for (std::size_t i = 0; i < gPalID.size(); ++i) {
-      const WindowParam::PalettePlace& place = fPrefs->fWindowParam->fPalettes[i];
-      const platform::CLongRect_AC& r = place.fRect;
-      if (r.bottom <= r.top || r.right <= r.left)
-        continue;
-      PostCommand(new TCommandOpenPaletteKuV(this, gPalID[i], r.top, r.left, place.fMaximised));
-    }
-  }
+  if (gPref != nullptr && gPref->fRouvrirPalettes != 0 && fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
+    for (const PaletteToReopen& p : PalettesToReopen(*fPrefs->fWindowParam))
+      PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, this, p.palette, p.where, p.sizeMode));
   PostCommand(new TCommandMessageKuV(this, 408));
   PostCommand(new TCommandKuV(32302, this));
 }
@@ -321,11 +294,12 @@ void TKuvDoc::BecameActif()
 
 bool TKuvDoc::DoIdle(platform::IdlePhase)
 {
-  // The buttons show the Option variant of their pictures: follow the modifier keys.
+  // The buttons show the Option and Control variants of their pictures: follow the modifier keys.
   std::uint16_t modifiers = platform::CurrentModifiers();
   if (modifiers != fIdleModifiers) {
     fIdleModifiers = modifiers;
-    MAJPictButton();
+    if (DoSetupPictButton())
+      MAJPictButton();
   }
   return false;
 }
@@ -347,26 +321,6 @@ void TKuvDoc::SetCouleurMessage(bool alert)
 {
   if (fMainWindow != nullptr)
     fMainWindow->SetCouleurMessage(alert);
-}
-
-void TKuvDoc::MAJPictButton()
-{
-  std::uint32_t command = fActive != nullptr ? fActive->GetCommand() : 0;
-  if (command == fShownTool)
-    return;
-  if (fShownTool != 0)
-    UpdatePictButtonState(fShownTool, false);
-  fShownTool = command;
-  if (command != 0)
-    UpdatePictButtonState(command, true);
-}
-
-void TKuvDoc::UpdatePictButtonState(std::uint32_t identifier, bool pressed)
-{
-  if (PaletteServices* palettes = GetPaletteServices())
-    palettes->SetButtonState(*this, identifier, pressed);
-  if (fMainWindow != nullptr)
-    fMainWindow->SetButtonState(identifier, pressed);
 }
 
 void TKuvDoc::PostAlerteCommand(std::uint32_t n)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework/Document.h"
+#include "platform/graphics/Rect.h"
 #include "platform/system/Registration.h"
 #include "shell/Fonction.h"
 
@@ -12,9 +13,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BaseDD;
+class PalKuV;
 class PreferenceDoc;
+class WindowParam;
 class TDessin;
 class TKuVView;
 class TKuVWin;
@@ -38,6 +42,15 @@ inline constexpr std::array<std::uint32_t, 19> gPalID{1010, 1003, 1026, 1004, 10
 
 // The output format of the next save (1 the native document; the others are exports).
 extern std::int32_t gOutputFormat;
+
+// A palette to open again with a document: its number, where and at which size.
+struct PaletteToReopen {
+  std::uint32_t palette;
+  platform::VPoint where;
+  std::int16_t sizeMode;
+};
+// The palettes of the table whose remembered place is not empty, in table order.
+std::vector<PaletteToReopen> PalettesToReopen(const WindowParam& places);
 
 // A file header word read through the native stream: the first word of the file, or 0 when it
 // cannot be read.
@@ -114,8 +127,26 @@ public:
   void SetCouleurMessage(bool alert);
   // Shows the active tool on the picture buttons.
   void MAJPictButton();
+  // The pressed state of the two-state buttons of that identifier.
   void UpdatePictButtonState(std::uint32_t identifier, bool pressed);
+  // The buttons follow the Option and Control keys; true when a picture changed.
+  bool DoSetupPictButton();
   std::uint32_t GetShownToolCommand() const { return fShownTool; }
+
+  // Palettes.
+  // Where library palettes open when a tool needs a missing library.
+  const CLongPoint_AC& GetPaletteLocation() const { return fPaletteLocation; }
+  void SetPaletteLocation(const CLongPoint_AC& where) { fPaletteLocation = where; }
+  PalKuV* GetPal(std::uint32_t number) const;
+  // Opens the palette (or brings it forward) at a remembered place unless the place holds a 0.
+  PalKuV* CreatePalWin(std::uint32_t number, const platform::CLongRect_AC* rect, bool keepSize);
+  PalKuV* CreatePalTool();
+  PalKuV* CreatePalCoord();
+  // Shows the document's palettes and makes the window its main window; hides them.
+  void ActivateFloatWindow(TKuVWin* window);
+  void DisactivateFloatWindow();
+  // Remembers the places of the open palettes in the window settings.
+  void SetPalPrefsKuv();
 
   // Deferred alerts.
   void PostAlerteCommand(std::uint32_t n);

@@ -19,6 +19,8 @@ namespace {
 constexpr std::int16_t kCancelCommand = 32767;
 constexpr std::int16_t kIdleTool = 9998;
 constexpr std::int16_t kTargetViewCommand = 32302;
+constexpr std::int16_t kToolPaletteCommand = 31000;
+constexpr std::int16_t kCoordPaletteCommand = 32235;
 // More than this many ticks between two checks lets an auto-save happen.
 constexpr std::uint32_t kAutoSaveTicks = 600;
 
@@ -50,7 +52,8 @@ void ResetAutoSaveClock()
 
 bool IsCommandKnown(std::int16_t command, bool layout)
 {
-  if (command == kCancelCommand || command == kTargetViewCommand)
+  if (command == kCancelCommand || command == kTargetViewCommand || command == kToolPaletteCommand
+      || command == kCoordPaletteCommand)
     return true;
   if (command > 30999)
     return SlotHandles(HandlerSlot::Etat, command);
@@ -118,10 +121,19 @@ std::int16_t TKuvDoc::RunChain(std::int16_t command)
     if (answer != kCmdNotMine)
       return answer;
   }
-  if (command == kTargetViewCommand) {
-    if (TKuVView* view = GetDrawingView())
-      view->BecomeTarget();
-    return kCmdDone;
+  switch (command) {
+    case kTargetViewCommand:
+      if (TKuVView* view = GetDrawingView())
+        view->BecomeTarget();
+      return kCmdDone;
+    case kToolPaletteCommand:
+      CreatePalTool();
+      return kCmdDone;
+    case kCoordPaletteCommand:
+      CreatePalCoord();
+      return kCmdDone;
+    default:
+      break;
   }
   AfficheCommande(161, command, {});
   return kCmdNotMine;

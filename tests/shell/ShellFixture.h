@@ -96,7 +96,6 @@ protected:
     application.reset();
     for (int slot = 0; slot < static_cast<int>(HandlerSlot::Count); ++slot)
       RegisterCommandHandler(static_cast<HandlerSlot>(slot), nullptr);
-    RegisterPaletteServices(nullptr);
     ClearToolMakers();
     SetShellClock({});
     platform::SetModalRunner(nullptr);

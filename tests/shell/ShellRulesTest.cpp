@@ -9,6 +9,8 @@
 #include "platform/system/File.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuVView.h"
+#include "ui/widgets/PalKuV.h"
+#include "ui/widgets/PictButton.h"
 
 #include <filesystem>
 #include <fstream>
@@ -245,63 +247,78 @@ TEST_F(ShellRulesTest, PrintMessage_WritesTheMainWindowOfTheTargetViewsDocument)
   EXPECT_EQ(secondStatus->GetText(), "") << "only the main window shows messages";
 }
 
-// Records what the document asks of the palettes.
-class FakePalettes : public PaletteServices {
-public:
-  std::int16_t OpenPalette(TKuvDoc&, std::uint32_t palette, std::int32_t v, std::int32_t h, std::int16_t) override
-  {
-    opened.push_back({palette, v, h});
-    return 0;
-  }
-  void ShowPalettes(TKuvDoc&, bool) override {}
-  void SetButtonState(TKuvDoc&, std::uint32_t identifier, bool pressed) override
-  {
-    buttons.push_back({identifier, pressed});
-  }
-  struct Opened {
-    std::uint32_t palette;
-    std::int32_t v, h;
-    bool operator==(const Opened&) const = default;
-  };
-  std::vector<Opened> opened;
-  std::vector<std::pair<std::uint32_t, bool>> buttons;
-};
-
-TEST_F(ShellRulesTest, SavedPalettes_ReopenInTableOrderAndEmptyRectanglesStayClosed)
+TEST(SavedPalettes, ReopenInTableOrderAndEmptyRectanglesStayClosed)
 {
-  FakePalettes palettes;
-  RegisterPaletteServices(&palettes);
-  gPref->fRouvrirPalettes = 1;
-  application->OpenNew(platform::cNew);
-  auto* doc = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
-  application->ProcessPostedCommands();
-  EXPECT_TRUE(palettes.opened.empty()) << "a new document's rectangles are empty";
-
-  WindowParam& places = *doc->GetPreferences()->fWindowParam;
-  places.fPalettes[18].fRect = {40, 50, 240, 250};   // 1064
-  places.fPalettes[1].fRect = {10, 20, 110, 220};    // 1003
-  places.fPalettes[4].fRect = {0, 0, 0, 120};        // a zero height: empty
-  places.fPalettes[5].fRect = {0, 0, 0, 0};
-  doc->DoPostMakeViews(false);
-  application->ProcessPostedCommands();
-  EXPECT_EQ(palettes.opened, (std::vector<FakePalettes::Opened>{{1003, 10, 20}, {1064, 40, 50}}));
+  WindowParam places;
+  places.Reset();
+  places.fPalettes[18].fRect = {40, 50, 240, 250};  // 1064
+  places.fPalettes[18].fMaximised = 1;
+  places.fPalettes[1].fRect = {10, 20, 110, 220};   // 1003
+  places.fPalettes[4].fRect = {0, 0, 0, 120};       // no height
+  places.fPalettes[5].fRect = {30, 40, 130, 40};    // no width
+  std::vector<PaletteToReopen> list = PalettesToReopen(places);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].palette, 1003u);
+  EXPECT_EQ(list[0].where, (platform::VPoint{10, 20}));
+  EXPECT_EQ(list[1].palette, 1064u);
+  EXPECT_EQ(list[1].sizeMode, 1);
 }
 
-TEST_F(ShellRulesTest, PictButtons_FollowTheActiveTool)
+// A parameter palette of the document with the buttons of two tools, and a two-state button.
+constexpr const char* kPalette = R"(PalKuV id=1003 loc=80,620 size=60,100
 {
-  FakePalettes palettes;
-  RegisterPaletteServices(&palettes);
+  TView id='base' size=60,100
+  {
+    TPictButton id='b161' loc=4,4 size=24,24 pict=1610
+    TPictButton id='b999' loc=4,28 size=24,24 pict=9998
+    TPictButtonState id='SNAP' loc=4,52 size=24,24 pict=1119
+  }
+}
+)";
+
+TEST_F(ShellRulesTest, PictButtons_FollowTheActiveToolAndTheSwitches)
+{
   RegisterFake(9998, true);
   RegisterFake(1610, false);
   TKuvDoc* doc = NewDocument();
-  palettes.buttons.clear();
-  ASSERT_EQ(doc->DoMenuChoice(1610), kCmdDone);
-  EXPECT_EQ(palettes.buttons, (std::vector<std::pair<std::uint32_t, bool>>{{9998, false}, {1610, true}}));
-  palettes.buttons.clear();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText(kPalette, doc);
+  ASSERT_NE(palette, nullptr) << platform::TViewServer::GetLastErrorLine();
+  auto* oneShot = dynamic_cast<TPictButton*>(palette->FindSubView('b161'));
+  auto* idle = dynamic_cast<TPictButton*>(palette->FindSubView('b999'));
+  auto* snap = dynamic_cast<TPictButton*>(palette->FindSubView('SNAP'));
+  ASSERT_TRUE(oneShot && idle && snap);
+  EXPECT_EQ(static_cast<platform::TWindow*>(doc->GetPal(1003)), palette);
   doc->MAJPictButton();
-  EXPECT_TRUE(palettes.buttons.empty()) << "nothing changes while the same tool stays";
+  EXPECT_TRUE(idle->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce());
+  ASSERT_EQ(doc->DoMenuChoice(1610), kCmdDone);
+  EXPECT_TRUE(oneShot->IsEnfonce());
+  EXPECT_FALSE(idle->IsEnfonce());
   doc->DoMenuChoice(32767);
-  EXPECT_EQ(palettes.buttons, (std::vector<std::pair<std::uint32_t, bool>>{{1610, false}, {9998, true}}));
+  EXPECT_TRUE(idle->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce());
+
+  doc->UpdatePictButtonState('SNAP', true);
+  EXPECT_TRUE(snap->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce()) << "only two-state buttons of that identifier";
+  doc->UpdatePictButtonState('SNAP', false);
+  EXPECT_FALSE(snap->IsEnfonce());
+}
+
+TEST_F(ShellRulesTest, Palettes_HiddenWhileAnotherDocumentIsActive)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText(kPalette, doc);
+  ASSERT_NE(palette, nullptr);
+  palette->Open();
+  doc->DisactivateFloatWindow();
+  EXPECT_FALSE(palette->IsShown());
+  doc->ActivateFloatWindow(doc->GetMainWindow());
+  EXPECT_TRUE(palette->IsShown());
+  doc->SetPalPrefsKuv();
+  const platform::CLongRect_AC& place = doc->GetPreferences()->fWindowParam->fPalettes[1].fRect;
+  EXPECT_EQ(place.top, palette->GetFrame().top) << "the open palette's place is remembered";
+  EXPECT_EQ(place.right, palette->GetFrame().right);
 }
 
 TEST_F(ShellRulesTest, ClonedView_SharesItsDrawingAndBothCanGo)
