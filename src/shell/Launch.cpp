@@ -11,6 +11,7 @@
 #include "shell/TApplicationKuV.h"
 
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -96,28 +97,43 @@ void FillShortcutKeys()
   }
 }
 
+std::int16_t RunLaunchSteps(const std::vector<LaunchStep>& steps)
+{
+  for (const LaunchStep& step : steps)
+    if (step.run() != 0)
+      return step.failure;
+  return 0;
+}
+
 std::int16_t TKuvDoc_AtLaunch()
 {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  WriteJournal("Launch KUV " + self.string());
-  LoadMessageTables();
-  gFontes.Init();
-  if (PreferenceApp::InitGlobalsPrefsKuv() != 0)
-    return kFailPreferences;
-  if (ElemBase::AtLaunch() != 0)
-    return kFailElements;
-  if (BaseDD::AtLaunch() != 0)
-    return kFailDatabase;
-  FillShortcutKeys();
-  std::snprintf(gNewAsFirtsItem, sizeof gNewAsFirtsItem, "%s", GetKuvMessage(403));
-  std::snprintf(gCurrentAsFirtsItem, sizeof gCurrentAsFirtsItem, "%s", GetKuvMessage(422));
-  InitPersTolerances();
-  if (InitGlobals() != 0)
-    return kFailGlobals;
-  // Every screen has millions of colours: pressed buttons are never drawn inverted.
-  gPref->fInversePictButton = 0;
-  return 0;
+  auto always = [](auto work) {
+    return [work] {
+      work();
+      return std::int16_t{0};
+    };
+  };
+  const std::vector<LaunchStep> steps = {
+      {0, always([] {
+         std::error_code error;
+         WriteJournal("Launch KUV " + std::filesystem::read_symlink("/proc/self/exe", error).string());
+       })},
+      {0, always([] { LoadMessageTables(); })},
+      {0, always([] { gFontes.Init(); })},
+      {kFailPreferences, [] { return PreferenceApp::InitGlobalsPrefsKuv(); }},
+      {kFailElements, [] { return ElemBase::AtLaunch(); }},
+      {kFailDatabase, [] { return BaseDD::AtLaunch(); }},
+      {0, always([] {
+         FillShortcutKeys();
+         std::snprintf(gNewAsFirtsItem, sizeof gNewAsFirtsItem, "%s", GetKuvMessage(403));
+         std::snprintf(gCurrentAsFirtsItem, sizeof gCurrentAsFirtsItem, "%s", GetKuvMessage(422));
+         InitPersTolerances();
+       })},
+      {kFailGlobals, [] { return InitGlobals(); }},
+      // Every screen has millions of colours: pressed buttons are never drawn inverted.
+      {0, always([] { gPref->fInversePictButton = 0; })},
+  };
+  return RunLaunchSteps(steps);
 }
 
 std::int16_t TKuvDoc_AtExit()

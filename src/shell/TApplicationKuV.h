@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,6 +82,15 @@ std::string ApplicationFileDate();
 // Process-wide steps once at launch and once at quit. The launch answers 0, or the number of the
 // general message that names the step that failed (the later steps are skipped).
 std::int16_t TKuvDoc_AtLaunch();
+
+// One launch step: its work, non-zero when it failed, and the general message naming it (0 for a
+// step that cannot fail).
+struct LaunchStep {
+  std::int16_t failure;
+  std::function<std::int16_t()> run;
+};
+// Runs the steps in order up to the first that fails; 0, or that step's message.
+std::int16_t RunLaunchSteps(const std::vector<LaunchStep>& steps);
 std::int16_t TKuvDoc_AtExit();
 
 // Appends a line to the journal ("Journal.txt" in the data folder), stamped with the date and time.

@@ -144,6 +144,22 @@ TEST(WindowMenu, TitlesNumberTheWindowsOfOneDocument)
   EXPECT_EQ(WindowMenuTitle("Plan", 12, 40), "Plan:12") << "no limit on the number of windows";
 }
 
+TEST(Launch, AFailingStepNamesItselfAndSkipsTheRest)
+{
+  std::vector<int> ran;
+  auto step = [&ran](int n, std::int16_t answer) {
+    return [&ran, n, answer] {
+      ran.push_back(n);
+      return answer;
+    };
+  };
+  EXPECT_EQ(RunLaunchSteps({{0, step(1, 0)}, {121, step(2, -1)}, {122, step(3, 0)}}), 121);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  ran.clear();
+  EXPECT_EQ(RunLaunchSteps({{0, step(1, 0)}, {121, step(2, 0)}}), 0);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
 TEST(About, DateIsYearAndDayOfTheYear)
 {
   EXPECT_EQ(AboutDate(2026, 1, 1), "2026-1");
@@ -346,6 +362,64 @@ TEST_F(ShellRulesTest, NewDocument_ShowsPlanAtTheDefaultScale)
   ASSERT_NE(vertical, nullptr);
   EXPECT_EQ(vertical->GetMaximum(), 32767);
   EXPECT_EQ(vertical->GetKuvPageStep(), doc->GetDrawingView()->GetSize().v / 10 * 9);
+}
+
+}  // namespace
+}  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+class WindowTest : public ShellFixture {};
+
+TEST_F(WindowTest, WheelStep_ZoomsTheDrawingWhateverTheDelta)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  TDessin* drawing = doc->GetDrawingView()->PeekDessin();
+  for (std::int32_t delta : {3, 1}) {
+    XPoint2 centre(0, 0);
+    drawing->SetScale(&centre, 1, 5000, 0);
+    platform::TMouseEvent wheel;
+    wheel.kind = platform::MouseEventKind::Wheel;
+    wheel.wheelDelta = delta;
+    EXPECT_TRUE(window->HandleMouseEvent(wheel));
+    EXPECT_EQ(drawing->GetNumerator(), 1) << delta;
+    EXPECT_EQ(drawing->GetDenominator(), 4545) << delta;
+  }
+}
+
+TEST_F(WindowTest, Resize_MovesTheButtonsDownAndStretchesTheStatusLine)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  platform::TView* hist = window->FindSubView('HIST');
+  platform::TView* status = window->FindSubView('mess');
+  platform::TView* view = window->FindSubView('VKUV');
+  platform::VPoint histAt = hist->GetLocation();
+  platform::VPoint statusSize = status->GetSize();
+  platform::VPoint viewSize = view->GetSize();
+  window->Resize({window->GetSize().v + 100, window->GetSize().h + 50}, true);
+  EXPECT_EQ(hist->GetLocation(), (platform::VPoint{histAt.v + 100, histAt.h}));
+  EXPECT_EQ(status->GetSize(), (platform::VPoint{statusSize.v, statusSize.h + 50}));
+  EXPECT_EQ(view->GetSize(), (platform::VPoint{viewSize.v + 100, viewSize.h + 50}));
+  EXPECT_EQ(window->FindSubView('vsrl')->GetLocation().h, viewSize.h + 50) << "the bar stays at the view's edge";
+}
+
+TEST_F(WindowTest, ClosingOneOfTwoWindows_LeavesTheDocumentOpen)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* second = platform::TViewServer::NewTemplateWindow(1000, doc);
+  ASSERT_NE(second, nullptr);
+  second->Open();
+  ASSERT_EQ(doc->CountDocumentWindows(), 2);
+  second->GoAwayByUser();
+  application->ProcessPostedCommands();
+  ASSERT_EQ(application->GetDocuments().size(), 1u);
+  EXPECT_EQ(doc->GetNbKuVWin(), 1);
+  doc->GetMainWindow()->GoAwayByUser();
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(application->GetDocuments().empty()) << "the last window closes the document";
 }
 
 }  // namespace
