@@ -230,22 +230,23 @@ void TKuVView::DoUnsetCursor()
   platform::TView::DoUnsetCursor();
 }
 
-std::int16_t TKuVView::GetWillDragCursorID() const
+std::int16_t TKuVView::DragCursor(std::int16_t selecting, std::int16_t turning) const
 {
   TKuvDoc* doc = GetKuvDoc();
   Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
   if (tool == nullptr)
     return 1000;
-  return tool->GetCommand() == 9997 ? 1001 : tool->GetCommand() == 9996 ? 1003 : 1000;
+  return tool->GetCommand() == 9997 ? selecting : tool->GetCommand() == 9996 ? turning : 1000;
+}
+
+std::int16_t TKuVView::GetWillDragCursorID() const
+{
+  return DragCursor(1001, 1003);
 }
 
 std::int16_t TKuVView::GetIsDraggingCursorID() const
 {
-  TKuvDoc* doc = GetKuvDoc();
-  Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
-  if (tool == nullptr)
-    return 1000;
-  return tool->GetCommand() == 9997 ? 1002 : tool->GetCommand() == 9996 ? 1004 : 1000;
+  return DragCursor(1002, 1004);
 }
 
 void TKuVView::ViewToUserCoord(const CLongPoint_AC& viewPoint, XPoint2& user)

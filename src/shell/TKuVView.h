@@ -97,6 +97,8 @@ protected:
 
 private:
   void WriteTiming(std::uint32_t start);
+  // The cursor of a drag under the selection tool (9997), the turning tool (9996) or another.
+  std::int16_t DragCursor(std::int16_t selecting, std::int16_t turning) const;
 
   CLongPoint_AC fRetViewPt;
   CLongPoint_AC fClickViewPt;

@@ -424,3 +424,27 @@ TEST_F(WindowTest, ClosingOneOfTwoWindows_LeavesTheDocumentOpen)
 
 }  // namespace
 }  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+class ViewTest : public ShellFixture {};
+
+TEST_F(ViewTest, DragCursors_FollowTheSelectionTools)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVView* view = doc->GetDrawingView();
+  EXPECT_EQ(view->GetWillDragCursorID(), 1000) << "no tool";
+  struct Case {
+    std::uint32_t tool;
+    std::int16_t will, dragging;
+  };
+  for (const Case& c : {Case{9997, 1001, 1002}, Case{9996, 1003, 1004}, Case{1600, 1000, 1000}}) {
+    doc->SetNewActiveFonction(std::make_unique<FakeTool>(c.tool, true, nullptr));
+    EXPECT_EQ(view->GetWillDragCursorID(), c.will) << c.tool;
+    EXPECT_EQ(view->GetIsDraggingCursorID(), c.dragging) << c.tool;
+  }
+}
+
+}  // namespace
+}  // namespace kuvtest
