@@ -105,6 +105,32 @@ std::pair<std::uint32_t, std::uint32_t> SaveCopyType(std::int32_t outputFormat)
   }
 }
 
+void ArrangeDocumentWindows(platform::TDocument& doc)
+{
+  std::vector<platform::TWindow*> windows;
+  for (const auto& w : doc.GetWindows())
+    windows.push_back(w.get());
+  for (platform::TWindow* w : windows) {
+    switch (w->GetIdentifier()) {
+      case 1001:
+        w->Locate({35, 5}, true);
+        break;
+      case 'WIND':
+        w->SetFrame({43, 72, 473, 633}, true);
+        break;
+      case 1015:
+        w->Locate({73, 473}, true);
+        break;
+      case 1068:
+        w->Locate({420, 473}, true);
+        break;
+      default:
+        w->Close();
+        break;
+    }
+  }
+}
+
 std::string WindowMenuTitle(const std::string& title, int n, int count)
 {
   if (count <= 1)
@@ -235,8 +261,11 @@ bool TApplicationKuV::DoMenuCommand(platform::CommandNumber command)
   if (command == kLastPreferencePage)
     command = gLastPreferenceAppCommandNumber;
   if (platform::TWindow* window = GetWindowMenuEntry(command)) {
-    if (IsAlive(window))
-      window->Select();
+    if (!IsAlive(window))
+      return true;
+    window->Select();
+    if (IsKuvOptionKeyDown() && window->GetDocument() != nullptr)
+      ArrangeDocumentWindows(*window->GetDocument());
     return true;
   }
   if (command == 32115 || command == 32116 || command == 32119 || command == 32122)

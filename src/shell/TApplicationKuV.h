@@ -71,6 +71,10 @@ std::optional<std::pair<std::int16_t, std::int16_t>> CommandKeyMenuItem(char16_t
 // The save-a-copy file type and creator for an output format.
 std::pair<std::uint32_t, std::uint32_t> SaveCopyType(std::int32_t outputFormat);
 
+// The standard arrangement of a document's windows: the tool palette, the drawing window and the
+// palettes 1015 and 1068 at fixed places, every other window closed.
+void ArrangeDocumentWindows(platform::TDocument& doc);
+
 // The window-menu title of a document's n-th drawing window (n from 1) when it has count of them.
 std::string WindowMenuTitle(const std::string& title, int n, int count);
 

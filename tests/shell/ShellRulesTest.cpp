@@ -188,6 +188,23 @@ TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
   EXPECT_FALSE(platform::GetMenuBar().FindCommand(32263).has_value()) << "rebuilt, not appended";
 }
 
+TEST_F(ShellRulesTest, WindowMenuWithOption_ArrangesTheDocumentsWindows)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText("PalKuV id=1015 loc=300,300 size=40,40\n", doc);
+  platform::TWindow* other = platform::TViewServer::NewWindowFromText("PalKuV id=1020 loc=300,300 size=40,40\n", doc);
+  ASSERT_TRUE(palette && other);
+  palette->Open();
+  other->Open();
+  application->SetupTheMenus();
+  platform::input::SetModifiers(platform::kOptionKey);
+  EXPECT_TRUE(application->DoMenuCommand(32261));
+  platform::input::SetModifiers(0);
+  EXPECT_EQ(doc->GetMainWindow()->GetFrame(), (platform::VRect{43, 72, 473, 633}));
+  EXPECT_EQ(palette->GetLocation(), (platform::VPoint{73, 473}));
+  EXPECT_FALSE(other->IsOpen());
+}
+
 TEST_F(ShellRulesTest, MenuEnabling_OnlyRegisteredCommandsOfTheLists)
 {
   TKuvDoc* doc = NewDocument();
