@@ -142,6 +142,9 @@ void TKuVWin::SetActiveState(bool activating, bool redraw)
   if (activating) {
     if (TKuVView* view = GetDrawingView())
       view->BecomeTarget();
+  } else if (platform::gApplication != nullptr) {
+    // Keys and commands go to the application until another window becomes active.
+    platform::gApplication->BecomeTarget();
   }
 }
 

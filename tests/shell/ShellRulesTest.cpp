@@ -423,6 +423,17 @@ TEST_F(WindowTest, Resize_MovesTheButtonsDownAndStretchesTheStatusLine)
   EXPECT_EQ(window->FindSubView('vsrl')->GetLocation().h, viewSize.h + 50) << "the bar stays at the view's edge";
 }
 
+TEST_F(WindowTest, Activation_MovesTheTargetBetweenTheDrawingViewAndTheApplication)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  ASSERT_TRUE(window->IsActive());
+  window->SetActiveState(false, true);
+  EXPECT_TRUE(application->IsTarget());
+  window->SetActiveState(true, true);
+  EXPECT_TRUE(doc->GetDrawingView()->IsTarget());
+}
+
 TEST_F(WindowTest, ClosingOneOfTwoWindows_LeavesTheDocumentOpen)
 {
   TKuvDoc* doc = NewDocument();
