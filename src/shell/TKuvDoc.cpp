@@ -184,6 +184,10 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
   platform::TDocument::DoPostMakeViews(forPrinting);
   if (fMainWindow == nullptr)
     return;
+  if (!forPrinting)
+    fMainWindow->Select();
+  if (PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
+    DoSelPers(pers->fHiddenLineDisplay == 0 ? 31042 : pers->fSectionOn != 0 ? 31057 : 31041);
   PostCommand(new TCommandKuV(31000, this));
   PostCommand(new TCommandKuV(32235, this));
   if (!IsLayout())

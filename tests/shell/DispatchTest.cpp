@@ -161,7 +161,8 @@ TEST_F(DispatchTest, PostedCommands_RunInTheOrderPosted)
   auto* doc = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
   doc->PostCommand(new TCommandKuV(31010, doc));
   application->ProcessPostedCommands();
-  EXPECT_EQ(etat.asked, (std::vector<std::int16_t>{31000, 32235, 32230, 32302, 31010}));
+  // 31057 (hidden lines off) runs at once while the views are made; the rest in the order posted.
+  EXPECT_EQ(etat.asked, (std::vector<std::int16_t>{31057, 31000, 32235, 32230, 32302, 31010}));
   EXPECT_TRUE(doc->GetDrawingView()->IsTarget()) << "32302 makes the drawing view the target";
 }
 
