@@ -2,6 +2,7 @@
 // bits, auto-save timing and the tool slots.
 #include "ShellFixture.h"
 
+#include "database/ViewParams.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 
@@ -164,6 +165,27 @@ TEST_F(DispatchTest, PostedCommands_RunInTheOrderPosted)
   // 31057 (hidden lines off) runs at once while the views are made; the rest in the order posted.
   EXPECT_EQ(etat.asked, (std::vector<std::int16_t>{31057, 31000, 32235, 32230, 32302, 31010}));
   EXPECT_TRUE(doc->GetDrawingView()->IsTarget()) << "32302 makes the drawing view the target";
+}
+
+TEST_F(DispatchTest, HiddenLineDisplay_IsReestablishedWhenTheViewsAreMade)
+{
+  FakeHandler etat;
+  RegisterCommandHandler(HandlerSlot::Etat, &etat);
+  TKuvDoc* doc = NewDocument();
+  PersParam& pers = *doc->GetPreferences()->fPersParam;
+  struct Case {
+    std::uint8_t display, section;
+    std::int16_t issued;
+  };
+  for (const Case& c : {Case{1, 0, 31042}, Case{1, 1, 31041}, Case{0, 1, 31057}}) {
+    pers.fHiddenLineDisplay = c.display;
+    pers.fSectionOn = c.section;
+    etat.asked.clear();
+    doc->DoPostMakeViews(false);
+    ASSERT_FALSE(etat.asked.empty());
+    EXPECT_EQ(etat.asked.front(), c.issued) << int(c.display) << int(c.section);
+    application->ProcessPostedCommands();
+  }
 }
 
 TEST_F(DispatchTest, CommandWithoutDocument_GoesToTheApplication)
