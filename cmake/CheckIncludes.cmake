@@ -8,6 +8,7 @@ set(rules
   "platform/framework=platform/system/|platform/graphics/|platform/framework/"
   "foundation=platform/system/|platform/graphics/|platform/framework/|foundation/"
   "ui/widgets=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|drawing/|ui/widgets/"
+  "shell=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/"
 )
 
 set(faults "")

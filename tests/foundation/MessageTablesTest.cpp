@@ -175,6 +175,8 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
   const std::map<int, std::string> arguments = {
       {13, "d"},          // drawing number
       {26, "s"},          // full path of a missing library file
+      {124, "d"},         // number of a new document
+      {125, "dd"},        // message number and error code of a failure
       {148, "ffs"},       // memory needed, largest free block (MB), details
       {160, "ds"},        // command number, its prompt
       {161, "d"},         // command number

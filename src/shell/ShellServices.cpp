@@ -1,0 +1,216 @@
+// The shell's implementations of the interfaces the lower layers own, and their registration.
+#include "shell/ShellServices.h"
+
+#include "database/BaseDD.h"
+#include "database/DocumentServices.h"
+#include "database/EnvironnementTrv.h"
+#include "database/Preference.h"
+#include "drawing/DrawingHost.h"
+#include "drawing/KbArret.h"
+#include "drawing/TDessin.h"
+#include "elements/ElementKinds.h"
+#include "foundation/FormatText.h"
+#include "foundation/Messages.h"
+#include "foundation/Unite.h"
+#include "hiddenline/core/EngineServices.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/FrameworkText.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/framework/Window.h"
+#include "shell/PostedCommands.h"
+#include "shell/TKuVScrollBar.h"
+#include "ui/widgets/PalKuV.h"
+#include "ui/widgets/PictButton.h"
+#include "ui/widgets/WidgetHost.h"
+#include "shell/TKuVWin.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+
+namespace {
+
+// Messages that give the framework's texts.
+constexpr std::int16_t kUntitledMessage = 124;
+constexpr std::int16_t kErrorMessage = 125;
+
+class ShellDocumentServices : public DocumentServices {
+public:
+  TDessin* GetDessin(TKuvDoc* doc) override
+  {
+    TKuVView* view = doc != nullptr ? doc->GetDrawingView() : nullptr;
+    return view != nullptr ? view->PeekDessin() : nullptr;
+  }
+  bool IsLayout(TKuvDoc* doc) override { return doc != nullptr && doc->IsLayout(); }
+  PreferenceDoc* GetPreferences(TKuvDoc* doc) override { return doc != nullptr ? doc->GetPreferences() : nullptr; }
+  EnvListe* GetEnvListe(TKuvDoc* doc) override
+  {
+    return doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetListeEnvTrv() : nullptr;
+  }
+  void PostAlerteCommand(TKuvDoc* doc, std::uint32_t n) override
+  {
+    if (doc != nullptr)
+      doc->PostAlerteCommand(n);
+  }
+  void SetCurrentDrawing(TKuvDoc* doc, std::uint32_t id) override
+  {
+    if (doc != nullptr)
+      doc->SetCurrentDrawing(id);
+  }
+  BaseDD* GetBase(TKuvDoc* doc) override { return doc != nullptr ? doc->GetBase() : nullptr; }
+  std::uint32_t GetActiveToolCommand(TKuvDoc* doc) override
+  {
+    return doc != nullptr && doc->FonctionActive() != nullptr ? doc->FonctionActive()->GetCommand() : 0;
+  }
+  std::uint32_t GetIndexPhoto(TDessin* drawing) override { return drawing->GetIndexPhoto(); }
+  void GetCurrentPhoto(TDessin* drawing, Photo* camera) override { drawing->GetCurrentPhoto(camera); }
+  void SetPlanTravail(TDessin* drawing, XPoint3& origin, XVecteur3& normal) override
+  {
+    drawing->SetPlanTravail(origin, normal);
+  }
+  void GetPlanTravail(TDessin* drawing, XPoint3& origin, XVecteur3& normal) override
+  {
+    drawing->GetPlanTravail(origin, normal);
+  }
+  std::int16_t SetScale(TDessin* drawing, XPoint2* origin, std::int32_t numerator, std::int32_t denominator,
+                        std::uint8_t redraw) override
+  {
+    return drawing->SetScale(origin, numerator, denominator, redraw);
+  }
+  void InitProjectionPhoto(TDessin* drawing, std::uint32_t index, Photo& camera) override
+  {
+    drawing->InitProjectionPhoto(index, camera);
+  }
+  void MiseAJourClipVol(TDessin* drawing) override { drawing->MiseAJourClipVol(); }
+};
+
+class ShellDrawingHost : public DrawingHost {
+public:
+  PreferenceDoc* GetPreferences(platform::TView* view) override
+  {
+    auto* doc = view != nullptr ? dynamic_cast<TKuvDoc*>(view->GetDocument()) : nullptr;
+    return doc != nullptr ? doc->GetPreferences() : nullptr;
+  }
+};
+
+class ShellUniteServices : public UniteServices {
+public:
+  // The unit dialog belongs to the widget kit; until it registers one nothing is confirmed.
+  std::int16_t EditUnite(ElemUnite*) override { return 0; }
+  const Unite* ActiveDocumentUnite() override
+  {
+    platform::TWindow* active = platform::gApplication != nullptr ? platform::gApplication->GetActiveWindow() : nullptr;
+    auto* doc = active != nullptr ? dynamic_cast<TKuvDoc*>(active->GetDocument()) : nullptr;
+    return doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetUniteLongeur() : nullptr;
+  }
+};
+
+class ShellWidgetHost : public WidgetHost {
+public:
+  void PostMenuCommand(platform::TDocument* doc, platform::CommandNumber command) override
+  {
+    if (platform::gApplication != nullptr)
+      platform::gApplication->PostCommand(new TCommandKuV(command, dynamic_cast<TKuvDoc*>(doc)));
+  }
+  void SetLastPaletteLocation(platform::TDocument* doc, platform::VPoint where) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->SetPaletteLocation(CLongPoint_AC{where.v, where.h});
+  }
+  platform::VPoint GetLastPaletteLocation(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    return kuv != nullptr ? platform::VPoint{kuv->GetPaletteLocation().v, kuv->GetPaletteLocation().h}
+                          : platform::VPoint{};
+  }
+  platform::TView* GetDrawingView(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    return kuv != nullptr ? kuv->GetDrawingView() : nullptr;
+  }
+  void SendMouseMovedEvent(platform::TDocument* doc) override
+  {
+    auto* kuv = dynamic_cast<TKuvDoc*>(doc);
+    if (kuv != nullptr && kuv->GetDrawingView() != nullptr)
+      kuv->GetDrawingView()->SendMouseMovedEvent();
+  }
+  void DoSetupPictButton(platform::TDocument* doc) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->DoSetupPictButton();
+  }
+  void MAJPictButton(platform::TDocument* doc) override
+  {
+    if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
+      kuv->MAJPictButton();
+  }
+  bool GetApplicationFlag(platform::IdentifierType checkBox) override
+  {
+    if (gPref == nullptr)
+      return false;
+    switch (checkBox) {
+      case PreferenceApp::kControlInversePictButton:
+        return gPref->fInversePictButton != 0;
+      case PreferenceApp::kControlFocusPalette:
+        return gPref->fFocusPalette != 0;
+      case PreferenceApp::kControlDoubleClicPalette:
+        return gPref->fDoubleClicPalette != 0;
+      default:
+        return false;
+    }
+  }
+  std::string GetToolPrompt(platform::CommandNumber command) override
+  {
+    std::string prompt = PromptOf(static_cast<std::uint32_t>(command), 0);
+    return prompt.empty() ? "?" : prompt;
+  }
+};
+
+class ShellFrameworkText : public platform::FrameworkTextSupplier {
+public:
+  std::string GetText(platform::FrameworkText kind, std::int32_t number, std::int32_t code) override
+  {
+    char line[kMessageLineSize];
+    switch (kind) {
+      case platform::FrameworkText::Untitled:
+        FormatText(line, sizeof line, GetKuvMessage(kUntitledMessage), number);
+        return line;
+      case platform::FrameworkText::Error:
+        FormatText(line, sizeof line, GetKuvMessage(kErrorMessage), number, code);
+        return line;
+      case platform::FrameworkText::Message:
+        return GetKuvMessage(static_cast<std::int16_t>(number));
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+void RegisterShellServices()
+{
+  static ShellDocumentServices documents;
+  static ShellDrawingHost host;
+  static ShellUniteServices units;
+  static ShellFrameworkText texts;
+  static ShellWidgetHost widgets;
+  platform::Registration<WidgetHost>::Set(&widgets);
+  RegisterDocumentServices(&documents);
+  DrawingHostRegistration::Set(&host);
+  RegisterUniteServices(&units);
+  platform::SetFrameworkTextSupplier(&texts);
+  RegisterEngineServices();
+  RegisterKbArretForEngine();
+  RegisterElementKinds();
+}
+
+void RegisterShellClasses()
+{
+  InitUPictButton();
+  platform::RegisterClass<TKuVView>("TKuVView");
+  platform::RegisterSignature("TKuVView", 'bvie');
+  platform::RegisterClass<TKuVWin>("TKuVWin");
+  platform::RegisterSignature("TKuVWin", 'bwin');
+  platform::RegisterClass<TKuVWinView>("TKuVWinView");
+  InitUPalKuV();
+  platform::RegisterClass<TKuVScrollBar>("TKuVScrollBar");
+  InitUIconKuV();
+}

@@ -1,0 +1,423 @@
+// The drawing view: redraw policy, cross-hair, scroll bars, menus, clicks and cursors.
+#include "shell/TKuVView.h"
+
+#include "database/Preference.h"
+#include "drawing/DrawGL.h"
+#include "drawing/DrawPort.h"
+#include "drawing/TDessin.h"
+#include "foundation/Messages.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/Window.h"
+#include "platform/system/Events.h"
+#include "shell/TKuVScrollBar.h"
+#include "shell/TKuvDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool TKuVView::gAfficheDureeTracer = false;
+
+namespace {
+
+constexpr double kLimiteBase = 1e20;
+// A snapped point farther than this from the origin is not taken as the cross-hair point.
+constexpr double kLimiteReticule = 2e20;
+
+TKuVView* gOverlayView = nullptr;
+
+// Rounded to the nearest integer, kept within the 32-bit range.
+std::int32_t Round(double v)
+{
+  return static_cast<std::int32_t>(std::clamp(std::rint(v), -2147483647.0, 2147483647.0));
+}
+
+ScrollSetting Bar(double p, std::int32_t span, std::int32_t pageSpan, double value)
+{
+  ScrollSetting s;
+  s.minimum = std::clamp(Round(-kLimiteBase / p + span * 0.5), -32767, 0);
+  s.maximum = std::clamp(Round(kLimiteBase / p - span * 0.5), 0, 32767);
+  s.value = Round(value);
+  s.pageStep = pageSpan / 10 * 9;
+  if (s.maximum < s.pageStep)
+    s.pageStep = s.maximum / 2;
+  return s;
+}
+
+}  // namespace
+
+void ComputeScrolls(double p, std::int32_t H, std::int32_t W, const XPoint2& M, ScrollSetting& vertical,
+                    ScrollSetting& horizontal)
+{
+  // The bar grows downwards while y grows upwards.
+  vertical = Bar(p, H, H, -(M.y / p));
+  // The horizontal page step follows the width, as the bar pages across it.
+  horizontal = Bar(p, W, W, M.x / p);
+}
+
+TKuVView* GetOverlayView()
+{
+  return gOverlayView;
+}
+
+TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(std::make_shared<DrawSurface>())
+{
+  SetBackingImage(true);
+  fDessin->ITDessinDevice(this, 1, 1);
+  KillOverlayWindow();
+}
+
+TKuVView::TKuVView(const TKuVView& other) = default;
+
+TKuVView::~TKuVView()
+{
+  if (gOverlayView == this)
+    KillOverlayWindow();
+}
+
+std::unique_ptr<platform::TView> TKuVView::Clone() const
+{
+  return std::unique_ptr<platform::TView>(new TKuVView(*this));
+}
+
+TKuvDoc* TKuVView::GetKuvDoc() const
+{
+  return dynamic_cast<TKuvDoc*>(GetDocument());
+}
+
+TDessin* TKuVView::GetDessin()
+{
+  if (GetWindow() != nullptr)
+    GetDrawPort(*fSurface, this);
+  else
+    KuvPrintf("TKuVView::GetDessin: the view has no window");
+  return fDessin.get();
+}
+
+void TKuVView::DoKeyEvent(platform::TKeyEvent& event)
+{
+  if (event.text == u"q")
+    return;
+  platform::TView::DoKeyEvent(event);
+}
+
+void TKuVView::DoSetupMenus()
+{
+  platform::TView::DoSetupMenus();
+  TKuvDoc* doc = GetKuvDoc();
+  bool layout = doc != nullptr && doc->IsLayout();
+  auto enable = [layout](platform::CommandNumber c) {
+    platform::Enable(c, IsCommandKnown(static_cast<std::int16_t>(c), layout));
+  };
+  if (platform::gApplication != nullptr && platform::gApplication->InModalState())
+    platform::Enable(platform::cQuit, false);
+  for (platform::CommandNumber c : {31011, 31022, 31012, 31013, 31014, 31015, 31016, 31017, 31018, 31019, 31020, 31007,
+                                    31008, 31009, 31010, 31044})
+    enable(c);
+  if (!layout)
+    for (platform::CommandNumber c : {32200, 32201, 32202, 32203, 32204, 32205, 32206, 32252, 32253, 32207, 27001, 27000,
+                                      32210, 32336, 32337, 32338, 32339, 32340, 32341, 32342, 32343, 32344, 32345, 32013})
+      enable(c);
+  enable(2100);
+}
+
+void TKuVView::BecameTarget()
+{
+  platform::TView::BecameTarget();
+  ResetOverlayWindow();
+}
+
+void TKuVView::ResignedTarget()
+{
+  platform::TView::ResignedTarget();
+  SendMouseMovedEvent();
+}
+
+void TKuVView::DoPostCreate(platform::TDocument* document)
+{
+  SetDraggable(true);
+  SetDroppable(true);
+  platform::TView::DoPostCreate(document);
+}
+
+void TKuVView::Activate(bool)
+{
+  KillOverlayWindow();
+}
+
+void TKuVView::Resize(platform::VPoint size, bool invalidate)
+{
+  platform::TView::Resize(size, invalidate);
+  SetDrawArea(false);
+}
+
+void TKuVView::Draw(platform::Port&, const platform::VRect&)
+{
+  std::uint32_t start = platform::TickCount();
+  TDessin* drawing = GetDessin();
+  if (fRedrawAll != 0 || (fRedrawArea != 0 && drawing->UseOpenGL() == 0)) {
+    ++fModelDraws;
+    if (TKuvDoc* doc = GetKuvDoc())
+      doc->Tracer(this);
+  }
+  Flush();
+  fRedrawAll = 0;
+  fRedrawArea = 0;
+  if (gAfficheDureeTracer)
+    WriteTiming(start);
+}
+
+void TKuVView::WriteTiming(std::uint32_t start)
+{
+  static std::uint32_t nbTracer = 0;
+  static std::uint32_t oldtick = 0;
+  std::uint32_t t1 = platform::TickCount();
+  if (nbTracer == 0)
+    oldtick = t1;
+  ++nbTracer;
+  std::uint32_t t2 = platform::TickCount();
+  std::uint32_t ticks = t2 - start;
+  PrintMessage(" (%3d) %d ticks %d ticks = %.3f secs", nbTracer, t1 - oldtick, ticks, ticks / 60.0);
+  oldtick = t1;
+}
+
+void TKuVView::Flush()
+{
+  ++fFlushes;
+  if (fDessin->UseOpenGL() != 0) {
+    TKuvDoc* doc = GetKuvDoc();
+    DrawingPass* pass = DrawingPassRegistration::Get();
+    if (pass != nullptr && doc != nullptr && doc->GetBase() != nullptr)
+      pass->FlushGL(*doc->GetBase(), *fDessin);
+    return;
+  }
+  FlushPixMap(*fDessin, 1);
+}
+
+void TKuVView::BeginDrawing(bool full)
+{
+  ::BeginDrawing(*fDessin, *fSurface, full ? 1 : 0);
+}
+
+void TKuVView::EndDrawing()
+{
+  ::EndDrawing(*fDessin, *fSurface);
+}
+
+void TKuVView::DoMouseCommand(platform::VPoint, platform::TMouseEvent&)
+{
+  if (!IsTarget()) {
+    BecomeTarget();
+    return;
+  }
+  fClickViewPt = fRetViewPt;
+  fClickHold = 1;
+}
+
+bool TKuVView::DoSetCursor(platform::VPoint where)
+{
+  if (!IsTarget())
+    return false;
+  return platform::TView::DoSetCursor(where);
+}
+
+void TKuVView::DoUnsetCursor()
+{
+  if (TKuvDoc* doc = GetKuvDoc())
+    if (Fonction* tool = doc->FonctionActive())
+      tool->RAZReticule();
+  platform::TView::DoUnsetCursor();
+}
+
+std::int16_t TKuVView::DragCursor(std::int16_t selecting, std::int16_t turning) const
+{
+  TKuvDoc* doc = GetKuvDoc();
+  Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
+  if (tool == nullptr)
+    return 1000;
+  return tool->GetCommand() == 9997 ? selecting : tool->GetCommand() == 9996 ? turning : 1000;
+}
+
+std::int16_t TKuVView::GetWillDragCursorID() const
+{
+  return DragCursor(1001, 1003);
+}
+
+std::int16_t TKuVView::GetIsDraggingCursorID() const
+{
+  return DragCursor(1002, 1004);
+}
+
+void TKuVView::ViewToUserCoord(const CLongPoint_AC& viewPoint, XPoint2& user)
+{
+  DevPointReel device{static_cast<double>(viewPoint.h), static_cast<double>(viewPoint.v)};
+  fDessin->DeviceToUserCoord(&device, &user, 1);
+}
+
+XPoint3 TKuVView::Saisie(const CLongPoint_AC& viewPoint, bool)
+{
+  // Snapping to elements, grid and constraints comes with the pointer input; until then the
+  // pointer lands on the plan at height 0.
+  XPoint2 user;
+  ViewToUserCoord(viewPoint, user);
+  return XPoint3(user.x, user.y, 0.0);
+}
+
+void TKuVView::InvalidateAll(int area, int all)
+{
+  Invalidate();
+  fRedrawArea = area != 0 ? 1 : 0;
+  fRedrawAll = all != 0 ? 1 : 0;
+}
+
+void TKuVView::InvalidateAll()
+{
+  Invalidate();
+}
+
+void TKuVView::SetDrawingMode(std::int32_t mode)
+{
+  fDessin->SetDrawingMode(mode);
+}
+
+void TKuVView::SetDrawArea(bool fromPreferences)
+{
+  if (GetWindow() != nullptr)
+    GetDrawPort(*fSurface, this);
+  platform::VPoint size = GetSize();
+  ::SetDrawArea(*fDessin, *fSurface, static_cast<std::int16_t>(size.h), static_cast<std::int16_t>(size.v));
+  Focus();
+  if (fromPreferences) {
+    TKuvDoc* doc = GetKuvDoc();
+    PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
+    XPoint2 centre(0, 0);
+    std::int32_t n = prefs != nullptr ? prefs->fEchelleNumerateur : 1;
+    std::int32_t d = prefs != nullptr ? prefs->fEchelleDenominateur : 5000;
+    fDessin->SetScale(&centre, n, d, 1);
+  } else if (size.h > 0 && size.v > 0) {
+    XPoint2 centre = fDessin->GetOrigin();
+    fDessin->SetScale(&centre, fDessin->GetNumerator(), fDessin->GetDenominator(), 1);
+  }
+  UpdateScrolls();
+  fRedrawArea = 1;
+}
+
+void TKuVView::UpdateScrolls()
+{
+  platform::TView* window = GetSuperView();
+  if (window == nullptr)
+    return;
+  auto* vertical = dynamic_cast<TKuVScrollBar*>(window->FindSubView('vsrl'));
+  auto* horizontal = dynamic_cast<TKuVScrollBar*>(window->FindSubView('hsrl'));
+  if (vertical == nullptr || horizontal == nullptr || fDessin->GetNumerator() == 0)
+    return;
+  double p = static_cast<double>(fDessin->GetDenominator()) / fDessin->GetNumerator();
+  ScrollSetting v;
+  ScrollSetting h;
+  ComputeScrolls(p, GetSize().v, GetSize().h, fDessin->GetOrigin(), v, h);
+  vertical->SetPageStep(v.pageStep);
+  vertical->SetValues(v.value, v.minimum, v.maximum, true);
+  horizontal->SetPageStep(h.pageStep);
+  horizontal->SetValues(h.value, h.minimum, h.maximum, true);
+  Focus();
+}
+
+void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
+{
+  TKuvDoc* doc = GetKuvDoc();
+  Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
+  CLongPoint_AC P = viewPoint;
+  if (fClickHold != 0 && tool != nullptr) {
+    if (tool->EqualViewPoint(fClickViewPt, P))
+      P = fClickViewPt;
+    else
+      fClickHold = 0;
+  }
+  bool inside = GetExtent().Contains(platform::VPoint{P.v, P.h});
+  fOptionDown = IsKuvOptionKeyDown() ? 1 : 0;
+  fShiftDown = platform::IsShiftKeyDown() ? 1 : 0;
+  std::uint32_t lineType = fDessin->GetLineType();
+  std::int32_t width = fDessin->GetWidth();
+  std::uint32_t colour = fDessin->GetColor();
+  fDessin->SelectPen(0, 0, 0);
+  std::int16_t oldMode = fDessin->SetWrMode(TDessinDevice::kModeXor);
+  if (fRetShown != 0) {
+    fRetShown = 0;
+    fRetPending = 1;
+    if (!inside)
+      KillOverlayWindow();
+  }
+  if (inside) {
+    XPoint3 point = Saisie(P, !noDraw);
+    if (std::fabs(point.x) > kLimiteReticule || std::fabs(point.y) > kLimiteReticule
+        || std::fabs(point.z) > kLimiteReticule) {
+      fRetPending = 0;
+    } else {
+      fRetViewPt = P;
+      fRetPt = point;
+      fRetPending = 1;
+      if (tool != nullptr) {
+        XPoint2 user;
+        ViewToUserCoord(P, user);
+        tool->SetLastPntP(user);
+      }
+    }
+    if (!noDraw) {
+      if (gOverlayView != this)
+        ResetOverlayWindow();
+      if (gOverlayView == this) {
+        fRetShown = 1;
+        SetReticuleContext(*fDessin, *fSurface, this);
+        DrawReticule(fRetPt);
+        FlushReticuleContext(*fSurface);
+      }
+      if (tool != nullptr)
+        tool->ShowCoord(&fRetPt);
+    }
+  }
+  fDessin->SetWrMode(oldMode);
+  fDessin->SelectPen(lineType, static_cast<std::uint32_t>(width), colour);
+}
+
+void TKuVView::DrawReticule(XPoint3& point)
+{
+  TKuvDoc* doc = GetKuvDoc();
+  Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
+  if (tool == nullptr || doc->GetBase() == nullptr)
+    return;
+  fDessin->SelectBrush(0, 0);
+  tool->SetView(this);
+  std::uint32_t colour = gPref != nullptr ? static_cast<std::uint32_t>(gPref->fCouleurReticule) : 0;
+  fDessin->SelectPen(0, 0, colour);
+  tool->Reticule(point);
+  tool->Reticule2(point);
+}
+
+void TKuVView::ResetOverlayWindow()
+{
+  KillOverlayWindow();
+  platform::TWindow* window = GetWindow();
+  if (window == nullptr || !window->IsActive())
+    return;
+  gOverlayView = this;
+  fRetShown = 0;
+}
+
+void TKuVView::KillOverlayWindow()
+{
+  if (gOverlayView != nullptr) {
+    TKuVView* owner = gOverlayView;
+    gOverlayView = nullptr;
+    if (owner->fSurface->overlay != nullptr)
+      UnsetReticuleContext(*owner->fDessin, *owner->fSurface);
+    owner->fRetShown = 0;
+  }
+  fRetShown = 0;
+}
+
+void TKuVView::SendMouseMovedEvent()
+{
+  if (platform::TWindow* window = GetWindow(); window != nullptr && window->GetWindowPeer() != nullptr)
+    window->SendMouseMovedEvent();
+}

@@ -1,0 +1,63 @@
+// The document window and the view that lays out its parts: drawing view, scroll bars, status line
+// and the row of picture buttons.
+#pragma once
+
+#include "platform/framework/Window.h"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+class TKuVView;
+class TKuvDoc;
+
+// The longest text the status line shows.
+inline constexpr std::size_t kStatusLineMax = 255;
+
+// The scale pair after one wheel step on the pair (a, b): towards the pointer (zoomIn) by 10 %, or
+// away to 90 %.
+std::pair<std::int32_t, std::int32_t> WheelScale(std::int32_t a, std::int32_t b, bool zoomIn);
+
+// The document window (identifier 'WIND').
+class TKuVWin : public platform::TWindow {
+public:
+  TKuVWin();
+  std::unique_ptr<platform::TView> Clone() const override;
+  platform::Signature GetStandardSignature() const override { return 'bwin'; }
+
+  void DoPostCreate(platform::TDocument* document) override;
+  bool HandleMouseEvent(platform::TMouseEvent& event) override;
+  bool HandleWindowEvent(platform::WindowEventKind kind) override;
+  void SetActiveState(bool activating, bool redraw) override;
+  void Activate(bool activating) override;
+  void AdaptToScreen() override;
+
+  TKuVView* GetDrawingView() const;
+  TKuvDoc* GetKuvDoc() const;
+  // Shows a text in the status line at once (cut to 255 bytes).
+  void AfficheMessage(std::string_view text);
+  // The status line's background: light red for an alert (history on), light yellow otherwise.
+  void SetCouleurMessage(bool alert);
+  // The pressed state of one of the window's picture buttons.
+  void SetButtonState(std::uint32_t identifier, bool pressed);
+  // One wheel step on the drawing view.
+  void WheelZoom(std::int32_t delta);
+
+protected:
+  TKuVWin(const TKuVWin& other) = default;
+};
+
+// The view that fills the document window and keeps its parts in place when it is resized.
+class TKuVWinView : public platform::TView {
+public:
+  TKuVWinView();
+  std::unique_ptr<platform::TView> Clone() const override;
+  // Frame changes come here too.
+  void Resize(platform::VPoint size, bool invalidate) override;
+
+protected:
+  TKuVWinView(const TKuVWinView& other) = default;
+
+private:
+  void Adjust(platform::VPoint delta);
+};

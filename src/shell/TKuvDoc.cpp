@@ -1,0 +1,379 @@
+// The document's life: construction, views, redraws, closing, status line, buttons and alerts.
+#include "shell/TKuvDoc.h"
+
+#include "database/BaseDD.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "database/ViewParams.h"
+#include "drawing/TDessin.h"
+#include "foundation/FormatText.h"
+#include "foundation/Messages.h"
+#include "foundation/TKuvFile.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/system/Events.h"
+#include "shell/CommandHandlers.h"
+#include "shell/PostedCommands.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
+#include "ui/widgets/PalKuV.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t kDocumentWindowView = 1000;
+// Idle comes about every 50 ms, enough to follow the modifier keys on the picture buttons.
+constexpr std::uint32_t kIdleTicks = 3;
+
+std::function<std::uint32_t()> gShellClock;
+
+}  // namespace
+
+void SetShellClock(std::function<std::uint32_t()> clock)
+{
+  gShellClock = std::move(clock);
+}
+
+std::uint32_t ShellTicks()
+{
+  return gShellClock ? gShellClock() : platform::TickCount();
+}
+
+std::uint32_t ReadFirstWord(const std::string& path)
+{
+  TKuvFile file;
+  file.Specify(path);
+  if (file.OpenDataFork(platform::kReadPermission) != 0)
+    return 0;
+  std::int32_t word = 0;
+  if (file.Read(&word) != 0)
+    word = 0;
+  file.CloseDataFork();
+  return static_cast<std::uint32_t>(word);
+}
+
+bool TracerChoisit(std::int16_t level, bool mainView, bool hiddenLine, bool special)
+{
+  if (level <= 1)
+    return true;
+  if (level == 2)
+    return mainView || !hiddenLine;
+  if (level == 3)
+    return mainView;
+  if (level == 4)
+    return hiddenLine ? special : mainView;
+  return false;
+}
+
+TKuvDoc::TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator)
+    : TKuvDoc(std::move(file), creator, false)
+{
+}
+
+TKuvDoc::TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, bool layout)
+    : platform::TFileBasedDocument(std::move(file), creator), fLayout(layout)
+{
+  if (platform::TFile* f = GetFile()) {
+    std::uint32_t type = f->GetFileType();
+    std::uint32_t fileCreator = f->GetCreator();
+    bool library = (type == 'KRCD' && fileCreator == 'VNLD') || (type == 'KRCH' && fileCreator == 'VNLH')
+                   || ((type == 'KRCD' || type == 'KRCH') && fileCreator == 'KUV1');
+    if (library)
+      fLibraryFileName = f->GetPath().filename().string().substr(0, 63);
+  }
+  fBase = new BaseDD();
+  if (fBase->IBaseDD(this, 1, 1) != 0) {
+    delete fBase;
+    fBase = nullptr;
+  }
+  if (fBase == nullptr)
+    throw platform::Failure(platform::kMemFull);
+  fPrefs = PreferenceDoc::InitDocumentPrefs(this, PreferenceDocFile);
+  if (fPrefs == nullptr)
+    throw platform::Failure(platform::kMemFull);
+  SetIdleFreq(kIdleTicks);
+  DoMenuChoice(9998);
+}
+
+TKuvDoc::~TKuvDoc()
+{
+  LibereMemoirePers();
+  fActive = nullptr;
+  fOneShot.reset();
+  fRepetitive.reset();
+  delete fBase;
+  PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
+}
+
+BaseDD* TKuvDoc::ExtraireBase()
+{
+  BaseDD* base = fBase;
+  fBase = nullptr;
+  return base;
+}
+
+void TKuvDoc::DocumentModified(std::uint8_t flag)
+{
+  if (fBase != nullptr)
+    fBase->Modified(flag);
+}
+
+bool TKuvDoc::IsChanged() const
+{
+  return fBase != nullptr && fBase->IsModified() != 0;
+}
+
+void TKuvDoc::SetTitle(const std::string& title)
+{
+  platform::TDocument::SetTitle(title);
+}
+
+void TKuvDoc::LibereMemoirePers()
+{
+  fPersResult.reset();
+}
+
+void TKuvDoc::SetPersResult(std::unique_ptr<TMemo> result)
+{
+  fPersResult = std::move(result);
+}
+
+void TKuvDoc::DoMakeViews(bool)
+{
+  platform::TWindow* window = platform::TViewServer::NewTemplateWindow(kDocumentWindowView, this);
+  if (window == nullptr)
+    throw platform::Failure(platform::kMemFull);
+  auto* view = dynamic_cast<TKuVView*>(window->FindSubView('VKUV'));
+  if (view == nullptr)
+    return;
+  if (TDessin* drawing = view->GetDessin())
+    drawing->SetBackgroundColorPtr(&fBase->GetAnnexParam().fCouleurFond);
+  if (gPref != nullptr && gPref->fModeDessin != nullptr)
+    view->SetDrawingMode(gPref->fModeDessin->fMode);
+  view->SetDrawArea(true);
+  view->BecomeTarget();
+  if (fPrefs != nullptr && fPrefs->fPrefSnap != nullptr) {
+    UpdatePictButtonState(PrefSnap::kControlHist, fPrefs->fPrefSnap->fHist != 0);
+    SetCouleurMessage(fPrefs->fPrefSnap->fHist != 0);
+    UpdatePictButtonState(PrefSnap::kControlSnap, fPrefs->fPrefSnap->fSnap != 0);
+  }
+  if (fPrefs != nullptr && fPrefs->fTrame != nullptr)
+    UpdatePictButtonState('GRID', fPrefs->fTrame->fAffiche != 0);
+}
+
+void TKuvDoc::DoPostMakeViews(bool forPrinting)
+{
+  fMainWindow = nullptr;
+  for (const auto& w : GetWindows())
+    if (w->GetIdentifier() == 'WIND')
+      fMainWindow = dynamic_cast<TKuVWin*>(w.get());
+  TKuVView* view = GetDrawingView();
+  if (view != nullptr && view->GetDessin() != nullptr) {
+    TDessin* drawing = view->GetDessin();
+    AnnexParam& annex = fBase->GetAnnexParam();
+    drawing->SetPlanTravail(annex.fOriginePlan, annex.fNormalePlan);
+    XPoint2 origin = annex.fPhoto.fOffset;
+    drawing->SetScale(&origin, annex.fPhoto.fNumerator, annex.fPhoto.fDenominator, 0);
+    drawing->InitProjectionPhoto(static_cast<std::uint32_t>(annex.fIndexPhoto), annex.fPhoto);
+    view->UpdateScrolls();
+  }
+  platform::TDocument::DoPostMakeViews(forPrinting);
+  if (fMainWindow == nullptr)
+    return;
+  if (!forPrinting)
+    fMainWindow->Select();
+  if (PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
+    DoSelPers(pers->fHiddenLineDisplay == 0 ? 31042 : pers->fSectionOn != 0 ? 31057 : 31041);
+  PostCommand(new TCommandKuV(31000, this));
+  PostCommand(new TCommandKuV(32235, this));
+  if (!IsLayout())
+    PostCommand(new TCommandKuV(32230, this));
+  if (fNativeRead != 0)
+    PostCommand(new TCommandKuV(32243, this));
+  if (gPref != nullptr && gPref->fRouvrirPalettes != 0 && fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
+    for (const PaletteToReopen& p : PalettesToReopen(*fPrefs->fWindowParam))
+      PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, this, p.palette, p.where, p.sizeMode));
+  PostCommand(new TCommandMessageKuV(this, 408));
+  PostCommand(new TCommandKuV(32302, this));
+}
+
+TKuVView* TKuvDoc::GetDrawingView() const
+{
+  if (fMainWindow == nullptr)
+    return nullptr;
+  return dynamic_cast<TKuVView*>(fMainWindow->FindSubView('VKUV'));
+}
+
+int TKuvDoc::GetNbKuVWin() const
+{
+  int count = 0;
+  for (const auto& w : GetWindows())
+    if (w->GetIdentifier() == 'WIND')
+      ++count;
+  return count;
+}
+
+void TKuvDoc::Tracer(std::int16_t level)
+{
+  TKuVView* mainView = GetDrawingView();
+  for (const auto& w : GetWindows()) {
+    auto* view = dynamic_cast<TKuVView*>(w->FindSubView('VKUV'));
+    if (view == nullptr || view->GetDessin() == nullptr)
+      continue;
+    bool hidden = view->GetDessin()->IsPers() != 0;
+    if (!TracerChoisit(level, view == mainView, hidden, false))
+      continue;
+    view->InvalidateAll(0, 1);
+    view->Update();
+  }
+}
+
+void TKuvDoc::Tracer(TKuVView* view)
+{
+  if (view == nullptr || view->GetDessin() == nullptr)
+    return;
+  TDessin* drawing = view->GetDessin();
+  view->Focus();
+  if (fBase != nullptr && fBase->IsModified() != 0)
+    drawing->MakeNewClip();
+  bool gl = drawing->UseOpenGL() != 0;
+  view->BeginDrawing(!gl);
+  drawing->SetWrMode(TDessinDevice::kModeCopy);
+  drawing->MiseAJourClipVol();
+  drawing->MoveTo2(1e20, 1e20, 1);
+  drawing->LineTo2(-1e20, 1e20);
+  drawing->LineTo2(-1e20, -1e20);
+  drawing->LineTo2(1e20, -1e20);
+  drawing->LineTo2(1e20, 1e20);
+  if (fPrefs != nullptr && fPrefs->fTrame != nullptr)
+    fPrefs->fTrame->Trace(drawing);
+  if (DrawingPass* pass = DrawingPassRegistration::Get(); pass != nullptr && fBase != nullptr)
+    pass->Trace(*fBase, *drawing);
+  view->EndDrawing();
+}
+
+void TKuvDoc::Retracer()
+{
+  if (TKuVView* view = GetDrawingView()) {
+    view->InvalidateAll(1, 0);
+    view->Update();
+  }
+}
+
+void TKuvDoc::UpdateScrolls()
+{
+  if (TKuVView* view = GetDrawingView())
+    view->UpdateScrolls();
+}
+
+bool TKuvDoc::Close(bool askToSave)
+{
+  if (GetDrawingView() != nullptr) {
+    GetDrawingView()->Focus();
+    if (fRepetitive != nullptr)
+      fRepetitive->DoBeforeDelete(0);
+    if (fOneShot != nullptr)
+      fOneShot->DoBeforeDelete(0);
+  }
+  return platform::TFileBasedDocument::Close(askToSave);
+}
+
+void TKuvDoc::BecameActif()
+{
+  if (fBase == nullptr || fPrefs == nullptr)
+    return;
+  if (fPrefs->fPrefSnap != nullptr) {
+    SetCouleurMessage(fPrefs->fPrefSnap->fHist != 0);
+    UpdatePictButtonState(PrefSnap::kControlHist, fPrefs->fPrefSnap->fHist != 0);
+    UpdatePictButtonState(PrefSnap::kControlSnap, fPrefs->fPrefSnap->fSnap != 0);
+  }
+  if (fPrefs->fTrame != nullptr)
+    UpdatePictButtonState('GRID', fPrefs->fTrame->fAffiche != 0);
+  UpdatePictButtonState('DRWG', fCurrentDrawing > 0);
+}
+
+bool TKuvDoc::DoIdle(platform::IdlePhase)
+{
+  // The buttons show the Option and Control variants of their pictures: follow the modifier keys.
+  std::uint16_t modifiers = platform::CurrentModifiers();
+  if (modifiers != fIdleModifiers) {
+    fIdleModifiers = modifiers;
+    if (DoSetupPictButton())
+      MAJPictButton();
+  }
+  return false;
+}
+
+void TKuvDoc::AfficheMessage(std::string_view text)
+{
+  if (fMainWindow != nullptr)
+    fMainWindow->AfficheMessage(text);
+}
+
+void TKuvDoc::AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt)
+{
+  char line[kMessageLineSize];
+  FormatText(line, sizeof line, GetKuvMessage(message), command, prompt.c_str());
+  AfficheMessage(line);
+}
+
+void TKuvDoc::SetCouleurMessage(bool alert)
+{
+  if (fMainWindow != nullptr)
+    fMainWindow->SetCouleurMessage(alert);
+}
+
+void TKuvDoc::PostAlerteCommand(std::uint32_t n)
+{
+  PostCommand(new TCommandAlerteKuV(kPostedAlertCommand, n));
+}
+
+void TKuvDoc::PostAlerteStrCommand(std::string_view text)
+{
+  PostCommand(new TCommandAlerteStrKuV(kPostedAlertCommand, text));
+}
+
+const char* TKuvDoc::GetPrefFileName() const
+{
+  return PreferenceDocFile;
+}
+
+void TKuvDoc::RestoreDocumentPrefs()
+{
+  if (fPrefs != nullptr)
+    fPrefs->RestoreDocumentPrefs(GetPrefFileName());
+}
+
+std::int16_t TKuvDoc::SaveDocumentPrefs()
+{
+  return fPrefs != nullptr ? fPrefs->SaveDocumentPrefs(GetPrefFileName()) : 0;
+}
+
+void TKuvDoc::RemakePreferences(const char* name)
+{
+  PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
+  fPrefs = PreferenceDoc::InitDocumentPrefs(this, name);
+  if (fPrefs == nullptr)
+    throw platform::Failure(platform::kMemFull);
+}
+
+TKuvDocLayout::TKuvDocLayout(std::unique_ptr<platform::TFile> file, std::uint32_t creator)
+    : TKuvDoc(std::move(file), creator, true)
+{
+  RemakePreferences(PreferenceDocLayoutFile);
+}
+
+const char* TKuvDocLayout::GetPrefFileName() const
+{
+  return PreferenceDocLayoutFile;
+}
+
+std::unique_ptr<platform::TFile> TKuvDocLayout::DoMakeFile(platform::CommandNumber command)
+{
+  std::uint32_t type = (command == platform::cSaveCopy && gOutputFormat == 8) ? 'TEXT' : 'KFLY';
+  return std::make_unique<TKuvFile>(type, 'KUV1');
+}

@@ -1,0 +1,199 @@
+// The document: its element database, its preferences, its tools, its windows and views, its
+// command dispatch and its redraws; and the layout (sheet) document.
+#pragma once
+
+#include "platform/framework/Document.h"
+#include "platform/graphics/Rect.h"
+#include "platform/system/Registration.h"
+#include "shell/Fonction.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BaseDD;
+class PalKuV;
+class PreferenceDoc;
+class WindowParam;
+class TDessin;
+class TKuVView;
+class TKuVWin;
+class TMemo;
+
+// The database's drawing pass as the document runs it: the drawing layer registers it; without it
+// a redraw shows the grid frame and no element.
+class DrawingPass {
+public:
+  virtual ~DrawingPass() = default;
+  // Draws the database's box and its elements on the drawing.
+  virtual void Trace(BaseDD& base, TDessin& drawing) = 0;
+  // Replays the display lists of the database into the drawing's view; false when none was shown.
+  virtual bool FlushGL(BaseDD& base, TDessin& drawing) = 0;
+};
+using DrawingPassRegistration = platform::Registration<DrawingPass>;
+
+// The 19 palettes whose places the window settings keep, in stored order.
+inline constexpr std::array<std::uint32_t, 19> gPalID{1010, 1003, 1026, 1004, 1021, 1022, 1012, 1013, 1023, 1014,
+                                                      1048, 1047, 1018, 1008, 1025, 1020, 1019, 1039, 1064};
+
+// The output format of the next save (1 the native document; the others are exports).
+extern std::int32_t gOutputFormat;
+
+// A palette to open again with a document: its number, where and at which size.
+struct PaletteToReopen {
+  std::uint32_t palette;
+  platform::VPoint where;
+  std::int16_t sizeMode;
+};
+// The palettes of the table whose remembered place is not empty, in table order.
+std::vector<PaletteToReopen> PalettesToReopen(const WindowParam& places);
+
+// A file header word read through the native stream: the first word of the file, or 0 when it
+// cannot be read.
+std::uint32_t ReadFirstWord(const std::string& path);
+
+// The clock of the auto-save check and the idle refresh, in ticks (the system's unless replaced; an
+// empty function puts it back).
+void SetShellClock(std::function<std::uint32_t()> clock);
+std::uint32_t ShellTicks();
+// Forgets the last auto-save check (a new session).
+void ResetAutoSaveClock();
+
+// Whether a view is redrawn by a redraw request of a level: the main view or another, showing a
+// hidden-line result or not, in the special case of a section through the hidden parts or not.
+bool TracerChoisit(std::int16_t level, bool mainView, bool hiddenLine, bool special);
+
+// The document of the program, kept in a native file.
+class TKuvDoc : public platform::TFileBasedDocument {
+public:
+  TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator);
+  ~TKuvDoc() override;
+
+  // Database and tools.
+  BaseDD* GetBase() const { return fBase; }
+  // Answers the database and forgets it: the caller owns it from now on.
+  BaseDD* ExtraireBase();
+  Fonction* FonctionActive() const { return fActive; }
+  Fonction* GetRepetitive() const { return fRepetitive.get(); }
+  Fonction* GetOneShot() const { return fOneShot.get(); }
+  PreferenceDoc* GetPreferences() const { return fPrefs; }
+  const std::string& GetLibraryFileName() const { return fLibraryFileName; }
+  void DocumentModified(std::uint8_t flag);
+  bool IsChanged() const override;
+  bool IsLayout() const { return fLayout; }
+  void SetTitle(const std::string& title) override;
+  std::uint32_t GetCurrentDrawing() const { return fCurrentDrawing; }
+  void SetCurrentDrawing(std::uint32_t id) { fCurrentDrawing = id; }
+  std::uint8_t GetNativeRead() const { return fNativeRead; }
+  void SetNativeRead(std::uint8_t on) { fNativeRead = on; }
+
+  // Command dispatch.
+  bool DoMenuCommand(platform::CommandNumber command) override;
+  void DoSetupMenus() override;
+  void AutoSave();
+  std::int16_t DoMenuChoice(std::int16_t command);
+  std::int16_t InitFonction(std::int16_t command);
+  void SetNewActiveFonction(std::unique_ptr<Fonction> tool);
+  void DoSelPers(std::int32_t command);
+  // Frees the result block of the last hidden-line run.
+  void LibereMemoirePers();
+  void SetPersResult(std::unique_ptr<TMemo> result);
+  bool HasPersResult() const { return fPersResult != nullptr; }
+
+  // Views.
+  void DoMakeViews(bool forPrinting) override;
+  void DoPostMakeViews(bool forPrinting) override;
+  TKuVWin* GetMainWindow() const { return fMainWindow; }
+  // The drawing view of the main window; null when there is none.
+  TKuVView* GetDrawingView() const;
+  // The document's drawing windows.
+  int GetNbKuVWin() const;
+  void Tracer(std::int16_t level);
+  void Tracer(TKuVView* view);
+  void Retracer();
+  void UpdateScrolls();
+  bool Close(bool askToSave) override;
+  void BecameActif();
+  bool DoIdle(platform::IdlePhase phase) override;
+
+  // Status line and buttons.
+  void AfficheMessage(std::string_view text);
+  // Shows general message n formatted with the command number and its prompt.
+  void AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt);
+  void SetCouleurMessage(bool alert);
+  // Shows the active tool on the picture buttons.
+  void MAJPictButton();
+  // The pressed state of the two-state buttons of that identifier.
+  void UpdatePictButtonState(std::uint32_t identifier, bool pressed);
+  // The buttons follow the Option and Control keys; true when a picture changed.
+  bool DoSetupPictButton();
+  std::uint32_t GetShownToolCommand() const { return fShownTool; }
+
+  // Palettes.
+  // Where library palettes open when a tool needs a missing library.
+  const CLongPoint_AC& GetPaletteLocation() const { return fPaletteLocation; }
+  void SetPaletteLocation(const CLongPoint_AC& where) { fPaletteLocation = where; }
+  PalKuV* GetPal(std::uint32_t number) const;
+  // Opens the palette (or brings it forward) at a remembered place unless the place holds a 0.
+  PalKuV* CreatePalWin(std::uint32_t number, const platform::CLongRect_AC* rect, bool keepSize);
+  PalKuV* CreatePalTool();
+  PalKuV* CreatePalCoord();
+  // Shows the document's palettes and makes the window its main window; hides them.
+  void ActivateFloatWindow(TKuVWin* window);
+  void DisactivateFloatWindow();
+  // Remembers the places of the open palettes in the window settings.
+  void SetPalPrefsKuv();
+
+  // Deferred alerts.
+  void PostAlerteCommand(std::uint32_t n);
+  void PostAlerteStrCommand(std::string_view text);
+
+  // The document preference file.
+  virtual const char* GetPrefFileName() const;
+  void RestoreDocumentPrefs();
+  std::int16_t SaveDocumentPrefs();
+
+protected:
+  // The kind is known from the start: the constructor already dispatches the idle tool's command.
+  TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, bool layout);
+  // Remakes the preferences from another file (the layout document's).
+  void RemakePreferences(const char* name);
+
+private:
+  bool MayStartPerspectiveCommand(std::int16_t command) const;
+  std::int16_t RunChain(std::int16_t command);
+  std::int16_t OwnTool(std::int16_t command);
+  void EnableKnown(platform::CommandNumber command) const;
+
+  bool fLayout;
+  BaseDD* fBase = nullptr;
+  Fonction* fActive = nullptr;
+  std::unique_ptr<Fonction> fRepetitive;
+  std::unique_ptr<Fonction> fOneShot;
+  PreferenceDoc* fPrefs = nullptr;
+  CLongPoint_AC fPaletteLocation;
+  std::unique_ptr<TMemo> fPersResult;
+  std::uint8_t fRememberFolder = 1;
+  TKuVWin* fMainWindow = nullptr;
+  std::uint8_t fNativeRead = 0;
+  std::uint32_t fCurrentDrawing = 0;
+  std::string fLibraryFileName;
+  std::uint32_t fShownTool = 0;
+  std::uint16_t fIdleModifiers = 0;
+};
+
+// The layout (sheet) document: its own preference file, file type 'KFLY' and a print scale of 1.
+class TKuvDocLayout : public TKuvDoc {
+public:
+  TKuvDocLayout(std::unique_ptr<platform::TFile> file, std::uint32_t creator);
+  const char* GetPrefFileName() const override;
+  std::unique_ptr<platform::TFile> DoMakeFile(platform::CommandNumber command) override;
+};
+
+// Whether a command can be carried out by something registered (a tool maker, a handler or the
+// shell itself): its menu item is enabled only then.
+bool IsCommandKnown(std::int16_t command, bool layout);

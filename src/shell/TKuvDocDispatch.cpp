@@ -1,0 +1,233 @@
+// The document's command dispatch: auto-save, the handler chain, the tool slots and menu enabling.
+#include "database/BaseDD.h"
+#include "database/Preference.h"
+#include "foundation/Messages.h"
+#include "platform/framework/Menus.h"
+#include "platform/graphics/GL.h"
+#include "shell/CommandHandlers.h"
+#include "shell/PostedCommands.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+std::int32_t gOutputFormat = 1;
+
+namespace {
+
+constexpr std::int16_t kCancelCommand = 32767;
+constexpr std::int16_t kIdleTool = 9998;
+constexpr std::int16_t kTargetViewCommand = 32302;
+constexpr std::int16_t kToolPaletteCommand = 31000;
+constexpr std::int16_t kCoordPaletteCommand = 32235;
+// More than this many ticks between two checks lets an auto-save happen.
+constexpr std::uint32_t kAutoSaveTicks = 600;
+
+std::uint32_t gLastAutoSave = 0;
+
+// The commands of the document's own tool table (the others of the tool range go to the handlers).
+bool InOwnToolTable(std::int16_t c)
+{
+  return c == 1401 || c == 1600 || (c >= 1601 && c <= 1608) || (c >= 1610 && c <= 1621) || c == 1800
+         || (c >= 1900 && c <= 1905) || c == 1907 || c == 1909 || c == kIdleTool;
+}
+
+constexpr HandlerSlot kFamilySlots[] = {HandlerSlot::File,    HandlerSlot::Acc,    HandlerSlot::Edit,
+                                        HandlerSlot::Manip,   HandlerSlot::Segment, HandlerSlot::Cercle,
+                                        HandlerSlot::Bloc,    HandlerSlot::Texte,  HandlerSlot::Cota};
+
+bool SlotHandles(HandlerSlot slot, std::int16_t command)
+{
+  CommandHandler* handler = GetCommandHandler(slot);
+  return handler != nullptr && handler->Handles(command);
+}
+
+}  // namespace
+
+void ResetAutoSaveClock()
+{
+  gLastAutoSave = 0;
+}
+
+bool IsCommandKnown(std::int16_t command, bool layout)
+{
+  if (command == kCancelCommand || command == kTargetViewCommand || command == kToolPaletteCommand
+      || command == kCoordPaletteCommand)
+    return true;
+  if (command > 30999)
+    return SlotHandles(HandlerSlot::Etat, command);
+  if (InOwnToolTable(command) && FindToolMaker(static_cast<std::uint32_t>(command)) != nullptr)
+    return true;
+  if (layout ? SlotHandles(HandlerSlot::Acc2D, command)
+             : SlotHandles(HandlerSlot::Pers, command) || SlotHandles(HandlerSlot::Plan, command))
+    return true;
+  return std::any_of(std::begin(kFamilySlots), std::end(kFamilySlots),
+                     [command](HandlerSlot slot) { return SlotHandles(slot, command); });
+}
+
+bool TKuvDoc::DoMenuCommand(platform::CommandNumber command)
+{
+  AutoSave();
+  std::int16_t answer = DoMenuChoice(static_cast<std::int16_t>(command & 0xFFFF));
+  if (answer == kCmdDone || answer == kCmdLibraryMissing || command < 0)
+    return true;
+  return platform::TFileBasedDocument::DoMenuCommand(command);
+}
+
+void TKuvDoc::AutoSave()
+{
+  std::uint32_t now = ShellTicks();
+  if (now - gLastAutoSave <= kAutoSaveTicks)
+    return;
+  gLastAutoSave = now;
+  if (IsChanged() && gPref != nullptr && gPref->fAutoSave != 0)
+    PostCommand(new TCommandKuV(platform::cSave, this));
+}
+
+std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
+{
+  if (command == 0)
+    return kCmdDone;
+  if (command == kCancelCommand) {
+    if (fActive != nullptr && fActive == fOneShot.get()) {
+      fOneShot.reset();
+      fActive = fRepetitive.get();
+      MAJPictButton();
+    } else {
+      InitFonction(kIdleTool);
+    }
+    AfficheMessage(GetKuvMessage(175));
+    return kCmdDone;
+  }
+  if (command != 27011 && command != 27014)
+    LibereMemoirePers();
+  Fonction* before = fActive;
+  std::int16_t answer = command > 30999 ? RunChain(command) : InitFonction(command);
+  if (answer == kCmdDone) {
+    if (fActive == before || fActive == nullptr)
+      AfficheCommande(160, command, PromptOf(static_cast<std::uint32_t>(command), 0));
+    else
+      AfficheCommande(160, static_cast<std::int32_t>(fActive->GetCommand()),
+                      fActive->GetTexte(fActive->GetCommand(), fActive->GetNbClics()));
+  }
+  return answer;
+}
+
+std::int16_t TKuvDoc::RunChain(std::int16_t command)
+{
+  if (CommandHandler* handler = GetCommandHandler(HandlerSlot::Etat)) {
+    std::int16_t answer = handler->DoCommand(*this, command);
+    if (answer != kCmdNotMine)
+      return answer;
+  }
+  switch (command) {
+    case kTargetViewCommand:
+      if (TKuVView* view = GetDrawingView())
+        view->BecomeTarget();
+      return kCmdDone;
+    case kToolPaletteCommand:
+      CreatePalTool();
+      return kCmdDone;
+    case kCoordPaletteCommand:
+      CreatePalCoord();
+      return kCmdDone;
+    default:
+      break;
+  }
+  AfficheCommande(161, command, {});
+  return kCmdNotMine;
+}
+
+std::int16_t TKuvDoc::InitFonction(std::int16_t command)
+{
+  auto run = [&](HandlerSlot slot, std::int16_t& answer) {
+    CommandHandler* handler = GetCommandHandler(slot);
+    if (handler == nullptr)
+      return false;
+    answer = handler->DoCommand(*this, command);
+    return answer != kCmdNotMine;
+  };
+  std::int16_t answer = kCmdNotMine;
+  if (IsLayout()) {
+    if (run(HandlerSlot::Acc2D, answer))
+      return answer;
+  } else if (run(HandlerSlot::Pers, answer) || run(HandlerSlot::Plan, answer)) {
+    return answer;
+  }
+  for (HandlerSlot slot : kFamilySlots)
+    if (run(slot, answer))
+      return answer;
+  return OwnTool(command);
+}
+
+std::int16_t TKuvDoc::OwnTool(std::int16_t command)
+{
+  const ToolMaker* maker = InOwnToolTable(command) ? FindToolMaker(static_cast<std::uint32_t>(command)) : nullptr;
+  if (maker == nullptr) {
+    AfficheCommande(161, command, {});
+    return kCmdNotMine;
+  }
+  std::unique_ptr<Fonction> tool = (*maker)(static_cast<std::uint32_t>(command));
+  if (tool == nullptr)
+    return kCmdDone;
+  if (std::int16_t err = tool->IFonction(this, 0); err != 0)
+    return err;
+  SetNewActiveFonction(std::move(tool));
+  return kCmdDone;
+}
+
+void TKuvDoc::SetNewActiveFonction(std::unique_ptr<Fonction> tool)
+{
+  std::unique_ptr<Fonction>& slot = tool->EstRepetitive() ? fRepetitive : fOneShot;
+  if (slot != nullptr) {
+    slot->DoBeforeDelete(static_cast<std::int16_t>(tool->GetCommand()));
+    if (fActive == slot.get())
+      fActive = nullptr;
+    slot.reset();
+  }
+  slot = std::move(tool);
+  fActive = slot.get();
+  MAJPictButton();
+}
+
+void TKuvDoc::DoSelPers(std::int32_t command)
+{
+  switch (command) {
+    case 31041:
+      DoMenuCommand(31042);
+      break;
+    case 31042:
+      DoMenuCommand(31057);
+      break;
+    case 31057:
+      DoMenuCommand(31041);
+      break;
+    default:
+      break;
+  }
+}
+
+void TKuvDoc::EnableKnown(platform::CommandNumber command) const
+{
+  platform::Enable(command, IsCommandKnown(static_cast<std::int16_t>(command), IsLayout()));
+}
+
+void TKuvDoc::DoSetupMenus()
+{
+  platform::TFileBasedDocument::DoSetupMenus();
+  for (platform::CommandNumber c : {31030, 31031, 10011, 10012, 10013, 10014, 10015, 10016, 10019, 32189, 32199, 319, 320,
+                                    103, 104, 105, 106, 110, 318, 335, 336, 337, 338, 333, 334, 32114, 31028, 32108,
+                                    32227, 32225, 32229, 23005, 23004, 23007, 23006, 32260, 32242, 31000, 32235, 32230,
+                                    31004, 31005, 20007, 10065})
+    EnableKnown(c);
+  if (fBase != nullptr && fBase->IsUndoable() != 0)
+    EnableKnown(10101);
+  if (fBase != nullptr && fBase->IsRedoable() != 0)
+    EnableKnown(10102);
+  if (platform::OpenGLAvailable()) {
+    EnableKnown(32123);
+    EnableKnown(32126);
+  }
+  EnableKnown(32111);
+}

@@ -1,0 +1,478 @@
+// The shell's fixed rules: command keys, menu enabling, window titles, document kinds, save-a-copy
+// types, redraw levels, scroll bars, wheel zoom, the status line and the palettes restored.
+#include "ShellFixture.h"
+
+#include "drawing/TDessin.h"
+#include "database/ViewParams.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/system/File.h"
+#include "shell/TKuVScrollBar.h"
+#include "shell/TKuVView.h"
+#include "ui/widgets/PalKuV.h"
+#include "ui/widgets/PictButton.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace kuvtest {
+namespace {
+
+using platform::kControlKey;
+using platform::kOptionKey;
+using platform::kShiftKey;
+
+class ShellRulesTest : public ShellFixture {};
+
+TEST(CommandKeys, TableGivesMenuAndItemInItsTestOrder)
+{
+  struct Case {
+    char16_t key;
+    std::uint16_t modifiers;
+    std::int16_t menu;
+    std::int16_t item;
+  };
+  const Case cases[] = {
+      {u'a', kShiftKey, 3, 10},
+      {u'a', kOptionKey, 3, 11},
+      {u'd', kControlKey | kOptionKey, 6, 1},
+      {u'A', kShiftKey, 3, 10},
+      {u'n', kShiftKey, 66, 2},
+      {u'z', kOptionKey, 3, 2},
+      {u'e', kControlKey, 3, 24},
+      {u'c', kShiftKey | kOptionKey, 5, 4},  // not in the Shift row: falls through to Option
+      {u'a', kShiftKey | kOptionKey, 3, 10},
+  };
+  for (const Case& c : cases) {
+    auto found = CommandKeyMenuItem(c.key, c.modifiers);
+    ASSERT_TRUE(found.has_value()) << char(c.key) << " " << c.modifiers;
+    EXPECT_EQ(found->first, c.menu) << char(c.key) << " " << c.modifiers;
+    EXPECT_EQ(found->second, c.item) << char(c.key) << " " << c.modifiers;
+  }
+  EXPECT_FALSE(CommandKeyMenuItem(u'b', kShiftKey)) << "Command-Shift-b goes to the menus' own keys";
+  EXPECT_FALSE(CommandKeyMenuItem(u'q', 0));
+}
+
+TEST(SaveCopy, OutputFormatGivesTypeAndCreator)
+{
+  struct Case {
+    std::int32_t format;
+    std::uint32_t type;
+    std::uint32_t creator;
+  };
+  const Case cases[] = {{1, 'KF01', 'KUV1'}, {2, 0, 0},         {3, 'TEXT', '    '}, {4, 'PICT', '    '},
+                        {5, 'JPEG', '    '}, {6, 'PICT', '    '}, {8, 'TEXT', '    '}, {9, 'KF01', 'KUV1'}};
+  for (const Case& c : cases) {
+    auto [type, creator] = SaveCopyType(c.format);
+    EXPECT_EQ(type, c.type) << c.format;
+    EXPECT_EQ(creator, c.creator) << c.format;
+  }
+}
+
+TEST(Tracer, LevelChoosesTheViews)
+{
+  struct Case {
+    std::int16_t level;
+    bool mainPlain, mainHidden, otherPlain, otherHidden;
+  };
+  const Case cases[] = {
+      {0, true, true, true, true},     {1, true, true, true, true},   {2, true, true, true, false},
+      {3, true, true, false, false},   {4, true, false, false, false}, {5, false, false, false, false},
+      {9, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TracerChoisit(c.level, true, false, false), c.mainPlain) << c.level;
+    EXPECT_EQ(TracerChoisit(c.level, true, true, false), c.mainHidden) << c.level;
+    EXPECT_EQ(TracerChoisit(c.level, false, false, false), c.otherPlain) << c.level;
+    EXPECT_EQ(TracerChoisit(c.level, false, true, false), c.otherHidden) << c.level;
+  }
+  EXPECT_TRUE(TracerChoisit(4, true, true, true)) << "the section through hidden parts";
+  EXPECT_TRUE(TracerChoisit(4, false, true, true));
+}
+
+TEST(WheelZoom, ScalePairAfterOneStep)
+{
+  struct Case {
+    std::int32_t a, b;
+    bool in;
+    std::int32_t newA, newB;
+  };
+  const Case cases[] = {
+      {1, 5000, true, 1, 4545}, {5, 1, true, 55, 10}, {5, 1, false, 45, 10},
+      {20, 1, true, 22, 1},     {1, 2, true, 10, 18}, {1, 2147483647, false, 1, 2147483647},
+  };
+  for (const Case& c : cases) {
+    auto [a, b] = WheelScale(c.a, c.b, c.in);
+    EXPECT_EQ(a, c.newA) << c.a << "/" << c.b;
+    EXPECT_EQ(b, c.newB) << c.a << "/" << c.b;
+  }
+}
+
+TEST(Scrolls, BarsForAViewAtOneTo5000)
+{
+  ScrollSetting v;
+  ScrollSetting h;
+  ComputeScrolls(5000, 500, 800, XPoint2(10000, 25000), v, h);
+  EXPECT_EQ(v.minimum, -32767);
+  EXPECT_EQ(v.maximum, 32767);
+  EXPECT_EQ(v.pageStep, 450);
+  EXPECT_EQ(v.value, -5) << "the vertical bar grows downwards";
+  EXPECT_EQ(h.value, 2);
+  EXPECT_EQ(h.pageStep, 720) << "the horizontal page follows the width";
+  ComputeScrolls(2e17, 500, 800, XPoint2(0, 0), v, h);
+  EXPECT_EQ(v.minimum, -250);
+  EXPECT_EQ(v.maximum, 250);
+  EXPECT_EQ(v.pageStep, 125) << "half the maximum when the page is larger";
+}
+
+TEST(ScrollBar, ArrowsMoveAnEighthOfThePage)
+{
+  TKuVScrollBar bar;
+  bar.SetValues(0, -32767, 32767, false);
+  bar.SetPageStep(450);
+  bar.TrackScrollBar(platform::kDownArrowPart);
+  EXPECT_EQ(bar.GetValue(), 56);
+  bar.TrackScrollBar(platform::kPageUpPart);
+  EXPECT_EQ(bar.GetValue(), 56 - 450);
+}
+
+TEST(WindowMenu, TitlesNumberTheWindowsOfOneDocument)
+{
+  EXPECT_EQ(WindowMenuTitle("Plan", 1, 1), "Plan");
+  EXPECT_EQ(WindowMenuTitle("Plan", 1, 2), "Plan:1");
+  EXPECT_EQ(WindowMenuTitle("Plan", 2, 2), "Plan:2");
+  EXPECT_EQ(WindowMenuTitle("Plan", 12, 40), "Plan:12") << "no limit on the number of windows";
+}
+
+TEST(Launch, AFailingStepNamesItselfAndSkipsTheRest)
+{
+  std::vector<int> ran;
+  auto step = [&ran](int n, std::int16_t answer) {
+    return [&ran, n, answer] {
+      ran.push_back(n);
+      return answer;
+    };
+  };
+  EXPECT_EQ(RunLaunchSteps({{0, step(1, 0)}, {121, step(2, -1)}, {122, step(3, 0)}}), 121);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  ran.clear();
+  EXPECT_EQ(RunLaunchSteps({{0, step(1, 0)}, {121, step(2, 0)}}), 0);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST(About, DateIsYearAndDayOfTheYear)
+{
+  EXPECT_EQ(AboutDate(2026, 1, 1), "2026-1");
+  EXPECT_EQ(AboutDate(2026, 3, 2), "2026-61");
+  EXPECT_EQ(AboutDate(2026, 12, 31), "2026-365");
+  EXPECT_EQ(AboutDate(2026, 13, 1), "");
+}
+
+TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
+{
+  TKuvDoc* doc = NewDocument();
+  doc->SetTitle("Plan");
+  platform::TViewServer::NewTemplateWindow(1000, doc);
+  application->SetupTheMenus();
+  EXPECT_EQ(doc->GetNbKuVWin(), 2);
+  std::vector<std::string> titles;
+  for (const auto& w : doc->GetWindows())
+    titles.push_back(w->GetTitle());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Plan:1", "Plan:2"}));
+  EXPECT_NE(application->GetWindowMenuEntry(32261), nullptr);
+  EXPECT_NE(application->GetWindowMenuEntry(32262), nullptr);
+  EXPECT_EQ(application->GetWindowMenuEntry(32263), nullptr);
+  EXPECT_TRUE(platform::IsCommandEnabled(32262));
+  EXPECT_TRUE(platform::GetMenuBar().FindCommand(32262).has_value());
+  application->SetupTheMenus();
+  EXPECT_FALSE(platform::GetMenuBar().FindCommand(32263).has_value()) << "rebuilt, not appended";
+}
+
+TEST_F(ShellRulesTest, WindowMenuWithOption_ArrangesTheDocumentsWindows)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText("PalKuV id=1015 loc=300,300 size=40,40\n", doc);
+  platform::TWindow* other = platform::TViewServer::NewWindowFromText("PalKuV id=1020 loc=300,300 size=40,40\n", doc);
+  ASSERT_TRUE(palette && other);
+  palette->Open();
+  other->Open();
+  application->SetupTheMenus();
+  platform::input::SetModifiers(platform::kOptionKey);
+  EXPECT_TRUE(application->DoMenuCommand(32261));
+  platform::input::SetModifiers(0);
+  EXPECT_EQ(doc->GetMainWindow()->GetFrame(), (platform::VRect{43, 72, 473, 633}));
+  EXPECT_EQ(palette->GetLocation(), (platform::VPoint{73, 473}));
+  EXPECT_FALSE(other->IsOpen());
+}
+
+TEST_F(ShellRulesTest, MenuEnabling_OnlyRegisteredCommandsOfTheLists)
+{
+  TKuvDoc* doc = NewDocument();
+  doc->GetDrawingView()->BecomeTarget();
+  application->SetupTheMenus();
+  for (platform::CommandNumber c : {31030, 10011, 110, 32111, 31011, 31044, 2100, 32200, 27001})
+    EXPECT_FALSE(platform::IsCommandEnabled(c)) << c << ": nothing carries it out yet";
+  EXPECT_TRUE(platform::IsCommandEnabled(platform::cNew));
+  EXPECT_TRUE(platform::IsCommandEnabled(11));
+
+  FakeHandler all({}, true);
+  for (HandlerSlot slot : {HandlerSlot::Etat, HandlerSlot::File, HandlerSlot::Pers, HandlerSlot::Plan})
+    RegisterCommandHandler(slot, &all);
+  application->SetupTheMenus();
+  for (platform::CommandNumber c : {31030, 31031, 10011, 10016, 10019, 32189, 32199, 319, 320, 103, 106, 110, 318, 335,
+                                    338, 333, 334, 32114, 31028, 32108, 32227, 32225, 32229, 23005, 23004, 23007,
+                                    23006, 32260, 32242, 31000, 32235, 32230, 31004, 31005, 20007, 10065, 32111})
+    EXPECT_TRUE(platform::IsCommandEnabled(c)) << c << " (document)";
+  for (platform::CommandNumber c : {31011, 31022, 31012, 31020, 31007, 31010, 31044, 32200, 32206, 32252, 32253, 32207,
+                                    27001, 27000, 32210, 32336, 32345, 32013, 2100})
+    EXPECT_TRUE(platform::IsCommandEnabled(c)) << c << " (view)";
+  for (platform::CommandNumber c : {10101, 10102, 10017, 31021, 32346})
+    EXPECT_FALSE(platform::IsCommandEnabled(c)) << c << " is not in the lists (undo: nothing to undo)";
+}
+
+TEST_F(ShellRulesTest, DocumentKind_FollowsTheFirstWordOrCommand11)
+{
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuv-shell-kind";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    platform::CommandNumber command;
+    bool layout;
+  };
+  const Case cases[] = {
+      {"layout.kfly", {0x59, 0x4C, 0x46, 0x4B, 0, 0, 0, 0}, platform::cOpen, true},
+      {"plan.kf01", {0x31, 0x30, 0x46, 0x4B, 0, 0, 0, 0}, platform::cOpen, false},
+      {"short.bin", {0x59, 0x4C}, platform::cOpen, false},
+      {"plan-as-layout.kf01", {0x31, 0x30, 0x46, 0x4B}, 11, true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path path = folder / c.name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+    std::unique_ptr<platform::TFile> file = application->DoMakeFile(platform::cOpen);
+    file->Specify(path);
+    auto doc = application->DoMakeDocument(c.command, std::move(file));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(dynamic_cast<TKuvDoc&>(*doc).IsLayout(), c.layout) << c.name;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ShellRulesTest, StatusLine_IsCutAt255Bytes)
+{
+  TKuvDoc* doc = NewDocument();
+  doc->AfficheMessage(std::string(300, 'x'));
+  EXPECT_EQ(StatusLine(doc), std::string(255, 'x'));
+  doc->AfficheMessage("short");
+  EXPECT_EQ(StatusLine(doc), "short");
+}
+
+TEST_F(ShellRulesTest, PrintMessage_WritesTheMainWindowOfTheTargetViewsDocument)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* second = platform::TViewServer::NewTemplateWindow(1000, doc);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, doc->GetMainWindow());
+  second->FindSubView('VKUV')->BecomeTarget();
+  PrintMessage("%d walls", 12);
+  EXPECT_EQ(StatusLine(doc), "12 walls");
+  auto* secondStatus = dynamic_cast<platform::TStaticText*>(second->FindSubView('mess'));
+  EXPECT_EQ(secondStatus->GetText(), "") << "only the main window shows messages";
+}
+
+TEST(SavedPalettes, ReopenInTableOrderAndEmptyRectanglesStayClosed)
+{
+  WindowParam places;
+  places.Reset();
+  places.fPalettes[18].fRect = {40, 50, 240, 250};  // 1064
+  places.fPalettes[18].fMaximised = 1;
+  places.fPalettes[1].fRect = {10, 20, 110, 220};   // 1003
+  places.fPalettes[4].fRect = {0, 0, 0, 120};       // no height
+  places.fPalettes[5].fRect = {30, 40, 130, 40};    // no width
+  std::vector<PaletteToReopen> list = PalettesToReopen(places);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].palette, 1003u);
+  EXPECT_EQ(list[0].where, (platform::VPoint{10, 20}));
+  EXPECT_EQ(list[1].palette, 1064u);
+  EXPECT_EQ(list[1].sizeMode, 1);
+}
+
+// A parameter palette of the document with the buttons of two tools, and a two-state button.
+constexpr const char* kPalette = R"(PalKuV id=1003 loc=80,620 size=60,100
+{
+  TView id='base' size=60,100
+  {
+    TPictButton id='b161' loc=4,4 size=24,24 pict=1610
+    TPictButton id='b999' loc=4,28 size=24,24 pict=9998
+    TPictButtonState id='SNAP' loc=4,52 size=24,24 pict=1119
+  }
+}
+)";
+
+TEST_F(ShellRulesTest, PictButtons_FollowTheActiveToolAndTheSwitches)
+{
+  RegisterFake(9998, true);
+  RegisterFake(1610, false);
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText(kPalette, doc);
+  ASSERT_NE(palette, nullptr) << platform::TViewServer::GetLastErrorLine();
+  auto* oneShot = dynamic_cast<TPictButton*>(palette->FindSubView('b161'));
+  auto* idle = dynamic_cast<TPictButton*>(palette->FindSubView('b999'));
+  auto* snap = dynamic_cast<TPictButton*>(palette->FindSubView('SNAP'));
+  ASSERT_TRUE(oneShot && idle && snap);
+  EXPECT_EQ(static_cast<platform::TWindow*>(doc->GetPal(1003)), palette);
+  doc->MAJPictButton();
+  EXPECT_TRUE(idle->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce());
+  ASSERT_EQ(doc->DoMenuChoice(1610), kCmdDone);
+  EXPECT_TRUE(oneShot->IsEnfonce());
+  EXPECT_FALSE(idle->IsEnfonce());
+  doc->DoMenuChoice(32767);
+  EXPECT_TRUE(idle->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce());
+
+  doc->UpdatePictButtonState('SNAP', true);
+  EXPECT_TRUE(snap->IsEnfonce());
+  EXPECT_FALSE(oneShot->IsEnfonce()) << "only two-state buttons of that identifier";
+  doc->UpdatePictButtonState('SNAP', false);
+  EXPECT_FALSE(snap->IsEnfonce());
+}
+
+TEST_F(ShellRulesTest, Palettes_HiddenWhileAnotherDocumentIsActive)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* palette = platform::TViewServer::NewWindowFromText(kPalette, doc);
+  ASSERT_NE(palette, nullptr);
+  palette->Open();
+  doc->DisactivateFloatWindow();
+  EXPECT_FALSE(palette->IsShown());
+  doc->ActivateFloatWindow(doc->GetMainWindow());
+  EXPECT_TRUE(palette->IsShown());
+  doc->SetPalPrefsKuv();
+  const platform::CLongRect_AC& place = doc->GetPreferences()->fWindowParam->fPalettes[1].fRect;
+  EXPECT_EQ(place.top, palette->GetFrame().top) << "the open palette's place is remembered";
+  EXPECT_EQ(place.right, palette->GetFrame().right);
+}
+
+TEST_F(ShellRulesTest, ClonedView_SharesItsDrawingAndBothCanGo)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVView* view = doc->GetDrawingView();
+  std::unique_ptr<platform::TView> copy = view->Clone();
+  auto* clone = dynamic_cast<TKuVView*>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->PeekDessin(), view->PeekDessin());
+  copy.reset();
+  EXPECT_NE(view->PeekDessin(), nullptr);
+  doc->Close(false);
+  application->ProcessPostedCommands();
+}
+
+TEST_F(ShellRulesTest, NewDocument_ShowsPlanAtTheDefaultScale)
+{
+  TKuvDoc* doc = NewDocument();
+  ASSERT_NE(doc->GetMainWindow(), nullptr);
+  TDessin* drawing = doc->GetDrawingView()->PeekDessin();
+  EXPECT_EQ(drawing->GetNumerator(), 1);
+  EXPECT_EQ(drawing->GetDenominator(), 5000);
+  auto* vertical = dynamic_cast<TKuVScrollBar*>(doc->GetMainWindow()->FindSubView('vsrl'));
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_EQ(vertical->GetMaximum(), 32767);
+  EXPECT_EQ(vertical->GetKuvPageStep(), doc->GetDrawingView()->GetSize().v / 10 * 9);
+}
+
+}  // namespace
+}  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+class WindowTest : public ShellFixture {};
+
+TEST_F(WindowTest, WheelStep_ZoomsTheDrawingWhateverTheDelta)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  TDessin* drawing = doc->GetDrawingView()->PeekDessin();
+  for (std::int32_t delta : {3, 1}) {
+    XPoint2 centre(0, 0);
+    drawing->SetScale(&centre, 1, 5000, 0);
+    platform::TMouseEvent wheel;
+    wheel.kind = platform::MouseEventKind::Wheel;
+    wheel.wheelDelta = delta;
+    EXPECT_TRUE(window->HandleMouseEvent(wheel));
+    EXPECT_EQ(drawing->GetNumerator(), 1) << delta;
+    EXPECT_EQ(drawing->GetDenominator(), 4545) << delta;
+  }
+}
+
+TEST_F(WindowTest, Resize_MovesTheButtonsDownAndStretchesTheStatusLine)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  platform::TView* hist = window->FindSubView('HIST');
+  platform::TView* status = window->FindSubView('mess');
+  platform::TView* view = window->FindSubView('VKUV');
+  platform::VPoint histAt = hist->GetLocation();
+  platform::VPoint statusSize = status->GetSize();
+  platform::VPoint viewSize = view->GetSize();
+  window->Resize({window->GetSize().v + 100, window->GetSize().h + 50}, true);
+  EXPECT_EQ(hist->GetLocation(), (platform::VPoint{histAt.v + 100, histAt.h}));
+  EXPECT_EQ(status->GetSize(), (platform::VPoint{statusSize.v, statusSize.h + 50}));
+  EXPECT_EQ(view->GetSize(), (platform::VPoint{viewSize.v + 100, viewSize.h + 50}));
+  EXPECT_EQ(window->FindSubView('vsrl')->GetLocation().h, viewSize.h + 50) << "the bar stays at the view's edge";
+}
+
+TEST_F(WindowTest, Activation_MovesTheTargetBetweenTheDrawingViewAndTheApplication)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVWin* window = doc->GetMainWindow();
+  ASSERT_TRUE(window->IsActive());
+  window->SetActiveState(false, true);
+  EXPECT_TRUE(application->IsTarget());
+  window->SetActiveState(true, true);
+  EXPECT_TRUE(doc->GetDrawingView()->IsTarget());
+}
+
+TEST_F(WindowTest, ClosingOneOfTwoWindows_LeavesTheDocumentOpen)
+{
+  TKuvDoc* doc = NewDocument();
+  platform::TWindow* second = platform::TViewServer::NewTemplateWindow(1000, doc);
+  ASSERT_NE(second, nullptr);
+  second->Open();
+  ASSERT_EQ(doc->CountDocumentWindows(), 2);
+  second->GoAwayByUser();
+  application->ProcessPostedCommands();
+  ASSERT_EQ(application->GetDocuments().size(), 1u);
+  EXPECT_EQ(doc->GetNbKuVWin(), 1);
+  doc->GetMainWindow()->GoAwayByUser();
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(application->GetDocuments().empty()) << "the last window closes the document";
+}
+
+}  // namespace
+}  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+class ViewTest : public ShellFixture {};
+
+TEST_F(ViewTest, DragCursors_FollowTheSelectionTools)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuVView* view = doc->GetDrawingView();
+  EXPECT_EQ(view->GetWillDragCursorID(), 1000) << "no tool";
+  struct Case {
+    std::uint32_t tool;
+    std::int16_t will, dragging;
+  };
+  for (const Case& c : {Case{9997, 1001, 1002}, Case{9996, 1003, 1004}, Case{1600, 1000, 1000}}) {
+    doc->SetNewActiveFonction(std::make_unique<FakeTool>(c.tool, true, nullptr));
+    EXPECT_EQ(view->GetWillDragCursorID(), c.will) << c.tool;
+    EXPECT_EQ(view->GetIsDraggingCursorID(), c.dragging) << c.tool;
+  }
+}
+
+}  // namespace
+}  // namespace kuvtest
