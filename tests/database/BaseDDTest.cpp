@@ -50,10 +50,10 @@ TEST(BaseDDTest, EachKindOfDatabaseHasItsSubListsAndUndoRing)
     std::uint8_t undo, full;
     std::vector<bool> present;  // in DoToAllListe order
   };
-  // Library and style lists have no kinds yet and stay absent.
+  // Style lists have no kinds yet and stay absent; library lists come with full databases only.
   const Case cases[] = {
-      {"document", 1, 1, {true, true, false, false, false, true, false, false, true, true, false}},
-      {"clipboard", 0, 1, {true, true, false, false, false, true, false, false, true, true, false}},
+      {"document", 1, 1, {true, true, true, true, true, true, false, false, true, true, false}},
+      {"clipboard", 0, 1, {true, true, true, true, true, true, false, false, true, true, false}},
       {"symbol", 0, 0, {true, false, false, false, false, true, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
