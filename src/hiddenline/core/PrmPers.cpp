@@ -234,15 +234,15 @@ std::int32_t PrmPers::InitSousObjet(PrmPers& p)
   return 1;
 }
 
-std::int32_t PrmPers::InitSousMasque(PrmPers& p, std::int32_t vue)
+std::int32_t PrmPers::SousMasque(PrmPers& p, std::int32_t vue, std::int32_t sansListe, std::int32_t sansPlace)
 {
   if (!p.fMasque) {
-    Anomaly(101, 210);
+    Anomaly(sansListe, 210);
     return 0;
   }
   EqListe* sub = p.fMasque->GetSGroupe(vue);
   if (!sub) {
-    Anomaly(102, 215);
+    Anomaly(sansPlace, 215);
     return 0;
   }
   Init(p);
@@ -250,21 +250,15 @@ std::int32_t PrmPers::InitSousMasque(PrmPers& p, std::int32_t vue)
   return 1;
 }
 
+std::int32_t PrmPers::InitSousMasque(PrmPers& p, std::int32_t vue)
+{
+  return SousMasque(p, vue, 101, 102);
+}
+
 std::int32_t PrmPers::InitSousMasque(PrmPers& p, std::int32_t vue, std::uint32_t)
 {
   // No occluder reads a volume's mark, so the nested list does not keep it.
-  if (!p.fMasque) {
-    Anomaly(103, 220);
-    return 0;
-  }
-  EqListe* sub = p.fMasque->GetSGroupe(vue);
-  if (!sub) {
-    Anomaly(104, 225);
-    return 0;
-  }
-  Init(p);
-  fMasque = sub;
-  return 1;
+  return SousMasque(p, vue, 103, 104);
 }
 
 std::int32_t PrmPers::InitSousObjMasque(PrmPers& p, std::int32_t vue)
