@@ -1,6 +1,29 @@
-// The engine's launch-time set-up of its anomaly report and geometric tolerances.
+// The engine's launch and quit steps: anomaly report, geometric tolerances and the work zone.
 #pragma once
+
+#include <cstdint>
+
+class TMemo;
 
 // Clears the anomaly report and sets the tolerances the geometry uses once the engine runs:
 // planes 0.1 (integer planes 30), near points 2.0 (integer points 50).
 void InitPersTolerances();
+
+// The work zone, reserved at launch and kept locked until quit; null outside that span.
+extern TMemo* gZoneBufPers;
+// A fifth of the free memory is gigabytes on today's machines: the zone is capped (a preference).
+inline constexpr std::uint64_t kPlafondZonePersDefaut = 64ull << 20;
+inline constexpr std::uint64_t kMinZonePers = 100000;
+void SetPlafondZonePers(std::uint64_t bytes);
+std::uint64_t GetPlafondZonePers();
+// The zone's budget for that much free memory: a fifth of it, at least 100 000 bytes, at most the cap.
+std::uint64_t TailleZonePers(std::uint64_t freeMemory, std::uint64_t cap);
+
+// Launch step: report, zone, tolerances and grey-rendering defaults; 0, or the zone's memory code.
+std::int16_t InitPers();
+// Reserves and cuts the work zone; 0 or a memory code.
+std::int16_t InitBufferPers();
+// Empties both overflow stores, at the start of every run.
+void RAZBufPers();
+// Quit step: releases the zone, then writes the anomaly report.
+void DeleteBufPers();
