@@ -268,3 +268,59 @@ TEST_F(PrmPersTest, SpecialForms)
   EXPECT_TRUE(a.GetObs().IsNul());
   EXPECT_FALSE(a.IsCacheInt());
 }
+
+TEST_F(PrmPersTest, ClippingGreyRenderingAndOverridesOfTheObjects)
+{
+  PrmPers prm;
+  prm.MAJTailles(4000, 4000, 4000);
+  prm.AjusteTailles();
+  Buffer buffer(prm);
+  prm.SetPlace(buffer.area.Start(), prm.GetTaillePlace());
+  Attribut a;
+  a.Init();
+  a.SetCouleur(0x112233);
+  prm.GetObjet()->AjoutePnt(XPoint3(-10, 0, 0), a);
+  prm.GetObjet()->AjoutePnt(XPoint3(10, 0, 0), a);
+
+  // The view's clip hides x > 0.
+  ListeTest clip;
+  XPlan const plane(XPoint3(0, 0, 0), XVecteur3(-1, 0, 0));
+  clip.list->AjouteFac(1, &plane);
+  prm.SetClip(clip.list);
+  prm.AppliqueClipping();
+  PersObj* left = prm.GetObjet()->GetFirst();
+  PersObj* right = prm.GetObjet()->GetNext(left);
+  EXPECT_EQ(left->VisibleGlobal(), kVI);
+  EXPECT_EQ(right->VisibleGlobal(), kCA);
+
+  // Grey rendering only once an element said the eye is inside matter.
+  prm.SetGrisaille(0x808080);
+  prm.AppliqueGrisaille();
+  EXPECT_EQ(left->GetAttribut().GetCouleurSeg(), 0x112233u);
+  prm.SetObsInStone();
+  prm.AppliqueGrisaille();
+  EXPECT_EQ(left->GetAttribut().GetCouleurSeg(), 0x808080u);
+  EXPECT_EQ(left->GetAttribut().GetCouleurFac(), 0x808080u);
+
+  // The visible part of a scratch group goes to the destination.
+  PrmPers scratch;
+  scratch.Init(prm);
+  EngineArea area(8192);
+  PersGroupe* dest = area.Place<PersGroupe>();
+  dest->Init(4096);
+  scratch.CalculVisibleOnce(clip.list, dest);
+  EXPECT_EQ(dest->GetNb(), 1);
+
+  PrmPers bare;
+  bare.SetClip(clip.list);
+  bare.AppliqueClipping();
+  bare.SetObsInStone();
+  bare.AppliqueGrisaille();
+  ModifAttribut m;
+  m.Init();
+  bare.ModifierObjet(m);
+  bare.ModifierSeg(m);
+  bare.CalculVisibleOnce(dest);
+  for (auto [code, n] : {std::pair{0, 1}, {113, 1}, {117, 1}, {790, 1}, {118, 1}})
+    EXPECT_EQ(NbAnomalies(code, "PrmPers"), n) << code;
+}
