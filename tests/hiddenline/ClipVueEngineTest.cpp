@@ -223,9 +223,9 @@ TEST_F(ClipVueEngineTest, RebuildingKeepsTheListsInPlace)
 
 namespace {
 
-struct Rempli : RemplisseurFace {
+struct Rempli : FaceFiller {
   std::vector<std::vector<XPoint3>> faces;
-  void Remplir(TDessin*, XPoint3 const* points, std::int32_t n, std::uint32_t) override
+  void Fill(TDessin*, XPoint3 const* points, std::int32_t n, std::uint32_t) override
   {
     faces.emplace_back(points, points + n);
   }
@@ -267,7 +267,7 @@ std::vector<XPoint3> Decoupe(std::vector<std::vector<HalfSpace>> const& list, st
 TEST_F(ClipVueEngineTest, FaceIsFilledWhereTheListKeepsIt)
 {
   Rempli rempli;
-  RemplisseurFace* previous = RemplisseurFaceRegistration::Set(&rempli);
+  FaceFiller* previous = FaceFillerRegistration::Set(&rempli);
   Vue vue(Oeil(30, -1500, 150));
   XPoint3 const across[4] = {{100, 50, 0}, {400, 50, 0}, {400, 50, 250}, {100, 50, 250}};
   XPoint3 const outside[4] = {{900, 50, 0}, {1000, 50, 0}, {1000, 50, 50}, {900, 50, 50}};
@@ -281,7 +281,7 @@ TEST_F(ClipVueEngineTest, FaceIsFilledWhereTheListKeepsIt)
     for (XPoint3 const& p : rempli.faces[0])
       EXPECT_TRUE(HalfSpaceClip::Visible(vue.Exacte(l), p, 0.5));
   }
-  RemplisseurFaceRegistration::Set(previous);
+  FaceFillerRegistration::Set(previous);
 }
 
 TEST_F(ClipVueEngineTest, RunParametersTakeTheClipTypesSection)

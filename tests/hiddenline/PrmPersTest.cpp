@@ -28,6 +28,16 @@ struct Buffer {
   EngineArea area;
 };
 
+// Run parameters laid out in a buffer with room for some objects, occluders and volumes.
+struct RunTest {
+  RunTest() : buffer((prm.MAJTailles(4000, 4000, 4000), prm.AjusteTailles(), prm))
+  {
+    prm.SetPlace(buffer.area.Start(), prm.GetTaillePlace());
+  }
+  PrmPers prm;
+  Buffer buffer;
+};
+
 }  // namespace
 
 TEST_F(PrmPersTest, EstimatesStartAdjustAndSizeTheBuffer)
@@ -137,11 +147,8 @@ TEST_F(PrmPersTest, DefaultsAndCopies)
 
 TEST_F(PrmPersTest, SubContainersCommitWhatIsNotEmpty)
 {
-  PrmPers prm;
-  prm.MAJTailles(4000, 4000, 4000);
-  prm.AjusteTailles();
-  Buffer buffer(prm);
-  prm.SetPlace(buffer.area.Start(), prm.GetTaillePlace());
+  RunTest run;
+  PrmPers& prm = run.prm;
 
   PrmPers sub;
   ASSERT_EQ(sub.InitSousObjet(prm), 1);
@@ -185,11 +192,8 @@ TEST_F(PrmPersTest, SubContainersCommitWhatIsNotEmpty)
 
 TEST_F(PrmPersTest, VisibilityPassCutsTheObjectsByTheMasks)
 {
-  PrmPers prm;
-  prm.MAJTailles(4000, 4000, 4000);
-  prm.AjusteTailles();
-  Buffer buffer(prm);
-  prm.SetPlace(buffer.area.Start(), prm.GetTaillePlace());
+  RunTest run;
+  PrmPers& prm = run.prm;
   prm.GetObjet()->AjoutePnt(XPoint3(0, 0, -10), Attribut());
   prm.GetObjet()->AjoutePnt(XPoint3(0, 0, 10), Attribut());
   XPoint3 const square[4] = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
@@ -271,11 +275,8 @@ TEST_F(PrmPersTest, SpecialForms)
 
 TEST_F(PrmPersTest, ClippingGreyRenderingAndOverridesOfTheObjects)
 {
-  PrmPers prm;
-  prm.MAJTailles(4000, 4000, 4000);
-  prm.AjusteTailles();
-  Buffer buffer(prm);
-  prm.SetPlace(buffer.area.Start(), prm.GetTaillePlace());
+  RunTest run;
+  PrmPers& prm = run.prm;
   Attribut a;
   a.Init();
   a.SetCouleur(0x112233);

@@ -143,12 +143,9 @@ TEST_F(VolClipTest, RunMaskHidesOutsideTheWindowAndEverythingEdgeOn)
   VolClip clip;
   Fenetre(clip);
   for (bool cacheInt : {true, false}) {
-    ListeTest t;
-    PrmPers prm;
-    prm.SetMasque(t.list);
-    prm.SetObs(Oeil(0, 0, 300));
-    prm.SetModes(1, 2, 1, 2);
-    prm.SetCacheInt(cacheInt);
+    MasqueRun run(Oeil(0, 0, 300), cacheInt);
+    ListeTest& t = run.t;
+    PrmPers& prm = run.prm;
     clip.CalculMasque(prm);
     ASSERT_EQ(t.Membres(), 1);
     EqPers const* mask = t.list->GetFirst();
@@ -156,10 +153,9 @@ TEST_F(VolClipTest, RunMaskHidesOutsideTheWindowAndEverythingEdgeOn)
     EXPECT_EQ(mask->ExactVoirP(XPoint3(500, 0, -100)), cacheInt ? kCA : kVI);
   }
   // The eye in the window's plane sees it edge-on.
-  ListeTest t;
-  PrmPers prm;
-  prm.SetMasque(t.list);
-  prm.SetObs(Oeil(500, 0, 0));
+  MasqueRun run(Oeil(500, 0, 0));
+  ListeTest& t = run.t;
+  PrmPers& prm = run.prm;
   clip.CalculMasque(prm);
   ASSERT_EQ(t.Membres(), 1);
   EXPECT_EQ(t.list->ExactVoirP(XPoint3(0, 0, -100)), kCA);
@@ -174,10 +170,9 @@ TEST_F(VolClipTest, RunMaskCentresOnTheRealPoints)
   clip.Init(four, 4);
   XPoint3 const three[3] = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
   clip.Init(three, 3);
-  ListeTest t;
-  PrmPers prm;
-  prm.SetMasque(t.list);
-  prm.SetObs(Oeil(-300, -300, 0));
+  MasqueRun run(Oeil(-300, -300, 0));
+  ListeTest& t = run.t;
+  PrmPers& prm = run.prm;
   clip.CalculMasque(prm);
   ASSERT_EQ(t.Membres(), 1);
   EXPECT_EQ(dynamic_cast<EqFixe const*>(t.list->GetFirst())->GetCode(), kCA);
@@ -189,10 +184,9 @@ TEST_F(VolClipTest, SectionMaskAddsTheDomainLimitOnlyForAnOpaqueDomain)
   VolClip clip;
   Fenetre(clip);
   for (std::int32_t domain : {0, 1}) {
-    ListeTest t;
-    PrmPers prm;
-    prm.SetMasque(t.list);
-    prm.SetObs(Oeil(0, 0, 300));
+    MasqueRun run(Oeil(0, 0, 300));
+    ListeTest& t = run.t;
+    PrmPers& prm = run.prm;
     prm.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, -50), XVecteur3(0, 0, 1)));
     clip.CalculMasqueInterCoupe(prm, domain);
     EXPECT_EQ(t.Membres(), domain == 1 ? 2 : 0);

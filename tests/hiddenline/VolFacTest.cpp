@@ -198,12 +198,9 @@ TEST_F(VolFacTest, RunMaskFollowsTheHidingSense)
   VolFac4 q;
   q.Init(square);
   for (bool cacheInt : {true, false}) {
-    ListeTest t;
-    PrmPers prm;
-    prm.SetMasque(t.list);
-    prm.SetObs(Oeil(50, 50, 300));
-    prm.SetModes(1, 2, 1, 2);
-    prm.SetCacheInt(cacheInt);
+    MasqueRun run(Oeil(50, 50, 300), cacheInt);
+    ListeTest& t = run.t;
+    PrmPers& prm = run.prm;
     q.CalculMasque(prm);
     ASSERT_EQ(t.Membres(), 1);
     EqPers const* mask = t.list->GetFirst();
@@ -221,11 +218,9 @@ TEST_F(VolFacTest, SectionMaskKeepsOnlyThePartInsideTheDomain)
 {
   PVec3 const eye = Oeil(500, 50, 50);
   auto mask = [&](PrmCoupe const& coupe, std::int32_t domain, double z0, double z1) {
-    ListeTest t;
-    PrmPers prm;
-    prm.SetMasque(t.list);
-    prm.SetObs(eye);
-    prm.SetModes(1, 2, 1, 2);
+    MasqueRun run(eye);
+    ListeTest& t = run.t;
+    PrmPers& prm = run.prm;
     prm.GetCoupe().Init(coupe);
     XPoint3 const face[4] = {{0, 0, z0}, {0, 100, z0}, {0, 100, z1}, {0, 0, z1}};
     VolFac4 q;

@@ -171,12 +171,9 @@ TEST_F(VolGroupeTest, RunMaskOpensASubListWithTheRunsHidingCode)
     GroupeTest g;
     g.group->AjouteFac4(kQuad);
     g.group->AjouteFac3(kTri);
-    ListeTest t;
-    PrmPers prm;
-    prm.SetMasque(t.list);
-    prm.SetObs(Oeil(30, 30, 400));
-    prm.SetModes(1, 2, 1, 2);
-    prm.SetCacheInt(cacheInt);
+    MasqueRun run(Oeil(30, 30, 400), cacheInt);
+    ListeTest& t = run.t;
+    PrmPers& prm = run.prm;
     g.group->CalculMasque(prm);
     ASSERT_EQ(t.Membres(), 1);
     auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
@@ -187,10 +184,9 @@ TEST_F(VolGroupeTest, RunMaskOpensASubListWithTheRunsHidingCode)
   // One member: its own mask, no sub-list.
   GroupeTest one;
   one.group->AjouteFac4(kQuad);
-  ListeTest t;
-  PrmPers prm;
-  prm.SetMasque(t.list);
-  prm.SetObs(Oeil(30, 30, 400));
+  MasqueRun run(Oeil(30, 30, 400));
+  ListeTest& t = run.t;
+  PrmPers& prm = run.prm;
   one.group->CalculMasque(prm);
   ASSERT_EQ(t.Membres(), 1);
   EXPECT_NE(dynamic_cast<Faclip const*>(t.list->GetFirst()), nullptr);
@@ -201,10 +197,9 @@ TEST_F(VolGroupeTest, SectionMaskSkipsAGroupOutsideTheDomain)
   GroupeTest g;
   g.group->AjouteFac4(kQuad);
   g.group->AjouteFac3(kTri);
-  PrmPers prm;
-  ListeTest t;
-  prm.SetMasque(t.list);
-  prm.SetObs(Oeil(30, 30, 400));
+  MasqueRun run(Oeil(30, 30, 400));
+  ListeTest& t = run.t;
+  PrmPers& prm = run.prm;
   // Domain 1 lies above z = 80; the group lies below it.
   prm.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, 80), XVecteur3(0, 0, 1)));
   g.group->CalculMasqueInterCoupe(prm, 1);

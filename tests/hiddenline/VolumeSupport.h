@@ -38,6 +38,20 @@ struct GroupeTest {
   VolGroupe* group;
 };
 
+// Run parameters appending to a fresh test list, seen from the observer, faces and section faces
+// interior, borders exterior.
+struct MasqueRun {
+  explicit MasqueRun(PVec3 const& observer, bool cacheInt = true)
+  {
+    prm.SetMasque(t.list);
+    prm.SetObs(observer);
+    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+    prm.SetCacheInt(cacheInt);
+  }
+  ListeTest t;
+  PrmPers prm;
+};
+
 inline PVec3 Oeil(double x, double y, double z)
 {
   PVec3 w;

@@ -209,15 +209,15 @@ void ClipVueEngine::EnleveLeDernier(ListeClip liste)
 
 void ClipVueEngine::TraceFace(ListeClip liste, XPoint3 const (&coins)[4], std::uint32_t couleur, TDessin* dessin)
 {
-  RemplisseurFace* remplisseur = RemplisseurFaceRegistration::Get();
-  if (!remplisseur)
+  FaceFiller* filler = FaceFillerRegistration::Get();
+  if (!filler)
     return;
   std::vector<XPoint3> polygon(coins, coins + 4);
   EqListe const& list = GetListe(liste);
   for (EqPers const* m = list.GetFirst(); m; m = list.GetNext(m))
     if (!Couper(*m, polygon))
       return;
-  remplisseur->Remplir(dessin, polygon.data(), static_cast<std::int32_t>(polygon.size()), couleur);
+  filler->Fill(dessin, polygon.data(), static_cast<std::int32_t>(polygon.size()), couleur);
 }
 
 void ClipVueEngine::InitPrmPers(std::int16_t typeClip, XPlan const& plan)

@@ -13,13 +13,13 @@ class EqListe;
 
 // Fills a visible piece of a face on a view's drawing. The drawing registers it; unregistered,
 // faces cut by a clip list are not filled.
-class RemplisseurFace {
+class FaceFiller {
 public:
-  virtual ~RemplisseurFace() = default;
-  virtual void Remplir(TDessin* dessin, XPoint3 const* points, std::int32_t n, std::uint32_t couleur) = 0;
+  virtual ~FaceFiller() = default;
+  virtual void Fill(TDessin* dessin, XPoint3 const* points, std::int32_t n, std::uint32_t couleur) = 0;
 };
 
-using RemplisseurFaceRegistration = platform::Registration<RemplisseurFace>;
+using FaceFillerRegistration = platform::Registration<FaceFiller>;
 
 // The clip volume of one view, its three clip lists built in place in storage of its own, and the
 // view's run parameters.
