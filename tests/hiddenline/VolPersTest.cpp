@@ -131,13 +131,15 @@ TEST_F(VolGroupeTest, OccludersOfNoneOneAndManyMembers)
   EXPECT_EQ(dynamic_cast<EqListe const*>(a2.list->GetFirst())->GetVue(), kVI);
 }
 
-// A group of box faces hides what the ray cast says the boxes hide.
+// A group of box faces hides what the ray cast says the boxes hide, through its occluder and
+// through its mask for a run that hides interior parts, with the eye far away or inside a box.
 TEST_F(VolGroupeTest, GroupOfBoxFacesAgreesWithTheRayCast)
 {
   oracle::Generator gen(11);
   int checked = 0;
-  for (int trial = 0; trial < 12; ++trial) {
+  for (int trial = 0; trial < 16; ++trial) {
     oracle::Scene scene;
+    XPoint3 inside;
     for (int b = 0; b < 2; ++b) {
       XVecteur3 a(gen.U(-1, 1), gen.U(-1, 1), gen.U(-1, 1));
       a.Normer(gen.U(20, 60));
@@ -145,24 +147,55 @@ TEST_F(VolGroupeTest, GroupOfBoxFacesAgreesWithTheRayCast)
       v.Normer(gen.U(20, 60));
       XVecteur3 c = a ^ v;
       c.Normer(gen.U(20, 60));
-      gen.Box(scene, XPoint3(gen.U(-60, 60), gen.U(-60, 60), gen.U(-60, 60)), a, v, c);
+      XPoint3 const o(gen.U(-60, 60), gen.U(-60, 60), gen.U(-60, 60));
+      gen.Box(scene, o, a, v, c);
+      inside = o + (a + v + c) * 0.5;
     }
-    PVec3 const eye = gen.Observer(trial % 3 != 0);
+    PVec3 const eye = trial % 4 == 3 ? Oeil(inside.x, inside.y, inside.z) : gen.Observer(trial % 3 != 0);
     GroupeTest g;
     for (oracle::Polygon const& f : scene.faces)
       g.group->AjouteFac4(f.data());
     ListeTest t;
     g.group->CalculEqV(*t.list, eye);
+    MasqueRun run(eye);
+    g.group->CalculMasque(run.prm);
     for (int k = 0; k < 300; ++k) {
       XPoint3 const p(gen.U(-150, 150), gen.U(-150, 150), gen.U(-150, 150));
-      oracle::Seen const seen = oracle::Cast(scene, eye, p, 0.2L);
+      oracle::Seen const seen = oracle::Cast(scene, eye, p, 0.3L);
       if (seen == oracle::Seen::Unsure)
         continue;
-      EXPECT_EQ(t.list->ExactVoirP(p), seen == oracle::Seen::Hidden ? kCA : kVI) << trial << " " << k;
+      std::int32_t const expected = seen == oracle::Seen::Hidden ? kCA : kVI;
+      EXPECT_EQ(t.list->ExactVoirP(p), expected) << trial << " " << k;
+      EXPECT_EQ(run.t.list->ExactVoirP(p), expected) << trial << " " << k;
       ++checked;
     }
   }
-  EXPECT_GT(checked, 2000);
+  EXPECT_GT(checked, 2500);
+}
+
+// The group's list opens with a coarse member that answers alone for what lies outside the
+// pyramid from the eye around the group, and stays undecided when the eye is inside the group.
+TEST_F(VolGroupeTest, CoarseMemberDecidesAloneOutsideTheGroup)
+{
+  GroupeTest g;
+  g.group->AjouteFac4(kQuad);
+  g.group->AjouteFac3(kTri);
+  for (PVec3 const& eye : {Oeil(30, 30, 400), Direction(0.1, 0.2, 1)}) {
+    ListeTest t;
+    g.group->CalculEqV(*t.list, eye);
+    auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
+    ASSERT_NE(nested, nullptr);
+    EqPers const* global = nested->GetGlobal();
+    EXPECT_EQ(global->VoirP(XPoint3(500, 50, -100)), kVI);
+    EXPECT_EQ(global->VoirP(XPoint3(50, 50, 300)), kVI);
+    EXPECT_NE(global->VoirP(XPoint3(40, 40, -100)), kVI);
+    EXPECT_EQ(nested->VoirP(XPoint3(500, 50, -100)), kVI);
+  }
+  ListeTest t;
+  g.group->CalculEqV(*t.list, Oeil(20, 20, 25));
+  auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(dynamic_cast<EqFixe const*>(nested->GetGlobal())->GetCode(), kPA);
 }
 
 TEST_F(VolGroupeTest, RunMaskOpensASubListWithTheRunsHidingCode)

@@ -4,16 +4,71 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
+#include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolFac.h"
 #include "hiddenline/core/XPlanObserver.h"
+
+#include <algorithm>
 
 namespace {
 
 void Anomaly(std::int32_t code, std::int32_t line)
 {
   gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PersVol", "VolGroupe");
+}
+
+// The coarse member that opens a group's list: the pyramid from the eye (or the prism along the
+// viewing direction) around the group's box widened by a margin, closed on the eye's side by the
+// plane of the box's nearest corner. Whatever a member hides or shows lies inside it, so what lies
+// outside is decided without asking the members. Undecided ('__PA') for a box that is not real
+// and for an eye at the box.
+void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t interieur)
+{
+  constexpr double kMarge = 1.0;
+  if (!box.EstReelle() || observer.IsNul()) {
+    list.AjouteFixe(kPA);
+    return;
+  }
+  XVecteur3 const marge(kMarge, kMarge, kMarge);
+  Envelope large;
+  large.InitMinMax(box.GetMin() - marge, box.GetMax() + marge);
+  XPoint3 corners[8];
+  large.GetBasHaut(corners, corners + 4);
+  bool const point = observer.IsPoint();
+  XPoint3 const eye = point ? observer.GetPoint() : XPoint3(0, 0, 0);
+  XVecteur3 d = point ? box.GetCentre() - eye : -observer.GetVecteur();
+  if (d.EstVide()) {
+    list.AjouteFixe(kPA);
+    return;
+  }
+  d.Normer(1.0);
+  XVecteur3 a = d.GetOrtho();
+  a.Normer(1.0);
+  XVecteur3 const b = d ^ a;
+  double proche = (corners[0] - eye) * d;
+  for (XPoint3 const& c : corners)
+    proche = std::min(proche, (c - eye) * d);
+  if (point && proche <= kMarge) {
+    list.AjouteFixe(kPA);
+    return;
+  }
+  XPlan planes[5];
+  XVecteur3 const axes[4] = {a, -a, b, -b};
+  for (int i = 0; i < 4; ++i) {
+    XVecteur3 const& e = axes[i];
+    double extreme = -1e300;
+    for (XPoint3 const& c : corners)
+      extreme = std::max(extreme, point ? ((c - eye) * e) / ((c - eye) * d) : (c - eye) * e);
+    // Outward normals: in front of a plane is outside the pyramid or prism.
+    if (point)
+      planes[i].Init(eye, e - d * extreme);
+    else
+      planes[i].Init(eye + e * extreme, e);
+  }
+  planes[4].Init(eye + d * proche, -d);
+  list.AjouteFaclip(planes, 5, interieur);
 }
 
 }  // namespace
@@ -163,7 +218,8 @@ std::uint32_t VolGroupe::GetTailleMasque()
 }
 
 template <class Member>
-void VolGroupe::CalculListe(EqListe& list, std::int32_t view, std::int32_t anomaly, Member&& member)
+void VolGroupe::CalculListe(EqListe& list, PVec3 const& observer, std::int32_t view, std::int32_t anomaly,
+                            Member&& member)
 {
   if (fNb == 0)
     return;
@@ -176,20 +232,19 @@ void VolGroupe::CalculListe(EqListe& list, std::int32_t view, std::int32_t anoma
     Anomaly(anomaly, 140);
     return;
   }
-  // The global member must never say "nothing here" for what a member hides: undecided is safe.
-  sub->AjouteFixe(kPA);
+  AjouteGlobal(*sub, fVolume, observer, view);
   ForEach([&](VolPers& v) { member(v, *sub); });
   list.AjouteLeSuivant();
 }
 
 void VolGroupe::CalculEqV(EqListe& list, PVec3 const& observer)
 {
-  CalculListe(list, kCA, 334, [&](VolPers& v, EqListe& into) { v.CalculEqV(into, observer); });
+  CalculListe(list, observer, kCA, 334, [&](VolPers& v, EqListe& into) { v.CalculEqV(into, observer); });
 }
 
 void VolGroupe::CalculAntiEq(EqListe& list, PVec3 const& observer)
 {
-  CalculListe(list, kVI, 335, [&](VolPers& v, EqListe& into) { v.CalculAntiEq(into, observer); });
+  CalculListe(list, observer, kVI, 335, [&](VolPers& v, EqListe& into) { v.CalculAntiEq(into, observer); });
 }
 
 void VolGroupe::CalculMasque(PrmPers& prm)
@@ -205,7 +260,7 @@ void VolGroupe::CalculMasque(PrmPers& prm)
     Anomaly(336, 150);
     return;
   }
-  sub.GetMasque()->AjouteFixe(kPA);
+  AjouteGlobal(*sub.GetMasque(), fVolume, sub.GetObs(), sub.GetCacheInt());
   ForEach([&](VolPers& v) { v.CalculMasque(sub); });
   prm.AjouteSousMasque();
   prm.SetObsInStone(sub);

@@ -102,7 +102,7 @@ public:
 private:
   // A nested list of the given view in `list` holding the members' occluders.
   template <class Member>
-  void CalculListe(EqListe& list, std::int32_t view, std::int32_t anomaly, Member&& member);
+  void CalculListe(EqListe& list, PVec3 const& observer, std::int32_t view, std::int32_t anomaly, Member&& member);
   template <class F>
   void ForEach(F&& f) const;
 
