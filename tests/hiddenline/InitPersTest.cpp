@@ -60,13 +60,17 @@ TEST_F(ZonePersTest, ZoneIsAFifthOfFreeMemoryBetweenTheFloorAndTheCap)
 {
   struct Cas {
     std::uint64_t free;
-    std::uint64_t cap;
     std::uint64_t zone;
   };
-  for (Cas const c : {Cas{400000, kPlafondZonePersDefaut, 100000}, Cas{5000000, kPlafondZonePersDefaut, 1000000},
-                      Cas{32ull << 30, kPlafondZonePersDefaut, 64ull << 20}, Cas{32ull << 30, 1 << 20, 1 << 20},
-                      Cas{0, kPlafondZonePersDefaut, 100000}})
-    EXPECT_EQ(TailleZonePers(c.free, c.cap), c.zone) << c.free << " " << c.cap;
+  for (Cas const c : {Cas{400000, 100000}, Cas{5000000, 1000000}, Cas{0, 100000}})
+    EXPECT_EQ(TailleZonePers(c.free, kPlafondZonePersDefaut), c.zone) << c.free;
+  // However much memory is free, the zone's real bytes stay within the cap, and close to it.
+  for (std::uint64_t cap : {kPlafondZonePersDefaut, std::uint64_t{1} << 20, std::uint64_t{300000}}) {
+    std::uint64_t const octets = OctetsZonePers(TailleZonePers(32ull << 30, cap));
+    EXPECT_LE(octets, cap) << cap;
+    EXPECT_GT(octets, cap - 64) << cap;
+  }
+  EXPECT_EQ(OctetsZonePers(100000), 2 * 7500 + 7 * 7500 + 2 * (15000 + 7500 + 10000));
   SetPlafondZonePers(10);
   EXPECT_EQ(GetPlafondZonePers(), kMinZonePers);
 }
@@ -111,7 +115,8 @@ TEST_F(ZonePersTest, CapBoundsTheZoneAndAFailedReservationIsReported)
 {
   SetPlafondZonePers(1 << 20);
   ASSERT_EQ(InitPers(), 0);
-  EXPECT_EQ(PersObj::fAuxil->GetTailleMax(), ((1u << 20) - 25000) / 10 / 4 * 4);
+  EXPECT_LE(OctetsZonePers(TailleZonePers(platform::FreeMemory(), 1 << 20)), 1u << 20);
+  EXPECT_EQ(PersObj::fAuxil->GetTailleMax(), (TailleZonePers(platform::FreeMemory(), 1 << 20) - 25000) / 10 / 4 * 4);
   DeleteBufPers();
 
   platform::LimitMemoryForTesting(50000);

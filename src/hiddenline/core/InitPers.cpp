@@ -41,14 +41,6 @@ std::uint64_t Quatre(std::uint64_t n)
   return n & ~std::uint64_t{3};
 }
 
-// The zone's real bytes for budget z: the overflow stores take their share as it is, the scratch
-// objects twice theirs, since engine objects take more memory than they budget.
-std::uint64_t OctetsZone(std::uint64_t z)
-{
-  std::uint64_t const u = (z - kPartsFixes) / 10;
-  return Quatre(2 * u) + Quatre(7 * u) + PrmPers::kOctetsParTaille * (kAuxilMasque + Quatre(u) + kAuxilVolume);
-}
-
 // Cuts the locked zone: segment store 2u, face store 7u, auxiliary mask list, object group and
 // volume group, each scratch object in twice its budget of real bytes.
 void Decouper(char* zone, std::uint64_t z)
@@ -107,9 +99,18 @@ std::uint64_t GetPlafondZonePers()
   return gPlafond;
 }
 
+std::uint64_t OctetsZonePers(std::uint64_t budget)
+{
+  std::uint64_t const u = (std::max(budget, kMinZonePers) - kPartsFixes) / 10;
+  return Quatre(2 * u) + Quatre(7 * u) + PrmPers::kOctetsParTaille * (kAuxilMasque + Quatre(u) + kAuxilVolume);
+}
+
 std::uint64_t TailleZonePers(std::uint64_t freeMemory, std::uint64_t cap)
 {
-  return std::max(std::min(freeMemory / 5, cap), kMinZonePers);
+  // The real bytes are 11u + 50 000 for a budget of 10u + 25 000.
+  std::uint64_t const fixes = PrmPers::kOctetsParTaille * (kAuxilMasque + kAuxilVolume);
+  std::uint64_t const plafond = cap > fixes ? (cap - fixes) / 11 * 10 + kPartsFixes : 0;
+  return std::max(std::min(freeMemory / 5, plafond), kMinZonePers);
 }
 
 std::int16_t InitBufferPers()
@@ -118,7 +119,7 @@ std::int16_t InitBufferPers()
     Liberer();
   std::uint64_t const z = TailleZonePers(platform::FreeMemory(), gPlafond);
   auto memo = std::make_unique<TMemo>();
-  if (std::int16_t const code = memo->Init(static_cast<std::uint32_t>(OctetsZone(z))); code != 0) {
+  if (std::int16_t const code = memo->Init(static_cast<std::uint32_t>(OctetsZonePers(z))); code != 0) {
     Anomaly(89, 100);
     return code;
   }

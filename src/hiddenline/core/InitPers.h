@@ -16,8 +16,12 @@ inline constexpr std::uint64_t kPlafondZonePersDefaut = 64ull << 20;
 inline constexpr std::uint64_t kMinZonePers = 100000;
 void SetPlafondZonePers(std::uint64_t bytes);
 std::uint64_t GetPlafondZonePers();
-// The zone's budget for that much free memory: a fifth of it, at least 100 000 bytes, at most the cap.
+// The zone's budget for that much free memory: a fifth of it, at least 100 000 bytes, and no more
+// than the real bytes of the cap hold.
 std::uint64_t TailleZonePers(std::uint64_t freeMemory, std::uint64_t cap);
+// The real bytes a zone of that budget takes: the overflow stores take their shares as they are,
+// the three scratch objects twice theirs, since engine objects take more memory than they budget.
+std::uint64_t OctetsZonePers(std::uint64_t budget);
 
 // Launch step: report, zone, tolerances and grey-rendering defaults; 0, or the zone's memory code.
 std::int16_t InitPers();
