@@ -126,3 +126,61 @@ TEST_F(ZonePersTest, CapBoundsTheZoneAndAFailedReservationIsReported)
   DeleteBufPers();
   EXPECT_EQ(NbAnomalies(91, "Fonc. globales"), 1);
 }
+
+// A wall with many openings needs more room for its occluders than the zone's share: the
+// auxiliaries grow before the feed (they are empty between elements, so nothing moves with them).
+TEST_F(ZonePersTest, AuxiliariesGrowToTheLargestElementsNeeds)
+{
+  platform::LimitMemoryForTesting(400000);
+  ASSERT_EQ(InitPers(), 0);
+  platform::LimitMemoryForTesting(0);
+  EXPECT_EQ(DimensionneAuxil(1000, 1000), 0);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 15000u);
+  EXPECT_EQ(VolPers::fAuxil->GetTailleMax(), 10000u);
+
+  ASSERT_EQ(DimensionneAuxil(60000, 40000), 0);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 60000u);
+  EXPECT_EQ(VolPers::fAuxil->GetTailleMax(), 40000u);
+  XPoint3 const tri[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  while (!VolPers::fAuxil->IsNotTailleDispo(VolFac3::kTaille))
+    VolPers::fAuxil->AjouteFac3(tri);
+  EXPECT_EQ(VolPers::fAuxil->GetNb(), (40000 - 128) / 100);
+  while (!EqPers::fAuxil->IsNotTailleDispo(EqFixe::kTaille))
+    EqPers::fAuxil->AjouteFixe(kCA);
+  EXPECT_EQ(EqPers::fAuxil->GetNb(), (60000 - 32) / 32);
+
+  // Growing again keeps the larger of each; memory short leaves them as they were.
+  ASSERT_EQ(DimensionneAuxil(70000, 100), 0);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 70000u);
+  EXPECT_EQ(VolPers::fAuxil->GetTailleMax(), 40000u);
+  platform::LimitMemoryForTesting(100000);
+  EXPECT_NE(DimensionneAuxil(500000, 0), 0);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 70000u);
+}
+
+TEST_F(ZonePersTest, NestedBorrowingOfAnAuxiliaryIsRefused)
+{
+  {
+    EmpruntAuxil none(EmpruntAuxil::kVolume);
+    EXPECT_FALSE(none.Ok());
+  }
+  ASSERT_EQ(InitPers(), 0);
+  XPoint3 const tri[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  {
+    EmpruntAuxil outer(EmpruntAuxil::kVolume);
+    ASSERT_TRUE(outer.Ok());
+    VolPers::fAuxil->AjouteFac3(tri);
+    {
+      EmpruntAuxil inner(EmpruntAuxil::kVolume);
+      EXPECT_FALSE(inner.Ok());
+      EmpruntAuxil other(EmpruntAuxil::kMasque);
+      EXPECT_TRUE(other.Ok());
+    }
+    // The refused borrower did not empty what the first one holds.
+    EXPECT_EQ(VolPers::fAuxil->GetNb(), 1);
+    EXPECT_EQ(NbAnomalies(892, "Fonc. globales"), 1);
+  }
+  EXPECT_TRUE(VolPers::fAuxil->EstVide());
+  EmpruntAuxil again(EmpruntAuxil::kVolume);
+  EXPECT_TRUE(again.Ok());
+}

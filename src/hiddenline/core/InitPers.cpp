@@ -30,6 +30,9 @@ constexpr std::uint64_t kPartsFixes = 25000;
 constexpr std::uint64_t kMaxZonePers = 1ull << 30;
 
 std::uint64_t gPlafond = kPlafondZonePersDefaut;
+// The auxiliaries' own block once the zone's shares are too small for an element; null otherwise.
+void* gAuxilAgrandi = nullptr;
+bool gPrete[3] = {false, false, false};
 
 void Anomaly(std::int32_t code, std::int32_t line)
 {
@@ -39,6 +42,22 @@ void Anomaly(std::int32_t code, std::int32_t line)
 std::uint64_t Quatre(std::uint64_t n)
 {
   return n & ~std::uint64_t{3};
+}
+
+// The auxiliary mask list and volume group with the given budgets, each in a region holding
+// twice as many real bytes.
+void PlacerMasque(char* region, std::uint32_t masque)
+{
+  EqPers::InitAuxil(region, static_cast<std::uint32_t>(PrmPers::kOctetsParTaille * masque));
+  if (EqPers::fAuxil)
+    EqPers::fAuxil->SetTaille(masque);
+}
+
+void PlacerVolume(char* region, std::uint32_t volume)
+{
+  VolPers::InitAuxil(region, static_cast<std::uint32_t>(PrmPers::kOctetsParTaille * volume));
+  if (VolPers::fAuxil)
+    VolPers::fAuxil->SetTaille(volume);
 }
 
 // Cuts the locked zone: segment store 2u, face store 7u, auxiliary mask list, object group and
@@ -51,22 +70,25 @@ void Decouper(char* zone, std::uint64_t z)
   at += Quatre(2 * u);
   CoupFac::InitSurplu(at, Quatre(7 * u));
   at += Quatre(7 * u);
-  EqPers::InitAuxil(at, static_cast<std::uint32_t>(PrmPers::kOctetsParTaille * kAuxilMasque));
-  if (EqPers::fAuxil)
-    EqPers::fAuxil->SetTaille(kAuxilMasque);
+  PlacerMasque(at, kAuxilMasque);
   at += PrmPers::kOctetsParTaille * kAuxilMasque;
   PersObj::InitAuxil(at, static_cast<std::uint32_t>(PrmPers::kOctetsParTaille * Quatre(u)));
   if (PersObj::fAuxil)
     PersObj::fAuxil->SetTaille(static_cast<std::uint32_t>(Quatre(u)));
   at += PrmPers::kOctetsParTaille * Quatre(u);
-  VolPers::InitAuxil(at, static_cast<std::uint32_t>(PrmPers::kOctetsParTaille * kAuxilVolume));
-  if (VolPers::fAuxil)
-    VolPers::fAuxil->SetTaille(kAuxilVolume);
+  PlacerVolume(at, kAuxilVolume);
+}
+
+void LibererAgrandi()
+{
+  platform::DisposePtr(gAuxilAgrandi);
+  gAuxilAgrandi = nullptr;
 }
 
 // Nothing may point into the zone once it is gone.
 void Liberer()
 {
+  LibererAgrandi();
   CoupSeg::InitSurplu(nullptr, 0);
   CoupFac::InitSurplu(nullptr, 0);
   EqPers::InitAuxil(nullptr, 0);
@@ -141,6 +163,49 @@ std::int16_t InitPers()
   InitPersTolerances();
   ModifAttribut::InitGrisailleDefauts();
   return 0;
+}
+
+std::int16_t DimensionneAuxil(std::uint32_t masque, std::uint32_t volume)
+{
+  if (!EqPers::fAuxil || !VolPers::fAuxil)
+    return 0;
+  std::uint32_t const m = std::max(masque, EqPers::fAuxil->GetTailleMax());
+  std::uint32_t const v = std::max(volume, VolPers::fAuxil->GetTailleMax());
+  if (m == EqPers::fAuxil->GetTailleMax() && v == VolPers::fAuxil->GetTailleMax())
+    return 0;
+  void* block = platform::NewPtrClear(PrmPers::kOctetsParTaille * (std::uint64_t{m} + v) + PersElem::kAlignement);
+  if (!block)
+    return kMemoFull;
+  LibererAgrandi();
+  gAuxilAgrandi = block;
+  PlacerMasque(static_cast<char*>(block), m);
+  PlacerVolume(static_cast<char*>(block) + PrmPers::kOctetsParTaille * m, v);
+  return 0;
+}
+
+EmpruntAuxil::EmpruntAuxil(Quoi quoi) : fQuoi(quoi)
+{
+  bool const existe = (quoi == kMasque && EqPers::fAuxil) || (quoi == kObjet && PersObj::fAuxil) ||
+                      (quoi == kVolume && VolPers::fAuxil);
+  if (gPrete[quoi]) {
+    Anomaly(892, 200 + quoi);
+    return;
+  }
+  fOk = existe;
+  gPrete[quoi] = fOk;
+}
+
+EmpruntAuxil::~EmpruntAuxil()
+{
+  if (!fOk)
+    return;
+  gPrete[fQuoi] = false;
+  if (fQuoi == kMasque && EqPers::fAuxil)
+    EqPers::fAuxil->Init(EqPers::fAuxil->GetTailleMax(), kCA);
+  else if (fQuoi == kObjet && PersObj::fAuxil)
+    PersObj::fAuxil->Init(PersObj::fAuxil->GetTailleMax());
+  else if (fQuoi == kVolume && VolPers::fAuxil)
+    VolPers::fAuxil->Init();
 }
 
 void RAZBufPers()

@@ -23,6 +23,31 @@ std::uint64_t TailleZonePers(std::uint64_t freeMemory, std::uint64_t cap);
 // the three scratch objects twice theirs, since engine objects take more memory than they budget.
 std::uint64_t OctetsZonePers(std::uint64_t budget);
 
+// Makes the auxiliary mask list and volume group hold at least these budgets (the largest
+// element's needs, asked before each feed), moving them into a block of their own when their
+// shares of the zone are too small; 0, or a memory code with the auxiliaries left as they were.
+std::int16_t DimensionneAuxil(std::uint32_t masque, std::uint32_t volume);
+
+// Lends one of the zone's scratch objects for the guard's lifetime and empties it again at the
+// end. A second borrower while it is lent gets nothing and an anomaly: both would write over
+// each other's work.
+class EmpruntAuxil {
+public:
+  enum Quoi : std::uint8_t { kMasque, kObjet, kVolume };
+
+  explicit EmpruntAuxil(Quoi quoi);
+  ~EmpruntAuxil();
+  EmpruntAuxil(EmpruntAuxil const&) = delete;
+  EmpruntAuxil& operator=(EmpruntAuxil const&) = delete;
+
+  // False when the object was already lent, or there is none.
+  bool Ok() const { return fOk; }
+
+private:
+  Quoi fQuoi;
+  bool fOk = false;
+};
+
 // Launch step: report, zone, tolerances and grey-rendering defaults; 0, or the zone's memory code.
 std::int16_t InitPers();
 // Reserves and cuts the work zone; 0 or a memory code.
