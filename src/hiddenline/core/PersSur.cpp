@@ -511,7 +511,9 @@ void PersSur::SetPartitionCapacity()
   std::int32_t words = CoupFac::GetNbCoupure(budget);
   std::byte const* end = GetFinZone();
   if (end) {
-    std::ptrdiff_t const room = end - GetSuite(OctetsPour(0));
+    // The real size is rounded up to the alignment: the room ends on the last boundary in the area.
+    std::ptrdiff_t const area = (end - GetSuite(0)) & ~static_cast<std::ptrdiff_t>(kAlignement - 1);
+    std::ptrdiff_t const room = area - static_cast<std::ptrdiff_t>(OctetsPour(0));
     std::int64_t const fit = CoupFac::kMinMots + (room > 0 ? room / 4 : 0);
     words = static_cast<std::int32_t>(std::min<std::int64_t>(words, fit));
   } else {
