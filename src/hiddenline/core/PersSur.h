@@ -37,6 +37,8 @@ public:
   void SetContour3(XPoint3 const* p);
   void SetCoupe(std::int32_t code);
   void Inverser() { fCoupe->Inverser(); }
+  // Combines an outline edge's element into the partition (concave outlines).
+  void AjouterConcave(CoupFac const& element) { fCoupe->AjouterConcave(element); }
   void Simplifier() { fCoupe->Simplifier(); }
   void EnleveAutourDe(XPoint3 const& p);
   // The elementary partition of the outline edge ab in this surface's coordinates.
