@@ -6,11 +6,13 @@
 #include "foundation/BilanPers.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -201,4 +203,84 @@ TEST(PersFacInit, DefaultsAreHiddenAtTheOriginWithPaletteColours)
   EXPECT_TRUE(face->EstVide());
   for (int k = 1; k < 4; ++k)
     EXPECT_EQ(face->GetCouleurCoin(k), face->GetCouleurCoin(0));
+}
+
+// Random placement, commit, copy and cutting of facets, faces and arcs in areas of 0 to 8 KB: the
+// children stay chained, their committed sizes add up, and nothing is written outside the area.
+TEST(PersFacPlacement, RandomSequencesOfSurfacesAndArcsStayInsideTheirArea)
+{
+  std::vector<char> store(1 << 20);
+  CoupFac::InitSurplu(store.data(), store.size());
+  std::vector<char> segStore(1 << 18);
+  CoupSeg::InitSurplu(segStore.data(), segStore.size());
+  gBilanPers.RAZGenerale();
+  std::mt19937 random(9);
+  EngineArea masks(1 << 14);
+  auto* list = masks.Place<EqListe>();
+  list->Init(1u << 14, kCA);
+  list->AjouteFixe(kPA);
+  for (int i = 0; i < 6; ++i) {
+    XPlan const planes[2] = {XPlan(XPoint3(10 + 15 * i, 0, 0), XVecteur3(-1, 0, 0)),
+                             XPlan(XPoint3(15 + 15 * i, 0, 0), XVecteur3(1, 0, 0))};
+    list->AjouteFac(2, planes);
+  }
+  long committed = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::size_t const bytes = random() % 8193;
+    EngineArea area(bytes);
+    auto* g = area.Place<PersGroupe>();
+    if (!g)
+      continue;
+    g->Init(static_cast<std::uint32_t>(random() % 9000));
+    bool cut = false;
+    for (int step = 0; step < 20; ++step) {
+      double const d = 1 + random() % 100;
+      XPoint3 const quad[4] = {XPoint3(0, 0, 0), XPoint3(d, 0, 0), XPoint3(d * 0.7, d, 0), XPoint3(0, d, 0)};
+      switch (random() % 6) {
+      case 0:
+        g->AjouteFac(quad, Couleur(1));
+        break;
+      case 1:
+        if (PersFace* f = g->GetSFace()) {
+          f->Init(quad);
+          g->AjouteSuivantFace(*f);
+        }
+        break;
+      case 2:
+        if (PersCer* c = g->GetSCer()) {
+          c->Init(XPoint3(50, 0, 0), XVecteur3(0, 0, 1), d);
+          c->SetCoupe(kVI);
+          g->AjouteSuivantCer(*c);
+        }
+        break;
+      case 3:
+        if (PersObj* first = g->GetFirst())
+          g->Ajoute(*first);
+        break;
+      case 4:
+        g->PartVisible(*list);
+        cut = true;
+        break;
+      default:
+        g->GetSFac();
+        break;
+      }
+    }
+    std::int32_t n = 0;
+    std::uint32_t total = PersGroupe::kTaille;
+    for (PersObj* c = g->GetFirst(); c; c = g->GetNext(c)) {
+      ++n;
+      total += c->GetTaille();
+    }
+    EXPECT_EQ(n, g->GetNb()) << round;
+    committed += n;
+    if (!cut) {
+      EXPECT_EQ(g->GetTaille(), total) << round;
+    }
+    EXPECT_LE(g->GetSuivant(), static_cast<std::byte*>(area.End())) << round;
+    EXPECT_TRUE(area.GuardsIntact()) << round;
+  }
+  EXPECT_GT(committed, 500) << "most areas hold some surfaces and arcs";
+  CoupFac::InitSurplu(nullptr, 0);
+  CoupSeg::InitSurplu(nullptr, 0);
 }
