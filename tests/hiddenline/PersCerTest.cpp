@@ -1,6 +1,6 @@
 // The engine arc: sizes, limits, sub-arcs, cuts and splits into groups, and arcs of generated scenes
 // against the ray-cast oracle.
-#include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 #include "VisibilityOracle.h"
 
@@ -30,34 +30,6 @@ struct Arc {
   EngineArea area;
   PersCer* cer;
 };
-
-// A group whose budget may be smaller than its area.
-struct Groupe {
-  explicit Groupe(std::uint32_t budget = 1 << 14) : area(1 << 14)
-  {
-    group = area.Place<PersGroupe>();
-    group->Init(budget);
-  }
-  EngineArea area;
-  PersGroupe* group;
-};
-
-struct Masques {
-  explicit Masques(std::size_t bytes = 1 << 14) : area(bytes)
-  {
-    list = area.Place<EqListe>();
-    list->Init(static_cast<std::uint32_t>(bytes), kCA);
-    list->AjouteFixe(kPA);
-  }
-  EngineArea area;
-  EqListe* list;
-};
-
-void HideBelowX(EqListe& list, double at)
-{
-  XPlan const plane(XPoint3(at, 0, 0), XVecteur3(1, 0, 0));
-  list.AjouteFac(1, &plane);
-}
 
 // The length of the visible part, as a share of the whole turn.
 double VisibleShare(PersCer const& c)
@@ -232,12 +204,8 @@ TEST(PersCerOracle, ArcsInGeneratedScenesAgreeWithTheRayCast)
     bool const perspective = round % 2 == 1;
     oracle::Scene const scene = gen.Make();
     PVec3 const eye = gen.Observer(perspective);
-    EngineArea area(1 << 20);
-    auto* list = area.Place<EqListe>();
-    list->Init(1u << 20, kCA);
-    list->AjouteFixe(kPA);
-    for (oracle::Polygon const& f : scene.faces)
-      oracle::AddFaceOccluder(*list, f, eye);
+    oracle::Occluders occluders(scene, eye);
+    EqListe* const list = occluders.list;
     SCOPED_TRACE(round);
     for (int k = 0; k < 12; ++k) {
       XVecteur3 n(gen.U(-1, 1), gen.U(-1, 1), gen.U(-1, 1));

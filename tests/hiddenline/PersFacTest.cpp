@@ -1,6 +1,6 @@
 // Engine facets and faces: their sizes, placement in areas, copies, face data, and the group's
 // facet and face builders.
-#include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 
 #include "foundation/BilanPers.h"
@@ -16,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-Attribut Couleur(std::uint32_t c)
-{
-  Attribut a;
-  a.Init();
-  a.SetCouleur(c);
-  return a;
-}
 
 constexpr XPoint3 kCarre[4] = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(100, 100, 0), XPoint3(0, 100, 0)};
 

@@ -1,6 +1,6 @@
 // The engine surface: coordinates, building from outlines, sweeps, border, measures, sections, splits
 // into groups, and visible regions of generated scenes against the ray-cast oracle.
-#include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 #include "VisibilityOracle.h"
 
@@ -24,32 +24,6 @@ namespace {
 
 constexpr std::int32_t E = kPosE;
 
-Attribut Plain()
-{
-  Attribut a;
-  a.Init();
-  return a;
-}
-
-// Overflow stores for the partitions that outgrow their objects, for one test.
-class Stores {
-public:
-  Stores() : seg_(1 << 20), fac_(1 << 22)
-  {
-    CoupSeg::InitSurplu(seg_.data(), seg_.size());
-    CoupFac::InitSurplu(fac_.data(), fac_.size());
-  }
-  ~Stores()
-  {
-    CoupSeg::InitSurplu(nullptr, 0);
-    CoupFac::InitSurplu(nullptr, 0);
-  }
-
-private:
-  std::vector<char> seg_;
-  std::vector<char> fac_;
-};
-
 // A facet placed in an area of its own with a large partition room.
 struct Facette {
   explicit Facette(std::size_t bytes = 1 << 16) : area(bytes)
@@ -60,41 +34,6 @@ struct Facette {
   EngineArea area;
   PersFac* fac;
 };
-
-struct Groupe {
-  explicit Groupe(std::size_t bytes = 1 << 18) : area(bytes)
-  {
-    group = area.Place<PersGroupe>();
-    group->Init(static_cast<std::uint32_t>(bytes));
-  }
-  EngineArea area;
-  PersGroupe* group;
-};
-
-struct Masques {
-  explicit Masques(std::size_t bytes = 1 << 16) : area(bytes)
-  {
-    list = area.Place<EqListe>();
-    list->Init(static_cast<std::uint32_t>(bytes), kCA);
-    list->AjouteFixe(kPA);
-  }
-  EngineArea area;
-  EqListe* list;
-};
-
-// The half-space x < at hidden: one plane facing +x.
-void HideBelowX(EqListe& list, double at)
-{
-  XPlan const plane(XPoint3(at, 0, 0), XVecteur3(1, 0, 0));
-  list.AjouteFac(1, &plane);
-}
-
-// The slab a < x < b hidden.
-void HideSlabX(EqListe& list, double a, double b)
-{
-  XPlan const planes[2] = {XPlan(XPoint3(a, 0, 0), XVecteur3(-1, 0, 0)), XPlan(XPoint3(b, 0, 0), XVecteur3(1, 0, 0))};
-  list.AjouteFac(2, planes);
-}
 
 struct Segments {
   std::vector<std::pair<XPoint3, XPoint3>> all;
@@ -572,25 +511,9 @@ enum class Where { Inside, Outside, Near };
 // Where x lies against the polygon in its own plane, with a margin at its border.
 Where Locate(oracle::Polygon const& f, XPoint3 const& x, long double margin)
 {
-  using namespace oracle;
-  V const n = Normal(f);
-  V const u = Cross(n, std::fabs(n.x) < 0.9L ? V{1, 0, 0} : V{0, 1, 0});
-  V const uu = u * (1.0L / Norm(u));
-  V const vv = Cross(n, uu);
-  long double const hx = Dot(Of(x), uu), hy = Dot(Of(x), vv);
   bool inside = false;
-  long double border = 1e30L;
-  for (std::size_t i = 0, j = f.size() - 1; i < f.size(); j = i++) {
-    long double const ax = Dot(Of(f[i]), uu), ay = Dot(Of(f[i]), vv);
-    long double const bx = Dot(Of(f[j]), uu), by = Dot(Of(f[j]), vv);
-    if ((ay > hy) != (by > hy) && hx < (bx - ax) * (hy - ay) / (by - ay) + ax)
-      inside = !inside;
-    long double const ex = bx - ax, ey = by - ay;
-    long double const len2 = ex * ex + ey * ey;
-    long double s = len2 > 0 ? ((hx - ax) * ex + (hy - ay) * ey) / len2 : 0;
-    s = std::clamp(s, 0.0L, 1.0L);
-    border = std::min(border, std::hypot(hx - ax - s * ex, hy - ay - s * ey));
-  }
+  long double border = 0;
+  oracle::InPolygon(f, oracle::Of(x), inside, border);
   if (border < margin)
     return Where::Near;
   return inside ? Where::Inside : Where::Outside;
@@ -668,12 +591,8 @@ TEST(PersSurOracle, FacetsOfGeneratedScenesAgreeWithTheRayCast)
     bool const perspective = round % 2 == 0;
     oracle::Scene const scene = gen.Make();
     PVec3 const eye = gen.Observer(perspective);
-    EngineArea area(1 << 20);
-    auto* list = area.Place<EqListe>();
-    list->Init(1u << 20, kCA);
-    list->AjouteFixe(kPA);
-    for (oracle::Polygon const& f : scene.faces)
-      oracle::AddFaceOccluder(*list, f, eye);
+    oracle::Occluders occluders(scene, eye);
+    EqListe* const list = occluders.list;
     SCOPED_TRACE(round);
     for (oracle::Polygon const& f : scene.faces) {
       Facette facet(1 << 18);
@@ -685,7 +604,7 @@ TEST(PersSurOracle, FacetsOfGeneratedScenesAgreeWithTheRayCast)
       CheckFacet(scene, eye, *list, f, *facet.fac, tally);
       EXPECT_TRUE(facet.area.GuardsIntact());
     }
-    EXPECT_TRUE(area.GuardsIntact());
+    EXPECT_TRUE(occluders.area.GuardsIntact());
   }
   double const share = double(tally.skipped) / double(tally.sampled);
   std::printf("facet oracle: %ld samples, %ld skipped (%.2f %%), %ld hidden, %ld wrong, %ld where the occluders "

@@ -1,6 +1,6 @@
 // Element visitors that feed the engine: segments and arcs into groups, the room they would take,
 // facet partitions from concave outlines, and the nearest point.
-#include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 
 #include "foundation/BilanPers.h"
@@ -15,28 +15,6 @@
 
 #include <cmath>
 #include <vector>
-
-namespace {
-
-struct Groupe {
-  Groupe() : area(1 << 14)
-  {
-    group = area.Place<PersGroupe>();
-    group->Init(1u << 14);
-  }
-  EngineArea area;
-  PersGroupe* group;
-};
-
-Attribut Couleur(std::uint32_t c)
-{
-  Attribut a;
-  a.Init();
-  a.SetCouleur(c);
-  return a;
-}
-
-}  // namespace
 
 TEST(ProcActionPers, SegmentsCirclesAndArcsBecomeEngineObjects)
 {

@@ -54,31 +54,34 @@ std::int32_t ProcActionCerPers::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   return 0;
 }
 
-std::int32_t ProcActionCerPers::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+template <class Forme>
+void ProcActionCerPers::AjouteCercle(std::int32_t anomaly, std::int32_t line, Forme&& forme)
 {
   if (!fGroupe) {
-    Anomaly(794, 70, "ProcActionCerPers");
-    return 0;
+    Anomaly(anomaly, line, "ProcActionCerPers");
+    return;
   }
   PersCer c;
-  c.Init(p1, p3, p2);
-  c.SetCoupe(kVI);
+  forme(c);
   c.SetAttribut(fAttribut);
   fGroupe->AjouteCer(c);
+}
+
+std::int32_t ProcActionCerPers::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+{
+  AjouteCercle(794, 70, [&](PersCer& c) {
+    c.Init(p1, p3, p2);
+    c.SetCoupe(kVI);
+  });
   return 0;
 }
 
 std::int32_t ProcActionCerPers::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
-  if (!fGroupe) {
-    Anomaly(795, 85, "ProcActionCerPers");
-    return 0;
-  }
-  PersCer c;
-  c.Init(start, middle, end);
-  c.SetCoupe(start, middle, end);
-  c.SetAttribut(fAttribut);
-  fGroupe->AjouteCer(c);
+  AjouteCercle(795, 80, [&](PersCer& c) {
+    c.Init(start, middle, end);
+    c.SetCoupe(start, middle, end);
+  });
   return 0;
 }
 

@@ -47,6 +47,11 @@ public:
 protected:
   Attribut fAttribut;
   PersGroupe* fGroupe = nullptr;
+
+private:
+  // An arc shaped by forme, with the visitor's attribute, into the group (the anomaly without one).
+  template <class Forme>
+  void AjouteCercle(std::int32_t anomaly, std::int32_t line, Forme&& forme);
 };
 
 // Counts segments and arcs instead, for the room they would take.

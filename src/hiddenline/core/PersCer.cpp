@@ -96,16 +96,7 @@ void PersCer::SetPartitionCapacity()
 {
   std::uint32_t const budget = GetTailleMax() > kTete ? GetTailleMax() - kTete : 0;
   std::int32_t cuts = CoupSeg::GetNbCoupure(budget);
-  std::byte const* end = GetFinZone();
-  if (end) {
-    // The real size is rounded up to the alignment: the room ends on the last boundary in the area.
-    std::ptrdiff_t const area = (end - GetSuite(0)) & ~static_cast<std::ptrdiff_t>(kAlignement - 1);
-    std::ptrdiff_t const room = area - static_cast<std::ptrdiff_t>(OctetsPour(0));
-    std::int64_t const fit = CoupSeg::kMinCoupure + (room > 0 ? room / 4 : 0);
-    cuts = static_cast<std::int32_t>(std::min<std::int64_t>(cuts, fit));
-  } else {
-    cuts = CoupSeg::kMinCoupure;
-  }
+  cuts = static_cast<std::int32_t>(EntreesDansZone(OctetsPour(0), CoupSeg::kMinCoupure, cuts));
   fCoupSeg.SetMaxCoupure(cuts);
 }
 

@@ -509,16 +509,7 @@ void PersSur::SetPartitionCapacity()
   std::uint32_t const tete = GetTete();
   std::uint32_t const budget = GetTailleMax() > tete ? GetTailleMax() - tete : 0;
   std::int32_t words = CoupFac::GetNbCoupure(budget);
-  std::byte const* end = GetFinZone();
-  if (end) {
-    // The real size is rounded up to the alignment: the room ends on the last boundary in the area.
-    std::ptrdiff_t const area = (end - GetSuite(0)) & ~static_cast<std::ptrdiff_t>(kAlignement - 1);
-    std::ptrdiff_t const room = area - static_cast<std::ptrdiff_t>(OctetsPour(0));
-    std::int64_t const fit = CoupFac::kMinMots + (room > 0 ? room / 4 : 0);
-    words = static_cast<std::int32_t>(std::min<std::int64_t>(words, fit));
-  } else {
-    words = CoupFac::kMinMots;
-  }
+  words = static_cast<std::int32_t>(EntreesDansZone(OctetsPour(0), CoupFac::kMinMots, words));
   fMotsMax = std::max(CoupFac::kMinMots, words);
   fCoupe->SetMaxCoupure(fMotsMax);
 }

@@ -65,20 +65,12 @@ public:
   template <class Action>
   void BalayageSousFac(Action& a) const
   {
-    PourChaqueSousFacette(false, [&](XPoint3 const* c, std::int32_t n) {
-      if (n > 2)
-        a.ActionFac4(c[0], c[1], c[2], c[3]);
-      return true;
-    });
+    BalayageFaces(a, false);
   }
   template <class Action>
   void BalayageSousFacE(Action& a) const
   {
-    PourChaqueSousFacette(true, [&](XPoint3 const* c, std::int32_t n) {
-      if (n > 2)
-        a.ActionFac4(c[0], c[1], c[2], c[3]);
-      return true;
-    });
+    BalayageFaces(a, true);
   }
   // Each border segment of the visible region to a.ActionSeg.
   template <class Action>
@@ -148,6 +140,16 @@ protected:
   void CopieGeometrie(PersSur const& o);
 
 private:
+  template <class Action>
+  void BalayageFaces(Action& a, bool agrandie) const
+  {
+    PourChaqueSousFacette(agrandie, [&](XPoint3 const* c, std::int32_t n) {
+      if (n > 2)
+        a.ActionFac4(c[0], c[1], c[2], c[3]);
+      return true;
+    });
+  }
+
   // f(corners, distinct) for each visible sub-facet, in the partition's order, until f answers false.
   template <class F>
   bool PourChaqueSousFacette(bool agrandie, F&& f) const
