@@ -3,6 +3,7 @@
 
 #include "foundation/BilanPers.h"
 #include "foundation/PointSet.h"
+#include "drawing/TDessin.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersCer.h"
@@ -162,4 +163,19 @@ XPoint3 ProcActionPointProche::GetPointProche() const
     return fReference;
   }
   return fProche;
+}
+
+// ---- filled drawing ----
+
+void ActionTrace::Init(TDessin* d, Attribut const& a)
+{
+  fDessin = d;
+  a.SelectBrush(d);
+}
+
+std::int32_t ActionTrace::ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+{
+  XPoint3 corners[4] = {a, b, c, d};
+  fDessin->FillArea(corners, 4);
+  return 0;
 }

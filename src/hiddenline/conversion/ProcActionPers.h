@@ -9,6 +9,7 @@
 
 class PersFac;
 class PersGroupe;
+class TDessin;
 
 // Turns the segments it receives into engine segments of its attribute in a group.
 class ProcActionSegPers : public ProcAction {
@@ -99,4 +100,14 @@ private:
   double fDistance = 0.0;
   XPoint3 fReference;
   XPoint3 fProche;
+};
+
+// Fills the faces it receives on a drawing with an attribute's brush.
+class ActionTrace : public ProcAction {
+public:
+  void Init(TDessin* d, Attribut const& a);
+  std::int32_t ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) override;
+
+private:
+  TDessin* fDessin = nullptr;
 };

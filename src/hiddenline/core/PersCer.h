@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TDessin;
+
 // An arc whose partition is its last member: the cut list runs on into the room the arc is given.
 // Positions on the circle are fixed-point fractions of the whole turn, 0 to E.
 class PersCer : public PersObj {
@@ -44,6 +46,12 @@ public:
   XPoint3 GetFinSousElement(std::int32_t i) const { return GetPoint(fCoupSeg.GetFinSousSegment(i)); }
   XPoint3 GetMillieuSousElement(std::int32_t i) const;
   std::int32_t GetPos(XPoint3 const& p) const { return fCercle.GetCoeff(p); }
+
+  // One whole circle when wholly visible, else each visible piece; nothing (anomaly 590) when the
+  // attribute is empty.
+  void Trace(TDessin* d) const;
+  void TraceLin(TDessin* d) const { Trace(d); }
+  void TraceSur(TDessin*, unsigned char) const {}
 
   std::uint32_t GetTailleCopie() override;
   void CalculTaille() override;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class PFace4;
+class TDessin;
 class TMatrice4;
 
 // A shaded quadrilateral or triangle: how wall blocks, openings, outlines and meshes are fed.
@@ -28,6 +29,16 @@ public:
   void Init3(XPoint3 const* p);
   void Init(PersFac const& o);
   void Init(PersFac const& o, CoupFac const& c);
+
+  void Trace(TDessin* d) const { TraceFaceSimple(d); }
+  void TraceLin(TDessin*) const {}
+  void TraceSur(TDessin* d, unsigned char lit) const
+  {
+    if (lit)
+      TraceFaceEclairee(d);
+    else
+      TraceFaceSimple(d);
+  }
 
   PersObj* Copie(void* place, std::uint32_t capacity, void const* end) override;
   std::int32_t GetType() const override { return kFacette; }

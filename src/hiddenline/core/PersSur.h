@@ -15,6 +15,7 @@ class EqListe;
 class MaillagePers;
 class PFace4;
 class PersSeg;
+class TDessin;
 
 // The common base of the engine facet and face. The point of coordinates (u, v) is
 // c0 + (u / E)(c1 − c0) + (v / E)(c2 − c0), both coordinates in [0, E]; c3 is the corner opposite c0.
@@ -101,6 +102,10 @@ public:
   std::int32_t GetContourVI(XPoint3* out, std::int32_t max) const;
   double GetAire() const;
   double GetPerimetre() const;
+  // The visible region filled with the attribute's brush and face colour, or with the lit colour of
+  // c0; nothing (anomaly 0) when the attribute is empty.
+  void TraceFaceSimple(TDessin* d) const;
+  void TraceFaceEclairee(TDessin* d) const;
   // 1 for a sound surface; otherwise the first failed test is reported (933, 934, 935).
   std::int32_t EstCoherent() const;
 
