@@ -407,6 +407,23 @@ TEST(PersSurProducts, FaceVisitorRefusalAndMeshes)
   f.fac->GetMultiFace(&mesh, *a.list, *b.list);
   EXPECT_EQ(mesh.facettes, 2);
   EXPECT_EQ(mesh.segments, 2 * 2 + 4) << "two sides per piece and two runs on each edge";
+  // A sliver narrower than the point tolerance: no face sweep emits it, the mesh still takes it
+  // with its left side (and the two runs along its ends).
+  Facette sliver;
+  sliver.fac->InitRectangle(kCarre);
+  Masques right;
+  XPlan const beyond(XPoint3(0.5, 0, 0), XVecteur3(-1, 0, 0));
+  right.list->AjouteFac(1, &beyond);
+  sliver.fac->PartVisible(*right.list);
+  ASSERT_EQ(sliver.fac->VisibleGlobal(), kPA);
+  Faces faces;
+  sliver.fac->BalayageSousFac(faces);
+  EXPECT_TRUE(faces.all.empty());
+  Maillage thin;
+  sliver.fac->GetMultiFace(&thin, *a.list, *b.list);
+  EXPECT_EQ(thin.facettes, 1);
+  EXPECT_EQ(thin.segments, 1 + 2);
+
   f.fac->CacherTout();
   Maillage none;
   f.fac->GetMultiFace(&none, *a.list, *b.list);
