@@ -16,29 +16,28 @@ void Attribut::SelectBrush(TDessin* d) const
   d->SelectBrush(fBrosse, fCouleurFac);
 }
 
-void PersSur::TraceFaceSimple(TDessin* d) const
+void PersSur::TraceFace(TDessin* d, Attribut const& a) const
 {
   if (fAttribut.EstVide()) {
     gBilanPers.SetBug(0, 20, "Source/S2/Pers/S/PersFac", "PersSur");
     return;
   }
   ActionTrace trace;
-  trace.Init(d, fAttribut);
+  trace.Init(d, a);
   BalayageSousFacE(trace);
+}
+
+void PersSur::TraceFaceSimple(TDessin* d) const
+{
+  TraceFace(d, fAttribut);
 }
 
 void PersSur::TraceFaceEclairee(TDessin* d) const
 {
-  if (fAttribut.EstVide()) {
-    gBilanPers.SetBug(0, 32, "Source/S2/Pers/S/PersFac", "PersSur");
-    return;
-  }
   Attribut lit;
   lit.Init(fAttribut);
   lit.SetCouleurFac(fCouleurs[0]);
-  ActionTrace trace;
-  trace.Init(d, lit);
-  BalayageSousFacE(trace);
+  TraceFace(d, lit);
 }
 
 void PersCer::Trace(TDessin* d) const

@@ -145,6 +145,9 @@ protected:
   void CopieGeometrie(PersSur const& o);
 
 private:
+  // The enlarged visible pieces filled with the brush of a; nothing when the own attribute is empty.
+  void TraceFace(TDessin* d, Attribut const& a) const;
+
   template <class Action>
   void BalayageFaces(Action& a, bool agrandie) const
   {
