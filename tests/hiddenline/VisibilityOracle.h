@@ -52,6 +52,30 @@ inline V Normal(Polygon const& f)
 // What the ray cast says of a point.
 enum class Seen { Visible, Hidden, Unsure };
 
+// Whether a point of the face's plane lies inside it (crossing number, in the face's own frame),
+// and its distance to the face's nearest border.
+inline void InPolygon(Polygon const& f, V const& x, bool& inside, long double& border)
+{
+  V const n = Normal(f);
+  V const u = Cross(n, std::fabs(n.x) < 0.9L ? V{1, 0, 0} : V{0, 1, 0});
+  V const uu = u * (1.0L / Norm(u));
+  V const vv = Cross(n, uu);
+  long double const hx = Dot(x, uu), hy = Dot(x, vv);
+  inside = false;
+  border = 1e30L;
+  for (std::size_t i = 0, j = f.size() - 1; i < f.size(); j = i++) {
+    long double const ax = Dot(Of(f[i]), uu), ay = Dot(Of(f[i]), vv);
+    long double const bx = Dot(Of(f[j]), uu), by = Dot(Of(f[j]), vv);
+    if ((ay > hy) != (by > hy) && hx < (bx - ax) * (hy - ay) / (by - ay) + ax)
+      inside = !inside;
+    long double const ex = bx - ax, ey = by - ay;
+    long double const len2 = ex * ex + ey * ey;
+    long double s = len2 > 0 ? ((hx - ax) * ex + (hy - ay) * ey) / len2 : 0;
+    s = std::clamp(s, 0.0L, 1.0L);
+    border = std::min(border, std::hypot(hx - ax - s * ex, hy - ay - s * ey));
+  }
+}
+
 // Casts the ray from x towards the observer through every face. A hit closer than `skin` to x (x
 // just behind a face, where the engine's plane offset decides) or within `skin` of a face's border is
 // unsure.
@@ -72,24 +96,9 @@ inline Seen Cast(Scene const& scene, PVec3 const& eye, XPoint3 const& x, long do
     if (t <= -skin || t >= reach)
       continue;
     V const hit = from + dir * t;
-    // In the face's own frame: crossing number, and the distance to the nearest border.
-    V const u = Cross(n, std::fabs(n.x) < 0.9L ? V{1, 0, 0} : V{0, 1, 0}) * 1.0L;
-    V const uu = u * (1.0L / Norm(u));
-    V const vv = Cross(n, uu);
-    long double const hx = Dot(hit, uu), hy = Dot(hit, vv);
     bool inside = false;
-    long double border = 1e30L;
-    for (std::size_t i = 0, j = f.size() - 1; i < f.size(); j = i++) {
-      long double const ax = Dot(Of(f[i]), uu), ay = Dot(Of(f[i]), vv);
-      long double const bx = Dot(Of(f[j]), uu), by = Dot(Of(f[j]), vv);
-      if ((ay > hy) != (by > hy) && hx < (bx - ax) * (hy - ay) / (by - ay) + ax)
-        inside = !inside;
-      long double const ex = bx - ax, ey = by - ay;
-      long double const len2 = ex * ex + ey * ey;
-      long double s = len2 > 0 ? ((hx - ax) * ex + (hy - ay) * ey) / len2 : 0;
-      s = std::clamp(s, 0.0L, 1.0L);
-      border = std::min(border, std::hypot(hx - ax - s * ex, hy - ay - s * ey));
-    }
+    long double border = 0;
+    InPolygon(f, hit, inside, border);
     if (border < skin) {
       unsure = true;
       continue;
@@ -159,6 +168,20 @@ inline void AddFaceOccluder(EqListe& list, Polygon const& f, PVec3 const& eye)
   }
   list.AjouteLeSuivant();
 }
+
+// The occluders of every face of a scene in one mask list of view '__CA', in an area of its own.
+struct Occluders {
+  Occluders(Scene const& scene, PVec3 const& eye) : area(1 << 20)
+  {
+    list = area.Place<EqListe>();
+    list->Init(1u << 20, kCA);
+    list->AjouteFixe(kPA);
+    for (Polygon const& f : scene.faces)
+      AddFaceOccluder(*list, f, eye);
+  }
+  EngineArea area;
+  EqListe* list;
+};
 
 class Generator {
 public:

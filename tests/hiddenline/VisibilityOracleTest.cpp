@@ -67,15 +67,10 @@ TEST(VisibilityOracle, GeneratedScenesAgreeWithTheRayCast)
     bool const perspective = round % 2 == 0;
     oracle::Scene const scene = gen.Make();
     PVec3 const eye = gen.Observer(perspective);
-    EngineArea area(1 << 20);
-    auto* list = area.Place<EqListe>();
-    list->Init(1u << 20, kCA);
-    list->AjouteFixe(kPA);
-    for (oracle::Polygon const& f : scene.faces)
-      oracle::AddFaceOccluder(*list, f, eye);
+    oracle::Occluders occluders(scene, eye);
     SCOPED_TRACE(round);
-    Check(scene, eye, *list, tally);
-    EXPECT_TRUE(area.GuardsIntact());
+    Check(scene, eye, *occluders.list, tally);
+    EXPECT_TRUE(occluders.area.GuardsIntact());
   }
   CoupSeg::InitSurplu(nullptr, 0);
   double const share = double(tally.skipped) / double(tally.sampled);

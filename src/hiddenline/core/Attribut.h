@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class BaseDD;
+class TDessin;
 
 // Pen, brush, colours, layer and origin of an engine object. Texture, thickness and brush are shared
 // by lines and faces; only the two colours are separate.
@@ -46,6 +47,9 @@ public:
   void SetBase(BaseDD* base) { fBase = base; }
   DFlag& GetDFlag() { return fDessins; }
   DFlag const& GetDFlag() const { return fDessins; }
+  // The drawing's pen: texture, thickness and segment colour; its brush: pattern and face colour.
+  void SelectPen(TDessin* d) const;
+  void SelectBrush(TDessin* d) const;
 
 protected:
   // Texture, thickness, brush, both colours and layer.

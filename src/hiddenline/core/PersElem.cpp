@@ -1,6 +1,7 @@
 // The placement base of the hidden-line engine.
 #include "hiddenline/core/PersElem.h"
 
+#include <algorithm>
 #include <cstdint>
 
 PersElem::~PersElem() = default;
@@ -87,6 +88,17 @@ void PersElem::SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::in
     at = child->GetSuivant();
   }
   SetTailles(taille, octets);
+}
+
+std::int64_t PersElem::EntreesDansZone(std::size_t octetsMini, std::int64_t mini, std::int64_t parBudget) const
+{
+  if (!fFinZone)
+    return mini;
+  auto const start = reinterpret_cast<std::uintptr_t>(this);
+  auto const end = reinterpret_cast<std::uintptr_t>(fFinZone);
+  std::uintptr_t const area = end > start ? (end - start) & ~std::uintptr_t{kAlignement - 1} : 0;
+  std::int64_t const room = area > octetsMini ? static_cast<std::int64_t>((area - octetsMini) / 4) : 0;
+  return std::min(parBudget, mini + room);
 }
 
 std::byte* PersElem::SuivantDe(PersElem const& child) const

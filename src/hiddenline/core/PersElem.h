@@ -99,6 +99,10 @@ protected:
   bool Engager(PersElem& child, bool childIsEmpty);
   // Sizes of a header of `taille` logical and `octets` real bytes followed by n objects back to back.
   void SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::int32_t n);
+  // How many 4-byte entries a table at the object's end may hold: no more than `parBudget`, nor than
+  // fit between `octetsMini` (the object's real bytes with `mini` entries) and the area's last
+  // alignment boundary, since real sizes are rounded up to it; `mini` for an object outside an area.
+  std::int64_t EntreesDansZone(std::size_t octetsMini, std::int64_t mini, std::int64_t parBudget) const;
   // The object after a committed child, or null after the last one.
   std::byte* SuivantDe(PersElem const& child) const;
 

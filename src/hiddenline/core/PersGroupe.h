@@ -5,9 +5,15 @@
 
 #include <cstdint>
 
+class CoupFac;
 class CoupSeg;
+class PTexte;
+class PersCer;
+class PersFac;
+class PersFace;
 class PersPnt;
 class PersSeg;
+class TMatrice4;
 
 // A header followed by its committed children, one after another in the order they were added.
 // A child placed at the free end belongs to the group only once committed; until then the next
@@ -58,6 +64,25 @@ public:
   void AjouteSeg(XPoint3 const& p, XPoint3 const& q, Attribut const& a);
   void AjouteSeg(XPoint3 const* pq, CoupSeg const& c, Attribut const& a);
   void AjouteSeg(XPoint3 const* pq, Attribut const& a);
+  // Places an uncommitted arc, facet or face at the free end (anomalies 786, 273, 787 when short).
+  PersCer* GetSCer();
+  PersFac* GetSFac();
+  PersFace* GetSFace();
+  // Commits the arc placed last at the free end; its circle widens the envelope.
+  void AjouteSuivantCer(PersCer& c);
+  // Commits the facet or face placed last at the free end when its shape is sound (anomalies 937,
+  // 938 otherwise); its four corners widen the envelope.
+  void AjouteSuivantFac(PersFac& f);
+  void AjouteSuivantFace(PersFace& f);
+  void AjouteCer(PersCer const& c, CoupSeg const& t);
+  void AjouteCer(PersCer const& c);
+  void AjouteFac(PersFac const& f, CoupFac const& c);
+  void AjouteFac(XPoint3 const* p, Attribut const& a);
+  void AjouteFac3(XPoint3 const* p, Attribut const& a);
+  void AjouteFace(PersFace const& f, CoupFac const& c);
+  // A text face (type 5) and a dimension face (type 6) over four points.
+  void AjouteFaceT(XPoint3 const* p, Attribut const& a, PTexte const& t);
+  void AjouteFaceC(XPoint3 const* p, Attribut const& a, TMatrice4 const& m);
   // Empties every segment whose ends repeat one of the first 16 kept, group by group.
   void KillDoubleSeg();
 
@@ -100,6 +125,11 @@ private:
   PersSeg* NewSeg(std::int32_t anomaly);
   // Commits the child at the free end; the envelope is widened by `box` unless still new.
   bool Engage(PersObj& child, Envelope const& box);
+  // A T at the free end with all the free budget as its capacity, or null with the anomaly.
+  template <class T>
+  T* NewSuivant(std::int32_t anomaly);
+  // Commits a facet or face placed at the free end.
+  void AjouteSuivantSur(PersObj& s, bool coherent, Envelope const& box, std::int32_t anomaly);
   template <class F>
   void ForEach(F&& f) const;
 
