@@ -347,8 +347,12 @@ void ProcDessinGLS::ActionPlume(std::uint32_t lineType, std::uint32_t width, std
 
 void SetLighting(OpenGLParam* params, TDessin* drawing)
 {
-  if (params == nullptr || drawing == nullptr)
+  if (drawing == nullptr)
     return;
+  // A drawing without document settings is lit by the settings' defaults.
+  OpenGLParam defaults;
+  if (params == nullptr)
+    params = &defaults;
   Photo camera;
   drawing->GetCurrentPhoto(&camera);
   const double k = camera.fDenominator != 0 ? 2.0 * camera.fNumerator / camera.fDenominator : 0.0;

@@ -15,7 +15,8 @@ extern std::uint8_t gUseOpenGL;
 bool HasOpenGL();
 
 // Sets light 0, the light model, the material and the polygon state of the faces display mode from
-// the document's OpenGL settings; the camera's model-view matrix must be current.
+// the document's OpenGL settings (their defaults when null); the camera's model-view matrix must be
+// current.
 void SetLighting(OpenGLParam* params, TDessin* drawing);
 
 // The 16-bit line stipple of a line type (first pixel in the least significant bit); types past the
