@@ -71,6 +71,12 @@ public:
     // The first pass after the view was set computes every element's inside-clip bit.
     base_.Trace(&dessin_, nullptr, 1);
   }
+  // Whether the first segment's middle was painted: a pass that drew nothing would time nothing.
+  bool Drawn() const
+  {
+    const Segment& s = Segments().front();
+    return image_->PixelAt(static_cast<int>((s.x0 + s.x1) / 2), static_cast<int>((s.y0 + s.y1) / 2)) == 0;
+  }
   BaseDD& Base() { return base_; }
   TDessin& Dessin() { return dessin_; }
 
@@ -84,6 +90,8 @@ private:
 void BM_TraceUnchangedClip(benchmark::State& state)
 {
   Redraw redraw;
+  if (!redraw.Drawn())
+    state.SkipWithError("the pass drew nothing");
   for (auto _ : state)
     redraw.Base().Trace(&redraw.Dessin(), nullptr, 1);
   state.SetItemsProcessed(state.iterations() * kSegments);
@@ -94,6 +102,8 @@ BENCHMARK(BM_TraceUnchangedClip)->Unit(benchmark::kMillisecond);
 void BM_TraceAfterClipChange(benchmark::State& state)
 {
   Redraw redraw;
+  if (!redraw.Drawn())
+    state.SkipWithError("the pass drew nothing");
   for (auto _ : state)
     redraw.Base().TraceBDD(&redraw.Dessin());
   state.SetItemsProcessed(state.iterations() * kSegments);

@@ -7,6 +7,10 @@
 #include "database/DessinServices.h"
 #include "database/ElementDoubles.h"
 #include "database/Photo.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "database/ViewParams.h"
+#include "drawing/DrawingHost.h"
 
 #include <GL/gl.h>
 
@@ -246,6 +250,81 @@ TEST_F(DisplayListsTest, WithoutAContextNothingIsBuiltAndTheStaleFlagsStay)
   Counted(0, 0);
   EXPECT_EQ(t->base.IsDisplayListStale(), 1);
   EXPECT_EQ(t->base.IsGridListStale(), 1);
+}
+
+// Document settings of the view: its grid and its OpenGL settings, owned by the test.
+class SettingsHost : public DrawingHost {
+public:
+  SettingsHost() : previous_(DrawingHostRegistration::Set(this))
+  {
+    prefs.fTrame = &grid;
+    prefs.fOpenGLParam = &light;
+    grid.fPasX.Set(50.0);
+    grid.fPasY.Set(50.0);
+  }
+  ~SettingsHost() override
+  {
+    prefs.fTrame = nullptr;
+    prefs.fOpenGLParam = nullptr;
+    DrawingHostRegistration::Set(previous_);
+  }
+  SettingsHost(const SettingsHost&) = delete;
+  SettingsHost& operator=(const SettingsHost&) = delete;
+  PreferenceDoc* GetPreferences(platform::TView*) override { return &prefs; }
+
+  Trame grid;
+  OpenGLParam light;
+  PreferenceDoc prefs;
+
+private:
+  DrawingHost* previous_;
+};
+
+// The view of a document with settings.
+class DisplayListsSettingsTest : public DisplayListsTest {
+protected:
+  SettingsHost host;
+};
+
+TEST_F(DisplayListsSettingsTest, TheGridListIsCompiledOnceTheListExistsAndShownWhenTheGridIs)
+{
+  host.grid.fAffiche = 1;
+  t->base.CreerTrameGL(&host.grid, d.get());
+  EXPECT_EQ(t->base.IsGridListStale(), 1) << "no grid list before the first frame";
+  auto shownPixels = [&] {
+    int n = 0;
+    for (int x = -190; x < 190; x += 5)
+      for (int y = -140; y < 140; y += 5)
+        n += Background(x, y) ? 0 : 1;
+    return n;
+  };
+  t->base.FlushGL(d.get());
+  EXPECT_EQ(t->base.IsGridListStale(), 0);
+  EXPECT_NE(t->base.GetGridDisplayList(), 0u);
+  EXPECT_GT(shownPixels(), 20) << "the nodes every 50 units";
+  host.grid.fAffiche = 0;
+  t->base.FlushGL(d.get());
+  EXPECT_EQ(shownPixels(), 0) << "an empty database with the grid hidden shows nothing";
+}
+
+TEST_F(DisplayListsSettingsTest, TheLightDirectionIsAGreySegmentToTheOrigin)
+{
+  // Elements above and below the ground give the depth range room for the light's segment.
+  Add(-190, 100, -100);
+  Add(100, 100, 100);
+  d->SetModeOpenGL(1);
+  host.light.fDirl = 1;
+  t->base.FlushGL(d.get());
+  // The light lies at (-1, -3, 2) million: its segment passes through (-10, -30) near the origin,
+  // mid-grey smoothed into the white background.
+  const platform::PackedColor p = Pixel(-10, -30);
+  EXPECT_FALSE(Background(-10, -30));
+  EXPECT_TRUE((p & 0xFF) == ((p >> 8) & 0xFF) && (p & 0xFF) == (p >> 16)) << "grey: " << std::hex << p;
+  EXPECT_GE(p & 0xFF, 0x7Fu) << std::hex << p;
+  host.light.fDirl = 0;
+  t->base.SetDisplayListStale(1);
+  t->base.FlushGL(d.get());
+  EXPECT_TRUE(Background(-10, -30));
 }
 
 }  // namespace
