@@ -1,9 +1,13 @@
-// The view window of a plan view as four half-spaces: the screen clip list the view benchmarks cut by,
-// in place of the engine's.
+// The plan view the view benchmarks draw in, and its window as four half-spaces: the screen clip list
+// they cut by, in place of the engine's.
 #pragma once
 
+#include "LineSegments.h"
+
+#include "drawing/TDessin.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PersCodes.h"
+#include "platform/graphics/Port.h"
 
 #include <algorithm>
 #include <memory>
@@ -89,5 +93,21 @@ public:
 private:
   ClipVueServices* previous_;
 };
+
+// Makes d a plan view of the benchmark image showing model (x, -y) at device (x, y), one pixel a unit,
+// drawing on port with a black pen.
+inline void ShowPlanPixels(TDessin& d, platform::Port& port)
+{
+  d.ITDessinDevice(nullptr, 0, 0);
+  d.SetDeviceRect(DevRectReel{0, 0, kWidth, kHeight});
+  Photo plan;
+  d.GetPhoto(0, &plan);
+  plan.fNumerator = 1;
+  plan.fDenominator = 1;
+  plan.fOffset = XPoint2(kWidth / 2.0, -kHeight / 2.0);
+  d.SelectPhoto(0, plan);
+  d.SetCurrentCGContext(&port);
+  d.SelectPen(0, 0, 0x000000);
+}
 
 }  // namespace linebench

@@ -12,6 +12,8 @@
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/QtBackend.h"
 
+#include "GLApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -26,23 +28,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kElements = 10000;
 
-QApplication& Application()
-{
-  static int argc = 1;
-  static char name[] = "gl_lists_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    auto* app = new QApplication(argc, argv);
-    platform::qt::InstallGraphicsBackend();
-    platform::qt::InstallBackend();
-    TDessinDevice::InitDessinSystem();
-    RegisterDisplayListServices();
-    // Windows belong to an application.
-    static platform::TApplication program('KF01', 'KUV1');
-    return app;
-  }();
-  return *application;
-}
 
 // An element kind of this benchmark: a lit square face with its outline, on a grid of the ground.
 class SquareElem : public Element3D {
@@ -75,7 +60,8 @@ class Scene {
 public:
   explicit Scene(benchmark::State& state)
   {
-    Application();
+    glbench::Application();
+    RegisterDisplayListServices();
     const std::string size = std::to_string(kHeight) + "," + std::to_string(kWidth);
     window_ = platform::TViewServer::NewWindowFromText(
         "TWindow id='WIND' loc=0,0 size=" + size + " title=\"Plan\"\n{\n  TView id='VKUV' size=" + size + "\n}\n",

@@ -58,16 +58,7 @@ public:
       base_.AjouterElement(e, 0, 0);
       base_.Unlock();
     }
-    dessin_.ITDessinDevice(nullptr, 0, 0);
-    dessin_.SetDeviceRect(DevRectReel{0, 0, kWidth, kHeight});
-    Photo plan;
-    dessin_.GetPhoto(0, &plan);
-    plan.fNumerator = 1;
-    plan.fDenominator = 1;
-    plan.fOffset = XPoint2(kWidth / 2.0, -kHeight / 2.0);
-    dessin_.SelectPhoto(0, plan);
-    dessin_.SetCurrentCGContext(&image_->GetPort());
-    dessin_.SelectPen(0, 0, 0x000000);
+    ShowPlanPixels(dessin_, image_->GetPort());
     // The first pass after the view was set computes every element's inside-clip bit.
     base_.Trace(&dessin_, nullptr, 1);
   }

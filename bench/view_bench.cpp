@@ -35,16 +35,7 @@ void BM_ViewDrawSegPlan(benchmark::State& state)
   WindowClipServices services;
   auto image = platform::CreateOffscreenImage(kWidth, kHeight);
   TDessin dessin;
-  dessin.ITDessinDevice(nullptr, 0, 0);
-  dessin.SetDeviceRect(DevRectReel{0, 0, kWidth, kHeight});
-  Photo plan;
-  dessin.GetPhoto(0, &plan);
-  plan.fNumerator = 1;
-  plan.fDenominator = 1;
-  plan.fOffset = XPoint2(kWidth / 2.0, -kHeight / 2.0);
-  dessin.SelectPhoto(0, plan);
-  dessin.SetCurrentCGContext(&image->GetPort());
-  dessin.SelectPen(0, 0, 0x000000);
+  ShowPlanPixels(dessin, image->GetPort());
   for (auto _ : state) {
     dessin.StartPath();
     for (const Segment& s : Segments())
