@@ -57,7 +57,7 @@ bool ArcParams(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, 
 {
   if (CentreCercle3Pt(&start, &end, &middle, &a.centre) == 0)
     return false;
-  XVecteur3 normal = (start - middle) ^ (end - middle);
+  const XVecteur3 normal = (start - middle) ^ (end - middle);
   const double r = (start - a.centre).Norme();
   if (normal.EstVide() || r == 0.0)
     return false;
@@ -69,9 +69,8 @@ bool ArcParams(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, 
     return t < 0 ? t + 2 * std::numbers::pi : t;
   };
   // Turning from X towards Y must pass the middle point before the end.
-  if (angle(middle) > angle(end)) {
+  if (angle(middle) > angle(end))
     a.Y = -a.Y;
-  }
   const double sweep = angle(end);
   // At least one step: an arc under 5 degrees is still drawn, as its chord.
   a.n = std::max(1, static_cast<int>(std::lround(sweep / kArcStep)));
@@ -248,11 +247,6 @@ std::uint32_t ProcDessinGL::GetTexture(std::uint32_t pattern) const
 {
   const auto found = fTextures.find(pattern);
   return found != fTextures.end() ? found->second : 0;
-}
-
-void ProcDessinGL::ForgetTextures()
-{
-  fTextures.clear();
 }
 
 std::int32_t ProcDessinGL::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)

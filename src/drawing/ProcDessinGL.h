@@ -59,13 +59,12 @@ public:
   // Recomputes the texture frame in the plane perpendicular to the current normal and sets the
   // texture parameters.
   void ResetBMP();
-  // Makes one texture object per pattern of the pattern list and uploads its pixels, once per
-  // context. Runs outside list compilation: the lists then only bind the objects.
+  // Makes one texture object per pattern of the pattern list and uploads its pixels, once for the
+  // drawing's context (kept as long as the drawing). Runs outside list compilation: the lists then
+  // only bind the objects.
   void PrepareTextures();
   // The texture object of a pattern, 0 before PrepareTextures.
   std::uint32_t GetTexture(std::uint32_t pattern) const;
-  // Forgets the texture objects (their context is gone).
-  void ForgetTextures();
 
   const Texels& GetTexels() const { return fTexels; }
   bool IsTextureStale() const { return fTextureStale; }

@@ -258,5 +258,27 @@ TEST_F(ProcGLTest, LightingOfTheFacesModeFollowsTheSettingsAndTheScale)
   EXPECT_EQ(v[3], 1.0f) << "a light at a point";
 }
 
+TEST_F(ProcGLTest, TheDrawingsSegmentsAndProceduresFollowTheDisplayMode)
+{
+  PixelFrame();
+  glColor3f(1.0f, 0.0f, 0.0f);
+  d->DrawSeg(XPoint3(0, 50.5, 0), XPoint3(400, 50.5, 0), 1);
+  EXPECT_EQ(ReadPixel(200, 50), kRed) << "a model segment drawn as an OpenGL line";
+
+  struct Row {
+    std::int32_t mode;
+    std::int32_t kind;
+  };
+  for (const Row& row : {Row{0, 1}, Row{1, 1}, Row{2, 2}}) {
+    d->SetModeOpenGL(row.mode);
+    ProcDessin* proc = d->GetProcDessin();
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc->GetMode(), row.kind) << "mode " << row.mode;
+    EXPECT_EQ(dynamic_cast<ProcDessinGL*>(proc) != nullptr, row.mode != 0) << "mode " << row.mode;
+    EXPECT_EQ(dynamic_cast<ProcDessinGLS*>(proc) != nullptr, row.mode == 1) << "mode " << row.mode;
+    EXPECT_EQ(proc->GreenFirst(), row.mode != 0);
+  }
+}
+
 }  // namespace
 }  // namespace kuvtest
