@@ -11,6 +11,8 @@
 
 #include <GL/gl.h>
 
+#include "GLApplication.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,22 +26,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kLines = 2000;
 
-QApplication& Application()
-{
-  static int argc = 1;
-  static char name[] = "gl_view_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    auto* app = new QApplication(argc, argv);
-    platform::qt::InstallGraphicsBackend();
-    platform::qt::InstallBackend();
-    TDessinDevice::InitDessinSystem();
-    // Windows belong to an application.
-    static platform::TApplication program('KF01', 'KUV1');
-    return app;
-  }();
-  return *application;
-}
 
 // A fan of lines over the whole buffer, on white.
 void DrawFrame()
@@ -62,7 +48,7 @@ void DrawFrame()
 
 void BM_FrameToViewOnScreen(benchmark::State& state)
 {
-  Application();
+  glbench::Application();
   const std::string text = "TWindow id='WIND' loc=0,0 size=" + std::to_string(kHeight) + "," + std::to_string(kWidth)
                            + " title=\"Plan\"\n{\n  TView id='VKUV' size=" + std::to_string(kHeight) + ","
                            + std::to_string(kWidth) + "\n}\n";
@@ -98,7 +84,7 @@ BENCHMARK(BM_FrameToViewOnScreen)->Unit(benchmark::kMillisecond);
 
 void BM_FrameReadBackOnly(benchmark::State& state)
 {
-  Application();
+  glbench::Application();
   auto context = platform::CreateGLContext(platform::GLPixelFormat{});
   if (context == nullptr || !context->SetBufferSize(kWidth, kHeight)) {
     state.SkipWithError("no OpenGL context");

@@ -130,6 +130,10 @@ void BaseDD::I_BaseDD()
   fDisplayListCount = -1;
   fDisplayListStale = 1;
   fModelDisplayList = 0;
+  fGridDisplayList = 0;
+  fGridListStale = 1;
+  fReticuleDisplayList = 0;
+  fBoxDisplayList = 0;
 }
 
 std::int16_t BaseDD::IBaseDD(void* owner, std::uint8_t undo, std::uint8_t full)
@@ -199,9 +203,11 @@ void BaseDD::MakeUnits(std::int16_t& err)
 void BaseDD::DeleteDisplayLists()
 {
   DisplayListServices* lists = DisplayListRegistration::Get();
-  if (lists && fModelDisplayList != 0)
-    lists->DeleteList(fModelDisplayList);
-  fModelDisplayList = 0;
+  for (std::uint32_t* name : {&fModelDisplayList, &fGridDisplayList, &fReticuleDisplayList, &fBoxDisplayList}) {
+    if (lists && *name != 0)
+      lists->DeleteList(*name);
+    *name = 0;
+  }
 }
 
 std::int16_t BaseDD::AtLaunch()

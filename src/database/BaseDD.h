@@ -12,6 +12,7 @@
 
 class CoupeListe;
 class DListe;
+class EqPers;
 class ElemBase;
 class EnvListe;
 class LCalque;
@@ -19,7 +20,9 @@ class LReglageCalque;
 class ProcAction;
 class TKuvDoc;
 class TKuvFile;
+class TDessin;
 class TMemo;
+class Trame;
 class Unite;
 
 // The element list of one document (or of the clipboard, or of a 2-D symbol). Every element is
@@ -190,13 +193,43 @@ public:
   // Named drawings marked in the drawing palette.
   DFlag* GetPaletteDessins() { return &fPaletteDessins; }
 
-  // Display lists of the whole model, kept by the drawing code.
+  // Display lists of the whole model, kept by the drawing code: the master list that calls the
+  // elements' lists, and the lists of the grid, the cross-hair and the user-defined box (0: none).
   std::uint8_t IsDisplayListStale() const { return fDisplayListStale; }
   void SetDisplayListStale(std::uint8_t stale) { fDisplayListStale = stale; }
   std::int32_t GetDisplayListCount() const { return fDisplayListCount; }
   void SetDisplayListCount(std::int32_t count) { fDisplayListCount = count; }
   std::uint32_t GetModelDisplayList() const { return fModelDisplayList; }
   void SetModelDisplayList(std::uint32_t name) { fModelDisplayList = name; }
+  std::uint32_t GetGridDisplayList() const { return fGridDisplayList; }
+  void SetGridDisplayList(std::uint32_t name) { fGridDisplayList = name; }
+  std::uint8_t IsGridListStale() const { return fGridListStale; }
+  void SetGridListStale(std::uint8_t stale) { fGridListStale = stale; }
+  std::uint32_t GetReticuleDisplayList() const { return fReticuleDisplayList; }
+  void SetReticuleDisplayList(std::uint32_t name) { fReticuleDisplayList = name; }
+  std::uint32_t GetBoxDisplayList() const { return fBoxDisplayList; }
+  void SetBoxDisplayList(std::uint32_t name) { fBoxDisplayList = name; }
+  // Whether the user-defined box is shown.
+  std::uint8_t IsBoiteVisible() const { return fBoiteVisible; }
+  void SetBoiteVisible(std::uint8_t shown) { fBoiteVisible = shown; }
+
+  // Drawing the database into a view's drawing (TraceBDD.cpp, DisplayLists.cpp).
+  // Draws the elements inside the clip in two passes, interruptible from the keyboard; clip is an
+  // extra occluder applied for this pass only (null for none); flush forces the final flush.
+  void Trace(TDessin* d, EqPers* clip, std::uint8_t flush);
+  // Rebuilds the drawing's clip volume, then draws the whole database.
+  void TraceBDD(TDessin* d);
+  // Recomputes every element's inside-clip bit against the drawing's screen list (d may be null).
+  void UpdateScreenClipping(TDessin* d, std::uint8_t resetScale);
+  // Brings the elements' OpenGL lists up to date and recompiles the master list; 0 when the
+  // drawing has no OpenGL context.
+  std::uint8_t CreerGL(TDessin* d);
+  // The body of the master list, recorded into the list being compiled.
+  void CreateGL(TDessin* d);
+  // Recompiles the grid list; nothing without OpenGL or before the list exists.
+  void CreerTrameGL(Trame* grid, TDessin* d);
+  // Draws one OpenGL frame of the database; 0 when the drawing has no OpenGL context.
+  std::uint8_t FlushGL(TDessin* d);
 
   // Undo snapshots.
   // Copies the element records into the newest snapshot slot: 0, or 0 doing nothing while undo is
@@ -272,6 +305,11 @@ private:
   std::int32_t fDisplayListCount = -1;
   std::uint8_t fDisplayListStale = 1;
   std::uint32_t fModelDisplayList = 0;
+  std::uint32_t fGridDisplayList = 0;
+  std::uint8_t fGridListStale = 1;
+  std::uint32_t fReticuleDisplayList = 0;
+  std::uint32_t fBoxDisplayList = 0;
+  std::uint8_t fBoiteVisible = 0;
 
   // Set while ExecuteAllHistorique runs; the gap lies after record fGapAfter.
   bool fBatchReplay = false;

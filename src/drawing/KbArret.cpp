@@ -8,6 +8,7 @@
 #include "platform/system/Events.h"
 
 #include <iterator>
+#include <utility>
 
 std::int32_t gKbArretStartCount = 0;
 std::uint8_t gKbArretStop = 0;
@@ -20,6 +21,13 @@ namespace {
 // The poll interval when no application preferences are loaded, in seconds.
 constexpr double kDefaultPollInterval = 0.1;
 constexpr double kTicksPerSecond = 60.0;
+
+std::function<std::uint32_t()> gClock;
+
+std::uint32_t Now()
+{
+  return gClock ? gClock() : platform::TickCount();
+}
 
 double PollIntervalTicks()
 {
@@ -58,7 +66,7 @@ void KbArretStart(std::uint8_t arrowsAllowed)
   if (gKbArretStartCount == 0) {
     gKbArretStop = 0;
     gKbArretFlecheStop = arrowsAllowed;
-    gTickStartRel = platform::TickCount();
+    gTickStartRel = Now();
     ForgetEarlierPresses();
   }
   ++gKbArretStartCount;
@@ -68,7 +76,7 @@ std::uint8_t KbArret()
 {
   if (gKbArretStop)
     return gKbArretStop;
-  std::uint32_t const now = platform::TickCount();
+  std::uint32_t const now = Now();
   if (double(now - gTickStartRel) < PollIntervalTicks())
     return 0;
   gTickStartRel = now;
@@ -96,6 +104,11 @@ void KbArretEnd()
     --gKbArretStartCount;
   if (gKbArretStartCount == 0)
     gKbArretFlecheStop = 0;
+}
+
+void SetKbArretClock(std::function<std::uint32_t()> clock)
+{
+  gClock = std::move(clock);
 }
 
 PersArret* RegisterKbArretForEngine()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class PersArret;
 
@@ -24,6 +25,9 @@ void KbArretStart(std::uint8_t arrowsAllowed);
 std::uint8_t KbArret();
 // Closes a section. The stop request and gKbDown stay readable after the outermost one closes.
 void KbArretEnd();
+// The clock of the poll interval, in ticks of 1/60 s (the system's tick count unless replaced); an
+// empty function puts the system's clock back.
+void SetKbArretClock(std::function<std::uint32_t()> clock);
 // Lets the engine's long walks poll this section; answers the poll it replaces, so that a caller
 // can put it back.
 PersArret* RegisterKbArretForEngine();

@@ -8,6 +8,7 @@
 #include "database/Preference.h"
 #include "drawing/DrawingHost.h"
 #include "drawing/ProcAction.h"
+#include "drawing/ProcDessinGL.h"
 #include "drawing/Projection.h"
 #include "foundation/Constructions.h"
 #include "foundation/Fontes.h"
@@ -122,6 +123,10 @@ TDessin::TDessin()
   SelectPhoto(0, fPhotos[0]);
   fGreenChanged = 1;
   fProcDessin = std::make_unique<ProcDessin>(this, 1);
+  if (HasOpenGL()) {
+    fProcDessinGLS = std::make_unique<ProcDessinGLS>(this, 1);
+    fProcDessinGL = std::make_unique<ProcDessinGL>(this, 2);
+  }
 }
 
 TDessin::~TDessin() = default;
@@ -401,8 +406,6 @@ void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
   for (std::int32_t i = 1; i < n; ++i)
     LineTo2(points[i].x, points[i].y);
 }
-
-void TDessin::DrawSegGL(XPoint3 const&, XPoint3 const&) {}
 
 void TDessin::DrawSegSansClip(XPoint3& A, XPoint3& B)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "database/Photo.h"
+#include "drawing/DrawPort.h"
 #include "drawing/TDessin2D.h"
 #include "foundation/PlanProj.h"
 #include "hiddenline/core/ClipVue.h"
@@ -20,6 +21,7 @@ class TextLayout;
 class ArcTrace;
 class BaseDD;
 class ProcDessin;
+class ProcDessinGL;
 class Projection;
 class XPlan;
 
@@ -98,7 +100,21 @@ public:
   // Which pass of the database drawing runs.
   std::int16_t GetPasse() const { return fPasse; }
   void SetPasse(std::int16_t pass) { fPasse = pass; }
-  ProcDessin* GetProcDessin() const { return fProcDessin.get(); }
+  // The procedure elements draw through for the view's OpenGL display mode: the plain one without
+  // OpenGL, the segments or the faces procedure in modes 1 and 2 (null when OpenGL is switched off).
+  ProcDessin* GetProcDessin();
+  ProcDessinGL* GetProcDessinGL(std::int32_t mode) const;
+
+  // A redraw on the drawing's own surfaces (DrawGL.h): the view's backing image and OpenGL context.
+  DrawSurface& GetSurface() { return fSurface; }
+  void SetDrawArea(std::int16_t width, std::int16_t height);
+  void BeginDrawing(std::uint8_t full);
+  // Ends a redraw: on the OpenGL path the database's display lists are shown, otherwise the
+  // drawing is flushed at once.
+  void EndDrawing(BaseDD* base);
+  // Set while a tool draws its feedback through OpenGL: frames of the database are skipped.
+  std::uint8_t IsOverlayGL() const { return fOverlayGL; }
+  void SetOverlayGL(std::uint8_t on) { fOverlayGL = on; }
 
   // Three-dimensional primitives.
   void MoveTo(XPoint3* P);
@@ -185,4 +201,8 @@ private:
   std::int16_t fPasse = 0;
   std::uint8_t fGreenChanged = 0;
   std::unique_ptr<ProcDessin> fProcDessin;
+  std::unique_ptr<ProcDessinGL> fProcDessinGLS;
+  std::unique_ptr<ProcDessinGL> fProcDessinGL;
+  std::uint8_t fOverlayGL = 0;
+  DrawSurface fSurface;
 };

@@ -151,9 +151,40 @@ public:
   {
     return Visible(lists[int(liste)], P) ? kVI : kCA;
   }
-  std::int32_t ExactVoir(ListeClip, XPoint3 const&, XPoint3 const&) override { return kPA; }
-  bool AjouteAlias(ListeClip, EqPers*) override { return false; }
-  void EnleveLeDernier(ListeClip) override {}
+  // Wholly visible when every corner is; wholly hidden when one half-space leaves every corner out
+  // (enough for boxes beside the window); cut otherwise.
+  std::int32_t ExactVoir(ListeClip liste, XPoint3 const& min, XPoint3 const& max) override
+  {
+    XPoint3 corners[8];
+    for (int i = 0; i < 8; ++i)
+      corners[i] = XPoint3((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
+    bool allVisible = true;
+    for (const XPoint3& c : corners)
+      allVisible = allVisible && Visible(lists[int(liste)], c);
+    if (allVisible)
+      return kVI;
+    for (const auto& occluder : lists[int(liste)])
+      for (const HalfSpace& h : occluder) {
+        bool allOut = true;
+        for (const XPoint3& c : corners)
+          allOut = allOut && h.Excess(c) > 0;
+        if (allOut)
+          return kCA;
+      }
+    return kPA;
+  }
+  // The extra occluders appended to each list (they hide nothing here), last one last.
+  std::array<std::vector<EqPers*>, 3> aliases;
+  bool AjouteAlias(ListeClip liste, EqPers* extra) override
+  {
+    aliases[int(liste)].push_back(extra);
+    return true;
+  }
+  void EnleveLeDernier(ListeClip liste) override
+  {
+    if (!aliases[int(liste)].empty())
+      aliases[int(liste)].pop_back();
+  }
   void TraceFace(ListeClip, XPoint3 const (&)[4], std::uint32_t, TDessin*) override {}
   void InitPrmPers(std::int16_t typeClip, XPlan const& plan) override
   {

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-// The D-Bus library the X platform plugin opens keeps its connection buffer, and the PDF renderer a few
-// blocks; they are not ours to free.
+// The D-Bus library the X platform plugin opens keeps its connection buffer, the PDF renderer a few
+// blocks, and Mesa's software renderer the vertex buffers of its feedback mode; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
-  return "leak:libQt6Pdf.so\nleak:libdbus-1.so\n";
+  return "leak:libQt6Pdf.so\nleak:libdbus-1.so\nleak:swrast_dri.so\n";
 }
 
 int main(int argc, char** argv)

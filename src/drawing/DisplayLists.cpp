@@ -1,0 +1,272 @@
+// The OpenGL display lists of the element base: the elements' lists, the master list, the grid list
+// and the frame that replays them.
+#include "drawing/DisplayLists.h"
+
+#include "database/BaseDD.h"
+#include "database/DessinServices.h"
+#include "database/ElemBase.h"
+#include "database/Photo.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "database/ViewParams.h"
+#include "drawing/DrawGL.h"
+#include "drawing/ProcDessinGL.h"
+#include "drawing/TDessin.h"
+#include "platform/graphics/GL.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+std::uint32_t gDebug130598ObjetsDessines = 0;
+std::uint32_t gDebug130598ObjetsNonDessines = 0;
+
+namespace {
+
+// User coordinates stay within this distance from the origin.
+constexpr double kLimite = 1e20;
+
+// The display lists as OpenGL lists of the current context.
+class GLDisplayLists final : public DisplayListServices {
+public:
+  std::uint32_t GenList() override { return glGenLists(1); }
+  void NewList(std::uint32_t name) override { glNewList(name, GL_COMPILE); }
+  void EndList() override { glEndList(); }
+  void DeleteList(std::uint32_t name) override { glDeleteLists(name, 1); }
+};
+
+bool IsHead(ElemBase const* e)
+{
+  return e->Is(elemflag::kDisplayable) && e->GetIDPere() == 0 && e->GetIDMere() == 0 &&
+         !e->Is(elemflag::kAttachedMesh);
+}
+
+PreferenceDoc* PreferencesOf(TDessin* d)
+{
+  return d != nullptr ? d->GetPreference() : nullptr;
+}
+
+bool HasContext(TDessin* d)
+{
+  return d != nullptr && d->GetSurface().glContext != nullptr;
+}
+
+// Compiles an empty list under a new name when the name is 0.
+void MakeEmptyList(std::uint32_t& name)
+{
+  if (name != 0)
+    return;
+  name = glGenLists(1);
+  if (name == 0)
+    return;
+  glNewList(name, GL_COMPILE);
+  glEndList();
+}
+
+double Clamp(double v)
+{
+  return std::clamp(v, -kLimite, kLimite);
+}
+
+}  // namespace
+
+DisplayListServices* RegisterDisplayListServices()
+{
+  static GLDisplayLists lists;
+  return DisplayListRegistration::Set(&lists);
+}
+
+void WidenDepthBox(XPoint3& min, XPoint3& max, XPoint3 const& toolPoint)
+{
+  const double c[3] = {toolPoint.x, toolPoint.y, toolPoint.z};
+  if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]))
+    return;
+  const XPoint3 p(Clamp(c[0]), Clamp(c[1]), Clamp(c[2]));
+  const double size = std::max({max.x - min.x, max.y - min.y, max.z - min.z});
+  auto within = [size](double v, double lo, double hi) { return v >= lo - size && v <= hi + size; };
+  if (!within(p.x, min.x, max.x) || !within(p.y, min.y, max.y) || !within(p.z, min.z, max.z))
+    return;
+  min = XPoint3(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
+  max = XPoint3(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
+}
+
+std::uint8_t BaseDD::CreerGL(TDessin* d)
+{
+  if (!HasContext(d))
+    return 0;
+  RGBColor background;
+  TDessinDevice::AdaptRgb(d->GetBackgroundColor(), &background, 0);
+  glClearColor(background.red / 65535.0f, background.green / 65535.0f, background.blue / 65535.0f, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  ProcDessin* proc = d->GetProcDessin();
+  if (ProcDessinGL* gl = d->GetProcDessinGL(d->UseOpenGL()))
+    gl->PrepareTextures();
+  const bool wasLocked = IsLocked();
+  const bool planeChanged = d->IsGreenChanged() != 0;
+  for (std::uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemBase* e = GetElem(id);
+    if (e == nullptr)
+      continue;
+    // The cut by the working plane changes only with the plane or with the element itself.
+    const bool stale = e->Is(elemflag::kListStale);
+    const bool cutStale = planeChanged || stale || e->Is(elemflag::kGreenListStale) || e->GetIndexGreenGL() == 0;
+    if (e->GetIndexGL() == 0 || stale)
+      e->TraceGL(proc);
+    if (cutStale)
+      e->TraceGreenGL(proc);
+  }
+  d->SetGreenChanged(0);
+  if (GetModelDisplayList() == 0)
+    SetModelDisplayList(glGenLists(1));
+  if (GetModelDisplayList() != 0) {
+    glNewList(GetModelDisplayList(), GL_COMPILE);
+    CreateGL(d);
+    glEndList();
+  }
+  SetDisplayListStale(0);
+  if (!wasLocked)
+    Unlock();
+  return 1;
+}
+
+void BaseDD::CreateGL(TDessin* d)
+{
+  gDebug130598ObjetsDessines = 0;
+  gDebug130598ObjetsNonDessines = 0;
+  const bool wasLocked = IsLocked();
+  const bool cut = d->GetTypeClip() == TDessin::kClipCoupe;
+  if (cut) {
+    XPoint3 O;
+    XVecteur3 N;
+    d->GetPlanTravail(O, N);
+    const GLdouble plane[4] = {-N.x, -N.y, -N.z, N.x * O.x + N.y * O.y + N.z * O.z};
+    glEnable(GL_CLIP_PLANE0);
+    glClipPlane(GL_CLIP_PLANE0, plane);
+  }
+  glEnable(GL_LINE_SMOOTH);
+  PreferenceDoc* prefs = PreferencesOf(d);
+  if (prefs != nullptr && prefs->fOpenGLParam != nullptr && prefs->fOpenGLParam->fDirl != 0) {
+    OpenGLParam& light = *prefs->fOpenGLParam;
+    glLineStipple(1, 0xFFFF);
+    glLineWidth(1.0f);
+    glColor3us(0x7FFF, 0x7FFF, 0x7FFF);
+    glBegin(GL_LINES);
+    glVertex3d(light.fLightX.Get(), light.fLightY.Get(), light.fLightZ.Get());
+    glVertex3d(0.0, 0.0, 0.0);
+    glEnd();
+  }
+  glLineStipple(1, 0xFFFF);
+  d->InitPrmPers();
+  glLineWidth(1.0f);
+  glDisable(GL_LINE_SMOOTH);
+  const std::uint32_t n = GetNbElem();
+  if (d->GetTypeClip() != TDessin::kClipSection) {
+    for (std::uint32_t id = 1; id <= n; ++id) {
+      auto* e = static_cast<ElemBase*>(GetElementFast(id));
+      if (e == nullptr || !IsHead(e)) {
+        ++gDebug130598ObjetsNonDessines;
+        continue;
+      }
+      ++gDebug130598ObjetsDessines;
+      if (e->GetIndexGL() != 0)
+        glCallList(e->GetIndexGL());
+    }
+  }
+  if (cut)
+    glDisable(GL_CLIP_PLANE0);
+  for (std::uint32_t id = 1; id <= n; ++id) {
+    auto* e = static_cast<ElemBase*>(GetElementFast(id));
+    if (e != nullptr && IsHead(e) && e->GetIndexGreenGL() != 0)
+      glCallList(e->GetIndexGreenGL());
+  }
+  if (!wasLocked)
+    Unlock();
+}
+
+void BaseDD::CreerTrameGL(Trame* grid, TDessin* d)
+{
+  if (d == nullptr || d->UseOpenGL() == 0 || grid == nullptr)
+    return;
+  ProcDessin* proc = d->GetProcDessin();
+  if (proc == nullptr || GetGridDisplayList() == 0)
+    return;
+  glNewList(GetGridDisplayList(), GL_COMPILE);
+  grid->DoExplosion(*proc);
+  glEndList();
+  SetGridListStale(0);
+}
+
+std::uint8_t BaseDD::FlushGL(TDessin* d)
+{
+  if (d == nullptr)
+    return 0;
+  if (d->IsOverlayGL() == 1)
+    return 1;
+  if (!HasContext(d) || !d->GetSurface().glContext->MakeCurrent())
+    return 0;
+  for (auto [get, set] : {std::pair{&BaseDD::GetGridDisplayList, &BaseDD::SetGridDisplayList},
+                          std::pair{&BaseDD::GetReticuleDisplayList, &BaseDD::SetReticuleDisplayList},
+                          std::pair{&BaseDD::GetBoxDisplayList, &BaseDD::SetBoxDisplayList}}) {
+    std::uint32_t name = (this->*get)();
+    MakeEmptyList(name);
+    (this->*set)(name);
+  }
+  int width = 0;
+  int height = 0;
+  GetGLWidthHeight(*d, width, height);
+  Photo camera;
+  d->GetCurrentPhoto(&camera);
+
+  XPoint3 min;
+  XPoint3 max;
+  GetEncombrement(&min, &max);
+  if (min == max) {
+    CalculEncombrement(0);
+    GetEncombrement(&min, &max);
+  }
+  const XVecteur3 extent = max - min;
+  min = min - extent;
+  max = max + extent;
+  XPoint3 toolPoint;
+  if (ActiveToolPoint* tool = ActiveToolPointRegistration::Get(); tool != nullptr && tool->GetLastPnt3(this, toolPoint))
+    WidenDepthBox(min, max, toolPoint);
+
+  const std::uint32_t index = d->GetIndexPhoto();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(camera.GL_MatrixView(index).data());
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(camera.GL_MatrixProjection(index, width, height, min, max).data());
+  glMatrixMode(GL_MODELVIEW);
+
+  PreferenceDoc* prefs = PreferencesOf(d);
+  if (d->UseOpenGL() == 1) {
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LINE_SMOOTH);
+  } else {
+    SetLighting(prefs != nullptr ? prefs->fOpenGLParam : nullptr, d);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_POLYGON_SMOOTH);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  Trame* grid = prefs != nullptr ? prefs->fTrame : nullptr;
+  if (IsDisplayListStale())
+    CreerGL(d);
+  if (IsGridListStale())
+    CreerTrameGL(grid, d);
+
+  if (GetGridDisplayList() != 0 && grid != nullptr && grid->fAffiche != 0)
+    glCallList(GetGridDisplayList());
+  if (GetReticuleDisplayList() != 0)
+    glCallList(GetReticuleDisplayList());
+  if (IsBoiteVisible() != 0 && GetBoxDisplayList() != 0)
+    glCallList(GetBoxDisplayList());
+  if (GetModelDisplayList() != 0)
+    glCallList(GetModelDisplayList());
+  SwapBuffers(d->GetSurface());
+  return 1;
+}

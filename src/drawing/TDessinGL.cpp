@@ -1,0 +1,55 @@
+// A view's drawing around its redraws on its own surfaces, its OpenGL procedures and its OpenGL lines.
+#include "drawing/TDessin.h"
+
+#include "database/BaseDD.h"
+#include "drawing/DrawGL.h"
+#include "drawing/ProcDessinGL.h"
+
+#include <GL/gl.h>
+
+ProcDessin* TDessin::GetProcDessin()
+{
+  switch (UseOpenGL()) {
+  case 0:
+    return fProcDessin.get();
+  case 1:
+    return fProcDessinGLS.get();
+  case 2:
+    return fProcDessinGL.get();
+  default:
+    return nullptr;
+  }
+}
+
+ProcDessinGL* TDessin::GetProcDessinGL(std::int32_t mode) const
+{
+  if (mode == 1)
+    return fProcDessinGLS.get();
+  return mode == 2 ? fProcDessinGL.get() : nullptr;
+}
+
+void TDessin::SetDrawArea(std::int16_t width, std::int16_t height)
+{
+  ::SetDrawArea(*this, fSurface, width, height);
+}
+
+void TDessin::BeginDrawing(std::uint8_t full)
+{
+  ::BeginDrawing(*this, fSurface, full);
+}
+
+void TDessin::EndDrawing(BaseDD* base)
+{
+  SetDrawing(false);
+  if (UseOpenGL() != 0 && base != nullptr)
+    base->FlushGL(this);
+  ::EndDrawing(*this, fSurface);
+}
+
+void TDessin::DrawSegGL(XPoint3 const& A, XPoint3 const& B)
+{
+  glBegin(GL_LINES);
+  glVertex3d(A.x, A.y, A.z);
+  glVertex3d(B.x, B.y, B.z);
+  glEnd();
+}

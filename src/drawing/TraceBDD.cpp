@@ -1,0 +1,227 @@
+// The database drawing pass: which elements lie inside the view's clip, the two passes that draw them,
+// the flushes to the screen and the keyboard stop of a long redraw.
+#include "database/BaseDD.h"
+
+#include "database/DessinServices.h"
+#include "database/ElemBase.h"
+#include "database/Preference.h"
+#include "foundation/Fontes.h"
+#include "drawing/DrawPort.h"
+#include "drawing/KbArret.h"
+#include "drawing/TDessin.h"
+#include "hiddenline/core/ClipVue.h"
+#include "hiddenline/core/PersCodes.h"
+
+namespace {
+
+// Drawn in the first pass, under everything else: outlines, rooms and meshes.
+bool IsFirstPassType(std::uint32_t type)
+{
+  return type == elemtype::kContour || type == elemtype::kContourPiece || type == elemtype::kMultiFace;
+}
+
+bool IsChild(ElemBase const* e)
+{
+  return e->GetIDPere() != 0 || e->GetIDMere() != 0 || e->Is(elemflag::kAttachedMesh);
+}
+
+// A head of family inside the clip: what both passes draw.
+bool IsDrawnHead(ElemBase const* e)
+{
+  return e->Is(elemflag::kInClip) && !IsChild(e);
+}
+
+// The element's bounding box; false when it has none.
+bool HasBox(ElemBase const* e, XPoint3& min, XPoint3& max)
+{
+  return e->GetEncombrement(&min, &max) != 0;
+}
+
+// Keeps the drawing's pass, the list's locks and the extra occluder of one pass, and puts them back
+// however the pass ends.
+class PassState {
+public:
+  PassState(BaseDD& base, TDessin& d) : fBase(base), fDessin(d), fWasLocked(base.IsLocked()), fPasse(d.GetPasse()) {}
+  ~PassState()
+  {
+    if (fAlias)
+      fDessin.GetClipVue()->EnleveLeDernier(*fDessin.GetClipCourant());
+    fDessin.SetPasse(fPasse);
+    if (!fWasLocked)
+      fBase.Unlock();
+  }
+  PassState(const PassState&) = delete;
+  PassState& operator=(const PassState&) = delete;
+
+  void AddAlias(EqPers* clip)
+  {
+    ClipVue* vue = fDessin.GetClipVue();
+    if (clip != nullptr && vue != nullptr && fDessin.GetClipCourant())
+      fAlias = vue->AjouteAlias(*fDessin.GetClipCourant(), clip);
+  }
+
+private:
+  BaseDD& fBase;
+  TDessin& fDessin;
+  bool fWasLocked;
+  std::int16_t fPasse;
+  bool fAlias = false;
+};
+
+// The first pass after a clip change: every head's inside-clip bit is recomputed against the current
+// list while the outlines, rooms and meshes inside it are drawn. False when the user stopped it.
+bool FirstPassNewClip(BaseDD& base, TDessin& d)
+{
+  d.SetNewClip(0);
+  ClipVue* vue = d.GetClipVue();
+  const ListeClip liste = *d.GetClipCourant();
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    if (e == nullptr)
+      continue;
+    if (IsChild(e)) {
+      e->FlagON(elemflag::kInClip);
+      continue;
+    }
+    e->FlagOFF(elemflag::kInClip);
+    if (!e->Is(elemflag::kDisplayable))
+      continue;
+    XPoint3 min;
+    XPoint3 max;
+    if (HasBox(e, min, max) && (vue == nullptr || vue->ExactVoir(liste, min, max) != kCA)) {
+      e->FlagON(elemflag::kInClip);
+      if (IsFirstPassType(e->GetType()))
+        e->TraceFamille(&d);
+    }
+    FlushPixMap(d, 0);
+    if (KbArret()) {
+      // The elements not yet visited still hold the bits of the previous clip: the next redraw
+      // recomputes them all.
+      d.SetNewClip(1);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FirstPass(BaseDD& base, TDessin& d)
+{
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    if (e == nullptr || !IsFirstPassType(e->GetType()))
+      continue;
+    if (IsDrawnHead(e))
+      e->TraceFamille(&d);
+    FlushPixMap(d, 0);
+    if (KbArret())
+      return false;
+  }
+  return true;
+}
+
+// Everything but outlines and rooms; meshes are drawn a second time, with pass 1.
+void SecondPass(BaseDD& base, TDessin& d)
+{
+  d.SetPasse(1);
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    if (e == nullptr)
+      continue;
+    const std::uint32_t type = e->GetType();
+    if (type == elemtype::kContour || type == elemtype::kContourPiece)
+      continue;
+    if (IsDrawnHead(e)) {
+      e->TraceFamille(&d);
+      FlushPixMap(d, 0);
+    }
+    if (KbArret())
+      return;
+  }
+}
+
+// The bounding box of the whole database, in the box colour, with a marker at either corner.
+void DrawBoundingBox(BaseDD& base, TDessin& d)
+{
+  DessinServices* drawing = DessinRegistration::Get();
+  XPoint3 min;
+  XPoint3 max;
+  if (drawing == nullptr || base.GetEncombrement(&min, &max) == 0)
+    return;
+  const std::uint32_t colour = gPref != nullptr ? std::uint32_t(gPref->fCouleurBoite) : ColorFromClut(0);
+  drawing->SelectPen(&d, 0, 0, colour);
+  drawing->DrawBox(&d, min, max);
+  drawing->DrawMarker(&d, &min, 7, colour);
+  drawing->DrawMarker(&d, &max, 7, colour);
+}
+
+}  // namespace
+
+void BaseDD::Trace(TDessin* d, EqPers* clip, std::uint8_t flush)
+{
+  if (d == nullptr)
+    return;
+  if (d->UseOpenGL() != 0) {
+    CreerGL(d);
+    return;
+  }
+  d->SetPers(0);
+  KbArretStart(1);
+  {
+    PassState state(*this, *d);
+    if (!KbArret()) {
+      state.AddAlias(clip);
+      d->InitPrmPers();
+      d->SetPasse(2);
+      const bool drawn = d->IsNewClip() && d->GetClipCourant() ? FirstPassNewClip(*this, *d) : FirstPass(*this, *d);
+      if (drawn) {
+        FlushPixMap(*d, 0);
+        if (!KbArret())
+          SecondPass(*this, *d);
+      }
+    }
+    FlushPixMap(*d, flush);
+    // Only a stop of this section by an arrow key: a flag left from an earlier section does not count.
+    if (gKbArretStop != 0 && gKbDown == 1)
+      DrawBoundingBox(*this, *d);
+  }
+  KbArretEnd();
+}
+
+void BaseDD::TraceBDD(TDessin* d)
+{
+  if (d == nullptr)
+    return;
+  d->MiseAJourClipVol();
+  Trace(d, nullptr, 1);
+}
+
+void BaseDD::UpdateScreenClipping(TDessin* d, std::uint8_t resetScale)
+{
+  const bool wasLocked = IsLocked();
+  ClipVue* vue = nullptr;
+  if (d != nullptr) {
+    if (resetScale != 0) {
+      // The view keeps its centre: only the clip lists of the scale are rebuilt.
+      XPoint2 origin = d->GetOrigin();
+      d->SetScale(&origin, d->GetNumerator(), d->GetDenominator(), 1);
+    }
+    d->MiseAJourClipVol();
+    d->SetNewClip(0);
+    if (d->GetClipCourant())
+      vue = d->GetClipVue();
+  }
+  for (std::uint32_t id = 1; id <= GetNbElem(); ++id) {
+    ElemBase* e = GetElem(id);
+    if (e == nullptr)
+      continue;
+    e->FlagOFF(elemflag::kInClip);
+    XPoint3 min;
+    XPoint3 max;
+    if (!e->Is(elemflag::kDisplayable) || !HasBox(e, min, max))
+      continue;
+    if (vue == nullptr || vue->ExactVoir(ListeClip::Ecran, min, max) != kCA)
+      e->FlagON(elemflag::kInClip);
+  }
+  if (!wasLocked)
+    Unlock();
+}
