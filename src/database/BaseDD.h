@@ -19,6 +19,7 @@ class LReglageCalque;
 class ProcAction;
 class TKuvDoc;
 class TKuvFile;
+class TDessin;
 class TMemo;
 class Unite;
 
@@ -138,6 +139,10 @@ public:
   std::int16_t CalculEncombrement(std::uint8_t force);
   // The box, recomputed only when the list changed since the last computation; always 1.
   std::int16_t GetEncombrement(XPoint3* min, XPoint3* max);
+  // Box display (TraceBoite.cpp): the user-defined box of the document settings when it is shown,
+  // and the database's bounding box, both in the box colour with markers at their two corners.
+  void TraceBoite(TDessin* d);
+  void TraceEncombrement(TDessin* d);
 
   // Units.
   // Makes entry n (0: the current one) of the application's unit list the database's length unit
@@ -197,6 +202,8 @@ public:
   void SetDisplayListCount(std::int32_t count) { fDisplayListCount = count; }
   std::uint32_t GetModelDisplayList() const { return fModelDisplayList; }
   void SetModelDisplayList(std::uint32_t name) { fModelDisplayList = name; }
+  std::uint32_t GetBoxDisplayList() const { return fBoxDisplayList; }
+  void SetBoxDisplayList(std::uint32_t name) { fBoxDisplayList = name; }
 
   // Undo snapshots.
   // Copies the element records into the newest snapshot slot: 0, or 0 doing nothing while undo is
@@ -272,6 +279,7 @@ private:
   std::int32_t fDisplayListCount = -1;
   std::uint8_t fDisplayListStale = 1;
   std::uint32_t fModelDisplayList = 0;
+  std::uint32_t fBoxDisplayList = 0;
 
   // Set while ExecuteAllHistorique runs; the gap lies after record fGapAfter.
   bool fBatchReplay = false;

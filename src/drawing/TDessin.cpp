@@ -803,7 +803,7 @@ void TDessin::DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const
 }
 
 void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
-                               double spacing, char const* text, XPoint3& min, XPoint3& max) const
+                               double spacing, char const* text, XPoint3& min, XPoint3& max)
 {
   // The table lives on the stack: each call has its own, so nested or concurrent calls cannot
   // overwrite another's line ends.
