@@ -91,8 +91,11 @@ void ProcExplose::ActionPlume(std::uint32_t type, std::uint32_t epaisseur, std::
 
 std::int32_t ProcExplose::Ajouter(ElemBase* e)
 {
-  if (e == nullptr)
+  // Room refused (or a text refused and given back): the record the reservation locked is free again.
+  if (e == nullptr) {
+    fBase->Unlock();
     return -1;
+  }
   e->FlagON(elemflag::kSelected);
   e->SetTexture(fType);
   e->SetEpaisseur(fEpaisseur);
@@ -169,8 +172,10 @@ ProcExploseElem::ProcExploseElem(ElemBase* source, BaseDD* cible, Projection* pr
 
 void ProcExploseElem::Ajouter(ElemBase* e)
 {
-  if (e == nullptr)
+  if (e == nullptr) {
+    fCible->Unlock();
     return;
+  }
   e->SetTexture(fSource->GetTexture());
   e->SetEpaisseur(fSource->GetEpaisseur());
   e->SetCouleur(fSource->GetCouleur(0));
@@ -186,15 +191,17 @@ std::int32_t ProcExploseElem::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   PersSeg segment;
   segment.Init(a, b);
   if (fMasque != nullptr)
-    fMasque->PartVisible(segment);
+    segment.PartVisible(*fMasque);
   ElemParam params;
   fSource->GetElemParam(&params);
   for (std::int32_t i = 0; i < segment.GetNbSousElement(); ++i) {
     ElemBase* e = fabrique->Nouveau(fCible, &params, fProjection->BDDToProj2Z0(segment.GetDebutSousElement(i)),
                                     fProjection->BDDToProj2Z0(segment.GetFinSousElement(i)));
     // No room for this piece leaves none for the rest of the segment either.
-    if (e == nullptr)
+    if (e == nullptr) {
+      fCible->Unlock();
       break;
+    }
     Ajouter(e);
   }
   return 0;
