@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -206,6 +207,9 @@ private:
   void DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const& S, XPoint3 const& E, XPoint3 const& a,
                       bool plein);
   // The arrow's segments, each handed to draw.
+  // An image or PDF symbol centred on its origin, turned by its orientation and sized by its scale
+  // and the 2-D layer's alone, clipped by its clip polygon when it has one.
+  void DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path const& fichier);
   // Fills the face (a triangle repeats its third corner) in the colour, cut by the current clip list.
   void TraceFace(XPoint3 const (&coins)[4], std::uint32_t couleur);
   // Fills the polygon with the brush in force, cut by the current clip list.
