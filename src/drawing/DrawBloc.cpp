@@ -194,20 +194,19 @@ void TDessin::AddBufDrawOptBlocTrav(XPoint2* debuts, XPoint2* fins, XPoint3* deb
 
 void TDessin::DrawSegTrav(XPoint3 const& A, XPoint3 const& B)
 {
-  XPoint3 debut = A;
-  XPoint3 fin = B;
-  if (fClipCourant && fClip) {
-    XPoint3 morceau[2];
-    if (fClip->CouperSeg(ListeClip::Ecran, A, B, morceau, 1) != 1)
-      return;
-    debut = morceau[0];
-    fin = morceau[1];
-  }
+  DrawSegCoupe(A, B, fClipCourant ? std::optional<ListeClip>(ListeClip::Ecran) : std::nullopt, 1);
+}
+
+void TDessin::DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force)
+{
+  XPoint3 morceau[2] = {A, B};
+  if (liste && fClip && fClip->CouperSeg(*liste, A, B, morceau, 1) != 1)
+    return;
   XPoint2 points[kPointsSegment];
-  const std::int32_t n = fProj->Projetter(debut, fin, points, kPointsSegment);
+  const std::int32_t n = fProj->Projetter(morceau[0], morceau[1], points, kPointsSegment);
   if (n <= 0)
     return;
-  MoveTo2(points[0].x, points[0].y, 1);
+  MoveTo2(points[0].x, points[0].y, force);
   for (std::int32_t i = 1; i < n; ++i)
     LineTo2(points[i].x, points[i].y);
 }

@@ -111,6 +111,26 @@ std::vector<std::array<std::size_t, 3>> Trianguler(std::vector<XPoint3> const& p
   return triangles;
 }
 
+// Explodes the outline's hatching, or its vector pattern, in its style's pen; nothing when the style's
+// spacing or pattern cell is not positive. Without a style the pen stays as it is.
+void ExploserRemplissage(TDessin& d, ContourTrace const& contour, bool motif)
+{
+  if (!contour.HasBase())
+    return;
+  StyleHachureTrace style;
+  if (contour.GetStyleHachure(style)) {
+    const bool valide = motif ? style.largeurMotif > 0 && style.hauteurMotif > 0 : style.espacement > 0;
+    if (!valide)
+      return;
+    d.SelectPen(std::uint32_t(style.texture), std::uint32_t(style.epaisseur), style.couleur);
+  }
+  ProcDessin proc(&d, 1);
+  if (motif)
+    contour.DoExplosionPatVec(proc);
+  else
+    contour.DoExplosionHachure(proc);
+}
+
 }  // namespace
 
 void TDessin::DrawMultiFace(MultiFaceTrace const& mesh)
@@ -222,30 +242,12 @@ void TDessin::DrawContour(ContourTrace const& contour)
 
 void TDessin::DrawContourHachure(ContourTrace const& contour)
 {
-  if (!contour.HasBase())
-    return;
-  StyleHachureTrace style;
-  if (contour.GetStyleHachure(style)) {
-    if (style.espacement <= 0)
-      return;
-    SelectPen(std::uint32_t(style.texture), std::uint32_t(style.epaisseur), style.couleur);
-  }
-  ProcDessin proc(this, 1);
-  contour.DoExplosionHachure(proc);
+  ExploserRemplissage(*this, contour, false);
 }
 
 void TDessin::DrawContourPatVec1(ContourTrace const& contour)
 {
-  if (!contour.HasBase())
-    return;
-  StyleHachureTrace style;
-  if (contour.GetStyleHachure(style)) {
-    if (style.largeurMotif <= 0 || style.hauteurMotif <= 0)
-      return;
-    SelectPen(std::uint32_t(style.texture), std::uint32_t(style.epaisseur), style.couleur);
-  }
-  ProcDessin proc(this, 1);
-  contour.DoExplosionPatVec(proc);
+  ExploserRemplissage(*this, contour, true);
 }
 
 void TDessin::DrawContourPatBit(ContourTrace const& contour, std::uint32_t nbPoints)

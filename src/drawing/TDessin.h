@@ -210,6 +210,8 @@ private:
   // An image or PDF symbol centred on its origin, turned by its orientation and sized by its scale
   // and the 2-D layer's alone, clipped by its clip polygon when it has one.
   void DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path const& fichier);
+  // The segment cut by the list when there is one, projected and drawn on the 2-D layer.
+  void DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force);
   // Fills the face (a triangle repeats its third corner) in the colour, cut by the current clip list.
   void TraceFace(XPoint3 const (&coins)[4], std::uint32_t couleur);
   // Fills the polygon with the brush in force, cut by the current clip list.
