@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,38 @@ protected:
     painter.end();
     return file.toStdString();
   }
+  // One page whose media box is 100 x 20 points with a crop box of its points 20 to 60 across,
+  // the whole media box painted black; written byte by byte with its cross-reference table.
+  std::filesystem::path PdfRogne()
+  {
+    const std::string contenu = "0 g 0 0 100 20 re f\n";
+    const std::vector<std::string> objets = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /CropBox [20 0 60 20] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(contenu.size()) + " >>\nstream\n" + contenu + "endstream"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < objets.size(); ++i) {
+      positions.push_back(pdf.size());
+      pdf += std::to_string(i + 1) + " 0 obj\n" + objets[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t p : positions) {
+      char ligne[21];
+      std::snprintf(ligne, sizeof ligne, "%010zu 00000 n \n", p);
+      pdf += ligne;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    const std::filesystem::path fichier = dir_.filePath(QStringLiteral("rogne.pdf")).toStdString();
+    std::FILE* f = std::fopen(fichier.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    std::fwrite(pdf.data(), 1, pdf.size(), f);
+    std::fclose(f);
+    return fichier;
+  }
   // The painted columns of the middle row.
   std::pair<int, int> Etendue(int y = 50) const
   {
@@ -150,6 +185,20 @@ TEST_F(DrawAccessoireTest, PdfPageIsBoundedByThePageCount)
     d_.DrawAccessoire(s, nullptr);
     EXPECT_EQ(Etendue(), std::make_pair(100 - c.demiLargeur, 99 + c.demiLargeur)) << "page " << c.page;
   }
+}
+
+TEST_F(DrawAccessoireTest, PdfShowsItsCropBoxOrItsWholeMediaBoxCentred)
+{
+  SymboleDouble s;
+  s.fichier = PdfRogne();
+  d_.DrawAccessoire(s, nullptr);
+  EXPECT_EQ(Etendue(), std::make_pair(80, 119)) << "the crop box, 40 wide";
+  Echelle(1);
+  s.flag = AccessoireTrace::kPdfMediaBox;
+  d_.DrawAccessoire(s, nullptr);
+  // The media box is centred; the platform's page drawing still shows only what the crop box holds,
+  // which lies 20 to 60 points into it.
+  EXPECT_EQ(Etendue(), std::make_pair(70, 109)) << "the media box, 100 wide, centred";
 }
 
 TEST_F(DrawAccessoireTest, UnreadableImageDrawsNothing)
