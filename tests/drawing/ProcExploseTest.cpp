@@ -237,15 +237,21 @@ TEST_F(ProcExploseTest, WithoutABaseOrAKindNothingIsMade)
   EXPECT_EQ(t_.base.GetNbElem(), 0u);
 }
 
-// A mask in its own storage hiding the half-space x < 0.
+// A mask in its own storage: the half-space x < 0, or the slab -2 < x < 2.
 struct Masque {
-  Masque() : zone(8192)
+  explicit Masque(bool bande = false) : zone(8192)
   {
     liste = zone.Place<EqListe>();
     liste->Init(8192, kCA);
     liste->AjouteFixe(kPA);
-    const XPlan plan(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
-    liste->AjouteFac(1, &plan);
+    if (bande) {
+      const XPlan plans[2] = {XPlan(XPoint3(-2, 0, 0), XVecteur3(-1, 0, 0)),
+                              XPlan(XPoint3(2, 0, 0), XVecteur3(1, 0, 0))};
+      liste->AjouteFac(2, plans);
+    } else {
+      const XPlan plan(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
+      liste->AjouteFac(1, &plan);
+    }
   }
   EngineArea zone;
   EqListe* liste;
@@ -279,6 +285,20 @@ TEST_F(ProcExploseTest, ProjectedCopyKeepsTheVisiblePiecesOfSegmentsAndFlattensE
   TestTexte* t = Elem<TestTexte>(3);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->largeur, XVecteur3(3, 0, 0));
+  source.base.Unlock();
+}
+
+TEST_F(ProcExploseTest, SegmentCutInTwoByTheMaskGivesTwoSegments)
+{
+  elemtest::TestBase source;
+  ElemBase* e = source.base.GetElem(elemtest::Add<TestSegment>(source.base));
+  ProjRien projection;
+  Masque bande(true);
+  ProcExploseElem p(e, &t_.base, &projection, bande.liste->GetFirst());
+  p.ActionSeg(XPoint3(-10, 0, 0), XPoint3(10, 0, 0));
+  ASSERT_EQ(t_.base.GetNbElem(), 2u);
+  EXPECT_NEAR(Elem<TestSegment>(1)->p2.x, -2, 1e-6);
+  EXPECT_NEAR(Elem<TestSegment>(2)->p1.x, 2, 1e-6);
   source.base.Unlock();
 }
 
