@@ -52,6 +52,14 @@ BoiteBloc::BoiteBloc(XPoint3 const& a, XPoint3 const& b)
 {
 }
 
+std::int16_t BoiteBloc::GetPt8(XPoint3* p, std::uint32_t n) const
+{
+  if (n >= fCoins.size())
+    return -1;
+  *p = fCoins[n];
+  return 0;
+}
+
 std::uint32_t BoiteBloc::GetSegIndice(std::uint32_t* from, std::uint32_t* to) const
 {
   std::uint32_t n = 0;
@@ -62,12 +70,12 @@ std::uint32_t BoiteBloc::GetSegIndice(std::uint32_t* from, std::uint32_t* to) co
   return n;
 }
 
-std::uint32_t BoiteBloc::GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const
+std::int32_t BoiteBloc::GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const
 {
   XPoint3 origine;
   XVecteur3 normale;
   d->GetPlanTravail(origine, normale);
-  std::uint32_t n = 0;
+  std::int32_t n = 0;
   for (std::uint32_t f = 0; f < kNbSegGreen; ++f) {
     const std::array<std::uint32_t, 4> coins = CoinsFace(f);
     XPoint3 points[4];

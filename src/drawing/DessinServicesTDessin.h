@@ -13,10 +13,10 @@ public:
   BoiteBloc(XPoint3 const& a, XPoint3 const& b);
 
   std::uint32_t GetFlagElem() const override { return 0; }
-  XPoint3 GetPt8(std::uint32_t i) const override { return fCoins[i & 7]; }
+  std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const override;
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
   // Where the working plane crosses the box's faces, one segment per face crossed.
-  std::uint32_t GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const override;
+  std::int32_t GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const override;
 
 private:
   std::array<XPoint3, 8> fCoins;

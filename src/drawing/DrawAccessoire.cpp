@@ -79,7 +79,9 @@ void TDessin::DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path co
   platform::Port* port = GetCurrentCGContext();
   if (port == nullptr)
     return;
-  const XPoint2 o = Projette(acc.GetOrigine());
+  XPoint3 origine;
+  acc.GetOrigine(&origine);
+  const XPoint2 o = Projette(origine);
   double dx = 0;
   double dy = 0;
   // An origin off the device range would stretch the picture's transform beyond any use.

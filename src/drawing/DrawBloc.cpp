@@ -76,7 +76,8 @@ void TDessin::DrawBloc(BlocTrace const& bloc)
 
   XPoint3 debuts[BlocTrace::kNbSegGreen];
   XPoint3 fins[BlocTrace::kNbSegGreen];
-  const std::uint32_t nbCoupe = std::min(bloc.GetSegGreen(this, debuts, fins), BlocTrace::kNbSegGreen);
+  const std::uint32_t nbCoupe =
+      std::min(std::uint32_t(std::max(bloc.GetSegGreen(this, debuts, fins), 0)), BlocTrace::kNbSegGreen);
   std::uint32_t n = 0;
   for (; n < nbCoupe; ++n) {
     table[n].debut = debuts[n];
@@ -96,8 +97,8 @@ void TDessin::DrawBloc(BlocTrace const& bloc)
       nbAretes = std::min(bloc.GetSegIndice(de, a), BlocTrace::kNbAretes);
     }
     for (std::uint32_t i = 0; i < nbAretes; ++i, ++n) {
-      table[n].debut = bloc.GetPt8(de[i] & 7);
-      table[n].fin = bloc.GetPt8(a[i] & 7);
+      bloc.GetPt8(&table[n].debut, de[i] & 7);
+      bloc.GetPt8(&table[n].fin, a[i] & 7);
       table[n].couleur = couleurPlume;
     }
   }
@@ -154,7 +155,7 @@ void TDessin::DrawFastBloc(BlocTrace const& bloc)
 {
   XPoint3 coins[8];
   for (std::uint32_t i = 0; i < 8; ++i)
-    coins[i] = bloc.GetPt8(i);
+    bloc.GetPt8(&coins[i], i);
   const std::size_t nb = IsProjVerticale() ? 4 : kAretes.size();
   for (std::size_t i = 0; i < nb; ++i)
     DrawSeg(coins[kAretes[i][0]], coins[kAretes[i][1]], 1);

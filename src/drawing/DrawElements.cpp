@@ -315,7 +315,8 @@ void TDessin::DrawSegment3(Segment3Trace const& segment)
 
 void TDessin::DrawPntB(PntBTrace const& point)
 {
-  XPoint3 p = point.GetPt();
+  XPoint3 p;
+  point.GetPt(&p, 0);
   const double f = point.GetForce();
   StartPath();
   MoveTo(&p);

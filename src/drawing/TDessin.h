@@ -27,10 +27,10 @@ class ContourTrace;
 class EqPers;
 class MultiFaceTrace;
 class PntBTrace;
-class Segment3Trace;
-class TexteTrace;
 class ProcDessin;
 class Projection;
+class Segment3Trace;
+class TexteTrace;
 class XPlan;
 
 // Adds a third dimension to the 2-D layer: the view's projection (and the one before it), seven

@@ -16,7 +16,7 @@ struct AccessoireDouble : AccessoireTrace {
   BaseDD* GetBaseTrace() const override { return nullptr; }
   std::filesystem::path GetURLFromImageExt() const override { return {}; }
   BaseDD* GetAccBase() override { return bibliotheque; }
-  XPoint3 GetOrigine() const override { return XPoint3(); }
+  void GetOrigine(XPoint3* p) const override { *p = XPoint3(0, 0, 0); }
   bool GetEncombrementTrace(XPoint3& min, XPoint3& max) const override
   {
     min = XPoint3(-30, -40, 0);

@@ -81,7 +81,11 @@ struct SegmentDouble : Segment3Trace {
 struct PointDouble : PntBTrace {
   XPoint3 p;
   double force = 0;
-  XPoint3 GetPt() const override { return p; }
+  std::int16_t GetPt(XPoint3* out, std::uint32_t n) const override
+  {
+    *out = p;
+    return n == 0 ? 0 : -1;
+  }
   double GetForce() const override { return force; }
 };
 

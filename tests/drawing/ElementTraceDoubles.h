@@ -42,7 +42,11 @@ struct BlocDouble : BlocTrace {
     return b;
   }
   std::uint32_t GetFlagElem() const override { return flag; }
-  XPoint3 GetPt8(std::uint32_t i) const override { return coins[i]; }
+  std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const override
+  {
+    *p = coins[n];
+    return 0;
+  }
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override
   {
     std::uint32_t n = 0;
@@ -63,13 +67,13 @@ struct BlocDouble : BlocTrace {
     }
     return n;
   }
-  std::uint32_t GetSegGreen(TDessin*, XPoint3* from, XPoint3* to) const override
+  std::int32_t GetSegGreen(TDessin*, XPoint3* from, XPoint3* to) const override
   {
     for (std::size_t i = 0; i < coupe.size(); ++i) {
       from[i] = coupe[i].first;
       to[i] = coupe[i].second;
     }
-    return std::uint32_t(coupe.size());
+    return std::int32_t(coupe.size());
   }
 };
 

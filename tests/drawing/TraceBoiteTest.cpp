@@ -132,9 +132,9 @@ TEST(BoiteBlocTest, CutByAPlaneGivesOneSegmentPerFaceCrossed)
     XVecteur3 n = c.normale;
     d.SetPlanTravail(o, n);
     XPoint3 from[6], to[6];
-    const std::uint32_t nb = boite.GetSegGreen(&d, from, to);
-    EXPECT_EQ(nb, c.segments);
-    for (std::uint32_t i = 0; i < nb; ++i) {
+    const std::int32_t nb = boite.GetSegGreen(&d, from, to);
+    EXPECT_EQ(nb, std::int32_t(c.segments));
+    for (std::int32_t i = 0; i < nb; ++i) {
       EXPECT_NEAR((from[i] - o) * n, 0, 1e-9);
       EXPECT_NEAR((to[i] - o) * n, 0, 1e-9);
     }

@@ -35,7 +35,7 @@ struct SymboleDouble : AccessoireTrace {
   BaseDD* GetBaseTrace() const override { return nullptr; }
   std::filesystem::path GetURLFromImageExt() const override { return fichier; }
   BaseDD* GetAccBase() override { return nullptr; }
-  XPoint3 GetOrigine() const override { return XPoint3(0, 0, 0); }
+  void GetOrigine(XPoint3* p) const override { *p = XPoint3(0, 0, 0); }
   bool GetEncombrementTrace(XPoint3&, XPoint3&) const override { return false; }
   double GetEchelle() const override { return echelle; }
   double GetOrientation() const override { return orientation; }

@@ -28,7 +28,7 @@ public:
   // sub-database); null when there is none.
   virtual BaseDD* GetAccBase() = 0;
   // Its origin through its database's placement.
-  virtual XPoint3 GetOrigine() const = 0;
+  virtual void GetOrigine(XPoint3* p) const = 0;
   // Its bounding box; false when it has none.
   virtual bool GetEncombrementTrace(XPoint3& min, XPoint3& max) const = 0;
   // A 2-D symbol's scale factor, orientation (radians) and PDF page number.

@@ -22,12 +22,12 @@ public:
   virtual ~BlocTrace() = default;
   // The element's flag word (0x1 selected, 0x2000 simplified display).
   virtual std::uint32_t GetFlagElem() const = 0;
-  // Corner i (0 to 7) through the database's placement.
-  virtual XPoint3 GetPt8(std::uint32_t i) const = 0;
+  // Corner n (0 to 7) through the database's placement; 0, or non-zero for another n.
+  virtual std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const = 0;
   // The edges the solid shows as corner pairs, at most kNbAretes: a wall block lists those of its
   // visibility mask (bits 0-3, then 8-11, then 4-7), other solids all twelve; answers their number.
   virtual std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const = 0;
   // The cut of the solid by the drawing's working plane, at most one segment per face in face order
   // 0 to 5 (at most kNbSegGreen); answers their number.
-  virtual std::uint32_t GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const = 0;
+  virtual std::int32_t GetSegGreen(TDessin* d, XPoint3* from, XPoint3* to) const = 0;
 };
