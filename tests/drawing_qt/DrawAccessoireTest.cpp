@@ -3,6 +3,7 @@
 #include "drawing/TDessin.h"
 #include "elements/building/AccessoireTrace.h"
 #include "platform/graphics/Port.h"
+#include "platform_qt/PdfBytes.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -92,30 +93,14 @@ protected:
     return file.toStdString();
   }
   // One page whose media box is 100 x 20 points with a crop box of its points 20 to 60 across,
-  // the whole media box painted black; written byte by byte with its cross-reference table.
+  // the whole media box painted black.
   std::filesystem::path PdfRogne()
   {
     const std::string contenu = "0 g 0 0 100 20 re f\n";
-    const std::vector<std::string> objets = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /CropBox [20 0 60 20] /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(contenu.size()) + " >>\nstream\n" + contenu + "endstream"};
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i < objets.size(); ++i) {
-      positions.push_back(pdf.size());
-      pdf += std::to_string(i + 1) + " 0 obj\n" + objets[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objets.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t p : positions) {
-      char ligne[21];
-      std::snprintf(ligne, sizeof ligne, "%010zu 00000 n \n", p);
-      pdf += ligne;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    const std::string pdf = MakePdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /CropBox [20 0 60 20] /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(contenu.size()) + " >>\nstream\n" + contenu + "endstream"});
     const std::filesystem::path fichier = dir_.filePath(QStringLiteral("rogne.pdf")).toStdString();
     std::FILE* f = std::fopen(fichier.c_str(), "wb");
     EXPECT_NE(f, nullptr);
