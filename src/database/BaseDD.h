@@ -141,6 +141,10 @@ public:
   std::int16_t CalculEncombrement(std::uint8_t force);
   // The box, recomputed only when the list changed since the last computation; always 1.
   std::int16_t GetEncombrement(XPoint3* min, XPoint3* max);
+  // Box display (TraceBoite.cpp): the user-defined box of the document settings when it is shown,
+  // and the database's bounding box, both in the box colour with markers at their two corners.
+  void TraceBoite(TDessin* d);
+  void TraceEncombrement(TDessin* d);
 
   // Units.
   // Makes entry n (0: the current one) of the application's unit list the database's length unit
@@ -209,9 +213,9 @@ public:
   void SetReticuleDisplayList(std::uint32_t name) { fReticuleDisplayList = name; }
   std::uint32_t GetBoxDisplayList() const { return fBoxDisplayList; }
   void SetBoxDisplayList(std::uint32_t name) { fBoxDisplayList = name; }
-  // Whether the user-defined box is shown.
-  std::uint8_t IsBoiteVisible() const { return fBoiteVisible; }
-  void SetBoiteVisible(std::uint8_t shown) { fBoiteVisible = shown; }
+  // Whether the user-defined box is shown: the stored setting.
+  std::uint8_t IsBoiteVisible() const { return fAnnex.fBoiteVisible; }
+  void SetBoiteVisible(std::uint8_t shown) { fAnnex.fBoiteVisible = shown; }
 
   // Drawing the database into a view's drawing (TraceBDD.cpp, DisplayLists.cpp).
   // Draws the elements inside the clip in two passes, interruptible from the keyboard; clip is an
@@ -309,7 +313,6 @@ private:
   std::uint8_t fGridListStale = 1;
   std::uint32_t fReticuleDisplayList = 0;
   std::uint32_t fBoxDisplayList = 0;
-  std::uint8_t fBoiteVisible = 0;
 
   // Set while ExecuteAllHistorique runs; the gap lies after record fGapAfter.
   bool fBatchReplay = false;

@@ -389,22 +389,7 @@ void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
     DrawSegGL(A, B);
     return;
   }
-  XPoint3 debut = A;
-  XPoint3 fin = B;
-  if (fClipCourant && fClip) {
-    XPoint3 morceau[2];
-    if (fClip->CouperSeg(*fClipCourant, A, B, morceau, 1) != 1)
-      return;
-    debut = morceau[0];
-    fin = morceau[1];
-  }
-  XPoint2 points[kPointsSegment];
-  const std::int32_t n = fProj->Projetter(debut, fin, points, kPointsSegment);
-  if (n <= 0)
-    return;
-  MoveTo2(points[0].x, points[0].y, force);
-  for (std::int32_t i = 1; i < n; ++i)
-    LineTo2(points[i].x, points[i].y);
+  DrawSegCoupe(A, B, fClipCourant, force);
 }
 
 void TDessin::DrawSegSansClip(XPoint3& A, XPoint3& B)
@@ -806,7 +791,7 @@ void TDessin::DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const
 }
 
 void TDessin::EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
-                               double spacing, char const* text, XPoint3& min, XPoint3& max) const
+                               double spacing, char const* text, XPoint3& min, XPoint3& max)
 {
   // The table lives on the stack: each call has its own, so nested or concurrent calls cannot
   // overwrite another's line ends.

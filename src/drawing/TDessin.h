@@ -10,19 +10,29 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TextLayout;
 }
 
+class AccessoireTrace;
 class ArcTrace;
 class BaseDD;
+class BlocTrace;
+class ContourTrace;
+class EqPers;
+class MultiFaceTrace;
+class PntBTrace;
 class ProcDessin;
 class ProcDessinGL;
 class Projection;
+class Segment3Trace;
+class TexteTrace;
 class XPlan;
 
 // Adds a third dimension to the 2-D layer: the view's projection (and the one before it), seven
@@ -152,8 +162,38 @@ public:
   // Widens min and max by the frame (origin, origin + height, origin + width) of every line of the
   // text that holds a character, the first line always; lines follow each other `spacing` apart
   // (1 when 0) against the height vector. Reads at most 2047 bytes of the text.
-  void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
-                        char const* text, XPoint3& min, XPoint3& max) const;
+  static void EncombrementText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                               double spacing, char const* text, XPoint3& min, XPoint3& max);
+
+  // Element drawing operations: each draws with the pen the element selected.
+  // The block's edges and its working-plane cut, clipped by the current clip list, drawn once per
+  // pair of device points with thin pens in the colours of the entries; the pen is put back.
+  void DrawBloc(BlocTrace const& bloc);
+  // The box of the block's corners: four bottom edges in a vertical view, all twelve otherwise.
+  void DrawFastBloc(BlocTrace const& bloc);
+  // The twelve edges of the eight corners, clipped by the screen list only, each pair of
+  // coinciding projected edges drawn once, in one path.
+  void DrawOptBlocTrav(XPoint3 const* coins);
+  // Offers edge AB to the buffer of DrawOptBlocTrav: refused when its ends are equal or its
+  // projection is already there; n counts the edges kept.
+  void AddBufDrawOptBlocTrav(XPoint2* debuts, XPoint2* fins, XPoint3* debuts3, XPoint3* fins3, std::int32_t& n,
+                             XPoint3 const& A, XPoint3 const& B);
+  // The segment clipped by the screen list only.
+  void DrawSegTrav(XPoint3 const& A, XPoint3 const& B);
+  // An image or PDF symbol, else the accessory's library database drawn with the extra clip, else
+  // (an empty library) a placeholder.
+  void DrawAccessoire(AccessoireTrace& acc, EqPers* clip);
+  void DrawMultiFace(MultiFaceTrace const& mesh);
+  void DrawTexte(TexteTrace const& text);
+  void DrawContour(ContourTrace const& contour);
+  void DrawContourHachure(ContourTrace const& contour);
+  void DrawContourPatVec1(ContourTrace const& contour);
+  // The brush fill of an outline whose first sub-element is a run of nbPoints points.
+  void DrawContourPatBit(ContourTrace const& contour, std::uint32_t nbPoints);
+  // From its smaller end (by x, then y, then z), the dash pattern starting there.
+  void DrawSegment3(Segment3Trace const& segment);
+  // A dot, or a square of side twice its size with a line from its centre to its right side.
+  void DrawPntB(PntBTrace const& point);
 
   // Guide figures: the cross along the working plane's axes through P, turned by angle (radians)
   // and spanning the window; an arrow 30 pixels long from P along V (V is rescaled to it).
@@ -183,6 +223,15 @@ private:
   void DrawArcIncline(XPoint3 const& c, XVecteur3 const& n, XPoint3 const& S, XPoint3 const& E, XPoint3 const& a,
                       bool plein);
   // The arrow's segments, each handed to draw.
+  // An image or PDF symbol centred on its origin, turned by its orientation and sized by its scale
+  // and the 2-D layer's alone, clipped by its clip polygon when it has one.
+  void DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path const& fichier);
+  // The segment cut by the list when there is one, projected and drawn on the 2-D layer.
+  void DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force);
+  // Fills the face (a triangle repeats its third corner) in the colour, cut by the current clip list.
+  void TraceFace(XPoint3 const (&coins)[4], std::uint32_t couleur);
+  // Fills the polygon with the brush in force, cut by the current clip list.
+  void RemplirPolygone(std::vector<XPoint3>& polygone);
   template <class Draw>
   void Vecteur(XPoint3 const& P, XVecteur3& V, Draw draw);
 
