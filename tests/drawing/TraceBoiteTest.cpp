@@ -83,17 +83,13 @@ TEST_F(TraceBoiteTest, ElementBoxIsDrawnAsABlockWithItsWorkingPlaneCut)
   DessinRegistration::Set(previous);
 }
 
-// A drawing that takes the OpenGL path and records the lines it would hand to OpenGL.
+// A drawing that takes the OpenGL path; the lines themselves are read back under Xvfb.
 class DessinGL : public TDessin {
 public:
   std::uint8_t UseOpenGL() override { return 1; }
-  std::vector<std::pair<XPoint3, XPoint3>> lignes;
-
-protected:
-  void DrawSegGL(XPoint3 const& A, XPoint3 const& B) override { lignes.push_back({A, B}); }
 };
 
-TEST(TraceBoiteGLTest, UserBoxIsCompiledIntoOneListOfTwelveEdgesReusedAfterwards)
+TEST(TraceBoiteGLTest, UserBoxIsCompiledIntoOneListReusedAfterwards)
 {
   elemtest::ListsDouble listes;
   elemtest::TestBase t;
@@ -108,10 +104,6 @@ TEST(TraceBoiteGLTest, UserBoxIsCompiledIntoOneListOfTwelveEdgesReusedAfterwards
   t.base.TraceBoite(&d);
   EXPECT_EQ(listes.recorded, (std::vector<std::uint32_t>{101, 101}));
   EXPECT_EQ(t.base.GetBoxDisplayList(), 101u);
-  ASSERT_EQ(d.lignes.size(), 24u);
-  // c0-c1 first: along z on the face x = x0; c3-c7 last: along x.
-  EXPECT_EQ(d.lignes[0], std::make_pair(XPoint3(0, 0, 0), XPoint3(0, 0, 3)));
-  EXPECT_EQ(d.lignes[11], std::make_pair(XPoint3(0, 2, 0), XPoint3(1, 2, 0)));
 }
 
 TEST(BoiteBlocTest, CutByAPlaneGivesOneSegmentPerFaceCrossed)
