@@ -127,8 +127,9 @@ std::int16_t TKuvDoc_AtLaunch()
          FillShortcutKeys();
          std::snprintf(gNewAsFirtsItem, sizeof gNewAsFirtsItem, "%s", GetKuvMessage(403));
          std::snprintf(gCurrentAsFirtsItem, sizeof gCurrentAsFirtsItem, "%s", GetKuvMessage(422));
-         InitPersTolerances();
        })},
+      // Without its work zone the program runs; each hidden-line run then reports the lack itself.
+      {0, always([] { InitPers(); })},
       {kFailGlobals, [] { return InitGlobals(); }},
       // Every screen has millions of colours: pressed buttons are never drawn inverted.
       {0, always([] { gPref->fInversePictButton = 0; })},
@@ -141,6 +142,7 @@ std::int16_t TKuvDoc_AtExit()
   FreeMessageTables();
   ElemBase::AtExit();
   BaseDD::AtExit();
+  DeleteBufPers();
   if (gPref != nullptr)
     PreferenceApp::ReleaseGlobalsPrefsKuv();
   WriteJournal("Quit KUV");

@@ -5,6 +5,8 @@
 #include "database/DocumentServices.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Preference.h"
+#include "drawing/DessinServicesTDessin.h"
+#include "drawing/DisplayLists.h"
 #include "drawing/DrawingHost.h"
 #include "drawing/KbArret.h"
 #include "drawing/TDessin.h"
@@ -12,6 +14,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
+#include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EngineServices.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FrameworkText.h"
@@ -183,6 +186,13 @@ public:
   }
 };
 
+// The database's own drawing pass and display lists.
+class DatabasePass final : public DrawingPass {
+public:
+  void Trace(BaseDD& base, TDessin& drawing) override { base.Trace(&drawing, nullptr, 0); }
+  bool FlushGL(BaseDD& base, TDessin& drawing) override { return base.FlushGL(&drawing) != 0; }
+};
+
 }  // namespace
 
 void RegisterShellServices()
@@ -198,8 +208,13 @@ void RegisterShellServices()
   RegisterUniteServices(&units);
   platform::SetFrameworkTextSupplier(&texts);
   RegisterEngineServices();
+  RegisterClipVueEngine();
   RegisterKbArretForEngine();
   RegisterElementKinds();
+  RegisterDessinServices();
+  RegisterDisplayListServices();
+  static DatabasePass pass;
+  DrawingPassRegistration::Set(&pass);
 }
 
 void RegisterShellClasses()
