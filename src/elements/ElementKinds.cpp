@@ -2,12 +2,16 @@
 #include "elements/ElementKinds.h"
 
 #include "database/KuvDocFile.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 
 #include <algorithm>
 
 void RegisterElementKinds()
 {
+  RegisterElemKind(elemtype::kBloc, CurrentElemKind<Bloc>());
+  RegisterElemKind(elemtype::kOuv, CurrentElemKind<Ouv>());
   RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
