@@ -40,6 +40,11 @@ public:
 
   std::uint32_t GetReserve1() const { return fReserve1; }
   std::uint32_t GetReserve2() const { return fReserve2; }
+  void SetReserves(std::uint32_t first, std::uint32_t second)
+  {
+    fReserve1 = first;
+    fReserve2 = second;
+  }
 
   // The two half-width vectors of an opening of width w laid along a x b, by justification and face.
   static void GetPlan2Vec(double w, std::int32_t j, std::int16_t f, XVecteur3 const& a, XVecteur3 const& b,
