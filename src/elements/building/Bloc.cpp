@@ -92,17 +92,6 @@ std::int16_t Bloc::Write(TKuvFile* file)
 
 // Visibility
 
-std::uint32_t Bloc::FaceBits(std::int16_t f)
-{
-  if (f >= 0 && f < 4)
-    return (1u << f) | (1u << (f + 8)) | (1u << (f + 4)) | (1u << (((f + 1) % 4) + 4));
-  if (f == 4)
-    return 0xFu;
-  if (f == 5)
-    return 0xF00u;
-  return 0;
-}
-
 std::uint32_t Bloc::GetSegIndice(std::uint32_t* from, std::uint32_t* to) const
 {
   // Bottom edges, then top edges, then verticals: the order of the solid's corner pairs.

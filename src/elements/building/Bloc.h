@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elements/building/BlocGeo.h"
+#include "elements/building/ElemRelation.h"
 
 #include <cstdint>
 
@@ -59,9 +60,8 @@ public:
   void VisibiliteON(std::uint32_t bits) { fVisibilite |= bits; }
   void VisibiliteOFF(std::uint32_t bits) { fVisibilite &= ~bits; }
   bool VisibiliteIs(std::uint32_t bits) const { return (fVisibilite & bits) == bits; }
-  static std::uint32_t FaceBits(std::int16_t f);
-  void VisibiliteFaceON(std::int16_t f) { VisibiliteON(FaceBits(f)); }
-  void VisibiliteFaceOFF(std::int16_t f) { VisibiliteOFF(FaceBits(f)); }
+  void VisibiliteFaceON(std::int16_t f) { VisibiliteON(ElemRelation::FaceBits(f)); }
+  void VisibiliteFaceOFF(std::int16_t f) { VisibiliteOFF(ElemRelation::FaceBits(f)); }
 
   // Children.
   Ouv* GetFirstOuverture() const;
