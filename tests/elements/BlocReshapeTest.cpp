@@ -2,6 +2,8 @@
 // leaves a coherent block or changes nothing.
 #include "BlocStand.h"
 
+#include "database/Action.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,4 +191,37 @@ TEST(BlocReshapeTest, RandomReshapingLeavesACoherentBlockOrTheSameOne)
     }
   }
   EXPECT_GT(changed, 100);
+}
+
+TEST(BlocReshapeTest, ModificationRecordsReshapeTheirWallAgainAtEveryReplay)
+{
+  Stand s;
+  BuildingEditsForward edits;
+  struct Case {
+    const char* name;
+    std::uint32_t fonction;
+    XPoint3 point;
+    std::vector<double> params;
+    std::int16_t answer;
+    std::vector<XPoint3> corners;
+  };
+  const Case cases[] = {
+      {"width", Action::kForceWidth, {}, {0, 40}, 0, BoxCorners(kA, {40, 200, 300})},
+      {"face through a point", Action::kMoveFace, {-5, 50, 0}, {0}, 0, BoxCorners({-5, 0, 0}, kB)},
+      {"corner", Action::kMoveCorner, {-10, -10, 0}, {4}, 0, BoxWith({{0, {-10, -10, 0}}, {4, {-10, -10, 300}}})},
+      {"face number beyond the solid", Action::kForceWidth, {}, {9, 40}, 1, BoxCorners(kA, kB)},
+      {"edge number beyond the solid", Action::kMoveCorner, {-10, -10, 0}, {40}, -1, BoxCorners(kA, kB)},
+  };
+  for (const Case& k : cases) {
+    const std::uint32_t wall = s.AddBox(kA, kB);
+    const std::uint32_t record = elemtest::Add<Action>(
+        s.t.base,
+        [&](Action& a) {
+          a.IAction(&s.t.base, nullptr, wall, 0);
+          FillHistory(a, k.fonction, {HistoPoint::Pt(k.point)}, k.params);
+        },
+        HistoryRoom(1, k.params.size()));
+    EXPECT_EQ(s.Replay(record), k.answer) << k.name;
+    EXPECT_TRUE(SameCorners(*s.B(wall), k.corners, 1e-6)) << k.name;
+  }
 }
