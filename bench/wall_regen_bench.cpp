@@ -1,11 +1,10 @@
 // Regenerating a model of wall blocks by replaying every history: each wall from its axis, two
 // openings in each against the wall's faces, and an L junction mitring each wall to the next; at two
 // sizes to show how it scales, against the plain arithmetic of the same axis-wall corners.
+#include "../tests/elements/BlocEditsForward.h"
 #include "database/BaseDD.h"
-#include "database/ElementEdits.h"
 #include "database/Historique.h"
 #include "elements/building/Bloc.h"
-#include "elements/building/BuildingEdits.h"
 #include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 #include "hiddenline/core/InitPers.h"
@@ -23,46 +22,6 @@ namespace {
 constexpr double kLength = 500000.0;
 constexpr double kWidth = 20000.0;
 constexpr double kHeight = 250000.0;
-
-// The element edits a junction replay needs, on the building kinds.
-class JunctionEdits final : public ElementEdits {
-public:
-  JunctionEdits() : fPrevious(ElementEditsRegistration::Set(this)) {}
-  ~JunctionEdits() override { ElementEditsRegistration::Set(fPrevious); }
-  JunctionEdits(const JunctionEdits&) = delete;
-  JunctionEdits& operator=(const JunctionEdits&) = delete;
-
-  std::uint32_t GetVisibilite(ElemBase* b) override { return buildingedits::GetVisibilite(b); }
-  void SetVisibilite(ElemBase* b, std::uint32_t w) override { buildingedits::SetVisibilite(b, w); }
-  std::int16_t IntersectionBlocT(ElemBase* a, ElemBase* b, std::int16_t f1, std::int16_t f2) override
-  {
-    return buildingedits::IntersectionBlocT(a, b, f1, f2);
-  }
-  std::int16_t IntersectionBlocL(ElemBase* a, ElemBase* b, std::int16_t* f1, std::int16_t* f2) override
-  {
-    return buildingedits::IntersectionBlocL(a, b, f1, f2);
-  }
-  std::int16_t Elargir(ElemBase*, XPoint3*, double, std::int16_t, std::uint8_t) override { return -1; }
-  std::int16_t ForceLargeur(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t ForceLargeurSym(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t Dep4Faces(ElemBase*, XPoint3*, XPoint3*) override { return -1; }
-  std::int16_t ChangeCoin(ElemBase*, XPoint3*, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, double*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, XPoint3*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t ForceFaceAng(ElemBase*, double*, std::int16_t, std::int16_t, std::uint8_t) override { return -1; }
-  void GetSegmentEnds(const ElemBase*, XPoint3*, XPoint3*) override {}
-  void SetSegmentEnds(ElemBase*, XPoint3 const*, XPoint3 const*) override {}
-  XVecteur3 GetDir(const ElemBase*) override { return {}; }
-  bool IsCoherentSegment(const ElemBase*) override { return false; }
-  void Allonger(ElemBase*, XPoint3, std::int16_t) override {}
-  void GetArcPoints(const ElemBase*, XPoint3*, XPoint3*, XPoint3*) override {}
-  std::int32_t GetTypeMF(const ElemBase*) override { return -1; }
-  std::int16_t IntersectionElement(ElemBase*, ElemBase*, XPoint3*) override { return -1; }
-  std::int32_t FInterDroite(ElemBase*, XPoint3&, XPoint3&, double*, std::int32_t) override { return 0; }
-
-private:
-  ElementEdits* fPrevious;
-};
 
 // The axis points of a staircase of walls turning a quarter left and right in turn.
 XPoint3 Coin(std::uint32_t i)
@@ -140,7 +99,7 @@ void Construire(BaseDD& base, std::uint32_t count)
 void BM_WallRegeneration(benchmark::State& state)
 {
   InitPersTolerances();
-  JunctionEdits edits;
+  blocstand::BuildingEditsForward edits;
   BaseDD::OpenBuffer();
   {
     BaseDD base;

@@ -272,9 +272,6 @@ TEST(BlocGeoTest, WorkingPlaneCutGivesTheSectionAndTheNearestFace)
   EXPECT_EQ(b->FaceProche(&p, &d, 0), 1);
   // Without face 1, faces 0 and 2 tie at 50 and the lower number wins.
   EXPECT_EQ(b->FaceProche(&p, &d, 1u << 1), 0);
-  XPoint3 q(-3, -3, 500);
-  // Vertical edge 4 crosses the working plane at (0, 0, 100): nearest to q in the plane.
-  EXPECT_EQ(b->SegProche(&q, &d), 4);
   XPoint3 high(0, 0, 400);
   d.SetPlanTravail(high, up);
   EXPECT_EQ(b->GetSegGreen(&d, a, e), 0);

@@ -16,12 +16,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr double kLoin = 2e20;
-
-}  // namespace
-
 Bloc::Bloc()
 {
   taille = tailleMax = sizeof(Bloc);
@@ -201,34 +195,12 @@ void Bloc::GetVElemParam(ElemParam* param)
 
 std::int32_t Bloc::CoinProche(XPoint3* p)
 {
-  double best = kLoin;
-  std::int32_t answer = 0;
-  for (std::uint32_t n = 0; n <= 26; ++n) {
-    XPoint3 q;
-    GetPt(&q, n);
-    const double distance = (q - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      answer = std::int32_t(n);
-    }
-  }
-  return answer;
+  return NumeroPlusProche(*p, 27);
 }
 
 std::int32_t Bloc::CoinProche8(XPoint3* p) const
 {
-  double best = kLoin;
-  std::int32_t answer = 0;
-  for (std::uint32_t n = 0; n < 8; ++n) {
-    XPoint3 q;
-    GetPt8(&q, n);
-    const double distance = (q - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      answer = std::int32_t(n);
-    }
-  }
-  return answer;
+  return NumeroPlusProche(*p, 8);
 }
 
 bool Bloc::IsIn(EqListe* masks)
@@ -258,23 +230,19 @@ std::int32_t Bloc::DoExplosion(ProcAction& pa) const
   return std::int16_t(answer);
 }
 
-std::int32_t Bloc::DoTrace(ProcDessin& pd) const
+void Bloc::TraceCorps(ProcDessin& pd) const
 {
-  if (Is(elemflag::kSelected))
-    return BlocGeo::DoTrace(pd);
-  const bool greenFirst = pd.GreenFirst();
-  if (greenFirst)
-    DoExplosionGreen(pd);
-  pd.ActionPlume(0, 0, GetCouleur(pd.GetOwnColours() ? 1 : 0), GetPattern());
+  // A selected block shows its whole explosion; otherwise only the edges its junctions leave.
+  if (Is(elemflag::kSelected)) {
+    DoExplosion(pd);
+    return;
+  }
   std::uint32_t from[12], to[12];
   const std::uint32_t n = GetSegIndice(from, to);
   XPoint3 c[8];
   Coins8(c);
   for (std::uint32_t k = 0; k < n; ++k)
     pd.ActionSeg(c[from[k]], c[to[k]]);
-  if (!greenFirst)
-    DoExplosionGreen(pd);
-  return 0;
 }
 
 std::int32_t Bloc::DoExplosionGreen(ProcDessin& pd) const

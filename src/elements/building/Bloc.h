@@ -33,7 +33,6 @@ public:
   void GetVElemParam(ElemParam* param) override;
   void SetCouleur(std::uint32_t colour) override;
   std::int32_t DoExplosion(ProcAction& pa) const override;
-  std::int32_t DoTrace(ProcDessin& pd) const override;
   std::int32_t DoExplosionGreen(ProcDessin& pd) const override;
   Historique* GetHistoriquePos() override
   {
@@ -90,11 +89,20 @@ public:
   std::int32_t FCreaBloc3PtBF(Historique* h);
   std::int32_t FCreaBlocRotVal(Historique* h);
 
+protected:
+  void TraceCorps(ProcDessin& pd) const override;
+
 private:
   // Moves edge e onto the line where the two planes meet, its corners where that line crosses the
   // planes of e's end faces; the corners go back unless the block stays coherent. -1 when the line or a
   // crossing cannot be made or the result is incoherent.
   std::int16_t PoseArete(XPlan const& planA, XPlan const& planB, std::int16_t e, bool markWhenStored);
+  // Outline walls: the clicks (four, or a triangle's corner quadrilateral) raised along the rising
+  // direction, or carried between the working plane and the plane of the first three clicks.
+  std::int32_t MurContour(Historique* h, bool triangle);
+  std::int32_t MurEntrePlans(Historique* h, bool triangle);
+  // Stores the corners of a replay, shows every edge and marks the block modified.
+  void PoseContour(XPoint3 const* bas, XPoint3 const* haut);
   // The axis-wall corners and the fits of the bottom and top onto their planes.
   std::int32_t PoseAxe(XPoint3 const& a, XPoint3 const& e, XVecteur3 const& s1, XVecteur3 const& s2,
                        XVecteur3 const& ub, XVecteur3 const& ut, XPlan const* bottom, XPlan const* top);

@@ -207,6 +207,22 @@ std::int16_t BlocGeo::GetPt(XPoint3* p, std::uint32_t n) const
   return 0;
 }
 
+std::int32_t BlocGeo::NumeroPlusProche(XPoint3 const& p, std::uint32_t count) const
+{
+  double best = kLoin;
+  std::int32_t answer = 0;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    XPoint3 q;
+    GetPt(&q, n);
+    const double distance = (q - p).Norme();
+    if (distance < best) {
+      best = distance;
+      answer = std::int32_t(n);
+    }
+  }
+  return answer;
+}
+
 // Topology
 
 void BlocGeo::GetSegment(std::uint32_t n, XPoint3& a, XPoint3& b) const
@@ -227,6 +243,13 @@ std::uint32_t BlocGeo::GetSegIndice(std::uint32_t* from, std::uint32_t* to) cons
     to[k] = kPairs[k][1];
   }
   return 12;
+}
+
+bool BlocGeo::Croise(XPoint3 const& p, XVecteur3 const& d, XPlan const& plane, XPoint3& out)
+{
+  XDroite line;
+  line.Init(p, d);
+  return !line.EstVide() && line.Intersection(plane, out);
 }
 
 bool BlocGeo::GetSegCoins(std::int16_t e, std::uint32_t* first, std::uint32_t* second)
@@ -480,13 +503,17 @@ std::int16_t BlocGeo::ModifierElem(TMatrice4* m, std::uint8_t mode)
 {
   Modified();
   Historique* h = nullptr;
-  if (mode != 1 && HasHistorique() && GetHistorique(&h) == 0) {
+  if (mode != 1 && HasHistorique() && GetHistorique(&h) == 0)
     h->Modifier(m);
-    return 1;
-  }
+  else
+    TransformeCoins(m);
+  return 1;
+}
+
+void BlocGeo::TransformeCoins(TMatrice4* m)
+{
   m->Transforme(fBas, 4);
   m->Transforme(fHaut, 4);
-  return 1;
 }
 
 std::int16_t BlocGeo::AjusteSurPlan(XPlan* plane, std::int16_t f, std::uint8_t check)
@@ -526,33 +553,6 @@ std::int16_t BlocGeo::AjusteSurPlan(XPlan* plane, std::int16_t f, std::uint8_t c
 }
 
 // Queries
-
-std::int16_t BlocGeo::SegProche(XPoint3* p, TDessin* d)
-{
-  XPlan working;
-  if (d)
-    d->GetPlanTravail(working);
-  double best = kLoin;
-  std::int16_t answer = -1;
-  for (std::uint32_t n = 0; n < kNbSegments; ++n) {
-    XDroite line;
-    GetSeg(line, n);
-    double distance = kLoin;
-    if (d) {
-      XPoint3 crossing;
-      if (!line.Intersection(working, crossing))
-        continue;
-      distance = (crossing - *p).Norme();
-    } else {
-      distance = line.Distance(*p);
-    }
-    if (distance < best) {
-      best = distance;
-      answer = std::int16_t(n);
-    }
-  }
-  return answer;
-}
 
 std::int32_t BlocGeo::CoupeParPlanTravail(TDessin* d, ElemSec* records) const
 {
@@ -711,10 +711,15 @@ std::int32_t BlocGeo::DoTrace(ProcDessin& pd) const
   if (greenFirst)
     DoExplosionGreen(pd);
   pd.ActionPlume(0, 0, GetCouleur(pd.GetOwnColours() ? 1 : 0), GetPattern());
-  DoExplosion(pd);
+  TraceCorps(pd);
   if (!greenFirst)
     DoExplosionGreen(pd);
   return 0;
+}
+
+void BlocGeo::TraceCorps(ProcDessin& pd) const
+{
+  DoExplosion(pd);
 }
 
 std::int32_t BlocGeo::CoupeGreen(TDessin* d)

@@ -38,7 +38,6 @@ public:
   std::int16_t CalculEncombrement() const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   std::int16_t GetPt(XPoint3* p, std::uint32_t n) const override;
-  std::int16_t SegProche(XPoint3* p, TDessin* d) override;
   std::int32_t FaceProche(XPoint3* p, TDessin* d, std::uint32_t excluded) override;
   void GetPlan(XPlan& plane, std::uint32_t f) const override;
   std::uint32_t GetNbSegment() const override { return kNbSegments; }
@@ -74,6 +73,8 @@ public:
   static void GetSegLateral(std::int16_t e, std::int16_t* two);
   static void GetSegLateralFace(std::int16_t f, std::int16_t* four);
   static std::int16_t GetSegOpposeFace(std::int16_t e, std::int16_t f);
+  // Where the line through p along d meets the plane; false when it is parallel to it or d is zero.
+  static bool Croise(XPoint3 const& p, XVecteur3 const& d, XPlan const& plane, XPoint3& out);
   // Corner indices (0-7) of edge e's first and second corners; false for e outside 0-11.
   static bool GetSegCoins(std::int16_t e, std::uint32_t* first, std::uint32_t* second);
 
@@ -111,6 +112,12 @@ protected:
   // The working-plane cut of the drawing into at most six records; how many.
   std::int32_t CoupeParPlanTravail(TDessin* d, ElemSec* records) const;
   void TraceSegments(ProcAction& pa) const;
+  // What DoTrace draws between the pen and the working-plane cut: the explosion.
+  virtual void TraceCorps(ProcDessin& pd) const;
+  // The stored corners through m; the opening maps them into the database first.
+  virtual void TransformeCoins(TMatrice4* m);
+  // Of the characteristic points 0 to count - 1, the number of the nearest to p (the lowest on a tie).
+  std::int32_t NumeroPlusProche(XPoint3 const& p, std::uint32_t count) const;
   // The colour of the working-plane cut, from the application preferences.
   static std::uint32_t CouleurPlanTravail();
 

@@ -6,7 +6,6 @@
 #include "elements/building/HistoReads.h"
 #include "foundation/TAngle.h"
 #include "foundation/TMatrice4.h"
-#include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 
 #include <cmath>
@@ -92,20 +91,21 @@ double Inclinaison(double hundredths)
 }
 
 // The points of the triangle's corner quadrilateral: p1, the middle of p1p2, the centroid, the middle of p1p3.
-void QuadrilatereTriangle(XPoint3 const* p, XPoint3* q)
+void QuadrilatereTriangle(XPoint3 p1, XPoint3 p2, XPoint3 p3, XPoint3* q)
 {
-  q[0] = p[0];
-  q[1] = p[0] + (p[1] - p[0]) / 2.0;
-  q[2] = p[0] + ((p[1] - p[0]) + (p[2] - p[0])) / 3.0;
-  q[3] = p[0] + (p[2] - p[0]) / 2.0;
+  q[0] = p1;
+  q[1] = p1 + (p2 - p1) / 2.0;
+  q[2] = p1 + ((p2 - p1) + (p3 - p1)) / 3.0;
+  q[3] = p1 + (p3 - p1) / 2.0;
 }
 
-// Where the line through p along d meets the plane; false when it is parallel to it.
-bool Croise(XPoint3 const& p, XVecteur3 const& d, XPlan const& plane, XPoint3& out)
+// The clicks of an outline wall, three for a triangle, four otherwise; how many.
+std::uint32_t LitClics(HistoReads& r, bool triangle, XPoint3* q)
 {
-  XDroite line;
-  line.Init(p, d);
-  return !line.EstVide() && line.Intersection(plane, out);
+  const std::uint32_t clicks = triangle ? 3 : 4;
+  for (std::uint32_t i = 0; i < clicks; ++i)
+    q[i] = r.Pt(i + 1);
+  return clicks;
 }
 
 }  // namespace
@@ -253,43 +253,48 @@ std::int32_t Bloc::FCreaBlocCentre(Historique* h)
 
 std::int32_t Bloc::FCreaBloc4Pt(Historique* h)
 {
-  HistoReads r(h, fBase);
-  XPoint3 p[4] = {r.Pt(1), r.Pt(2), r.Pt(3), r.Pt(4)};
-  const XVecteur3 n = r.Vec(5);
-  const double b = r.Param(1), height = r.Param(2), vertical = r.Param(3);
-  std::int32_t v = 0;
-  if (!EntierBorne(vertical, INT32_MIN, INT32_MAX, &v))
-    return -1;
-  const XPlan plane(p[0], p[1], p[2]);
-  if (plane.EstVide())
-    return -1;
-  p[3] = plane.Projette(p[3]);
-  const XVecteur3 u = Montee(v, n);
-  const XVecteur3 ub = Scaled(u, b), ut = Scaled(u, b + height);
-  XPoint3 bas[4], haut[4];
-  for (int i = 0; i < 4; ++i) {
-    bas[i] = p[i] + ub;
-    haut[i] = p[i] + ut;
-  }
-  SetPtBasHaut(bas, haut);
-  VisibiliteON(kVisibiliteInitiale);
-  Modified();
-  return IsCoherent() ? r.Code() : -1;
+  return MurContour(h, false);
 }
 
 std::int32_t Bloc::FCreaBloc3Pt(Historique* h)
 {
+  return MurContour(h, true);
+}
+
+std::int32_t Bloc::FCreaBloc4PtBF(Historique* h)
+{
+  return MurEntrePlans(h, false);
+}
+
+std::int32_t Bloc::FCreaBloc3PtBF(Historique* h)
+{
+  return MurEntrePlans(h, true);
+}
+
+void Bloc::PoseContour(XPoint3 const* bas, XPoint3 const* haut)
+{
+  SetPtBasHaut(bas, haut);
+  VisibiliteON(kVisibiliteInitiale);
+  Modified();
+}
+
+std::int32_t Bloc::MurContour(Historique* h, bool triangle)
+{
   HistoReads r(h, fBase);
-  const XPoint3 p[3] = {r.Pt(1), r.Pt(2), r.Pt(3)};
-  const XVecteur3 n = r.Vec(4);
+  XPoint3 q[4];
+  const std::uint32_t clicks = LitClics(r, triangle, q);
+  const XVecteur3 n = r.Vec(clicks + 1);
   const double b = r.Param(1), height = r.Param(2), vertical = r.Param(3);
   std::int32_t v = 0;
   if (!EntierBorne(vertical, INT32_MIN, INT32_MAX, &v))
     return -1;
-  if (XPlan(p[0], p[1], p[2]).EstVide())
+  const XPlan plane(q[0], q[1], q[2]);
+  if (plane.EstVide())
     return -1;
-  XPoint3 q[4];
-  QuadrilatereTriangle(p, q);
+  if (triangle)
+    QuadrilatereTriangle(XPoint3(q[0]), XPoint3(q[1]), XPoint3(q[2]), q);
+  else
+    q[3] = plane.Projette(q[3]);
   const XVecteur3 u = Montee(v, n);
   const XVecteur3 ub = Scaled(u, b), ut = Scaled(u, b + height);
   XPoint3 bas[4], haut[4];
@@ -297,68 +302,36 @@ std::int32_t Bloc::FCreaBloc3Pt(Historique* h)
     bas[i] = q[i] + ub;
     haut[i] = q[i] + ut;
   }
-  SetPtBasHaut(bas, haut);
-  VisibiliteON(kVisibiliteInitiale);
-  Modified();
-  return r.Code();
-}
-
-namespace {
-
-// Carries each outline point along d onto the base and the top plane; false when a line is parallel.
-bool EntrePlans(XPoint3 const* q, XVecteur3 const& d, XPlan const& base, XPlan const& top, XPoint3* bas,
-                XPoint3* haut)
-{
-  for (int i = 0; i < 4; ++i)
-    if (!Croise(q[i], d, base, bas[i]) || !Croise(q[i], d, top, haut[i]))
-      return false;
-  return true;
-}
-
-}  // namespace
-
-std::int32_t Bloc::FCreaBloc4PtBF(Historique* h)
-{
-  HistoReads r(h, fBase);
-  const XPoint3 p[4] = {r.Pt(1), r.Pt(2), r.Pt(3), r.Pt(4)};
-  const XPoint3 origin = r.Pt(5);
-  const XVecteur3 n = r.Vec(6);
-  std::int32_t v = 0;
-  if (!EntierBorne(r.Param(1), INT32_MIN, INT32_MAX, &v))
-    return -1;
-  const XPlan base(origin, n), top(p[0], p[1], p[2]);
-  if (base.EstVide() || top.EstVide())
-    return -1;
-  XPoint3 bas[4], haut[4];
-  if (!EntrePlans(p, Montee(v, n), base, top, bas, haut))
-    return -1;
-  VisibiliteON(kVisibiliteInitiale);
-  SetPtBasHaut(bas, haut);
-  Modified();
+  PoseContour(bas, haut);
+  if (triangle)
+    return r.Code();
   return IsCoherent() ? r.Code() : -1;
 }
 
-std::int32_t Bloc::FCreaBloc3PtBF(Historique* h)
+std::int32_t Bloc::MurEntrePlans(Historique* h, bool triangle)
 {
   HistoReads r(h, fBase);
-  const XPoint3 p[3] = {r.Pt(1), r.Pt(2), r.Pt(3)};
-  const XPoint3 origin = r.Pt(4);
-  const XVecteur3 n = r.Vec(5);
+  XPoint3 q[4];
+  const std::uint32_t clicks = LitClics(r, triangle, q);
+  const XPoint3 origin = r.Pt(clicks + 1);
+  const XVecteur3 n = r.Vec(clicks + 2);
   std::int32_t v = 0;
   if (!EntierBorne(r.Param(1), INT32_MIN, INT32_MAX, &v))
     return -1;
-  const XPlan base(origin, n), top(p[0], p[1], p[2]);
+  const XPlan base(origin, n), top(q[0], q[1], q[2]);
   if (base.EstVide() || top.EstVide())
     return -1;
-  XPoint3 q[4];
-  QuadrilatereTriangle(p, q);
+  if (triangle)
+    QuadrilatereTriangle(XPoint3(q[0]), XPoint3(q[1]), XPoint3(q[2]), q);
+  const XVecteur3 d = Montee(v, n);
   XPoint3 bas[4], haut[4];
-  if (!EntrePlans(q, Montee(v, n), base, top, bas, haut))
-    return -1;
-  VisibiliteON(kVisibiliteInitiale);
-  SetPtBasHaut(bas, haut);
-  Modified();
-  return r.Code();
+  for (int i = 0; i < 4; ++i)
+    if (!BlocGeo::Croise(q[i], d, base, bas[i]) || !BlocGeo::Croise(q[i], d, top, haut[i]))
+      return -1;
+  PoseContour(bas, haut);
+  if (triangle)
+    return r.Code();
+  return IsCoherent() ? r.Code() : -1;
 }
 
 std::int32_t Bloc::FCreaBlocRotVal(Historique* h)

@@ -9,14 +9,11 @@
 #include "elements/building/HistoReads.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/TMatrice4.h"
-#include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr double kLoin = 2e20;
 
 enum Commande : std::uint32_t {
   kOuv = 1100,
@@ -25,14 +22,6 @@ enum Commande : std::uint32_t {
   kOuvVert = 1120,
   kOuvHuis = 1121,
 };
-
-// Where the line through p along d meets the plane; false when it is parallel to it.
-bool Croise(XPoint3 const& p, XVecteur3 const& d, XPlan const& plane, XPoint3& out)
-{
-  XDroite line;
-  line.Init(p, d);
-  return !line.EstVide() && line.Intersection(plane, out);
-}
 
 // The justification stored as a whole number, 2 when the history lacks it; false when unusable.
 bool Justification(HistoReads& r, std::uint32_t i, std::int32_t* j)
@@ -97,35 +86,18 @@ std::int32_t Ouv::DoExplosion(ProcAction& pa) const
   return 0;
 }
 
-std::int16_t Ouv::ModifierElem(TMatrice4* m, std::uint8_t mode)
+void Ouv::TransformeCoins(TMatrice4* m)
 {
-  Modified();
-  Historique* h = nullptr;
-  if (mode != 1 && HasHistorique() && GetHistorique(&h) == 0) {
-    h->Modifier(m);
-    return 1;
-  }
   for (int i = 0; i < 4; ++i) {
     fBas[i] = Montre(fBas[i]);
     fHaut[i] = Montre(fHaut[i]);
   }
-  m->Transforme(fBas, 4);
-  m->Transforme(fHaut, 4);
-  return 1;
+  BlocGeo::TransformeCoins(m);
 }
 
 std::int32_t Ouv::CoinProche(XPoint3* p)
 {
-  double best = kLoin;
-  std::int32_t answer = 0;
-  for (std::uint32_t i = 0; i < 4; ++i) {
-    const double distance = (GetPtBas(i) - *p).Norme();
-    if (distance < best) {
-      best = distance;
-      answer = std::int32_t(i);
-    }
-  }
-  return answer;
+  return NumeroPlusProche(*p, 4);
 }
 
 // Construction history
@@ -186,7 +158,7 @@ std::int32_t Ouv::PoseSurFaces(Bloc const& wall, std::int16_t f, bool fixedCorne
                          {q - vm, &bas[(k + 1) % 4], &bas[(k + 2) % 4]},
                          {q - vm + vh, &haut[(k + 1) % 4], &haut[(k + 2) % 4]}};
   for (const Line& l : lines)
-    if (!Croise(l.through, nf, pf, *l.onFace) || !Croise(l.through, nf, po, *l.onOpposite))
+    if (!BlocGeo::Croise(l.through, nf, pf, *l.onFace) || !BlocGeo::Croise(l.through, nf, po, *l.onOpposite))
       return -1;
   SetPtBasHaut(bas, haut);
   if (!IsCoherent())
@@ -210,7 +182,7 @@ std::int32_t Ouv::PoseClic(Bloc const& wall, XPoint3 const& p, double w, double 
   XVecteur3 vm, vp;
   GetPlan2Vec(w, j, f, nf, up, vm, vp);
   XPoint3 q;
-  if (!Croise(p, up, sill, q))
+  if (!BlocGeo::Croise(p, up, sill, q))
     return -1;
   return PoseSurFaces(wall, f, false, q, vm, vp, vh, nf);
 }
@@ -274,7 +246,7 @@ std::int32_t Ouv::FCreaOuvVert(Historique* h)
   wall->GetPlan(pr, std::uint32_t(ref));
   wall->GetPlan(pf, std::uint32_t(f));
   XPoint3 r0;
-  if (!Croise(p, XVecteur3(0.0, 0.0, 1.0), pr, r0))
+  if (!BlocGeo::Croise(p, XVecteur3(0.0, 0.0, 1.0), pr, r0))
     return -1;
   XVecteur3 x, y, n;
   pf.GetVecDir(x, y, n);
@@ -282,7 +254,7 @@ std::int32_t Ouv::FCreaOuvVert(Historique* h)
   XVecteur3 vm, vp;
   GetPlan2Vec(w, j, std::int16_t(f), pf.GetNormal(), y, vm, vp);
   XPoint3 q;
-  if (!Croise(p, y, sill, q))
+  if (!BlocGeo::Croise(p, y, sill, q))
     return -1;
   const std::int32_t answer = PoseSurFaces(*wall, std::int16_t(f), true, q, vm, vp, y * height, pf.GetNormal());
   return answer != 0 ? answer : referenceCode;
@@ -342,7 +314,7 @@ std::int32_t Ouv::PoseQuatre(Bloc const& wall, std::int16_t f, std::int16_t vert
   XPoint3* onFace[4] = {&bas[1], &haut[1], &haut[0], &bas[0]};
   XPoint3* onOpposite[4] = {&bas[2], &haut[2], &haut[3], &bas[3]};
   for (int i = 0; i < 4; ++i)
-    if (!Croise(p[i], d, pf, *onFace[i]) || !Croise(p[i], d, po, *onOpposite[i]))
+    if (!BlocGeo::Croise(p[i], d, pf, *onFace[i]) || !BlocGeo::Croise(p[i], d, po, *onOpposite[i]))
       return -1;
   SetPtBasHaut(bas, haut);
   return IsCoherent() ? readCode : -1;
@@ -397,7 +369,7 @@ std::int32_t Ouv::FCreaOuv2Pt(Historique* h)
   wall->GetSegment(std::uint32_t(e), a, b);
   const XVecteur3 dir = b - a;
   XPoint3 p21, p12;
-  if (!Croise(p2, dir, XPlan(p1, dir), p21) || !Croise(p1, dir, XPlan(p2, dir), p12))
+  if (!BlocGeo::Croise(p2, dir, XPlan(p1, dir), p21) || !BlocGeo::Croise(p1, dir, XPlan(p2, dir), p12))
     return -1;
   const XPoint3 p[4] = {p1, p21, p2, p12};
   return PoseQuatre(*wall, std::int16_t(f), std::int16_t(vertical), p, r.Code());

@@ -24,7 +24,6 @@ public:
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
   std::int32_t DoExplosion(ProcAction& pa) const override;
-  std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   Historique* GetHistoriquePos() override
   {
     return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Ouv));
@@ -56,6 +55,10 @@ public:
   std::int32_t FCreaOuvHuis(Historique* h);
   std::int32_t FCreaOuv4Pt(Historique* h);
   std::int32_t FCreaOuv2Pt(Historique* h);
+
+protected:
+  // The database's mapping first, then m: the corners end up stored as handed out.
+  void TransformeCoins(TMatrice4* m) override;
 
 private:
   // The father wall block, null when the father is missing or is not a wall block.
