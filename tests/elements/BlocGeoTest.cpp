@@ -4,6 +4,7 @@
 
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
+#include "foundation/TMatrice4.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/PersCodes.h"
 
@@ -337,4 +338,92 @@ TEST(BlocGeoTest, RandomCoherentSolidsKeepTheirCentreBehindEveryFace)
     }
   }
   EXPECT_GT(coherent, 300);
+}
+
+namespace {
+
+// A drawing procedure on a drawing that records the pen and the segments it gets.
+class ProcSurDessin : public ProcDessin {
+public:
+  explicit ProcSurDessin(TDessin* d) : ProcDessin(d, 3) {}
+  void ActionPlume(std::uint32_t type, std::uint32_t width, std::uint32_t, std::uint32_t) override
+  {
+    pens.push_back({type, width});
+  }
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
+  {
+    segs.push_back({a, b});
+    return 0;
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pens;
+  std::vector<std::pair<XPoint3, XPoint3>> segs;
+};
+
+}  // namespace
+
+TEST(BlocGeoTest, TraceDrawsTheCutAroundThePenAndTheEdges)
+{
+  Stand s;
+  std::uint32_t id = s.AddBox(kA, kB);
+  TDessin d;
+  XPoint3 origin(0, 0, 100);
+  XVecteur3 up(0, 0, 1);
+  d.SetPlanTravail(origin, up);
+  ProcSurDessin pd(&d);
+  EXPECT_EQ(s.B(id)->BlocGeo::DoExplosionGreen(pd), 0);
+  ASSERT_EQ(pd.segs.size(), 4u);
+  pd.segs.clear();
+  pd.pens.clear();
+  BlocGeo solid;
+  solid = *s.B(id);
+  solid.DoTrace(pd);
+  // The pen, the twelve edges, then the cut's pen and its four segments.
+  ASSERT_EQ(pd.pens.size(), 2u);
+  EXPECT_EQ(pd.segs.size(), 16u);
+  EXPECT_NEAR(pd.segs.back().first.z, 100, 1e-9);
+  // A selected wall block draws through its own explosion, which sends its own pen; its edges, faces
+  // and cut come from the engine's conversion, not registered here.
+  pd.segs.clear();
+  pd.pens.clear();
+  s.B(id)->FlagON(elemflag::kSelected);
+  s.B(id)->DoTrace(pd);
+  EXPECT_EQ(pd.pens.size(), 3u);
+  EXPECT_EQ(pd.segs.size(), 0u);
+}
+
+TEST(BlocGeoTest, LocalVerticalAndTransformWithoutHistory)
+{
+  Stand s;
+  Bloc b = Box();
+  XVecteur3 v = b.GetVerticaleLocale();
+  EXPECT_EQ(v, XVecteur3(0, 0, 1201));
+  std::vector<XPoint3> c = BoxCorners(kA, kB);
+  c[4].x = c[5].x = c[6].x = c[7].x = 0;
+  c[6].x = c[7].x = 100;
+  for (int i = 4; i < 8; ++i)
+    c[i].x += 30;
+  b.SetPtBasHaut(&c[0], &c[4]);
+  EXPECT_EQ(b.GetVerticaleLocale(), XVecteur3(120, 0, 1201));
+  TMatrice4 m;
+  m.InitTranslate(1, 2, 3);
+  EXPECT_EQ(b.ModifierElem(&m, 0), 1);
+  EXPECT_EQ(b.StoredHaut(2), XPoint3(131, 202, 303));
+  EXPECT_TRUE(b.Is(elemflag::kModified));
+}
+
+TEST(BlocGeoTest, NeighbourFaceInPlanLeavesOutBottomAndTop)
+{
+  Stand s;
+  Bloc* b = s.B(s.AddBox(kA, kB));
+  TDessin plan;
+  ASSERT_TRUE(plan.IsProjVerticale());
+  XPoint3 p(50, 195, 150);
+  EXPECT_EQ(b->Face2LatProche(0, &p, &plan, 0), 1);
+  EXPECT_EQ(b->Face2LatProche(0, &p, &plan, 1u << 1), 3);
+  EXPECT_EQ(b->Face2LatProche(1, &p, &plan, 0), 0);
+  XPoint3 low(50, 100, 2);
+  // Without a drawing the bottom qualifies too.
+  EXPECT_EQ(b->Face2LatProche(0, &low, nullptr, 0), 4);
+  EXPECT_EQ(b->Face2LatProche(0, &low, &plan, 0), 1);
+  EXPECT_EQ(b->Face2LatProche(7, &low, nullptr, 0), -1);
 }
