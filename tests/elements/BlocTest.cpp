@@ -2,6 +2,7 @@
 // and explosion, and the byte form of wall-block and opening records.
 #include "BlocStand.h"
 
+#include "database/HexFixture.h"
 #include "database/KuvDocFile.h"
 #include "database/ElemParams.h"
 #include "elements/ElementKinds.h"
@@ -14,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <filesystem>
+#include <fstream>
 
 using namespace blocstand;
 
@@ -366,4 +370,66 @@ TEST(BlocTest, RecordsMatchTheTableByteForByte)
     EXPECT_EQ(streambytes::ReadFrom(cut, readRecord), platform::kFileEndOfFile);
     read->~ElemBase();
   }
+}
+
+namespace {
+
+std::int16_t OpenDocument(const std::vector<std::uint8_t>& bytes, BaseDD& base)
+{
+  std::filesystem::path folder = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "building";
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "wall-opening.kf01";
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  TKuvFile file('KF01', 'KUV1');
+  file.Specify(path);
+  EXPECT_EQ(file.OpenDataFork(platform::kReadPermission), 0);
+  const std::int16_t err = ReadKuVDocument(&base, &file, nullptr);
+  file.CloseFile();
+  return err;
+}
+
+}  // namespace
+
+TEST(BlocTest, HandMadeDocumentReadsAndWritesItsWallAndOpeningBackUnchanged)
+{
+  RegisterElementKinds();
+  Stand s;
+  const std::vector<std::uint8_t> fixture = HexFixture("kuvdoc/wall-opening.hex");
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(OpenDocument(fixture, base), 0);
+  ASSERT_EQ(base.GetNbElem(), 2u);
+  auto* wall = dynamic_cast<Bloc*>(base.GetElem(1));
+  auto* opening = dynamic_cast<Ouv*>(base.GetElem(2));
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(opening, nullptr);
+  EXPECT_TRUE(SameCorners(*wall, BoxCorners(kA, kB), 0));
+  EXPECT_EQ(wall->GetGenre(), 3);
+  EXPECT_EQ(wall->GetVisibilite(), 0x3FFFFu);
+  EXPECT_EQ(wall->GetFirstOuverture(), opening);
+  EXPECT_EQ(opening->GetReserve1(), 7u);
+  EXPECT_EQ(opening->GetReserve2(), 0xFFFFFFFFu);
+  const std::vector<XPoint3> laid = {{0, 120, 80},  {0, 80, 80},  {100, 80, 80},  {100, 120, 80},
+                                     {0, 120, 180}, {0, 80, 180}, {100, 80, 180}, {100, 120, 180}};
+  EXPECT_TRUE(SameCorners(*opening, laid, 0));
+
+  // Each record writes back its type and size and, after the element base whose flags the reader
+  // updates, the bytes it was read from, history included.
+  // The two records end the element chunk, before the closing tag.
+  const std::size_t openingEnd = fixture.size() - 4, wallEnd = openingEnd - 404, data = wallEnd - 284;
+  ASSERT_EQ(fixture[data - 12], 0x41);
+  const streambytes::Bytes wallBytes(fixture.begin() + data, fixture.begin() + wallEnd);
+  const streambytes::Bytes openingBytes(fixture.begin() + wallEnd, fixture.begin() + openingEnd);
+  for (auto [e, stored] : {std::pair<ElemBase*, const streambytes::Bytes*>{wall, &wallBytes}, {opening, &openingBytes}}) {
+    const streambytes::Bytes written = streambytes::Written([&](TKuvFile* f) { return e->WriteElemBase(f); });
+    ASSERT_EQ(written.size(), stored->size());
+    EXPECT_TRUE(std::equal(written.begin(), written.begin() + 8, stored->begin()));
+    EXPECT_TRUE(std::equal(written.begin() + 84, written.end(), stored->begin() + 84));
+  }
+
+  // The opening's replay against the wall gives the corners stored.
+  EXPECT_EQ(opening->ExecuteHistos(), 0);
+  EXPECT_TRUE(SameCorners(*static_cast<Ouv*>(base.GetElem(2)), laid, 1e-9));
+  base.Unlock();
 }
