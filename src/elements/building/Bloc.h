@@ -9,7 +9,7 @@
 class BlocParam;
 class Ouv;
 
-// A piece of wall, element type 1: father of its openings, face meshes and junctions, which it
+// A length of wall, element type 1: father of its openings, face meshes and junctions, which it
 // draws, explodes, recolours and revives with itself. Its corners come from its construction history.
 class Bloc : public BlocGeo {
 public:
