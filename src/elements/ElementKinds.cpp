@@ -2,6 +2,8 @@
 #include "elements/ElementKinds.h"
 
 #include "database/KuvDocFile.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/PntB.h"
@@ -11,6 +13,8 @@
 
 void RegisterElementKinds()
 {
+  RegisterElemKind(elemtype::kBloc, CurrentElemKind<Bloc>());
+  RegisterElemKind(elemtype::kOuv, CurrentElemKind<Ouv>());
   RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());
   RegisterElemKind(elemtype::kSegment3, CurrentElemKind<Segment3>());
   RegisterElemKind(elemtype::kCercle, CurrentElemKind<Cercle>());

@@ -61,8 +61,9 @@ void ElemRelation::Tuer(std::uint32_t stamp)
   for (std::uint32_t parent : {fIDPere, fIDMere}) {
     ElemBase* block = parent ? Element(parent) : nullptr;
     if (block && block->GetType() == elemtype::kBloc) {
-      ShowFace(block, fFace1);
-      ShowFace(block, fFace2);
+      // An L junction's codes pack a side face over the end face whose edges it hid.
+      ShowFace(block, fFace1 & 0xFF);
+      ShowFace(block, fFace2 & 0xFF);
     }
   }
   ElemBase::Tuer(stamp);

@@ -103,9 +103,10 @@ std::int16_t RaccordL::ExecuteHistos()
   fFace2 = face2;
   fatherCopy.CopyBackTo(father);
   motherCopy.CopyBackTo(mother);
+  // Each code packs a side face over the end face cut; the end's edges are the ones hidden.
   if (!Is(kReshapeOnly)) {
-    HideFace(father, fFace1);
-    HideFace(mother, fFace2);
+    HideFace(father, fFace1 & 0xFF);
+    HideFace(mother, fFace2 & 0xFF);
   }
   father->Modified();
   mother->Modified();

@@ -1,0 +1,112 @@
+// The wall block: an eight-corner solid with a kind and a mask of the edges it draws.
+#pragma once
+
+#include "elements/building/BlocGeo.h"
+#include "elements/building/ElemRelation.h"
+
+#include <cstdint>
+
+class BlocParam;
+class Ouv;
+
+// A length of wall, element type 1: father of its openings, face meshes and junctions, which it
+// draws, explodes, recolours and revives with itself. Its corners come from its construction history.
+class Bloc : public BlocGeo {
+public:
+  static constexpr std::int32_t kDiskSize = BlocGeo::kDiskSize + 8;
+  // Every edge shown, as the constructors and replays set it.
+  static constexpr std::uint32_t kVisibiliteInitiale = 0x3FFFF;
+  // What the initialisers from corners and from another block set.
+  static constexpr std::uint32_t kVisibiliteComplete = 0xFFFFF;
+  // The element flag of a block that sends no faces.
+  static constexpr std::uint32_t kTransparent = 0x800000;
+
+  Bloc();
+  // The axis-aligned box between two opposite points.
+  Bloc(XPoint3 const& a, XPoint3 const& b);
+
+  std::uint32_t GetType() const override { return elemtype::kBloc; }
+  void GetName(char* name) override;
+  std::int16_t Read(TKuvFile* file) override;
+  std::int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
+  void GetVElemParam(ElemParam* param) override;
+  void SetCouleur(std::uint32_t colour) override;
+  std::int32_t DoExplosion(ProcAction& pa) const override;
+  std::int32_t DoExplosionGreen(ProcDessin& pd) const override;
+  Historique* GetHistoriquePos() override
+  {
+    return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Bloc));
+  }
+  std::int16_t ExecuteHisto(Historique* h) override;
+  std::int32_t CoinProche(XPoint3* p) override;
+  XPoint3* PointProche(XPoint3* p) override { return p; }
+  void Ressuciter() override;
+  bool IsIn(EqListe* masks) override;
+  std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
+
+  // Initialisers: from the wall settings; from corners; from another block.
+  std::uint32_t IBloc(BaseDD* base, BlocParam* param);
+  std::uint32_t IBloc(XPoint3* bottom, XPoint3* top, BaseDD* base, ElemParam* param, std::uint32_t kind);
+  Bloc& IBloc(Bloc& other);
+
+  std::int32_t GetGenre() const { return fGenre; }
+  void SetGenre(std::int32_t kind) { fGenre = kind; }
+
+  // Visibility of the edges: bit k is edge k.
+  std::uint32_t GetVisibilite() const { return fVisibilite; }
+  void SetVisibilite(std::uint32_t word) { fVisibilite = word; }
+  void VisibiliteON(std::uint32_t bits) { fVisibilite |= bits; }
+  void VisibiliteOFF(std::uint32_t bits) { fVisibilite &= ~bits; }
+  bool VisibiliteIs(std::uint32_t bits) const { return (fVisibilite & bits) == bits; }
+  void VisibiliteFaceON(std::int16_t f) { VisibiliteON(ElemRelation::FaceBits(f)); }
+  void VisibiliteFaceOFF(std::int16_t f) { VisibiliteOFF(ElemRelation::FaceBits(f)); }
+
+  // Children.
+  Ouv* GetFirstOuverture() const;
+  Ouv* GetNextOuverture(Ouv* o) const;
+  std::uint32_t GetNbOuverture() const;
+  ElemBase* GetEnfantMultiFace(std::int16_t type) const;
+  std::int16_t ExisteEnfantRaccord0(std::int16_t f1, Bloc* other, std::int16_t f2) const;
+  std::uint32_t GetEnfantRaccord(std::int16_t f, ElemBase** found, std::uint8_t asMother) const;
+
+  // Nearest corner (0-7).
+  std::int32_t CoinProche8(XPoint3* p) const;
+
+  // Reshaping that keeps the block unchanged on failure.
+  std::int16_t ForceFaceAng(double* angle, std::int16_t e, std::int16_t f, std::uint8_t both);
+  std::int16_t RotFace(double* angle, std::int16_t e, std::int16_t f);
+  std::int16_t RotFace(XPoint3* p, std::int16_t e, std::int16_t f);
+  std::int16_t ChangeCoin(XPoint3* p, std::int16_t e);
+
+  // Construction-history replays, one per command family.
+  std::int32_t FCreaBloc(Historique* h);
+  std::int32_t FCreaBloc2Pt(Historique* h);
+  std::int32_t FCreaBlocCentre(Historique* h);
+  std::int32_t FCreaBloc4Pt(Historique* h);
+  std::int32_t FCreaBloc4PtBF(Historique* h);
+  std::int32_t FCreaBloc3Pt(Historique* h);
+  std::int32_t FCreaBloc3PtBF(Historique* h);
+  std::int32_t FCreaBlocRotVal(Historique* h);
+
+protected:
+  void TraceCorps(ProcDessin& pd) const override;
+
+private:
+  // Moves edge e onto the line where the two planes meet, its corners where that line crosses the
+  // planes of e's end faces; the corners go back unless the block stays coherent. -1 when the line or a
+  // crossing cannot be made or the result is incoherent.
+  std::int16_t PoseArete(XPlan const& planA, XPlan const& planB, std::int16_t e, bool markWhenStored);
+  // Outline walls: the clicks (four, or a triangle's corner quadrilateral) raised along the rising
+  // direction, or carried between the working plane and the plane of the first three clicks.
+  std::int32_t MurContour(Historique* h, bool triangle);
+  std::int32_t MurEntrePlans(Historique* h, bool triangle);
+  // Stores the corners of a replay, shows every edge and marks the block modified.
+  void PoseContour(XPoint3 const* bas, XPoint3 const* haut);
+  // The axis-wall corners and the fits of the bottom and top onto their planes.
+  std::int32_t PoseAxe(XPoint3 const& a, XPoint3 const& e, XVecteur3 const& s1, XVecteur3 const& s2,
+                       XVecteur3 const& ub, XVecteur3 const& ut, XPlan const* bottom, XPlan const* top);
+
+  std::int32_t fGenre = 0;
+  std::uint32_t fVisibilite = kVisibiliteInitiale;
+};

@@ -1,0 +1,78 @@
+// The opening: the hole of a door or window through its father wall block.
+#pragma once
+
+#include "elements/building/BlocGeo.h"
+
+#include <cstdint>
+
+class Bloc;
+
+// An eight-corner solid, element type 6, spanning its father wall block from one side face to the
+// other; the wall cuts it out of its faces. Its corners come from its history, replayed against the
+// wall's faces. Its record has the wall block's layout, two reserved words in place of kind and mask.
+class Ouv : public BlocGeo {
+public:
+  static constexpr std::int32_t kDiskSize = BlocGeo::kDiskSize + 8;
+  // The no-sill flag, read by the wall's face meshes.
+  static constexpr std::uint32_t kSansTablette = 0x80000000;
+
+  Ouv();
+
+  std::uint32_t GetType() const override { return elemtype::kOuv; }
+  void GetName(char* name) override;
+  std::int16_t Read(TKuvFile* file) override;
+  std::int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
+  std::int32_t DoExplosion(ProcAction& pa) const override;
+  Historique* GetHistoriquePos() override
+  {
+    return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Ouv));
+  }
+  std::int16_t ExecuteHisto(Historique* h) override;
+  std::int32_t CoinProche(XPoint3* p) override;
+
+  // Initialisers: the third (and fifth) arguments play no part; the last is the father wall.
+  std::uint32_t IOuv(BaseDD* base, ElemParam* param, std::uint32_t, std::uint32_t father);
+  std::uint32_t IOuv(XPoint3* bottom, XPoint3* top, BaseDD* base, ElemParam* param, std::uint32_t,
+                     std::uint32_t father);
+  void SetOuvSansTab(std::uint8_t on) { SetFlag(kSansTablette, on != 0); }
+
+  std::uint32_t GetReserve1() const { return fReserve1; }
+  std::uint32_t GetReserve2() const { return fReserve2; }
+  void SetReserves(std::uint32_t first, std::uint32_t second)
+  {
+    fReserve1 = first;
+    fReserve2 = second;
+  }
+
+  // The two half-width vectors of an opening of width w laid along a x b, by justification and face.
+  static void GetPlan2Vec(double w, std::int32_t j, std::int16_t f, XVecteur3 const& a, XVecteur3 const& b,
+                          XVecteur3& vm, XVecteur3& vp);
+
+  // Construction-history replays.
+  std::int32_t FCreaOuv(Historique* h);
+  std::int32_t FCreaOuvVert(Historique* h);
+  std::int32_t FCreaOuvHuis(Historique* h);
+  std::int32_t FCreaOuv4Pt(Historique* h);
+  std::int32_t FCreaOuv2Pt(Historique* h);
+
+protected:
+  // The database's mapping first, then m: the corners end up stored as handed out.
+  void TransformeCoins(TMatrice4* m) override;
+
+private:
+  // The father wall block, null when the father is missing or is not a wall block.
+  Bloc* GetBloc(std::uint32_t id) const;
+  // The opening laid from q - vm to q + vp and vh high between faces f and opp(f) of the wall.
+  std::int32_t PoseSurFaces(Bloc const& wall, std::int16_t f, bool fixedCorners, XPoint3 const& q,
+                            XVecteur3 const& vm, XVecteur3 const& vp, XVecteur3 const& vh, XVecteur3 const& nf);
+  // Steps 4-9 of the click-based replays, from the click p, the face and the measures.
+  std::int32_t PoseClic(Bloc const& wall, XPoint3 const& p, double w, double h, double s, std::int16_t f,
+                        std::int32_t j);
+  // Four clicks carried along d onto face f and its opposite, fixed corner numbers.
+  std::int32_t PoseQuatre(Bloc const& wall, std::int16_t f, std::int16_t vertical, XPoint3 const* p,
+                          std::int16_t readCode);
+
+  std::uint32_t fReserve1 = 0;
+  std::uint32_t fReserve2 = 0;
+};
