@@ -44,6 +44,8 @@ public:
   void Ressuciter() override;
   bool IsIn(EqListe* masks) override;
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
+  void Trace(TDessin* d) override;
+  void TraceFamille(TDessin* d) override;
 
   // Initialisers: from the wall settings; from corners; from another block.
   std::uint32_t IBloc(BaseDD* base, BlocParam* param);

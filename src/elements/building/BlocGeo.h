@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/Element3D.h"
+#include "elements/building/BlocTrace.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class XPlan;
 // edges 0-3 run along the bottom, 4-7 up the verticals, 8-11 along the top. Corners are stored as
 // placed and handed out through the owning database's point mapping; every plane handed out has
 // its front outside the solid.
-class BlocGeo : public Element3D {
+class BlocGeo : public Element3D, public BlocTrace {
 public:
   // Bytes the solid adds to the Element3D part of a record.
   static constexpr std::int32_t kDiskSize = Element3D::kDiskSize + 192;
@@ -46,7 +47,8 @@ public:
   // 0 for a point inside the solid or within about one unit of it, else 2e20.
   double DistPtElem(XPoint3* p) override;
   // Corner-index pairs of the edges drawn; every edge for a plain solid. Answers how many.
-  virtual std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const;
+  std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
+  std::uint32_t GetFlagElem() const override { return GetFlag(); }
 
   // Corners.
   void SetPtBas(XPoint3 const& p, std::uint32_t i);
@@ -58,7 +60,7 @@ public:
   void GetPtHaut(XPoint3* p, std::uint32_t i) const { *p = GetPtHaut(i); }
   void GetPtBasHaut(XPoint3* bottom, XPoint3* top) const;
   // Corner n (0-3 bottom, 4-7 top), handed out; -1 for n above 7 with p untouched.
-  std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const;
+  std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const override;
   // The stored corners, as placed.
   XPoint3 const& StoredBas(std::uint32_t i) const { return fBas[i & 3]; }
   XPoint3 const& StoredHaut(std::uint32_t i) const { return fHaut[i & 3]; }
@@ -90,7 +92,7 @@ public:
   // Nearest face among the four neighbours of f; -1 when none qualifies.
   std::int32_t Face2LatProche(std::int16_t f, XPoint3* p, TDessin* d, std::uint32_t excluded);
   // The segments of the cut by the drawing's working plane (at most six) into a[i], b[i]; how many.
-  std::int32_t GetSegGreen(TDessin* d, XPoint3* a, XPoint3* b) const;
+  std::int32_t GetSegGreen(TDessin* d, XPoint3* a, XPoint3* b) const override;
   // Where a box of half side r about p lies against the solid: '__VI' outside, '__CA' inside, else '__PA'.
   std::int32_t Voir(XPoint3 const& p, double r) const;
 

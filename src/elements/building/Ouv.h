@@ -24,6 +24,8 @@ public:
   std::int16_t Write(TKuvFile* file) override;
   void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
   std::int32_t DoExplosion(ProcAction& pa) const override;
+  // Every edge of an opening is shown, whatever the mask of its wall.
+  void Trace(TDessin* d) override;
   Historique* GetHistoriquePos() override
   {
     return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Ouv));
