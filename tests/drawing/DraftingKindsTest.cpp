@@ -41,6 +41,22 @@ protected:
     return v;
   }
 
+  // The strokes of e traced with exactly the display and selection flags of flag; at most one
+  // stroke of one polyline, whose colour and points are answered.
+  std::optional<std::pair<std::uint32_t, Values>> Tracer(ElemBase& e, std::uint32_t flag)
+  {
+    e.FlagOFF(elemflag::kDisplayableInClip | elemflag::kSelected);
+    e.FlagON(flag);
+    port_.Clear();
+    e.Trace(d_.get());
+    const std::vector<Trait> traits = Traits();
+    EXPECT_LE(traits.size(), 1u);
+    if (traits.empty())
+      return std::nullopt;
+    EXPECT_EQ(traits[0].lignes.size(), 1u);
+    return std::make_pair(traits[0].couleur, traits[0].lignes.at(0));
+  }
+
   DessinServices* previous_ = nullptr;
 };
 
@@ -56,22 +72,17 @@ TEST_F(DraftingTraceTest, SegmentDrawsInItsOwnPenFromItsSmallerEndWhenDisplayabl
                         {elemflag::kDisplayableInClip | elemflag::kSelected, 1, PreferencesCouleurs::kSelection},
                         {elemflag::kDisplayable, 0, 0},
                         {0, 0, 0}};
+  Segment3 s;
+  XPoint3 a(40, 10, 0), b(-20, 10, 0);
+  s.ISegment3(&a, &b, nullptr, nullptr);
+  s.SetCouleur(kOwn);
   for (const Case& c : cases) {
-    Segment3 s;
-    XPoint3 a(40, 10, 0), b(-20, 10, 0);
-    s.ISegment3(&a, &b, nullptr, nullptr);
-    s.SetCouleur(kOwn);
-    s.FlagOFF(elemflag::kDisplayableInClip);
-    s.FlagON(c.flag);
-    port_.Clear();
-    s.Trace(d_.get());
-    const std::vector<Trait> traits = Traits();
-    ASSERT_EQ(int(traits.size()), c.traits) << std::hex << c.flag;
-    if (c.traits == 0)
+    const auto trait = Tracer(s, c.flag);
+    ASSERT_EQ(trait.has_value(), c.traits == 1) << std::hex << c.flag;
+    if (!trait)
       continue;
-    EXPECT_EQ(traits[0].couleur, c.couleur) << std::hex << c.flag;
-    ASSERT_EQ(traits[0].lignes.size(), 1u);
-    EXPECT_EQ(traits[0].lignes[0], Ligne({b, a})) << "stored reversed, drawn from the smaller end";
+    EXPECT_EQ(trait->first, c.couleur) << std::hex << c.flag;
+    EXPECT_EQ(trait->second, Ligne({b, a})) << "stored reversed, drawn from the smaller end";
   }
 }
 
@@ -92,22 +103,17 @@ TEST_F(DraftingTraceTest, PointDrawsInTheFirstTableColourOrTheSelectionColourNev
     XPoint3 position(5, 5, 0);
     p.IPntB(&position, nullptr, nullptr, c.force);
     p.SetCouleur(0x123456);
-    p.FlagOFF(elemflag::kDisplayableInClip);
-    p.FlagON(c.flag);
-    port_.Clear();
-    p.Trace(d_.get());
-    const std::vector<Trait> traits = Traits();
-    ASSERT_EQ(int(traits.size()), c.traits) << std::hex << c.flag;
-    if (c.traits == 0)
+    const auto trait = Tracer(p, c.flag);
+    ASSERT_EQ(trait.has_value(), c.traits == 1) << std::hex << c.flag;
+    if (!trait)
       continue;
-    EXPECT_EQ(traits[0].couleur, c.couleur) << std::hex << c.flag;
-    ASSERT_EQ(traits[0].lignes.size(), 1u);
+    EXPECT_EQ(trait->first, c.couleur) << std::hex << c.flag;
     const double f = c.force;
     const Values attendu =
         f == 0 ? Ligne({position, position})
                : Ligne({position, XPoint3(5 + f, 5, 0), XPoint3(5 + f, 5 + f, 0), XPoint3(5 - f, 5 + f, 0),
                         XPoint3(5 - f, 5 - f, 0), XPoint3(5 + f, 5 - f, 0), XPoint3(5 + f, 5 + f, 0)});
-    EXPECT_EQ(traits[0].lignes[0], attendu) << "force " << f;
+    EXPECT_EQ(trait->second, attendu) << "force " << f;
   }
 }
 
@@ -133,47 +139,53 @@ protected:
   elemtest::TestBase t_;
 };
 
-TEST_F(DraftingExplosionTest, ClosedOutlineWithAnArcAndACircleBecomeRealSegmentsAndArcs)
+TEST_F(DraftingExplosionTest, ClosedOutlineWithArcsAndACircleBecomeRealSegmentsAndArcs)
 {
   ProcExplose p(&t_.base);
   p.ActionPlume(3, 2, 0x00AA00, 5);
-  const XPoint3 p0(0, 0, 0), p1(10, 0, 0), p2(15, 5, 0), p3(10, 10, 0);
+  // A slot: two straight sides joined by two half circles of radius 5.
+  const XPoint3 q0(0, 0, 0), q1(10, 0, 0), m1(15, 5, 0), q2(10, 10, 0), q3(0, 10, 0), m2(-5, 5, 0);
   p.ActionPathStart();
-  p.ActionPathMoveTo(p0);
-  p.ActionPathLineTo(p1);
-  EXPECT_EQ(p.ActionArc(p1, p3, p2), 0);
-  p.ActionPathMoveTo(p3);
-  p.ActionPathLineTo(p0);
+  p.ActionPathMoveTo(q0);
+  p.ActionPathLineTo(q1);
+  EXPECT_EQ(p.ActionArc(q1, q2, m1), 0);
+  p.ActionPathMoveTo(q2);
+  p.ActionPathLineTo(q3);
+  EXPECT_EQ(p.ActionArc(q3, q0, m2), 0);
   p.ActionPathEnd();
   const XPoint3 c1(100, 0, 0), c2(0, 100, 0), c3(-100, 0, 0);
   EXPECT_EQ(p.ActionCer(c1, c2, c3), 0);
   EXPECT_FALSE(t_.base.IsLocked());
 
-  ASSERT_EQ(t_.base.GetNbElem(), 4u);
-  Segment3* s1 = Elem<Segment3>(1);
-  Cercle* arc = Elem<Cercle>(2);
-  Segment3* s2 = Elem<Segment3>(3);
-  Cercle* cercle = Elem<Cercle>(4);
-  ASSERT_TRUE(s1 && arc && s2 && cercle);
-  EXPECT_EQ(s1->GetPt1(), p0);
-  EXPECT_EQ(s1->GetPt2(), p1);
-  EXPECT_EQ(s2->GetPt1(), p3);
-  EXPECT_EQ(s2->GetPt2(), p0);
-
-  EXPECT_FALSE(arc->EstPlein());
-  EXPECT_EQ(arc->GetPt(ArcTrace::kDebut), p1);
-  EXPECT_EQ(arc->GetPt(ArcTrace::kIntermediaire), p2);
-  EXPECT_EQ(arc->GetPt(ArcTrace::kFin), p3);
-  EXPECT_NEAR(arc->GetRayon(), 5.0, 1e-9);
-  EXPECT_TRUE(arc->IsCoherent());
-
-  EXPECT_TRUE(cercle->EstPlein());
-  EXPECT_EQ(cercle->GetPt(ArcTrace::kDebut), c1);
-  EXPECT_EQ(cercle->GetPt(ArcTrace::kIntermediaire), c2);
-  EXPECT_EQ(cercle->GetPt(ArcTrace::kFin), c3);
-  EXPECT_NEAR(cercle->GetRayon(), 100.0, 1e-9);
-
-  for (std::uint32_t id = 1; id <= 4; ++id) {
+  ASSERT_EQ(t_.base.GetNbElem(), 5u);
+  struct CaseSegment {
+    std::uint32_t id;
+    XPoint3 a, b;
+  };
+  for (const CaseSegment& c : {CaseSegment{1, q0, q1}, CaseSegment{3, q2, q3}}) {
+    Segment3* s = Elem<Segment3>(c.id);
+    ASSERT_NE(s, nullptr) << c.id;
+    EXPECT_EQ(s->GetPt1(), c.a) << c.id;
+    EXPECT_EQ(s->GetPt2(), c.b) << c.id;
+  }
+  struct CaseArc {
+    std::uint32_t id;
+    XPoint3 debut, intermediaire, fin;
+    bool plein;
+    double rayon;
+  };
+  for (const CaseArc& c : {CaseArc{2, q1, m1, q2, false, 5}, CaseArc{4, q3, m2, q0, false, 5},
+                           CaseArc{5, c1, c2, c3, true, 100}}) {
+    Cercle* arc = Elem<Cercle>(c.id);
+    ASSERT_NE(arc, nullptr) << c.id;
+    EXPECT_EQ(arc->EstPlein(), c.plein) << c.id;
+    EXPECT_EQ(arc->GetPt(ArcTrace::kDebut), c.debut) << c.id;
+    EXPECT_EQ(arc->GetPt(ArcTrace::kIntermediaire), c.intermediaire) << c.id;
+    EXPECT_EQ(arc->GetPt(ArcTrace::kFin), c.fin) << c.id;
+    EXPECT_NEAR(arc->GetRayon(), c.rayon, 1e-9) << c.id;
+    EXPECT_TRUE(arc->IsCoherent()) << c.id;
+  }
+  for (std::uint32_t id = 1; id <= 5; ++id) {
     ElemBase* e = Elem<ElemBase>(id);
     EXPECT_EQ(e->GetBase(), &t_.base);
     EXPECT_TRUE(e->Is(elemflag::kSelected));
