@@ -10,6 +10,7 @@
 #include "drawing/DrawingHost.h"
 #include "drawing/KbArret.h"
 #include "drawing/TDessin.h"
+#include "elements/ElementEditsKinds.h"
 #include "elements/ElementKinds.h"
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
@@ -211,6 +212,7 @@ void RegisterShellServices()
   RegisterClipVueEngine();
   RegisterKbArretForEngine();
   RegisterElementKinds();
+  RegisterElementServices();
   RegisterDessinServices();
   RegisterDisplayListServices();
   static DatabasePass pass;

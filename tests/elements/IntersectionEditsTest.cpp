@@ -1,5 +1,6 @@
 // The drafting answers of the element edits, and constrained points at the crossing of two elements
 // recomputed through them as the elements move.
+#include "ElementServicesStand.h"
 #include "SegmentArcPointHistory.h"
 
 #include "elements/drafting/Intersection.h"
@@ -16,49 +17,6 @@ using namespace drafttest;
 
 namespace {
 
-// Element edits whose drafting entries are the real ones; the building entries refuse.
-class DraftingEditsStand final : public ElementEdits {
-public:
-  DraftingEditsStand() : fPrevious(ElementEditsRegistration::Set(this)) {}
-  ~DraftingEditsStand() override { ElementEditsRegistration::Set(fPrevious); }
-  DraftingEditsStand(const DraftingEditsStand&) = delete;
-  DraftingEditsStand& operator=(const DraftingEditsStand&) = delete;
-
-  std::int16_t Elargir(ElemBase*, XPoint3*, double, std::int16_t, std::uint8_t) override { return -1; }
-  std::int16_t ForceLargeur(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t ForceLargeurSym(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t Dep4Faces(ElemBase*, XPoint3*, XPoint3*) override { return -1; }
-  std::int16_t ChangeCoin(ElemBase*, XPoint3*, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, double*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, XPoint3*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t ForceFaceAng(ElemBase*, double*, std::int16_t, std::int16_t, std::uint8_t) override { return -1; }
-  std::uint32_t GetVisibilite(ElemBase*) override { return 0; }
-  void SetVisibilite(ElemBase*, std::uint32_t) override {}
-  std::int16_t IntersectionBlocT(ElemBase*, ElemBase*, std::int16_t, std::int16_t) override { return 0; }
-  std::int16_t IntersectionBlocL(ElemBase*, ElemBase*, std::int16_t*, std::int16_t*) override { return 0; }
-  void GetSegmentEnds(const ElemBase* s, XPoint3* a, XPoint3* b) override { draftingedits::GetSegmentEnds(s, a, b); }
-  void SetSegmentEnds(ElemBase* s, XPoint3 const* a, XPoint3 const* b) override
-  {
-    draftingedits::SetSegmentEnds(s, a, b);
-  }
-  XVecteur3 GetDir(const ElemBase* s) override { return draftingedits::GetDir(s); }
-  bool IsCoherentSegment(const ElemBase* s) override { return draftingedits::IsCoherentSegment(s); }
-  void Allonger(ElemBase* s, XPoint3 p, std::int16_t end) override { draftingedits::Allonger(s, p, end); }
-  void GetArcPoints(const ElemBase* arc, XPoint3* s, XPoint3* e, XPoint3* m) override
-  {
-    draftingedits::GetArcPoints(arc, s, e, m);
-  }
-  std::int32_t GetTypeMF(const ElemBase*) override { return 0; }
-  std::int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* out) override
-  {
-    return ::IntersectionElement(a, b, out);
-  }
-  std::int32_t FInterDroite(ElemBase*, XPoint3&, XPoint3&, double*, std::int32_t) override { return 0; }
-
-private:
-  ElementEdits* fPrevious;
-};
-
 PntC Croisement(std::uint32_t id1, std::uint32_t id2, XPoint3 hint)
 {
   PntC c;
@@ -71,7 +29,7 @@ PntC Croisement(std::uint32_t id1, std::uint32_t id2, XPoint3 hint)
 TEST(IntersectionEdits, AConstrainedCrossingFollowsTheElementsAndItsHint)
 {
   elemtest::TestBase t;
-  DraftingEditsStand edits;
+  ElementServicesStand edits;
   const std::uint32_t line = AjouterSegment(t.base, {-2000, 0, 0}, {2000, 0, 0});
   const std::uint32_t circle = AjouterArc(t.base, {1000, 0, 0}, {0, 1000, 0}, {-1000, 0, 0}, true);
   const std::uint32_t other = AjouterSegment(t.base, {500, -500, 0}, {500, 500, 0});

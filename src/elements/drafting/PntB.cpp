@@ -5,6 +5,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/Fontes.h"
@@ -103,6 +104,16 @@ std::uint32_t PntB::GetCouleur(std::uint8_t mode) const
   if (fBase && fBase->GetImposeCouleur())
     return fBase->GetCouleurImposee();
   return fCouleur;
+}
+
+void PntB::Trace(TDessin* d)
+{
+  if (!Is(elemflag::kDisplayableInClip))
+    return;
+  // On screen an unselected point takes the first colour of the table whatever its own colour; its
+  // own colour goes only to explosions (printing, exports).
+  d->SelectPen(0, 0, Is(elemflag::kSelected) ? SelectionColour() : ColorFromClut(0));
+  d->DrawPntB(*this);
 }
 
 std::int32_t PntB::DoExplosion(ProcAction& p) const

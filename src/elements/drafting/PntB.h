@@ -2,6 +2,7 @@
 #pragma once
 
 #include "database/ElemBase.h"
+#include "elements/drafting/PntBTrace.h"
 
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 // position counts as on it and the half-size of its box. The read accessors answer the position
 // through the database's point mapping; the setter, the replay, the transform and the file work on
 // the stored position.
-class PntB : public ElemBase {
+class PntB : public ElemBase, public PntBTrace {
 public:
   // Bytes of the point's own fields on disk, after the element base part of the record.
   static constexpr std::int32_t kOwnDiskSize = 36;
@@ -27,7 +28,7 @@ public:
 
   void SetPnt(XPoint3* p) { fPnt = *p; }
   XPoint3 GetPnt() const;
-  double GetForce() const { return fForce; }
+  double GetForce() const override { return fForce; }
   void SetForce(double force) { fForce = force; }
 
   std::uint32_t GetType() const override { return elemtype::kPntB; }
@@ -40,6 +41,7 @@ public:
   std::uint32_t GetCouleur(std::uint8_t mode) const override;
   void SetCouleur(std::uint32_t colour) override { fCouleur = colour; }
   std::int32_t DoExplosion(ProcAction& p) const override;
+  void Trace(TDessin* d) override;
   std::int16_t CalculEncombrement() const override { return 1; }
   std::int16_t GetEncombrement(XPoint3* min, XPoint3* max) const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;

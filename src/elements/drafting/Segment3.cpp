@@ -6,6 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
 #include "elements/drafting/Cercle.h"
 #include "foundation/PointSet.h"
 #include "foundation/TKuvFile.h"
@@ -69,6 +70,14 @@ void Segment3::GetVElemParam(ElemParam* param)
   own->fThickness.Set(std::int16_t(GetEpaisseur()));
   own->fColour.Set(GetCouleur(1));
   GetElemParam(param);
+}
+
+void Segment3::Trace(TDessin* d)
+{
+  if (!Is(elemflag::kDisplayableInClip))
+    return;
+  PrepareTrace(d);
+  d->DrawSegment3(*this);
 }
 
 std::int32_t Segment3::DoExplosion(ProcAction& p) const

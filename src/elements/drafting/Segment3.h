@@ -2,13 +2,14 @@
 #pragma once
 
 #include "database/Element3D.h"
+#include "elements/drafting/Segment3Trace.h"
 
 #include <cstdint>
 
 // A straight 3-D segment between two stored ends, drawn with a line type, a thickness and a colour.
 // Every read accessor answers the ends through the database's point mapping; the setters, the
 // replay, the transform and the file work on the stored ends.
-class Segment3 : public ElementTE {
+class Segment3 : public ElementTE, public Segment3Trace {
 public:
   // Bytes of the segment's own fields on disk, after the line part of the record.
   static constexpr std::int32_t kOwnDiskSize = 48;
@@ -29,8 +30,8 @@ public:
 
   void SetPt1(XPoint3 const* p) { fPt1 = *p; }
   void SetPt2(XPoint3 const* p) { fPt2 = *p; }
-  XPoint3 GetPt1() const { return Mapped(fPt1); }
-  XPoint3 GetPt2() const { return Mapped(fPt2); }
+  XPoint3 GetPt1() const override { return Mapped(fPt1); }
+  XPoint3 GetPt2() const override { return Mapped(fPt2); }
   XPoint3* GetPt1(XPoint3* p) const { return &(*p = GetPt1()); }
   XPoint3* GetPt2(XPoint3* p) const { return &(*p = GetPt2()); }
   XVecteur3 GetDir() const { return GetPt2() - GetPt1(); }
@@ -49,6 +50,7 @@ public:
   void GetVElemParam(ElemParam* param) override;
   std::int32_t DoExplosion(ProcAction& p) const override;
   std::int32_t CoupeGreen(TDessin* d) override;
+  void Trace(TDessin* d) override;
   std::int16_t CalculEncombrement() const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   double DistPtElem(XPoint3* p) override;

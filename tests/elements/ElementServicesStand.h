@@ -1,0 +1,26 @@
+// The element kinds' own edits and explosion makers, registered for the length of a test.
+#pragma once
+
+#include "database/ElementEdits.h"
+#include "elements/ElementEditsKinds.h"
+#include "elements/drafting/CercleTrace.h"
+#include "elements/drafting/Segment3Trace.h"
+
+// Registers the real element services and puts back whatever was registered before.
+class ElementServicesStand {
+public:
+  ElementServicesStand() { RegisterElementServices(); }
+  ~ElementServicesStand()
+  {
+    ElementEditsRegistration::Set(fEdits);
+    Segment3FabriqueRegistration::Set(fSegments);
+    CercleFabriqueRegistration::Set(fArcs);
+  }
+  ElementServicesStand(const ElementServicesStand&) = delete;
+  ElementServicesStand& operator=(const ElementServicesStand&) = delete;
+
+private:
+  ElementEdits* fEdits = ElementEditsRegistration::Get();
+  Segment3Fabrique* fSegments = Segment3FabriqueRegistration::Get();
+  CercleFabrique* fArcs = CercleFabriqueRegistration::Get();
+};
