@@ -2,6 +2,7 @@
 #include "elements/ElementEditsKinds.h"
 
 #include "database/ElementEdits.h"
+#include "elements/building/BuildingEdits.h"
 #include "elements/drafting/DraftingFabriques.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/IntersectionEdits.h"
@@ -9,22 +10,43 @@
 
 namespace {
 
-// The edits of the drafting kinds. The wall-block, opening and mesh entries answer as if no kind
-// could do them (-1, none) until those kinds register their own.
+// The edits of the building and drafting kinds. The mesh entry answers as if no kind could do it
+// until meshes exist.
 class EditsDesElements : public ElementEdits {
 public:
-  std::int16_t Elargir(ElemBase*, XPoint3*, double, std::int16_t, std::uint8_t) override { return -1; }
-  std::int16_t ForceLargeur(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t ForceLargeurSym(ElemBase*, double, std::int16_t) override { return -1; }
-  std::int16_t Dep4Faces(ElemBase*, XPoint3*, XPoint3*) override { return -1; }
-  std::int16_t ChangeCoin(ElemBase*, XPoint3*, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, double*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t RotFace(ElemBase*, XPoint3*, std::int16_t, std::int16_t) override { return -1; }
-  std::int16_t ForceFaceAng(ElemBase*, double*, std::int16_t, std::int16_t, std::uint8_t) override { return -1; }
-  std::uint32_t GetVisibilite(ElemBase*) override { return 0; }
-  void SetVisibilite(ElemBase*, std::uint32_t) override {}
-  std::int16_t IntersectionBlocT(ElemBase*, ElemBase*, std::int16_t, std::int16_t) override { return 0; }
-  std::int16_t IntersectionBlocL(ElemBase*, ElemBase*, std::int16_t*, std::int16_t*) override { return 0; }
+  std::int16_t Elargir(ElemBase* b, XPoint3* p, double d, std::int16_t f, std::uint8_t o) override
+  {
+    return buildingedits::Elargir(b, p, d, f, o);
+  }
+  std::int16_t ForceLargeur(ElemBase* b, double w, std::int16_t f) override { return buildingedits::ForceLargeur(b, w, f); }
+  std::int16_t ForceLargeurSym(ElemBase* b, double w, std::int16_t f) override
+  {
+    return buildingedits::ForceLargeurSym(b, w, f);
+  }
+  std::int16_t Dep4Faces(ElemBase* b, XPoint3* p1, XPoint3* p2) override { return buildingedits::Dep4Faces(b, p1, p2); }
+  std::int16_t ChangeCoin(ElemBase* b, XPoint3* p, std::int16_t e) override { return buildingedits::ChangeCoin(b, p, e); }
+  std::int16_t RotFace(ElemBase* b, double* a, std::int16_t e, std::int16_t f) override
+  {
+    return buildingedits::RotFace(b, a, e, f);
+  }
+  std::int16_t RotFace(ElemBase* b, XPoint3* p, std::int16_t e, std::int16_t f) override
+  {
+    return buildingedits::RotFace(b, p, e, f);
+  }
+  std::int16_t ForceFaceAng(ElemBase* b, double* a, std::int16_t e, std::int16_t f, std::uint8_t o) override
+  {
+    return buildingedits::ForceFaceAng(b, a, e, f, o);
+  }
+  std::uint32_t GetVisibilite(ElemBase* b) override { return buildingedits::GetVisibilite(b); }
+  void SetVisibilite(ElemBase* b, std::uint32_t w) override { buildingedits::SetVisibilite(b, w); }
+  std::int16_t IntersectionBlocT(ElemBase* a, ElemBase* b, std::int16_t f1, std::int16_t f2) override
+  {
+    return buildingedits::IntersectionBlocT(a, b, f1, f2);
+  }
+  std::int16_t IntersectionBlocL(ElemBase* a, ElemBase* b, std::int16_t* f1, std::int16_t* f2) override
+  {
+    return buildingedits::IntersectionBlocL(a, b, f1, f2);
+  }
 
   void GetSegmentEnds(const ElemBase* segment, XPoint3* p1, XPoint3* p2) override
   {

@@ -34,13 +34,13 @@ TEST(ElementServices, EditsAnswerForSegmentsAndArcsAndRefuseWallBlocksForNow)
   EXPECT_EQ(edits->IntersectionElement(s, u, &croisement), 0);
   EXPECT_EQ(croisement, XPoint3(3, 0, 0));
 
-  // Wall blocks are not answered yet: every edit refuses and changes nothing.
+  // A segment handed to the wall-block edits is refused and left unchanged.
   XPoint3 q(1, 2, 3);
   double angle = 0.5;
   std::int16_t f1 = 0, f2 = 2;
   EXPECT_EQ(edits->Elargir(s, &q, 10, 0, 0), -1);
-  EXPECT_EQ(edits->ForceLargeur(s, 10, 0), -1);
-  EXPECT_EQ(edits->ForceLargeurSym(s, 10, 0), -1);
+  EXPECT_EQ(edits->ForceLargeur(s, 10, 0), 1);
+  EXPECT_EQ(edits->ForceLargeurSym(s, 10, 0), 1);
   EXPECT_EQ(edits->Dep4Faces(s, &q, &q), -1);
   EXPECT_EQ(edits->ChangeCoin(s, &q, 0), -1);
   EXPECT_EQ(edits->RotFace(s, &angle, 0, 1), -1);
