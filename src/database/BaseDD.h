@@ -9,6 +9,8 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CoupeListe;
 class DListe;
@@ -16,7 +18,11 @@ class ElemBase;
 class EnvListe;
 class LCalque;
 class LReglageCalque;
+class PntC;
+class PrefSnap;
 class ProcAction;
+class SpatialIndex;
+class TDessin;
 class TKuvDoc;
 class TKuvFile;
 class TMemo;
@@ -223,7 +229,44 @@ public:
   // With run set, replays the whole database in four passes; the OR of the results.
   std::int16_t ExecuteAllHistorique(std::uint8_t run);
 
+  // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
+  // leave an element out; a mask holds the flags an element must all have. Screen distances are
+  // |dx| + |dy| on the drawing's image.
+  using Filtre = std::uint8_t (*)(ElemBase*);
+  // The element nearest to p within tol, a later element winning a tie; left locked when found.
+  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter);
+  // The two segments or arcs nearest to p within tol, an earlier element winning a tie; leaves the
+  // list locked.
+  void ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask);
+  // The child of e of that type nearest to p, strictly within tol; left locked when found.
+  ElemBase* ChercherEnfant(ElemBase* e, XPoint3* p, std::uint32_t type, double tol);
+  // The element point nearest to the pointer on screen, strictly within tol; 1 when found.
+  std::int16_t ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index, double tol);
+  // Scans the points of e against the screen position q; 1 when it lowered the bound.
+  std::int16_t TrouvePt(ElemBase* e, XPoint2* q, TDessin* d, double* bound, XPoint3* out, std::uint32_t* id,
+                        std::int16_t* index);
+  // The opening point nearest to the pointer on screen, strictly within tol; 1 when found.
+  std::int16_t GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index, double tol);
+  // The point of an opening first hit by the line of sight; 1 when found.
+  std::int16_t GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                          std::int16_t* segment, double tol, std::uint8_t stop);
+  // The point of a wall, text, outline, dimension, segment or arc picked along the line of sight.
+  std::int16_t GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                          std::int16_t* segment, double tol, Filtre filter);
+  // Whether c can be computed and lies within tol of p on screen; the screen distance in dist.
+  bool PntCIsOK(PntC* c, double* dist, XPoint3* p, double tol, TDessin* d);
+  // Snapping: 1 when out holds the snapped point nearest to the pointer, 0 for the free point p.
+  std::int16_t ChercherPntC(TDessin* d, XPoint3* p, PntC* out, PrefSnap* snap, double tol, std::uint32_t mask,
+                            std::uint8_t stop, Filtre filter);
+  // Whether the searches narrow their scans through the grid of element boxes (on by default);
+  // either way they answer the same.
+  void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
+
 private:
+  // Identifiers the box searches must test for p and tol, in increasing order; false when every
+  // element must be read.
+  bool CandidatsRecherche(XPoint3 const& p, double tol, std::vector<std::uint32_t>& ids);
+
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);
   // Releases every display list the database holds.
@@ -278,6 +321,8 @@ private:
   std::uint32_t fGapAfter = 0;
   std::uint32_t fGapSize = 0;
   AnnexParam fAnnex;
+  bool fRechercheIndexee = true;
+  std::shared_ptr<SpatialIndex> fIndex;
 };
 
 // The clipboard database, from launch to quit.
