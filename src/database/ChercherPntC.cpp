@@ -2,7 +2,7 @@
 #include "database/BaseDD.h"
 
 #include "database/ChercherServices.h"
-#include "database/DocumentServices.h"
+#include "database/DessinServices.h"
 #include "database/ElemBase.h"
 #include "database/PntC.h"
 #include "database/PrefRecords.h"
@@ -36,8 +36,8 @@ struct PlanTravail {
 
   void Lire(TDessin* d)
   {
-    if (DocumentServices* doc = GetDocumentServices())
-      doc->GetPlanTravail(d, origine, normale);
+    if (DessinServices* drawing = DessinRegistration::Get())
+      drawing->GetPlanTravail(d, origine, normale);
   }
 };
 
