@@ -28,6 +28,16 @@ bool Fini(XPoint3 const& lo, XPoint3 const& hi)
          lo.y <= hi.y;
 }
 
+// The cell of coordinate v on an axis of n cells of size c from m; values beyond either end fall
+// in the end cells (clamped as doubles: a far coordinate does not fit a 64-bit integer).
+std::int64_t Cellule(double v, double m, double c, std::int64_t n)
+{
+  const double k = std::floor((v - m) / c);
+  if (!(k > 0.0))
+    return 0;
+  return k >= double(n - 1) ? n - 1 : std::int64_t(k);
+}
+
 }  // namespace
 
 void SpatialIndex::MiseAJour(BaseDD& base)
@@ -44,19 +54,32 @@ void SpatialIndex::MiseAJour(BaseDD& base)
 
 std::int64_t SpatialIndex::CelluleX(double x) const
 {
-  return std::clamp(std::int64_t(std::floor((x - fMinX) / fCelluleX)), std::int64_t(0), fNbX - 1);
+  return Cellule(x, fMinX, fCelluleX, fNbX);
 }
 
 std::int64_t SpatialIndex::CelluleY(double y) const
 {
-  return std::clamp(std::int64_t(std::floor((y - fMinY) / fCelluleY)), std::int64_t(0), fNbY - 1);
+  return Cellule(y, fMinY, fCelluleY, fNbY);
+}
+
+// The span of the middle 98 % of the values: a few far or huge boxes do not stretch the grid.
+// Boxes beyond it fall in the border cells, which the clamped cell arithmetic keeps correct.
+std::pair<double, double> SpatialIndex::Etendue(std::vector<double>& v)
+{
+  if (v.empty())
+    return {0.0, 0.0};
+  const std::size_t lo = v.size() / 100, hi = v.size() - 1 - v.size() / 100;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(lo), v.end());
+  const double a = v[lo];
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(hi), v.end());
+  return {a, v[hi]};
 }
 
 void SpatialIndex::Construire(BaseDD& base)
 {
   std::vector<Boite> boites;
+  std::vector<double> xs, ys;
   fPartout.clear();
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
     ElemBase* e = base.GetElem(id);
     XPoint3 lo, hi;
@@ -64,13 +87,12 @@ void SpatialIndex::Construire(BaseDD& base)
       fPartout.push_back(id);
       continue;
     }
-    if (boites.empty()) {
-      x0 = lo.x, y0 = lo.y, x1 = hi.x, y1 = hi.y;
-    } else {
-      x0 = std::min(x0, lo.x), y0 = std::min(y0, lo.y), x1 = std::max(x1, hi.x), y1 = std::max(y1, hi.y);
-    }
     boites.push_back({id, lo.x, lo.y, hi.x, hi.y});
+    xs.push_back(lo.x / 2 + hi.x / 2);
+    ys.push_back(lo.y / 2 + hi.y / 2);
   }
+  const auto [x0, x1] = Etendue(xs);
+  const auto [y0, y1] = Etendue(ys);
   const std::int64_t cote =
       std::clamp(std::int64_t(std::sqrt(double(boites.size()) / kElemsParCellule)), std::int64_t(1), kMaxCellules);
   fMinX = x0;

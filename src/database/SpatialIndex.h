@@ -4,6 +4,7 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class BaseDD;
@@ -23,6 +24,7 @@ public:
 
 private:
   void Construire(BaseDD& base);
+  static std::pair<double, double> Etendue(std::vector<double>& v);
   std::int64_t CelluleX(double x) const;
   std::int64_t CelluleY(double y) const;
 
