@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class CoupeListe;
 class DListe;
@@ -263,9 +262,8 @@ public:
   void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
 
 private:
-  // Identifiers the box searches must test for p and tol, in increasing order; false when every
-  // element must be read.
-  bool CandidatsRecherche(XPoint3 const& p, double tol, std::vector<std::uint32_t>& ids);
+  // The grids over the element boxes, brought up to date; null when the searches read every element.
+  SpatialIndex* GetIndexRecherche();
 
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);

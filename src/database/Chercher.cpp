@@ -90,19 +90,32 @@ std::uint32_t InterDroiteMur(ElemBase* wall, TDessin* d, Visee const& visee, boo
   return std::uint32_t(std::clamp<std::int32_t>(n, 0, std::int32_t(kMaxIntersections)));
 }
 
+// Calls f on every identifier of ids when the grid answered (found), else on every element.
+template <class F>
+void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
+{
+  if (found) {
+    for (std::uint32_t id : ids)
+      f(id);
+  } else {
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      f(id);
+  }
+}
+
 }  // namespace
 
-bool BaseDD::CandidatsRecherche(XPoint3 const& p, double tol, std::vector<std::uint32_t>& ids)
+SpatialIndex* BaseDD::GetIndexRecherche()
 {
   if (!fRechercheIndexee)
-    return false;
+    return nullptr;
   if (!fIndex) {
     fIndex = std::shared_ptr<SpatialIndex>(new (std::nothrow) SpatialIndex);
     if (!fIndex)
-      return false;
+      return nullptr;
   }
   fIndex->MiseAJour(*this);
-  return fIndex->Candidats(p, tol, ids);
+  return fIndex.get();
 }
 
 ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter)
@@ -124,13 +137,8 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre 
     }
   };
   std::vector<std::uint32_t> ids;
-  if (CandidatsRecherche(*p, tol, ids)) {
-    for (std::uint32_t id : ids)
-      examiner(id);
-  } else {
-    for (std::uint32_t id = 1; id <= GetNbElem(); ++id)
-      examiner(id);
-  }
+  SpatialIndex* index = GetIndexRecherche();
+  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
   if (found)
     return GetElem(found);
   if (!wasLocked)
@@ -160,13 +168,8 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second,
   // An element within tol of p has p within its box widened by tol, so the grid's candidates hold
   // every element this search can keep.
   std::vector<std::uint32_t> ids;
-  if (CandidatsRecherche(*p, tol, ids)) {
-    for (std::uint32_t id : ids)
-      examiner(id);
-  } else {
-    for (std::uint32_t id = 1; id <= GetNbElem(); ++id)
-      examiner(id);
-  }
+  SpatialIndex* index = GetIndexRecherche();
+  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
   *first = id1 ? GetElem(id1) : nullptr;
   *second = id2 ? GetElem(id2) : nullptr;
 }
@@ -219,27 +222,33 @@ std::int16_t BaseDD::ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
     return 0;
   const bool wasLocked = IsLocked();
   XDroiteInfinie visee;
-  if (vue->EstDeTypeAxo(d))
-    visee.Init(*p, vue->GetObsVecteur(d));
-  else
-    visee.Init(vue->GetObsPoint(d), *p);
+  XPoint3 depart = *p;
+  XVecteur3 direction = vue->GetObsVecteur(d);
+  if (!vue->EstDeTypeAxo(d)) {
+    depart = vue->GetObsPoint(d);
+    direction = *p - depart;
+  }
+  visee.Init(depart, direction);
   XPoint2 q = vue->ProjetteDessin(d, *p);
   double best = tol;
   std::int16_t found = 0;
-  for (std::uint32_t i = 1; i <= GetNbElem(); ++i) {
+  auto examiner = [&](std::uint32_t i) {
     ElemBase* e = GetElem(i);
     if (!e || !e->Is(elemflag::kDisplayableInClip) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
-      continue;
+      return;
     XPoint3 centre;
     double rayon = 0.0;
     e->GetCentreRayonEncombrement(&centre, &rayon);
     if (!(visee.Distance(centre) < rayon))
-      continue;
+      return;
     found |= TrouvePt(e, &q, d, &best, out, id, index);
     for (ElemBase* child = e->GetFirstEnfant(); child; child = e->GetNextEnfant(child))
       if (!child->Is(elemflag::kAttachedMesh))
         found |= TrouvePt(child, &q, d, &best, out, id, index);
-  }
+  };
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid && grid->CandidatsDroite(SpatialIndex::kSpheres, depart, direction, 0.0, ids), ids, examiner);
   if (!wasLocked)
     Unlock();
   return found;
@@ -255,10 +264,10 @@ std::int16_t BaseDD::GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_
   const XPoint2 q = vue->ProjetteProjection(d, *p);
   double best = tol;
   std::int16_t found = 0;
-  for (std::uint32_t i = 1; i <= GetNbElem(); ++i) {
+  auto examiner = [&](std::uint32_t i) {
     ElemBase* wall = GetElem(i);
     if (!wall || wall->GetType() != elemtype::kBloc || !wall->Is(elemflag::kInClip))
-      continue;
+      return;
     for (ElemBase* o = wall->GetFirstEnfant(elemtype::kOuv); o; o = wall->GetNextEnfant(o, elemtype::kOuv)) {
       if (!o->Is(kSelectable))
         continue;
@@ -274,7 +283,9 @@ std::int16_t BaseDD::GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_
         }
       }
     }
-  }
+  };
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid != nullptr, grid ? grid->GetMurs() : std::vector<std::uint32_t>(), examiner);
   if (!wasLocked)
     Unlock();
   return found;
@@ -296,13 +307,13 @@ std::int16_t BaseDD::GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
   double best = kProfondeurMax;
   std::int16_t found = 0;
   bool arret = false;
-  for (std::uint32_t i = 1; i <= GetNbElem() && !arret; ++i) {
+  auto examiner = [&](std::uint32_t i) {
     ElemBase* o = GetElem(i);
-    if (!o || o->GetType() != elemtype::kOuv || !o->Is(elemflag::kDisplayableInClip) || !o->Is(kSelectable))
-      continue;
+    if (arret || !o || o->GetType() != elemtype::kOuv || !o->Is(elemflag::kDisplayableInClip) || !o->Is(kSelectable))
+      return;
     ElemBase* wall = GetElem(o->GetIDPere());
     if (!wall || !wall->Is(elemflag::kDisplayableInClip))
-      continue;
+      return;
     double t[kMaxIntersections];
     const std::uint32_t n = std::min(
         kinds->InterDroiteOuverture(o, d, visee.debut, visee.Point(1.0), coupe, t, kMaxIntersections), kMaxIntersections);
@@ -322,7 +333,9 @@ std::int16_t BaseDD::GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
       if (arret)
         break;
     }
-  }
+  };
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid != nullptr, grid ? grid->GetOuvertures() : std::vector<std::uint32_t>(), examiner);
   if (found)
     *out = visee.Point(best);
   if (!wasLocked)
@@ -358,10 +371,10 @@ std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
     *segment = s;
     found = 1;
   };
-  for (std::uint32_t i = 1; i <= GetNbElem(); ++i) {
+  auto examiner = [&](std::uint32_t i) {
     ElemBase* e = GetElem(i);
     if (!e || (filter && filter(e)) || !e->Is(elemflag::kDisplayableInClip))
-      continue;
+      return;
     const std::uint32_t type = e->GetType();
     if (type == elemtype::kBloc) {
       double t[kMaxIntersections];
@@ -378,7 +391,7 @@ std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
       e->GetPlan(plan, 0);
       XPoint3 hit;
       if (!plan.Intersec(visee.debut, visee.Point(1.0), hit) || !kinds->TexteContient(e, hit))
-        continue;
+        return;
       const double eye = sight->DistanceOeil(hit);
       if (visee.Compte(eye) && eye < bestDepth) {
         prendre(e, hit, 0, 0);
@@ -388,11 +401,11 @@ std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
                type == elemtype::kSegment3 || type == elemtype::kCercle) {
       XPoint3 pt;
       if (!sight->IsInSight(e) || !kinds->GetPointProche(e, *sight, &pt))
-        continue;
+        return;
       const double eye = sight->DistanceOeil(pt);
       const double lat = sight->DistanceLat(pt);
       if (!visee.Compte(eye))
-        continue;
+        return;
       const double ratio = eye == 0.0 ? 1.0 : lat / eye;
       if (ratio < bestRatio && lat < tol) {
         prendre(e, pt, 0, 0);
@@ -401,7 +414,13 @@ std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
           bestRatio = ratio;
       }
     }
-  }
+  };
+  // Whatever is taken lies on the element and within tol of the line of sight, so its box widened
+  // by tol meets that line.
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid && grid->CandidatsDroite(SpatialIndex::kBoites, visee.debut, visee.dir, tol, ids), ids,
+            examiner);
   if (!wasLocked)
     Unlock();
   return found;

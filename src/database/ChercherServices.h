@@ -19,7 +19,7 @@ public:
   virtual XPoint3 GetCible() const = 0;
   // Whether some part of the element lies inside the volume.
   virtual bool IsInSight(ElemBase* e) = 0;
-  // Distance of p from the eye along the line of sight, and from the line sideways.
+  // Distance of p from the eye along the line of sight, and its distance from that line.
   virtual double DistanceOeil(XPoint3 const& p) const = 0;
   virtual double DistanceLat(XPoint3 const& p) const = 0;
 };
@@ -66,7 +66,8 @@ public:
   virtual bool IsInStoneVisible(ElemBase* opening, XPoint3 const& p) = 0;
   // Whether p, on the text's plane, lies inside the text.
   virtual bool TexteContient(ElemBase* text, XPoint3 const& p) = 0;
-  // The element's point nearest to the volume's line of sight; false when there is none.
+  // The point of the element (so within its box) nearest to the volume's line of sight; false
+  // when there is none.
   virtual bool GetPointProche(ElemBase* e, ChercherViseur& sight, XPoint3* out) = 0;
 };
 

@@ -1,4 +1,5 @@
-// The grid over element boxes that narrows the searches to the elements near the pointer.
+// The grids over element boxes and spheres that narrow the searches to the elements near the
+// pointer or its line of sight.
 #include "database/SpatialIndex.h"
 
 #include "database/BaseDD.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -17,15 +19,10 @@ constexpr std::int64_t kMaxCellulesParElem = 64;
 // A question that covers more cells than this is answered by a full scan.
 constexpr std::int64_t kMaxCellulesParQuestion = 256;
 
-struct Boite {
-  std::uint32_t id;
-  double x0, y0, x1, y1;
-};
-
-bool Fini(XPoint3 const& lo, XPoint3 const& hi)
+bool Fini(SpatialIndex::Boite const& b)
 {
-  return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) && lo.x <= hi.x &&
-         lo.y <= hi.y;
+  return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.z0) && std::isfinite(b.x1) &&
+         std::isfinite(b.y1) && std::isfinite(b.z1) && b.x0 <= b.x1 && b.y0 <= b.y1 && b.z0 <= b.z1;
 }
 
 // The cell of coordinate v on an axis of n cells of size c from m; values beyond either end fall
@@ -36,6 +33,19 @@ std::int64_t Cellule(double v, double m, double c, std::int64_t n)
   if (!(k > 0.0))
     return 0;
   return k >= double(n - 1) ? n - 1 : std::int64_t(k);
+}
+
+// The span of the middle 98 % of the values: a few far or huge boxes do not stretch the grid.
+// Boxes beyond it fall in the border cells, which the clamped cell arithmetic keeps correct.
+std::pair<double, double> Etendue(std::vector<double>& v)
+{
+  if (v.empty())
+    return {0.0, 0.0};
+  const std::size_t lo = v.size() / 100, hi = v.size() - 1 - v.size() / 100;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(lo), v.end());
+  const double a = v[lo];
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(hi), v.end());
+  return {a, v[hi]};
 }
 
 }  // namespace
@@ -52,44 +62,92 @@ void SpatialIndex::MiseAJour(BaseDD& base)
   fConstruit = true;
 }
 
-std::int64_t SpatialIndex::CelluleX(double x) const
+void SpatialIndex::Construire(BaseDD& base)
+{
+  std::vector<Boite> boites, spheres;
+  std::vector<std::uint32_t> sansBoite, sansSphere;
+  fMurs.clear();
+  fOuvertures.clear();
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    if (!e) {
+      sansBoite.push_back(id);
+      sansSphere.push_back(id);
+      continue;
+    }
+    if (e->GetType() == elemtype::kBloc)
+      fMurs.push_back(id);
+    else if (e->GetType() == elemtype::kOuv)
+      fOuvertures.push_back(id);
+    XPoint3 lo, hi;
+    const bool boite = e->GetEncombrement(&lo, &hi) != 0;
+    const Boite b{id, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    if (boite && Fini(b))
+      boites.push_back(b);
+    else
+      sansBoite.push_back(id);
+    XPoint3 c;
+    double r = 0.0;
+    const bool sphere = e->GetCentreRayonEncombrement(&c, &r) != 0;
+    const Boite s{id, c.x - r, c.y - r, c.z - r, c.x + r, c.y + r, c.z + r};
+    if (sphere && std::isfinite(r) && Fini(s))
+      spheres.push_back(s);
+    else
+      sansSphere.push_back(id);
+  }
+  fBoites.Construire(std::move(boites), std::move(sansBoite));
+  fSpheres.Construire(std::move(spheres), std::move(sansSphere));
+}
+
+bool SpatialIndex::Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const
+{
+  if (!fConstruit || !std::isfinite(tol))
+    return false;
+  const double r = std::fabs(tol);
+  return fBoites.Candidats(p.x - r, p.y - r, p.x + r, p.y + r, out);
+}
+
+bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
+                                   std::vector<std::uint32_t>& out) const
+{
+  Grille const& g = forme == kBoites ? fBoites : fSpheres;
+  if (!fConstruit || !std::isfinite(marge))
+    return false;
+  const double m = std::fabs(marge);
+  if (g.GetZMin() > g.GetZMax())
+    return g.Candidats(0.0, 0.0, 0.0, 0.0, out);
+  // A point of the line near a box lies between the lowest and highest box, widened by the margin;
+  // the line's plan image between those heights bounds where such boxes can be.
+  if (dir.z == 0.0)
+    return false;
+  const double t0 = (g.GetZMin() - m - a.z) / dir.z;
+  const double t1 = (g.GetZMax() + m - a.z) / dir.z;
+  const XPoint3 p0 = a + dir * t0, p1 = a + dir * t1;
+  return g.Candidats(std::min(p0.x, p1.x) - m, std::min(p0.y, p1.y) - m, std::max(p0.x, p1.x) + m,
+                     std::max(p0.y, p1.y) + m, out);
+}
+
+std::int64_t SpatialIndex::Grille::CelluleX(double x) const
 {
   return Cellule(x, fMinX, fCelluleX, fNbX);
 }
 
-std::int64_t SpatialIndex::CelluleY(double y) const
+std::int64_t SpatialIndex::Grille::CelluleY(double y) const
 {
   return Cellule(y, fMinY, fCelluleY, fNbY);
 }
 
-// The span of the middle 98 % of the values: a few far or huge boxes do not stretch the grid.
-// Boxes beyond it fall in the border cells, which the clamped cell arithmetic keeps correct.
-std::pair<double, double> SpatialIndex::Etendue(std::vector<double>& v)
+void SpatialIndex::Grille::Construire(std::vector<Boite> boites, std::vector<std::uint32_t> partout)
 {
-  if (v.empty())
-    return {0.0, 0.0};
-  const std::size_t lo = v.size() / 100, hi = v.size() - 1 - v.size() / 100;
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(lo), v.end());
-  const double a = v[lo];
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(hi), v.end());
-  return {a, v[hi]};
-}
-
-void SpatialIndex::Construire(BaseDD& base)
-{
-  std::vector<Boite> boites;
+  fPartout = std::move(partout);
   std::vector<double> xs, ys;
-  fPartout.clear();
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
-    ElemBase* e = base.GetElem(id);
-    XPoint3 lo, hi;
-    if (!e || e->GetEncombrement(&lo, &hi) == 0 || !Fini(lo, hi)) {
-      fPartout.push_back(id);
-      continue;
-    }
-    boites.push_back({id, lo.x, lo.y, hi.x, hi.y});
-    xs.push_back(lo.x / 2 + hi.x / 2);
-    ys.push_back(lo.y / 2 + hi.y / 2);
+  fZMin = 0.0;
+  fZMax = -1.0;
+  for (Boite const& b : boites) {
+    xs.push_back(b.x0 / 2 + b.x1 / 2);
+    ys.push_back(b.y0 / 2 + b.y1 / 2);
+    fZMin = xs.size() == 1 ? b.z0 : std::min(fZMin, b.z0);
+    fZMax = xs.size() == 1 ? b.z1 : std::max(fZMax, b.z1);
   }
   const auto [x0, x1] = Etendue(xs);
   const auto [y0, y1] = Etendue(ys);
@@ -105,7 +163,6 @@ void SpatialIndex::Construire(BaseDD& base)
     // Extents beyond what a double measures: every element is read by every question.
     for (Boite const& b : boites)
       fPartout.push_back(b.id);
-    std::sort(fPartout.begin(), fPartout.end());
     boites.clear();
     fNbX = fNbY = 1;
     fCelluleX = fCelluleY = 1.0;
@@ -127,7 +184,6 @@ void SpatialIndex::Construire(BaseDD& base)
           f(b.id, cy * fNbX + cx);
     }
   };
-  std::vector<std::uint32_t> larges;
   parcourir([&](std::uint32_t, std::int64_t c) {
     if (c >= 0)
       ++fDebut[std::size_t(c) + 1];
@@ -138,30 +194,26 @@ void SpatialIndex::Construire(BaseDD& base)
   std::vector<std::uint32_t> remplis(fDebut.begin(), fDebut.end() - 1);
   parcourir([&](std::uint32_t id, std::int64_t c) {
     if (c < 0)
-      larges.push_back(id);
+      fPartout.push_back(id);
     else
       fIds[remplis[std::size_t(c)]++] = id;
   });
-  fPartout.insert(fPartout.end(), larges.begin(), larges.end());
   std::sort(fPartout.begin(), fPartout.end());
 }
 
-bool SpatialIndex::Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const
+bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1, std::vector<std::uint32_t>& out) const
 {
-  if (!fConstruit || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(tol))
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
     return false;
   // One cell more on each side than the question covers, so that rounding in the cell arithmetic
   // never drops a box that the exact test would keep.
-  const double r = std::fabs(tol);
-  const std::int64_t cx0 = CelluleX(p.x - r) - 1, cx1 = CelluleX(p.x + r) + 1;
-  const std::int64_t cy0 = CelluleY(p.y - r) - 1, cy1 = CelluleY(p.y + r) + 1;
-  const std::int64_t ax0 = std::max<std::int64_t>(cx0, 0), ax1 = std::min(cx1, fNbX - 1);
-  const std::int64_t ay0 = std::max<std::int64_t>(cy0, 0), ay1 = std::min(cy1, fNbY - 1);
-  if ((ax1 - ax0 + 1) * (ay1 - ay0 + 1) > kMaxCellulesParQuestion)
+  const std::int64_t cx0 = std::max<std::int64_t>(CelluleX(x0) - 1, 0), cx1 = std::min(CelluleX(x1) + 1, fNbX - 1);
+  const std::int64_t cy0 = std::max<std::int64_t>(CelluleY(y0) - 1, 0), cy1 = std::min(CelluleY(y1) + 1, fNbY - 1);
+  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCellulesParQuestion)
     return false;
   out.assign(fPartout.begin(), fPartout.end());
-  for (std::int64_t cy = ay0; cy <= ay1; ++cy)
-    for (std::int64_t cx = ax0; cx <= ax1; ++cx) {
+  for (std::int64_t cy = cy0; cy <= cy1; ++cy)
+    for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
       const std::size_t c = std::size_t(cy * fNbX + cx);
       out.insert(out.end(), fIds.begin() + fDebut[c], fIds.begin() + fDebut[c + 1]);
     }

@@ -1,4 +1,5 @@
-// The grid over element boxes: the searches give the same answers with it as by a full scan.
+// The grids over element boxes and spheres: the searches give the same answers with them as by a
+// full scan.
 #include "database/ChercherDoubles.h"
 #include "database/ChercherFiltres.h"
 
@@ -53,7 +54,7 @@ void Fill(BaseDD& base, std::mt19937& rng, int n, int extent)
 }
 
 struct Answers {
-  std::uint32_t one, first, second;
+  std::uint32_t one, first, second, point, pointIndex, picked;
   bool operator==(Answers const&) const = default;
 };
 
@@ -70,6 +71,11 @@ Answers Ask(BaseDD& base, bool indexed, XPoint3 p, double tol, std::uint32_t mas
   a.first = f ? f->GetID() : 0;
   a.second = s ? s->GetID() : 0;
   base.Unlock();
+  XPoint3 out;
+  std::int16_t index = -1, face = 0, segment = 0;
+  if (base.ChercherPt(&p, nullptr, &out, &a.point, &index, tol * 4))
+    a.pointIndex = std::uint32_t(index);
+  base.GetPtOnObj(&p, nullptr, &out, &a.picked, &face, &segment, tol, filter);
   return a;
 }
 
@@ -80,8 +86,12 @@ TEST(SpatialIndex, IndexedAndFullScansGiveTheSameAnswersTiesIncluded)
   const double tols[] = {0.0, 0.5, 1.0, 2.5, 40.0, 1e9};
   const BaseDD::Filtre filters[] = {nullptr, SegmentSeul, CercleSeul};
   int found = 0;
+  VueDouble vue;
+  KindsDouble kinds;
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
+    vue.perspective = seed % 3 == 0;
+    vue.eye = XPoint3(-40, -25, 60);
     std::mt19937 rng(seed);
     TestBase t;
     const int extent = seed % 2 ? 30 : 200;
@@ -94,10 +104,10 @@ TEST(SpatialIndex, IndexedAndFullScansGiveTheSameAnswersTiesIncluded)
       const Answers full = Ask(t.base, false, p, tol, mask, filter);
       const Answers indexed = Ask(t.base, true, p, tol, mask, filter);
       ASSERT_EQ(indexed, full) << "query " << q << " at " << p.x << ", " << p.y << ", " << p.z << " tol " << tol;
-      found += full.one != 0;
+      found += full.one != 0 && full.point != 0 && full.picked != 0;
     }
   }
-  EXPECT_GT(found, 300) << "the queries must mostly find something to compare";
+  EXPECT_GT(found, 200) << "the queries must mostly find something to compare";
 }
 
 TEST(SpatialIndex, FollowsTheDatabaseWhenItChanges)
