@@ -228,6 +228,38 @@ public:
   // With run set, replays the whole database in four passes; the OR of the results.
   std::int16_t ExecuteAllHistorique(std::uint8_t run);
 
+  // Selection, visibility, layers and named drawings (Selection.cpp). The operations that take a
+  // document redraw the families they change on its drawing. Each unlocks the list at the end
+  // unless it was locked on entry; the visibility operations and ShowOnlyDrawingAndLayer always do.
+  // Every selectable, displayable, ordinary element becomes selected.
+  void SelectAll(TKuvDoc* doc);
+  // Every selected element is deselected; the drawing is bracketed only when bracket is set.
+  void DeselectAll(TKuvDoc* doc, std::uint8_t bracket);
+  // Extends the selection to the other parents of the selected elements' children, to the
+  // elements their histories name, or to the later elements whose histories name them.
+  void SelectConjoint(TKuvDoc* doc);
+  void SelectAntecedant(TKuvDoc* doc);
+  void SelectDependant(TKuvDoc* doc);
+  // Selected elements from index from on; their family counts; their family sizes.
+  std::uint32_t GetNbSelection(std::uint32_t from);
+  std::uint32_t GetNbSelectionFamille();
+  std::uint32_t GetTailleSelection();
+  // Hides the selection; shows everything; toggles every top-level element; hides every
+  // top-level element that is not selected; re-reads every element's layer state.
+  void Cacher();
+  void AnnulerCacher();
+  void InverserCacher();
+  void Isoler();
+  void CacherParCalque();
+  // Moves the selected elements (with their families when family is set) to layer; how many.
+  std::uint32_t Selection2Calque(TKuvDoc* doc, std::uint16_t layer, std::uint8_t family);
+  // Recomputes the size totals of the layers, and of the named drawings.
+  void MAJListeCalque();
+  void MAJListeElemD();
+  // Shows only the elements of named drawing `drawing` on the layers that preset `preset` shows
+  // (every layer for preset 0, whose layers all become shown); points never show.
+  void ShowOnlyDrawingAndLayer(std::int32_t drawing, std::int16_t preset);
+
   // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
   // leave an element out; a mask holds the flags an element must all have. Screen distances are
   // |dx| + |dy| on the drawing's image.
@@ -262,6 +294,8 @@ public:
   void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
 
 private:
+  // Selects, redraws and unmarks the marked elements that have all of mask; unmarks the others.
+  void SelectionnerMarques(TKuvDoc* doc, std::uint32_t mask);
   // The grids over the element boxes, brought up to date; null when the searches read every element.
   SpatialIndex* GetIndexRecherche();
 
