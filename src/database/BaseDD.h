@@ -13,6 +13,7 @@
 
 class CoupeListe;
 class DListe;
+class ElemParam;
 class ElemBase;
 class EnvListe;
 class LCalque;
@@ -260,6 +261,33 @@ public:
   // (every layer for preset 0, whose layers all become shown); points never show.
   void ShowOnlyDrawingAndLayer(std::int32_t drawing, std::int16_t preset);
 
+  // Whole-database edits (EditionBase.cpp); the callers take the undo snapshots. Selected here means
+  // having all of 0x83E3.
+  // Kills the selected families and compacts; advance 1 also moves the operation number on.
+  void Effacer(std::uint8_t advance);
+  // Copies the selected families into target (which may be this database): 0, or -1 when room
+  // cannot be reserved there, both databases then being unchanged.
+  std::int16_t Dupliquer(BaseDD* target);
+  // Applies m to the selection; with count above 1, count - 1 times to a fresh copy of the
+  // previous step. 0, or -1 when a copy fails (earlier copies stay).
+  std::int16_t Transformer(TMatrice4& m, std::uint32_t count);
+  // The clipboard database: copy the selection into it, copy then delete, paste it here.
+  void Copier();
+  void Couper();
+  void Coller(TKuvDoc* doc);
+  // Groups the selected elements from index from on (with all, every ordinary or selected one)
+  // under a new group; nothing when fewer than two are selected and all is not set.
+  void Grouper(ElemParam* p, std::uint8_t select, std::uint32_t from, std::uint8_t undo, std::uint8_t all);
+  // Dissolves the selected groups, their members becoming selected top-level elements.
+  void Degrouper();
+  // Kills the junctions of the selected elements.
+  void EffaceLiaison();
+  // Drops the histories of the selected elements, or of all of them.
+  void EffaceHist();
+  void EffaceAllHist();
+  // Moves the model so that its box is centred on the origin.
+  void Recentre();
+
   // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
   // leave an element out; a mask holds the flags an element must all have. Screen distances are
   // |dx| + |dy| on the drawing's image.
@@ -294,6 +322,8 @@ public:
   void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
 
 private:
+  // The owning document's automatic-history switch (on when it cannot be read).
+  std::uint8_t AutoHistorique();
   // Selects, redraws and unmarks the marked elements that have all of mask; unmarks the others.
   void SelectionnerMarques(TKuvDoc* doc, std::uint32_t mask);
   // The grids over the element boxes, brought up to date; null when the searches read every element.

@@ -4,6 +4,7 @@
 #include "database/ChercherServices.h"
 #include "database/Element3D.h"
 #include "database/ElementDoubles.h"
+#include "foundation/TMatrice4.h"
 #include "foundation/XPlan.h"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ public:
   {
     p1 = a;
     p2 = b;
+  }
+  std::int16_t ModifierElem(TMatrice4* m, std::uint8_t) override
+  {
+    m->Transforme(&a, 1);
+    m->Transforme(&b, 1);
+    Modified();
+    return 0;
   }
   std::uint32_t type = elemtype::kSegment3;
   XPoint3 a, b;
