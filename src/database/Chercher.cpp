@@ -90,6 +90,27 @@ std::uint32_t InterDroiteMur(ElemBase* wall, TDessin* d, Visee const& visee, boo
   return std::uint32_t(std::clamp<std::int32_t>(n, 0, std::int32_t(kMaxIntersections)));
 }
 
+// Scans the points of e against the screen position q, each seen through image: a point strictly
+// nearer than *bound becomes the answer and the new bound. True when it lowered the bound.
+template <class Image>
+bool PlusProchePoint(ElemBase* e, XPoint2 const& q, Image&& image, double* bound, XPoint3* out, std::uint32_t* id,
+                     std::int16_t* index)
+{
+  bool lowered = false;
+  XPoint3 pt;
+  for (std::uint32_t i = 0; i < kMaxPoints && e->GetPt(&pt, i) == 0; ++i) {
+    const double dist = Manhattan(image(pt), q);
+    if (dist < *bound) {
+      *bound = dist;
+      *out = pt;
+      *id = e->GetID();
+      *index = std::int16_t(i);
+      lowered = true;
+    }
+  }
+  return lowered;
+}
+
 // Calls f on every identifier of ids when the grid answered (found), else on every element.
 template <class F>
 void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
@@ -198,19 +219,9 @@ std::int16_t BaseDD::TrouvePt(ElemBase* e, XPoint2* q, TDessin* d, double* bound
   ChercherVueServices* vue = ChercherVueRegistration::Get();
   if (!vue || !e)
     return 0;
-  std::int16_t lowered = 0;
-  XPoint3 pt;
-  for (std::uint32_t i = 0; i < kMaxPoints && e->GetPt(&pt, i) == 0; ++i) {
-    const double dist = Manhattan(vue->ProjetteDessin(d, pt), *q);
-    if (dist < *bound) {
-      *bound = dist;
-      *out = pt;
-      *id = e->GetID();
-      *index = std::int16_t(i);
-      lowered = 1;
-    }
-  }
-  return lowered;
+  return PlusProchePoint(e, *q, [&](XPoint3 const& pt) { return vue->ProjetteDessin(d, pt); }, bound, out, id, index)
+             ? 1
+             : 0;
 }
 
 std::int16_t BaseDD::ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index,
@@ -264,24 +275,14 @@ std::int16_t BaseDD::GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_
   const XPoint2 q = vue->ProjetteProjection(d, *p);
   double best = tol;
   std::int16_t found = 0;
+  auto image = [&](XPoint3 const& pt) { return vue->ProjetteProjection(d, pt); };
   auto examiner = [&](std::uint32_t i) {
     ElemBase* wall = GetElem(i);
     if (!wall || wall->GetType() != elemtype::kBloc || !wall->Is(elemflag::kInClip))
       return;
     for (ElemBase* o = wall->GetFirstEnfant(elemtype::kOuv); o; o = wall->GetNextEnfant(o, elemtype::kOuv)) {
-      if (!o->Is(kSelectable))
-        continue;
-      XPoint3 pt;
-      for (std::uint32_t k = 0; k < kMaxPoints && o->GetPt(&pt, k) == 0; ++k) {
-        const double dist = Manhattan(vue->ProjetteProjection(d, pt), q);
-        if (dist < best) {
-          best = dist;
-          *out = pt;
-          *id = o->GetID();
-          *index = std::int16_t(k);
-          found = 1;
-        }
-      }
+      if (o->Is(kSelectable) && PlusProchePoint(o, q, image, &best, out, id, index))
+        found = 1;
     }
   };
   SpatialIndex* grid = GetIndexRecherche();

@@ -99,6 +99,18 @@ void ChaquePntC(ElemBase* e, F&& f)
   }
 }
 
+// The sum of what measure answers for every selected element.
+std::uint32_t SommeSelection(BaseDD& base, std::uint32_t (ElemBase::*measure)() const)
+{
+  Relache relache(base);
+  std::uint32_t n = 0;
+  ChaqueElement(base, [&](ElemBase* e) {
+    if (e->Is(elemflag::kPickableSelected))
+      n += (e->*measure)();
+  });
+  return n;
+}
+
 }  // namespace
 
 // Selection
@@ -211,24 +223,12 @@ std::uint32_t BaseDD::GetNbSelection(std::uint32_t from)
 
 std::uint32_t BaseDD::GetNbSelectionFamille()
 {
-  Relache relache(*this);
-  std::uint32_t n = 0;
-  ChaqueElement(*this, [&](ElemBase* e) {
-    if (e->Is(elemflag::kPickableSelected))
-      n += e->GetNbElemFamille();
-  });
-  return n;
+  return SommeSelection(*this, &ElemBase::GetNbElemFamille);
 }
 
 std::uint32_t BaseDD::GetTailleSelection()
 {
-  Relache relache(*this);
-  std::uint32_t n = 0;
-  ChaqueElement(*this, [&](ElemBase* e) {
-    if (e->Is(elemflag::kPickableSelected))
-      n += e->GetTailleFamille();
-  });
-  return n;
+  return SommeSelection(*this, &ElemBase::GetTailleFamille);
 }
 
 // Visibility

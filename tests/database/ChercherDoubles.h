@@ -4,6 +4,8 @@
 #include "database/ChercherServices.h"
 #include "database/Element3D.h"
 #include "database/ElementDoubles.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XPlan.h"
 
@@ -111,6 +113,23 @@ inline std::uint32_t AddTrait(BaseDD& base, XPoint3 a, XPoint3 b, std::uint32_t 
     t.b = b;
     t.type = type;
   });
+}
+
+// An element whose history holds one constrained point naming id1 and id2, added as a tool would.
+inline std::uint32_t AddWithHistory(BaseDD& base, std::uint32_t id1, std::uint32_t id2)
+{
+  return elemtest::Add<elemtest::BoxElem>(
+      base,
+      [&](elemtest::BoxElem& k) {
+        Historique* h = nullptr;
+        if (k.GetNewHistorique(&h, 1, 1, 0) != 0)
+          return;
+        XPoint3 origin;
+        PntC point;
+        point.Init(eIntersection, &origin, id1, 0, id2, 0, nullptr, 0, 0);
+        h->SetPntC(point, 1);
+      },
+      std::uint32_t(Historique::Taille(1, 0)));
 }
 
 // Makes child the only child of father, through the father link.

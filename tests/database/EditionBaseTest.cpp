@@ -39,22 +39,6 @@ void Select(BaseDD& base, std::uint32_t id)
   base.Unlock();
 }
 
-// An element whose history holds one point naming id1 and id2.
-std::uint32_t AddWithHistory(BaseDD& base, std::uint32_t id1, std::uint32_t id2)
-{
-  return Add<elemtest::BoxElem>(
-      base,
-      [&](elemtest::BoxElem& k) {
-        Historique* h = nullptr;
-        ASSERT_EQ(k.GetNewHistorique(&h, 1, 1, 0), 0);
-        XPoint3 origin;
-        PntC point;
-        point.Init(eIntersection, &origin, id1, 0, id2, 0, nullptr, 0, 0);
-        h->SetPntC(point, 1);
-      },
-      std::uint32_t(Historique::Taille(1, 0)));
-}
-
 }  // namespace
 
 TEST(EditionBase, TransformerRepeatsOnFreshCopies)

@@ -32,23 +32,6 @@ void SetLayerState(BaseDD& base, std::uint32_t layer, std::int16_t state)
   base.GetListeCalque()->Unlock();
 }
 
-// Gives e a history of one constrained point naming id1 and id2, the way a tool would.
-std::uint32_t AddWithHistory(BaseDD& base, std::uint32_t id1, std::uint32_t id2)
-{
-  const std::uint32_t historySize = std::uint32_t(Historique::Taille(1, 0));
-  return Add<elemtest::BoxElem>(
-      base,
-      [&](elemtest::BoxElem& k) {
-        Historique* h = nullptr;
-        ASSERT_EQ(k.GetNewHistorique(&h, 1, 1, 0), 0);
-        XPoint3 origin;
-        PntC point;
-        point.Init(eIntersection, &origin, id1, 0, id2, 0, nullptr, 0, 0);
-        h->SetPntC(point, 1);
-      },
-      historySize);
-}
-
 }  // namespace
 
 TEST(Selection, SelectAllSkipsHiddenLockedAndJunctionRecordsAndDeselectAllUndoesIt)
