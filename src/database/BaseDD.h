@@ -287,6 +287,16 @@ public:
   void EffaceAllHist();
   // Moves the model so that its box is centred on the origin.
   void Recentre();
+  // Reserves a record at the end holding a byte copy of element id, not yet added: the caller
+  // changes it and adds it. 0, or -1 without room (or without such an element).
+  std::int16_t CreerDupliquer(std::uint32_t id, ElemBase** copy);
+  // Deletes the named drawings no element belongs to and sorts the rest.
+  void CompacteListe();
+  // Once the document's views exist: a first named drawing when there is none; then not modified.
+  void DoPostCreate();
+  // Makes copy (a database) a copy of this one: its element records, then each sub-list both
+  // have, in slot order; units, transform and view state stay. The element list's copy code.
+  std::int16_t LClone(Liste* copy) override;
 
   // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
   // leave an element out; a mask holds the flags an element must all have. Screen distances are

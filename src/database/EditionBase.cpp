@@ -3,13 +3,19 @@
 #include "database/BaseDD.h"
 
 #include "database/Calque.h"
+#include "database/ElemD.h"
 #include "database/DocumentServices.h"
 #include "database/ElemBase.h"
 #include "database/Element3D.h"
 #include "database/Groupe.h"
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
+#include "foundation/Fontes.h"
+#include "foundation/FormatText.h"
+#include "foundation/Messages.h"
 #include "foundation/TMatrice4.h"
+
+#include <cstring>
 
 #include <new>
 
@@ -22,6 +28,8 @@ constexpr std::uint32_t kGroupeSelectionne = 0x87E3;
 constexpr std::uint32_t kGroupe = 0x87E2;
 // What a member loses: selected, ordinary, selectable.
 constexpr std::uint32_t kMembre = elemflag::kSelected | elemflag::kOrdinary | elemflag::kLayerUnlocked;
+// General message naming a document's first drawing ("Drawing %d").
+constexpr std::int16_t kPremierDessin = 13;
 constexpr std::uint32_t kListesPerimees = elemflag::kListStale | elemflag::kGreenListStale;
 
 template <class F>
@@ -277,4 +285,59 @@ void BaseDD::Recentre()
   m.InitTranslate(-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2);
   ChaqueElement(*this, [&](ElemBase* e) { e->ModifierFamille(&m, 1); });
   Unlock();
+}
+
+std::int16_t BaseDD::CreerDupliquer(std::uint32_t id, ElemBase** copy)
+{
+  *copy = nullptr;
+  ElemBase* e = GetElem(id);
+  if (!e)
+    return -1;
+  const std::uint32_t size = e->GetTaille();
+  void* place = GetNouveau(size);
+  if (!place)
+    return -1;
+  // Reserving may have moved the records: the source is fetched again.
+  std::memcpy(place, GetElem(id), size);
+  *copy = static_cast<ElemBase*>(place);
+  return 0;
+}
+
+void BaseDD::CompacteListe()
+{
+  DListe* drawings = GetDrawingListe();
+  if (!drawings)
+    return;
+  for (std::uint32_t n = 1; n <= drawings->GetNbElem(); ++n)
+    if (ElemListe* drawing = drawings->GetElement(n); drawing && drawing->IsNotUsed(this))
+      drawing->Effacer();
+  drawings->Unlock();
+  drawings->Trier(0);
+  drawings->Unlock();
+}
+
+void BaseDD::DoPostCreate()
+{
+  if (DListe* drawings = GetDrawingListe(); drawings && drawings->GetNbElem() == 0) {
+    char name[ElemD::kNameSize + 1] = {};
+    FormatText(name, sizeof name, GetKuvMessage(kPremierDessin), 1);
+    CompleterChaine(name, std::int32_t(ElemD::kNameSize), 0);
+    drawings->AddDListe(name, static_cast<TKuvDoc*>(GetProprietaire()));
+    drawings->Unlock();
+  }
+  Modified(0);
+}
+
+std::int16_t BaseDD::LClone(Liste* copy)
+{
+  const std::int16_t answer = Liste::LClone(copy);
+  auto* target = dynamic_cast<BaseDD*>(copy);
+  if (!target || target == this)
+    return answer;
+  for (int slot = 0; slot < kNbSousListes; ++slot)
+    if (fSousListes[slot] && target->fSousListes[slot]) {
+      fSousListes[slot]->Unlock();
+      fSousListes[slot]->LClone(target->fSousListes[slot]);
+    }
+  return answer;
 }

@@ -1,6 +1,7 @@
 // Whole-database edits: transform with copies, the clipboard between databases, groups and deletes.
 #include "database/Calque.h"
 #include "database/ChercherDoubles.h"
+#include "database/ElemD.h"
 #include "database/Historique.h"
 #include "foundation/Messages.h"
 
@@ -151,4 +152,56 @@ TEST(EditionBase, EffacerAdvancesTheOperationNumberOnlyWhenAsked)
     EXPECT_EQ(t.base.GetNOFonc(), before + advance);
     EXPECT_EQ(t.base.GetNbElem(), 0u);
   }
+}
+
+TEST(EditionBase, CloningCopiesElementsAndTheSubListsBothHave)
+{
+  Launched launched;
+  TestBase source;
+  AddTrait(source.base, {0, 0, 0}, {10, 0, 0});
+  AddTrait(source.base, {0, 5, 0}, {10, 5, 0});
+  source.base.GetListeCalque()->AddECalque("Roof");
+  source.base.GetListeCalque()->Unlock();
+  BaseDD symbol;
+  symbol.IBaseDD(nullptr, 0, 0);
+  ASSERT_EQ(source.base.LClone(&symbol), 0);
+  ASSERT_EQ(symbol.GetNbElem(), 2u);
+  EXPECT_EQ(T(symbol, 2)->a.y, 5.0);
+  symbol.Unlock();
+  EXPECT_EQ(symbol.GetListeCalque()->GetNbElem(), source.base.GetListeCalque()->GetNbElem());
+  EXPECT_EQ(symbol.GetDrawingListe(), nullptr) << "a list the copy lacks stays absent";
+}
+
+TEST(EditionBase, FirstDrawingAfterCreationAndUnusedDrawingsCompacted)
+{
+  Launched launched;
+  TestBase t;
+  t.base.DoPostCreate();
+  t.base.DoPostCreate();
+  DListe* drawings = t.base.GetDrawingListe();
+  ASSERT_EQ(drawings->GetNbElem(), 1u);
+  char name[64] = {};
+  drawings->GetElement(1)->GetName(name);
+  drawings->Unlock();
+  EXPECT_STREQ(name, "Drawing 1");
+  EXPECT_FALSE(t.base.IsModified());
+
+  ASSERT_EQ(drawings->AddDListe("Used", nullptr), 0);
+  drawings->Unlock();
+  const std::uint32_t s = AddTrait(t.base, {0, 0, 0}, {10, 0, 0});
+  t.base.GetElem(s)->SetDrawingFlag(1, 0);
+  t.base.GetElem(s)->SetDrawingFlag(2, 1);
+  t.base.Unlock();
+  t.base.CompacteListe();
+  EXPECT_TRUE(drawings->GetElement(1)->EstEffacable());
+  EXPECT_FALSE(drawings->GetElement(2)->EstEffacable());
+  drawings->Unlock();
+
+  ElemBase* copy = nullptr;
+  ASSERT_EQ(t.base.CreerDupliquer(s, &copy), 0);
+  EXPECT_EQ(static_cast<Trait*>(copy)->b.x, 10.0);
+  EXPECT_EQ(t.base.GetNbElem(), 1u) << "not added until the caller adds it";
+  t.base.Unlock();
+  EXPECT_EQ(t.base.CreerDupliquer(7, &copy), -1);
+  EXPECT_EQ(copy, nullptr);
 }
