@@ -294,3 +294,41 @@ TEST(Selection, ListVisitors)
   EXPECT_TRUE(E(t.base, selected)->Is(elemflag::kInDrawing));
   t.base.Unlock();
 }
+
+TEST(Selection, ShowOnlyDrawingAndLayerAppliesAPreset)
+{
+  TestBase t;
+  LCalque* layers = t.base.GetListeCalque();
+  layers->AddECalque("Third");
+  layers->Unlock();
+  const std::int16_t states[] = {ECalque::kShown, ECalque::kHidden, ECalque::kLocked};
+  for (std::uint32_t n = 1; n <= 3; ++n)
+    SetLayerState(t.base, n, states[n - 1]);
+  LReglageCalque* presets = t.base.GetReglageCalque();
+  void* place = presets->GetNouveau(EReglageCalque::SizeFor(3));
+  ASSERT_NE(place, nullptr);
+  auto* preset = new (place) EReglageCalque;
+  preset->SetTaille(EReglageCalque::SizeFor(3));
+  preset->SetTailleMax(EReglageCalque::SizeFor(3));
+  ASSERT_EQ(preset->IEReglageCalque("Day", layers), 0);
+  ASSERT_EQ(presets->AjouterNouveau(), 1u);
+  presets->Unlock();
+  layers->Unlock();
+  for (std::uint32_t n = 1; n <= 3; ++n)
+    SetLayerState(t.base, n, ECalque::kHidden);
+
+  std::vector<std::uint32_t> ids;
+  for (std::uint16_t n = 1; n <= 3; ++n) {
+    ids.push_back(AddElem(t.base));
+    E(t.base, ids.back())->SetCalque(n);
+  }
+  t.base.Unlock();
+  t.base.ShowOnlyDrawingAndLayer(1, 1);
+  for (std::uint32_t n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(static_cast<ECalque*>(layers->GetElement(n))->GetState(), states[n - 1]);
+    EXPECT_EQ(E(t.base, ids[n - 1])->Is(elemflag::kLayerVisible), states[n - 1] != ECalque::kHidden);
+  }
+  layers->Unlock();
+  t.base.Unlock();
+}
