@@ -298,7 +298,7 @@ std::int16_t BaseDD::CreerDupliquer(std::uint32_t id, ElemBase** copy)
   if (!place)
     return -1;
   // Reserving may have moved the records: the source is fetched again.
-  std::memcpy(place, GetElem(id), size);
+  std::memcpy(place, static_cast<const void*>(GetElem(id)), size);
   *copy = static_cast<ElemBase*>(place);
   return 0;
 }
