@@ -16,8 +16,8 @@ constexpr std::int64_t kMaxCellules = 1024;
 constexpr double kElemsParCellule = 2.0;
 // A box that covers more cells than this goes to the list every question reads.
 constexpr std::int64_t kMaxCellulesParElem = 64;
-// A question that covers more cells than this is answered by a full scan.
-constexpr std::int64_t kMaxCellulesParQuestion = 256;
+// A question that covers more than this share of the cells is answered by a full scan.
+constexpr std::int64_t kPartQuestion = 4;
 
 bool Fini(SpatialIndex::Boite const& b)
 {
@@ -209,7 +209,7 @@ bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1,
   // never drops a box that the exact test would keep.
   const std::int64_t cx0 = std::max<std::int64_t>(CelluleX(x0) - 1, 0), cx1 = std::min(CelluleX(x1) + 1, fNbX - 1);
   const std::int64_t cy0 = std::max<std::int64_t>(CelluleY(y0) - 1, 0), cy1 = std::min(CelluleY(y1) + 1, fNbY - 1);
-  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCellulesParQuestion)
+  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) * kPartQuestion > std::max<std::int64_t>(fNbX * fNbY, kPartQuestion))
     return false;
   out.assign(fPartout.begin(), fPartout.end());
   for (std::int64_t cy = cy0; cy <= cy1; ++cy)
