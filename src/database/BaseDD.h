@@ -9,15 +9,21 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <memory>
 
 class CoupeListe;
 class DListe;
+class ElemParam;
 class EqPers;
 class ElemBase;
 class EnvListe;
 class LCalque;
 class LReglageCalque;
+class PntC;
+class PrefSnap;
 class ProcAction;
+class SpatialIndex;
+class TDessin;
 class TKuvDoc;
 class TKuvFile;
 class TDessin;
@@ -260,7 +266,116 @@ public:
   // With run set, replays the whole database in four passes; the OR of the results.
   std::int16_t ExecuteAllHistorique(std::uint8_t run);
 
+  // Selection, visibility, layers and named drawings (Selection.cpp). The operations that take a
+  // document redraw the families they change on its drawing. Each unlocks the list at the end
+  // unless it was locked on entry; the visibility operations and ShowOnlyDrawingAndLayer always do.
+  // Every selectable, displayable, ordinary element becomes selected.
+  void SelectAll(TKuvDoc* doc);
+  // Every selected element is deselected; the drawing is bracketed only when bracket is set.
+  void DeselectAll(TKuvDoc* doc, std::uint8_t bracket);
+  // Extends the selection to the other parents of the selected elements' children, to the
+  // elements their histories name, or to the later elements whose histories name them.
+  void SelectConjoint(TKuvDoc* doc);
+  void SelectAntecedant(TKuvDoc* doc);
+  void SelectDependant(TKuvDoc* doc);
+  // Selected elements from index from on; their family counts; their family sizes.
+  std::uint32_t GetNbSelection(std::uint32_t from);
+  std::uint32_t GetNbSelectionFamille();
+  std::uint32_t GetTailleSelection();
+  // Hides the selection; shows everything; toggles every top-level element; hides every
+  // top-level element that is not selected; re-reads every element's layer state.
+  void Cacher();
+  void AnnulerCacher();
+  void InverserCacher();
+  void Isoler();
+  void CacherParCalque();
+  // Moves the selected elements (with their families when family is set) to layer; how many.
+  std::uint32_t Selection2Calque(TKuvDoc* doc, std::uint16_t layer, std::uint8_t family);
+  // Recomputes the size totals of the layers, and of the named drawings.
+  void MAJListeCalque();
+  void MAJListeElemD();
+  // Shows only the elements of named drawing `drawing` on the layers that preset `preset` shows
+  // (every layer for preset 0, whose layers all become shown); points never show.
+  void ShowOnlyDrawingAndLayer(std::int32_t drawing, std::int16_t preset);
+
+  // Whole-database edits (EditionBase.cpp); the callers take the undo snapshots. Selected here means
+  // having all of 0x83E3.
+  // Kills the selected families and compacts; advance 1 also moves the operation number on.
+  void Effacer(std::uint8_t advance);
+  // Copies the selected families into target (which may be this database): 0, or -1 when room
+  // cannot be reserved there, both databases then being unchanged.
+  std::int16_t Dupliquer(BaseDD* target);
+  // Applies m to the selection; with count above 1, count - 1 times to a fresh copy of the
+  // previous step. 0, or -1 when a copy fails (earlier copies stay).
+  std::int16_t Transformer(TMatrice4& m, std::uint32_t count);
+  // The clipboard database: copy the selection into it, copy then delete, paste it here.
+  void Copier();
+  void Couper();
+  void Coller(TKuvDoc* doc);
+  // Groups the selected elements from index from on (with all, every ordinary or selected one)
+  // under a new group; nothing when fewer than two are selected and all is not set.
+  void Grouper(ElemParam* p, std::uint8_t select, std::uint32_t from, std::uint8_t undo, std::uint8_t all);
+  // Dissolves the selected groups, their members becoming selected top-level elements.
+  void Degrouper();
+  // Kills the junctions of the selected elements.
+  void EffaceLiaison();
+  // Drops the histories of the selected elements, or of all of them.
+  void EffaceHist();
+  void EffaceAllHist();
+  // Moves the model so that its box is centred on the origin.
+  void Recentre();
+  // Reserves a record at the end holding a byte copy of element id, not yet added: the caller
+  // changes it and adds it. 0, or -1 without room (or without such an element).
+  std::int16_t CreerDupliquer(std::uint32_t id, ElemBase** copy);
+  // Deletes the named drawings no element belongs to and sorts the rest.
+  void CompacteListe();
+  // Once the document's views exist: a first named drawing when there is none; then not modified.
+  void DoPostCreate();
+  // Makes copy (a database) a copy of this one: its element records, then each sub-list both
+  // have, in slot order; units, transform and view state stay. The element list's copy code.
+  std::int16_t LClone(Liste* copy) override;
+
+  // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
+  // leave an element out; a mask holds the flags an element must all have. Screen distances are
+  // |dx| + |dy| on the drawing's image.
+  using Filtre = std::uint8_t (*)(ElemBase*);
+  // The element nearest to p within tol, a later element winning a tie; left locked when found.
+  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter);
+  // The two segments or arcs nearest to p within tol, an earlier element winning a tie; leaves the
+  // list locked.
+  void ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask);
+  // The child of e of that type nearest to p, strictly within tol; left locked when found.
+  ElemBase* ChercherEnfant(ElemBase* e, XPoint3* p, std::uint32_t type, double tol);
+  // The element point nearest to the pointer on screen, strictly within tol; 1 when found.
+  std::int16_t ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index, double tol);
+  // Scans the points of e against the screen position q; 1 when it lowered the bound.
+  std::int16_t TrouvePt(ElemBase* e, XPoint2* q, TDessin* d, double* bound, XPoint3* out, std::uint32_t* id,
+                        std::int16_t* index);
+  // The opening point nearest to the pointer on screen, strictly within tol; 1 when found.
+  std::int16_t GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index, double tol);
+  // The point of an opening first hit by the line of sight; 1 when found.
+  std::int16_t GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                          std::int16_t* segment, double tol, std::uint8_t stop);
+  // The point of a wall, text, outline, dimension, segment or arc picked along the line of sight.
+  std::int16_t GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                          std::int16_t* segment, double tol, Filtre filter);
+  // Whether c can be computed and lies within tol of p on screen; the screen distance in dist.
+  bool PntCIsOK(PntC* c, double* dist, XPoint3* p, double tol, TDessin* d);
+  // Snapping: 1 when out holds the snapped point nearest to the pointer, 0 for the free point p.
+  std::int16_t ChercherPntC(TDessin* d, XPoint3* p, PntC* out, PrefSnap* snap, double tol, std::uint32_t mask,
+                            std::uint8_t stop, Filtre filter);
+  // Whether the searches narrow their scans through the grid of element boxes (on by default);
+  // either way they answer the same.
+  void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
+
 private:
+  // The owning document's automatic-history switch (on when it cannot be read).
+  std::uint8_t AutoHistorique();
+  // Selects, redraws and unmarks the marked elements that have all of mask; unmarks the others.
+  void SelectionnerMarques(TKuvDoc* doc, std::uint32_t mask);
+  // The grids over the element boxes, brought up to date; null when the searches read every element.
+  SpatialIndex* GetIndexRecherche();
+
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);
   // Releases every display list the database holds.
@@ -319,6 +434,8 @@ private:
   std::uint32_t fGapAfter = 0;
   std::uint32_t fGapSize = 0;
   AnnexParam fAnnex;
+  bool fRechercheIndexee = true;
+  std::shared_ptr<SpatialIndex> fIndex;
 };
 
 // The clipboard database, from launch to quit.

@@ -64,6 +64,8 @@ public:
   void SetName(const char* name) override;
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
+  // Whether no element of the database passed (a BaseDD) belongs to the drawing.
+  std::int16_t IsNotUsed(void* database) override;
   // The named-drawing dialog, and its short form; non-zero when the user confirmed.
   std::int16_t Edit(TKuvDoc* doc);
   std::int16_t Edit2(TKuvDoc* doc);

@@ -1,0 +1,428 @@
+// Element searches of the database: nearest element, segments and child in model space, element
+// and opening points on screen, and points picked along the line of sight.
+#include "database/BaseDD.h"
+
+#include "database/ChercherServices.h"
+#include "database/ElemBase.h"
+#include "database/ElementEdits.h"
+#include "database/SpatialIndex.h"
+#include "foundation/XDroite.h"
+#include "foundation/XPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Intersections of the line of sight read per element at most.
+constexpr std::uint32_t kMaxIntersections = 32;
+// Length of the line of sight of a parallel projection, and the depth no hit reaches.
+constexpr double kLongueurVisee = 5e19;
+constexpr double kProfondeurMax = 2e20;
+// The most points an element is asked for: the index of a point is a 16-bit number.
+constexpr std::uint32_t kMaxPoints = 32768;
+// Flag of an opening that its layer leaves selectable.
+constexpr std::uint32_t kSelectable = elemflag::kLayerUnlocked;
+
+bool DansBoite(XPoint3 const& p, XPoint3 const& lo, XPoint3 const& hi, double tol)
+{
+  return lo.x - tol <= p.x && p.x <= hi.x + tol && lo.y - tol <= p.y && p.y <= hi.y + tol && lo.z - tol <= p.z &&
+         p.z <= hi.z + tol;
+}
+
+double Manhattan(XPoint2 const& a, XPoint2 const& b)
+{
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
+}
+
+// The line of sight of a pick along which intersection parameters are measured.
+struct Visee {
+  XPoint3 debut;
+  XVecteur3 dir;  // unit length
+  bool conique = false;
+  bool valide = false;
+
+  void Init(XPoint3 const& a, XPoint3 const& b, bool cone)
+  {
+    debut = a;
+    dir = b - a;
+    const double n = dir.Norme();
+    valide = n > 0.0 && std::isfinite(n);
+    if (valide)
+      dir /= n;
+    conique = cone;
+  }
+  // Behind the eye of a perspective nothing counts.
+  bool Compte(double t) const { return !conique || t >= 0.0; }
+  XPoint3 Point(double t) const { return debut + dir * t; }
+};
+
+// The line of sight of GetPtOnOuv and GetPtOnObj through the cursor point p.
+Visee ViseeCurseur(ChercherVueServices& vue, TDessin* d, XPoint3 const& p)
+{
+  Visee v;
+  const XPoint3 c = vue.Trav3ToProj3(d, p);
+  if (vue.EstDeTypeConique(d)) {
+    v.Init(vue.GetObsPoint(d), c, true);
+  } else {
+    XVecteur3 obs = vue.GetObsVecteur(d);
+    const double n = obs.Norme();
+    if (n > 0.0)
+      obs *= kLongueurVisee / n;
+    v.Init(c + obs, c, false);
+  }
+  return v;
+}
+
+// Where the line of sight crosses the faces of a wall, cut by the sections when cut is set.
+std::uint32_t InterDroiteMur(ElemBase* wall, TDessin* d, Visee const& visee, bool cut, double* t)
+{
+  XPoint3 a = visee.debut, b = visee.Point(1.0);
+  if (cut) {
+    ChercherElemServices* kinds = ChercherElemRegistration::Get();
+    return kinds ? std::min(kinds->FInterDroiteCoupe(wall, d, a, b, t, kMaxIntersections), kMaxIntersections) : 0;
+  }
+  ElementEdits* edits = ElementEditsRegistration::Get();
+  if (!edits)
+    return 0;
+  const std::int32_t n = edits->FInterDroite(wall, a, b, t, std::int32_t(kMaxIntersections));
+  return std::uint32_t(std::clamp<std::int32_t>(n, 0, std::int32_t(kMaxIntersections)));
+}
+
+// Scans the points of e against the screen position q, each seen through image: a point strictly
+// nearer than *bound becomes the answer and the new bound. True when it lowered the bound.
+template <class Image>
+bool PlusProchePoint(ElemBase* e, XPoint2 const& q, Image&& image, double* bound, XPoint3* out, std::uint32_t* id,
+                     std::int16_t* index)
+{
+  bool lowered = false;
+  XPoint3 pt;
+  for (std::uint32_t i = 0; i < kMaxPoints && e->GetPt(&pt, i) == 0; ++i) {
+    const double dist = Manhattan(image(pt), q);
+    if (dist < *bound) {
+      *bound = dist;
+      *out = pt;
+      *id = e->GetID();
+      *index = std::int16_t(i);
+      lowered = true;
+    }
+  }
+  return lowered;
+}
+
+// Calls f on every identifier of ids when the grid answered (found), else on every element.
+template <class F>
+void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
+{
+  if (found) {
+    for (std::uint32_t id : ids)
+      f(id);
+  } else {
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      f(id);
+  }
+}
+
+}  // namespace
+
+SpatialIndex* BaseDD::GetIndexRecherche()
+{
+  if (!fRechercheIndexee)
+    return nullptr;
+  if (!fIndex) {
+    fIndex = std::shared_ptr<SpatialIndex>(new (std::nothrow) SpatialIndex);
+    if (!fIndex)
+      return nullptr;
+  }
+  fIndex->MiseAJour(*this);
+  return fIndex.get();
+}
+
+ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter)
+{
+  const bool wasLocked = IsLocked();
+  double best = tol;
+  std::uint32_t found = 0;
+  auto examiner = [&](std::uint32_t id) {
+    ElemBase* e = GetElem(id);
+    if (!e || (filter && filter(e)) || !e->Is(mask))
+      return;
+    XPoint3 lo, hi;
+    if (e->GetEncombrement(&lo, &hi) == 0 || !DansBoite(*p, lo, hi, tol))
+      return;
+    const double d = e->DistPtElem(p);
+    if (d <= best) {
+      best = d;
+      found = id;
+    }
+  };
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* index = GetIndexRecherche();
+  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
+  if (found)
+    return GetElem(found);
+  if (!wasLocked)
+    Unlock();
+  return nullptr;
+}
+
+void BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask)
+{
+  double best1 = tol, best2 = tol;
+  std::uint32_t id1 = 0, id2 = 0;
+  auto examiner = [&](std::uint32_t id) {
+    ElemBase* e = GetElem(id);
+    if (!e || (e->GetType() != elemtype::kSegment3 && e->GetType() != elemtype::kCercle) || !e->Is(mask))
+      return;
+    const double d = e->DistPtElem(p);
+    if (d < best1) {
+      id2 = id1;
+      best2 = best1;
+      id1 = id;
+      best1 = d;
+    } else if (d < best2) {
+      id2 = id;
+      best2 = d;
+    }
+  };
+  // An element within tol of p has p within its box widened by tol, so the grid's candidates hold
+  // every element this search can keep.
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* index = GetIndexRecherche();
+  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
+  *first = id1 ? GetElem(id1) : nullptr;
+  *second = id2 ? GetElem(id2) : nullptr;
+}
+
+ElemBase* BaseDD::ChercherEnfant(ElemBase* e, XPoint3* p, std::uint32_t type, double tol)
+{
+  const bool wasLocked = IsLocked();
+  ElemBase* found = nullptr;
+  double best = tol;
+  if (e)
+    for (ElemBase* child = e->GetFirstEnfant(type); child; child = e->GetNextEnfant(child, type)) {
+      const double d = child->DistPtElem(p);
+      if (d < best) {
+        best = d;
+        found = child;
+      }
+    }
+  if (!found && !wasLocked)
+    Unlock();
+  return found;
+}
+
+std::int16_t BaseDD::TrouvePt(ElemBase* e, XPoint2* q, TDessin* d, double* bound, XPoint3* out, std::uint32_t* id,
+                              std::int16_t* index)
+{
+  ChercherVueServices* vue = ChercherVueRegistration::Get();
+  if (!vue || !e)
+    return 0;
+  return PlusProchePoint(e, *q, [&](XPoint3 const& pt) { return vue->ProjetteDessin(d, pt); }, bound, out, id, index)
+             ? 1
+             : 0;
+}
+
+std::int16_t BaseDD::ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index,
+                                double tol)
+{
+  ChercherVueServices* vue = ChercherVueRegistration::Get();
+  *out = *p;
+  if (!vue)
+    return 0;
+  const bool wasLocked = IsLocked();
+  XDroiteInfinie visee;
+  XPoint3 depart = *p;
+  XVecteur3 direction = vue->GetObsVecteur(d);
+  if (!vue->EstDeTypeAxo(d)) {
+    depart = vue->GetObsPoint(d);
+    direction = *p - depart;
+  }
+  visee.Init(depart, direction);
+  XPoint2 q = vue->ProjetteDessin(d, *p);
+  double best = tol;
+  std::int16_t found = 0;
+  auto examiner = [&](std::uint32_t i) {
+    ElemBase* e = GetElem(i);
+    if (!e || !e->Is(elemflag::kDisplayableInClip) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
+      return;
+    XPoint3 centre;
+    double rayon = 0.0;
+    e->GetCentreRayonEncombrement(&centre, &rayon);
+    if (!(visee.Distance(centre) < rayon))
+      return;
+    found |= TrouvePt(e, &q, d, &best, out, id, index);
+    for (ElemBase* child = e->GetFirstEnfant(); child; child = e->GetNextEnfant(child))
+      if (!child->Is(elemflag::kAttachedMesh))
+        found |= TrouvePt(child, &q, d, &best, out, id, index);
+  };
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid && grid->CandidatsDroite(SpatialIndex::kSpheres, depart, direction, 0.0, ids), ids, examiner);
+  if (!wasLocked)
+    Unlock();
+  return found;
+}
+
+std::int16_t BaseDD::GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* index,
+                              double tol)
+{
+  ChercherVueServices* vue = ChercherVueRegistration::Get();
+  if (!vue)
+    return 0;
+  const bool wasLocked = IsLocked();
+  const XPoint2 q = vue->ProjetteProjection(d, *p);
+  double best = tol;
+  std::int16_t found = 0;
+  auto image = [&](XPoint3 const& pt) { return vue->ProjetteProjection(d, pt); };
+  auto examiner = [&](std::uint32_t i) {
+    ElemBase* wall = GetElem(i);
+    if (!wall || wall->GetType() != elemtype::kBloc || !wall->Is(elemflag::kInClip))
+      return;
+    for (ElemBase* o = wall->GetFirstEnfant(elemtype::kOuv); o; o = wall->GetNextEnfant(o, elemtype::kOuv)) {
+      if (o->Is(kSelectable) && PlusProchePoint(o, q, image, &best, out, id, index))
+        found = 1;
+    }
+  };
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid != nullptr, grid ? grid->GetMurs() : std::vector<std::uint32_t>(), examiner);
+  if (!wasLocked)
+    Unlock();
+  return found;
+}
+
+std::int16_t BaseDD::GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                                std::int16_t* segment, double, std::uint8_t stop)
+{
+  ChercherVueServices* vue = ChercherVueRegistration::Get();
+  ChercherElemServices* kinds = ChercherElemRegistration::Get();
+  if (!vue || !kinds)
+    return 0;
+  const Visee visee = ViseeCurseur(*vue, d, *p);
+  if (!visee.valide)
+    return 0;
+  const bool wasLocked = IsLocked();
+  const bool coupe = vue->IsCacheCoupe(d);
+  const XPoint3 curseurTravail = vue->DeplaceTravail(d, *p);
+  double best = kProfondeurMax;
+  std::int16_t found = 0;
+  bool arret = false;
+  auto examiner = [&](std::uint32_t i) {
+    ElemBase* o = GetElem(i);
+    if (arret || !o || o->GetType() != elemtype::kOuv || !o->Is(elemflag::kDisplayableInClip) || !o->Is(kSelectable))
+      return;
+    ElemBase* wall = GetElem(o->GetIDPere());
+    if (!wall || !wall->Is(elemflag::kDisplayableInClip))
+      return;
+    double t[kMaxIntersections];
+    const std::uint32_t n = std::min(
+        kinds->InterDroiteOuverture(o, d, visee.debut, visee.Point(1.0), coupe, t, kMaxIntersections), kMaxIntersections);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      if (!visee.Compte(t[k]))
+        continue;
+      arret = stop && !kinds->IsInStoneVisible(o, curseurTravail);
+      if (!arret && !(t[k] < best))
+        continue;
+      best = t[k];
+      XPoint3 hit = visee.Point(t[k]);
+      *id = o->GetID();
+      *out = hit;
+      *face = std::int16_t(o->FaceProche(&hit, nullptr, 0));
+      *segment = o->SegProche(&hit, nullptr);
+      found = 1;
+      if (arret)
+        break;
+    }
+  };
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid != nullptr, grid ? grid->GetOuvertures() : std::vector<std::uint32_t>(), examiner);
+  if (found)
+    *out = visee.Point(best);
+  if (!wasLocked)
+    Unlock();
+  return found;
+}
+
+std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_t* id, std::int16_t* face,
+                                std::int16_t* segment, double tol, Filtre filter)
+{
+  ChercherVueServices* vue = ChercherVueRegistration::Get();
+  ChercherElemServices* kinds = ChercherElemRegistration::Get();
+  if (!vue || !kinds)
+    return 0;
+  const bool wasLocked = IsLocked();
+  XPoint3 lo, hi;
+  GetEncombrement(&lo, &hi);
+  std::unique_ptr<ChercherViseur> sight = vue->GetViseur(d, *p, tol, lo, hi);
+  if (!sight)
+    return 0;
+  Visee visee;
+  visee.Init(sight->GetObs(), sight->GetCible(), vue->EstDeTypeConique(d));
+  if (!visee.valide)
+    return 0;
+  const bool coupe = vue->IsCacheCoupe(d);
+  double bestDepth = kProfondeurMax;
+  double bestRatio = 1.0;
+  std::int16_t found = 0;
+  auto prendre = [&](ElemBase* e, XPoint3 const& pt, std::int16_t f, std::int16_t s) {
+    *out = pt;
+    *id = e->GetID();
+    *face = f;
+    *segment = s;
+    found = 1;
+  };
+  auto examiner = [&](std::uint32_t i) {
+    ElemBase* e = GetElem(i);
+    if (!e || (filter && filter(e)) || !e->Is(elemflag::kDisplayableInClip))
+      return;
+    const std::uint32_t type = e->GetType();
+    if (type == elemtype::kBloc) {
+      double t[kMaxIntersections];
+      const std::uint32_t n = InterDroiteMur(e, d, visee, coupe, t);
+      for (std::uint32_t k = 0; k < n; ++k) {
+        if (!visee.Compte(t[k]) || !(t[k] < bestDepth))
+          continue;
+        XPoint3 hit = visee.Point(t[k]);
+        prendre(e, hit, std::int16_t(e->FaceProche(&hit, nullptr, 0)), e->SegProche(&hit, nullptr));
+        bestDepth = t[k];
+      }
+    } else if (type == elemtype::kTexte) {
+      XPlan plan;
+      e->GetPlan(plan, 0);
+      XPoint3 hit;
+      if (!plan.Intersec(visee.debut, visee.Point(1.0), hit) || !kinds->TexteContient(e, hit))
+        return;
+      const double eye = sight->DistanceOeil(hit);
+      if (visee.Compte(eye) && eye < bestDepth) {
+        prendre(e, hit, 0, 0);
+        bestDepth = eye;
+      }
+    } else if (type == elemtype::kContour || type == elemtype::kCotationL || type == elemtype::kCotationA ||
+               type == elemtype::kSegment3 || type == elemtype::kCercle) {
+      XPoint3 pt;
+      if (!sight->IsInSight(e) || !kinds->GetPointProche(e, *sight, &pt))
+        return;
+      const double eye = sight->DistanceOeil(pt);
+      const double lat = sight->DistanceLat(pt);
+      if (!visee.Compte(eye))
+        return;
+      const double ratio = eye == 0.0 ? 1.0 : lat / eye;
+      if (ratio < bestRatio && lat < tol) {
+        prendre(e, pt, 0, 0);
+        bestDepth = eye;
+        if (type != elemtype::kContour)
+          bestRatio = ratio;
+      }
+    }
+  };
+  // Whatever is taken lies on the element and within tol of the line of sight, so its box widened
+  // by tol meets that line.
+  std::vector<std::uint32_t> ids;
+  SpatialIndex* grid = GetIndexRecherche();
+  Parcourir(*this, grid && grid->CandidatsDroite(SpatialIndex::kBoites, visee.debut, visee.dir, tol, ids), ids,
+            examiner);
+  if (!wasLocked)
+    Unlock();
+  return found;
+}
