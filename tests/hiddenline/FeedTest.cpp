@@ -10,6 +10,8 @@
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/VolFac.h"
+#include "hiddenline/core/Viseur.h"
+#include "foundation/XDroite.h"
 
 #include <gtest/gtest.h>
 
@@ -315,5 +317,93 @@ TEST_F(FeedTest, SectionEstimatesCountTheDomainsABoxMeetsAndARemovedBoxGivesNoOc
   EXPECT_EQ(EqPers::fAuxil->GetNb(), 0);
   EXPECT_EQ(VolPers::fAuxil->GetNb(), 0);
   EXPECT_EQ(PersObj::fAuxil->GetNb(), 0);
+  t.base.Unlock();
+}
+
+namespace {
+
+// A flat square in the plane z = 0 that gives its outline as segments.
+class FlatDouble : public ElementPlat {
+public:
+  FlatDouble() { taille = tailleMax = sizeof(FlatDouble); }
+  std::uint32_t GetType() const override { return 0x7003; }
+  std::int16_t CalculEncombrement() const override
+  {
+    XPoint3 const lo(0, 0, 0);
+    XPoint3 const hi(1, 1, 0);
+    SetEncombrement(&lo, &hi);
+    return 1;
+  }
+  bool EstVide() const override { return false; }
+  void GetPlan(XPlan& plane, std::uint32_t) const override { plane = XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, 1)); }
+  void CreeSeg(PrmPers& prm) const override
+  {
+    gLog.push_back("s" + std::to_string(GetID()));
+    prm.GetObjet()->AjouteSeg(XPoint3(0, 0, 0), XPoint3(1, 0, 0), GetAttributPers());
+  }
+};
+
+}  // namespace
+
+TEST_F(FeedTest, FlatElementLyingInTwoCutPlanesIsDrawnOnceAndSeenEdgeOnFromItsPlane)
+{
+  std::uint32_t id = Add<FlatDouble>(t.base);
+  auto* flat = static_cast<ElementPlat*>(E(id));
+  XPlan const ground(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  XPlan const wall(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
+  EXPECT_TRUE(flat->IsOnPlan(ground));
+  EXPECT_TRUE(flat->IsOnPlan(XPlan(XPoint3(0, 0, 0.05), XVecteur3(0, 0, -1))));
+  EXPECT_FALSE(flat->IsOnPlan(wall));
+
+  PVec3 none;
+  EXPECT_FALSE(flat->VueDeProfil(none));
+  PVec3 level = Oeil(5, -20, 0);
+  EXPECT_TRUE(flat->VueDeProfil(level));
+  PVec3 high = Oeil(5, -20, 10);
+  EXPECT_FALSE(flat->VueDeProfil(high));
+
+  RunFeed run(40000, 40000, 40000);
+  XPlan const twice[2] = {ground, XPlan(XPoint3(0, 0, 0), XVecteur3(0, 0, -1))};
+  run.prm.GetCoupe().SetPlan(twice, 2, 0);
+  run.prm.GetCoupe().SetMode(PrmCoupe::kDomaines);
+  run.prm.GetCoupe().SetAttributPlan();
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(run.prm.GetCoupe().IsUtilePlan(i)) << i;
+  flat->CreeObjCoupe(run.prm);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"s" + std::to_string(id)}));
+  t.base.Unlock();
+}
+
+TEST_F(FeedTest, BoxDefaultsAnswerLineSightAndAttributeQueries)
+{
+  std::uint32_t id = Solid(0, {0, 0, 0}, {1, 1, 1});
+  ElemBase* e = E(id);
+  double t_[4];
+  XDroite miss;
+  miss.Init(XPoint3(5, 5, 5), XPoint3(6, 6, 6));
+  EXPECT_EQ(e->InterDroite2(miss, t_, 4), 0);
+
+  Viseur sight;
+  EXPECT_FALSE(e->IsInSight(sight));
+  EXPECT_EQ(NbAnomalies(144, "ElemBase P"), 1);
+
+  e->SetCouleur(0x112233);
+  PrmPers prm;
+  prm.SetCouleurSegFixe(true, 0xFF0000);
+  Attribut a = e->GetAttributPers(prm);
+  EXPECT_EQ(a.GetCouleurSeg(), 0xFF0000u);
+  EXPECT_EQ(a.GetCouleurFac(), 0xFF0000u);
+  EXPECT_EQ(e->GetAttributPers().GetCouleurFac(), 0x112233u);
+  EXPECT_EQ(a.GetId(), id);
+
+  e->SetDrawingFlag(2, 1);
+  Attribut result;
+  result.Init();
+  result.SetCouleurSeg(0x00FF00);
+  result.SetCouleurFac(0x0000FF);
+  e->SetAttributFac(result);
+  EXPECT_EQ(e->GetCouleur(0), 0x0000FFu);
+  EXPECT_TRUE(e->GetDrawingFlagPtr()->IsOn(1));
+  EXPECT_FALSE(e->GetDrawingFlagPtr()->IsOn(2));
   t.base.Unlock();
 }
