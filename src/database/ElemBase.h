@@ -9,8 +9,17 @@
 #include <cstdio>
 #include <vector>
 
+class Attribut;
 class BaseDD;
+class CreePersK;
+class CreePersM;
 class ElemParam;
+class Envelope;
+class EqPers;
+class PersFac;
+class PrmCoupe;
+class PrmPers;
+class Viseur;
 class EqListe;
 class Historique;
 class ProcAction;
@@ -165,6 +174,97 @@ public:
   virtual void MajListeAnnexe(BaseDD* source);                                     // 73
   virtual XVecteur3 GetNormal(std::uint32_t) const { return {0.0, 0.0, 1.0}; }     // 74
   virtual void GetOrigine(XPoint3* p) const { p->Init(); }                         // 75
+
+  // Hidden-line engine protocol: what an element gives a run. Sizes are run-buffer bytes, codes are
+  // the engine's visibility codes.
+  virtual bool IsChefDeFamille() const;                                            // 76
+  virtual std::int32_t VisibleGlobal(EqListe& masks);                              // 77
+  virtual std::int32_t ExactVisibleGlobal(EqListe& masks);                         // 78
+  virtual std::int32_t InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t n);  // 79
+  virtual std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t n);  // 80
+  virtual std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n);  // 81
+  virtual std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t n, PrmCoupe& c);  // 82
+  virtual std::int32_t InterBip2(XDroite& d, double* t, std::int32_t n);           // 83
+  virtual std::int32_t InterDroite2(XDroite& d, double* t, std::int32_t n);        // 84
+  virtual bool IsInSight(Viseur& sight);                                           // 85
+  virtual XPoint3 GetPointProche(Viseur& sight);                                   // 86
+  virtual double DistanceOeil(Viseur& sight);                                      // 87
+  virtual double DistanceLat(Viseur& sight);                                       // 88
+  virtual void MAJTailles(PrmPers& prm);                                           // 89
+  virtual void MAJTaillesC(PrmPers& prm);                                          // 90
+  virtual std::uint64_t GetTailleSeg() const { return 0; }                         // 91
+  virtual std::uint64_t GetTailleFac() const { return 0; }                         // 92
+  virtual std::uint64_t GetTailleCer() const { return 0; }                         // 93
+  virtual std::uint64_t GetTaillePnt() const { return 0; }                         // 94
+  virtual std::uint64_t GetTailleObj(PrmPers& prm);                                // 95
+  virtual std::uint64_t GetTailleObjCoupe(PrmPers& prm);                           // 96
+  virtual std::uint64_t GetTailleVolume() const { return 0; }                      // 97
+  virtual std::uint64_t GetTailleMasque() const { return 0; }                      // 98
+  virtual std::uint64_t GetTailleMasqueCoupe(PrmPers&) const { return 0; }         // 99
+  virtual void CreeSeg(PrmPers&) const {}                                          // 100
+  virtual void CreeFac(PrmPers&) const {}                                          // 101
+  virtual void CreeCer(PrmPers&) const {}                                          // 102
+  virtual void CreePnt(PrmPers&) const {}                                          // 103
+  virtual void CreeObj(PrmPers& prm) const;                                        // 104
+  virtual void CreeObjOrient(PrmPers& prm);                                        // 105
+  virtual void CreeVolume(PrmPers&) const {}                                       // 106
+  virtual void CreeMasque(PrmPers& prm) const;                                     // 107
+  virtual void CreeMasqueGlobal(PrmPers& prm) const;                               // 108
+  virtual void CreeObjMasque(PrmPers& prm);                                        // 109
+  virtual void CreeObjMasqueCoupe(PrmPers& prm);                                   // 110
+  virtual bool IsMasqueCoupe(PrmPers& prm);                                        // 111
+  virtual void CreeMasqueCoupe(PrmPers& prm) const;                                // 112
+  virtual void CreeMasqueSansCoupe(PrmPers& prm) const;                            // 113
+  virtual void CreeMasqueInterCoupe(PrmPers& prm, std::int32_t j) const;           // 114
+  virtual bool IsObjCoupe(PrmPers& prm) const;                                     // 115
+  virtual void CreeObjCoupe(PrmPers& prm) const;                                   // 116
+  virtual void CreeObjSansCoupe(PrmPers& prm) const;                               // 117
+  virtual void CreeFaceCoupe(PrmPers& prm, std::int32_t i) const;                  // 118
+  virtual void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const;             // 119
+  virtual void CoupeFace(PersFac& face) const;                                     // 120
+  virtual void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const;              // 121
+  virtual void FCreeObj(PrmPers& prm, std::uint8_t all) const;                     // 122
+  virtual void FCreeObjMasque(PrmPers& prm, EqPers* clip, std::uint8_t all);       // 123
+  virtual void FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, std::uint8_t all);  // 124
+  virtual void FCreeObjCoupe(PrmPers& prm) const;                                  // 125
+
+  // Taking part in a run: a top-level element, and a family member.
+  bool IsGoodForPers(EqPers* clip, std::uint8_t all) const;
+  bool IsGoodForPers() const;
+  bool IsChildForPers(EqPers* clip, std::uint8_t all) const;
+  // Carries a child other than an opening, directly or through an opening.
+  bool IsParent() const;
+  bool IsTransparent() const { return Is(0x800000); }
+  Envelope GetVolume() const;
+  // The box of the element and all its descendants.
+  void FGetEncombrement(Envelope& box) const;
+  // Sizes of the element with its whole family, and the run counters they feed.
+  std::uint64_t FGetTailleVolume() const;
+  std::uint64_t FGetTailleMasque() const;
+  std::uint64_t FGetTailleMasqueCoupe(PrmPers& prm) const;
+  std::uint64_t FGetTailleObj(PrmPers& prm) const;
+  std::uint64_t FGetTailleObjCoupe(PrmPers& prm) const;
+  void FMAJTaillesC(PrmPers& prm) const;
+  // The family operations: each runs the family walk with the visitor of its name.
+  void FCreeVolume(PrmPers& prm) const;
+  void FCreeMasque(PrmPers& prm) const;
+  void FCreeMasqueCoupe(PrmPers& prm) const;
+  void FCreeObjOrient(PrmPers& prm);
+  void FCreeObjSansCoupe(PrmPers& prm);
+  void FCreeMasqueSansCoupe(PrmPers& prm);
+  void FCreeObjInterCoupe(PrmPers& prm, std::int32_t j);
+  void FCreeFaceCoupe(PrmPers& prm, std::int32_t i);
+  void FCreeMasqueInterCoupe(PrmPers& prm, std::int32_t j);
+  void DoFamillePK(PrmPers& prm, CreePersK& visitor) const;
+  void DoFamilleP(PrmPers& prm, CreePersM& visitor);
+  // One occluder test for the box of the whole family.
+  void FCreeMasqueGlobal(PrmPers& prm) const;
+  void CreeMasqueGlobalSimple(PrmPers& prm) const;
+  // The drawing attribute of the element's engine objects, and the way back for result elements.
+  Attribut GetAttributPers() const;
+  Attribut GetAttributPers(PrmPers const& prm) const;
+  void SetAttribut(Attribut const& a);
+  void SetAttributFac(Attribut const& a);
 
   // Initialisation: database, settings, flag word and birth stamp; answers the operation number.
   std::uint32_t IElemBase(BaseDD* base, ElemParam* param);

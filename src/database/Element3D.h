@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class PVec3;
 class TDessin;
 
 // An element with a bounding box and a colour: the base of every element but points and
@@ -42,6 +43,14 @@ protected:
 class ElementPlat : public Element3D {
 public:
   ElementPlat() { taille = tailleMax = sizeof(ElementPlat); }
+
+  // Seen edge-on: the eye or the viewing direction lies in the element's plane.
+  bool VueDeProfil(PVec3& observer) const;
+  // Every corner of the box, brought onto the element's plane, lies in `plane`.
+  bool IsOnPlan(XPlan const& plane) const;
+  // A flat element is drawn whole in a cut plane that holds it, else piece by piece per domain.
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
 
   // Emits the end symbol `kind` at p: d gives its direction and size, n the drawing plane's normal.
   static void DoExtremite(XPoint3& p, XVecteur3& d, XVecteur3& n, std::int16_t kind, ProcAction& a);
