@@ -49,6 +49,8 @@ public:
     std::uint32_t start = 0, blank = 0;
     for (std::uint32_t i = 0; i < text_.size(); ++i) {
       const char16_t c = text_[i];
+      if (c == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+        continue;
       if (c == u'\n' || c == u'\r') {
         if (i + 1 < text_.size())
           breaks_.push_back(i + 1);

@@ -280,7 +280,8 @@ XPoint3* Texte::PointProche(XPoint3* p)
     if (a == c)
       continue;
     const XVecteur3 along = c - a;
-    const double t = ((*p - a) * along) / (along * along);
+    // The foot is kept on the side: the foot on its infinite line can lie far from the text.
+    const double t = std::clamp(((*p - a) * along) / (along * along), 0.0, 1.0);
     const XPoint3 foot = a + along * t;
     const double d = Distance(*p, foot);
     if (d < best) {
