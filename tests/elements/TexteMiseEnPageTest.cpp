@@ -220,6 +220,32 @@ TEST_F(MiseEnPage, EmptyAndSimplifiedTextsExplodeAsOutlineStrokes)
   ExpectPoint(s.segs[2][1], XPoint3(0, 5080, 0), "to the drawing origin + H");
 }
 
+TEST_F(MiseEnPage, QueriesLayTheTextOutOncePerChange)
+{
+  Texte* t = Ajouter(u"abcd efgh", 0, [](Texte& x) { x.SetLargeurParagraphe(5 * 2540); });
+  XPoint3 p(100, 100, 0);
+  t->DistPtElem(&p);
+  const int first = layout.layouts;
+  for (int i = 0; i < 10; ++i) {
+    XPoint3 q(-5000, 700, 0);
+    t->DistPtElem(&q);
+    t->CoinProche(&q);
+  }
+  EXPECT_EQ(layout.layouts, first);
+  t->SetTexte(u"a much longer text than before");
+  t->DistPtElem(&p);
+  EXPECT_EQ(layout.layouts, first + 1);
+  t->SetLargeurParagraphe(2540);
+  XPoint3 box[4];
+  t->Get4Pt(box, nullptr);
+  EXPECT_EQ(layout.layouts, first + 2);
+  // Lines of at most 20 at 20 points, two characters: the box grows down with them.
+  std::uint32_t lines = 0;
+  t->LargeurTexteNBLigne(nullptr, &lines);
+  EXPECT_GT(lines, 10u);
+  EXPECT_NEAR(box[1].y, 2540 - ((lines - 1) * 3175.0 + 2540) - 635 - 635, 1e-6);
+}
+
 TEST(MiseEnPageSansService, WithoutATextServiceLinesBreakAtLineEndsWithNoWidth)
 {
   texttest::BaseAvecStyles db;

@@ -78,6 +78,7 @@ void Texte::SetTexte(std::u16string_view text)
   const std::size_t n = std::min(text.size(), kLongueurMax);
   std::copy_n(text.begin(), n, fTexte);
   fTexte[n] = 0;
+  fCache.valide = false;
 }
 
 std::uint32_t Texte::Length() const

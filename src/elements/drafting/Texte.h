@@ -140,6 +140,17 @@ private:
   double fLargeurParagraphe = 0;
   double fReserveReel[2] = {};
   std::int32_t fReserveMot = 0;
+  // Cache of the line layout, which a text's queries would otherwise redo each time: what it was
+  // made from and what it gave. Not stored.
+  struct MiseEnPageCache {
+    bool valide = false;
+    double h0 = 0, paragraphe = 0, hauteurStyle = 0;
+    std::uint32_t style = 0;
+    std::int16_t face = 0;
+    double largeur = 0;
+    std::uint32_t lignes = 1;
+  };
+  mutable MiseEnPageCache fCache;
   char16_t fTexte[kTailleTexte] = {};
 };
 

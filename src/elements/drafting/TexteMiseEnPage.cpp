@@ -81,6 +81,47 @@ Boite Positions(XPoint3 const& a, XVecteur3 const& hu, XVecteur3 const& wu, doub
   return box;
 }
 
+// Whether p lies inside the box b seen along n: the angles the sides subtend at p add up to a
+// whole turn inside and cancel outside.
+bool DansBoite(XPoint3 const* b, XVecteur3 const& n, XPoint3 const& p)
+{
+  const int edges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
+  double sum = 0;
+  for (auto const& e : edges) {
+    XPoint3 const& a = b[e[0]];
+    XPoint3 const& c = b[e[1]];
+    if (a == c)
+      continue;
+    const double angle = Angle3Pt(&a, &p, &c).GetAngleDegres();
+    const XVecteur3 turn = (a - p) ^ (c - p);
+    sum += turn.EstDeMemeSens(n) ? angle : -angle;
+  }
+  return std::trunc(sum) != 0;
+}
+
+// The point of the box's sides nearest to p.
+XPoint3 PlusProcheSurBoite(XPoint3 const* b, XPoint3 const& p)
+{
+  double best = 2e20;
+  XPoint3 nearest = p;
+  for (int k = 0; k < 4; ++k) {
+    XPoint3 const& a = b[k];
+    XPoint3 const& c = b[(k + 1) % 4];
+    if (a == c)
+      continue;
+    const XVecteur3 along = c - a;
+    // The foot is kept on the side: the foot on its infinite line can lie far from the text.
+    const double t = std::clamp(((p - a) * along) / (along * along), 0.0, 1.0);
+    const XPoint3 foot = a + along * t;
+    const double d = Distance(p, foot);
+    if (d < best) {
+      best = d;
+      nearest = foot;
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 void Texte::LargeurTexteNBLigne(double* width, std::uint32_t* lines, std::vector<double>* widths,
@@ -126,8 +167,16 @@ void Texte::LargeurTexteNBLigne(double* width, std::uint32_t* lines, std::vector
 Texte::Mesures Texte::Mesurer(StyleTexte const& style) const
 {
   Mesures m;
-  double w = 0;
-  LargeurTexteNBLigne(&w, &m.lignes);
+  const double h0 = Is(kHauteurPropre) ? fHauteur.Norme() : style.GetHauteurTexte();
+  const bool same = fCache.valide && fCache.h0 == h0 && fCache.paragraphe == fLargeurParagraphe &&
+                    fCache.hauteurStyle == style.GetHauteurTexte() && fCache.style == fStyle &&
+                    fCache.face == style.GetFace();
+  if (!same) {
+    fCache = {true, h0, fLargeurParagraphe, style.GetHauteurTexte(), fStyle, style.GetFace(), 0, 1};
+    LargeurTexteNBLigne(&fCache.largeur, &fCache.lignes);
+  }
+  const double w = fCache.largeur;
+  m.lignes = fCache.lignes;
   const double hs = style.GetHauteurTexte();
   if (Is(kHauteurPropre)) {
     m.h = MappedVec(fHauteur).Norme();
@@ -248,58 +297,30 @@ bool Texte::Contient(XPoint3 const* p) const
 {
   XPoint3 b[4];
   Get4Pt(b, nullptr);
-  const XVecteur3 n = GetNormal(0);
-  const int edges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
-  double sum = 0;
-  for (auto const& e : edges) {
-    XPoint3 const& a = b[e[0]];
-    XPoint3 const& c = b[e[1]];
-    if (a == c)
-      continue;
-    const double angle = Angle3Pt(&a, p, &c).GetAngleDegres();
-    const XVecteur3 turn = (a - *p) ^ (c - *p);
-    sum += turn.EstDeMemeSens(n) ? angle : -angle;
-  }
-  return std::trunc(sum) != 0;
+  return DansBoite(b, GetNormal(0), *p);
 }
 
 XPoint3* Texte::PointProche(XPoint3* p)
 {
-  XPlan plane;
-  GetPlan(plane, 0);
-  const XPoint3 onPlane = plane.Projette(*p);
-  if (Contient(&onPlane))
-    return p;
   XPoint3 b[4];
   Get4Pt(b, nullptr);
-  double best = 2e20;
-  XPoint3 nearest = *p;
-  for (int k = 0; k < 4; ++k) {
-    XPoint3 const& a = b[k];
-    XPoint3 const& c = b[(k + 1) % 4];
-    if (a == c)
-      continue;
-    const XVecteur3 along = c - a;
-    // The foot is kept on the side: the foot on its infinite line can lie far from the text.
-    const double t = std::clamp(((*p - a) * along) / (along * along), 0.0, 1.0);
-    const XPoint3 foot = a + along * t;
-    const double d = Distance(*p, foot);
-    if (d < best) {
-      best = d;
-      nearest = foot;
-    }
-  }
-  *p = nearest;
+  XPlan plane;
+  GetPlan(plane, 0);
+  if (!DansBoite(b, plane.GetNormal(), plane.Projette(*p)))
+    *p = PlusProcheSurBoite(b, *p);
   return p;
 }
 
 double Texte::DistPtElem(XPoint3* p)
 {
-  if (Contient(p))
+  XPoint3 b[4];
+  Get4Pt(b, nullptr);
+  XPlan plane;
+  GetPlan(plane, 0);
+  // Inside, or over the inside: the nearest point is the point itself.
+  if (DansBoite(b, plane.GetNormal(), *p) || DansBoite(b, plane.GetNormal(), plane.Projette(*p)))
     return 0;
-  XPoint3 nearest = *p;
-  PointProche(&nearest);
-  return Distance(*p, nearest);
+  return Distance(*p, PlusProcheSurBoite(b, *p));
 }
 
 // Drawing
