@@ -3,13 +3,10 @@
 #pragma once
 
 #include "database/ElementDoubles.h"
+#include "drawing/RecordingTextBackend.h"
 #include "database/StyleListes.h"
 #include "elements/drafting/STxtListe.h"
 #include "elements/drafting/Texte.h"
-#include "platform/graphics/GL.h"
-#include "platform/graphics/GraphicsBackend.h"
-#include "platform/graphics/Image.h"
-#include "platform/graphics/Print.h"
 #include "platform/graphics/Text.h"
 
 #include <functional>
@@ -86,15 +83,9 @@ private:
   std::vector<std::uint32_t> breaks_;
 };
 
-// Installed for its lifetime; counts the layouts made.
-class FixedAdvanceBackend : public platform::GraphicsBackend {
+// Installed for its lifetime; its layouts advance by a fixed step, and it counts them.
+class FixedAdvanceBackend : public RecordingTextBackend {
 public:
-  FixedAdvanceBackend() { previous_ = platform::GetGraphicsBackend(), platform::SetGraphicsBackend(this); }
-  ~FixedAdvanceBackend() override { platform::SetGraphicsBackend(previous_); }
-  FixedAdvanceBackend(const FixedAdvanceBackend&) = delete;
-  FixedAdvanceBackend& operator=(const FixedAdvanceBackend&) = delete;
-
-  std::unique_ptr<platform::OffscreenImage> CreateOffscreenImage(int, int, bool) override { return nullptr; }
   std::unique_ptr<platform::TextLayout> CreateTextLayout(std::u16string_view text,
                                                          const platform::TextStyle& style) override
   {
@@ -102,24 +93,9 @@ public:
     styles.push_back(style);
     return std::make_unique<FixedAdvanceLayout>(text, style);
   }
-  std::vector<std::string> InstalledFontNames() override { return {}; }
-  std::unique_ptr<platform::PdfDocument> OpenPdfDocument(const std::filesystem::path&, std::int16_t&) override
-  {
-    return nullptr;
-  }
-  std::unique_ptr<platform::Bitmap> LoadBitmap(const std::filesystem::path&, std::int16_t&) override
-  {
-    return nullptr;
-  }
-  std::int16_t EncodeJpeg(const platform::OffscreenImage&, int, std::vector<std::uint8_t>&) override { return 1; }
-  std::unique_ptr<platform::GLContext> CreateGLContext(const platform::GLPixelFormat&) override { return nullptr; }
-  std::unique_ptr<platform::PrintJob> CreatePrintJob() override { return nullptr; }
 
   int layouts = 0;
   std::vector<platform::TextStyle> styles;
-
-private:
-  platform::GraphicsBackend* previous_ = nullptr;
 };
 
 // A database made while the text styles are registered, so it holds the eight default styles.

@@ -3,6 +3,7 @@
 #include "TexteDoubles.h"
 #include "database/HexFixture.h"
 #include "database/KuvDocFile.h"
+#include "foundation/TKuvFile.h"
 #include "elements/ElementKinds.h"
 #include "foundation/StreamBytes.h"
 
@@ -145,6 +146,37 @@ TEST(TexteRecords, TextBufferKeeps2047UnitsAndStoresMacRoman)
   t.GetCharTexte(buffer);
   EXPECT_STREQ(buffer, "\x8e\"\xdb?");
   EXPECT_EQ(t.GetTexte(), u"\u00e9\"\u20ac\u4e2d");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TexteRecords, DocumentsKeepTextsAndTheirStyles)
+{
+  RegisterElementKinds();
+  texttest::BaseAvecStyles written;
+  const std::uint32_t style = written.Styles()->AddStyleTexte(0, "Labels", 1800, 2400, 0.8, 2, 5, 2, "Geneva", "Arial");
+  texttest::AjouterTexte(written.t.base, u"Entr\u00e9e", {10, 20, 0}, {0, 1800, 0}, {1440, 0, 0}, style);
+  const Bytes bytes =
+      streambytes::Written([&](TKuvFile* file) { return WriteKuVDocument(&written.t.base, file, false); });
+
+  texttest::BaseAvecStyles read;
+  ASSERT_EQ(streambytes::ReadFrom(bytes, [&](TKuvFile* file) { return ReadKuVDocument(&read.t.base, file, nullptr); }),
+            0);
+  ASSERT_EQ(read.Styles()->GetNbElem(), 9u);
+  ASSERT_EQ(read.t.base.GetNbElem(), 1u);
+  Texte* t = texttest::Le(read.t.base, 1);
+  EXPECT_EQ(t->GetTexte(), u"Entr\u00e9e");
+  EXPECT_EQ(t->GetStyleIndex(), style);
+  StyleTexte got;
+  t->GetStyleTexte(got);
+  char name[256] = {};
+  got.GetName(name);
+  EXPECT_STREQ(name, "Labels");
+  EXPECT_EQ(got.GetHauteurTexte(), 1800);
+  EXPECT_EQ(got.GetAttachPt(), 5);
+  EXPECT_EQ(got.GetTypeEncadrement(), 2);
 }
 
 }  // namespace
