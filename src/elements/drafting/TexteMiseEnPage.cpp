@@ -332,8 +332,6 @@ void Texte::Trace(TDessin* d)
   const bool selected = Is(elemflag::kSelected);
   if (DessinServices* drawing = DessinRegistration::Get())
     drawing->SelectPen(d, 0, 0, selected ? SelectionColour() : GetCouleur(0));
-  if (selected)
-    TraceEncombrement(d);
   if (Length() == 0 || Is(elemflag::kSimplified)) {
     TraceSkelette(d);
   } else {
