@@ -318,7 +318,8 @@ double Texte::DistPtElem(XPoint3* p)
   XPlan plane;
   GetPlan(plane, 0);
   // Inside, or over the inside: the nearest point is the point itself.
-  if (DansBoite(b, plane.GetNormal(), *p) || DansBoite(b, plane.GetNormal(), plane.Projette(*p)))
+  const XPoint3 onPlane = plane.Projette(*p);
+  if (DansBoite(b, plane.GetNormal(), *p) || (onPlane != *p && DansBoite(b, plane.GetNormal(), onPlane)))
     return 0;
   return Distance(*p, PlusProcheSurBoite(b, *p));
 }
