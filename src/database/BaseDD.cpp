@@ -11,6 +11,7 @@
 #include "database/EnvironnementTrv.h"
 #include "database/Historique.h"
 #include "database/Preference.h"
+#include "database/StyleListes.h"
 #include "database/ViewParams.h"
 #include "foundation/ELBDD.h"
 #include "foundation/Fontes.h"
@@ -175,6 +176,8 @@ void BaseDD::MakeDefaultLists(std::uint8_t full, std::int16_t& err)
     fSousListes[kReglagesCalque] = MakeList<LReglageCalque>(kReglagesCalque, this, err);
   }
   MakeUnits(err);
+  if (StyleListFactory* styles = StyleListRegistration::Get())
+    fSousListes[kStylesTexte] = styles->NewListeStyleTxt(this, err);
   fSousListes[kEnvironnements] = MakeList<EnvListe>(kEnvironnements, this, err);
   if (auto* layers = MakeList<LCalque>(kCalques, this, err)) {
     fSousListes[kCalques] = layers;

@@ -8,6 +8,7 @@
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
 
 #include <algorithm>
 
@@ -19,6 +20,11 @@ void RegisterElementKinds()
   RegisterElemKind(elemtype::kSegment3, CurrentElemKind<Segment3>());
   RegisterElemKind(elemtype::kCercle, CurrentElemKind<Cercle>());
   RegisterElemKind(elemtype::kPntB, CurrentElemKind<PntB>());
+  RegisterElemKind(elemtype::kTexte, CurrentElemKind<Texte>());
+  RegisterElemKind(Texte::kTypeAncien,
+                   {[](void* place) -> ElemBase* { return new (place) Texte; },
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
+                    std::uint32_t(sizeof(Texte))});
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },

@@ -1,7 +1,12 @@
 // The text style record: defaults, copies, setters, font names and automatic names.
 #include "elements/drafting/StyleTexte.h"
 
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "elements/drafting/Texte.h"
+#include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
+#include "foundation/TKuvFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +45,25 @@ const char* FrameAbbreviation(std::int16_t frame)
     default: return "";
   }
 }
+
+// Reads a fixed-size text field; the text ends at its first 0, and at size − 1 characters.
+std::int16_t ReadField(TKuvFile* file, char* field, std::int32_t size)
+{
+  std::int32_t count = size;
+  const std::int16_t err = file->Read(field, &count);
+  field[size - 1] = '\0';
+  return err;
+}
+
+std::int16_t WriteField(TKuvFile* file, const char* field, std::int32_t size)
+{
+  std::int32_t count = size;
+  return file->Write(field, &count);
+}
+
+// Attach points and frame types a text can take; others are replaced when a style is read.
+bool AttachInRange(std::int16_t attach) { return attach >= 0 && attach <= 13; }
+bool FrameInRange(std::int16_t frame) { return frame >= 0 && frame <= 3; }
 
 }  // namespace
 
@@ -149,4 +173,76 @@ std::int16_t StyleTexte::operator!=(const StyleTexte& other) const
                      std::strncmp(fPoliceMac, other.fPoliceMac, kTaillePolice) == 0 &&
                      std::strncmp(fPoliceDos, other.fPoliceDos, kTaillePolice) == 0;
   return equal ? 0 : 1;
+}
+
+void StyleTexte::MAJNbUsed(void* base)
+{
+  auto* owner = static_cast<BaseDD*>(base);
+  std::int32_t count = 0;
+  if (owner) {
+    for (std::uint32_t id = 1; id <= owner->GetNbElem(); ++id) {
+      ElemBase* e = owner->GetElem(id);
+      if (e && e->GetType() == elemtype::kTexte && static_cast<Texte*>(e)->GetStyleIndex() == GetID())
+        ++count;
+    }
+    owner->Unlock();
+  }
+  SetNbUsed(count);
+}
+
+std::int16_t StyleTexte::IsNotUsed(void* base)
+{
+  MAJNbUsed(base);
+  return GetNbUsed() == 0 ? 1 : 0;
+}
+
+std::int16_t StyleTexte::Read(TKuvFile* file)
+{
+  std::int16_t attach = 0, frame = 0;
+  std::int16_t err = ReadField(file, fNom, std::int32_t(kTailleNom));
+  err |= file->Read(&fHauteur);
+  err |= file->Read(&fInterligne);
+  err |= file->Read(&fLargeurSurHauteur);
+  err |= file->Read(&fFace);
+  err |= file->Read(&attach);
+  err |= file->Read(&frame);
+  err |= ReadField(file, fPoliceMac, std::int32_t(kTaillePolice));
+  err |= ReadField(file, fPoliceDos, std::int32_t(kTaillePolice));
+  // The stored attach point and frame are the style's own; only values no text can take give way
+  // to the defaults.
+  fAttachPt = AttachInRange(attach) ? attach : 1;
+  fTypeEncadrement = FrameInRange(frame) ? frame : 1;
+  if (fHauteur == 0 && fInterligne == 0)
+    fEfface = 1;
+  return err;
+}
+
+std::int16_t StyleTexte::Write(TKuvFile* file)
+{
+  const double height = fEfface ? 0.0 : fHauteur;
+  const double pitch = fEfface ? 0.0 : fInterligne;
+  std::int16_t err = WriteField(file, fNom, std::int32_t(kTailleNom));
+  err |= file->Write(&height);
+  err |= file->Write(&pitch);
+  err |= file->Write(&fLargeurSurHauteur);
+  err |= file->Write(&fFace);
+  err |= file->Write(&fAttachPt);
+  err |= file->Write(&fTypeEncadrement);
+  err |= WriteField(file, fPoliceMac, std::int32_t(kTaillePolice));
+  err |= WriteField(file, fPoliceDos, std::int32_t(kTaillePolice));
+  return err;
+}
+
+platform::TextStyle StyleSysteme(StyleTexte const& style, double size)
+{
+  platform::TextStyle s;
+  s.fontName = style.GetPoliceName(0);
+  s.size = size;
+  const std::int16_t face = ToStyleTexteSysteme(style.GetFace());
+  s.bold = (face & 0x01) != 0;
+  s.italic = (face & 0x02) != 0;
+  s.underline = (face & 0x04) != 0;
+  s.condensed = (face & 0x20) != 0;
+  s.extended = (face & 0x40) != 0;
+  return s;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/Liste.h"
+#include "platform/graphics/Text.h"
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ public:
   static constexpr std::size_t kTaillePolice = 64;
   static constexpr char kPlateFormeMac = 'M';
   static constexpr char kPlateFormeDos = 'D';
+  // Bytes of a stored style.
+  static constexpr std::int32_t kDiskSize = 190;
 
   StyleTexte();
 
@@ -27,6 +30,13 @@ public:
   void SetName(const char* name) override;
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
+  // Counts the texts of the database (a BaseDD) that use the style.
+  void MAJNbUsed(void* base) override;
+  std::int16_t IsNotUsed(void* base) override;
+  // The stored record; a deleted style is written with height and pitch 0 and read back deleted.
+  std::int16_t Read(TKuvFile* file) override;
+  std::int16_t Write(TKuvFile* file) override;
+  void DoNeedDiskSpace(std::int32_t& total) override { total += kDiskSize; }
 
   // 'M' or 'D' answer 0; anything else answers −1 and changes nothing.
   std::int16_t SetPlateForme(char platform);
@@ -69,3 +79,7 @@ private:
   char fPoliceMac[kTaillePolice] = {};
   char fPoliceDos[kTaillePolice] = {};
 };
+
+// The style of the platform's text layout for a text style: its own font and its faces at size points
+// (outline and shadow have no counterpart).
+platform::TextStyle StyleSysteme(StyleTexte const& style, double size);

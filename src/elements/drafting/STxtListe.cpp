@@ -1,0 +1,140 @@
+// The text-style list: searches, additions, the default styles and the chunk reader.
+#include "elements/drafting/STxtListe.h"
+
+#include "database/BaseDD.h"
+#include "database/StyleListes.h"
+#include "elements/drafting/StyleTexte.h"
+#include "foundation/TKuvFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The database's text styles, made for it at its start.
+class TextStyleLists : public StyleListFactory {
+public:
+  Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) override
+  {
+    auto* list = new (std::nothrow) STxtListe;
+    if (!list)
+      return nullptr;
+    err |= list->IListe(STxtListe::kType, owner, STxtListe::kTailleBloc);
+    list->AddStylesDefaut();
+    return list;
+  }
+};
+
+// The style's values, the name and the platform aside, equal these.
+bool SameValues(const StyleTexte& s, double height, double pitch, double ratio, std::int16_t face,
+                std::int16_t attach, std::int16_t frame)
+{
+  return s.GetHauteurTexte() == height && s.GetInterligne() == pitch && s.GetLargeurSurHauteur() == ratio &&
+         s.GetFace() == face && s.GetAttachPt() == attach && s.GetTypeEncadrement() == frame;
+}
+
+// Builds a style in place in the list; its identifier, 0 when memory is short.
+template <class Fill>
+std::uint32_t Append(Liste& list, Fill fill)
+{
+  void* place = list.GetNouveau(sizeof(StyleTexte));
+  if (!place)
+    return 0;
+  auto* style = new (place) StyleTexte;
+  fill(*style);
+  const std::uint32_t id = list.AjouterNouveau();
+  if (id == 0)
+    style->~StyleTexte();
+  return id;
+}
+
+}  // namespace
+
+STxtListe::~STxtListe()
+{
+  Unlock();
+  Vider();
+}
+
+std::uint32_t STxtListe::AddStyleTexte(std::uint8_t search, const char* name, double height, double pitch, double ratio,
+                                       std::int16_t face, std::int16_t attach, std::int16_t frame, const char* mac,
+                                       const char* dos)
+{
+  std::uint32_t found = 0;
+  if (search) {
+    for (std::uint32_t id = 1; id <= GetNbElem() && found == 0; ++id) {
+      auto* s = static_cast<StyleTexte*>(GetElement(id));
+      const char* given = s->GetPlateForme() == StyleTexte::kPlateFormeDos ? dos : mac;
+      if (given && std::strcmp(s->GetPoliceName(0), given) == 0 &&
+          SameValues(*s, height, pitch, ratio, face, attach, frame))
+        found = id;
+    }
+  }
+  if (found == 0)
+    found = Append(*this, [&](StyleTexte& s) { s.IStyleTexte(name, height, pitch, ratio, face, attach, frame, mac, dos); });
+  Unlock();
+  if (found != 0)
+    Modified(1);
+  return found;
+}
+
+std::uint32_t STxtListe::AddElem(StyleTexte& style)
+{
+  char name[256] = {};
+  style.GetName(name);
+  std::uint32_t found = 0;
+  for (std::uint32_t id = GetNamedElementIndex(name, 1); id != 0 && found == 0;
+       id = GetNamedElementIndex(name, id + 1))
+    if ((*static_cast<StyleTexte*>(GetElement(id)) != style) == 0)
+      found = id;
+  if (found == 0) {
+    // A copy taken first: the style may live in this list's own block, which the addition moves.
+    StyleTexte copy;
+    copy.IStyleTexte(style);
+    found = Append(*this, [&](StyleTexte& s) { s.IStyleTexte(copy); });
+    if (found != 0)
+      Modified(1);
+  }
+  Unlock();
+  return found;
+}
+
+StyleTexte* STxtListe::GetStyle(std::uint32_t id)
+{
+  auto* style = static_cast<StyleTexte*>(GetElement(id));
+  return style && !style->EstEffacable() ? style : nullptr;
+}
+
+void STxtListe::AddStylesDefaut()
+{
+  for (long n : kTaillesDefaut) {
+    char name[32];
+    std::snprintf(name, sizeof name, n <= 9 ? "Times  %ld%c" : "Times %ld%c", n, '"');
+    AddStyleTexte(0, name, double(n) * 2540, double(n) * 3175, 1, 0, 1, 1, "Times", "Times New Roman");
+  }
+}
+
+std::int16_t STxtListe::ReadListe(TKuvFile* file)
+{
+  std::int32_t start = 0, length = 0, count = 0;
+  std::int16_t err = file->GetDataMark(start);
+  err |= file->Read(&length);
+  err |= file->Read(&count);
+  err |= file->SetDataMark(start, platform::kFromStart);
+  if (err != 0)
+    return err;
+  if (count != 0)
+    return ReadRecordsOf<StyleTexte>(file);
+  // The empty chunk is still checked and passed over by the common reader, into a list of its own.
+  STxtListe passed;
+  if (std::int16_t code = passed.IListe(kType, GetProprietaire(), 0); code != 0)
+    return code;
+  return passed.ReadRecordsOf<StyleTexte>(file);
+}
+
+void RegisterStyleLists()
+{
+  static TextStyleLists lists;
+  StyleListRegistration::Set(&lists);
+}
