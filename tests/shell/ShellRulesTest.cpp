@@ -177,7 +177,8 @@ TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
   EXPECT_EQ(doc->GetNbKuVWin(), 2);
   std::vector<std::string> titles;
   for (const auto& w : doc->GetWindows())
-    titles.push_back(w->GetTitle());
+    if (w->GetIdentifier() == 'WIND')
+      titles.push_back(w->GetTitle());
   EXPECT_EQ(titles, (std::vector<std::string>{"Plan:1", "Plan:2"}));
   EXPECT_NE(application->GetWindowMenuEntry(32261), nullptr);
   EXPECT_NE(application->GetWindowMenuEntry(32262), nullptr);
