@@ -168,6 +168,28 @@ TEST(About, DateIsYearAndDayOfTheYear)
   EXPECT_EQ(AboutDate(2026, 13, 1), "");
 }
 
+TEST_F(ShellRulesTest, AboutItem_ShowsTheAboutBoxWithVersionAndDate)
+{
+  application->SetupTheMenus();
+  auto place = platform::GetMenuBar().FindCommand(platform::cAboutApp);
+  ASSERT_TRUE(place.has_value()) << "the menus hold an About item";
+  ASSERT_TRUE(platform::IsCommandEnabled(platform::cAboutApp));
+  std::string version;
+  std::string date;
+  runner.ExpectDialog()
+      .Inspect([&](platform::TWindow& about) {
+        EXPECT_EQ(about.GetIdentifier(), 1059u);
+        version = dynamic_cast<platform::TStaticText*>(about.FindSubView('vers'))->GetText();
+        date = dynamic_cast<platform::TStaticText*>(about.FindSubView('date'))->GetText();
+      })
+      .Press('okok');
+  EXPECT_TRUE(application->MenuEvent(place->first, place->second));
+  EXPECT_EQ(runner.CountDialogsRun(), 1u);
+  EXPECT_TRUE(runner.GetProblems().empty());
+  EXPECT_FALSE(version.empty());
+  EXPECT_NE(date.find('-'), std::string::npos);
+}
+
 TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
 {
   TKuvDoc* doc = NewDocument();
