@@ -4,6 +4,7 @@
 
 #include "drawing/TDessin.h"
 #include "database/ViewParams.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/File.h"
@@ -188,6 +189,11 @@ TEST_F(ShellRulesTest, AboutItem_ShowsTheAboutBoxWithVersionAndDate)
   EXPECT_TRUE(runner.GetProblems().empty());
   EXPECT_FALSE(version.empty());
   EXPECT_NE(date.find('-'), std::string::npos);
+}
+
+TEST_F(ShellRulesTest, SaveQuestion_NamesTheDocument)
+{
+  EXPECT_EQ(platform::SaveChangesQuestion("Plan 2"), "Save the changes made to \"Plan 2\" before closing?");
 }
 
 TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)

@@ -3,6 +3,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/DragDrop.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/framework/Popup.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
@@ -104,7 +105,7 @@ CommandNumber QtModalRunner::RunModal(TWindow& window)
 
 SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle)
 {
-  QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(documentTitle),
+  QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(SaveChangesQuestion(documentTitle)),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   switch (box.exec()) {
     case QMessageBox::Save:
