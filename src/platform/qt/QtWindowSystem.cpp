@@ -13,6 +13,7 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDrag>
@@ -318,6 +319,16 @@ void QtWindowSystem::RunDrag(DragSession& session)
 void QtWindowSystem::MenuBarChanged()
 {
   ForEachWindowFrame([](WindowFrame& frame) { frame.RebuildMenuBar(); });
+}
+
+std::string QtWindowSystem::GetClipboardText() const
+{
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtWindowSystem::SetClipboardText(const std::string& text)
+{
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void QtWindowSystem::Beep()
