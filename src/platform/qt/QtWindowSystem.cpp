@@ -12,6 +12,8 @@
 #include "platform/qt/QtOverlay.h"
 #include "platform/qt/QtPeers.h"
 
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -21,8 +23,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -123,10 +128,16 @@ void QtModalRunner::ShowError(const std::string& message)
   QMessageBox::critical(nullptr, QString(), ToQString(message));
 }
 
-std::int16_t QtModalRunner::ShowAlert(std::int16_t, const std::string& text)
+std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& text)
 {
-  QMessageBox::information(nullptr, QString(), ToQString(text));
-  return 1;
+  QMessageBox box(QMessageBox::Information, QString(), ToQString(text));
+  std::vector<QAbstractButton*> buttons;
+  for (const std::string& title : GetAlertButtons(alertId))
+    buttons.push_back(box.addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.exec();
+  auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return pressed == buttons.end() ? 1 : static_cast<std::int16_t>(pressed - buttons.begin() + 1);
 }
 
 bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
