@@ -35,6 +35,7 @@ namespace {
 // Messages that give the framework's texts.
 constexpr std::int16_t kUntitledMessage = 124;
 constexpr std::int16_t kErrorMessage = 125;
+constexpr std::int16_t kSaveChangesMessage = 443;
 
 class ShellDocumentServices : public DocumentServices {
 public:
@@ -182,6 +183,8 @@ public:
         return line;
       case platform::FrameworkText::Message:
         return GetKuvMessage(static_cast<std::int16_t>(number));
+      case platform::FrameworkText::SaveChanges:
+        return GetKuvMessage(kSaveChangesMessage);
     }
     return {};
   }

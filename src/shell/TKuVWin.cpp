@@ -185,12 +185,6 @@ void TKuVWin::SetCouleurMessage(bool alert)
     status->SetBackground(alert ? kStatusAlert : kStatusNormal, true);
 }
 
-void TKuVWin::SetButtonState(std::uint32_t identifier, bool pressed)
-{
-  if (auto* button = dynamic_cast<platform::TControl*>(FindSubView(identifier)))
-    button->SetValue(pressed ? 1 : 0, true);
-}
-
 TKuVWinView::TKuVWinView() = default;
 
 std::unique_ptr<platform::TView> TKuVWinView::Clone() const

@@ -38,8 +38,6 @@ public:
   void AfficheMessage(std::string_view text);
   // The status line's background: light red for an alert (history on), light yellow otherwise.
   void SetCouleurMessage(bool alert);
-  // The pressed state of one of the window's picture buttons.
-  void SetButtonState(std::uint32_t identifier, bool pressed);
   // One wheel step on the drawing view.
   void WheelZoom(std::int32_t delta);
 

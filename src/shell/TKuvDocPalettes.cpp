@@ -19,6 +19,21 @@ constexpr std::uint32_t kToolPalette = 1001;
 constexpr std::uint32_t kToolPaletteLayout = 1017;
 constexpr std::uint32_t kCoordPalette = 1002;
 
+// Where a palette without a remembered place opens: the tool and coordinate palettes side by side
+// above the first document window, every other one at the top left of the screen.
+platform::VPoint DefaultPlace(std::uint32_t number)
+{
+  switch (number) {
+    case kToolPalette:
+    case kToolPaletteLayout:
+      return {40, 40};
+    case kCoordPalette:
+      return {40, 190};
+    default:
+      return {0, 0};
+  }
+}
+
 // Calls visit on every view of every window of the document, depth first.
 void ForEachView(const platform::TDocument& doc, const std::function<void(platform::TView&)>& visit)
 {
@@ -67,7 +82,8 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
     return nullptr;
   palette->IPalKuV(false);
   palette->InitPalKuV(static_cast<std::int16_t>(number));
-  // A place with a 0 in it is not trusted: the palette opens where its resource puts it.
+  // A place with a 0 in it is not trusted: the palette opens at its default place.
+  palette->Locate(DefaultPlace(number), false);
   if (rect != nullptr && rect->top != 0 && rect->left != 0 && rect->bottom != 0 && rect->right != 0) {
     platform::VRect frame{rect->top, rect->left, rect->bottom, rect->right};
     if (keepSize)
@@ -125,8 +141,6 @@ void TKuvDoc::UpdatePictButtonState(std::uint32_t identifier, bool pressed)
     if (view.IsVisible())
       view.Invalidate();
   });
-  if (fMainWindow != nullptr)
-    fMainWindow->SetButtonState(identifier, pressed);
 }
 
 void TKuvDoc::MAJPictButton()

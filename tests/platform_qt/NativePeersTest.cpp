@@ -1,7 +1,11 @@
 // Views built from descriptions get native peers on the Qt backend once their window is open.
 #include "FrameworkFixture.h"
 
+#include "platform/framework/Document.h"
 #include "platform/framework/ViewServer.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QWidget>
 
 namespace kuvtest {
 namespace {
@@ -40,6 +44,29 @@ TEST_F(FrameworkTest, OpenDescribedWindow_GivesEachViewANativePeer)
   ASSERT_NE(page, nullptr);
   EXPECT_NE(page->GetPeer(), nullptr) << "a page added to an open window";
   EXPECT_NE(window->FindSubView('cadv')->GetPeer(), nullptr);
+}
+
+TEST_F(FrameworkTest, PaletteOfADocument_StaysAboveItsDocumentWindowAndOutlivesIt)
+{
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* main = TViewServer::NewWindowFromText("TWindow loc=80,40 size=200,300 title=\"Plan\"\n", document);
+  TWindow* second = TViewServer::NewWindowFromText("TWindow loc=90,60 size=200,300 title=\"Plan\"\n", document);
+  TWindow* palette = TViewServer::NewWindowFromText(kPalette, document);
+  TWindow* loose = TViewServer::NewWindowFromText(kPalette, nullptr);
+  ASSERT_TRUE(main != nullptr && second != nullptr && palette != nullptr && loose != nullptr);
+  document->ShowWindows();
+  loose->Open();
+  QWidget* mainFrame = qt::WidgetOf(*main)->window();
+  QWidget* paletteFrame = qt::WidgetOf(*palette)->window();
+  EXPECT_EQ(paletteFrame->parentWidget(), mainFrame) << "kept above its document's first window";
+  EXPECT_TRUE(paletteFrame->isWindow());
+  EXPECT_EQ(paletteFrame->geometry().topLeft(), QPoint(700, 100)) << "where its description puts it";
+  EXPECT_EQ(qt::WidgetOf(*loose)->window()->parentWidget(), nullptr) << "a palette without document";
+
+  main->Close();
+  ASSERT_NE(qt::WidgetOf(*palette), nullptr) << "the palette outlives the window it stood above";
+  EXPECT_TRUE(qt::WidgetOf(*palette)->window()->isVisible());
+  EXPECT_EQ(qt::WidgetOf(*palette)->window()->geometry().topLeft(), QPoint(700, 100));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "drawing/TDessin.h"
 #include "database/ViewParams.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/File.h"
@@ -168,6 +169,33 @@ TEST(About, DateIsYearAndDayOfTheYear)
   EXPECT_EQ(AboutDate(2026, 13, 1), "");
 }
 
+TEST_F(ShellRulesTest, AboutItem_ShowsTheAboutBoxWithVersionAndDate)
+{
+  application->SetupTheMenus();
+  auto place = platform::GetMenuBar().FindCommand(platform::cAboutApp);
+  ASSERT_TRUE(place.has_value()) << "the menus hold an About item";
+  ASSERT_TRUE(platform::IsCommandEnabled(platform::cAboutApp));
+  std::string version;
+  std::string date;
+  runner.ExpectDialog()
+      .Inspect([&](platform::TWindow& about) {
+        EXPECT_EQ(about.GetIdentifier(), 1059u);
+        version = dynamic_cast<platform::TStaticText*>(about.FindSubView('vers'))->GetText();
+        date = dynamic_cast<platform::TStaticText*>(about.FindSubView('date'))->GetText();
+      })
+      .Press('okok');
+  EXPECT_TRUE(application->MenuEvent(place->first, place->second));
+  EXPECT_EQ(runner.CountDialogsRun(), 1u);
+  EXPECT_TRUE(runner.GetProblems().empty());
+  EXPECT_FALSE(version.empty());
+  EXPECT_NE(date.find('-'), std::string::npos);
+}
+
+TEST_F(ShellRulesTest, SaveQuestion_NamesTheDocument)
+{
+  EXPECT_EQ(platform::SaveChangesQuestion("Plan 2"), "Save the changes made to \"Plan 2\" before closing?");
+}
+
 TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
 {
   TKuvDoc* doc = NewDocument();
@@ -177,7 +205,8 @@ TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
   EXPECT_EQ(doc->GetNbKuVWin(), 2);
   std::vector<std::string> titles;
   for (const auto& w : doc->GetWindows())
-    titles.push_back(w->GetTitle());
+    if (w->GetIdentifier() == 'WIND')
+      titles.push_back(w->GetTitle());
   EXPECT_EQ(titles, (std::vector<std::string>{"Plan:1", "Plan:2"}));
   EXPECT_NE(application->GetWindowMenuEntry(32261), nullptr);
   EXPECT_NE(application->GetWindowMenuEntry(32262), nullptr);

@@ -1,6 +1,7 @@
 // The program started on the offscreen window system: launch, a new document shown with nothing
-// drawn in it, its picture saved for a look by eye, pointer moves that never redraw the model, and
-// quit; the journal keeps the launch and quit lines.
+// drawn in it and its tool and coordinate palettes open, the picture of its windows saved for a look
+// by eye, pointer moves that never redraw the model, and quit; the journal keeps the launch and quit
+// lines.
 #include "drawing/TDessin.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Modal.h"
@@ -10,9 +11,11 @@
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
+#include "ui/widgets/PalKuV.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace kuvtest {
 namespace {
@@ -54,6 +58,20 @@ std::string JournalText()
   return text.str();
 }
 
+// The windows as the screen shows them, later ones above earlier ones.
+QImage ScreenPicture(const std::vector<QWidget*>& windows)
+{
+  QRect all;
+  for (QWidget* w : windows)
+    all = all.united(w->geometry());
+  QImage picture(all.size(), QImage::Format_RGB32);
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  for (QWidget* w : windows)
+    painter.drawImage(w->geometry().topLeft() - all.topLeft(), w->grab().toImage());
+  return picture;
+}
+
 TEST(StartUp, NewDocumentShowsAnEmptyPlanPointerMovesNeverRedrawAndQuitIsJournaled)
 {
   CountingPass pass;
@@ -82,8 +100,15 @@ TEST(StartUp, NewDocumentShowsAnEmptyPlanPointerMovesNeverRedrawAndQuitIsJournal
     EXPECT_GE(pass.traces, 1) << "the first update draws the model";
     EXPECT_EQ(doc->FonctionActive(), idle);
 
-    QWidget* frame = platform::qt::WidgetOf(*window)->window();
-    QImage picture = frame->grab().toImage();
+    PalKuV* tools = doc->GetPal(1001);
+    PalKuV* coordinates = doc->GetPal(1002);
+    ASSERT_NE(tools, nullptr) << "start-up opens the tool palette";
+    ASSERT_NE(coordinates, nullptr) << "start-up opens the coordinate palette";
+    EXPECT_TRUE(tools->IsShown());
+    EXPECT_TRUE(coordinates->IsShown());
+    QImage picture = ScreenPicture({platform::qt::WidgetOf(*window)->window(),
+                                    platform::qt::WidgetOf(*tools)->window(),
+                                    platform::qt::WidgetOf(*coordinates)->window()});
     std::filesystem::path folder = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "shell_qt";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(picture.save(QString::fromStdString((folder / "app-empty-document.png").string())));

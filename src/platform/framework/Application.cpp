@@ -563,6 +563,9 @@ void TApplication::FreeClosedObjects()
 bool TApplication::DoMenuCommand(CommandNumber command)
 {
   switch (command) {
+    case cAboutApp:
+      DoAboutBox();
+      return true;
     case cNew:
       OpenNew(cNew);
       return true;
@@ -580,6 +583,7 @@ bool TApplication::DoMenuCommand(CommandNumber command)
 void TApplication::DoSetupMenus()
 {
   TDispatcher::DoSetupMenus();
+  Enable(cAboutApp, !InModalState());
   Enable(cNew, true);
   Enable(cOpen, true);
   Enable(cQuit, !InModalState());

@@ -16,6 +16,7 @@ using Signature = std::uint32_t;        // a class's four-character code
 
 // Framework command numbers.
 inline constexpr CommandNumber cNoCommand = 0;
+inline constexpr CommandNumber cAboutApp = 1;
 inline constexpr CommandNumber cOpen = 20;
 inline constexpr CommandNumber cSave = 30;
 inline constexpr CommandNumber cClose = 31;

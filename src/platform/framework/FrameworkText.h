@@ -11,6 +11,7 @@ enum class FrameworkText {
   Untitled,  // title of the n-th new document (number = n)
   Error,     // an error alert (number = the failure's message, code = its error)
   Message,   // a line of the general message table (number = the line); empty without a supplier
+  SaveChanges,  // the question asked before closing a changed document, "^0" standing for its title
 };
 
 // The program's texts for the framework, registered at start-up.
@@ -24,5 +25,7 @@ public:
 // while installed.
 FrameworkTextSupplier* SetFrameworkTextSupplier(FrameworkTextSupplier* supplier);
 std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32_t code = 0);
+// The question asked before closing the changed document of that title; without a supplier, the title.
+std::string SaveChangesQuestion(const std::string& title);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
 #include "platform/system/Registration.h"
+#include "platform/system/Resources.h"
 
 namespace platform {
 
@@ -207,6 +208,32 @@ bool ScriptedModalRunner::ChooseColor(const std::string&, RGBColor& colour)
     return false;
   colour = *answer;
   return true;
+}
+
+std::vector<std::string> ParseAlertButtons(std::string_view text)
+{
+  std::vector<std::string> buttons;
+  constexpr std::string_view kKey = "button \"";
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.substr(0, kKey.size()) != kKey)
+      continue;
+    line.remove_prefix(kKey.size());
+    std::size_t close = line.find('"');
+    if (close != std::string_view::npos && close > 0)
+      buttons.emplace_back(line.substr(0, close));
+  }
+  if (buttons.empty())
+    buttons.emplace_back("OK");
+  return buttons;
+}
+
+std::vector<std::string> GetAlertButtons(std::int16_t alertId)
+{
+  std::optional<std::string_view> text = GetTextResource(FourCC("ALRT"), alertId);
+  return ParseAlertButtons(text ? *text : std::string_view());
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -33,6 +34,12 @@ public:
   // The system colour dialog, starting from colour; false (colour unchanged) when cancelled.
   virtual bool ChooseColor(const std::string& prompt, RGBColor& colour) = 0;
 };
+
+// The buttons of an alert, in the order of their item numbers (1 first): the lines 'button "TEXT"' of
+// its 'ALRT' text resource. An alert without a resource, or whose resource names no button, has one
+// button, "OK".
+std::vector<std::string> GetAlertButtons(std::int16_t alertId);
+std::vector<std::string> ParseAlertButtons(std::string_view text);
 
 // The installed runner, else the window system's, else one that dismisses nothing and cancels questions.
 ModalRunner& GetModalRunner();

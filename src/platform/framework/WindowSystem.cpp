@@ -1,4 +1,5 @@
-// The installed window-system backend and the services that fall back to nothing without one.
+// The installed window-system backend and the services that fall back to nothing (or to the process's
+// own clipboard) without one.
 #include "platform/framework/WindowSystem.h"
 
 #include "platform/system/Registration.h"
@@ -6,7 +7,16 @@
 namespace platform {
 
 namespace {
+
 constexpr VRect kHeadlessScreen{0, 0, 1024, 1280};
+
+// The clipboard while no backend is installed.
+std::string& HeadlessClipboard()
+{
+  static std::string text;
+  return text;
+}
+
 }  // namespace
 
 WindowSystem* WindowSystem::Get()
@@ -17,6 +27,21 @@ WindowSystem* WindowSystem::Get()
 void WindowSystem::Install(WindowSystem* system)
 {
   Registration<WindowSystem>::Set(system);
+}
+
+std::string GetClipboardText()
+{
+  if (WindowSystem* system = WindowSystem::Get())
+    return system->GetClipboardText();
+  return HeadlessClipboard();
+}
+
+void SetClipboardText(const std::string& text)
+{
+  if (WindowSystem* system = WindowSystem::Get())
+    system->SetClipboardText(text);
+  else
+    HeadlessClipboard() = text;
 }
 
 void Beep()

@@ -112,6 +112,14 @@ public:
 
   virtual ModalRunner& GetModalRunner() = 0;
   virtual FileDialogs& GetFileDialogs() = 0;
+
+  // The system clipboard's text (UTF-8). A backend without a clipboard of its own keeps the text
+  // within the process.
+  virtual std::string GetClipboardText() const { return fProcessClipboard; }
+  virtual void SetClipboardText(const std::string& text) { fProcessClipboard = text; }
+
+private:
+  std::string fProcessClipboard;
 };
 
 // Services that work with or without a backend.
@@ -121,5 +129,8 @@ void PlaySound(std::int16_t id);
 void SetCursor(std::int16_t id);
 VRect GetMainScreenBounds();
 VRect GetDesktopBounds();
+// The clipboard's text (UTF-8): the system's with a backend, the process's own without.
+std::string GetClipboardText();
+void SetClipboardText(const std::string& text);
 
 }  // namespace platform

@@ -672,6 +672,16 @@ WindowFrame::WindowFrame(TWindow& window)
 WindowFrame::~WindowFrame()
 {
   Frames().erase(this);
+  // The palettes kept above this window belong to their own peers, not to this widget: they are
+  // let go, not deleted with it.
+  for (WindowFrame* frame : Frames())
+    if (frame->parentWidget() == this) {
+      bool visible = frame->isVisible();
+      QRect place = frame->geometry();
+      frame->setParent(nullptr, frame->windowFlags());
+      frame->setGeometry(place);
+      frame->setVisible(visible);
+    }
 }
 
 int WindowFrame::MenuBarHeight() const
@@ -706,7 +716,30 @@ void WindowFrame::SyncVisibility()
 {
   if (fWindow == nullptr)
     return;
-  setVisible(fWindow->IsOpen() && fWindow->IsShown());
+  bool visible = fWindow->IsOpen() && fWindow->IsShown();
+  if (visible && parentWidget() == nullptr)
+    if (WindowFrame* owner = OwnerFrame()) {
+      // A parentless tool window is not kept above anything: the document window becomes its
+      // transient parent, so the palette stays above it.
+      QRect place = geometry();
+      setParent(owner, windowFlags());
+      setGeometry(place);
+    }
+  setVisible(visible);
+}
+
+WindowFrame* WindowFrame::OwnerFrame() const
+{
+  if (fWindow == nullptr || !fWindow->IsFloating() || fWindow->GetDocument() == nullptr)
+    return nullptr;
+  for (const auto& window : fWindow->GetDocument()->GetWindows()) {
+    if (window.get() == fWindow || window->IsFloating() || window->IsModal() || window->IsBorderless())
+      continue;
+    for (WindowFrame* frame : Frames())
+      if (frame->GetWindow() == window.get())
+        return frame;
+  }
+  return nullptr;
 }
 
 void WindowFrame::RebuildMenuBar()

@@ -144,6 +144,8 @@ public:
   void RebuildMenuBar();
   int MenuBarHeight() const;
   bool IsSyncing() const { return fSyncing; }
+  // The frame of the document window a floating window of the same document stays above, or null.
+  WindowFrame* OwnerFrame() const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

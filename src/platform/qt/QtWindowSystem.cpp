@@ -3,6 +3,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/DragDrop.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/framework/Popup.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
@@ -11,7 +12,10 @@
 #include "platform/qt/QtOverlay.h"
 #include "platform/qt/QtPeers.h"
 
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDrag>
@@ -19,8 +23,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -104,7 +111,7 @@ CommandNumber QtModalRunner::RunModal(TWindow& window)
 
 SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle)
 {
-  QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(documentTitle),
+  QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(SaveChangesQuestion(documentTitle)),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   switch (box.exec()) {
     case QMessageBox::Save:
@@ -121,10 +128,16 @@ void QtModalRunner::ShowError(const std::string& message)
   QMessageBox::critical(nullptr, QString(), ToQString(message));
 }
 
-std::int16_t QtModalRunner::ShowAlert(std::int16_t, const std::string& text)
+std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& text)
 {
-  QMessageBox::information(nullptr, QString(), ToQString(text));
-  return 1;
+  QMessageBox box(QMessageBox::Information, QString(), ToQString(text));
+  std::vector<QAbstractButton*> buttons;
+  for (const std::string& title : GetAlertButtons(alertId))
+    buttons.push_back(box.addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.exec();
+  auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return pressed == buttons.end() ? 1 : static_cast<std::int16_t>(pressed - buttons.begin() + 1);
 }
 
 bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
@@ -317,6 +330,16 @@ void QtWindowSystem::RunDrag(DragSession& session)
 void QtWindowSystem::MenuBarChanged()
 {
   ForEachWindowFrame([](WindowFrame& frame) { frame.RebuildMenuBar(); });
+}
+
+std::string QtWindowSystem::GetClipboardText() const
+{
+  return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtWindowSystem::SetClipboardText(const std::string& text)
+{
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void QtWindowSystem::Beep()

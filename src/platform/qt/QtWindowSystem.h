@@ -59,6 +59,8 @@ public:
 
   ModalRunner& GetModalRunner() override { return fModal; }
   FileDialogs& GetFileDialogs() override { return fFiles; }
+  std::string GetClipboardText() const override;
+  void SetClipboardText(const std::string& text) override;
 
 private:
   std::unique_ptr<InputFilter> fFilter;
