@@ -12,6 +12,7 @@
 #include "drawing/TDessin.h"
 #include "elements/ElementEditsKinds.h"
 #include "elements/ElementKinds.h"
+#include "elements/drafting/STxtListe.h"
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
@@ -215,6 +216,7 @@ void RegisterShellServices()
   RegisterClipVueEngine();
   RegisterKbArretForEngine();
   RegisterElementKinds();
+  RegisterStyleLists();
   RegisterElementServices();
   RegisterDessinServices();
   RegisterDisplayListServices();
