@@ -4,6 +4,7 @@
 
 #include "elements/drafting/ElementTx.h"
 #include "elements/drafting/StyleTexte.h"
+#include "elements/drafting/TexteTrace.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ class TAngle;
 // A block of text placed in a plane of the model: an origin, a height vector and a width vector, a
 // text style of the database, a paragraph width at which lines wrap and one of fourteen attach
 // points. The text is held as UTF-16 and stored as Mac Roman.
-class Texte : public ElementTx {
+class Texte : public ElementTx, public TexteTrace {
 public:
   static constexpr std::uint32_t kTypeAncien = 13;
   // Units of the text buffer, the terminating 0 included.
@@ -44,7 +45,7 @@ public:
   XVecteur3 GetVecHauteurStocke() const { return fHauteur; }
   XVecteur3 GetVecLargeurStocke() const { return fLargeur; }
   void SetStyleIndex(std::uint32_t index) { fStyle = index; }
-  std::uint32_t GetStyleIndex() const { return fStyle; }
+  std::uint32_t GetStyleIndex() const override { return fStyle; }
   void SetEncadrement(std::int16_t frame) { fEncadrement = frame; }
   std::int16_t GetEncadrement() const { return fEncadrement; }
   void SetAttachPt(std::int16_t attach);
@@ -53,13 +54,13 @@ public:
   double GetLargeurParagraphe() const { return fLargeurParagraphe; }
   // Keeps the first 2047 units.
   void SetTexte(std::u16string_view text);
-  std::u16string GetTexte() const;
+  std::u16string GetTexte() const override;
   // The Mac Roman form; a character outside that set is '?'. The buffer must hold 2048 bytes.
   void GetCharTexte(char* buffer) const;
   std::string GetCharTexte() const;
   std::uint32_t Length() const;
   // Copies the text's style into style when it names a style of the database that is not deleted.
-  void GetStyleTexte(StyleTexte& style) const;
+  void GetStyleTexte(StyleTexte& style) const override;
   void GetOrientation(TAngle& angle) const;
   void SetOrientation(TAngle& angle);
 
@@ -74,7 +75,7 @@ public:
   // fourteen attach positions; sets the drawing origin.
   void Get4Pt(XPoint3* box, XPoint3* pos) const;
   void GetParamDessin(StyleTexte& style, XPoint3& origin, XVecteur3& h, XVecteur3& w, double& pitch,
-                      double& paragraph) const;
+                      double& paragraph) const override;
   XPoint3 GetOrigineTrace() const;
   // Whether p lies inside the frame box.
   bool Contient(XPoint3 const* p) const;

@@ -344,13 +344,7 @@ void Texte::Trace(TDessin* d)
     if (GetNormal(0).EstPresqueOrtho(view)) {
       TraceSkelette(d);
     } else {
-      StyleTexte style;
-      XPoint3 origin;
-      XVecteur3 h, w;
-      double pitch = 0, paragraph = 0;
-      GetParamDessin(style, origin, h, w, pitch, paragraph);
-      d->SetStyleTexte(style);
-      d->DrawText(origin, h, w, pitch, paragraph, GetTexte());
+      d->DrawTexte(*this);
     }
   }
   if (fEncadrement == kCadreRectangle || selected) {
