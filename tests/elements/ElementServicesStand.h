@@ -5,6 +5,7 @@
 #include "elements/ElementEditsKinds.h"
 #include "elements/drafting/CercleTrace.h"
 #include "elements/drafting/Segment3Trace.h"
+#include "elements/drafting/TexteTrace.h"
 
 // Registers the real element services and puts back whatever was registered before.
 class ElementServicesStand {
@@ -15,6 +16,7 @@ public:
     ElementEditsRegistration::Set(fEdits);
     Segment3FabriqueRegistration::Set(fSegments);
     CercleFabriqueRegistration::Set(fArcs);
+    TexteFabriqueRegistration::Set(fTextes);
   }
   ElementServicesStand(const ElementServicesStand&) = delete;
   ElementServicesStand& operator=(const ElementServicesStand&) = delete;
@@ -23,4 +25,5 @@ private:
   ElementEdits* fEdits = ElementEditsRegistration::Get();
   Segment3Fabrique* fSegments = Segment3FabriqueRegistration::Get();
   CercleFabrique* fArcs = CercleFabriqueRegistration::Get();
+  TexteFabrique* fTextes = TexteFabriqueRegistration::Get();
 };

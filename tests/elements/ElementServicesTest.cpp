@@ -1,12 +1,13 @@
 // The element services the shell registers at start-up: the kinds' edits and the explosion makers.
 #include "ElementServicesStand.h"
 #include "SegmentArcPointHistory.h"
+#include "elements/drafting/Texte.h"
 
 #include <gtest/gtest.h>
 
 using namespace drafttest;
 
-TEST(ElementServices, EditsAnswerForSegmentsAndArcsAndRefuseWallBlocksForNow)
+TEST(ElementServices, EditsAnswerForSegmentsAndArcsAndRefuseOtherKindsForWallEdits)
 {
   elemtest::TestBase t;
   ElementServicesStand stand;
@@ -55,4 +56,35 @@ TEST(ElementServices, EditsAnswerForSegmentsAndArcsAndRefuseWallBlocksForNow)
   EXPECT_EQ(p1, XPoint3(-10, 0, 0));
   EXPECT_EQ(p2, XPoint3(10, 0, 0));
   t.base.Unlock();
+}
+
+TEST(ElementServices, TheTextMakerMakesTextsInADatabaseAndApartForOneDrawing)
+{
+  elemtest::TestBase t;
+  ElementServicesStand stand;
+  TexteFabrique* fabrique = TexteFabriqueRegistration::Get();
+  ASSERT_NE(fabrique, nullptr);
+  TexteNouveau n;
+  n.texte = u"Salle 12";
+  n.origine = XPoint3(100, 200, 0);
+  n.hauteur = XVecteur3(0, 30, 0);
+  n.largeur = XVecteur3(1000, 0, 0);
+  n.attache = 5;
+  n.style = 2;
+
+  ElemBase* e = fabrique->Nouveau(&t.base, nullptr, n);
+  ASSERT_NE(e, nullptr);
+  auto* texte = static_cast<Texte*>(e);
+  EXPECT_EQ(texte->GetType(), elemtype::kTexte);
+  EXPECT_EQ(texte->GetTexte(), u"Salle 12");
+  EXPECT_EQ(texte->GetAttachPt(), 5);
+  EXPECT_EQ(texte->GetStyleIndex(), 2u);
+  EXPECT_EQ(t.base.AjouterElement(e, 0, 0), 0);
+  EXPECT_EQ(t.base.GetNbElem(), 1u);
+  t.base.Unlock();
+
+  const std::unique_ptr<TexteTrace> temporaire = fabrique->Temporaire(&t.base, n);
+  ASSERT_NE(temporaire, nullptr);
+  EXPECT_EQ(temporaire->GetTexte(), u"Salle 12");
+  EXPECT_EQ(t.base.GetNbElem(), 1u) << "a temporary text is not a record of the database";
 }

@@ -1,4 +1,4 @@
-// The makers of segments and arcs that the explosions use.
+// The makers of segments, arcs and texts that the explosions and drawings use.
 #include "elements/drafting/DraftingFabriques.h"
 
 #include "database/BaseDD.h"
@@ -6,7 +6,10 @@
 #include "elements/drafting/CercleTrace.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Segment3Trace.h"
+#include "elements/drafting/Texte.h"
+#include "elements/drafting/TexteTrace.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -55,12 +58,46 @@ public:
   }
 };
 
+void Remplir(Texte& t, TexteNouveau const& n)
+{
+  t.SetTexte(n.texte);
+  t.SetOrigine(&n.origine);
+  t.SetVecHauteur(&n.hauteur);
+  t.SetVecLargeur(&n.largeur);
+  t.SetAttachPt(n.attache);
+  t.SetStyleIndex(n.style);
+  t.FlagON(n.flags);
+}
+
+// Makes texts in a database, or apart from it for one drawing.
+class FabriqueTexte : public TexteFabrique {
+public:
+  ElemBase* Nouveau(BaseDD* base, ElemParam* param, TexteNouveau const& n) override
+  {
+    Texte* t = Reserver<Texte>(base);
+    if (t == nullptr)
+      return nullptr;
+    t->IElemBase(base, param);
+    Remplir(*t, n);
+    return t;
+  }
+  std::unique_ptr<TexteTrace> Temporaire(BaseDD* base, TexteNouveau const& n) override
+  {
+    auto t = std::make_unique<Texte>();
+    t->IElemBase(base, nullptr);
+    Remplir(*t, n);
+    return t;
+  }
+};
+
 }  // namespace
 
 void RegisterDraftingFabriques()
 {
   static FabriqueSegment3 segments;
   static FabriqueCercle arcs;
+  static FabriqueTexte textes;
   Segment3FabriqueRegistration::Set(&segments);
   CercleFabriqueRegistration::Set(&arcs);
+  TexteFabriqueRegistration::Set(&textes);
 }

@@ -1,6 +1,6 @@
-// Registration of the makers that build segments and arcs for the explosions.
+// Registration of the makers that build segments, arcs and texts for the explosions and drawings.
 #pragma once
 
-// Lets explosions make real segments and arcs in a database. Called once at start-up; calling it
+// Lets explosions make real segments, arcs and texts in a database, and drawings temporary texts. Called once at start-up; calling it
 // again changes nothing.
 void RegisterDraftingFabriques();
