@@ -34,6 +34,9 @@ function(kuv_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test bodies are long runs of assertion macros that the optimiser takes twice as long over, for
+  # no gain: the code under test keeps its own optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE KUV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output"
                                              KUV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
