@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "database/StyleListes.h"
+#include "elements/drafting/SCotListe.h"
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/TKuvFile.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-// The database's text styles, made for it at its start.
+// The database's text and dimension styles, made for it at its start.
 class TextStyleLists : public StyleListFactory {
 public:
   Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) override
@@ -21,6 +22,15 @@ public:
     if (!list)
       return nullptr;
     err |= list->IListe(STxtListe::kType, owner, STxtListe::kTailleBloc);
+    list->AddStylesDefaut();
+    return list;
+  }
+  Liste* NewListeStyleCot(BaseDD* owner, std::int16_t& err) override
+  {
+    auto* list = new (std::nothrow) SCotListe;
+    if (!list)
+      return nullptr;
+    err |= list->IListe(SCotListe::kType, owner, SCotListe::kTailleBloc);
     list->AddStylesDefaut();
     return list;
   }
