@@ -4,12 +4,15 @@
 #include "TexteDoubles.h"
 #include "database/ElementDoubles.h"
 #include "database/HexFixture.h"
+#include "database/KuvDocFile.h"
+#include "elements/ElementKinds.h"
 #include "elements/drafting/SCotListe.h"
 #include "elements/drafting/StyleCotation.h"
 #include "foundation/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -189,6 +192,48 @@ TEST(StyleCotation, UnitIndexIsNotStored)
   ASSERT_EQ(again.Read(written), 0);
   EXPECT_EQ(again.Style(3).GetUniteIndex(), 0);
   EXPECT_EQ(again.Written(), written);
+}
+
+TEST(StyleCotation, DocumentsKeepTheirDimensionStyles)
+{
+  RegisterElementKinds();
+  BaseCotee written;
+  written.Style(4).SetExtVal(2500.0);
+  written.Style(7).Effacer();
+  ASSERT_EQ(written.Styles()->AddStyleCotation(0, "Site", 2, 5, 6, 800.0, 0x1001), 10u);
+  const Bytes bytes =
+      streambytes::Written([&](TKuvFile* file) { return WriteKuVDocument(&written.t.base, file, false); });
+
+  BaseCotee read;
+  ASSERT_EQ(streambytes::ReadFrom(bytes, [&](TKuvFile* file) { return ReadKuVDocument(&read.t.base, file, nullptr); }),
+            0);
+  ASSERT_EQ(read.Styles()->GetNbElem(), 10u);
+  EXPECT_EQ(read.Style(4).GetExtVal(), 2500.0);
+  StyleCotation& site = read.Style(10);
+  EXPECT_EQ(NameOf(site), "Site");
+  EXPECT_EQ(site.GetExt1Type(), 5);
+  EXPECT_EQ(site.GetExt2Type(), 6);
+  EXPECT_EQ(site.GetStyleTexteIndex(), 2);
+  EXPECT_EQ(site.GetFlags(), 0x1001);
+  EXPECT_EQ(read.Written(), written.Written());
+}
+
+TEST(StyleCotation, PreferenceListsHoldTheDimensionStylesBetweenTextStylesAndHatches)
+{
+  BaseCotee b;
+  const Bytes bytes = streambytes::Written([&](TKuvFile* file) { return b.t.base.WriteListePref(file); });
+  auto word = [&](std::size_t at) {
+    return std::uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24);
+  };
+  ASSERT_GE(bytes.size(), 12u);
+  ASSERT_EQ(word(0), std::uint32_t('STX1'));
+  const std::size_t sco = 8 + word(4);
+  ASSERT_GE(bytes.size(), sco + 12 + 9 * 48);
+  EXPECT_EQ(word(sco), std::uint32_t('SCO1'));
+  EXPECT_EQ(word(sco + 4), 4u + 9 * 48);
+  EXPECT_EQ(word(sco + 8), 9u);
+  const Bytes own = b.Written();
+  EXPECT_TRUE(std::equal(own.begin(), own.end(), bytes.begin() + std::ptrdiff_t(sco)));
 }
 
 TEST(StyleCotation, MissingOrBracketedNamesAreGenerated)

@@ -1,10 +1,9 @@
 // The dimension-style list: searches, additions, the default styles and the chunk reader.
 #include "elements/drafting/SCotListe.h"
 
+#include "elements/drafting/StyleAjout.h"
 #include "elements/drafting/StyleCotation.h"
 #include "foundation/TKuvFile.h"
-
-#include <new>
 
 namespace {
 
@@ -31,21 +30,6 @@ constexpr double kExtValDefaut = 15000.0;
 // The sixth default text style.
 constexpr std::uint32_t kStyleTexteDefaut = 6;
 
-// Builds a style in place in the list; its identifier, 0 when memory is short.
-template <class Fill>
-std::uint32_t Append(Liste& list, Fill fill)
-{
-  void* place = list.GetNouveau(sizeof(StyleCotation));
-  if (!place)
-    return 0;
-  auto* style = new (place) StyleCotation;
-  fill(*style);
-  const std::uint32_t id = list.AjouterNouveau();
-  if (id == 0)
-    style->~StyleCotation();
-  return id;
-}
-
 }  // namespace
 
 SCotListe::~SCotListe()
@@ -68,7 +52,7 @@ std::uint32_t SCotListe::AddStyleCotation(std::uint8_t search, const char* name,
     }
   }
   if (found == 0) {
-    found = Append(*this, [&](StyleCotation& s) {
+    found = AjouterStyle<StyleCotation>(*this, [&](StyleCotation& s) {
       s.SetStyleTexteIndex(textStyle);
       s.SetExt1Type(ext1);
       s.SetExt2Type(ext2);
@@ -94,7 +78,7 @@ std::uint32_t SCotListe::AddElem(StyleCotation* style)
     // A copy taken first: the style may live in this list's own block, which the addition moves.
     StyleCotation copy;
     copy.IStyleCotation(*style);
-    found = Append(*this, [&](StyleCotation& s) { s.IStyleCotation(copy); });
+    found = AjouterStyle<StyleCotation>(*this, [&](StyleCotation& s) { s.IStyleCotation(copy); });
     if (found != 0)
       Modified(1);
   }
