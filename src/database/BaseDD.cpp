@@ -176,8 +176,10 @@ void BaseDD::MakeDefaultLists(std::uint8_t full, std::int16_t& err)
     fSousListes[kReglagesCalque] = MakeList<LReglageCalque>(kReglagesCalque, this, err);
   }
   MakeUnits(err);
-  if (StyleListFactory* styles = StyleListRegistration::Get())
+  if (StyleListFactory* styles = StyleListRegistration::Get()) {
     fSousListes[kStylesTexte] = styles->NewListeStyleTxt(this, err);
+    fSousListes[kStylesCotation] = styles->NewListeStyleCot(this, err);
+  }
   fSousListes[kEnvironnements] = MakeList<EnvListe>(kEnvironnements, this, err);
   if (auto* layers = MakeList<LCalque>(kCalques, this, err)) {
     fSousListes[kCalques] = layers;

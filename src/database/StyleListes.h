@@ -16,6 +16,9 @@ public:
   // The text-style list holding the default styles, null when it cannot be had; err gets the
   // list's code.
   virtual Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) = 0;
+  // The dimension-style list holding the default styles, null when it cannot be had; err gets the
+  // list's code.
+  virtual Liste* NewListeStyleCot(BaseDD* owner, std::int16_t& err) = 0;
 };
 
 using StyleListRegistration = platform::Registration<StyleListFactory>;

@@ -3,6 +3,8 @@
 
 #include "database/BaseDD.h"
 #include "database/StyleListes.h"
+#include "elements/drafting/SCotListe.h"
+#include "elements/drafting/StyleAjout.h"
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/TKuvFile.h"
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-// The database's text styles, made for it at its start.
+// The database's text and dimension styles, made for it at its start.
 class TextStyleLists : public StyleListFactory {
 public:
   Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) override
@@ -24,6 +26,15 @@ public:
     list->AddStylesDefaut();
     return list;
   }
+  Liste* NewListeStyleCot(BaseDD* owner, std::int16_t& err) override
+  {
+    auto* list = new (std::nothrow) SCotListe;
+    if (!list)
+      return nullptr;
+    err |= list->IListe(SCotListe::kType, owner, SCotListe::kTailleBloc);
+    list->AddStylesDefaut();
+    return list;
+  }
 };
 
 // The style's values, the name and the platform aside, equal these.
@@ -32,21 +43,6 @@ bool SameValues(const StyleTexte& s, double height, double pitch, double ratio, 
 {
   return s.GetHauteurTexte() == height && s.GetInterligne() == pitch && s.GetLargeurSurHauteur() == ratio &&
          s.GetFace() == face && s.GetAttachPt() == attach && s.GetTypeEncadrement() == frame;
-}
-
-// Builds a style in place in the list; its identifier, 0 when memory is short.
-template <class Fill>
-std::uint32_t Append(Liste& list, Fill fill)
-{
-  void* place = list.GetNouveau(sizeof(StyleTexte));
-  if (!place)
-    return 0;
-  auto* style = new (place) StyleTexte;
-  fill(*style);
-  const std::uint32_t id = list.AjouterNouveau();
-  if (id == 0)
-    style->~StyleTexte();
-  return id;
 }
 
 }  // namespace
@@ -72,7 +68,8 @@ std::uint32_t STxtListe::AddStyleTexte(std::uint8_t search, const char* name, do
     }
   }
   if (found == 0)
-    found = Append(*this, [&](StyleTexte& s) { s.IStyleTexte(name, height, pitch, ratio, face, attach, frame, mac, dos); });
+    found = AjouterStyle<StyleTexte>(
+        *this, [&](StyleTexte& s) { s.IStyleTexte(name, height, pitch, ratio, face, attach, frame, mac, dos); });
   Unlock();
   if (found != 0)
     Modified(1);
@@ -92,7 +89,7 @@ std::uint32_t STxtListe::AddElem(StyleTexte& style)
     // A copy taken first: the style may live in this list's own block, which the addition moves.
     StyleTexte copy;
     copy.IStyleTexte(style);
-    found = Append(*this, [&](StyleTexte& s) { s.IStyleTexte(copy); });
+    found = AjouterStyle<StyleTexte>(*this, [&](StyleTexte& s) { s.IStyleTexte(copy); });
     if (found != 0)
       Modified(1);
   }

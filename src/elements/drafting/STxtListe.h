@@ -37,6 +37,6 @@ public:
   std::int16_t ReadListe(TKuvFile* file) override;
 };
 
-// Lets the database give every new database its text styles; called once at start-up, after which
-// documents read their "STX1" chunk into that list.
+// Lets the database give every new database its text and dimension styles; called once at
+// start-up, after which documents read their "STX1" and "SCO1" chunks into those lists.
 void RegisterStyleLists();
