@@ -61,7 +61,7 @@ TKuVView* GetOverlayView()
   return gOverlayView;
 }
 
-TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(std::make_shared<DrawSurface>())
+TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(fDessin, &fDessin->GetSurface())
 {
   SetBackingImage(true);
   fDessin->ITDessinDevice(this, 1, 1);

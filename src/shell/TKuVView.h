@@ -107,7 +107,7 @@ private:
   std::int32_t fRetPending = 0;
   std::int32_t fRetShown = 0;
   // A copy made by Clone shares the drawing and its surface with the view it was made from; the last
-  // of them to go frees them.
+  // of them to go frees them. The surface is the drawing's own.
   std::shared_ptr<TDessin> fDessin;
   std::shared_ptr<DrawSurface> fSurface;
   std::int32_t fRedrawArea = 1;
