@@ -5,6 +5,7 @@
 #include "database/Preference.h"
 #include "database/Trame.h"
 #include "drawing/TDessin.h"
+#include "shell_qt/NewDocument.h"
 #include "platform/framework/Document.h"
 #include "platform/graphics/GL.h"
 #include "shell/TApplicationKuV.h"
@@ -57,12 +58,7 @@ TEST(DisplayMode, InModeTwoTheUserBoxShowsThroughTheDisplayLists)
 {
   ASSERT_TRUE(platform::OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
   TApplicationKuV application;
-  application.DoInitialState();
-  ASSERT_EQ(application.GetLaunchFailure(), 0);
-  application.OpenNew(platform::cNew);
-  application.ProcessPostedCommands();
-  ASSERT_EQ(application.GetDocuments().size(), 1u);
-  auto* doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
+  TKuvDoc* doc = LaunchWithNewDocument(application);
   ASSERT_NE(doc, nullptr);
   TKuVView* view = doc->GetDrawingView();
   ASSERT_NE(view, nullptr);
