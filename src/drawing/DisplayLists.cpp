@@ -225,6 +225,17 @@ std::uint8_t BaseDD::FlushGL(TDessin* d)
     CalculEncombrement(0);
     GetEncombrement(&min, &max);
   }
+  // A shown user box lies within the depth range even when it reaches beyond the elements, or when
+  // there are none.
+  if (IsBoiteVisible() != 0) {
+    const AnnexParam& annex = GetAnnexParam();
+    if (min == max)
+      min = max = annex.fBoite1;
+    for (XPoint3 const& corner : {annex.fBoite1, annex.fBoite2}) {
+      min = XPoint3(std::min(min.x, corner.x), std::min(min.y, corner.y), std::min(min.z, corner.z));
+      max = XPoint3(std::max(max.x, corner.x), std::max(max.y, corner.y), std::max(max.z, corner.z));
+    }
+  }
   const XVecteur3 extent = max - min;
   min = min - extent;
   max = max + extent;
@@ -263,8 +274,13 @@ std::uint8_t BaseDD::FlushGL(TDessin* d)
     glCallList(GetGridDisplayList());
   if (GetReticuleDisplayList() != 0)
     glCallList(GetReticuleDisplayList());
-  if (IsBoiteVisible() != 0 && GetBoxDisplayList() != 0)
+  // The box's list holds its edges only: its colour is given here, or it would take whatever colour
+  // the lists before it left.
+  if (IsBoiteVisible() != 0 && GetBoxDisplayList() != 0) {
+    if (ProcDessin* proc = d->GetProcDessin())
+      proc->ActionPlume(0, 0, CouleurBoite(), 0);
     glCallList(GetBoxDisplayList());
+  }
   if (GetModelDisplayList() != 0)
     glCallList(GetModelDisplayList());
   SwapBuffers(d->GetSurface());

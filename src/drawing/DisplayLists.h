@@ -13,6 +13,9 @@ struct XPoint3;
 extern std::uint32_t gDebug130598ObjetsDessines;
 extern std::uint32_t gDebug130598ObjetsNonDessines;
 
+// The colour of the user box and of the database's bounding box: the preferences' box colour.
+std::uint32_t CouleurBoite();
+
 // Makes the element base's display lists real OpenGL lists of the current context; answers the
 // implementation it replaces.
 class DisplayListServices;

@@ -2,6 +2,7 @@
 #include "database/BaseDD.h"
 #include "database/DessinServices.h"
 #include "database/Preference.h"
+#include "drawing/DisplayLists.h"
 #include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
 #include "elements/building/BlocTrace.h"
@@ -17,11 +18,6 @@ std::array<XPoint3, 8> CoinsBoite(XPoint3 const& a, XPoint3 const& b)
 {
   return {XPoint3(a.x, a.y, a.z), XPoint3(a.x, a.y, b.z), XPoint3(a.x, b.y, b.z), XPoint3(a.x, b.y, a.z),
           XPoint3(b.x, a.y, a.z), XPoint3(b.x, a.y, b.z), XPoint3(b.x, b.y, b.z), XPoint3(b.x, b.y, a.z)};
-}
-
-std::uint32_t CouleurBoite()
-{
-  return gPref ? std::uint32_t(gPref->fCouleurBoite) : ColorFromClut(0);
 }
 
 // Marker kind of a small filled square.
@@ -41,6 +37,11 @@ void TracerBoite(TDessin* d, XPoint3 const& min, XPoint3 const& max)
 }
 
 }  // namespace
+
+std::uint32_t CouleurBoite()
+{
+  return gPref ? std::uint32_t(gPref->fCouleurBoite) : ColorFromClut(0);
+}
 
 void BaseDD::TraceBoite(TDessin* d)
 {

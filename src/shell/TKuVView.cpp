@@ -7,6 +7,7 @@
 #include "drawing/TDessin.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/DragDrop.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Window.h"
@@ -61,7 +62,7 @@ TKuVView* GetOverlayView()
   return gOverlayView;
 }
 
-TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(std::make_shared<DrawSurface>())
+TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(fDessin, &fDessin->GetSurface())
 {
   SetBackingImage(true);
   fDessin->ITDessinDevice(this, 1, 1);
@@ -247,6 +248,11 @@ std::int16_t TKuVView::GetWillDragCursorID() const
 std::int16_t TKuVView::GetIsDraggingCursorID() const
 {
   return DragCursor(1002, 1004);
+}
+
+bool TKuVView::WillAcceptDrop(const platform::DragSession& session)
+{
+  return session.CountItems() == 1 && session.ItemHasFlavour(0, kKuvDragFlavour);
 }
 
 void TKuVView::ViewToUserCoord(const CLongPoint_AC& viewPoint, XPoint2& user)

@@ -26,6 +26,9 @@ struct ScrollSetting {
 void ComputeScrolls(double p, std::int32_t H, std::int32_t W, const XPoint2& M, ScrollSetting& vertical,
                     ScrollSetting& horizontal);
 
+// The flavour the drawing views drag and accept: the program's own data.
+constexpr std::uint32_t kKuvDragFlavour = 'KUV1';
+
 // The view in which the model is drawn and worked on (identifier 'VKUV').
 class TKuVView : public platform::TView {
 public:
@@ -50,6 +53,8 @@ public:
   void DoUnsetCursor() override;
   std::int16_t GetWillDragCursorID() const override;
   std::int16_t GetIsDraggingCursorID() const override;
+  // A drop is taken only when it brings exactly one item with the program's own flavour.
+  bool WillAcceptDrop(const platform::DragSession& session) override;
 
   TKuvDoc* GetKuvDoc() const;
   // The drawing bound to the view's window.
@@ -107,7 +112,7 @@ private:
   std::int32_t fRetPending = 0;
   std::int32_t fRetShown = 0;
   // A copy made by Clone shares the drawing and its surface with the view it was made from; the last
-  // of them to go frees them.
+  // of them to go frees them. The surface is the drawing's own.
   std::shared_ptr<TDessin> fDessin;
   std::shared_ptr<DrawSurface> fSurface;
   std::int32_t fRedrawArea = 1;

@@ -251,6 +251,8 @@ void TKuvDoc::Tracer(TKuVView* view)
   drawing->LineTo2(1e20, 1e20);
   if (fPrefs != nullptr && fPrefs->fTrame != nullptr)
     fPrefs->fTrame->Trace(drawing);
+  if (fBase != nullptr)
+    fBase->TraceBoite(drawing);
   if (DrawingPass* pass = DrawingPassRegistration::Get(); pass != nullptr && fBase != nullptr)
     pass->Trace(*fBase, *drawing);
   view->EndDrawing();

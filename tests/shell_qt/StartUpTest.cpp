@@ -2,6 +2,7 @@
 // drawn in it and its tool and coordinate palettes open, the picture of its windows saved for a look
 // by eye, pointer moves that never redraw the model, and quit; the journal keeps the launch and quit
 // lines.
+#include "NewDocument.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Modal.h"
@@ -84,12 +85,7 @@ TEST(StartUp, NewDocumentShowsAnEmptyPlanPointerMovesNeverRedrawAndQuitIsJournal
   });
   {
     TApplicationKuV application;
-    application.DoInitialState();
-    ASSERT_EQ(application.GetLaunchFailure(), 0);
-    application.OpenNew(platform::cNew);
-    application.ProcessPostedCommands();
-    ASSERT_EQ(application.GetDocuments().size(), 1u);
-    auto* doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
+    TKuvDoc* doc = LaunchWithNewDocument(application);
     ASSERT_NE(doc, nullptr);
     TKuVWin* window = doc->GetMainWindow();
     ASSERT_NE(window, nullptr);

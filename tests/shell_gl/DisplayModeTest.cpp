@@ -1,0 +1,122 @@
+// A document's drawing view in an OpenGL display mode under Xvfb and Mesa: the user box shows through
+// the display lists, read back with glReadPixels.
+#include "database/BaseDD.h"
+#include "database/Photo.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "drawing/TDessin.h"
+#include "shell_qt/NewDocument.h"
+#include "platform/framework/Document.h"
+#include "platform/graphics/GL.h"
+#include "shell/TApplicationKuV.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+
+#include <QApplication>
+
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace kuvtest {
+namespace {
+
+// Where the pixels that differ from the frame's corner lie, and how many there are.
+struct Footprint {
+  int count = 0;
+  int left = 0;
+  int right = 0;
+  int bottom = 0;
+  int top = 0;
+};
+
+// Reads the current context's whole frame with glReadPixels; rows from the bottom.
+Footprint ReadFootprint(int width, int height)
+{
+  std::vector<std::array<GLubyte, 4>> rgba(static_cast<std::size_t>(width) * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const auto background = rgba.front();
+  Footprint f{0, width, -1, height, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (rgba[static_cast<std::size_t>(y) * width + x] != background) {
+        ++f.count;
+        f.left = std::min(f.left, x);
+        f.right = std::max(f.right, x);
+        f.bottom = std::min(f.bottom, y);
+        f.top = std::max(f.top, y);
+      }
+  return f;
+}
+
+TEST(DisplayMode, InModeTwoTheUserBoxShowsThroughTheDisplayLists)
+{
+  ASSERT_TRUE(platform::OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
+  TApplicationKuV application;
+  TKuvDoc* doc = LaunchWithNewDocument(application);
+  ASSERT_NE(doc, nullptr);
+  TKuVView* view = doc->GetDrawingView();
+  ASSERT_NE(view, nullptr);
+  BaseDD* base = doc->GetBase();
+  ASSERT_NE(base, nullptr);
+  if (PreferenceDoc* prefs = doc->GetPreferences(); prefs != nullptr && prefs->fTrame != nullptr)
+    prefs->fTrame->fAffiche = 0;
+
+  // A box 200 x 100 around the origin, seen from above at one pixel per unit, the origin at the centre.
+  AnnexParam& annex = base->GetAnnexParam();
+  annex.fBoite1 = XPoint3(-100, -50, 0);
+  annex.fBoite2 = XPoint3(100, 50, 10);
+  base->SetBoiteVisible(1);
+  TDessin* drawing = view->GetDessin();
+  drawing->SetModeOpenGL(2);
+  view->SetDrawArea(false);
+  drawing->SetPhoto(0, Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), 1, 1, XPoint2(0, 0)));
+  drawing->SelectPhoto(0);
+  ASSERT_EQ(drawing->UseOpenGL(), 2);
+  ASSERT_NE(drawing->GetSurface().glContext, nullptr) << "the view's context is its drawing's";
+
+  view->InvalidateAll(0, 1);
+  view->Update();
+  QApplication::processEvents();
+  ASSERT_NE(base->GetBoxDisplayList(), 0u) << "the box is compiled into its list";
+  ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+  EXPECT_EQ(glIsList(base->GetBoxDisplayList()), GL_TRUE);
+
+  const platform::VPoint size = view->GetSize();
+  const int cx = size.h / 2;
+  const int cy = size.v / 2;
+  const Footprint shown = ReadFootprint(size.h, size.v);
+  ASSERT_GT(shown.count, 0) << "the box shows";
+  EXPECT_NEAR(shown.left, cx - 100, 2);
+  EXPECT_NEAR(shown.right, cx + 100, 2);
+  EXPECT_NEAR(shown.bottom, cy - 50, 2);
+  EXPECT_NEAR(shown.top, cy + 50, 2);
+  EXPECT_LT(shown.count, 4 * (300 + 6 * 10)) << "the edges only, not a filled box";
+
+  // A frame that only replays the lists still shows the box; hidden, the list is passed over.
+  const std::uint32_t draws = view->GetModelDraws();
+  view->Flush();
+  ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+  EXPECT_EQ(view->GetModelDraws(), draws);
+  const Footprint replayed = ReadFootprint(size.h, size.v);
+  EXPECT_EQ(replayed.count, shown.count);
+  EXPECT_EQ(replayed.left, shown.left);
+  EXPECT_EQ(replayed.top, shown.top);
+  base->SetBoiteVisible(0);
+  view->Flush();
+  ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+  EXPECT_EQ(ReadFootprint(size.h, size.v).count, 0) << "a hidden box is not shown";
+
+  EXPECT_TRUE(application.Quit());
+  application.ProcessPostedCommands();
+  EXPECT_TRUE(application.GetDocuments().empty());
+  TKuvDoc_AtExit();
+}
+
+}  // namespace
+}  // namespace kuvtest

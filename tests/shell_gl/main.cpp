@@ -1,0 +1,33 @@
+// Entry of the shell's OpenGL tests: a Qt application on the X server the tests run under (Xvfb with
+// Mesa), the Qt graphics backend and window system, and the program's classes and services registered.
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/QtBackend.h"
+#include "shell/ShellServices.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// The D-Bus library the X platform plugin opens keeps its connection buffer, the PDF renderer a few
+// blocks, Mesa's software renderer and the font configuration library some buffers of their own; they
+// are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libQt6Pdf.so\nleak:libdbus-1.so\nleak:swrast_dri.so\nleak:libfontconfig.so\n";
+}
+
+int main(int argc, char** argv)
+{
+  ::testing::InitGoogleTest(&argc, argv);
+  // Kept to the end of the process: closing the X connection unloads Mesa's driver, and what its
+  // globals still hold would then be reported as leaks.
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
+  platform::qt::InstallGraphicsBackend();
+  platform::qt::InstallBackend();
+  RegisterShellClasses();
+  RegisterShellServices();
+  const int result = RUN_ALL_TESTS();
+  platform::qt::UninstallBackend();
+  return result;
+}

@@ -1,0 +1,32 @@
+// The program launched and one new document opened, as the shell's GUI tests start.
+#pragma once
+
+#include "platform/framework/Document.h"
+#include "shell/TApplicationKuV.h"
+#include "shell/TKuvDoc.h"
+
+#include <gtest/gtest.h>
+
+namespace kuvtest {
+
+// Launches application and opens a new document: that document, or null (with a test failure) when
+// the launch fails or no single plan document results.
+inline TKuvDoc* LaunchWithNewDocument(TApplicationKuV& application)
+{
+  application.DoInitialState();
+  if (application.GetLaunchFailure() != 0) {
+    ADD_FAILURE() << "launch step " << application.GetLaunchFailure() << " failed";
+    return nullptr;
+  }
+  application.OpenNew(platform::cNew);
+  application.ProcessPostedCommands();
+  if (application.GetDocuments().size() != 1) {
+    ADD_FAILURE() << application.GetDocuments().size() << " documents open, not 1";
+    return nullptr;
+  }
+  auto* doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
+  EXPECT_NE(doc, nullptr) << "the new document is a plan document";
+  return doc;
+}
+
+}  // namespace kuvtest
