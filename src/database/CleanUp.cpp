@@ -1,12 +1,17 @@
-// The database check and repair, with its report "CleanUp.txt", and the settings indices kept in range.
+// The database check and repair with its report "CleanUp.txt", and the settings' list indices kept in range.
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/CleanUpServices.h"
+#include "database/Coupe.h"
+#include "database/DocumentServices.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
+#include "database/ElemParams.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
 #include "foundation/XPlan.h"
 #include "platform/system/FileName.h"
 
@@ -383,4 +388,38 @@ void BaseDD::CleanUp()
     CacherParCalque();
   }
   Unlock();
+}
+
+void BaseDD::ForceInListe()
+{
+  auto* doc = static_cast<TKuvDoc*>(GetProprietaire());
+  DocumentServices* docs = doc ? GetDocumentServices() : nullptr;
+  PreferenceDoc* prefs = docs ? docs->GetPreferences(doc) : nullptr;
+  if (!prefs)
+    return;
+  const auto force = [](Liste* list, auto* field) {
+    if (list)
+      list->ForceInListe(field);
+  };
+  if (prefs->fAcc3Param)
+    force(GetAcc3Liste(), &prefs->fAcc3Param->fLibrary);
+  if (prefs->fAcc2Param)
+    force(GetAcc2Liste(), &prefs->fAcc2Param->fLibrary);
+  if (prefs->fHuiParam)
+    force(GetHuiListe(), &prefs->fHuiParam->fLibrary);
+  ElemParam* const layered[] = {prefs->fElemParam,   prefs->fBlocParam,    prefs->fOuvParam,   prefs->fPntBParam,
+                                prefs->fSegParam,    prefs->fCercleParam,  prefs->fContourParam, prefs->fTexteParam,
+                                prefs->fCotaParam,   prefs->fHuiParam,     prefs->fMltFaceParam, prefs->fRaccordParam};
+  for (ElemParam* param : layered) {
+    if (param)
+      force(GetListeCalque(), &param->fLayer);
+  }
+  if (prefs->fPersParam) {
+    force(GetCoupeListe(), &prefs->fPersParam->fSection);
+    force(GetListeEnvTrv(), &prefs->fPersParam->fEnvironment);
+  }
+  if (prefs->fCotaParam)
+    force(GetListeStyleCot(), &prefs->fCotaParam->fStyle);
+  if (prefs->fTexteParam)
+    force(GetListeStyleTxt(), &prefs->fTexteParam->fStyle);
 }

@@ -1,9 +1,14 @@
-// The database check and repair: each fault found, reported with its exact line, and repaired.
+// The database check and repair (each fault found, reported with its exact line, and repaired), and the
+// settings' list indices kept in range.
 #include "database/Calque.h"
 #include "database/ChercherDoubles.h"
 #include "database/CleanUpServices.h"
+#include "database/DocumentDoubles.h"
+#include "database/ElemParams.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Historique.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
 #include "foundation/XPlan.h"
 #include "platform/system/FileName.h"
 
@@ -362,4 +367,38 @@ TEST_F(CleanUpTest, NonFiniteWorkingPlanesAndUsedDeletedLayersAreRestored)
     EXPECT_STREQ(name, "Walls");
     layers->Unlock();
   }
+}
+
+TEST(ForceInListe, SettingsIndicesAreBroughtWithinTheirLists)
+{
+  RecordingServices services;
+  PreferenceDoc prefs;
+  ASSERT_EQ(prefs.InitPreference(SomeDocument()), 0);
+  services.prefs = &prefs;
+  BaseDD base;
+  base.IBaseDD(SomeDocument(), 0, 1);
+  const std::uint32_t layers = base.GetListeCalque()->GetNbElem();
+  ASSERT_GT(layers, 0u);
+  ASSERT_EQ(base.GetAcc3Liste()->GetNbElem(), 0u);
+
+  prefs.fElemParam->fLayer = EUShort(layers + 1);  // above the count
+  prefs.fBlocParam->fLayer = EUShort(layers);       // the last layer stays
+  prefs.fRaccordParam->fLayer = EUShort(0);         // none stays none
+  prefs.fAcc3Param->fLibrary = EULong(2);           // an empty list
+  prefs.fHuiParam->fLibrary = EULong(0);
+  prefs.fPersParam->fEnvironment = EUShort(40);
+  base.ForceInListe();
+
+  EXPECT_EQ(std::uint16_t(prefs.fElemParam->fLayer), 1);
+  EXPECT_EQ(std::uint16_t(prefs.fBlocParam->fLayer), layers);
+  EXPECT_EQ(std::uint16_t(prefs.fRaccordParam->fLayer), 0);
+  EXPECT_EQ(std::uint32_t(prefs.fAcc3Param->fLibrary), 0u);
+  EXPECT_EQ(std::uint32_t(prefs.fHuiParam->fLibrary), 0u);
+  const std::uint16_t environments = std::uint16_t(base.GetListeEnvTrv()->GetNbElem());
+  EXPECT_EQ(std::uint16_t(prefs.fPersParam->fEnvironment), environments == 0 ? 0 : 1);
+
+  services.prefs = nullptr;
+  prefs.fElemParam->fLayer = EUShort(layers + 1);
+  base.ForceInListe();
+  EXPECT_EQ(std::uint16_t(prefs.fElemParam->fLayer), layers + 1) << "no settings at hand, nothing changes";
 }
