@@ -98,6 +98,23 @@ void PlanParDefaut(XPoint3& o, XVecteur3& n)
   n = XVecteur3{0.0, 0.0, 1.0};
 }
 
+// Gives the plane through the origin with normal z to each record of the list whose plane is
+// unusable, reporting it with its identifier.
+template <class Record>
+void ReparePlans(Liste* list, const char* format, Rapport& rapport)
+{
+  if (!list)
+    return;
+  for (std::uint32_t id = 1; id <= list->GetNbElem(); ++id) {
+    auto* record = static_cast<Record*>(list->GetElement(id));
+    if (record && PlanIncorrect(record->fPlanOrigine, record->fPlanNormale)) {
+      PlanParDefaut(record->fPlanOrigine, record->fPlanNormale);
+      rapport.Ligne(format, static_cast<long>(id));
+    }
+  }
+  list->Unlock();
+}
+
 // Moves every non-planar face of an inconsistent block onto its own plane.
 void RepareFacesBloc(CleanUpServices& kinds, ElemBase* bloc, Rapport& rapport)
 {
@@ -345,26 +362,8 @@ void BaseDD::CleanUp()
   Unlock();
 
   // Any coordinate that is not a finite number, not only +infinity, makes a plane unusable.
-  if (DListe* drawings = GetDrawingListe()) {
-    for (std::uint32_t id = 1; id <= drawings->GetNbElem(); ++id) {
-      auto* d = static_cast<ElemD*>(drawings->GetElement(id));
-      if (d && PlanIncorrect(d->fPlanOrigine, d->fPlanNormale)) {
-        PlanParDefaut(d->fPlanOrigine, d->fPlanNormale);
-        rapport.Ligne("ElemD (%ld) plan incorrect\n", static_cast<long>(id));
-      }
-    }
-    drawings->Unlock();
-  }
-  if (EnvListe* envs = GetListeEnvTrv()) {
-    for (std::uint32_t id = 1; id <= envs->GetNbElem(); ++id) {
-      auto* env = static_cast<EnvironnementTrv*>(envs->GetElement(id));
-      if (env && PlanIncorrect(env->fPlanOrigine, env->fPlanNormale)) {
-        PlanParDefaut(env->fPlanOrigine, env->fPlanNormale);
-        rapport.Ligne("EnvironnementTrv (%ld) plan TRV incorrect\n", static_cast<long>(id));
-      }
-    }
-    envs->Unlock();
-  }
+  ReparePlans<ElemD>(GetDrawingListe(), "ElemD (%ld) plan incorrect\n", rapport);
+  ReparePlans<EnvironnementTrv>(GetListeEnvTrv(), "EnvironnementTrv (%ld) plan TRV incorrect\n", rapport);
 
   if (LCalque* layers = GetListeCalque()) {
     MAJListeCalque();
