@@ -335,6 +335,16 @@ public:
   // have, in slot order; units, transform and view state stay. The element list's copy code.
   std::int16_t LClone(Liste* copy) override;
 
+  // Checks the database for what editing can leave inconsistent, repairs what it can, kills what
+  // it cannot, compacts and replays, and writes what it found into "CleanUp.txt" in the
+  // preferences folder (the checks run all the same when the report cannot be opened). The caller
+  // takes the undo snapshot.
+  void CleanUp();
+  // Brings every list index held by the owning document's default settings (library entries,
+  // layers, section, working environment, dimension and text styles) within its list: an index
+  // above the count becomes 1, and 0 when the list is empty. Nothing without such settings.
+  void ForceInListe();
+
   // Element search and snapping (Chercher.cpp, ChercherPntC.cpp). A filter answers non-zero to
   // leave an element out; a mask holds the flags an element must all have. Screen distances are
   // |dx| + |dy| on the drawing's image.
