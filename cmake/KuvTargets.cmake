@@ -53,8 +53,11 @@ function(kuv_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;${ARG_ENV}")
   if(ARG_XVFB)
-    # xvfb-run -a can hand two servers started at the same moment one display number.
+    # xvfb-run -a can hand two servers started at the same moment one display number. Mesa's
+    # software renderer draws on the test's own thread: its worker threads, still ending at exit,
+    # made the leak checker's stop-the-world step crash now and then.
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LP_NUM_THREADS=0")
   endif()
 endfunction()
 
