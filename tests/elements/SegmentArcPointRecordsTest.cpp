@@ -1,6 +1,7 @@
 // The stored records of segments, arcs and points: hand-made fixtures read field by field through the
 // reader's kind table, written back byte for byte, sized as written, and cut records refused.
 #include "database/BaseDD.h"
+#include "RecordReading.h"
 #include "SegmentArcPointHistory.h"
 #include "database/ElementDoubles.h"
 #include "database/ElemParams.h"
@@ -19,46 +20,12 @@
 #include <cstring>
 #include <vector>
 
+using recordreading::ReadRecord;
+using recordreading::Written;
 using streambytes::Bytes;
 
 namespace {
 
-// One record read as the document reader reads it: the three leading words, then the kind's reader
-// and the history, into room enough for both.
-struct ReadRecord {
-  elemtest::TestBase t;
-  std::vector<std::uint64_t> room = std::vector<std::uint64_t>(512);
-  std::int16_t code = 0;
-
-  explicit ReadRecord(const Bytes& bytes)
-  {
-    RegisterElementKinds();
-    code = streambytes::ReadFrom(bytes, [&](TKuvFile* file) {
-      std::int32_t type = 0, size = 0, memory = 0;
-      std::int16_t err = file->Read(&type);
-      err |= file->Read(&size);
-      err |= file->Read(&memory);
-      if (err != 0)
-        return err;
-      return t.base.InitElem(room.data(), std::uint32_t(type), file, std::uint32_t(room.size() * 8));
-    });
-  }
-  ElemBase* Element() { return reinterpret_cast<ElemBase*>(room.data()); }
-  ~ReadRecord() { Element()->~ElemBase(); }
-};
-
-// What an element writes, its history included, with the in-memory size word cleared as in the
-// fixtures (that word describes the writing program's memory and is ignored on reading).
-Bytes Written(ElemBase* e)
-{
-  Bytes b = streambytes::Written([&](TKuvFile* file) {
-    std::int16_t err = e->Write(file);
-    return std::int16_t(err | e->WriteHistoriques(file));
-  });
-  if (b.size() >= 12)
-    std::memset(b.data() + 8, 0, 4);
-  return b;
-}
 
 std::int32_t DiskSize(ElemBase* e)
 {

@@ -7,45 +7,22 @@
 #include "elements/ElementKinds.h"
 #include "foundation/StreamBytes.h"
 
+#include "RecordReading.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+using recordreading::Written;
 using streambytes::Bytes;
 
 namespace {
 
-// One record read as the document reader reads it, into room enough for a text and its history.
-struct TexteLu {
-  elemtest::TestBase t;
-  std::vector<std::uint64_t> room = std::vector<std::uint64_t>(1024);
-  std::int16_t code = 0;
-
-  explicit TexteLu(const Bytes& bytes)
-  {
-    RegisterElementKinds();
-    code = streambytes::ReadFrom(bytes, [&](TKuvFile* file) {
-      std::int32_t type = 0, size = 0, memory = 0;
-      std::int16_t err = file->Read(&type);
-      err |= file->Read(&size);
-      err |= file->Read(&memory);
-      if (err != 0)
-        return err;
-      return t.base.InitElem(room.data(), std::uint32_t(type), file, std::uint32_t(room.size() * 8));
-    });
-  }
-  Texte* Lu() { return dynamic_cast<Texte*>(reinterpret_cast<ElemBase*>(room.data())); }
-  ~TexteLu() { reinterpret_cast<ElemBase*>(room.data())->~ElemBase(); }
-};
-
-// What a text writes, with the in-memory size word cleared as in the fixtures.
-Bytes Written(ElemBase* e)
+// The text a record read from bytes holds.
+Texte* Lu(recordreading::ReadRecord& r)
 {
-  Bytes b = streambytes::Written([&](TKuvFile* file) { return e->Write(file); });
-  if (b.size() >= 12)
-    std::memset(b.data() + 8, 0, 4);
-  return b;
+  return dynamic_cast<Texte*>(r.Element());
 }
 
 std::int32_t DiskSize(ElemBase* e)
@@ -58,9 +35,9 @@ std::int32_t DiskSize(ElemBase* e)
 TEST(TexteRecords, CurrentFixtureReadsFieldByFieldAndWritesBackIdentical)
 {
   const Bytes bytes = HexFixture("elements/txt_record.hex");
-  TexteLu r(bytes);
+  recordreading::ReadRecord r(bytes);
   ASSERT_EQ(r.code, 0);
-  Texte* t = r.Lu();
+  Texte* t = Lu(r);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetType(), elemtype::kTexte);
   EXPECT_TRUE(t->Is(Texte::kHauteurPropre));
@@ -93,33 +70,33 @@ TEST(TexteRecords, StoredCountsOutsideTheBufferAreBounded)
       {"elements/txt_count_3000.hex", 2047},
   };
   for (const Case& c : cases) {
-    TexteLu r(HexFixture(c.fixture));
+    recordreading::ReadRecord r(HexFixture(c.fixture));
     ASSERT_EQ(r.code, 0) << c.fixture;
-    EXPECT_EQ(r.Lu()->Length(), c.length) << c.fixture;
-    EXPECT_EQ(r.Lu()->GetTexte(), std::u16string(c.length, u'x')) << c.fixture;
+    EXPECT_EQ(Lu(r)->Length(), c.length) << c.fixture;
+    EXPECT_EQ(Lu(r)->GetTexte(), std::u16string(c.length, u'x')) << c.fixture;
   }
   // An empty text is stored as n = 1 and a single 0 byte.
   const Bytes empty = HexFixture("elements/txt_empty.hex");
-  TexteLu zero(HexFixture("elements/txt_count_zero.hex"));
-  EXPECT_EQ(Written(zero.Lu()), empty);
+  recordreading::ReadRecord zero(HexFixture("elements/txt_count_zero.hex"));
+  EXPECT_EQ(Written(Lu(zero)), empty);
 }
 
 TEST(TexteRecords, OlderLayoutsReadAndWriteBackInTheCurrentOne)
 {
-  TexteLu v1(HexFixture("elements/txt_old_v1.hex"));
+  recordreading::ReadRecord v1(HexFixture("elements/txt_old_v1.hex"));
   ASSERT_EQ(v1.code, 0);
-  EXPECT_EQ(v1.Lu()->GetAttachPt(), 0);
-  EXPECT_EQ(v1.Lu()->GetEncadrement(), 1);
-  EXPECT_EQ(v1.Lu()->GetLargeurParagraphe(), 0);
-  EXPECT_EQ(v1.Lu()->GetStyleIndex(), 2u);
-  EXPECT_EQ(v1.Lu()->GetTexte(), u"Old");
-  EXPECT_EQ(Written(v1.Lu()), HexFixture("elements/txt_old_v1_written.hex"));
+  EXPECT_EQ(Lu(v1)->GetAttachPt(), 0);
+  EXPECT_EQ(Lu(v1)->GetEncadrement(), 1);
+  EXPECT_EQ(Lu(v1)->GetLargeurParagraphe(), 0);
+  EXPECT_EQ(Lu(v1)->GetStyleIndex(), 2u);
+  EXPECT_EQ(Lu(v1)->GetTexte(), u"Old");
+  EXPECT_EQ(Written(Lu(v1)), HexFixture("elements/txt_old_v1_written.hex"));
 
-  TexteLu v2(HexFixture("elements/txt_old_v2.hex"));
+  recordreading::ReadRecord v2(HexFixture("elements/txt_old_v2.hex"));
   ASSERT_EQ(v2.code, 0);
-  EXPECT_EQ(v2.Lu()->GetAttachPt(), 9);
-  EXPECT_EQ(v2.Lu()->GetEncadrement(), 3);
-  EXPECT_EQ(v2.Lu()->GetTexte(), u"Two");
+  EXPECT_EQ(Lu(v2)->GetAttachPt(), 9);
+  EXPECT_EQ(Lu(v2)->GetEncadrement(), 3);
+  EXPECT_EQ(Lu(v2)->GetTexte(), u"Two");
 }
 
 TEST(TexteRecords, CutRecordsAreRefused)
@@ -127,7 +104,7 @@ TEST(TexteRecords, CutRecordsAreRefused)
   for (const char* fixture : {"elements/txt_record.hex", "elements/txt_old_v2.hex"}) {
     const Bytes whole = HexFixture(fixture);
     for (std::size_t keep : {std::size_t(20), std::size_t(100), whole.size() - 3}) {
-      TexteLu r(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(keep)));
+      recordreading::ReadRecord r(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(keep)));
       EXPECT_NE(r.code, 0) << fixture << " cut to " << keep;
     }
   }
