@@ -335,12 +335,7 @@ std::int16_t ElemBddListe::SetBddListe()
 
 std::int16_t ElemBddListe::Edit()
 {
-  platform::TFileName chosen = GetFileName();
-  if (platform::SelectFile(chosen, {kDocumentType, kLibraryType}) != 0)
-    return 0;
-  SetFileName(chosen);
-  IElemBddListe();
-  return 1;
+  return SetBddListe() != platform::kSelectCancelled ? 1 : 0;
 }
 
 std::int16_t ElemBddListe::EditPlus(Liste* list)
