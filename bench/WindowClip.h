@@ -72,6 +72,7 @@ public:
   void EnleveLeDernier(ListeClip) override {}
   void TraceFace(ListeClip, XPoint3 const (&)[4], std::uint32_t, TDessin*) override {}
   void InitPrmPers(std::int16_t, XPlan const&) override {}
+  PrmPers* GetPrmPers() const override { return nullptr; }
 
 private:
   struct Plane {

@@ -2,6 +2,7 @@
 #include "elements/ElementEditsKinds.h"
 
 #include "database/ElementEdits.h"
+#include "elements/ChercherElemKinds.h"
 #include "elements/building/BuildingEdits.h"
 #include "elements/drafting/DraftingFabriques.h"
 #include "elements/drafting/Intersection.h"
@@ -80,4 +81,5 @@ void RegisterElementServices()
   static EditsDesElements edits;
   ElementEditsRegistration::Set(&edits);
   RegisterDraftingFabriques();
+  RegisterChercherElemServices();
 }

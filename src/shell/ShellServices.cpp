@@ -5,6 +5,7 @@
 #include "database/DocumentServices.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Preference.h"
+#include "drawing/ChercherVueDessin.h"
 #include "drawing/DessinServicesTDessin.h"
 #include "drawing/DisplayLists.h"
 #include "drawing/DrawingHost.h"
@@ -219,6 +220,7 @@ void RegisterShellServices()
   RegisterStyleLists();
   RegisterElementServices();
   RegisterDessinServices();
+  RegisterChercherVueServices();
   RegisterDisplayListServices();
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);

@@ -192,6 +192,7 @@ public:
     prmType = typeClip;
     prmPlane = plan;
   }
+  PrmPers* GetPrmPers() const override { return nullptr; }
 };
 
 // Registers a maker of half-space clippers for the lifetime of the object; the last one made is

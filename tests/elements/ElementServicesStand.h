@@ -1,6 +1,7 @@
 // The element kinds' own edits and explosion makers, registered for the length of a test.
 #pragma once
 
+#include "database/ChercherServices.h"
 #include "database/ElementEdits.h"
 #include "elements/ElementEditsKinds.h"
 #include "elements/drafting/CercleTrace.h"
@@ -17,6 +18,7 @@ public:
     Segment3FabriqueRegistration::Set(fSegments);
     CercleFabriqueRegistration::Set(fArcs);
     TexteFabriqueRegistration::Set(fTextes);
+    ChercherElemRegistration::Set(fRecherche);
   }
   ElementServicesStand(const ElementServicesStand&) = delete;
   ElementServicesStand& operator=(const ElementServicesStand&) = delete;
@@ -26,4 +28,5 @@ private:
   Segment3Fabrique* fSegments = Segment3FabriqueRegistration::Get();
   CercleFabrique* fArcs = CercleFabriqueRegistration::Get();
   TexteFabrique* fTextes = TexteFabriqueRegistration::Get();
+  ChercherElemServices* fRecherche = ChercherElemRegistration::Get();
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 class EqPers;
+class PrmPers;
 class PVec3;
 class TDessin;
 class XPlan;
@@ -67,6 +68,8 @@ public:
   // Resets the section parameters of the run, then sets a cut (clip type 2) or a section (clip
   // type 3) by the given plane; any other type leaves no section.
   virtual void InitPrmPers(std::int16_t typeClip, XPlan const& plan) = 0;
+  // The run parameters InitPrmPers made; null before it.
+  virtual PrmPers* GetPrmPers() const = 0;
 };
 
 // Makes the clip lists of a new view. The engine registers it; unregistered, a view has no clip

@@ -35,7 +35,7 @@ public:
   EqListe& GetListe(ListeClip liste) const { return *fListes[static_cast<std::size_t>(liste)]; }
   VolClip& GetVolume() { return fVolume; }
   // Made on first use by InitPrmPers.
-  PrmPers* GetPrmPers() const { return fPrm.get(); }
+  PrmPers* GetPrmPers() const override { return fPrm.get(); }
 
   void Construire(XPoint3 const (&coins)[4], PVec3 const& observer, XPoint3 const& origin,
                   XVecteur3 const& normal) override;
