@@ -286,6 +286,19 @@ bool TApplicationKuV::DoMenuCommand(platform::CommandNumber command)
   return platform::TApplication::DoMenuCommand(command);
 }
 
+void TApplicationKuV::ApplicationBecameTarget()
+{
+  platform::TWindow* active = GetActiveWindow();
+  if (active == nullptr || !IsAlive(active))
+    return;
+  auto* doc = dynamic_cast<TKuvDoc*>(active->GetDocument());
+  if (TKuVView* view = doc != nullptr ? doc->GetDrawingView() : nullptr) {
+    view->BecomeTarget();
+    return;
+  }
+  active->BecomeTarget();
+}
+
 void TApplicationKuV::RebuildWindowMenu()
 {
   platform::TMenuBar& bar = platform::GetMenuBar();

@@ -41,6 +41,8 @@ public:
   void GetNavSvcsFileParameters(platform::CommandNumber command, platform::FileDialogParams& params) override;
 
   bool DoMenuCommand(platform::CommandNumber command) override;
+  // Passes the target to the drawing view of the active window's document, else to that window.
+  void ApplicationBecameTarget() override;
   void DoSetupMenus() override;
   bool MenuEvent(std::int16_t menu, std::int16_t item) override;
   void DoCommandKeyEvent(platform::TKeyEvent& event) override;

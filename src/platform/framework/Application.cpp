@@ -609,6 +609,12 @@ void TApplication::DoCommandKeyEvent(TKeyEvent& event)
   TDispatcher::DoCommandKeyEvent(event);
 }
 
+void TApplication::ApplicationBecameTarget()
+{
+  if (fActiveWindow != nullptr && IsAlive(fActiveWindow))
+    fActiveWindow->BecomeTarget();
+}
+
 void TApplication::AboutToLoseControl(bool)
 {
   fHiddenOnLosingControl.clear();

@@ -192,6 +192,9 @@ public:
   // are told (AboutToLoseControl); those that hid themselves come back with RegainControl.
   virtual void AboutToLoseControl(bool convertClipboard);
   virtual void RegainControl(bool convertClipboard);
+  // The application came to the foreground and became the target: by default the active window
+  // (when there is one) becomes the target again.
+  virtual void ApplicationBecameTarget();
 
   // Closes every document (asking to save), then ends the loop; false when the user cancelled.
   virtual bool Quit();

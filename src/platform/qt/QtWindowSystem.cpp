@@ -193,6 +193,10 @@ QtWindowSystem::QtWindowSystem() : fFilter(std::make_unique<InputFilter>())
     if (!fPolling && fTick)
       fTick();
   });
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &fIdleTimer, [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive && gApplication != nullptr)
+      gApplication->RunProtected([] { gApplication->ApplicationBecameTarget(); });
+  });
 }
 
 QtWindowSystem::~QtWindowSystem()
