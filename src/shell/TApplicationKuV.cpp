@@ -12,6 +12,8 @@
 #include "platform/framework/WindowSystem.h"
 #include "platform/system/FileName.h"
 #include "platform/system/Folders.h"
+#include "shell/ApplicationPages.h"
+#include "shell/Fonction.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
@@ -31,6 +33,32 @@ constexpr platform::CommandNumber kFirstWindowEntry = 32261;
 constexpr platform::CommandNumber kLastWindowEntry = 32767;
 constexpr std::int16_t kWindowMenu = 5;
 constexpr platform::CommandNumber kLastPreferencePage = 32198;
+constexpr platform::CommandNumber kShortCutSheet = 31053;
+// The application preference pages: import, libraries, colours, DWG/DXF.
+constexpr platform::CommandNumber kApplicationPages[] = {32115, 32116, 32119, 32122};
+
+bool IsApplicationPage(platform::CommandNumber command)
+{
+  return std::find(std::begin(kApplicationPages), std::end(kApplicationPages), command) != std::end(kApplicationPages);
+}
+
+void OpenApplicationPage(ApplicationPages& pages, platform::CommandNumber command)
+{
+  switch (command) {
+    case 32115:
+      pages.SelectPalPrefImport();
+      break;
+    case 32116:
+      pages.SelectPalPrefLib();
+      break;
+    case 32119:
+      pages.SelectPalPrefCoul();
+      break;
+    default:
+      pages.SelectPalPrefDWGDXF();
+      break;
+  }
+}
 constexpr std::int16_t kAboutView = 1059;
 
 std::int32_t gLastPreferenceAppCommandNumber = 32119;
@@ -268,8 +296,24 @@ bool TApplicationKuV::DoMenuCommand(platform::CommandNumber command)
       ArrangeDocumentWindows(*window->GetDocument());
     return true;
   }
-  if (command == 32115 || command == 32116 || command == 32119 || command == 32122)
+  if (IsApplicationPage(command)) {
+    ApplicationPages* pages = ApplicationPagesRegistration::Get();
+    if (pages == nullptr)
+      return platform::TApplication::DoMenuCommand(command);
     gLastPreferenceAppCommandNumber = command;
+    OpenApplicationPage(*pages, command);
+    platform::TWindow* active = GetActiveWindow();
+    if (auto* doc = active != nullptr ? dynamic_cast<TKuvDoc*>(active->GetDocument()) : nullptr)
+      doc->AfficheCommande(160, static_cast<std::int32_t>(command), PromptOf(command, 0));
+    return true;
+  }
+  if (command == kShortCutSheet) {
+    ApplicationPages* pages = ApplicationPagesRegistration::Get();
+    if (pages == nullptr)
+      return platform::TApplication::DoMenuCommand(command);
+    pages->DialShortCut();
+    return true;
+  }
   if (command == 31004 || command == 31005) {
     platform::TWindow* active = GetActiveWindow();
     auto* doc = active != nullptr ? dynamic_cast<TKuvDoc*>(active->GetDocument()) : nullptr;
@@ -334,6 +378,11 @@ void TApplicationKuV::DoSetupMenus()
   for (std::size_t i = 0; i < fOpenWin.size(); ++i)
     platform::Enable(kFirstWindowEntry + static_cast<platform::CommandNumber>(i), true);
   platform::Enable(kNewLayout, true);
+  const bool pages = ApplicationPagesRegistration::Get() != nullptr;
+  platform::Enable(kLastPreferencePage, pages);
+  platform::Enable(kShortCutSheet, pages);
+  for (platform::CommandNumber page : kApplicationPages)
+    platform::Enable(page, pages);
 }
 
 bool TApplicationKuV::MenuEvent(std::int16_t menu, std::int16_t item)

@@ -8,6 +8,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/File.h"
+#include "shell/ApplicationPages.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuVView.h"
 #include "ui/widgets/PalKuV.h"
@@ -501,6 +502,56 @@ TEST_F(ViewTest, DragCursors_FollowTheSelectionTools)
     EXPECT_EQ(view->GetWillDragCursorID(), c.will) << c.tool;
     EXPECT_EQ(view->GetIsDraggingCursorID(), c.dragging) << c.tool;
   }
+}
+
+}  // namespace
+}  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+// Records which application page or sheet was opened.
+class PagesDouble : public ApplicationPages {
+public:
+  PagesDouble() : fPrevious(ApplicationPagesRegistration::Set(this)) {}
+  ~PagesDouble() override { ApplicationPagesRegistration::Set(fPrevious); }
+  PagesDouble(const PagesDouble&) = delete;
+  PagesDouble& operator=(const PagesDouble&) = delete;
+  void SelectPalPrefImport() override { opened.push_back("import"); }
+  void SelectPalPrefLib() override { opened.push_back("libraries"); }
+  void SelectPalPrefCoul() override { opened.push_back("colours"); }
+  void SelectPalPrefDWGDXF() override { opened.push_back("dwg"); }
+  void DialShortCut() override { opened.push_back("shortcuts"); }
+
+  std::vector<std::string> opened;
+
+private:
+  ApplicationPages* fPrevious;
+};
+
+TEST_F(ShellRulesTest, ApplicationPages_OpenThroughTheDialogLayerAndTheLastOneReopens)
+{
+  TKuvDoc* doc = NewDocument();
+  doc->GetMainWindow()->Select();
+  // Nobody registered the pages: their items stay disabled and the commands are not taken.
+  application->SetupTheMenus();
+  EXPECT_FALSE(platform::IsCommandEnabled(32198));
+  EXPECT_FALSE(platform::IsCommandEnabled(31053));
+  EXPECT_FALSE(application->DoMenuCommand(32116));
+
+  PagesDouble pages;
+  application->SetupTheMenus();
+  for (platform::CommandNumber c : {32115, 32116, 32119, 32122, 32198, 31053})
+    EXPECT_TRUE(platform::IsCommandEnabled(c)) << c;
+  EXPECT_TRUE(application->DoMenuCommand(32198)) << "before any page, the colour page";
+  EXPECT_TRUE(application->DoMenuCommand(32116));
+  EXPECT_EQ(StatusLine(doc).rfind("Command 32116:", 0), 0u) << StatusLine(doc);
+  EXPECT_TRUE(application->DoMenuCommand(32198));
+  EXPECT_TRUE(application->DoMenuCommand(32115));
+  EXPECT_TRUE(application->DoMenuCommand(32122));
+  EXPECT_TRUE(application->DoMenuCommand(31053));
+  EXPECT_EQ(pages.opened,
+            (std::vector<std::string>{"colours", "libraries", "libraries", "import", "dwg", "shortcuts"}));
 }
 
 }  // namespace
