@@ -12,6 +12,7 @@
 #include "foundation/TKuvFile.h"
 #include "platform/framework/FileNameDialogs.h"
 #include "platform/system/File.h"
+#include "platform/system/ResourceFork.h"
 
 #include <algorithm>
 #include <cstring>
@@ -232,6 +233,29 @@ std::string ElemBddListe::GetRelatifName() const
     return file.GetFileNameRelatif(&reference);
   }
   return fKind == kAbsolute ? file.GetPathName() : file.GetFileNameRelatif(nullptr);
+}
+
+std::vector<std::uint8_t> ElemBddListe::GetPictHandle() const
+{
+  // A preview note's picture number is its 16-bit field at byte 10.
+  constexpr std::size_t kPictureField = 10;
+  const platform::TFileName file = GetFileName();
+  if (!file.IsValid())
+    return {};
+  platform::ResourceFork fork;
+  if (fork.OpenRsrcFork(file.GetPath()) != 0)
+    return {};
+  const std::vector<std::int16_t> notes = fork.GetResourceIds('pnot');
+  if (notes.empty())
+    return {};
+  const auto note = fork.GetResource('pnot', notes.front());
+  if (!note || note->size() < kPictureField + 2)
+    return {};
+  const auto id = static_cast<std::int16_t>(platform::BigEndian16(note->data() + kPictureField));
+  const auto picture = fork.GetResource('PICT', id);
+  if (!picture)
+    return {};
+  return {picture->begin(), picture->end()};
 }
 
 std::string ElemBddListe::GetFullName() const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 class BaseDD;
 class ElemBase;
@@ -101,6 +102,9 @@ public:
 
   // Opens the library file as an ordinary document through the shell.
   void OpenNewDocument() const;
+  // The library's preview picture, the bytes of the 'PICT' resource that the file's first 'pnot'
+  // resource names; empty when the file is missing or has no preview.
+  std::vector<std::uint8_t> GetPictHandle() const;
 
 private:
   bool FindFile(const std::string& text);

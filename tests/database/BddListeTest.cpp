@@ -368,3 +368,27 @@ TEST_F(BddListeTest, CheckingAllEntriesAsksAboutEachMissingFileUntilStopped)
 }
 
 }  // namespace
+
+TEST_F(BddListeTest, PreviewIsThePictureTheFirstPreviewNoteNames)
+{
+  const fs::path legacy = fs::path(KUV_FIXTURES_DIR) / "legacy";
+  fs::copy_file(legacy / "library", root_ / "lib.kuv");
+  fs::copy_file(legacy / "._library", root_ / "._lib.kuv");
+  std::ofstream(root_ / "nopict.kuv").put('\n');
+  fs::copy_file(legacy / "._library-nopict", root_ / "._nopict.kuv");
+  std::ofstream(root_ / "plain.kuv").put('\n');
+
+  auto preview = [](const fs::path& path) {
+    ElemBddListe entry;
+    platform::TFileName name;
+    name.IFileNameFromFile(path, false, 0);
+    entry.SetFileName(name);
+    return entry.GetPictHandle();
+  };
+  const std::string expected = std::string("\x00\x10", 2) + "preview picture";
+  EXPECT_EQ(preview(root_ / "lib.kuv"), Bytes(expected.begin(), expected.end()));
+  EXPECT_TRUE(preview(root_ / "nopict.kuv").empty()) << "the named picture is missing";
+  EXPECT_TRUE(preview(root_ / "plain.kuv").empty()) << "no companion, no resources";
+  EXPECT_TRUE(preview(root_ / "absent.kuv").empty()) << "no file";
+  EXPECT_TRUE(ElemBddListe().GetPictHandle().empty()) << "no file named";
+}
