@@ -12,19 +12,12 @@
 #include <cmath>
 #include <string>
 
+using recordreading::DiskSize;
 using recordreading::ReadRecord;
 using recordreading::Written;
 using streambytes::Bytes;
 
 namespace {
-
-std::int32_t DiskSize(ElemBase* e)
-{
-  std::int32_t total = 0;
-  e->DoNeedDiskSpace(total);
-  e->DoNeedDiskSpaceHistoriques(total);
-  return total;
-}
 
 TEST(CotationRecords, LinearFixtureReadsFieldByFieldAndWritesBackIdentical)
 {

@@ -154,14 +154,19 @@ void Cotation::GetPlan(XPlan& plane, std::uint32_t) const
   plane.Init(o, GetNormal(0));
 }
 
-void Cotation::GetPlan(XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const
+void Cotation::Repere(XVecteur3 const& x, XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const
 {
-  X = Mapped(fExtremite) - Mapped(fOrigine);
+  X = x;
   Z = GetNormal(0);
   Y = Z ^ X;
   X.Normer(1.0);
   Y.Normer(1.0);
   Z.Normer(1.0);
+}
+
+void Cotation::GetPlan(XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const
+{
+  Repere(Mapped(fExtremite) - Mapped(fOrigine), X, Y, Z);
 }
 
 bool Cotation::StyleValide() const

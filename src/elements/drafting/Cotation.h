@@ -75,6 +75,8 @@ protected:
   double MappedLength(double length) const;
   // The stored normal, (0, 0, 1) for the zero vector.
   XVecteur3 NormalStocke() const;
+  // The frame of first direction x: X along x, Z the plane normal, Y = Z × X, all unit.
+  void Repere(XVecteur3 const& x, XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const;
   // Whether the index names a style of the database that is not deleted.
   bool StyleValide() const;
 

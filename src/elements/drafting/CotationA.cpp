@@ -195,12 +195,7 @@ void CotationA::GetTangenteDep(XVecteur3* v) const
 
 void CotationA::GetPlanTexte(XVecteur3& X, XVecteur3& Y, XVecteur3& Z) const
 {
-  X = Mapped(fOrigine) - Mapped(fCentre);
-  Z = GetNormal(0);
-  Y = Z ^ X;
-  X.Normer(1.0);
-  Y.Normer(1.0);
-  Z.Normer(1.0);
+  Repere(Mapped(fOrigine) - Mapped(fCentre), X, Y, Z);
 }
 
 XPoint3* CotationA::PointProche(XPoint3* p)
