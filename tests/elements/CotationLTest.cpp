@@ -5,10 +5,13 @@
 #include "database/ElemParams.h"
 #include "foundation/Messages.h"
 #include "foundation/TMatrice4.h"
+#include "platform/system/Folders.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 using namespace cottest;
 using drafttest::ExpectPoint;
@@ -431,6 +434,11 @@ TEST_F(CotationLineaire, CopiesReuseAStyleOfTheSameNameAndFallBackToTheFirst)
   EXPECT_EQ(kept->GetStyleTexteIndex(), 2);
   target.Styles()->Unlock();
   EXPECT_EQ(target.Styles()->GetNbElem(), 9u);
+  // The fallback to the first style is logged.
+  std::ifstream log(platform::PreferencesSubFolder() / "KUV.OUT", std::ios::binary);
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("style 42 is missing from the source; style 1 is used"), std::string::npos);
 }
 
 TEST_F(CotationLineaire, CopiesAppendANewStyleWithItsTextStyle)
