@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class CotationA;
+class CotationL;
 class CoupeListe;
 class DListe;
 class ElemParam;
@@ -22,9 +24,11 @@ class LReglageCalque;
 class PntC;
 class PrefSnap;
 class ProcAction;
+class Projection;
 class SpatialIndex;
 class TDessin;
 class TKuvDoc;
+class Texte;
 class TKuvFile;
 class TDessin;
 class TMemo;
@@ -377,6 +381,21 @@ public:
   // Whether the searches narrow their scans through the grid of element boxes (on by default);
   // either way they answer the same.
   void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
+
+  // Elements made from dimensions and texts (elements/drafting/CotationDerivees.cpp).
+  // Explodes the text into elements of this database through the projection; 0.
+  std::int16_t CreerTexte(Texte* t, Projection* p);
+  // A dimension whose plane faces a parallel projection is copied flat into this database, any
+  // other is exploded into it: 0, or -1 when the copy's record cannot be reserved.
+  std::int16_t CreerCotaL(CotationL* c, Projection* p);
+  std::int16_t CreerCotaA(CotationA* c, Projection* p);
+  // Splits linear dimension id into one selected dimension per span and kills it: 0, or -1 when
+  // the room for every new dimension cannot be had (nothing then changes). A dimension of fewer
+  // than two spans, or another kind, is left alone (0).
+  std::int16_t ExploseCotationL(std::uint32_t id);
+  // Adds dimension style n of source to this database's styles (a style of the same name is
+  // reused) and answers its index here; 0 when source has no style n.
+  std::uint32_t CopyStyleCotationFromBase(BaseDD* source, std::uint32_t n);
 
 private:
   // The owning document's automatic-history switch (on when it cannot be read).

@@ -6,6 +6,8 @@
 #include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/CotationA.h"
+#include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
@@ -25,6 +27,12 @@ void RegisterElementKinds()
                    {[](void* place) -> ElemBase* { return new (place) Texte; },
                     [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
                     std::uint32_t(sizeof(Texte))});
+  RegisterElemKind(elemtype::kCotationL, CurrentElemKind<CotationL>());
+  RegisterElemKind(elemtype::kCotationA, CurrentElemKind<CotationA>());
+  RegisterElemKind(CotationA::kTypeAncien,
+                   {[](void* place) -> ElemBase* { return new (place) CotationA; },
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<CotationA*>(e)->Read260199(file); },
+                    std::uint32_t(sizeof(CotationA))});
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },
