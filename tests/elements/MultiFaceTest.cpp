@@ -11,6 +11,7 @@
 #include "elements/ElementKinds.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
+#include "elements/building/Raccord.h"
 #include "foundation/StreamBytes.h"
 #include "hiddenline/conversion/MultiFaceFiltres.h"
 #include "hiddenline/core/InitPers.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -427,4 +430,74 @@ TEST_F(FaceMeshStand, AWallGetsOneMeshPerFaceAndNoneWithoutTheEngine)
   ASSERT_EQ(m->GetHistorique(&h), 0);
   EXPECT_EQ(h->GetNumFonction(), MultiFace::kFaceDeBlocRaccord);
   t.base.Unlock();
+}
+
+namespace {
+
+// The face of the block whose four corners have y = 0.
+std::int16_t FaceAtYZero(Bloc const& b)
+{
+  for (std::int16_t f = 0; f < 6; ++f) {
+    XPoint3 c[4];
+    b.GetContourFace(f, c);
+    if (c[0].y == 0 && c[1].y == 0 && c[2].y == 0 && c[3].y == 0)
+      return f;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(FaceMeshStand, JunctionLinesFollowTheLJunctionsThatNameTheFaceFromTheirSide)
+{
+  // A second wall continues the first one's y = 0 face past its end: the first wall's top edge on
+  // that face lies on its own top plane and on the second wall's y = 0 plane.
+  Bloc other(XPoint3(4000, 0, 0), XPoint3(4200, 3000, 2500));
+  XPoint3 bas[4], haut[4];
+  other.GetPtBasHaut(bas, haut);
+  const std::uint32_t second = elemtest::Add<Bloc>(t.base, [&](Bloc& b) {
+    b.SetPtBasHaut(bas, haut);
+    b.CalculEncombrement();
+  });
+  const std::int16_t fA = FaceAtYZero(*static_cast<Bloc*>(t.base.GetElem(block)));
+  const std::int16_t fB = FaceAtYZero(*static_cast<Bloc*>(t.base.GetElem(second)));
+  ASSERT_GE(fA, 0);
+  ASSERT_GE(fB, 0);
+  const std::int16_t top = 5;
+  const auto run = [&](std::int16_t face1, std::int16_t face2) {
+    static_cast<MultiFace*>(t.base.GetElem(mesh))->SetTypeMF(fA);
+    const std::uint32_t j = elemtest::Add<RaccordL>(t.base, [&](RaccordL& r) {
+      r.IRaccordL(&t.base, nullptr, block, second, face1, face2);
+    });
+    t.base.GetElem(block)->MiseAJourFamille(1);
+    // A stored record has no room to grow: the lines are added to a working copy, as in a replay.
+    ElemBase* stored = t.base.GetElem(mesh);
+    std::vector<std::uint64_t> work(MultiFace::CalculTailleMax() / 8);
+    std::memcpy(static_cast<void*>(work.data()), static_cast<const void*>(stored), stored->GetTaille());
+    auto* m = reinterpret_cast<MultiFace*>(work.data());
+    m->SetTailleMax(MultiFace::CalculTailleMax());
+    m->SetNbPointSegFac3Fac4(0, 0, 0, 0);
+    m->AjoutSegments(nullptr, block);
+    std::vector<std::pair<XPoint3, XPoint3>> lines;
+    for (std::uint32_t i = 0; i < m->GetNbSegment(); ++i) {
+      XPoint3 a, b;
+      m->GetSegment(i, a, b);
+      lines.emplace_back(a, b);
+    }
+    ElemBase* junction = t.base.GetElem(j);
+    junction->SetIDPere(0);
+    junction->SetIDMere(0);
+    t.base.GetElem(block)->MiseAJourFamille(1);
+    t.base.Unlock();
+    return lines;
+  };
+  const auto own = std::int16_t((top << 8) | fA);
+  const auto theirs = std::int16_t((fB << 8) | (fA == 1 ? 3 : 1));
+  const auto named = run(own, theirs);
+  const bool topEdge = std::any_of(named.begin(), named.end(), [](auto const& s) {
+    return s.first.z == 2500 && s.second.z == 2500 && s.first.y == 0 && s.second.y == 0;
+  });
+  EXPECT_TRUE(topEdge);
+  // The same face named in the second word while the block is the father: not this block's side.
+  EXPECT_TRUE(run(theirs, own).empty());
 }
