@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+using recordreading::DiskSize;
 using recordreading::ReadRecord;
 using recordreading::Written;
 using streambytes::Bytes;
@@ -87,14 +88,6 @@ public:
   std::vector<std::string> log;
   std::vector<XVecteur3> normals;
 };
-
-std::int32_t DiskSize(ElemBase* e)
-{
-  std::int32_t total = 0;
-  e->DoNeedDiskSpace(total);
-  e->DoNeedDiskSpaceHistoriques(total);
-  return total;
-}
 
 }  // namespace
 

@@ -53,4 +53,13 @@ inline Bytes Written(ElemBase* e)
   return b;
 }
 
+// The bytes an element says it takes on disk, its history included.
+inline std::int32_t DiskSize(ElemBase* e)
+{
+  std::int32_t total = 0;
+  e->DoNeedDiskSpace(total);
+  e->DoNeedDiskSpaceHistoriques(total);
+  return total;
+}
+
 }  // namespace recordreading

@@ -20,22 +20,10 @@
 #include <cstring>
 #include <vector>
 
+using recordreading::DiskSize;
 using recordreading::ReadRecord;
 using recordreading::Written;
 using streambytes::Bytes;
-
-namespace {
-
-
-std::int32_t DiskSize(ElemBase* e)
-{
-  std::int32_t total = 0;
-  e->DoNeedDiskSpace(total);
-  e->DoNeedDiskSpaceHistoriques(total);
-  return total;
-}
-
-}  // namespace
 
 TEST(SegmentArcPointRecords, SegmentFixtureReadsFieldByField)
 {
