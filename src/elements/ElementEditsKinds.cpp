@@ -4,6 +4,7 @@
 #include "database/ElementEdits.h"
 #include "elements/ChercherElemKinds.h"
 #include "elements/building/BuildingEdits.h"
+#include "elements/building/MultiFace.h"
 #include "elements/drafting/DraftingFabriques.h"
 #include "elements/drafting/Intersection.h"
 #include "elements/drafting/IntersectionEdits.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-// The edits of the building and drafting kinds. The mesh entry answers as if no kind could do it
-// until meshes exist.
+// The edits of the building and drafting kinds.
 class EditsDesElements : public ElementEdits {
 public:
   std::int16_t Elargir(ElemBase* b, XPoint3* p, double d, std::int16_t f, std::uint8_t o) override
@@ -65,7 +65,12 @@ public:
     draftingedits::GetArcPoints(arc, start, end, middle);
   }
 
-  std::int32_t GetTypeMF(const ElemBase*) override { return -1; }
+  std::int32_t GetTypeMF(const ElemBase* mesh) override
+  {
+    if (!mesh || mesh->GetType() != elemtype::kMultiFace)
+      return -1;
+    return static_cast<const MultiFace*>(mesh)->GetTypeMF();
+  }
 
   std::int16_t IntersectionElement(ElemBase* a, ElemBase* b, XPoint3* out) override
   {

@@ -3,6 +3,7 @@
 
 #include "database/KuvDocFile.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 #include "elements/drafting/Cercle.h"
@@ -23,6 +24,14 @@ void RegisterElementKinds()
   RegisterElemKind(elemtype::kCercle, CurrentElemKind<Cercle>());
   RegisterElemKind(elemtype::kPntB, CurrentElemKind<PntB>());
   RegisterElemKind(elemtype::kTexte, CurrentElemKind<Texte>());
+  // A mesh's items follow its object and are larger in memory than on disk: room for the largest.
+  const auto buildMesh = [](void* place) -> ElemBase* { return new (place) MultiFace; };
+  const std::uint32_t meshRoom = std::max<std::uint32_t>(sizeof(MultiFace), MultiFace::CalculTailleMax());
+  RegisterElemKind(elemtype::kMultiFace, {buildMesh, [](ElemBase* e, TKuvFile* file) { return e->Read(file); }, meshRoom});
+  RegisterElemKind(MultiFace::kTypeAncien,
+                   {buildMesh,
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<MultiFace*>(e)->Read151099(file); },
+                    meshRoom});
   RegisterElemKind(Texte::kTypeAncien,
                    {[](void* place) -> ElemBase* { return new (place) Texte; },
                     [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
