@@ -6,6 +6,8 @@
 #include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
@@ -25,6 +27,20 @@ void RegisterElementKinds()
                    {[](void* place) -> ElemBase* { return new (place) Texte; },
                     [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
                     std::uint32_t(sizeof(Texte))});
+  RegisterElemKind(elemtype::kContour, CurrentElemKind<Contour>());
+  RegisterElemKind(Contour::kTypeAncienEtape,
+                   {[](void* place) -> ElemBase* { return new (place) Contour; },
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<Contour*>(e)->Read190606(file); },
+                    std::uint32_t(sizeof(Contour))});
+  RegisterElemKind(Contour::kTypeAncien,
+                   {[](void* place) -> ElemBase* { return new (place) Contour; },
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<Contour*>(e)->Read170200(file); },
+                    std::uint32_t(sizeof(Contour))});
+  RegisterElemKind(elemtype::kContourPiece, CurrentElemKind<ContourPiece>());
+  RegisterElemKind(ContourPiece::kTypeAncien,
+                   {[](void* place) -> ElemBase* { return new (place) ContourPiece; },
+                    [](ElemBase* e, TKuvFile* file) { return static_cast<ContourPiece*>(e)->Read190606(file); },
+                    std::uint32_t(sizeof(ContourPiece))});
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },

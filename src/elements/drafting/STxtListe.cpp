@@ -4,6 +4,7 @@
 #include "database/BaseDD.h"
 #include "database/StyleListes.h"
 #include "elements/drafting/SCotListe.h"
+#include "elements/drafting/SHachureListe.h"
 #include "elements/drafting/StyleAjout.h"
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/TKuvFile.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// The database's text and dimension styles, made for it at its start.
+// The database's text, dimension and hatch styles, made for it at its start.
 class TextStyleLists : public StyleListFactory {
 public:
   Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) override
@@ -32,6 +33,15 @@ public:
     if (!list)
       return nullptr;
     err |= list->IListe(SCotListe::kType, owner, SCotListe::kTailleBloc);
+    list->AddStylesDefaut();
+    return list;
+  }
+  Liste* NewListeStyleHachure(BaseDD* owner, std::int16_t& err) override
+  {
+    auto* list = new (std::nothrow) SHachureListe;
+    if (!list)
+      return nullptr;
+    err |= list->IListe(SHachureListe::kType, owner, SHachureListe::kTailleBloc);
     list->AddStylesDefaut();
     return list;
   }
