@@ -14,6 +14,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// ElemKind for a class read by the reader of one of its older layouts.
+template <class Kind, std::int16_t (Kind::*Reader)(TKuvFile*)>
+ElemKind OlderElemKind()
+{
+  return {[](void* place) -> ElemBase* { return new (place) Kind; },
+          [](ElemBase* e, TKuvFile* file) { return (static_cast<Kind*>(e)->*Reader)(file); }, std::uint32_t(sizeof(Kind))};
+}
+
+}  // namespace
+
 void RegisterElementKinds()
 {
   RegisterElemKind(elemtype::kBloc, CurrentElemKind<Bloc>());
@@ -28,19 +40,10 @@ void RegisterElementKinds()
                     [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
                     std::uint32_t(sizeof(Texte))});
   RegisterElemKind(elemtype::kContour, CurrentElemKind<Contour>());
-  RegisterElemKind(Contour::kTypeAncienEtape,
-                   {[](void* place) -> ElemBase* { return new (place) Contour; },
-                    [](ElemBase* e, TKuvFile* file) { return static_cast<Contour*>(e)->Read190606(file); },
-                    std::uint32_t(sizeof(Contour))});
-  RegisterElemKind(Contour::kTypeAncien,
-                   {[](void* place) -> ElemBase* { return new (place) Contour; },
-                    [](ElemBase* e, TKuvFile* file) { return static_cast<Contour*>(e)->Read170200(file); },
-                    std::uint32_t(sizeof(Contour))});
+  RegisterElemKind(Contour::kTypeAncienEtape, OlderElemKind<Contour, &Contour::Read190606>());
+  RegisterElemKind(Contour::kTypeAncien, OlderElemKind<Contour, &Contour::Read170200>());
   RegisterElemKind(elemtype::kContourPiece, CurrentElemKind<ContourPiece>());
-  RegisterElemKind(ContourPiece::kTypeAncien,
-                   {[](void* place) -> ElemBase* { return new (place) ContourPiece; },
-                    [](ElemBase* e, TKuvFile* file) { return static_cast<ContourPiece*>(e)->Read190606(file); },
-                    std::uint32_t(sizeof(ContourPiece))});
+  RegisterElemKind(ContourPiece::kTypeAncien, OlderElemKind<ContourPiece, &ContourPiece::Read190606>());
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },

@@ -3,12 +3,14 @@
 #include "ContourStand.h"
 #include "RecordReading.h"
 #include "database/HexFixture.h"
+#include "database/KuvDocFile.h"
 #include "elements/drafting/ContourVisiteurs.h"
 #include "foundation/PointSet.h"
 #include "foundation/TMatrice4.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -374,4 +376,76 @@ TEST(ContourRecord, DataThatRunsPastItsLengthIsRefused)
 {
   recordreading::ReadRecord r(HexFixture("elements/contour_overlong.hex"));
   EXPECT_NE(r.code, 0);
+}
+
+TEST(ContourDocument, StylesOutlinesAndRoomsComeBackFromADocument)
+{
+  RegisterElementKinds();
+  Base b;
+  StyleHachure mine;
+  mine.IHachure("Mine", 0.25, 3000, 10, 1, 2, 0x00123456);
+  ASSERT_EQ(b.Styles()->AddElem(&mine), 4u);
+  const std::uint32_t outline =
+      Ajouter<Contour>(b.t.base, {kCarre}, Contour::kFerme | ContourTrace::kRempli, [](Contour& c) { c.SetBrosse(4); });
+  const std::uint32_t room = AjouterRecette<ContourPiece>(
+      b.t.base, {1607, {drafttest::Libre(kCarre[0]), drafttest::Libre(kCarre[1]), drafttest::Libre(kCarre[2])}, {}}, 3,
+      [](ContourPiece& p) { p.SetTexteBase("Room ^S"); });
+  ASSERT_EQ(drafttest::Rejouer(b.t.base, room), 0);
+
+  const recordreading::Bytes document =
+      streambytes::Written([&](TKuvFile* file) { return WriteKuVDocument(&b.t.base, file, false); });
+  // The hatch styles follow the named drawings.
+  auto find = [&](const char* tag) {
+    const std::uint32_t word = std::uint32_t(tag[0]) << 24 | std::uint32_t(tag[1]) << 16 | std::uint32_t(tag[2]) << 8 |
+                               std::uint32_t(tag[3]);
+    const std::uint8_t bytes[4] = {std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
+                                   std::uint8_t(word >> 24)};
+    return std::search(document.begin(), document.end(), bytes, bytes + 4) - document.begin();
+  };
+  EXPECT_LT(find("DLS5"), find("HAC1"));
+  EXPECT_LT(find("HAC1"), std::ptrdiff_t(document.size()));
+
+  Base read;
+  ASSERT_EQ(streambytes::ReadFrom(document, [&](TKuvFile* file) { return ReadKuVDocument(&read.t.base, file, nullptr); }),
+            0);
+  char name[StyleHachure::kTailleNom] = {};
+  read.Style(4).GetName(name);
+  EXPECT_STREQ(name, "Mine");
+  EXPECT_EQ(read.Style(4).GetEspacement(), 3000.0);
+  auto* c = elemtest::Get<Contour>(read.t.base, outline);
+  ASSERT_EQ(c->GetType(), elemtype::kContour);
+  EXPECT_EQ(c->GetBrosse(), 4u);
+  EXPECT_EQ(c->GetNbPt(), 4u);
+  auto* p = elemtest::Get<ContourPiece>(read.t.base, room);
+  ASSERT_EQ(p->GetType(), elemtype::kContourPiece);
+  EXPECT_STREQ(p->GetTexteBase(), "Room ^S");
+  EXPECT_TRUE(p->HasHistorique());
+  read.t.base.Unlock();
+  EXPECT_EQ(drafttest::Rejouer(read.t.base, room), 0);
+  EXPECT_EQ(elemtest::Get<ContourPiece>(read.t.base, room)->GetNbPt(), 3u);
+  read.t.base.Unlock();
+}
+
+TEST(ContourDocument, CopyIntoAnotherDatabaseBringsItsHatchStyle)
+{
+  Base source, target;
+  StyleHachure mine;
+  mine.IHachure("Mine", 0.25, 3000, 10, 1, 2, 0x00123456);
+  ASSERT_EQ(source.Styles()->AddElem(&mine), 4u);
+  mine.SetName("Other");
+  ASSERT_EQ(target.Styles()->AddElem(&mine), 4u);
+  struct Case {
+    std::uint32_t brush, want;
+  };
+  // A new style is added; an existing name is reused; a brush naming no style falls back to 1.
+  for (Case const& k : {Case{4, 5}, Case{3, 3}, Case{40, 1}}) {
+    const std::uint32_t id = Ajouter<Contour>(target.t.base, {kCarre}, 0, [&](Contour& c) { c.SetBrosse(k.brush); });
+    auto* c = elemtest::Get<Contour>(target.t.base, id);
+    c->MajListeAnnexe(&source.t.base);
+    EXPECT_EQ(c->GetBrosse(), k.want) << k.brush;
+    target.t.base.Unlock();
+  }
+  char name[StyleHachure::kTailleNom] = {};
+  target.Style(5).GetName(name);
+  EXPECT_STREQ(name, "Mine");
 }
