@@ -2,6 +2,7 @@
 // (tests/elements/oracle_hachure.txt, which a ctest keeps in step with the script), continuity across
 // neighbouring outlines, the fill branch of the exploration, the caps and the brush face.
 #include "ContourStand.h"
+#include "OracleTable.h"
 #include "foundation/PointSet.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,7 @@ namespace {
 
 std::map<std::string, std::vector<std::vector<double>>> Oracle()
 {
-  std::ifstream in(std::string(KUV_FIXTURES_DIR) + "/../elements/oracle_hachure.txt");
-  std::map<std::string, std::vector<std::vector<double>>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    std::vector<double> values;
-    for (double v; words >> v;)
-      values.push_back(v);
-    rows[kind].push_back(values);
-  }
-  return rows;
+  return oracletable::Lire("oracle_hachure.txt");
 }
 
 using Segment = std::vector<XPoint3>;

@@ -65,20 +65,7 @@ template <class K>
 std::uint32_t AjouterRecette(BaseDD& base, drafttest::Recette const& r, std::uint32_t points,
                              std::function<void(K&)> const& fill = {})
 {
-  const auto history = std::uint32_t(Historique::Taille(r.points.size(), r.params.size()));
-  return elemtest::Add<K>(
-      base,
-      [&](K& k) {
-        if (fill)
-          fill(k);
-        Historique* h = nullptr;
-        k.GetNewHistorique(&h, r.fonction, std::uint32_t(r.points.size()), std::uint32_t(r.params.size()));
-        for (std::uint32_t i = 0; i < r.points.size(); ++i)
-          h->SetPntC(r.points[i], i + 1);
-        for (std::uint32_t i = 0; i < r.params.size(); ++i)
-          h->SetParam(r.params[i], i + 1);
-      },
-      history + TailleRun(points));
+  return drafttest::AjouterAvecHistoire<K>(base, r, fill, TailleRun(points));
 }
 
 // Every point of an outline, mapped.

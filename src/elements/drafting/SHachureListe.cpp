@@ -140,18 +140,5 @@ std::uint32_t SHachureListe::DialAdd(TKuvDoc* doc)
 
 std::int16_t SHachureListe::ReadListe(TKuvFile* file)
 {
-  std::int32_t start = 0, length = 0, count = 0;
-  std::int16_t err = file->GetDataMark(start);
-  err |= file->Read(&length);
-  err |= file->Read(&count);
-  err |= file->SetDataMark(start, platform::kFromStart);
-  if (err != 0)
-    return err;
-  if (count != 0)
-    return ReadRecordsOf<StyleHachure>(file);
-  // The empty chunk is still checked and passed over by the common reader, into a list of its own.
-  SHachureListe passed;
-  if (std::int16_t code = passed.IListe(kType, GetProprietaire(), 0); code != 0)
-    return code;
-  return passed.ReadRecordsOf<StyleHachure>(file);
+  return LireStyles<StyleHachure>(*this, file);
 }

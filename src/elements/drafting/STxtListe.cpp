@@ -124,20 +124,7 @@ void STxtListe::AddStylesDefaut()
 
 std::int16_t STxtListe::ReadListe(TKuvFile* file)
 {
-  std::int32_t start = 0, length = 0, count = 0;
-  std::int16_t err = file->GetDataMark(start);
-  err |= file->Read(&length);
-  err |= file->Read(&count);
-  err |= file->SetDataMark(start, platform::kFromStart);
-  if (err != 0)
-    return err;
-  if (count != 0)
-    return ReadRecordsOf<StyleTexte>(file);
-  // The empty chunk is still checked and passed over by the common reader, into a list of its own.
-  STxtListe passed;
-  if (std::int16_t code = passed.IListe(kType, GetProprietaire(), 0); code != 0)
-    return code;
-  return passed.ReadRecordsOf<StyleTexte>(file);
+  return LireStyles<StyleTexte>(*this, file);
 }
 
 void RegisterStyleLists()
