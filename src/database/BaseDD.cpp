@@ -179,6 +179,7 @@ void BaseDD::MakeDefaultLists(std::uint8_t full, std::int16_t& err)
   if (StyleListFactory* styles = StyleListRegistration::Get()) {
     fSousListes[kStylesTexte] = styles->NewListeStyleTxt(this, err);
     fSousListes[kStylesCotation] = styles->NewListeStyleCot(this, err);
+    fSousListes[kStylesHachure] = styles->NewListeStyleHachure(this, err);
   }
   fSousListes[kEnvironnements] = MakeList<EnvListe>(kEnvironnements, this, err);
   if (auto* layers = MakeList<LCalque>(kCalques, this, err)) {

@@ -19,6 +19,9 @@ public:
   // The dimension-style list holding the default styles, null when it cannot be had; err gets the
   // list's code.
   virtual Liste* NewListeStyleCot(BaseDD* owner, std::int16_t& err) = 0;
+  // The hatch-style list holding the default styles, null when it cannot be had; err gets the
+  // list's code.
+  virtual Liste* NewListeStyleHachure(BaseDD* owner, std::int16_t& err) = 0;
 };
 
 using StyleListRegistration = platform::Registration<StyleListFactory>;

@@ -9,11 +9,25 @@
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
 
 #include <algorithm>
+
+namespace {
+
+// ElemKind for a class read by the reader of one of its older layouts.
+template <class Kind, std::int16_t (Kind::*Reader)(TKuvFile*)>
+ElemKind OlderElemKind()
+{
+  return {[](void* place) -> ElemBase* { return new (place) Kind; },
+          [](ElemBase* e, TKuvFile* file) { return (static_cast<Kind*>(e)->*Reader)(file); }, std::uint32_t(sizeof(Kind))};
+}
+
+}  // namespace
 
 void RegisterElementKinds()
 {
@@ -32,16 +46,15 @@ void RegisterElementKinds()
                    {buildMesh,
                     [](ElemBase* e, TKuvFile* file) { return static_cast<MultiFace*>(e)->Read151099(file); },
                     meshRoom});
-  RegisterElemKind(Texte::kTypeAncien,
-                   {[](void* place) -> ElemBase* { return new (place) Texte; },
-                    [](ElemBase* e, TKuvFile* file) { return static_cast<Texte*>(e)->Read240905(file); },
-                    std::uint32_t(sizeof(Texte))});
+  RegisterElemKind(Texte::kTypeAncien, OlderElemKind<Texte, &Texte::Read240905>());
   RegisterElemKind(elemtype::kCotationL, CurrentElemKind<CotationL>());
   RegisterElemKind(elemtype::kCotationA, CurrentElemKind<CotationA>());
-  RegisterElemKind(CotationA::kTypeAncien,
-                   {[](void* place) -> ElemBase* { return new (place) CotationA; },
-                    [](ElemBase* e, TKuvFile* file) { return static_cast<CotationA*>(e)->Read260199(file); },
-                    std::uint32_t(sizeof(CotationA))});
+  RegisterElemKind(CotationA::kTypeAncien, OlderElemKind<CotationA, &CotationA::Read260199>());
+  RegisterElemKind(elemtype::kContour, CurrentElemKind<Contour>());
+  RegisterElemKind(Contour::kTypeAncienEtape, OlderElemKind<Contour, &Contour::Read190606>());
+  RegisterElemKind(Contour::kTypeAncien, OlderElemKind<Contour, &Contour::Read170200>());
+  RegisterElemKind(elemtype::kContourPiece, CurrentElemKind<ContourPiece>());
+  RegisterElemKind(ContourPiece::kTypeAncien, OlderElemKind<ContourPiece, &ContourPiece::Read190606>());
   // Code 16 holds both the T junction and the butt junction; the flag word read tells them apart.
   RegisterElemKind(elemtype::kRaccordT,
                    {[](void* place) -> ElemBase* { return new (place) RaccordT; },

@@ -1,5 +1,6 @@
 // Tangent points, crossings, fillets and arc boxes against the independent answers of oracle_draft.py
 // (tests/elements/oracle_draft.txt, which a ctest keeps in step with the script).
+#include "OracleTable.h"
 #include "SegmentArcPointHistory.h"
 
 #include "elements/drafting/Cercle.h"
@@ -21,21 +22,7 @@ namespace {
 // The oracle's rows by kind, each a list of numbers.
 std::map<std::string, std::vector<std::vector<double>>> Oracle()
 {
-  std::ifstream in(std::string(KUV_FIXTURES_DIR) + "/../elements/oracle_draft.txt");
-  std::map<std::string, std::vector<std::vector<double>>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    std::vector<double> values;
-    for (double v; words >> v;)
-      values.push_back(v);
-    rows[kind].push_back(values);
-  }
-  return rows;
+  return oracletable::Lire("oracle_draft.txt");
 }
 
 // The rows of one kind.

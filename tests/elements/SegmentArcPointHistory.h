@@ -43,11 +43,12 @@ struct Recette {
   std::vector<double> params;
 };
 
-// Adds a K carrying the recipe as its history (not replayed); its ID.
+// Adds a K carrying the recipe as its history (not replayed), with `extra` more bytes of room; its ID.
 template <class K>
-std::uint32_t AjouterAvecHistoire(BaseDD& base, Recette const& r, std::function<void(K&)> const& fill = {})
+std::uint32_t AjouterAvecHistoire(BaseDD& base, Recette const& r, std::function<void(K&)> const& fill = {},
+                                  std::uint32_t extra = 0)
 {
-  const auto size = std::uint32_t(Historique::Taille(r.points.size(), r.params.size()));
+  const auto size = std::uint32_t(Historique::Taille(r.points.size(), r.params.size())) + extra;
   return elemtest::Add<K>(
       base,
       [&](K& k) {

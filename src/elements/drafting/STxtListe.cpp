@@ -4,6 +4,7 @@
 #include "database/BaseDD.h"
 #include "database/StyleListes.h"
 #include "elements/drafting/SCotListe.h"
+#include "elements/drafting/SHachureListe.h"
 #include "elements/drafting/StyleAjout.h"
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/TKuvFile.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// The database's text and dimension styles, made for it at its start.
+// The database's text, dimension and hatch styles, made for it at its start.
 class TextStyleLists : public StyleListFactory {
 public:
   Liste* NewListeStyleTxt(BaseDD* owner, std::int16_t& err) override
@@ -32,6 +33,15 @@ public:
     if (!list)
       return nullptr;
     err |= list->IListe(SCotListe::kType, owner, SCotListe::kTailleBloc);
+    list->AddStylesDefaut();
+    return list;
+  }
+  Liste* NewListeStyleHachure(BaseDD* owner, std::int16_t& err) override
+  {
+    auto* list = new (std::nothrow) SHachureListe;
+    if (!list)
+      return nullptr;
+    err |= list->IListe(SHachureListe::kType, owner, SHachureListe::kTailleBloc);
     list->AddStylesDefaut();
     return list;
   }
@@ -114,20 +124,7 @@ void STxtListe::AddStylesDefaut()
 
 std::int16_t STxtListe::ReadListe(TKuvFile* file)
 {
-  std::int32_t start = 0, length = 0, count = 0;
-  std::int16_t err = file->GetDataMark(start);
-  err |= file->Read(&length);
-  err |= file->Read(&count);
-  err |= file->SetDataMark(start, platform::kFromStart);
-  if (err != 0)
-    return err;
-  if (count != 0)
-    return ReadRecordsOf<StyleTexte>(file);
-  // The empty chunk is still checked and passed over by the common reader, into a list of its own.
-  STxtListe passed;
-  if (std::int16_t code = passed.IListe(kType, GetProprietaire(), 0); code != 0)
-    return code;
-  return passed.ReadRecordsOf<StyleTexte>(file);
+  return LireStyles<StyleTexte>(*this, file);
 }
 
 void RegisterStyleLists()

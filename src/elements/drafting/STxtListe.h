@@ -37,6 +37,6 @@ public:
   std::int16_t ReadListe(TKuvFile* file) override;
 };
 
-// Lets the database give every new database its text and dimension styles; called once at
-// start-up, after which documents read their "STX1" and "SCO1" chunks into those lists.
+// Lets the database give every new database its text, dimension and hatch styles; called once at
+// start-up, after which documents read their "STX1", "SCO1" and "HAC1" chunks into those lists.
 void RegisterStyleLists();

@@ -1,7 +1,8 @@
-// Building a style record in place at the end of its list.
+// Building a style record in place at the end of its list, and reading a style chunk.
 #pragma once
 
 #include "foundation/Liste.h"
+#include "foundation/TKuvFile.h"
 
 #include <cstdint>
 #include <new>
@@ -20,4 +21,25 @@ std::uint32_t AjouterStyle(Liste& list, Fill fill)
   if (id == 0)
     style->~R();
   return id;
+}
+
+// Reads a style chunk (after its tag) into list as records of class R. A chunk of records replaces
+// the styles; one of no record leaves them in place, and is still checked and passed over by the
+// common reader, into a list of its own.
+template <class R, class L>
+std::int16_t LireStyles(L& list, TKuvFile* file)
+{
+  std::int32_t start = 0, length = 0, count = 0;
+  std::int16_t err = file->GetDataMark(start);
+  err |= file->Read(&length);
+  err |= file->Read(&count);
+  err |= file->SetDataMark(start, platform::kFromStart);
+  if (err != 0)
+    return err;
+  if (count != 0)
+    return list.template ReadRecordsOf<R>(file);
+  L passed;
+  if (std::int16_t code = passed.IListe(L::kType, list.GetProprietaire(), 0); code != 0)
+    return code;
+  return passed.template ReadRecordsOf<R>(file);
 }

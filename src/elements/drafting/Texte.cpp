@@ -6,6 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "elements/drafting/ContourPiece.h"
 #include "elements/drafting/STxtListe.h"
 #include "foundation/Constructions.h"
 #include "foundation/TAngle.h"
@@ -468,6 +469,13 @@ std::int16_t Texte::FCreaTxtPiece(Historique* h)
     return code;
   const double height = HauteurReplay(h, code);
   Placer(n, origin, height);
+  ElemBase* e = onRoom.GetId1() ? Element(onRoom.GetId1()) : nullptr;
+  if (e && e->GetType() == elemtype::kContourPiece)
+    if (auto* room = dynamic_cast<ContourPiece*>(e)) {
+      char label[ContourPiece::kTailleModele] = {};
+      room->GenererTexte(label);
+      SetTexte(platform::MacRomanToUtf16(std::string_view(label, std::strlen(label))));
+    }
   if (fLargeur.EstVide())
     return -1;
   return code;

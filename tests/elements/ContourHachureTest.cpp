@@ -1,0 +1,320 @@
+// Outline fills: hatch lines and pattern pieces against the independent answers of oracle_hachure.py
+// (tests/elements/oracle_hachure.txt, which a ctest keeps in step with the script), continuity across
+// neighbouring outlines, the fill branch of the exploration, the caps and the brush face.
+#include "ContourStand.h"
+#include "OracleTable.h"
+#include "foundation/PointSet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <utility>
+
+using namespace contourtest;
+
+namespace {
+
+std::map<std::string, std::vector<std::vector<double>>> Oracle()
+{
+  return oracletable::Lire("oracle_hachure.txt");
+}
+
+using Segment = std::vector<XPoint3>;
+
+// Segments in a stable order, for comparing two sets.
+std::vector<Segment> Trie(std::vector<Segment> segs)
+{
+  std::erase_if(segs, [](Segment const& s) { return Distance(s[0], s[1]) < 1e-6; });
+  // Pieces compare whichever way they run.
+  for (Segment& s : segs)
+    if (std::make_pair(s[1].x, s[1].y) < std::make_pair(s[0].x, s[0].y))
+      std::swap(s[0], s[1]);
+  std::sort(segs.begin(), segs.end(), [](Segment const& a, Segment const& b) {
+    const double ka[] = {std::round(a[0].x), std::round(a[0].y), std::round(a[1].x), std::round(a[1].y)};
+    const double kb[] = {std::round(b[0].x), std::round(b[0].y), std::round(b[1].x), std::round(b[1].y)};
+    return std::lexicographical_compare(std::begin(ka), std::end(ka), std::begin(kb), std::end(kb));
+  });
+  return segs;
+}
+
+void ExpectSameSegments(std::vector<Segment> got, std::vector<Segment> want, std::string const& what)
+{
+  got = Trie(got);
+  want = Trie(want);
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    for (int e = 0; e < 2; ++e)
+      EXPECT_LE(Distance(got[i][e], want[i][e]), 1e-4) << what << " piece " << i;
+}
+
+// Reads a polygon (count, then x y pairs) at v[at]; at moves past it.
+Points Polygone(std::vector<double> const& v, std::size_t& at)
+{
+  Points p(std::size_t(v[at++]));
+  for (XPoint3& q : p) {
+    q = XPoint3(v[at], v[at + 1], 0);
+    at += 2;
+  }
+  return p;
+}
+
+std::vector<Segment> Pieces(std::vector<double> const& v, std::size_t at)
+{
+  std::vector<Segment> out(std::size_t(v[at++]));
+  for (Segment& s : out) {
+    s = {XPoint3(v[at], v[at + 1], 0), XPoint3(v[at + 2], v[at + 3], 0)};
+    at += 4;
+  }
+  return out;
+}
+
+constexpr std::uint32_t kRempliFerme = Contour::kFerme | ContourTrace::kRempli;
+
+// A style of kind 1 (or the kind given) added to the base's list; its identifier.
+std::uint32_t Style(Base& b, std::uint8_t kind, double angle, double step, double offset)
+{
+  ValeursHachure v;
+  v.kind = kind;
+  v.angle = angle;
+  v.step = step;
+  v.offset = offset;
+  v.texture = 2;
+  v.thickness = 3;
+  v.colour = 0x00ABCDEF;
+  v.brush = 5;
+  return b.Styles()->AddStyleHachure(0, "Test", v);
+}
+
+}  // namespace
+
+TEST(ContourHachure, HatchLinesMatchTheBruteForceClipper)
+{
+  Base b;
+  MoteurContour engine;
+  const auto rows = Oracle()["hatch"];
+  ASSERT_GE(rows.size(), 10u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    auto const& v = rows[r];
+    std::size_t at = 3;
+    const Points poly = Polygone(v, at);
+    const std::uint32_t style = Style(b, 1, v[0], v[1], v[2]);
+    const std::uint32_t id = Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+    Trace t;
+    elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
+    b.t.base.Unlock();
+    ExpectSameSegments(t.segs, Pieces(v, at), "hatch case " + std::to_string(r));
+  }
+}
+
+TEST(ContourHachure, PatternPiecesMatchTheBruteForceClipper)
+{
+  Base b;
+  MoteurContour engine;
+  const auto rows = Oracle()["pattern"];
+  ASSERT_GE(rows.size(), 5u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    auto const& v = rows[r];
+    const auto n = std::uint32_t(v[4]);
+    std::vector<XPoint2> ends;
+    for (std::uint32_t k = 0; k < 2 * n; ++k)
+      ends.emplace_back(v[5 + 2 * k], v[6 + 2 * k]);
+    ValeursHachure values;
+    values.kind = StyleHachure::kMotifVecteur;
+    values.angle = v[0];
+    values.offset = v[1];
+    values.values[0] = v[2];
+    values.values[1] = v[3];
+    values.nbSegments = n;
+    values.points = ends.data();
+    const std::uint32_t style = b.Styles()->AddStyleHachure(0, "Pattern", values);
+    std::size_t at = 5 + 4 * n;
+    const Points poly = Polygone(v, at);
+    const std::uint32_t id = Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+    Trace t;
+    EXPECT_EQ(elemtest::Get<Contour>(b.t.base, id)->DoExplosionPatVec(t), 0);
+    b.t.base.Unlock();
+    ExpectSameSegments(t.segs, Pieces(v, at), "pattern case " + std::to_string(r));
+  }
+}
+
+TEST(ContourHachure, NeighbouringRectanglesHatchInLine)
+{
+  Base b;
+  MoteurContour engine;
+  const std::uint32_t style = Style(b, 1, std::numbers::pi / 6, 1500, 300);
+  const Points left{{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}, {0, 5000, 0}};
+  const Points right{{10000, 0, 0}, {20000, 0, 0}, {20000, 5000, 0}, {10000, 5000, 0}};
+  Trace tl, tr;
+  for (auto [poly, trace] : {std::pair{&left, &tl}, std::pair{&right, &tr}}) {
+    const std::uint32_t id = Ajouter<Contour>(b.t.base, {*poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+    elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(*trace);
+    b.t.base.Unlock();
+  }
+  // Every line that leaves the left rectangle through the common side goes on in the right one.
+  int continued = 0;
+  for (Segment const& s : tl.segs)
+    for (XPoint3 const& end : s)
+      if (std::fabs(end.x - 10000) < 1e-6 && end.y > 1e-6 && end.y < 5000 - 1e-6) {
+        const bool found = std::any_of(tr.segs.begin(), tr.segs.end(), [&](Segment const& o) {
+          return Distance(o[0], end) < 1e-6 || Distance(o[1], end) < 1e-6;
+        });
+        EXPECT_TRUE(found) << end.y;
+        ++continued;
+      }
+  EXPECT_GE(continued, 3);
+}
+
+TEST(ContourHachure, ExplorationSendsTheFillOfTheStyleKindAndThenTheLine)
+{
+  Base b;
+  MoteurContour engine;
+  const Points square{{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}, {0, 10000, 0}};
+  const std::uint32_t lines = Style(b, 1, 0.3, 2000, 0);
+  const std::uint32_t brush = Style(b, 2, 0.3, 2000, 0);
+  const std::uint32_t tiny = Style(b, 1, 0.3, 0.5, 0);
+  struct Case {
+    std::uint32_t style;
+    std::uint32_t flags;
+    std::int32_t mode;
+    const char* what;
+    bool lines, face;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {lines, kRempliFerme, 1, "line hatching", true, false, "PNP"},
+      {brush, kRempliFerme, 1, "brush fill outside mode 2 hatches", true, false, "PNP"},
+      {brush, kRempliFerme, 2, "brush fill in mode 2 is a face", false, true, "PN4"},
+      {tiny, kRempliFerme, 1, "step below 1: the pen only", false, false, "PNP"},
+      {lines, kRempliFerme | ContourTrace::kCouleurInterieure, 1, "plain fill: pen and normal only", false, false,
+       "PN"},
+      {99, kRempliFerme, 1, "no style: no fill", false, false, ""},
+      {lines, kRempliFerme | elemflag::kSimplified, 1, "simplified: no fill", false, false, ""},
+      {lines, Contour::kFerme, 1, "not filled", false, false, ""},
+  };
+  for (Case const& k : cases) {
+    const std::uint32_t id =
+        Ajouter<Contour>(b.t.base, {square}, k.flags | ContourTrace::kContourVisible, [&](Contour& c) {
+          c.SetBrosse(k.style);
+        });
+    Trace t;
+    t.SetMode(k.mode);
+    elemtest::Get<Contour>(b.t.base, id)->DoExplosion(t);
+    b.t.base.Unlock();
+    EXPECT_EQ(t.log.substr(0, k.prefix.size()), k.prefix) << k.what;
+    const std::size_t line = t.log.rfind('M');
+    ASSERT_NE(line, std::string::npos) << k.what;
+    EXPECT_EQ(t.log.substr(line - 1), "PMSSSS") << k.what << ": the line last";
+    EXPECT_EQ(line - 1 > k.prefix.size(), k.lines) << k.what;
+    EXPECT_EQ(!t.faces.empty(), k.face) << k.what;
+    if (!k.prefix.empty() && k.style == lines) {
+      EXPECT_EQ(t.plumes[0], (std::vector<std::uint32_t>{2, 3, 0x00ABCDEF, 5})) << k.what;
+    }
+  }
+}
+
+TEST(ContourHachure, WithoutAStyleTheScreenHatchingRunsAt45DegreesEvery20000)
+{
+  Base b;
+  MoteurContour engine;
+  const Points square{{0, 0, 0}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0}};
+  const std::uint32_t id = Ajouter<Contour>(b.t.base, {square}, kRempliFerme, [](Contour& c) { c.SetBrosse(77); });
+  Trace t;
+  elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
+  b.t.base.Unlock();
+  EXPECT_TRUE(t.plumes.empty());
+  ASSERT_FALSE(t.segs.empty());
+  for (Segment const& s : t.segs) {
+    const XVecteur3 d = s[1] - s[0];
+    EXPECT_NEAR(d.x, d.y, 1e-6);
+    // Each line lies a whole number of steps from the parallel through the model origin.
+    const double across = (s[0].y - s[0].x) / std::sqrt(2.0);
+    EXPECT_NEAR(std::remainder(across, 20000.0), 0.0, 1e-6);
+  }
+  EXPECT_EQ(t.segs.size(), 7u);
+}
+
+TEST(ContourHachure, WithoutTheEngineAndBeyondTheCapsNoFillIsSent)
+{
+  Base b;
+  const Points square{{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}, {0, 10000, 0}};
+  const std::uint32_t lines = Style(b, 1, 0.3, 2000, 0);
+  const std::uint32_t id = Ajouter<Contour>(b.t.base, {square}, kRempliFerme, [&](Contour& c) { c.SetBrosse(lines); });
+  Trace unregistered;
+  elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(unregistered);
+  b.t.base.Unlock();
+  EXPECT_EQ(unregistered.log, "P");
+
+  MoteurContour engine;
+  // A step of 1 across a billion units would be a billion lines; the fill is skipped whole.
+  const Points huge{{0, 0, 0}, {1e9, 0, 0}, {1e9, 1e9, 0}, {0, 1e9, 0}};
+  const std::uint32_t fine = Style(b, 1, 0.3, 1.0, 0);
+  const std::uint32_t big = Ajouter<Contour>(b.t.base, {huge}, kRempliFerme, [&](Contour& c) { c.SetBrosse(fine); });
+  ValeursHachure cells;
+  cells.kind = StyleHachure::kMotifVecteur;
+  cells.values[0] = cells.values[1] = 1.0;
+  const XPoint2 seg[2] = {{0, 0}, {1, 1}};
+  cells.nbSegments = 1;
+  cells.points = seg;
+  const std::uint32_t tinyCells = b.Styles()->AddStyleHachure(0, "Tiny cells", cells);
+  Trace capped;
+  Contour* c = elemtest::Get<Contour>(b.t.base, big);
+  c->DoExplosionHachure(capped);
+  c->SetBrosse(tinyCells);
+  c->DoExplosionPatVec(capped);
+  b.t.base.Unlock();
+  EXPECT_TRUE(capped.segs.empty());
+  EXPECT_EQ(engine.clips, 0);
+}
+
+TEST(ContourHachure, PatternCellsInsideAreSentWholeAndNoStyleAnswersOne)
+{
+  Base b;
+  MoteurContour engine;
+  ValeursHachure cells;
+  cells.kind = StyleHachure::kMotifVecteur;
+  cells.values[0] = cells.values[1] = 1000.0;
+  const XPoint2 seg[2] = {{100, 500}, {900, 500}};
+  cells.nbSegments = 1;
+  cells.points = seg;
+  const std::uint32_t style = b.Styles()->AddStyleHachure(0, "Dashes", cells);
+  // A square of 3 x 3 cells exactly: every cell lies inside and every dash is sent whole.
+  const Points square{{0, 0, 0}, {3000, 0, 0}, {3000, 3000, 0}, {0, 3000, 0}};
+  const std::uint32_t id = Ajouter<Contour>(b.t.base, {square}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+  Trace t;
+  Contour* c = elemtest::Get<Contour>(b.t.base, id);
+  EXPECT_EQ(c->DoExplosionPatVec(t), 0);
+  EXPECT_EQ(t.segs.size(), 9u);
+  for (Segment const& s : t.segs)
+    EXPECT_NEAR(Distance(s[0], s[1]), 800.0, 1e-9);
+  c->SetBrosse(55);
+  EXPECT_EQ(c->DoExplosionPatVec(t), 1);
+  b.t.base.Unlock();
+}
+
+TEST(ContourHachure, BrushFaceIsATriangleAFaceOrAFanNeverOriginCorners)
+{
+  Base b;
+  struct Case {
+    std::size_t n;
+    std::string log;
+  };
+  for (Case const& k : {Case{2, ""}, Case{3, "3"}, Case{4, "4"}, Case{6, "3333"}}) {
+    Points poly;
+    for (std::size_t i = 0; i < k.n; ++i)
+      poly.push_back(XPoint3(1000 + 100 * std::cos(i), 1000 + 100 * std::sin(i), 5));
+    const std::uint32_t id = Ajouter<Contour>(b.t.base, {poly}, kRempliFerme);
+    Trace t;
+    elemtest::Get<Contour>(b.t.base, id)->DoExplosionFace(t);
+    b.t.base.Unlock();
+    EXPECT_EQ(t.log, k.log) << k.n;
+    for (Segment const& f : t.faces)
+      for (XPoint3 const& p : f)
+        EXPECT_EQ(p.z, 5.0) << k.n;
+  }
+}
