@@ -22,6 +22,7 @@ class WindowParam;
 class TDessin;
 class TKuVView;
 class TKuVWin;
+class TKuvFile;
 class TMemo;
 
 // The database's drawing pass as the document runs it: the drawing layer registers it; without it
@@ -157,6 +158,33 @@ public:
   void RestoreDocumentPrefs();
   std::int16_t SaveDocumentPrefs();
 
+  // Reading and writing (TKuvDocFile.cpp).
+  void ReadFile(bool forPrinting) override;
+  void DoRead(platform::TFile& file, bool forPrinting) override;
+  std::int16_t DoWrite(platform::TFile& file, bool makingCopy) override;
+  virtual std::int16_t WriteHeader(TKuvFile& file);
+  void DoNeedDiskSpace(platform::TFile& file, std::int64_t& dataForkBytes, std::int64_t& resourceBytes) override;
+  void SaveViaTemp(platform::CommandNumber command, bool makingCopy, bool copyFileInfo, platform::TFile& file) override;
+  bool GetSaveInfo(platform::CommandNumber command) override;
+  void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
+  platform::SaveChangesAnswer PoseSaveDialog() override;
+  void FreeData() override;
+  // The drawing of the document's drawing view; null without one.
+  TDessin* GetDessin() const;
+  // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
+  static void WriteJournalES(const char* fileName, const char* text);
+
+  // The explode command: every selected element (but segments, arcs, openings and groups) replaced
+  // by the segments, arcs and texts it draws; 0.
+  std::int16_t ExploseSelection();
+  // The contour-line command: the cut of the selected elements by the working plane added as one
+  // mesh of segments (the caller has taken the undo snapshot); 0.
+  std::int16_t CrCourbeNiveau();
+
+  // State commands above 30999 (TKuvDocEtat.cpp): 0 done, 2 not one of them, 3 the history switch,
+  // or the error of a tool that refused to start.
+  std::int16_t InitFonctionEtat(std::int16_t command);
+
 protected:
   // The kind is known from the start: the constructor already dispatches the idle tool's command.
   TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, bool layout);
@@ -184,6 +212,8 @@ private:
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;
   std::uint16_t fIdleModifiers = 0;
+  // Whether the save under way stores a preview once its file is in place.
+  bool fPreviewAfterSave = false;
 };
 
 // The layout (sheet) document: its own preference file, file type 'KFLY' and a print scale of 1.
@@ -192,6 +222,7 @@ public:
   TKuvDocLayout(std::unique_ptr<platform::TFile> file, std::uint32_t creator);
   const char* GetPrefFileName() const override;
   std::unique_ptr<platform::TFile> DoMakeFile(platform::CommandNumber command) override;
+  std::int16_t WriteHeader(TKuvFile& file) override;
 };
 
 // Whether a command can be carried out by something registered (a tool maker, a handler or the
