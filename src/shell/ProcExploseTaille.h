@@ -20,13 +20,15 @@ public:
   std::int32_t ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override;
   std::int32_t ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, const char*) override;
 
-  std::uint32_t GetTaille() const { return fTaille; }
+  // Counted in 64 bits: a sum past what one record store can hold fails the reservation rather than
+  // wrapping round to a small one.
+  std::uint64_t GetTaille() const { return fTaille; }
   std::uint32_t GetNombre() const { return fNombre; }
 
 private:
   std::int32_t Compter(std::uint32_t taille);
 
-  std::uint32_t fTaille = 0;
+  std::uint64_t fTaille = 0;
   std::uint32_t fNombre = 0;
 };
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The flags of the elements whose cut the contour-line command collects.
-constexpr std::uint32_t kCourbeNiveauFlags = 0x83E3;
 constexpr std::uint32_t kAttache = 0x800;
+// More than one record store can take.
+constexpr std::uint64_t kPlusGrandeReserve = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -72,7 +72,9 @@ std::int32_t ActionExplosion(ElemBase* e, ProcExplose* p)
 
 void CalculCourbeNiveau(ElemBase* e, ProcDessin* p)
 {
-  if ((e->GetFlag() & kCourbeNiveauFlags) != 0)
+  // Only the selection: every shown element carries some of the display bits, so a test on any of
+  // them would collect the cut of the whole model.
+  if (e->Is(elemflag::kSelected))
     e->DoExplosionGreenFamille(*p);
 }
 
@@ -90,9 +92,9 @@ std::int16_t TKuvDoc::ExploseSelection()
     fBase->Unlock();
   }
   // The database grows once, so no record moves while elements are exploded into it.
-  if (fBase->AgrandirTable(taille.GetNombre()) != 0)
+  if (taille.GetTaille() > kPlusGrandeReserve || fBase->AgrandirTable(taille.GetNombre()) != 0)
     return 0;
-  if (fBase->GetNouveau(taille.GetTaille()) == nullptr) {
+  if (fBase->GetNouveau(std::uint32_t(taille.GetTaille())) == nullptr) {
     fBase->Unlock();
     return 0;
   }
