@@ -87,8 +87,10 @@ public:
   bool IsChanged() const override;
   bool IsLayout() const { return fLayout; }
   void SetTitle(const std::string& title) override;
-  std::uint32_t GetCurrentDrawing() const { return fCurrentDrawing; }
-  void SetCurrentDrawing(std::uint32_t id) { fCurrentDrawing = id; }
+  // The drawing selector: 0 all drawings shown, n only named drawing n, -n drawing n remembered and
+  // all shown.
+  std::int32_t GetCurrentDrawing() const { return fCurrentDrawing; }
+  void SetCurrentDrawing(std::int32_t id) { fCurrentDrawing = id; }
   std::uint8_t GetNativeRead() const { return fNativeRead; }
   void SetNativeRead(std::uint8_t on) { fNativeRead = on; }
 
@@ -184,6 +186,13 @@ public:
   // State commands above 30999 (TKuvDocEtat.cpp): 0 done, 2 not one of them, 3 the history switch,
   // or the error of a tool that refused to start.
   std::int16_t InitFonctionEtat(std::int16_t command);
+  // The hidden-line display of commands 31041, 31042 and 31057, and the next command of 'PERS'.
+  void UpdatePersOnOff(std::int32_t command);
+  // The element counts by kind on the status line.
+  void CompterElement();
+  // The document preferences with the palette places, to and from the preference file.
+  std::int16_t SaveGlobalsPrefsKuv();
+  void RestoreGlobalsPrefsKuv();
 
 protected:
   // The kind is known from the start: the constructor already dispatches the idle tool's command.
@@ -196,6 +205,8 @@ private:
   std::int16_t RunChain(std::int16_t command);
   std::int16_t OwnTool(std::int16_t command);
   void EnableKnown(platform::CommandNumber command) const;
+  // A second drawing window on the document, showing what the first shows (command 32260).
+  void OpenSecondWindow();
 
   bool fLayout;
   BaseDD* fBase = nullptr;
@@ -208,7 +219,7 @@ private:
   std::uint8_t fRememberFolder = 1;
   TKuVWin* fMainWindow = nullptr;
   std::uint8_t fNativeRead = 0;
-  std::uint32_t fCurrentDrawing = 0;
+  std::int32_t fCurrentDrawing = 0;
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;
   std::uint16_t fIdleModifiers = 0;

@@ -1,0 +1,54 @@
+// What the state commands above 30999 reach in other layers: the handlers they are first offered
+// to (working plane, views and observer, printing, zoom) and the document preference pages.
+#pragma once
+
+#include "platform/system/Registration.h"
+
+#include <cstdint>
+
+class CommandHandler;
+class TKuvDoc;
+
+// The handlers a state command is offered to before the state table, in this order; the first
+// answer other than "not mine" is the command's answer. The working-plane handler is skipped in a
+// layout document.
+enum class EtatStage : std::uint8_t { Green, Plan, Print, Zoom, Count };
+
+// Installs handler at stage (null withdraws it); answers the one it replaces.
+CommandHandler* RegisterEtatStage(EtatStage stage, CommandHandler* handler);
+CommandHandler* GetEtatStage(EtatStage stage);
+
+// The document preference pages, opened (or brought forward) by the state commands.
+enum class PreferencePage : std::uint8_t {
+  Affichage,
+  Grid,
+  Snap,
+  ElemParam,
+  Special,
+  Print,
+  Perspective,
+  OpenGL,
+  StyleCot,
+  StyleHac,
+  StyleTxt,
+  WorkingEnvironments,
+  Drawing,
+  Pref2,
+  AccLib,
+  Unit,
+  Layer,
+  HuiLib,
+  PersSection,
+};
+
+// The dialogs layer builds the pages and registers them; until then every page command is an
+// unknown number.
+class PreferencePages {
+public:
+  virtual ~PreferencePages() = default;
+  virtual void SelectPage(TKuvDoc& doc, PreferencePage page) = 0;
+};
+using PreferencePagesRegistration = platform::Registration<PreferencePages>;
+
+// Installs the document's state commands in the dispatch chain (the state slot).
+void RegisterEtatHandler();
