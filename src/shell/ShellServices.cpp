@@ -24,6 +24,7 @@
 #include "platform/framework/Window.h"
 #include "shell/EtatServices.h"
 #include "shell/PostedCommands.h"
+#include "shell/TKuVPrint.h"
 #include "shell/TKuVScrollBar.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
@@ -231,6 +232,8 @@ void RegisterShellClasses()
   InitUPictButton();
   platform::RegisterClass<TKuVView>("TKuVView");
   platform::RegisterSignature("TKuVView", 'bvie');
+  platform::RegisterClass<TKuVViewPrint>("TKuVViewPrint");
+  platform::RegisterSignature("TKuVViewPrint", 'bvpr');
   platform::RegisterClass<TKuVWin>("TKuVWin");
   platform::RegisterSignature("TKuVWin", 'bwin');
   platform::RegisterClass<TKuVWinView>("TKuVWinView");

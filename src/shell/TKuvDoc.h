@@ -20,7 +20,9 @@ class PalKuV;
 class PreferenceDoc;
 class WindowParam;
 class TDessin;
+class TKuVPrintHandler;
 class TKuVView;
+class TKuVViewPrint;
 class TKuVWin;
 class TKuvFile;
 class TMemo;
@@ -111,6 +113,9 @@ public:
   void DoMakeViews(bool forPrinting) override;
   void DoPostMakeViews(bool forPrinting) override;
   TKuVWin* GetMainWindow() const { return fMainWindow; }
+  // The print handler and the printing view, made with the views; null before.
+  TKuVPrintHandler* GetPrintHandler() const { return fPrintHandler.get(); }
+  TKuVViewPrint* GetPrintView() const { return fPrintView.get(); }
   // The drawing view of the main window; null when there is none.
   TKuVView* GetDrawingView() const;
   // The document's drawing windows.
@@ -207,6 +212,8 @@ private:
   void EnableKnown(platform::CommandNumber command) const;
   // A second drawing window on the document, showing what the first shows (command 32260).
   void OpenSecondWindow();
+  // The printing view, of the drawing view's size, and the print handler on it.
+  void MakePrintViews(TKuVView& drawingView);
 
   bool fLayout;
   BaseDD* fBase = nullptr;
@@ -218,6 +225,8 @@ private:
   std::unique_ptr<TMemo> fPersResult;
   std::uint8_t fRememberFolder = 1;
   TKuVWin* fMainWindow = nullptr;
+  std::unique_ptr<TKuVViewPrint> fPrintView;
+  std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;
   std::int32_t fCurrentDrawing = 0;
   std::string fLibraryFileName;
