@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkDialogServer.h"
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,11 @@ public:
   void Run() override;
   void DoInitialState() override;
 
+  // Documents named after --print on the command line: each is opened, printed and closed, and the
+  // program quits afterwards when no other document was named.
+  void SetPrintFiles(std::vector<std::filesystem::path> files) { fPrintFiles = std::move(files); }
+  void OpenInitialDocuments() override;
+
   platform::CommandNumber KindOfDocument(platform::CommandNumber command, platform::TFile* file) override;
   std::unique_ptr<platform::TDocument> DoMakeDocument(platform::CommandNumber command,
                                                       std::unique_ptr<platform::TFile> file) override;
@@ -57,6 +63,7 @@ private:
   void RebuildWindowMenu();
 
   std::vector<platform::TWindow*> fOpenWin;
+  std::vector<std::filesystem::path> fPrintFiles;
   std::int16_t fLaunchFailure = 0;
   ShellDialogServer fDialogServer;
   platform::DialogServer* fFrameworkDialogServer = nullptr;

@@ -9,6 +9,8 @@
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
 #include "platform/graphics/Print.h"
+#include "shell/PostedCommands.h"
+#include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
 
 #include <cmath>
@@ -187,6 +189,20 @@ bool TKuVPrintHandler::PoseJobDialog()
   return job->RunPrintDialog();
 }
 
+std::int16_t TKuVPrintHandler::PrintAll()
+{
+  PrintGrid grid;
+  platform::PrintJob* job = GetJob();
+  if (job == nullptr || job->Error() == platform::kPrintNoPrinter) {
+    Question1(kMsgNoPrinter);
+    return platform::kPrintNoPrinter;
+  }
+  if (!GetGrid(grid))
+    return platform::kPrintFailed;
+  job->SetPageRange({1, grid.PageCount()});
+  return Print();
+}
+
 std::int16_t TKuVPrintHandler::Print()
 {
   platform::PrintJob* job = GetJob();
@@ -244,6 +260,27 @@ void TKuvDoc::MakePrintViews(TKuVView& drawingView)
   fPrintView->SetDocument(this);
   fPrintView->Resize(drawingView.GetSize(), false);
   fPrintHandler = std::make_unique<TKuVPrintHandler>(this, fPrintView.get());
+}
+
+void TApplicationKuV::OpenInitialDocuments()
+{
+  std::vector<std::filesystem::path> printing = std::move(fPrintFiles);
+  fPrintFiles.clear();
+  const bool quitAfter = !printing.empty() && !HasLaunchFiles();
+  if (printing.empty() || !quitAfter)
+    platform::TApplication::OpenInitialDocuments();
+  for (const std::filesystem::path& file : printing)
+    RunProtected([&] {
+      auto* doc = dynamic_cast<TKuvDoc*>(OpenOld(platform::cOpen, file));
+      if (doc == nullptr)
+        return;
+      ProcessPostedCommands();
+      if (TKuVPrintHandler* handler = doc->GetPrintHandler())
+        handler->PrintAll();
+      doc->Close(false);
+    });
+  if (quitAfter)
+    PostCommand(new TCommandKuV(platform::cQuit, nullptr));
 }
 
 void TKuVView::DrawCadreImpression(const XPoint2* centre)

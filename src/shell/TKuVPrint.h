@@ -73,6 +73,8 @@ public:
   bool PoseJobDialog();
   // Prints every page of the job's range; the job's code.
   std::int16_t Print();
+  // Prints the whole grid without a dialog; without a printer, general message 6.
+  std::int16_t PrintAll();
   // One page of the grid on its port.
   void DrawPageInterior(int page, platform::Port& port);
   // The grid of the document's settings on the job's pages; false without a job, document or printer.
