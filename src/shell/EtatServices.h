@@ -1,22 +1,11 @@
-// What the state commands above 30999 reach in other layers: the handlers they are first offered
-// to (working plane, views and observer, printing, zoom) and the document preference pages.
+// What the state commands above 30999 reach in other layers: the document preference pages.
 #pragma once
 
 #include "platform/system/Registration.h"
 
 #include <cstdint>
 
-class CommandHandler;
 class TKuvDoc;
-
-// The handlers a state command is offered to before the state table, in this order; the first
-// answer other than "not mine" is the command's answer. The working-plane handler is skipped in a
-// layout document.
-enum class EtatStage : std::uint8_t { Green, Plan, Print, Zoom, Count };
-
-// Installs handler at stage (null withdraws it); answers the one it replaces.
-CommandHandler* RegisterEtatStage(EtatStage stage, CommandHandler* handler);
-CommandHandler* GetEtatStage(EtatStage stage);
 
 // The document preference pages, opened (or brought forward) by the state commands.
 enum class PreferencePage : std::uint8_t {

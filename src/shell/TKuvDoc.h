@@ -45,6 +45,8 @@ inline constexpr std::array<std::uint32_t, 19> gPalID{1010, 1003, 1026, 1004, 10
 
 // The output format of the next save (1 the native document; the others are exports).
 extern std::int32_t gOutputFormat;
+// Whether a save stores the document's preview as the thumbnail of the file (on by default).
+extern std::uint8_t gCreatePreview;
 
 // A palette to open again with a document: its number, where and at which size.
 struct PaletteToReopen {

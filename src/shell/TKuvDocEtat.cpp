@@ -49,7 +49,9 @@ std::int32_t gLastPreferenceDocListeCommandNumber = 32114;
 std::uint8_t gShowHidePal = 0;
 std::uint8_t gScreenBuffer = 0;
 
-std::array<CommandHandler*, static_cast<std::size_t>(EtatStage::Count)> gStages{};
+// The handlers a state command is offered to before the state table, in this order; the first
+// answer other than "not mine" is the command's answer.
+constexpr HandlerSlot kStages[] = {HandlerSlot::Green, HandlerSlot::Plan, HandlerSlot::Print, HandlerSlot::Zoom};
 
 // A snap switch: the flag it flips and the button that shows it.
 struct SnapSwitch {
@@ -215,8 +217,8 @@ public:
   std::int16_t DoCommand(TKuvDoc& doc, std::int16_t command) override { return doc.InitFonctionEtat(command); }
   bool Handles(std::int16_t command) const override
   {
-    for (CommandHandler* stage : gStages)
-      if (stage != nullptr && stage->Handles(command))
+    for (HandlerSlot slot : kStages)
+      if (CommandHandler* stage = GetCommandHandler(slot); stage != nullptr && stage->Handles(command))
         return true;
     if (command == 32189 || command == 32199)
       return PreferencePagesRegistration::Get() != nullptr;
@@ -232,19 +234,6 @@ public:
 
 }  // namespace
 
-CommandHandler* RegisterEtatStage(EtatStage stage, CommandHandler* handler)
-{
-  CommandHandler*& place = gStages[static_cast<std::size_t>(stage)];
-  CommandHandler* previous = place;
-  place = handler;
-  return previous;
-}
-
-CommandHandler* GetEtatStage(EtatStage stage)
-{
-  return gStages[static_cast<std::size_t>(stage)];
-}
-
 void RegisterEtatHandler()
 {
   static EtatHandler handler;
@@ -253,9 +242,10 @@ void RegisterEtatHandler()
 
 std::int16_t TKuvDoc::InitFonctionEtat(std::int16_t command)
 {
-  for (EtatStage stage : {EtatStage::Green, EtatStage::Plan, EtatStage::Print, EtatStage::Zoom}) {
-    CommandHandler* handler = GetEtatStage(stage);
-    if (handler == nullptr || (stage == EtatStage::Green && IsLayout()))
+  for (HandlerSlot slot : kStages) {
+    CommandHandler* handler = GetCommandHandler(slot);
+    // The working plane has no commands in a layout.
+    if (handler == nullptr || (slot == HandlerSlot::Green && IsLayout()))
       continue;
     if (std::int16_t answer = handler->DoCommand(*this, command); answer != kCmdNotMine)
       return answer;

@@ -42,8 +42,6 @@ protected:
   void TearDown() override
   {
     PreferencePagesRegistration::Set(nullptr);
-    for (int stage = 0; stage < static_cast<int>(EtatStage::Count); ++stage)
-      RegisterEtatStage(static_cast<EtatStage>(stage), nullptr);
     ShellFixture::TearDown();
   }
 
@@ -102,10 +100,10 @@ TEST_F(StateCommandsTest, CommandsAreOfferedToTheStagesInOrder_WorkingPlaneNotIn
   };
   Stage green(order, "green", {}), plan(order, "plan", {}), print(order, "print", {32305}),
       zoom(order, "zoom", {32305});
-  RegisterEtatStage(EtatStage::Green, &green);
-  RegisterEtatStage(EtatStage::Plan, &plan);
-  RegisterEtatStage(EtatStage::Print, &print);
-  RegisterEtatStage(EtatStage::Zoom, &zoom);
+  RegisterCommandHandler(HandlerSlot::Green, &green);
+  RegisterCommandHandler(HandlerSlot::Plan, &plan);
+  RegisterCommandHandler(HandlerSlot::Print, &print);
+  RegisterCommandHandler(HandlerSlot::Zoom, &zoom);
   TKuvDoc* doc = NewDocument();
   TKuvDoc* layout = NewDocument(11);
   order.clear();

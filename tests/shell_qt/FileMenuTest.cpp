@@ -55,16 +55,10 @@ protected:
   }
   void TearDown() override
   {
-    std::vector<platform::TDocument*> documents;
-    for (auto& d : application.GetDocuments())
-      documents.push_back(d.get());
-    for (platform::TDocument* d : documents)
-      d->Close(false);
-    application.ProcessPostedCommands();
+    CloseAllAndExit(application);
     platform::SetFileDialogs(nullptr);
     RegisterExchangeServices(nullptr);
     SetPrintDestination({});
-    TKuvDoc_AtExit();
   }
 
   // A menu command sent to the front document's drawing view, as the menu bar sends it.

@@ -12,9 +12,13 @@
 #include "foundation/Messages.h"
 #include "elements/drafting/Segment3Trace.h"
 #include "platform/graphics/Print.h"
+#include "platform/qt/QtPeers.h"
 #include "shell/TKuVPrint.h"
+#include "shell/TKuVView.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 #include <QPdfDocument>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -54,13 +58,7 @@ protected:
   {
     platform::SetPrintDialogs(nullptr);
     SetPrintDestination({});
-    std::vector<platform::TDocument*> documents;
-    for (auto& d : application.GetDocuments())
-      documents.push_back(d.get());
-    for (platform::TDocument* d : documents)
-      d->Close(false);
-    application.ProcessPostedCommands();
-    TKuvDoc_AtExit();
+    CloseAllAndExit(application);
   }
 
   void SetSheets(int across, int down)
@@ -155,6 +153,31 @@ TEST_F(PrintTest, ArcShowsOnThePrintedPage)
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_TRUE(InkNear(pages[0], 0.5, 0.25)) << "the top of the arc";
   EXPECT_FALSE(InkNear(pages[0], 0.5, 0.75)) << "the arc is the upper half only";
+}
+
+TEST_F(PrintTest, SheetFrame_IsDrawnOverTheModelOnlyWhenSwitchedOn)
+{
+  SetSheets(2, 2);
+  // At this scale a sheet is a few tens of pixels on screen: the whole grid lies inside the view.
+  SetPrintScale(*doc, 1);
+  TKuVView* view = doc->GetDrawingView();
+  auto inked = [&] {
+    view->InvalidateAll(0, 1);
+    view->Update();
+    QApplication::processEvents();
+    const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
+    const QRgb background = shown.pixel(2, 2);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        count += shown.pixel(x, y) != background ? 1 : 0;
+    return count;
+  };
+  PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+  printing.fFrameShown = 0;
+  EXPECT_EQ(inked(), 0);
+  printing.fFrameShown = 1;
+  EXPECT_GT(inked(), 0) << "the frame of the four sheets";
 }
 
 TEST_F(PrintTest, WithoutPrinter_Message6AndNothingPrinted)
