@@ -201,6 +201,19 @@ TEST_F(DocumentFileTest, FreshlyReadDocument_IsUnmodifiedAndItsViewCommandRuns)
       << "the stored view is brought back after a native read";
 }
 
+TEST_F(DocumentFileTest, ToolActiveAtTheSave_IsActiveAgainAfterTheOpen)
+{
+  RegisterFake(9998, true);
+  RegisterFake(1600, true);
+  TKuvDoc* doc = NewDocument();
+  ASSERT_EQ(doc->DoMenuChoice(1600), kCmdDone);
+  SaveAs(doc, folder / "tool.kf01");
+  TKuvDoc* opened = Open(folder / "tool.kf01");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->FonctionActive(), nullptr);
+  EXPECT_EQ(opened->FonctionActive()->GetCommand(), 1600u);
+}
+
 TEST_F(DocumentFileTest, ReadIsJournaledWithDateTabReadAndTheQuotedName)
 {
   TKuvDoc* doc = NewDocument();
