@@ -70,11 +70,6 @@ std::uint16_t Modifiers(const std::string& list)
 
 }  // namespace
 
-void WriteJournal(const std::string& line)
-{
-  TKuvDoc::WriteJournalES(nullptr, line.c_str());
-}
-
 void FillShortcutKeys()
 {
   for (std::size_t i = 0; i < kShortcutCount; ++i) {
@@ -103,7 +98,7 @@ std::int16_t TKuvDoc_AtLaunch()
   const std::vector<LaunchStep> steps = {
       {0, always([] {
          std::error_code error;
-         WriteJournal("Launch KUV " + std::filesystem::read_symlink("/proc/self/exe", error).string());
+         TKuvDoc::WriteJournalES(std::filesystem::read_symlink("/proc/self/exe", error).string().c_str(), "Launch KUV");
        })},
       {0, always([] { LoadMessageTables(); })},
       {0, always([] { gFontes.Init(); })},
@@ -132,7 +127,7 @@ std::int16_t TKuvDoc_AtExit()
   DeleteBufPers();
   if (gPref != nullptr)
     PreferenceApp::ReleaseGlobalsPrefsKuv();
-  WriteJournal("Quit KUV");
+  TKuvDoc::WriteJournalES(nullptr, "Quit KUV");
   return 0;
 }
 

@@ -104,9 +104,6 @@ struct LaunchStep {
 std::int16_t RunLaunchSteps(const std::vector<LaunchStep>& steps);
 std::int16_t TKuvDoc_AtExit();
 
-// Appends a line to the journal ("Journal.txt" in the data folder), stamped with the date and time.
-void WriteJournal(const std::string& line);
-
 // The keyboard shortcut entries: each a length byte and at most two characters.
 using ShortcutKey = std::array<unsigned char, 3>;
 enum class Shortcut : std::uint8_t;

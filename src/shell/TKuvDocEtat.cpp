@@ -526,7 +526,7 @@ void TKuvDoc::CompterElement()
     }
     switch (type) {
       case elemtype::kBloc: ++counts[kBloc]; break;
-      case elemtype::kOuv: ++counts[kOuv]; ++counts[kHuisserie]; break;
+      case elemtype::kOuv: ++counts[kOuv]; break;
       case elemtype::kSegment3: ++counts[kSegment]; break;
       case elemtype::kCercle: ++counts[kArc]; break;
       case elemtype::kTexte: ++counts[kTexte]; break;
