@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -22,9 +23,15 @@ int main(int argc, char** argv)
   {
     TApplicationKuV application;
     std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i)
-      files.emplace_back(argv[i]);
+    std::vector<std::filesystem::path> printed;
+    for (int i = 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--print" && i + 1 < argc)
+        printed.emplace_back(argv[++i]);
+      else
+        files.emplace_back(argv[i]);
+    }
     application.SetLaunchFiles(std::move(files));
+    application.SetPrintFiles(std::move(printed));
     // For start-up timing: quit as soon as the event loop runs, the first document window shown.
     if (std::getenv("KUV_QUIT_WHEN_SHOWN") != nullptr)
       QTimer::singleShot(0, [&application] { application.Quit(); });

@@ -14,8 +14,9 @@ inline constexpr std::int16_t kCmdNotMine = 2;
 inline constexpr std::int16_t kCmdLibraryMissing = 3;
 
 // The places of the dispatch chain that later layers fill: the perspective commands, the view and
-// observer commands, the 2-D references of a layout, the element families, and the state commands
-// above 30999.
+// observer commands, the 2-D references of a layout, the element families, the state commands
+// above 30999, and the working-plane, print and zoom commands the state commands are offered to
+// first (with the view and observer commands).
 enum class HandlerSlot : std::uint8_t {
   Pers,
   Plan,
@@ -30,6 +31,9 @@ enum class HandlerSlot : std::uint8_t {
   Texte,
   Cota,
   Etat,
+  Green,
+  Print,
+  Zoom,
   Count
 };
 

@@ -6,14 +6,12 @@
 #include "foundation/Messages.h"
 #include "hiddenline/core/InitPers.h"
 #include "platform/framework/Menus.h"
-#include "platform/system/Folders.h"
 #include "platform/system/Resources.h"
 #include "shell/TApplicationKuV.h"
+#include "shell/TKuvDoc.h"
 
 #include <cstring>
 #include <filesystem>
-#include <ctime>
-#include <fstream>
 #include <sstream>
 
 std::array<ShortcutKey, kShortcutCount> gShortcutKeys{};
@@ -34,16 +32,6 @@ constexpr unsigned char kShortcutChars[kShortcutCount] = {
     'r', 'T', 't', 'A', 'a', 'W', 'w', 'D', 'd', 'H', 'h', 'G', 'g', 'S', 's', 'K', 'k', 'I',
     'i', 'y', 0,   'X', 'x', 'O', 'o', 'P', 'p', 'L', 'l', 'Z', 'z', 'V', 'v', 'f', 'F', 0xC4,
     0xE1, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '=', ' ', '*', '+', '-'};
-
-std::string Stamp()
-{
-  std::time_t now = std::time(nullptr);
-  char text[32] = {};
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 // One line of the menu resource split into words; a quoted text is one word.
 std::vector<std::string> Words(const std::string& line)
@@ -82,12 +70,6 @@ std::uint16_t Modifiers(const std::string& list)
 
 }  // namespace
 
-void WriteJournal(const std::string& line)
-{
-  std::ofstream out(platform::DataFolder() / "Journal.txt", std::ios::app);
-  out << Stamp() << ' ' << line << '\n';
-}
-
 void FillShortcutKeys()
 {
   for (std::size_t i = 0; i < kShortcutCount; ++i) {
@@ -116,7 +98,7 @@ std::int16_t TKuvDoc_AtLaunch()
   const std::vector<LaunchStep> steps = {
       {0, always([] {
          std::error_code error;
-         WriteJournal("Launch KUV " + std::filesystem::read_symlink("/proc/self/exe", error).string());
+         TKuvDoc::WriteJournalES(std::filesystem::read_symlink("/proc/self/exe", error).string().c_str(), "Launch KUV");
        })},
       {0, always([] { LoadMessageTables(); })},
       {0, always([] { gFontes.Init(); })},
@@ -145,7 +127,7 @@ std::int16_t TKuvDoc_AtExit()
   DeleteBufPers();
   if (gPref != nullptr)
     PreferenceApp::ReleaseGlobalsPrefsKuv();
-  WriteJournal("Quit KUV");
+  TKuvDoc::WriteJournalES(nullptr, "Quit KUV");
   return 0;
 }
 

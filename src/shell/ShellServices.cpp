@@ -23,7 +23,9 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "shell/EtatServices.h"
 #include "shell/PostedCommands.h"
+#include "shell/TKuVPrint.h"
 #include "shell/TKuVScrollBar.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
@@ -224,6 +226,7 @@ void RegisterShellServices()
   RegisterDisplayListServices();
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
+  RegisterEtatHandler();
 }
 
 void RegisterShellClasses()
@@ -231,6 +234,8 @@ void RegisterShellClasses()
   InitUPictButton();
   platform::RegisterClass<TKuVView>("TKuVView");
   platform::RegisterSignature("TKuVView", 'bvie');
+  platform::RegisterClass<TKuVViewPrint>("TKuVViewPrint");
+  platform::RegisterSignature("TKuVViewPrint", 'bvpr');
   platform::RegisterClass<TKuVWin>("TKuVWin");
   platform::RegisterSignature("TKuVWin", 'bwin');
   platform::RegisterClass<TKuVWinView>("TKuVWinView");

@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkDialogServer.h"
 
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,11 @@ public:
   platform::Signature GetStandardSignature() const override { return 'bapp'; }
   void Run() override;
   void DoInitialState() override;
+
+  // Documents named after --print on the command line: each is opened, printed and closed, and the
+  // program quits afterwards when no other document was named.
+  void SetPrintFiles(std::vector<std::filesystem::path> files) { fPrintFiles = std::move(files); }
+  void OpenInitialDocuments() override;
 
   platform::CommandNumber KindOfDocument(platform::CommandNumber command, platform::TFile* file) override;
   std::unique_ptr<platform::TDocument> DoMakeDocument(platform::CommandNumber command,
@@ -59,6 +65,7 @@ private:
   void RebuildWindowMenu();
 
   std::vector<platform::TWindow*> fOpenWin;
+  std::vector<std::filesystem::path> fPrintFiles;
   std::int16_t fLaunchFailure = 0;
   ShellDialogServer fDialogServer;
   platform::DialogServer* fFrameworkDialogServer = nullptr;
@@ -98,9 +105,6 @@ struct LaunchStep {
 // Runs the steps in order up to the first that fails; 0, or that step's message.
 std::int16_t RunLaunchSteps(const std::vector<LaunchStep>& steps);
 std::int16_t TKuvDoc_AtExit();
-
-// Appends a line to the journal ("Journal.txt" in the data folder), stamped with the date and time.
-void WriteJournal(const std::string& line);
 
 // The keyboard shortcut entries: each a length byte and at most two characters.
 using ShortcutKey = std::array<unsigned char, 3>;

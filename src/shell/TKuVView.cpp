@@ -69,6 +69,11 @@ TKuVView::TKuVView() : fDessin(std::make_shared<TDessin>()), fSurface(fDessin, &
   KillOverlayWindow();
 }
 
+TKuVView::TKuVView(std::shared_ptr<TDessin> drawing)
+    : fDessin(std::move(drawing)), fSurface(fDessin, &fDessin->GetSurface())
+{
+}
+
 TKuVView::TKuVView(const TKuVView& other) = default;
 
 TKuVView::~TKuVView()

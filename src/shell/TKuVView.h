@@ -75,6 +75,9 @@ public:
   void BeginDrawing(bool full);
   void EndDrawing();
 
+  // The grid of sheets the document prints on, centred on centre (null: the print origin).
+  void DrawCadreImpression(const XPoint2* centre);
+
   // The cross-hair.
   void DoReticule(const CLongPoint_AC& viewPoint, bool noDraw);
   void DrawReticule(XPoint3& point);
@@ -99,6 +102,8 @@ public:
 
 protected:
   TKuVView(const TKuVView& other);
+  // A view drawing into the given drawing instead of a screen drawing of its own.
+  explicit TKuVView(std::shared_ptr<TDessin> drawing);
 
 private:
   void WriteTiming(std::uint32_t start);

@@ -17,6 +17,7 @@
 #include "platform/system/Events.h"
 #include "shell/CommandHandlers.h"
 #include "shell/PostedCommands.h"
+#include "shell/TKuVPrint.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 #include "ui/widgets/PalKuV.h"
@@ -101,6 +102,8 @@ TKuvDoc::TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, b
 
 TKuvDoc::~TKuvDoc()
 {
+  fPrintHandler.reset();
+  fPrintView.reset();
   LibereMemoirePers();
   fActive = nullptr;
   fOneShot.reset();
@@ -150,6 +153,7 @@ void TKuvDoc::DoMakeViews(bool)
   auto* view = dynamic_cast<TKuVView*>(window->FindSubView('VKUV'));
   if (view == nullptr)
     return;
+  MakePrintViews(*view);
   if (TDessin* drawing = view->GetDessin())
     drawing->SetBackgroundColorPtr(&fBase->GetAnnexParam().fCouleurFond);
   if (gPref != nullptr && gPref->fModeDessin != nullptr)
@@ -255,6 +259,7 @@ void TKuvDoc::Tracer(TKuVView* view)
     fBase->TraceBoite(drawing);
   if (DrawingPass* pass = DrawingPassRegistration::Get(); pass != nullptr && fBase != nullptr)
     pass->Trace(*fBase, *drawing);
+  view->DrawCadreImpression(nullptr);
   view->EndDrawing();
 }
 

@@ -20,8 +20,11 @@ class PalKuV;
 class PreferenceDoc;
 class WindowParam;
 class TDessin;
+class TKuVPrintHandler;
 class TKuVView;
+class TKuVViewPrint;
 class TKuVWin;
+class TKuvFile;
 class TMemo;
 
 // The database's drawing pass as the document runs it: the drawing layer registers it; without it
@@ -42,6 +45,8 @@ inline constexpr std::array<std::uint32_t, 19> gPalID{1010, 1003, 1026, 1004, 10
 
 // The output format of the next save (1 the native document; the others are exports).
 extern std::int32_t gOutputFormat;
+// Whether a save stores the document's preview as the thumbnail of the file (on by default).
+extern std::uint8_t gCreatePreview;
 
 // A palette to open again with a document: its number, where and at which size.
 struct PaletteToReopen {
@@ -86,8 +91,10 @@ public:
   bool IsChanged() const override;
   bool IsLayout() const { return fLayout; }
   void SetTitle(const std::string& title) override;
-  std::uint32_t GetCurrentDrawing() const { return fCurrentDrawing; }
-  void SetCurrentDrawing(std::uint32_t id) { fCurrentDrawing = id; }
+  // The drawing selector: 0 all drawings shown, n only named drawing n, -n drawing n remembered and
+  // all shown.
+  std::int32_t GetCurrentDrawing() const { return fCurrentDrawing; }
+  void SetCurrentDrawing(std::int32_t id) { fCurrentDrawing = id; }
   std::uint8_t GetNativeRead() const { return fNativeRead; }
   void SetNativeRead(std::uint8_t on) { fNativeRead = on; }
 
@@ -108,6 +115,9 @@ public:
   void DoMakeViews(bool forPrinting) override;
   void DoPostMakeViews(bool forPrinting) override;
   TKuVWin* GetMainWindow() const { return fMainWindow; }
+  // The print handler and the printing view, made with the views; null before.
+  TKuVPrintHandler* GetPrintHandler() const { return fPrintHandler.get(); }
+  TKuVViewPrint* GetPrintView() const { return fPrintView.get(); }
   // The drawing view of the main window; null when there is none.
   TKuVView* GetDrawingView() const;
   // The document's drawing windows.
@@ -157,6 +167,40 @@ public:
   void RestoreDocumentPrefs();
   std::int16_t SaveDocumentPrefs();
 
+  // Reading and writing (TKuvDocFile.cpp).
+  void ReadFile(bool forPrinting) override;
+  void DoRead(platform::TFile& file, bool forPrinting) override;
+  std::int16_t DoWrite(platform::TFile& file, bool makingCopy) override;
+  virtual std::int16_t WriteHeader(TKuvFile& file);
+  void DoNeedDiskSpace(platform::TFile& file, std::int64_t& dataForkBytes, std::int64_t& resourceBytes) override;
+  void SaveViaTemp(platform::CommandNumber command, bool makingCopy, bool copyFileInfo, platform::TFile& file) override;
+  bool GetSaveInfo(platform::CommandNumber command) override;
+  void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
+  platform::SaveChangesAnswer PoseSaveDialog() override;
+  void FreeData() override;
+  // The drawing of the document's drawing view; null without one.
+  TDessin* GetDessin() const;
+  // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
+  static void WriteJournalES(const char* fileName, const char* text);
+
+  // The explode command: every selected element (but segments, arcs, openings and groups) replaced
+  // by the segments, arcs and texts it draws; 0.
+  std::int16_t ExploseSelection();
+  // The contour-line command: the cut of the selected elements by the working plane added as one
+  // mesh of segments (the caller has taken the undo snapshot); 0.
+  std::int16_t CrCourbeNiveau();
+
+  // State commands above 30999 (TKuvDocEtat.cpp): 0 done, 2 not one of them, 3 the history switch,
+  // or the error of a tool that refused to start.
+  std::int16_t InitFonctionEtat(std::int16_t command);
+  // The hidden-line display of commands 31041, 31042 and 31057, and the next command of 'PERS'.
+  void UpdatePersOnOff(std::int32_t command);
+  // The element counts by kind on the status line.
+  void CompterElement();
+  // The document preferences with the palette places, to and from the preference file.
+  std::int16_t SaveGlobalsPrefsKuv();
+  void RestoreGlobalsPrefsKuv();
+
 protected:
   // The kind is known from the start: the constructor already dispatches the idle tool's command.
   TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, bool layout);
@@ -168,6 +212,10 @@ private:
   std::int16_t RunChain(std::int16_t command);
   std::int16_t OwnTool(std::int16_t command);
   void EnableKnown(platform::CommandNumber command) const;
+  // A second drawing window on the document, showing what the first shows (command 32260).
+  void OpenSecondWindow();
+  // The printing view, of the drawing view's size, and the print handler on it.
+  void MakePrintViews(TKuVView& drawingView);
 
   bool fLayout;
   BaseDD* fBase = nullptr;
@@ -179,11 +227,15 @@ private:
   std::unique_ptr<TMemo> fPersResult;
   std::uint8_t fRememberFolder = 1;
   TKuVWin* fMainWindow = nullptr;
+  std::unique_ptr<TKuVViewPrint> fPrintView;
+  std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;
-  std::uint32_t fCurrentDrawing = 0;
+  std::int32_t fCurrentDrawing = 0;
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;
   std::uint16_t fIdleModifiers = 0;
+  // Whether the save under way stores a preview once its file is in place.
+  bool fPreviewAfterSave = false;
 };
 
 // The layout (sheet) document: its own preference file, file type 'KFLY' and a print scale of 1.
@@ -192,6 +244,7 @@ public:
   TKuvDocLayout(std::unique_ptr<platform::TFile> file, std::uint32_t creator);
   const char* GetPrefFileName() const override;
   std::unique_ptr<platform::TFile> DoMakeFile(platform::CommandNumber command) override;
+  std::int16_t WriteHeader(TKuvFile& file) override;
 };
 
 // Whether a command can be carried out by something registered (a tool maker, a handler or the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kuvtest {
 
 // Launches application and opens a new document: that document, or null (with a test failure) when
@@ -27,6 +29,18 @@ inline TKuvDoc* LaunchWithNewDocument(TApplicationKuV& application)
   auto* doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
   EXPECT_NE(doc, nullptr) << "the new document is a plan document";
   return doc;
+}
+
+// Closes every document without asking, lets them go, and runs the quit steps of the launch.
+inline void CloseAllAndExit(TApplicationKuV& application)
+{
+  std::vector<platform::TDocument*> documents;
+  for (auto& d : application.GetDocuments())
+    documents.push_back(d.get());
+  for (platform::TDocument* d : documents)
+    d->Close(false);
+  application.ProcessPostedCommands();
+  TKuvDoc_AtExit();
 }
 
 }  // namespace kuvtest

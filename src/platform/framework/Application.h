@@ -143,6 +143,7 @@ public:
 
   // Files named on the command line: opened at start-up; none makes a new document (command 41).
   void SetLaunchFiles(std::vector<std::filesystem::path> files) { fLaunchFiles = std::move(files); }
+  bool HasLaunchFiles() const { return !fLaunchFiles.empty(); }
   void OpenInitialDocuments() override;
 
   // Documents.

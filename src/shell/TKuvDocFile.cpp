@@ -1,0 +1,302 @@
+// The document's side of opening and saving: the header check, the older formats' importers, the
+// native and export writes, the save dialog of an export, the preview and the journal line.
+#include "database/BaseDD.h"
+#include "database/BddListe.h"
+#include "database/Calque.h"
+#include "database/Coupe.h"
+#include "database/ElemD.h"
+#include "database/KuvDocFile.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
+#include "drawing/DrawPort.h"
+#include "drawing/TDessin.h"
+#include "exchange/import/Old2DMacLoader.h"
+#include "exchange/import/Old3DMacLoader.h"
+#include "foundation/Messages.h"
+#include "foundation/TKuvFile.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/system/FileName.h"
+#include "shell/CommandHandlers.h"
+#include "shell/PostedCommands.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
+#include "shell/TKuvDoc.h"
+
+#include <cstdio>
+#include <ctime>
+
+std::uint8_t gCreatePreview = 1;
+
+namespace {
+
+constexpr std::int16_t kMsgUnreadable = 176;
+constexpr std::int16_t kMsgAccessoriesAndFramesMissing = 213;
+constexpr std::int16_t kMsgAccessoriesMissing = 216;
+constexpr std::int16_t kMsgFramesMissing = 217;
+constexpr std::int16_t kMsgSymbolsMissing = 218;
+constexpr std::int16_t kMsgNestedMissing = 223;
+// What a save reserves for the preview: a picture of at most 150 × 150 pixels.
+constexpr std::int64_t kPreviewBytes = 90000;
+// An output format that nothing in the program can write.
+constexpr std::int16_t kNoWriterForFormat = -4;
+
+// The save dialog of an export: its prompt and the suffix of its files.
+struct ExportFormat {
+  std::int16_t prompt;
+  const char* suffix;
+};
+
+const ExportFormat* ExportFormatOf(std::int32_t format)
+{
+  static constexpr ExportFormat kFormats[] = {{191, ".DWG"},  {190, ".DXF"},  {192, ".PICT"}, {199, ".jpg"},
+                                              {197, ".PICT"}, {193, ".TXT"},  {194, ".HPGL2"}, {195, ".Q3DB"},
+                                              {196, ".Q3DT"}, {198, ".WRL"}};
+  if (format < 2 || format > 11)
+    return nullptr;
+  return &kFormats[format - 2];
+}
+
+bool IsNativeFormat(std::int32_t format)
+{
+  return ExportFormatOf(format) == nullptr;
+}
+
+// The take-off text and the VRML world carry no preview.
+bool FormatHasPreview(std::int32_t format)
+{
+  return format != 7 && format != 11;
+}
+
+// Sets the output format back to the native document whichever way the write ends.
+struct OutputFormatReset {
+  ~OutputFormatReset() { gOutputFormat = 1; }
+};
+
+// One older format tried on the file from its start: 0 when the importer took it.
+template <class Loader>
+std::int16_t ImportAs(TKuvDoc& doc, TKuvFile& file, std::int16_t (Loader::*init)(TKuvFile*))
+{
+  ExchangeServices* exchange = GetExchangeServices();
+  if (exchange == nullptr)
+    return kLoaderNotProvided;
+  file.SetDataMark(0, platform::kFromStart);
+  Loader loader;
+  if (std::int16_t err = (loader.*init)(&file); err != 0)
+    return err;
+  return exchange->Importer(doc, loader);
+}
+
+void ReportMissingLibraries()
+{
+  if (gAccessoireNotFound[0] != 0 && gHuisserieNotFound[0] != 0)
+    Question1(kMsgAccessoriesAndFramesMissing);
+  else if (gAccessoireNotFound[0] != 0)
+    Question1(kMsgAccessoriesMissing);
+  else if (gHuisserieNotFound[0] != 0)
+    Question1(kMsgFramesMissing);
+  if (gAccessoire2NotFound[0] != 0)
+    Question1(kMsgSymbolsMissing);
+  if (gAccessoireNotFound[1] != 0 || gHuisserieNotFound[1] != 0 || gAccessoire2NotFound[1] != 0)
+    Question1(kMsgNestedMissing);
+}
+
+void SortList(ListeTrier* list, std::int16_t order)
+{
+  if (list != nullptr)
+    list->Trier(order);
+}
+
+}  // namespace
+
+void TKuvDoc::WriteJournalES(const char* fileName, const char* text)
+{
+  std::FILE* journal = platform::fopenInExeDir("Journal.txt", "a");
+  if (journal == nullptr)
+    return;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32] = {};
+  std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
+  std::fprintf(journal, "%s\t", date);
+  if (text != nullptr)
+    std::fprintf(journal, "%s ", text);
+  if (fileName != nullptr)
+    std::fprintf(journal, "\"%s\"\t", fileName);
+  std::fputc('\n', journal);
+  std::fclose(journal);
+}
+
+TDessin* TKuvDoc::GetDessin() const
+{
+  TKuVView* view = GetDrawingView();
+  return view != nullptr ? view->GetDessin() : nullptr;
+}
+
+void TKuvDoc::ReadFile(bool forPrinting)
+{
+  if (platform::TFile* file = GetFile())
+    WriteJournalES(file->GetPath().string().c_str(), "Read");
+  ResetLibraryReadState();
+  platform::TFileBasedDocument::ReadFile(forPrinting);
+  ReportMissingLibraries();
+  if (fBase != nullptr && fBase->GetAnnexParam().fOutil != 0)
+    PostCommand(new TCommandKuV(fBase->GetAnnexParam().fOutil, this));
+}
+
+void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
+{
+  auto* kuvFile = dynamic_cast<TKuvFile*>(&file);
+  if (kuvFile == nullptr || fBase == nullptr)
+    throw platform::Failure(kMsgUnreadable);
+  fBase->Vider();
+  platform::TFileBasedDocument::DoRead(file, forPrinting);
+  fNativeRead = 0;
+
+  kuvFile->SetDataMark(0, platform::kFromStart);
+  FileHead head;
+  std::int16_t err = head.Read(kuvFile);
+  if (err == 0 && head.IsCompatible(gKuvDocHead)) {
+    kuvFile->SetFormatVersion(3);
+    err = fBase->ReadKuVFile(kuvFile, this);
+    if (err == 0) {
+      fNativeRead = 1;
+      if (fPrefs != nullptr && fPrefs->fPrefAff != nullptr) {
+        fPrefs->fPrefAff->fForceCouleur = fBase->GetImposeCouleur();
+        fPrefs->fPrefAff->fCouleur.Set(fBase->GetCouleurImposee());
+      }
+    }
+  } else {
+    err = ImportAs<Old2DMacLoader>(*this, *kuvFile, &Old2DMacLoader::IOld2DMacLoader);
+    if (err != 0)
+      err = ImportAs<Old3DMacLoader>(*this, *kuvFile, &Old3DMacLoader::IOld3DMacLoader);
+  }
+  if (err != 0) {
+    if (gNiveau == 0)
+      Question1(kMsgUnreadable);
+    throw platform::Failure(err);
+  }
+
+  fBase->ForceInListe();
+  platform::SaveLastOpen(file.GetPath());
+  if (fPrefs != nullptr && fPrefs->fTriParam != nullptr) {
+    SortList(fBase->GetDrawingListe(), fPrefs->fTriParam->fDrawingOrder);
+    SortList(fBase->GetListeCalque(), fPrefs->fTriParam->fLayerOrder);
+    SortList(fBase->GetCoupeListe(), fPrefs->fTriParam->fSectionOrder);
+  }
+  // A document just read is as it was saved: nothing to save until it changes.
+  if (fNativeRead != 0)
+    fBase->Modified(0);
+  Tracer(1);
+}
+
+std::int16_t TKuvDoc::WriteHeader(TKuvFile& file)
+{
+  return gKuvDocHead.Write(&file);
+}
+
+std::int16_t TKuvDocLayout::WriteHeader(TKuvFile& file)
+{
+  return gKuvLayoutHead.Write(&file);
+}
+
+std::int16_t TKuvDoc::DoWrite(platform::TFile& file, bool makingCopy)
+{
+  OutputFormatReset reset;
+  const std::int32_t format = gOutputFormat;
+  fPreviewAfterSave = false;
+  auto* kuvFile = dynamic_cast<TKuvFile*>(&file);
+  if (kuvFile == nullptr || fBase == nullptr)
+    return kNoWriterForFormat;
+  if (std::int16_t err = platform::TFileBasedDocument::DoWrite(file, makingCopy); err != 0)
+    return err;
+  fBase->SetAnnexparam(this);
+  SetPalPrefsKuv();
+
+  std::int16_t err = 0;
+  if (IsNativeFormat(format)) {
+    err = WriteHeader(*kuvFile);
+    if (err == 0)
+      err = fBase->WriteKuVFile(kuvFile);
+  } else {
+    ExchangeServices* exchange = GetExchangeServices();
+    if (exchange == nullptr)
+      return kNoWriterForFormat;
+    if (format == 4 || format == 5)
+      Tracer(3);
+    err = exchange->Exporter(*this, format, file.GetPath().string());
+  }
+  if (err == 0)
+    fPreviewAfterSave = gCreatePreview != 0 && FormatHasPreview(format);
+  return err;
+}
+
+void TKuvDoc::SaveViaTemp(platform::CommandNumber command, bool makingCopy, bool copyFileInfo, platform::TFile& file)
+{
+  if (command == platform::cSaveAs)
+    copyFileInfo = false;
+  // Library entries kept relative to the document are written relative to where it is going, not
+  // to the temporary file the write goes into.
+  SetSavedDocumentPath(file.GetPath());
+  try {
+    platform::TFileBasedDocument::SaveViaTemp(command, makingCopy, copyFileInfo, file);
+  } catch (...) {
+    SetSavedDocumentPath({});
+    fPreviewAfterSave = false;
+    throw;
+  }
+  SetSavedDocumentPath({});
+  // The thumbnail records the file's modification time, so it is made once the file is in place.
+  if (fPreviewAfterSave) {
+    fPreviewAfterSave = false;
+    if (TDessin* drawing = GetDessin()) {
+      Tracer(3);
+      CreerPreview(drawing->GetSurface(), file.GetPath());
+    }
+  }
+}
+
+void TKuvDoc::DoNeedDiskSpace(platform::TFile& file, std::int64_t& dataForkBytes, std::int64_t& resourceBytes)
+{
+  platform::TFileBasedDocument::DoNeedDiskSpace(file, dataForkBytes, resourceBytes);
+  std::int32_t needs = 0;
+  gKuvDocHead.DoNeedDiskSpace(needs);
+  if (fBase != nullptr)
+    fBase->DoNeedDiskSpace(needs);
+  dataForkBytes += needs + 4;
+  if (gCreatePreview != 0)
+    resourceBytes += kPreviewBytes;
+}
+
+bool TKuvDoc::GetSaveInfo(platform::CommandNumber command)
+{
+  if (command == platform::cSaveCopy)
+    return false;
+  return platform::TFileBasedDocument::GetSaveInfo(command);
+}
+
+void TKuvDoc::NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params)
+{
+  platform::TFileBasedDocument::NavPutFileParms(command, params);
+  const ExportFormat* format = ExportFormatOf(gOutputFormat);
+  if (format == nullptr)
+    return;
+  params.prompt = GetKuvMessage(format->prompt);
+  if (fMainWindow != nullptr)
+    params.defaultName = fMainWindow->GetTitle() + format->suffix;
+}
+
+platform::SaveChangesAnswer TKuvDoc::PoseSaveDialog()
+{
+  if (fMainWindow != nullptr)
+    fMainWindow->Select();
+  return platform::TFileBasedDocument::PoseSaveDialog();
+}
+
+void TKuvDoc::FreeData()
+{
+  if (fBase != nullptr)
+    fBase->Vider();
+}

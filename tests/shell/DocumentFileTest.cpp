@@ -1,0 +1,318 @@
+// Opening and saving documents through the menus with scripted file dialogs: the header bytes, the
+// journal line of a read, a failed write that leaves the previous file alone, the output format
+// after every write, the state of a document just read, unreadable files and the importers.
+#include "ShellFixture.h"
+
+#include "../platform/ScriptedDialogServer.h"
+#include "database/BaseDD.h"
+#include "database/Element3D.h"
+#include "database/Param.h"
+#include "elements/drafting/Segment3Trace.h"
+#include "exchange/import/KnowLoader.h"
+#include "foundation/TKuvFile.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/system/Folders.h"
+#include "shell/PostedCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace kuvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> Bytes(const fs::path& file)
+{
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<unsigned char>& bytes)
+{
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string LastJournalLine()
+{
+  std::ifstream in(platform::DataFolder() / "Journal.txt", std::ios::binary);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line))
+    last = line;
+  return last;
+}
+
+// An element whose record cannot be written: it writes a few bytes, then reports a disk error.
+class UnwritableElem : public Element3D {
+public:
+  UnwritableElem() { taille = tailleMax = sizeof(UnwritableElem); }
+  std::uint32_t GetType() const override { return 0x7101; }
+  void GetName(char* name) override { std::strcpy(name, "Unwritable"); }
+  std::int16_t Write(TKuvFile* file) override
+  {
+    std::int32_t word = 0x12345678;
+    file->Write(&word);
+    return platform::kFileIOError;
+  }
+};
+
+// Importers that count their calls and answer as told.
+class FakeExchange : public ExchangeServices {
+public:
+  std::int16_t Importer(TKuvDoc&, KnowLoader&) override
+  {
+    std::size_t n = std::size_t(imports++);
+    return n < answers.size() ? answers[n] : 0;
+  }
+  std::int16_t Exporter(TKuvDoc&, std::int32_t format, const std::string& path) override
+  {
+    exported.push_back(format);
+    std::ofstream(path) << "export";
+    return exportAnswer;
+  }
+  int imports = 0;
+  std::vector<std::int16_t> answers;
+  std::vector<std::int32_t> exported;
+  std::int16_t exportAnswer = 0;
+};
+
+class DocumentFileTest : public ShellFixture {
+protected:
+  void SetUp() override
+  {
+    ShellFixture::SetUp();
+    folder = fs::temp_directory_path() / ("kuv-docfile-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    platform::SetFileDialogs(&dialogs);
+  }
+  void TearDown() override
+  {
+    RegisterExchangeServices(nullptr);
+    platform::SetFileDialogs(nullptr);
+    gOutputFormat = 1;
+    ShellFixture::TearDown();
+    fs::remove_all(folder);
+  }
+
+  // Adds a segment from a to b the way the segment tool does.
+  static void AddSegment(TKuvDoc* doc, XPoint3 a, XPoint3 b)
+  {
+    BaseDD* base = doc->GetBase();
+    ElemParam params;
+    ElemBase* e = Segment3FabriqueRegistration::Get()->Nouveau(base, &params, a, b);
+    ASSERT_NE(e, nullptr);
+    base->AjouterElement(e, 0, 0);
+    base->Unlock();
+  }
+
+  void SaveAs(TKuvDoc* doc, const fs::path& file, platform::CommandNumber command = platform::cSaveAs)
+  {
+    dialogs.AnswerPutFile(file);
+    doc->DoMenuCommand(command);
+  }
+
+  TKuvDoc* Open(const fs::path& file)
+  {
+    dialogs.AnswerChooseFiles({file});
+    std::size_t before = application->GetDocuments().size();
+    application->DoMenuCommand(platform::cOpen);
+    application->ProcessPostedCommands();
+    if (application->GetDocuments().size() != before + 1)
+      return nullptr;
+    return dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
+  }
+
+  fs::path folder;
+  platform::ScriptedFileDialogs dialogs;
+};
+
+TEST_F(DocumentFileTest, SavedDocument_StartsWithThe32ByteHeader)
+{
+  const std::vector<unsigned char> plain = {0x31, 0x30, 0x46, 0x4B, 0x31, 0x56, 0x55, 0x4B, 0x41, 0x54, 0x41,
+                                            0x44, 0x31, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x32, 0x36, 0x30,
+                                            0x30, 0x30, 0x38, 0x30, 0x30, 0x30, 0x00, 0x00, 0x00, 0x00};
+  std::vector<unsigned char> layout = plain;
+  layout[0] = 0x59;  // 'KFLY' little-endian: 59 4C 46 4B
+  layout[1] = 0x4C;
+  struct Case {
+    platform::CommandNumber newCommand;
+    const char* name;
+    const std::vector<unsigned char>& header;
+  };
+  for (const Case& c : {Case{platform::cNew, "plan.kf01", plain}, Case{11, "sheet.kfly", layout}}) {
+    TKuvDoc* doc = NewDocument(c.newCommand);
+    SaveAs(doc, folder / c.name);
+    std::vector<unsigned char> bytes = Bytes(folder / c.name);
+    ASSERT_GE(bytes.size(), 32u) << c.name;
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 32), c.header) << c.name;
+  }
+}
+
+TEST_F(DocumentFileTest, SaveOpenSave_GivesTheSameElementsAndThenTheSameBytes)
+{
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {1000, 0, 0});
+  AddSegment(doc, {1000, 0, 0}, {1000, 500, 250});
+  SaveAs(doc, folder / "first.kf01");
+  EXPECT_FALSE(doc->IsChanged()) << "a saved document has nothing left to save";
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+
+  TKuvDoc* opened = Open(folder / "first.kf01");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(opened->GetBase()->GetNbElem(), 2u);
+  auto* second = dynamic_cast<Segment3Trace*>(opened->GetBase()->GetElem(2));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetPt1(), (XPoint3{1000, 0, 0}));
+  EXPECT_EQ(second->GetPt2(), (XPoint3{1000, 500, 250}));
+  opened->GetBase()->Unlock();
+
+  // A read makes the list entries the settings name exist, so the first save of a new document may
+  // differ from the next; from then on a save, an open and a save give the same bytes.
+  SaveAs(opened, folder / "second.kf01");
+  const std::vector<unsigned char> saved = Bytes(folder / "second.kf01");
+  TKuvDoc* again = Open(folder / "second.kf01");
+  ASSERT_NE(again, nullptr);
+  again->DocumentModified(1);
+  again->DoMenuCommand(platform::cSave);
+  EXPECT_EQ(Bytes(folder / "second.kf01"), saved);
+}
+
+TEST_F(DocumentFileTest, FreshlyReadDocument_IsUnmodifiedAndItsViewCommandRuns)
+{
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {10, 10, 0});
+  SaveAs(doc, folder / "read.kf01");
+  FakeHandler etat;
+  RegisterCommandHandler(HandlerSlot::Etat, &etat);
+  TKuvDoc* opened = Open(folder / "read.kf01");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(opened->IsChanged());
+  EXPECT_NE(std::find(etat.asked.begin(), etat.asked.end(), 32243), etat.asked.end())
+      << "the stored view is brought back after a native read";
+}
+
+TEST_F(DocumentFileTest, ToolActiveAtTheSave_IsActiveAgainAfterTheOpen)
+{
+  RegisterFake(9998, true);
+  RegisterFake(1600, true);
+  TKuvDoc* doc = NewDocument();
+  ASSERT_EQ(doc->DoMenuChoice(1600), kCmdDone);
+  SaveAs(doc, folder / "tool.kf01");
+  TKuvDoc* opened = Open(folder / "tool.kf01");
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->FonctionActive(), nullptr);
+  EXPECT_EQ(opened->FonctionActive()->GetCommand(), 1600u);
+}
+
+TEST_F(DocumentFileTest, ReadIsJournaledWithDateTabReadAndTheQuotedName)
+{
+  TKuvDoc* doc = NewDocument();
+  SaveAs(doc, folder / "journal été.kf01");
+  ASSERT_NE(Open(folder / "journal été.kf01"), nullptr);
+  const std::string expected = "\tRead \"" + (folder / "journal été.kf01").string() + "\"\t";
+  const std::string line = LastJournalLine();
+  ASSERT_GE(line.size(), 19u);
+  EXPECT_TRUE(std::regex_match(line.substr(0, 19), std::regex(R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d)"))) << line;
+  EXPECT_EQ(line.substr(19), expected) << "UTF-8 name, in the data folder's journal";
+}
+
+TEST_F(DocumentFileTest, FailingWrite_FailsTheSaveAndLeavesThePreviousFileByteIdentical)
+{
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {10, 0, 0});
+  SaveAs(doc, folder / "keep.kf01");
+  const std::vector<unsigned char> before = Bytes(folder / "keep.kf01");
+
+  BaseDD* base = doc->GetBase();
+  void* place = base->GetNouveau(sizeof(UnwritableElem));
+  auto* bad = new (place) UnwritableElem;
+  bad->IElemBase(base, nullptr);
+  base->AjouterElement(bad, 0, 0);
+  base->Unlock();
+  doc->DocumentModified(1);
+
+  for (std::int32_t format : {1, 0, 12}) {
+    gOutputFormat = format;
+    try {
+      doc->DoMenuCommand(platform::cSave);
+      ADD_FAILURE() << "the save reported success";
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.GetError(), platform::kFileIOError);
+    }
+    EXPECT_EQ(gOutputFormat, 1) << "after a failed write in format " << format;
+    EXPECT_EQ(Bytes(folder / "keep.kf01"), before);
+    EXPECT_TRUE(doc->IsChanged()) << "the changes are still unsaved";
+  }
+  std::size_t files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+}
+
+TEST_F(DocumentFileTest, ExportWrites_ResetTheOutputFormatAndNameTheDialogAfterTheWindow)
+{
+  FakeExchange exchange;
+  RegisterExchangeServices(&exchange);
+  TKuvDoc* doc = NewDocument();
+  struct Case {
+    std::int32_t format;
+    const char* suffix;
+    std::int16_t prompt;
+  };
+  for (const Case& c : {Case{7, ".TXT", 193}, Case{11, ".WRL", 198}, Case{8, ".HPGL2", 194}}) {
+    gOutputFormat = c.format;
+    const fs::path file = folder / (std::string("export") + c.suffix);
+    SaveAs(doc, file, platform::cSaveCopy);
+    EXPECT_EQ(gOutputFormat, 1) << c.format;
+    ASSERT_FALSE(dialogs.GetAsked().empty());
+    const platform::FileDialogParams& asked = dialogs.GetAsked().back();
+    EXPECT_EQ(asked.prompt, GetKuvMessage(c.prompt));
+    EXPECT_EQ(asked.defaultName, doc->GetMainWindow()->GetTitle() + c.suffix);
+    EXPECT_EQ(Bytes(file).size(), 6u) << "the exporter wrote the file";
+  }
+  EXPECT_EQ(exchange.exported, (std::vector<std::int32_t>{7, 11, 8}));
+}
+
+TEST_F(DocumentFileTest, UnknownFile_FailsWithMessage176AndTheLastImportersCode)
+{
+  ScriptedDialogServer server;
+  WriteBytes(folder / "junk.bin", {'n', 'o', 't', ' ', 'a', ' ', 'K', 'u', 'V', ' ', 'f', 'i', 'l', 'e'});
+  struct Case {
+    bool importers;
+    std::vector<std::int16_t> answers;  // of the two-dimensional, then the three-dimensional importer
+    std::int16_t error;                 // 0: the document opens
+    int imports;
+  };
+  FakeExchange exchange;
+  const Case cases[] = {{false, {}, kLoaderNotProvided, 0}, {true, {272, 273}, 273, 2}, {true, {0}, 0, 1}, {true, {272, 0}, 0, 2}};
+  for (const Case& c : cases) {
+    RegisterExchangeServices(c.importers ? &exchange : nullptr);
+    exchange.imports = 0;
+    exchange.answers = c.answers;
+    server.asked.clear();
+    std::int16_t error = 0;
+    try {
+      application->OpenOld(platform::cOpen, folder / "junk.bin");
+    } catch (const platform::Failure& failure) {
+      error = failure.GetError();
+    }
+    application->ProcessPostedCommands();
+    EXPECT_EQ(error, c.error) << c.imports;
+    EXPECT_EQ(exchange.imports, c.imports);
+    bool shown176 = std::any_of(server.asked.begin(), server.asked.end(),
+                                [](const auto& a) { return a.text == GetKuvMessage(176); });
+    EXPECT_EQ(shown176, c.error != 0);
+    EXPECT_NE(LastJournalLine().find("junk.bin"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kuvtest

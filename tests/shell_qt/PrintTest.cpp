@@ -1,0 +1,204 @@
+// Printing a document into a PDF file through the platform's print job, read back with QtPdf: one
+// page per sheet of the grid, each clipped to its sheet, arcs drawn, the print dialog offering the
+// grid's pages, and no printer at all.
+#include "NewDocument.h"
+
+#include "../platform/ScriptedDialogServer.h"
+#include "database/BaseDD.h"
+#include "database/OutputParams.h"
+#include "database/Param.h"
+#include "database/Preference.h"
+#include "elements/drafting/CercleTrace.h"
+#include "foundation/Messages.h"
+#include "elements/drafting/Segment3Trace.h"
+#include "platform/graphics/Print.h"
+#include "platform/qt/QtPeers.h"
+#include "shell/TKuVPrint.h"
+#include "shell/TKuVView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <QPdfDocument>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kuvtest {
+namespace {
+
+// Answers the print dialog at once and records the page range it was shown with.
+class AcceptingPrintDialogs : public platform::PrintDialogs {
+public:
+  bool RunPageSetup(platform::PrintJob&) override { return true; }
+  bool RunPrint(platform::PrintJob& job) override
+  {
+    offered = job.GetPageRange();
+    return true;
+  }
+  platform::PageRange offered;
+};
+
+class PrintTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(folder.isValid());
+    pdf = std::filesystem::path(folder.path().toStdString()) / "print.pdf";
+    SetPrintDestination(pdf);
+    platform::SetPrintDialogs(&dialogs);
+    doc = LaunchWithNewDocument(application);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetPrintHandler(), nullptr);
+    SetPrintScale(*doc, 100);
+    SetPrintOrigin(*doc, {0, 0});
+  }
+  void TearDown() override
+  {
+    platform::SetPrintDialogs(nullptr);
+    SetPrintDestination({});
+    CloseAllAndExit(application);
+  }
+
+  void SetSheets(int across, int down)
+  {
+    PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+    printing.fPagesAcross.Set(static_cast<std::int16_t>(across));
+    printing.fPagesDown.Set(static_cast<std::int16_t>(down));
+  }
+
+  void Add(ElemBase* e)
+  {
+    ASSERT_NE(e, nullptr);
+    doc->GetBase()->AjouterElement(e, 0, 0);
+    doc->GetBase()->Unlock();
+  }
+
+  // The pages of the printed file, rendered 600 pixels wide.
+  std::vector<QImage> Pages()
+  {
+    QPdfDocument file;
+    EXPECT_EQ(file.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+    std::vector<QImage> pages;
+    for (int i = 0; i < file.pageCount(); ++i) {
+      const QSizeF points = file.pagePointSize(i);
+      pages.push_back(file.render(i, QSize(600, int(600 * points.height() / points.width()))));
+    }
+    return pages;
+  }
+
+  // Whether the page has ink within a few pixels of (x, y), given as fractions of its size.
+  static bool InkNear(const QImage& page, double fx, double fy)
+  {
+    const int cx = int(fx * page.width());
+    const int cy = int(fy * page.height());
+    for (int y = cy - 3; y <= cy + 3; ++y)
+      for (int x = cx - 3; x <= cx + 3; ++x)
+        if (page.rect().contains(x, y) && qAlpha(page.pixel(x, y)) > 128 && qGray(page.pixel(x, y)) < 200)
+          return true;
+    return false;
+  }
+
+  QTemporaryDir folder;
+  std::filesystem::path pdf;
+  AcceptingPrintDialogs dialogs;
+  TApplicationKuV application;
+  TKuvDoc* doc = nullptr;
+  ElemParam params;
+};
+
+TEST_F(PrintTest, TwoByOneSheets_TwoPagesAndASegmentAcrossTheBorderIsCutThere)
+{
+  SetSheets(2, 1);
+  PrintGrid grid;
+  ASSERT_TRUE(doc->GetPrintHandler()->GetGrid(grid));
+  // From the middle of the left sheet to the middle of the right one, a quarter of a sheet below
+  // the middle.
+  const XPoint2 left = grid.PageCentre(1, 1);
+  const XPoint2 right = grid.PageCentre(2, 1);
+  const double y = -grid.PageHalfSize().y / 2;
+  Add(Segment3FabriqueRegistration::Get()->Nouveau(doc->GetBase(), &params, {left.x, y, 0}, {right.x, y, 0}));
+
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(178), 0);
+  EXPECT_EQ(dialogs.offered.first, 1);
+  EXPECT_EQ(dialogs.offered.last, 2) << "the dialog offers one page per sheet";
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(InkNear(pages[0], 0.75, 0.75));
+  EXPECT_FALSE(InkNear(pages[0], 0.25, 0.75)) << "nothing left of the segment's start";
+  EXPECT_TRUE(InkNear(pages[1], 0.25, 0.75));
+  EXPECT_FALSE(InkNear(pages[1], 0.75, 0.75)) << "nothing right of the segment's end";
+  EXPECT_FALSE(InkNear(pages[0], 0.75, 0.25));
+}
+
+TEST_F(PrintTest, ThreeByTwoSheets_SixPages)
+{
+  SetSheets(3, 2);
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(178), 0);
+  EXPECT_EQ(dialogs.offered.last, 6);
+  EXPECT_EQ(Pages().size(), 6u);
+}
+
+TEST_F(PrintTest, ArcShowsOnThePrintedPage)
+{
+  SetSheets(1, 1);
+  PrintGrid grid;
+  ASSERT_TRUE(doc->GetPrintHandler()->GetGrid(grid));
+  // A half circle over the sheet's centre, reaching up to a quarter of the sheet's height.
+  const double r = grid.PageHalfSize().y / 2;
+  Add(CercleFabriqueRegistration::Get()->Nouveau(doc->GetBase(), &params, {r, 0, 0}, {-r, 0, 0}, {0, r, 0}, false));
+  EXPECT_EQ(doc->GetPrintHandler()->Print(), platform::kPrintNoError);
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(InkNear(pages[0], 0.5, 0.25)) << "the top of the arc";
+  EXPECT_FALSE(InkNear(pages[0], 0.5, 0.75)) << "the arc is the upper half only";
+}
+
+TEST_F(PrintTest, SheetFrame_IsDrawnOverTheModelOnlyWhenSwitchedOn)
+{
+  SetSheets(2, 2);
+  // At this scale a sheet is a few tens of pixels on screen: the whole grid lies inside the view.
+  SetPrintScale(*doc, 1);
+  TKuVView* view = doc->GetDrawingView();
+  auto inked = [&] {
+    view->InvalidateAll(0, 1);
+    view->Update();
+    QApplication::processEvents();
+    const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
+    const QRgb background = shown.pixel(2, 2);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        count += shown.pixel(x, y) != background ? 1 : 0;
+    return count;
+  };
+  PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+  printing.fFrameShown = 0;
+  EXPECT_EQ(inked(), 0);
+  printing.fFrameShown = 1;
+  EXPECT_GT(inked(), 0) << "the frame of the four sheets";
+}
+
+TEST_F(PrintTest, WithoutPrinter_Message6AndNothingPrinted)
+{
+  if (!QPrinterInfo::availablePrinters().isEmpty())
+    GTEST_SKIP() << "this machine has a printer";
+  SetPrintDestination({});
+  TKuvDoc* plain = nullptr;
+  {
+    ScriptedDialogServer server;
+    application.OpenNew(platform::cNew);
+    application.ProcessPostedCommands();
+    plain = dynamic_cast<TKuvDoc*>(application.GetDocuments().back().get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetPrintHandler()->DoPrintCommand(178), 0);
+    ASSERT_EQ(server.asked.size(), 1u);
+    EXPECT_EQ(server.asked[0].text, GetKuvMessage(6));
+  }
+  EXPECT_EQ(plain->GetPrintHandler()->GetLastCommand(), 0) << "the command was not taken";
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+}  // namespace
+}  // namespace kuvtest
