@@ -397,6 +397,32 @@ public:
   // reused) and answers its index here; 0 when source has no style n.
   std::uint32_t CopyStyleCotationFromBase(BaseDD* source, std::uint32_t n);
 
+  // Library lists and the elements that place them (BaseDDBibliotheque.cpp).
+  // The database of entry n of the 3-D, frame or 2-D library list, loaded on first use; null when
+  // the list or the entry is absent or the library cannot be loaded.
+  BaseDD* GetAcc3Base(std::uint32_t n);
+  BaseDD* GetHuiBase(std::uint32_t n);
+  BaseDD* GetAcc2Base(std::uint32_t n);
+  // Adds a library the user chooses to the 3-D or frame list for the owning document; its entry,
+  // 0 when the list is absent or nothing was chosen.
+  std::uint32_t SetAcc3Base();
+  std::uint32_t SetHuiBase();
+  // Live 3-D accessories, frames and 2-D symbols that place entry n of their list. Each unlocks the
+  // list unless it was locked before.
+  std::uint32_t GetNbUseAcc(std::uint32_t n);
+  std::uint32_t GetNbUseHui(std::uint32_t n);
+  std::uint32_t GetNbUseAcc2D(std::uint32_t n);
+  // Puts every element of every loaded library inside the clip volume, before a hidden-line run, so
+  // that library contents are never clipped away.
+  void SetAccListeVisibleClip();
+  // Recomputes the 2-D symbols that show a hidden-line view of a library (all of them with force).
+  void RecalculAcc2(std::uint8_t force);
+  // Replaces 3-D accessory id by copies of its library's elements, one set per repetition copy, on
+  // its layer and drawings; the caller compacts. 0; -1 when id is no 3-D accessory, its library is
+  // missing or empty (the user is told), or room cannot be reserved: nothing then changes; -1 also
+  // when the last copy failed, the accessory then staying beside the copies made.
+  std::int16_t ExploseAcc3D(std::uint32_t id);
+
 private:
   // The owning document's automatic-history switch (on when it cannot be read).
   std::uint8_t AutoHistorique();

@@ -147,11 +147,13 @@ std::uint32_t GetNbUseLibrary(BaseDD* base, std::uint32_t listType, std::uint32_
 {
   if (!base)
     return 0;
+  const bool locked = base->IsLocked();
   std::uint32_t count = 0;
   for (std::uint32_t i = 1; i <= base->GetNbElem(); ++i)
     if (Places(base->GetElem(i), listType, id))
       ++count;
-  base->Unlock();
+  if (!locked)
+    base->Unlock();
   return count;
 }
 

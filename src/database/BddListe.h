@@ -152,5 +152,6 @@ void RemoveAllAcc(ElemListe* record, void* id);
 void RemoveAllHui(ElemListe* record, void* id);
 void RemoveAllAcc2D(ElemListe* record, void* id);
 
-// The number of live elements of base that place entry id of a list of type listType.
+// The number of live elements of base that place entry id of a list of type listType; base is
+// unlocked after unless it was locked before.
 std::uint32_t GetNbUseLibrary(BaseDD* base, std::uint32_t listType, std::uint32_t id);

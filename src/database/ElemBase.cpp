@@ -720,6 +720,10 @@ void ElemBase::DropFamilyHistories(std::uint32_t stamp, std::uint32_t& budget)
   if (budget == 0 || Is(elemflag::kAttachedMesh))
     return;
   --budget;
+  // A frame sitting in an opening keeps its history, so that it follows the opening.
+  if (GetType() == elemtype::kAccessoire3D)
+    if (ElemBase* father = Element(fIDPere); father && father->GetType() == elemtype::kOuv)
+      return;
   if (GetType() == elemtype::kAction) {
     TuerFamille(stamp);
     return;

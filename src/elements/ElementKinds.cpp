@@ -1,8 +1,11 @@
 // Registration of the element kinds of the elements layer with the native file reader.
 #include "elements/ElementKinds.h"
 
+#include "database/BaseDD.h"
 #include "database/KuvDocFile.h"
+#include "elements/building/Accessoire3D.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/FrameLibrary.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "elements/building/Raccord.h"
@@ -27,10 +30,19 @@ ElemKind OlderElemKind()
           [](ElemBase* e, TKuvFile* file) { return (static_cast<Kind*>(e)->*Reader)(file); }, std::uint32_t(sizeof(Kind))};
 }
 
+// The frame library an opening sizes itself by: the database's own frame list.
+class FrameLibraryOfBase final : public FrameLibrary {
+public:
+  BaseDD* GetHuiBase(BaseDD* base, std::uint32_t n) override { return base ? base->GetHuiBase(n) : nullptr; }
+};
+
 }  // namespace
 
 void RegisterElementKinds()
 {
+  static FrameLibraryOfBase frames;
+  FrameLibraryRegistration::Set(&frames);
+  RegisterElemKind(elemtype::kAccessoire3D, CurrentElemKind<Accessoire3D>());
   RegisterElemKind(elemtype::kBloc, CurrentElemKind<Bloc>());
   RegisterElemKind(elemtype::kOuv, CurrentElemKind<Ouv>());
   RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());
