@@ -16,7 +16,6 @@ class DListe;
 class ActionBDD;
 class Attribut;
 class ElemParam;
-class MultiFace;
 class PersParam;
 class PrmPers;
 class Projection;
