@@ -41,20 +41,6 @@ void AddSlab(EqListe& list, int i)
   list.AjouteFac(2, slab);
 }
 
-// Cuts ascending and ending with E, or one code for the whole segment.
-bool WellFormed(CoupSeg const& c)
-{
-  if (c.VisibleGlobal() == kVI || c.VisibleGlobal() == kCA)
-    return true;
-  std::int32_t const n = c.GetNbCoupure();
-  if (c.VisibleGlobal() != kPA || n < 1 || c.GetCoupure(n - 1) != kPosE)
-    return false;
-  for (std::int32_t i = 1; i < n; ++i)
-    if (c.GetCoupure(i) < c.GetCoupure(i - 1))
-      return false;
-  return true;
-}
-
 class EngineStop : public ::testing::Test {
 protected:
   void SetUp() override

@@ -135,31 +135,10 @@ void Segments(PersGroupe& g, std::vector<PersSeg*>& out)
   }
 }
 
-// Cuts ascending and ending with E, or one code for the whole segment.
-bool WellFormed(CoupSeg const& c)
-{
-  if (c.VisibleGlobal() == kVI || c.VisibleGlobal() == kCA)
-    return true;
-  std::int32_t const n = c.GetNbCoupure();
-  if (c.VisibleGlobal() != kPA || n < 1 || c.GetCoupure(n - 1) != kPosE)
-    return false;
-  for (std::int32_t i = 1; i < n; ++i)
-    if (c.GetCoupure(i) < c.GetCoupure(i - 1))
-      return false;
-  return true;
-}
-
 // The result block of a run, which the run leaves locked for its caller.
 struct ResultBlock {
   ~ResultBlock() { memo.UnlockAll(); }
   TMemo memo;
-};
-
-struct Tally {
-  long sampled = 0;
-  long skipped = 0;
-  long wrong = 0;
-  long hidden = 0;
 };
 
 class RunTest : public ::testing::Test {
@@ -250,34 +229,13 @@ bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, PersSeg c
   return reach(-1) + reach(1) <= 1.0 + 2 * step;
 }
 
-void Check(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, Tally& tally)
+void Check(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, oracle::Tally& tally)
 {
   for (PersSeg* s : segments) {
     ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
-    double const length = s->GetLongueur();
-    if (!(length > 1.0))
-      continue;
-    long double const skin = 0.25L;
-    auto const nearCut = static_cast<std::int64_t>(kPosE * (0.25 / length));
-    for (int k = 1; k < 50; ++k) {
-      auto const pos = static_cast<std::int32_t>(kPosE / 50 * k);
-      ++tally.sampled;
-      oracle::Seen const seen = oracle::Cast(scene, eye, s->GetPoint(pos), skin);
-      if (seen == oracle::Seen::Unsure || DistanceToCut(s->GetCoupSeg(), pos) < nearCut) {
-        ++tally.skipped;
-        continue;
-      }
-      bool const visible = VisibleAt(s->GetCoupSeg(), pos);
-      tally.hidden += !visible;
-      if (!visible && seen == oracle::Seen::Visible && InShortVisiblePiece(scene, eye, *s, pos, skin)) {
-        ++tally.skipped;
-        continue;
-      }
-      if (visible != (seen == oracle::Seen::Visible)) {
-        ++tally.wrong;
-        ADD_FAILURE() << "sample " << k << (visible ? " visible" : " hidden");
-      }
-    }
+    oracle::SampleSegment(scene, eye, *s, tally, [&](std::int32_t pos, long double skin) {
+      return InShortVisiblePiece(scene, eye, *s, pos, skin);
+    });
   }
 }
 
@@ -290,7 +248,7 @@ std::int32_t Anomalies691()
 
 TEST_F(RunTest, GeneratedScenesRunThroughTheDriverAgreeWithTheRayCast)
 {
-  Tally tally;
+  oracle::Tally tally;
   oracle::Generator gen(22);
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE(round);
@@ -477,7 +435,7 @@ TEST_F(RunTest, AnEyeInsideABoxSeesOnlyThatBoxFromWithin)
   ResultBlock result;
   std::int32_t count = 0;
   EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
-  Tally tally;
+  oracle::Tally tally;
   Check(scene, eye, Result(prm), tally);
   EXPECT_EQ(tally.wrong, 0);
   EXPECT_EQ(NbAnomalies(691, "BaseDD"), 0);
