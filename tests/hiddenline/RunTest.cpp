@@ -77,7 +77,7 @@ public:
     std::uint64_t edges = 0;
     for (oracle::Polygon const& f : Piece().faces)
       edges += f.size();
-    return edges * PersSeg::EvalueTaille();
+    return edges * PersSeg::EvalueTaille() + extra;
   }
   std::uint64_t GetTailleMasqueCoupe(PrmPers&) const override { return GetTailleMasque(); }
   std::uint64_t GetTailleVolume() const override { return Piece().faces.size() * VolFac4::EvalueTaille(); }
@@ -122,6 +122,8 @@ public:
 
   std::uint32_t piece = 0;
   Escape escape = Escape::kNever;
+  // Bytes announced beyond the element's own needs.
+  std::uint64_t extra = 0;
 };
 
 // Every segment of a group and its sub-groups.
@@ -372,6 +374,46 @@ TEST_F(RunTest, ARunBeyondTheMemoryAnswers2AndOneWithoutVisibilityLeavesEverythi
   EXPECT_EQ(segments.size(), 3u * 24u);
   for (PersSeg* s : segments)
     EXPECT_EQ(s->GetCoupSeg().VisibleGlobal(), kVI);
+}
+
+TEST_F(RunTest, AnElementLargerThanTheScratchAreasKeepsAllItsOccluders)
+{
+  // One element of 16 boxes, 96 faces: its face volumes and occluders pass the scratch areas' shares.
+  oracle::Scene scene;
+  oracle::Generator gen(3);
+  for (int i = 0; i < 16; ++i)
+    gen.Box(scene, XPoint3(15.0 * (i % 4), 15.0 * (i / 4), 0), XVecteur3(10, 0, 0), XVecteur3(0, 10, 0),
+            XVecteur3(0, 0, 10));
+  Load(t.base, scene, scene.faces.size());
+  ASSERT_GT(t.base.GetElem(1)->FGetTailleVolume(), 10000u);
+  t.base.Unlock();
+  PrmPers prm;
+  PVec3 eye;
+  eye.Init(XPoint3(-150, -200, 120));
+  Prepare(prm, eye);
+  ResultBlock result;
+  std::int32_t count = 0;
+  ASSERT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
+  oracle::Tally tally;
+  Check(scene, eye, Result(prm), tally);
+  EXPECT_EQ(tally.wrong, 0);
+  EXPECT_GT(tally.hidden, tally.sampled / 5);
+  EXPECT_EQ(NbAnomalies(332, "VolGroupe"), 0);
+}
+
+TEST_F(RunTest, EstimatesBeyondFourGigabytesAnswer2InsteadOfWrapping)
+{
+  Load(t.base, Row(2), 6);
+  // 2^32 + a little: cut to 32 bits it would look like a small buffer.
+  Get<FacesDouble>(t.base, 1)->extra = (std::uint64_t{1} << 32) + 16;
+  t.base.Unlock();
+  PrmPers prm;
+  Prepare(prm, Front());
+  ResultBlock result;
+  std::int32_t count = 0;
+  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 2);
+  EXPECT_GT(prm.GetTailleObjet(), std::uint64_t{1} << 32);
+  EXPECT_FALSE(result.memo.HasBlock());
 }
 
 TEST_F(RunTest, ARunWantingNothingFeedsNothingInTheSmallestBuffer)

@@ -5,9 +5,11 @@
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
 #include "hiddenline/conversion/PersProc.h"
+#include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/RapportPers.h"
+#include "hiddenline/core/VolPers.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +19,29 @@ namespace {
 void Anomaly(std::int32_t code, std::int32_t line)
 {
   gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PersBDDD", "BaseDD");
+}
+
+// The largest family's occluders are worked out in the auxiliaries, which must hold it whole: they
+// grow to its needs once the run is known to fit in memory.
+void DimensionneAuxilPour(BaseDD& base, PrmPers const& prm)
+{
+  std::uint8_t const all = prm.IsOnlySelect() ? 0 : 1;
+  std::uint64_t masque = 0;
+  std::uint64_t volume = 0;
+  std::uint32_t const nb = base.GetNbElem();
+  for (std::uint32_t id = 1; id <= nb; ++id) {
+    ElemBase const* e = base.GetElem(id);
+    if (!e || !e->IsGoodForPers(prm.GetClip(), all))
+      continue;
+    masque = std::max(masque, e->FGetTailleMasque());
+    volume = std::max(volume, e->FGetTailleVolume());
+  }
+  base.Unlock();
+  // Each scratch object holds its own header besides the family's needs.
+  masque = std::min(masque + EqListe::EvalueTaille(), prm.GetTailleMasque());
+  volume = std::min(volume + VolGroupe::EvalueTaille(), prm.GetTailleVolume());
+  if (DimensionneAuxil(static_cast<std::uint32_t>(masque), static_cast<std::uint32_t>(volume)) != 0)
+    Anomaly(695, 100);
 }
 
 // Closes the interruptible section and rewrites the anomaly report on every answer of a run.
@@ -60,6 +85,8 @@ std::int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count
   if (result->Lock(&place) != 0 || !place)
     return 2;
   prm->SetPlace(place, prm->GetTaillePlace());
+  if (!prm->IsRien())
+    DimensionneAuxilPour(*this, *prm);
   if (KbArret())
     return 1;
   GetEltPers(prm);
@@ -84,8 +111,6 @@ std::int32_t BaseDD::GetTaillePers(PrmPers& prm)
   prm.RAZTailles();
   std::int32_t n = 0;
   if (!prm.IsRien()) {
-    std::uint64_t masque = 0;
-    std::uint64_t volume = 0;
     std::uint32_t const nb = GetNbElem();
     for (std::uint32_t id = 1; id <= nb; ++id) {
       ElemBase const* e = GetElem(id);
@@ -93,14 +118,7 @@ std::int32_t BaseDD::GetTaillePers(PrmPers& prm)
         continue;
       ++n;
       e->FMAJTaillesC(prm);
-      masque = std::max(masque, e->FGetTailleMasque());
-      volume = std::max(volume, e->FGetTailleVolume());
     }
-    // The largest family's occluders are worked out in the auxiliaries: they must hold it whole.
-    std::uint64_t const plafond = std::numeric_limits<std::uint32_t>::max() / (2 * PrmPers::kOctetsParTaille);
-    if (DimensionneAuxil(static_cast<std::uint32_t>(std::min(masque, plafond)),
-                         static_cast<std::uint32_t>(std::min(volume, plafond))) != 0)
-      Anomaly(695, 100);
   }
   prm.AjusteTailles();
   Unlock();
