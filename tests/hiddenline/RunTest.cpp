@@ -137,10 +137,32 @@ void Segments(PersGroupe& g, std::vector<PersSeg*>& out)
   }
 }
 
-// The result block of a run, which the run leaves locked for its caller.
-struct ResultBlock {
-  ~ResultBlock() { memo.UnlockAll(); }
-  TMemo memo;
+// One run over segments seen from an eye: its parameters and its result block, which the run
+// leaves locked for its caller.
+struct UnCalcul {
+  explicit UnCalcul(PVec3 const& eye)
+  {
+    prm.SetObs(eye);
+    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+    prm.GetFiltre().fSeg = 1;
+    prm.SetAccumuleVolume(true);
+  }
+  ~UnCalcul() { result.UnlockAll(); }
+  std::int16_t Go(BaseDD& base, std::uint8_t visible = 1, RapportPers* report = nullptr)
+  {
+    return base.CalculPers(&prm, &result, &count, report, visible);
+  }
+  std::vector<PersSeg*> Segments()
+  {
+    std::vector<PersSeg*> out;
+    if (prm.GetObjet())
+      ::Segments(*prm.GetObjet(), out);
+    return out;
+  }
+
+  PrmPers prm;
+  TMemo result;
+  std::int32_t count = 0;
 };
 
 class RunTest : public ::testing::Test {
@@ -182,23 +204,6 @@ protected:
       });
     }
     base.Unlock();
-  }
-
-  // Run parameters for segments seen from the eye.
-  static void Prepare(PrmPers& prm, PVec3 const& eye)
-  {
-    prm.SetObs(eye);
-    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-    prm.GetFiltre().fSeg = 1;
-    prm.SetAccumuleVolume(true);
-  }
-
-  std::vector<PersSeg*> Result(PrmPers& prm)
-  {
-    std::vector<PersSeg*> out;
-    if (prm.GetObjet())
-      Segments(*prm.GetObjet(), out);
-    return out;
   }
 
   TestBase t;
@@ -260,15 +265,12 @@ TEST_F(RunTest, GeneratedScenesRunThroughTheDriverAgreeWithTheRayCast)
     TestBase fresh;
     gPieces.clear();
     Load(fresh.base, scene, 6);
-    PrmPers prm;
-    Prepare(prm, eye);
-    ResultBlock result;
-    std::int32_t count = 0;
+    UnCalcul run(eye);
     RapportPers report;
     report.Init();
-    ASSERT_EQ(fresh.base.CalculPers(&prm, &result.memo, &count, &report, 1), 0);
-    EXPECT_EQ(count, static_cast<std::int32_t>(gPieces.size()));
-    Check(scene, eye, Result(prm), tally);
+    ASSERT_EQ(run.Go(fresh.base, 1, &report), 0);
+    EXPECT_EQ(run.count, static_cast<std::int32_t>(gPieces.size()));
+    Check(scene, eye, run.Segments(), tally);
   }
   std::printf("run oracle: %ld samples, %ld skipped, %ld hidden, %ld wrong\n", tally.sampled, tally.skipped,
               tally.hidden, tally.wrong);
@@ -335,18 +337,15 @@ TEST_F(RunTest, EscapeStopsTheRunAtEachPhaseLeavingWellFormedObjects)
     TestBase base;
     gPieces.clear();
     Load(base.base, Row(4), 6, c.escape, 2);
-    PrmPers prm;
-    Prepare(prm, Front());
-    ResultBlock result;
-    std::int32_t count = -1;
-    EXPECT_EQ(base.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 1);
-    EXPECT_EQ(count, 4);
+    UnCalcul run(Front());
+    EXPECT_EQ(run.Go(base.base), 1);
+    EXPECT_EQ(run.count, 4);
     EXPECT_EQ(gKbArretStartCount, 0);
-    EXPECT_EQ(result.memo.HasBlock(), c.objects);
+    EXPECT_EQ(run.result.HasBlock(), c.objects);
     if (!c.objects)
       continue;
-    EXPECT_EQ(static_cast<std::size_t>(prm.GetObjet()->GetNb()), c.fedGroups);
-    for (PersSeg* s : Result(prm))
+    EXPECT_EQ(static_cast<std::size_t>(run.prm.GetObjet()->GetNb()), c.fedGroups);
+    for (PersSeg* s : run.Segments())
       EXPECT_TRUE(WellFormed(s->GetCoupSeg()));
   }
 }
@@ -355,22 +354,16 @@ TEST_F(RunTest, ARunBeyondTheMemoryAnswers2AndOneWithoutVisibilityLeavesEverythi
 {
   Load(t.base, Row(3), 6);
   {
-    PrmPers prm;
-    Prepare(prm, Front());
-    ResultBlock result;
+    UnCalcul run(Front());
     platform::LimitMemoryForTesting(1000);
-    std::int32_t count = 0;
-    EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 2);
+    EXPECT_EQ(run.Go(t.base), 2);
     platform::LimitMemoryForTesting(0);
-    EXPECT_EQ(count, 3);
-    EXPECT_FALSE(result.memo.HasBlock());
+    EXPECT_EQ(run.count, 3);
+    EXPECT_FALSE(run.result.HasBlock());
   }
-  PrmPers prm;
-  Prepare(prm, Front());
-  ResultBlock result;
-  std::int32_t count = 0;
-  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 0), 0);
-  std::vector<PersSeg*> const segments = Result(prm);
+  UnCalcul run(Front());
+  EXPECT_EQ(run.Go(t.base, 0), 0);
+  std::vector<PersSeg*> const segments = run.Segments();
   EXPECT_EQ(segments.size(), 3u * 24u);
   for (PersSeg* s : segments)
     EXPECT_EQ(s->GetCoupSeg().VisibleGlobal(), kVI);
@@ -387,15 +380,12 @@ TEST_F(RunTest, AnElementLargerThanTheScratchAreasKeepsAllItsOccluders)
   Load(t.base, scene, scene.faces.size());
   ASSERT_GT(t.base.GetElem(1)->FGetTailleVolume(), 10000u);
   t.base.Unlock();
-  PrmPers prm;
   PVec3 eye;
   eye.Init(XPoint3(-150, -200, 120));
-  Prepare(prm, eye);
-  ResultBlock result;
-  std::int32_t count = 0;
-  ASSERT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
+  UnCalcul run(eye);
+  ASSERT_EQ(run.Go(t.base), 0);
   oracle::Tally tally;
-  Check(scene, eye, Result(prm), tally);
+  Check(scene, eye, run.Segments(), tally);
   EXPECT_EQ(tally.wrong, 0);
   EXPECT_GT(tally.hidden, tally.sampled / 5);
   EXPECT_EQ(NbAnomalies(332, "VolGroupe"), 0);
@@ -407,27 +397,21 @@ TEST_F(RunTest, EstimatesBeyondFourGigabytesAnswer2InsteadOfWrapping)
   // 2^32 + a little: cut to 32 bits it would look like a small buffer.
   Get<FacesDouble>(t.base, 1)->extra = (std::uint64_t{1} << 32) + 16;
   t.base.Unlock();
-  PrmPers prm;
-  Prepare(prm, Front());
-  ResultBlock result;
-  std::int32_t count = 0;
-  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 2);
-  EXPECT_GT(prm.GetTailleObjet(), std::uint64_t{1} << 32);
-  EXPECT_FALSE(result.memo.HasBlock());
+  UnCalcul run(Front());
+  EXPECT_EQ(run.Go(t.base), 2);
+  EXPECT_GT(run.prm.GetTailleObjet(), std::uint64_t{1} << 32);
+  EXPECT_FALSE(run.result.HasBlock());
 }
 
 TEST_F(RunTest, ARunWantingNothingFeedsNothingInTheSmallestBuffer)
 {
   Load(t.base, Row(2), 6);
-  PrmPers prm;
-  Prepare(prm, Front());
-  prm.GetFiltre() = PrmFiltre{};
-  ResultBlock result;
-  std::int32_t count = -1;
-  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(prm.GetTailleObjet(), PrmPers::kMinObjet);
-  EXPECT_EQ(prm.GetObjet()->GetNb(), 0);
+  UnCalcul run(Front());
+  run.prm.GetFiltre() = PrmFiltre{};
+  EXPECT_EQ(run.Go(t.base), 0);
+  EXPECT_EQ(run.count, 0);
+  EXPECT_EQ(run.prm.GetTailleObjet(), PrmPers::kMinObjet);
+  EXPECT_EQ(run.prm.GetObjet()->GetNb(), 0);
 }
 
 TEST_F(RunTest, TheRunReportsFeedingAndClassificationUpToTheirTotals)
@@ -436,11 +420,8 @@ TEST_F(RunTest, TheRunReportsFeedingAndClassificationUpToTheirTotals)
   PersProgression* saved = platform::Registration<PersProgression>::Get();
   platform::Registration<PersProgression>::Set(&log);
   Load(t.base, Row(5), 6);
-  PrmPers prm;
-  Prepare(prm, Front());
-  ResultBlock result;
-  std::int32_t count = 0;
-  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
+  UnCalcul run(Front());
+  EXPECT_EQ(run.Go(t.base), 0);
   platform::Registration<PersProgression>::Set(saved);
 
   std::vector<std::uint32_t> fed;
@@ -470,15 +451,12 @@ TEST_F(RunTest, AnEyeInsideABoxSeesOnlyThatBoxFromWithin)
 {
   oracle::Scene const scene = Row(3);
   Load(t.base, scene, 6);
-  PrmPers prm;
   PVec3 eye;
   eye.Init(XPoint3(25, 5, 5));
-  Prepare(prm, eye);
-  ResultBlock result;
-  std::int32_t count = 0;
-  EXPECT_EQ(t.base.CalculPers(&prm, &result.memo, &count, nullptr, 1), 0);
+  UnCalcul run(eye);
+  EXPECT_EQ(run.Go(t.base), 0);
   oracle::Tally tally;
-  Check(scene, eye, Result(prm), tally);
+  Check(scene, eye, run.Segments(), tally);
   EXPECT_EQ(tally.wrong, 0);
   EXPECT_EQ(NbAnomalies(691, "BaseDD"), 0);
 }
