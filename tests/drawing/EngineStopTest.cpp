@@ -3,6 +3,7 @@
 #include "drawing/KbArret.h"
 
 #include "hiddenline/EngineAreaSupport.h"
+#include "hiddenline/KbArretStand.h"
 
 #include "database/Preference.h"
 #include "foundation/XPlan.h"
@@ -43,23 +44,6 @@ void AddSlab(EqListe& list, int i)
 
 class EngineStop : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    platform::input::Reset();
-    savedPref_ = gPref;
-    gPref = &prefs_;
-    prefs_.fKbArret.Set(0.0);  // read the keys at every poll
-    savedPoll_ = platform::Registration<PersArret>::Get();
-  }
-  void TearDown() override
-  {
-    while (gKbArretStartCount > 0)
-      KbArretEnd();
-    platform::Registration<PersArret>::Set(savedPoll_);
-    gPref = savedPref_;
-    platform::input::Reset();
-  }
-
   // Walks a list of eight slabs with the Escape member after the first k over one segment, inside
   // a key-interruptible section, and answers which slabs hid their stretch.
   static std::vector<bool> Walk(int k)
@@ -98,9 +82,7 @@ protected:
   }
 
 private:
-  PreferenceApp prefs_;
-  PreferenceApp* savedPref_ = nullptr;
-  PersArret* savedPoll_ = nullptr;
+  KbArretStand stand_;
 };
 
 }  // namespace

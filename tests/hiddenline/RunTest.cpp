@@ -1,5 +1,6 @@
 // Whole hidden-line runs through the run driver on generated scenes of element doubles, checked
 // against the ray-cast oracle; stops at every phase, a run too large for memory, and the progress shown.
+#include "KbArretStand.h"
 #include "PartitionSupport.h"
 #include "VisibilityOracle.h"
 
@@ -171,20 +172,11 @@ protected:
   {
     ASSERT_EQ(InitPers(), 0);
     gPieces.clear();
-    platform::input::Reset();
-    savedPref_ = gPref;
-    gPref = &prefs_;
-    prefs_.fKbArret.Set(0.0);
-    savedPoll_ = RegisterKbArretForEngine();
+    RegisterKbArretForEngine();
     gBilanPers.RAZGenerale();
   }
   void TearDown() override
   {
-    while (gKbArretStartCount > 0)
-      KbArretEnd();
-    platform::Registration<PersArret>::Set(savedPoll_);
-    gPref = savedPref_;
-    platform::input::Reset();
     platform::LimitMemoryForTesting(0);
     DeleteBufPers();
   }
@@ -209,9 +201,7 @@ protected:
   TestBase t;
 
 private:
-  PreferenceApp prefs_;
-  PreferenceApp* savedPref_ = nullptr;
-  PersArret* savedPoll_ = nullptr;
+  KbArretStand stand_;
 };
 
 // Whether the ray cast sees the sample in a visible stretch of at most one unit: the run removes
