@@ -15,7 +15,13 @@ class CotationA;
 class CotationL;
 class CoupeListe;
 class DListe;
+class ActionBDD;
+class Attribut;
 class ElemParam;
+class PersParam;
+class PrmPers;
+class Projection;
+class RapportPers;
 class EqPers;
 class ElemBase;
 class EnvListe;
@@ -260,6 +266,25 @@ public:
   std::uint32_t GetUndoLevels() const { return fUndoLevels; }
   std::uint32_t GetRedoCount() const { return fRedoCount; }
   void SetUndoHold(std::uint8_t hold) { fUndoHold = hold; }
+
+  // A hidden-line run and its results (defined with the engine's conversion).
+  // One run into an empty result block: 0 done, 1 stopped by the user, 2 the block could not be
+  // had; count receives the number of elements taken into the run; report may be null.
+  std::int16_t CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count, RapportPers* report,
+                          std::uint8_t visible);
+  // Sizing: resets and sums the estimates of the elements taking part; answers their number.
+  std::int32_t GetTaillePers(PrmPers& prm);
+  // Feeding of every element taking part.
+  void GetEltPers(PrmPers* prm);
+  // The loop of the feeding: the stop code when stopped, else 0 after the grey pass.
+  std::int16_t DoPers(ActionBDD& action);
+  // Builders of the visible parts as elements, added without undo; 1 when written (or when a
+  // segment's ends are near each other), 0 when the store cannot grow.
+  std::int16_t AjouteSeg(XPoint3* a, XPoint3* b, Attribut const& attribut, ElemParam* param);
+  std::int16_t AjouteCercle(XPoint3* points, std::uint8_t whole, Attribut const& attribut, ElemParam& param);
+  std::int16_t AjoutePntB(XPoint3 const& p, double size, Attribut const& attribut, ElemParam& param);
+  // Writes a run's visible result into dest: 0, or -1 when there is none or it does not fit.
+  std::int16_t PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam* settings, Projection* projection);
 
   // History replay.
   // Replays element id: 0 when skipped or replayed, -1 when no working copy could be made, else the

@@ -3,6 +3,7 @@
 #include "drawing/KbArret.h"
 
 #include "hiddenline/EngineAreaSupport.h"
+#include "hiddenline/KbArretStand.h"
 
 #include "database/Preference.h"
 #include "foundation/XPlan.h"
@@ -41,39 +42,8 @@ void AddSlab(EqListe& list, int i)
   list.AjouteFac(2, slab);
 }
 
-// Cuts ascending and ending with E, or one code for the whole segment.
-bool WellFormed(CoupSeg const& c)
-{
-  if (c.VisibleGlobal() == kVI || c.VisibleGlobal() == kCA)
-    return true;
-  std::int32_t const n = c.GetNbCoupure();
-  if (c.VisibleGlobal() != kPA || n < 1 || c.GetCoupure(n - 1) != kPosE)
-    return false;
-  for (std::int32_t i = 1; i < n; ++i)
-    if (c.GetCoupure(i) < c.GetCoupure(i - 1))
-      return false;
-  return true;
-}
-
 class EngineStop : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    platform::input::Reset();
-    savedPref_ = gPref;
-    gPref = &prefs_;
-    prefs_.fKbArret.Set(0.0);  // read the keys at every poll
-    savedPoll_ = platform::Registration<PersArret>::Get();
-  }
-  void TearDown() override
-  {
-    while (gKbArretStartCount > 0)
-      KbArretEnd();
-    platform::Registration<PersArret>::Set(savedPoll_);
-    gPref = savedPref_;
-    platform::input::Reset();
-  }
-
   // Walks a list of eight slabs with the Escape member after the first k over one segment, inside
   // a key-interruptible section, and answers which slabs hid their stretch.
   static std::vector<bool> Walk(int k)
@@ -112,9 +82,7 @@ protected:
   }
 
 private:
-  PreferenceApp prefs_;
-  PreferenceApp* savedPref_ = nullptr;
-  PersArret* savedPoll_ = nullptr;
+  KbArretStand stand_;
 };
 
 }  // namespace

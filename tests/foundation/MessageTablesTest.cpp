@@ -187,6 +187,8 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {327, "dd"},        // elements cut, elements tried
       {328, "d"},         // elements cut
       {330, "dddddddddddd"},  // twelve element counts
+      {470, "dd"},        // elements fed, elements of the run
+      {471, "dd"},        // groups classified, groups of the run
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

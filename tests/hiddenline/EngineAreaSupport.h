@@ -74,3 +74,17 @@ inline std::int64_t DistanceToCut(CoupSeg const& c, std::int32_t k)
       best = std::min(best, cut > k ? cut - k : k - cut);
   return best;
 }
+
+// Cuts ascending and ending with E, or one code for the whole segment.
+inline bool WellFormed(CoupSeg const& c)
+{
+  if (c.VisibleGlobal() == kVI || c.VisibleGlobal() == kCA)
+    return true;
+  std::int32_t const n = c.GetNbCoupure();
+  if (c.VisibleGlobal() != kPA || n < 1 || c.GetCoupure(n - 1) != kPosE)
+    return false;
+  for (std::int32_t i = 1; i < n; ++i)
+    if (c.GetCoupure(i) < c.GetCoupure(i - 1))
+      return false;
+  return true;
+}

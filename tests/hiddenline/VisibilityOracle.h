@@ -10,7 +10,10 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/PVec3.h"
+#include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/XPlanObserver.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
@@ -274,5 +277,45 @@ public:
 private:
   std::mt19937 random_;
 };
+
+// Samples counted by a comparison with the ray cast.
+struct Tally {
+  long sampled = 0;
+  long skipped = 0;
+  long wrong = 0;
+  long hidden = 0;
+};
+
+// Compares 49 samples along a segment's partition with the ray cast. A sample the ray cast is
+// unsure of, or close to a cut, is left undecided; so is a sample the engine hides and the ray cast
+// sees when `pardon` accepts it.
+template <class Pardon>
+void SampleSegment(Scene const& scene, PVec3 const& eye, PersSeg const& s, Tally& tally, Pardon&& pardon)
+{
+  double const length = s.GetLongueur();
+  if (!(length > 1.0))
+    return;
+  long double const skin = 0.25L;
+  auto const nearCut = static_cast<std::int64_t>(kPosE * (0.25 / length));
+  for (int k = 1; k < 50; ++k) {
+    auto const pos = static_cast<std::int32_t>(kPosE / 50 * k);
+    ++tally.sampled;
+    Seen const seen = Cast(scene, eye, s.GetPoint(pos), skin);
+    if (seen == Seen::Unsure || DistanceToCut(s.GetCoupSeg(), pos) < nearCut) {
+      ++tally.skipped;
+      continue;
+    }
+    bool const visible = VisibleAt(s.GetCoupSeg(), pos);
+    tally.hidden += !visible;
+    if (!visible && seen == Seen::Visible && pardon(pos, skin)) {
+      ++tally.skipped;
+      continue;
+    }
+    if (visible != (seen == Seen::Visible)) {
+      ++tally.wrong;
+      ADD_FAILURE() << "sample " << k << (visible ? " visible" : " hidden");
+    }
+  }
+}
 
 }  // namespace oracle

@@ -11,45 +11,19 @@
 
 namespace {
 
-struct Tally {
-  long sampled = 0;
-  long skipped = 0;
-  long wrong = 0;
-  long hidden = 0;
-};
-
-void Check(oracle::Scene const& scene, PVec3 const& eye, EqListe& list, Tally& tally)
+void Check(oracle::Scene const& scene, PVec3 const& eye, EqListe& list, oracle::Tally& tally)
 {
   EngineArea area(1 << 16);
   for (oracle::Polygon const& f : scene.faces) {
     for (std::size_t i = 0; i < f.size(); ++i) {
+      SCOPED_TRACE(i);
       auto* s = area.Place<PersSeg>();
       s->SetTaille(1 << 16);
       Attribut a;
       a.Init();
       s->Init(f[i], f[(i + 1) % f.size()], a);
       list.PartVisible(*s);
-      double const length = s->GetLongueur();
-      if (!(length > 1.0))
-        continue;
-      // A sample this close to a cut, or to a face border or plane, is left undecided.
-      long double const skin = 0.25L;
-      auto const nearCut = static_cast<std::int64_t>(kPosE * (0.25 / length));
-      for (int k = 1; k < 50; ++k) {
-        auto const pos = static_cast<std::int32_t>(kPosE / 50 * k);
-        ++tally.sampled;
-        oracle::Seen const seen = oracle::Cast(scene, eye, s->GetPoint(pos), skin);
-        if (seen == oracle::Seen::Unsure || DistanceToCut(s->GetCoupSeg(), pos) < nearCut) {
-          ++tally.skipped;
-          continue;
-        }
-        bool const visible = VisibleAt(s->GetCoupSeg(), pos);
-        tally.hidden += !visible;
-        if (visible != (seen == oracle::Seen::Visible)) {
-          ++tally.wrong;
-          ADD_FAILURE() << "edge " << i << " sample " << k << (visible ? " visible" : " hidden");
-        }
-      }
+      oracle::SampleSegment(scene, eye, *s, tally, [](std::int32_t, long double) { return false; });
     }
   }
 }
@@ -61,7 +35,7 @@ TEST(VisibilityOracle, GeneratedScenesAgreeWithTheRayCast)
   std::vector<char> overflow(1 << 20);
   CoupSeg::InitSurplu(overflow.data(), overflow.size());
   gBilanPers.RAZGenerale();
-  Tally tally;
+  oracle::Tally tally;
   oracle::Generator gen(21);
   for (int round = 0; round < 60; ++round) {
     bool const perspective = round % 2 == 0;

@@ -4,8 +4,10 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/RapportPers.h"
 #include "hiddenline/core/TabFacM.h"
 #include "hiddenline/core/VolClip.h"
 #include "hiddenline/core/VolPers.h"
@@ -390,8 +392,17 @@ void PrmPers::CalculVisible()
     Anomaly(122, 320);
     return;
   }
-  if (fMasque && !fMasque->EstVide())
-    fObjet->PartVisible(*fMasque);
+  if (fMasque && !fMasque->EstVide() && fObjet->GetEtat() != kCA) {
+    // Group by group, so that the user sees how far the classification has gone.
+    std::uint32_t const total = static_cast<std::uint32_t>(fObjet->GetNb());
+    std::uint32_t fait = 0;
+    for (PersObj* child = fObjet->GetFirst(); child; child = fObjet->GetNext(child)) {
+      if (PersKbArret())
+        break;
+      fMasque->PartVisible(*child);
+      PersAvance(PhasePers::kClassement, ++fait, total);
+    }
+  }
   fObjet->KillPetitSeg();
 }
 

@@ -1,0 +1,172 @@
+// The run driver of a hidden-line computation: sizing, buffer layout, feeding, clipping and visibility.
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "drawing/KbArret.h"
+#include "foundation/BilanPers.h"
+#include "foundation/TMemo.h"
+#include "hiddenline/conversion/PersProc.h"
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/RapportPers.h"
+#include "hiddenline/core/VolPers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+void Anomaly(std::int32_t code, std::int32_t line)
+{
+  gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PersBDDD", "BaseDD");
+}
+
+// The largest family's occluders are worked out in the auxiliaries, which must hold it whole: they
+// grow to its needs once the run is known to fit in memory.
+void DimensionneAuxilPour(BaseDD& base, PrmPers const& prm)
+{
+  std::uint8_t const all = prm.IsOnlySelect() ? 0 : 1;
+  std::uint64_t masque = 0;
+  std::uint64_t volume = 0;
+  std::uint32_t const nb = base.GetNbElem();
+  for (std::uint32_t id = 1; id <= nb; ++id) {
+    ElemBase const* e = base.GetElem(id);
+    if (!e || !e->IsGoodForPers(prm.GetClip(), all))
+      continue;
+    masque = std::max(masque, e->FGetTailleMasque());
+    volume = std::max(volume, e->FGetTailleVolume());
+  }
+  base.Unlock();
+  // Each scratch object holds its own header besides the family's needs.
+  masque = std::min(masque + EqListe::EvalueTaille(), prm.GetTailleMasque());
+  volume = std::min(volume + VolGroupe::EvalueTaille(), prm.GetTailleVolume());
+  if (DimensionneAuxil(static_cast<std::uint32_t>(masque), static_cast<std::uint32_t>(volume)) != 0)
+    Anomaly(695, 100);
+}
+
+// Closes the interruptible section and rewrites the anomaly report on every answer of a run.
+class FinDeRun {
+public:
+  FinDeRun() { KbArretStart(0); }
+  ~FinDeRun()
+  {
+    KbArretEnd();
+    gBilanPers.WriteFile();
+  }
+  FinDeRun(FinDeRun const&) = delete;
+  FinDeRun& operator=(FinDeRun const&) = delete;
+};
+
+void Etape(RapportPers* report, std::int32_t stamp, std::int32_t stage)
+{
+  if (!report)
+    return;
+  report->Stamp(stamp);
+  RapportPers::Affiche(stage);
+}
+
+}  // namespace
+
+std::int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count, RapportPers* report,
+                                std::uint8_t visible)
+{
+  FinDeRun fin;
+  Etape(report, 0, 1);
+  ExecuteAllHistorique(1);
+  std::int32_t const n = GetTaillePers(*prm);
+  if (count)
+    *count = n;
+  if (KbArret())
+    return 1;
+  std::uint64_t const octets = prm->GetOctetsPlace();
+  if (octets > std::numeric_limits<std::uint32_t>::max() || result->Init(static_cast<std::uint32_t>(octets)) != 0)
+    return 2;
+  void* place = nullptr;
+  if (result->Lock(&place) != 0 || !place)
+    return 2;
+  prm->SetPlace(place, prm->GetTaillePlace());
+  if (!prm->IsRien())
+    DimensionneAuxilPour(*this, *prm);
+  if (KbArret())
+    return 1;
+  GetEltPers(prm);
+  prm->AppliqueClippingConique();
+  if (KbArret())
+    return 1;
+  Etape(report, 1, 2);
+  if (visible)
+    prm->CalculVisible();
+  if (report) {
+    report->Stamp(2);
+    report->Stamp(3);
+    RapportPers::Affiche(3);
+  }
+  return KbArret() ? 1 : 0;
+}
+
+std::int32_t BaseDD::GetTaillePers(PrmPers& prm)
+{
+  std::uint8_t const all = prm.IsOnlySelect() ? 0 : 1;
+  EqPers* const clip = prm.GetClip();
+  prm.RAZTailles();
+  std::int32_t n = 0;
+  if (!prm.IsRien()) {
+    std::uint32_t const nb = GetNbElem();
+    for (std::uint32_t id = 1; id <= nb; ++id) {
+      ElemBase const* e = GetElem(id);
+      if (!e || !e->IsGoodForPers(clip, all))
+        continue;
+      ++n;
+      e->FMAJTaillesC(prm);
+    }
+  }
+  prm.AjusteTailles();
+  Unlock();
+  return n;
+}
+
+void BaseDD::GetEltPers(PrmPers* prm)
+{
+  if (prm->IsRien())
+    return;
+  if (!prm->IsObjet()) {
+    Anomaly(692, 200);
+    return;
+  }
+  ActionBDD action;
+  action.Init(prm);
+  if (prm->IsCacheSansCoupe())
+    action.SetPers();
+  else
+    action.SetCoupe();
+  DoPers(action);
+}
+
+std::int16_t BaseDD::DoPers(ActionBDD& action)
+{
+  action.InitGrisaille();
+  EqPers* const clip = action.GetClip();
+  std::uint8_t const all = action.GetOnlySelection() ? 0 : 1;
+  std::uint32_t const nb = GetNbElem();
+  std::uint8_t arret = 0;
+  for (std::uint32_t id = 1; id <= nb; ++id) {
+    arret = KbArret();
+    if (arret)
+      break;
+    ElemBase const* e = GetElem(id);
+    if (e && e->IsGoodForPers(clip, all)) {
+      std::uint64_t const avant = action.GetTailleObjet();
+      std::uint64_t const estimation = action.GetTailleObjet(e);
+      action.ActionObj(e);
+      if (action.GetTailleObjet() > avant + estimation)
+        Anomaly(691, 300);
+    }
+    PersAvance(PhasePers::kAlimentation, id, nb);
+  }
+  action.Cliper();
+  Unlock();
+  if (arret)
+    return arret;
+  action.TermineGrisaille();
+  return 0;
+}

@@ -1,0 +1,166 @@
+// The visible parts of a run written back as elements: the builders and a whole result read back.
+#include "PartitionSupport.h"
+
+#include "database/BaseDD.h"
+#include "database/ElementDoubles.h"
+#include "database/Param.h"
+#include "drawing/Projection.h"
+#include "elements/ElementKinds.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
+#include "foundation/TMemo.h"
+#include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/VolFac.h"
+#include "platform/system/Memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace elemtest;
+
+namespace {
+
+Attribut Plain()
+{
+  Attribut a;
+  a.Init();
+  return a;
+}
+
+// A wall-like slab in front of a long bar: the slab hides the middle of the bar.
+class SlabDouble : public Element3D {
+public:
+  SlabDouble() { taille = tailleMax = sizeof(SlabDouble); }
+  std::uint32_t GetType() const override { return 0x7002; }
+  std::int16_t CalculEncombrement() const override
+  {
+    XPoint3 lo = slab ? XPoint3(-5, -1, -5) : XPoint3(-20, 10, 0);
+    XPoint3 hi = slab ? XPoint3(5, -1, 5) : XPoint3(20, 10, 0);
+    SetEncombrement(&lo, &hi);
+    return 1;
+  }
+  std::uint64_t GetTailleSeg() const override { return slab ? 0 : PersSeg::EvalueTaille(); }
+  std::uint64_t GetTailleVolume() const override { return slab ? VolFac4::EvalueTaille() : 0; }
+  std::uint64_t GetTailleMasqueCoupe(PrmPers&) const override { return slab ? 4096 : 0; }
+  void CreeSeg(PrmPers& prm) const override
+  {
+    if (!slab)
+      prm.GetObjet()->AjouteSeg(XPoint3(-20, 10, 0), XPoint3(20, 10, 0), GetAttributPers());
+  }
+  void CreeVolume(PrmPers& prm) const override
+  {
+    if (!slab)
+      return;
+    XPoint3 const q[4] = {{-5, -1, -5}, {5, -1, -5}, {5, -1, 5}, {-5, -1, 5}};
+    prm.GetVolume()->AjouteFac4(q);
+  }
+  bool slab = false;
+};
+
+class PersBDDTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    RegisterElementKinds();
+    ASSERT_EQ(InitPers(), 0);
+    gBilanPers.RAZGenerale();
+  }
+  void TearDown() override { DeleteBufPers(); }
+
+  template <class K>
+  std::vector<K*> Of(BaseDD& base, std::uint32_t type)
+  {
+    std::vector<K*> out;
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElem(id); e && e->GetType() == type)
+        out.push_back(static_cast<K*>(e));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(PersBDDTest, BuildersWriteSegmentsArcsAndPointsAndSkipASegmentWithoutLength)
+{
+  TestBase t;
+  XPoint3 a(0, 0, 0);
+  XPoint3 b(10, 0, 0);
+  XPoint3 near(1e-9, 0, 0);
+  ElemParam param;
+  EXPECT_EQ(t.base.AjouteSeg(&a, &near, Plain(), &param), 1);
+  EXPECT_EQ(t.base.GetNbElem(), 0u);
+  EXPECT_EQ(t.base.AjouteSeg(&a, &b, Plain(), &param), 1);
+  XPoint3 arc[3] = {{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}};
+  EXPECT_EQ(t.base.AjouteCercle(arc, 1, Plain(), param), 1);
+  EXPECT_EQ(t.base.AjouteCercle(arc, 0, Plain(), param), 1);
+  EXPECT_EQ(t.base.AjoutePntB(XPoint3(3, 4, 0), 2.0, Plain(), param), 1);
+
+  std::vector<Segment3*> const segments = Of<Segment3>(t.base, elemtype::kSegment3);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0]->GetPt2().x, 10.0);
+  std::vector<Cercle*> const arcs = Of<Cercle>(t.base, elemtype::kCercle);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_TRUE(arcs[0]->Is(Cercle::kCerclePlein));
+  EXPECT_FALSE(arcs[1]->Is(Cercle::kCerclePlein));
+  std::vector<PntB*> const points = Of<PntB>(t.base, elemtype::kPntB);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0]->GetPnt().y, 4.0);
+  t.base.Unlock();
+}
+
+TEST_F(PersBDDTest, AResultReadBackHoldsTheVisibleStretchesInThePlaneOfProjection)
+{
+  TestBase source;
+  Add<SlabDouble>(source.base, [](SlabDouble& e) { e.slab = true; });
+  Add<SlabDouble>(source.base);
+  source.base.Unlock();
+  ProjectionAxo projection;
+  projection.Init(XVecteur3(0, -1, 0), XPoint3(0, 0, 0));
+  PrmPers prm;
+  prm.SetObs(projection.GetObs());
+  prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+  prm.GetFiltre() = PrmFiltre{};
+  prm.GetFiltre().fSeg = 1;
+  prm.SetAccumuleVolume(true);
+  TMemo result;
+  std::int32_t count = 0;
+  ASSERT_EQ(source.base.CalculPers(&prm, &result, &count, nullptr, 1), 0);
+
+  TestBase dest;
+  ASSERT_EQ(source.base.PersToBaseDD(&dest.base, &prm, nullptr, &projection), 0);
+  result.UnlockAll();
+  // The bar from x = −20 to 20 shows its two ends beyond the slab's x = ±5 (less the plane margin).
+  std::vector<Segment3*> const segments = Of<Segment3>(dest.base, elemtype::kSegment3);
+  ASSERT_EQ(segments.size(), 2u);
+  XPoint2 const left = projection.BDDToProj2(XPoint3(-20, 10, 0));
+  XPoint2 const right = projection.BDDToProj2(XPoint3(20, 10, 0));
+  double const xs[4] = {segments[0]->GetPt1().x, segments[0]->GetPt2().x, segments[1]->GetPt1().x,
+                        segments[1]->GetPt2().x};
+  EXPECT_NEAR(xs[0], left.x, 1e-6);
+  EXPECT_NEAR(std::fabs(xs[1] - left.x), 15.0, 0.2);
+  EXPECT_NEAR(std::fabs(xs[2] - left.x), 25.0, 0.2);
+  EXPECT_NEAR(xs[3], right.x, 1e-6);
+  for (Segment3* s : segments) {
+    EXPECT_EQ(s->GetPt1().z, 0.0);
+    EXPECT_EQ(s->GetPt2().z, 0.0);
+  }
+  EXPECT_TRUE(dest.base.IsModified());
+  dest.base.Unlock();
+}
+
+TEST_F(PersBDDTest, WithoutAResultNothingIsWritten)
+{
+  TestBase source;
+  TestBase dest;
+  PrmPers prm;
+  ProjectionAxo projection;
+  EXPECT_EQ(source.base.PersToBaseDD(&dest.base, &prm, nullptr, &projection), -1);
+  EXPECT_EQ(dest.base.GetNbElem(), 0u);
+}
