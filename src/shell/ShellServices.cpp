@@ -5,6 +5,7 @@
 #include "database/DocumentServices.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Preference.h"
+#include "drawing/ChercherVueTDessin.h"
 #include "drawing/DessinServicesTDessin.h"
 #include "drawing/DisplayLists.h"
 #include "drawing/DrawingHost.h"
@@ -224,6 +225,7 @@ void RegisterShellServices()
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
   RegisterElementCommandHandlers();
+  RegisterChercherVueTDessin();
 }
 
 void RegisterShellClasses()
