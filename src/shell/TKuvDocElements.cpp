@@ -204,67 +204,51 @@ void ExploseCotationsEtAccessoires(TKuvDoc& doc)
   base.Compacter();
 }
 
-// The edit actions with their undo snapshot and redraw (level 2, or none).
+// An edit action: whether it first takes an undo snapshot, whether it redraws afterwards (level 2),
+// and whether it needs the element layer.
+struct Edition {
+  std::int16_t command;
+  bool snapshot;
+  bool redraw;
+  bool services;
+};
+
+constexpr Edition kEditions[] = {
+    {105, true, true, false},     {106, true, true, false},      {110, false, false, false},
+    {318, false, false, false},   {319, true, true, true},       {320, false, false, false},
+    {333, true, true, false},     {334, true, true, false},      {335, true, true, false},
+    {336, true, true, false},     {337, true, true, false},      {338, true, true, false},
+    {9991, true, false, false},   {9992, true, false, false},    {9993, true, false, false},
+    {9994, true, true, true},     {9995, true, true, true},      {10101, false, true, false},
+    {10102, false, true, false},  {20007, true, false, false},   {23003, true, false, true},
+    {23004, false, false, false}, {23005, true, false, false},   {23006, true, true, false},
+    {23007, true, true, false},   {23011, true, true, false},
+};
+
+const Edition* TrouveEdition(std::int16_t command)
+{
+  for (const Edition& e : kEditions)
+    if (e.command == command)
+      return &e;
+  return nullptr;
+}
+
+bool ActionEditConnue(std::int16_t command)
+{
+  const Edition* e = TrouveEdition(command);
+  return e != nullptr && (!e->services || Services() != nullptr);
+}
+
 std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
 {
+  const Edition* edition = TrouveEdition(command);
+  if (edition == nullptr)
+    return kCmdNotMine;
   BaseDD* base = doc.GetBase();
   Fonction* repetitive = doc.GetRepetitive();
-  switch (command) {
-    case 110:
-      base->SelectAll(&doc);
-      return OutilSous(doc, 110, repetitive != nullptr ? repetitive->GetCommand() : 110);
-    case 318:
-      base->DeselectAll(&doc, 1);
-      return kCmdDone;
-    case 320: {
-      PreferenceDoc* prefs = doc.GetPreferences();
-      doc.CreatePalWin(1065, prefs != nullptr ? &prefs->fWindowParam->fRects[8] : nullptr, false);
-      return kCmdDone;
-    }
-    case 10101:
-      base->Undo(&doc);
-      Redessiner(doc, 2);
-      return kCmdDone;
-    case 10102:
-      base->Redo(&doc);
-      Redessiner(doc, 2);
-      return kCmdDone;
-    case 23004:
-      if (Question(1054, 183) != 'remo')
-        return kCmdDone;
-      base->ReserveData();
-      base->EffaceAllHist();
-      return kCmdDone;
-    default:
-      break;
-  }
-  switch (command) {
-    case 105:
-    case 106:
-    case 319:
-    case 333:
-    case 334:
-    case 335:
-    case 336:
-    case 337:
-    case 338:
-    case 9991:
-    case 9992:
-    case 9993:
-    case 9994:
-    case 9995:
-    case 20007:
-    case 23003:
-    case 23005:
-    case 23006:
-    case 23007:
-    case 23011:
-      break;
-    default:
-      return kCmdNotMine;
-  }
-  base->ReserveData();
-  bool redraw = true;
+  if (edition->snapshot)
+    base->ReserveData();
+  bool redraw = edition->redraw;
   switch (command) {
     case 105:
       base->Coller(&doc);
@@ -278,9 +262,20 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
       }
       base->Effacer(1);
       break;
+    case 110:
+      base->SelectAll(&doc);
+      return OutilSous(doc, 110, repetitive != nullptr ? repetitive->GetCommand() : 110);
+    case 318:
+      base->DeselectAll(&doc, 1);
+      break;
     case 319:
       redraw = Services()->EditAll(doc) != 0;
       break;
+    case 320: {
+      PreferenceDoc* prefs = doc.GetPreferences();
+      doc.CreatePalWin(1065, prefs != nullptr ? &prefs->fWindowParam->fRects[8] : nullptr, false);
+      break;
+    }
     case 333:
       base->Grouper(doc.GetPreferences()->fElemParam, 1, 1, 1, 0);
       break;
@@ -301,15 +296,12 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
       break;
     case 9991:
       base->SelectConjoint(&doc);
-      redraw = false;
       break;
     case 9992:
       base->SelectAntecedant(&doc);
-      redraw = false;
       break;
     case 9993:
       base->SelectDependant(&doc);
-      redraw = false;
       break;
     case 9994:
       ExploseCotationsEtAccessoires(doc);
@@ -317,16 +309,23 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
     case 9995:
       Services()->ExploseSelection(doc);
       break;
-    case 20007:
-      redraw = false;
+    case 10101:
+      base->Undo(&doc);
+      break;
+    case 10102:
+      base->Redo(&doc);
       break;
     case 23003:
       Services()->CouperElement(doc);
-      redraw = false;
+      break;
+    case 23004:
+      if (Question(1054, 183) == 'remo') {
+        base->ReserveData();
+        base->EffaceAllHist();
+      }
       break;
     case 23005:
       base->EffaceHist();
-      redraw = false;
       break;
     case 23006:
       base->Recentre();
@@ -343,42 +342,6 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
   if (redraw)
     Redessiner(doc, 2);
   return kCmdDone;
-}
-
-bool ActionEditConnue(std::int16_t command)
-{
-  switch (command) {
-    case 105:
-    case 106:
-    case 110:
-    case 318:
-    case 320:
-    case 333:
-    case 334:
-    case 335:
-    case 336:
-    case 337:
-    case 338:
-    case 9991:
-    case 9992:
-    case 9993:
-    case 10101:
-    case 10102:
-    case 20007:
-    case 23004:
-    case 23005:
-    case 23006:
-    case 23007:
-    case 23011:
-      return true;
-    case 319:
-    case 9994:
-    case 9995:
-    case 23003:
-      return Services() != nullptr;
-    default:
-      return false;
-  }
 }
 
 // One family: its tool table and its direct actions.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,12 @@ constexpr VueHorizontale kVuesHorizontales[] = {
     {32205, -1000, 0, 5},    {32338, -1000, 0, 5},     {32206, 0, -1000, 6},    {32340, 0, -1000, 6},
     {32252, 1000, 0, 5},     {32342, 1000, 0, 5},      {32253, 0, 1000, 6},     {32336, 0, 1000, 6},
     {32337, -1000, 1000, 1}, {32339, -1000, -1000, 1}, {32341, 1000, -1000, 1}, {32343, 1000, 1000, 1},
+};
+
+// The palette commands that stand for observer moves: they run the move and answer 0 whatever it answers.
+constexpr std::pair<std::int16_t, std::int16_t> kRelais[] = {
+    {3001, 32213}, {3002, 32212}, {3003, 32214}, {3004, 32211}, {3011, 32233},
+    {3012, 32232}, {3013, 32234}, {3014, 32231}, {3021, 32216}, {3022, 32215},
 };
 
 // The scale integers after a zoom step; false when the step would leave the 32-bit range.
@@ -170,30 +177,15 @@ std::int16_t TKuvDoc::DoCmdPlan(std::int16_t command)
     drawing->SetPhoto(h.vue, vue);
     return choisirVue(h.vue);
   }
+  for (const auto& [relais, vers] : kRelais)
+    if (relais == command) {
+      DoCmdPlan(vers);
+      return kCmdDone;
+    }
   switch (command) {
     case 3000:
     case 3010:
     case 3020:
-      return kCmdDone;
-    case 3001:
-    case 3002:
-    case 3003:
-    case 3004: {
-      constexpr std::int16_t turns[] = {32213, 32212, 32214, 32211};
-      DoCmdPlan(turns[command - 3001]);
-      return kCmdDone;
-    }
-    case 3011:
-    case 3012:
-    case 3013:
-    case 3014: {
-      constexpr std::int16_t moves[] = {32233, 32232, 32234, 32231};
-      DoCmdPlan(moves[command - 3011]);
-      return kCmdDone;
-    }
-    case 3021:
-    case 3022:
-      DoCmdPlan(command == 3021 ? 32216 : 32215);
       return kCmdDone;
     case 32200:
     case 32344:
