@@ -117,11 +117,15 @@ void BM_PointerMove(benchmark::State& state)
   double tol = f.doc->GetPreferences()->fSelectParam->GetRayonCalage(f.drawing);
   std::vector<double> move;
   std::vector<double> baseline;
+  std::vector<double> saisie;
   using Clock = std::chrono::steady_clock;
   std::size_t i = 0;
   for (auto _ : state) {
     const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
+    auto ts = Clock::now();
+    benchmark::DoNotOptimize(f.view->Saisie(p, true));
     auto t0 = Clock::now();
+    saisie.push_back(std::chrono::duration<double, std::micro>(t0 - ts).count());
     f.view->DoReticule(p, false);
     auto t1 = Clock::now();
     XPoint2 u;
@@ -143,6 +147,8 @@ void BM_PointerMove(benchmark::State& state)
   state.counters["move_p99_us"] = Percentile(move, 0.99);
   state.counters["base_p50_us"] = Percentile(baseline, 0.50);
   state.counters["base_p99_us"] = Percentile(baseline, 0.99);
+  state.counters["saisie_p99_us"] = Percentile(saisie, 0.99);
+  state.counters["saisie_p50_us"] = Percentile(saisie, 0.50);
   state.counters["p99_ratio"] = Percentile(move, 0.99) / Percentile(baseline, 0.99);
   f.doc->Close(false);
   f.application.ProcessPostedCommands();
