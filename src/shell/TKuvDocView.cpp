@@ -70,6 +70,13 @@ constexpr std::pair<std::int16_t, std::int16_t> kRelais[] = {
     {3012, 32232}, {3013, 32234}, {3014, 32231}, {3021, 32216}, {3022, 32215},
 };
 
+// The working-plane commands that start a plane-picking tool.
+bool EstOutilPlan(std::int16_t command)
+{
+  constexpr std::int16_t outils[] = {32010, 32011, 32012, 32014, 32016, 32018, 32019, 32239, 32251};
+  return std::find(std::begin(outils), std::end(outils), command) != std::end(outils);
+}
+
 // The scale integers after a zoom step; false when the step would leave the 32-bit range.
 bool Diviser(std::int32_t& first, std::int32_t& second, std::int32_t factor, bool inward)
 {
@@ -107,16 +114,9 @@ bool IsViewCommandKnown(std::int16_t c, bool layout)
     return true;
   if (layout)
     return false;
+  if (EstOutilPlan(c))
+    return registered();
   switch (c) {
-    case 32010:
-    case 32011:
-    case 32012:
-    case 32014:
-    case 32016:
-    case 32018:
-    case 32019:
-    case 32239:
-    case 32251:
     case 32204:
     case 32207:
     case 32219:
@@ -443,17 +443,9 @@ std::int16_t TKuvDoc::DoCmdZoom(std::int16_t command)
 
 std::int16_t TKuvDoc::DoCmdGreen(std::int16_t command)
 {
+  if (EstOutilPlan(command))
+    return StartTool(command, 0);
   switch (command) {
-    case 32010:
-    case 32011:
-    case 32012:
-    case 32014:
-    case 32016:
-    case 32018:
-    case 32019:
-    case 32239:
-    case 32251:
-      return StartTool(command, 0);
     case 32007:
     case 32013:
     case 32015:
