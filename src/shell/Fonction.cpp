@@ -1,6 +1,7 @@
 // The tool base's defaults and the registry of tool makers.
 #include "shell/Fonction.h"
 
+#include "drawing/Projection.h"
 #include "foundation/Messages.h"
 #include "shell/TKuVView.h"
 
@@ -48,6 +49,48 @@ void Fonction::RAZReticule()
 {
   if (fView != nullptr)
     fView->KillOverlayWindow();
+}
+
+void Fonction::ShiftClicks(const XPoint3& p)
+{
+  fCurPt = p;
+  fPrevClick = fLastClick;
+  fLastClick = p;
+  fPrevClickViewPt = fLastClickViewPt;
+  fLastClickViewPt = fCurViewPt;
+}
+
+void Fonction::SetLastPntS(const XPoint2& viewPoint, const PntC& constrained, BaseDD* base,
+                           const Projection* projection)
+{
+  fPntS.viewPoint = viewPoint;
+  fPntS.pntC = constrained;
+  XPoint3 point;
+  if (fPntS.pntC.GetPt(&point, base) != 0)
+    point = constrained.GetStoredPt();
+  fPntS.point = point;
+  fPntS.projected = projection != nullptr ? projection->Projette(point) : XPoint2(point.x, point.y);
+}
+
+void Fonction::SetLastPntS(const XPoint2& viewPoint, const XPoint3& point, BaseDD* base, const Projection* projection)
+{
+  PntC free;
+  XPoint3 p = point;
+  free.Init(&p);
+  SetLastPntS(viewPoint, free, base, projection);
+}
+
+void Fonction::SetLastPntS(const XPoint2* viewPoint, const PntC* constrained, const XPoint3* point,
+                           const XPoint2* projected)
+{
+  if (viewPoint != nullptr)
+    fPntS.viewPoint = *viewPoint;
+  if (constrained != nullptr)
+    fPntS.pntC = *constrained;
+  if (point != nullptr)
+    fPntS.point = *point;
+  if (projected != nullptr)
+    fPntS.projected = *projected;
 }
 
 void RegisterToolMaker(std::uint32_t command, ToolMaker maker)

@@ -1,6 +1,7 @@
 // The tool protocol the document drives, and the registry of tool makers by command number.
 #pragma once
 
+#include "database/PntC.h"
 #include "foundation/XPoint.h"
 
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <memory>
 #include <string>
 
+class BaseDD;
+class ElemBase;
+class Projection;
 class TKuvDoc;
 class TKuVView;
 
@@ -16,6 +20,15 @@ struct CLongPoint_AC {
   std::int32_t v = 0;
   std::int32_t h = 0;
   friend bool operator==(const CLongPoint_AC&, const CLongPoint_AC&) = default;
+};
+
+// A tool's current click record: the view point in 2-D user coordinates, the constrained point, its
+// 3-D position and its projection in the view.
+struct PntS {
+  XPoint2 viewPoint;
+  PntC pntC;
+  XPoint3 point;
+  XPoint2 projected;
 };
 
 // Base of every interactive tool: what the document, its view and its window call on the tool that
@@ -48,6 +61,49 @@ public:
   // Whether the OpenGL feedback is shown as soon as it is compiled.
   virtual bool AutoFlush() const { return true; }
 
+  // Pointer input: whether Shift-less pointing constrains the direction, whether the constraint
+  // applies at a user point, whether grid snapping applies, whether the tool snaps by its own mask,
+  // and whether it works on a plane of its own (origin comes in as the point under the pointer).
+  virtual bool ForceContrainte() const { return false; }
+  virtual bool AvecContrainte(XPoint2&) { return true; }
+  virtual bool AvecCalage() const { return true; }
+  virtual bool AvecSnapSpecial(std::uint32_t*) { return false; }
+  virtual bool UseAutreGreen(XPoint3&, XVecteur3&) { return false; }
+  // Clicks: whether a release counts as a click (a click pending), and the reactions to them.
+  virtual bool UseMouseUp() const { return false; }
+  virtual void DoMouseDown() {}
+  virtual void DoMouseUp() {}
+  // True once a one-shot tool has done its work.
+  virtual bool EstFini() const { return false; }
+  // Tool-specific switches (keys A and a) and the reaction to a moved last click (key N).
+  virtual void SwapParam1() {}
+  virtual void SwapParam2() {}
+  virtual void ChangeLastClickPt() {}
+
+  // The click state the document reads and shifts.
+  const XPoint3& LastPt() const { return fCurPt; }
+  const XPoint3& LastClickPt() const { return fLastClick; }
+  const XPoint3& PrevClickPt() const { return fPrevClick; }
+  XPoint3 GetLastPnt3() const { return fCurPt; }
+  void SetCurPt(const XPoint3& p) { fCurPt = p; }
+  void SetLastClickPt(const XPoint3& p) { fLastClick = p; }
+  const CLongPoint_AC& GetCurViewPt() const { return fCurViewPt; }
+  void SetCurViewPt(const CLongPoint_AC& v) { fCurViewPt = v; }
+  const CLongPoint_AC& GetLastClickViewPt() const { return fLastClickViewPt; }
+  const CLongPoint_AC& GetPrevClickViewPt() const { return fPrevClickViewPt; }
+  // A click at p: the last click and its view point move to the previous ones.
+  void ShiftClicks(const XPoint3& p);
+  const PntS& GetLastPntS() const { return fPntS; }
+  PntS& GetLastPntS() { return fPntS; }
+  // The click record from a constrained point, or from a 3-D point (a free constrained point).
+  void SetLastPntS(const XPoint2& viewPoint, const PntC& constrained, BaseDD* base, const Projection* projection);
+  void SetLastPntS(const XPoint2& viewPoint, const XPoint3& point, BaseDD* base, const Projection* projection);
+  // Overwrites the parts given.
+  void SetLastPntS(const XPoint2* viewPoint, const PntC* constrained, const XPoint3* point, const XPoint2* projected);
+  // Elements for which the filter answers non-zero are not snapped to.
+  using Filtre = std::uint8_t (*)(ElemBase*);
+  Filtre GetFiltre() const { return fFiltre; }
+
   std::uint32_t GetCommand() const { return fCommand; }
   std::int32_t GetNbClics() const { return fNbClics; }
   TKuvDoc* GetDoc() const { return fDoc; }
@@ -63,6 +119,14 @@ protected:
   TKuvDoc* fDoc = nullptr;
   TKuVView* fView = nullptr;
   XPoint2 fLastPntP;
+  CLongPoint_AC fCurViewPt;
+  CLongPoint_AC fLastClickViewPt;
+  CLongPoint_AC fPrevClickViewPt;
+  XPoint3 fCurPt;
+  XPoint3 fLastClick;
+  XPoint3 fPrevClick;
+  PntS fPntS;
+  Filtre fFiltre = nullptr;
 };
 
 // The prompt of a command for a step from the tool prompt table; empty when it has none.

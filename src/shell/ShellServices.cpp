@@ -23,6 +23,7 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "shell/ElementCommands.h"
 #include "shell/EtatServices.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVPrint.h"
@@ -227,6 +228,7 @@ void RegisterShellServices()
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
   RegisterEtatHandler();
+  RegisterElementCommandHandlers();
 }
 
 void RegisterShellClasses()

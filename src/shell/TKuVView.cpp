@@ -14,6 +14,7 @@
 #include "platform/system/Events.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuvDoc.h"
+#include "shell/TTrackerKuV.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,18 @@ ScrollSetting Bar(double p, std::int32_t span, std::int32_t pageSpan, double val
   if (s.maximum < s.pageStep)
     s.pageStep = s.maximum / 2;
   return s;
+}
+
+// Whether a shown floating window (a palette) covers the global point: the pointer is then over the
+// palette, not over the drawing.
+bool UnderFloatingWindow(platform::VPoint global)
+{
+  if (platform::gApplication == nullptr)
+    return false;
+  for (platform::TWindow* window : platform::gApplication->GetWindowList())
+    if (window->IsFloating() && window->IsOpen() && window->IsShown() && window->GetStructureFrame().Contains(global))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -211,7 +224,7 @@ void TKuVView::EndDrawing()
   ::EndDrawing(*fDessin, *fSurface);
 }
 
-void TKuVView::DoMouseCommand(platform::VPoint, platform::TMouseEvent&)
+void TKuVView::DoMouseCommand(platform::VPoint where, platform::TMouseEvent&)
 {
   if (!IsTarget()) {
     BecomeTarget();
@@ -219,6 +232,29 @@ void TKuVView::DoMouseCommand(platform::VPoint, platform::TMouseEvent&)
   }
   fClickViewPt = fRetViewPt;
   fClickHold = 1;
+  TKuvDoc* doc = GetKuvDoc();
+  if (doc == nullptr)
+    return;
+  if (platform::StillDown()) {
+    if (platform::gApplication != nullptr)
+      platform::gApplication->PostCommand(new TTrackerKuV(doc, this, nullptr, where));
+    return;
+  }
+  // A quick click: the press and the release at the cross-hair's point.
+  XPoint3 point = fRetPt;
+  doc->DoTrackMouse(point, platform::TrackPhase::Begin);
+  doc->DoTrackMouse(point, platform::TrackPhase::End);
+}
+
+void TKuVView::DoAddDragContent(platform::DragSession& session)
+{
+  session.AddItem(1);
+  session.AddFlavour(1, kKuvDragFlavour);
+}
+
+platform::TDragTracker* TKuVView::DoMakeDragTracker(platform::DragSession&, platform::VPoint where)
+{
+  return new TDragTrackerKuV(GetKuvDoc(), platform::cNoCommand, this, where);
 }
 
 bool TKuVView::DoSetCursor(platform::VPoint where)
@@ -266,10 +302,10 @@ void TKuVView::ViewToUserCoord(const CLongPoint_AC& viewPoint, XPoint2& user)
   fDessin->DeviceToUserCoord(&device, &user, 1);
 }
 
-XPoint3 TKuVView::Saisie(const CLongPoint_AC& viewPoint, bool)
+XPoint3 TKuVView::Saisie(const CLongPoint_AC& viewPoint, bool moving)
 {
-  // Snapping to elements, grid and constraints comes with the pointer input; until then the
-  // pointer lands on the plan at height 0.
+  if (TKuvDoc* doc = GetKuvDoc())
+    return doc->Saisie(this, viewPoint, moving);
   XPoint2 user;
   ViewToUserCoord(viewPoint, user);
   return XPoint3(user.x, user.y, 0.0);
@@ -345,7 +381,8 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
     else
       fClickHold = 0;
   }
-  bool inside = GetExtent().Contains(platform::VPoint{P.v, P.h});
+  platform::VPoint local{P.v, P.h};
+  bool inside = GetExtent().Contains(local) && !UnderFloatingWindow(LocalToGlobal(local));
   fOptionDown = IsKuvOptionKeyDown() ? 1 : 0;
   fShiftDown = platform::IsShiftKeyDown() ? 1 : 0;
   std::uint32_t lineType = fDessin->GetLineType();

@@ -55,6 +55,9 @@ public:
   std::int16_t GetIsDraggingCursorID() const override;
   // A drop is taken only when it brings exactly one item with the program's own flavour.
   bool WillAcceptDrop(const platform::DragSession& session) override;
+  // A drag carries one item promising the program's own flavour.
+  void DoAddDragContent(platform::DragSession& session) override;
+  platform::TDragTracker* DoMakeDragTracker(platform::DragSession& session, platform::VPoint where) override;
 
   TKuvDoc* GetKuvDoc() const;
   // The drawing bound to the view's window.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework/Document.h"
+#include "platform/framework/Tracker.h"
 #include "platform/graphics/Rect.h"
 #include "platform/system/Registration.h"
 #include "shell/Fonction.h"
@@ -130,6 +131,37 @@ public:
   void BecameActif();
   bool DoIdle(platform::IdlePhase phase) override;
 
+  // Pointer input: the snapped point of a view point, and presses and releases as the tool's clicks.
+  XPoint3 Saisie(TKuVView* view, const CLongPoint_AC& viewPoint, bool moving);
+  void DoTrackMouse(XPoint3 point, platform::TrackPhase phase);
+  void DoTrackMouseBegin(XPoint3 point);
+  void DoTrackMouseEnd(XPoint3 point);
+  // Where a drag of the selection left the drawing view, for the offset of its drop.
+  const XPoint3& GetDragStart() const { return fDragStart; }
+  void SetDragStart(const XPoint3& p) { fDragStart = p; }
+
+  // Keyboard: single keys typed in the drawing view (a key is at most two Mac Roman characters).
+  void DoKeyEvent(platform::TKeyEvent& event) override;
+  void DoKeyUp(platform::TKeyEvent& event) override;
+  std::int16_t BDoKeyDown(const std::string& key, std::uint16_t modifiers);
+  std::int16_t BDoKeyUp(const std::string& key);
+  // Set while a view-moving command runs for the first press of an arrow-key series.
+  std::uint8_t IsPremierAppui() const { return fPremierAppui; }
+
+  // View, zoom and working-plane commands.
+  std::int16_t DoCmdPlan(std::int16_t command);
+  std::int16_t ChangeDirObs(std::int16_t command, TDessin* drawing);
+  std::int16_t ChangeObs(std::int16_t command, TDessin* drawing);
+  std::int16_t ChangeObsCible(std::int16_t command, TDessin* drawing);
+  std::int16_t DoCmdZoom(std::int16_t command);
+  std::int16_t DoCmdGreen(std::int16_t command);
+  std::int16_t ChangePlanTrv(std::int16_t command, TDessin* drawing);
+  // The drawing of the main drawing view; null when there is none.
+  TDessin* GetDessin() const;
+  // Makes command's registered tool, initialised with option, the current one of its kind: 0, the
+  // initialiser's code, or 2 (message 161) when no layer registered the tool.
+  std::int16_t StartTool(std::int16_t command, std::uint32_t option);
+
   // Status line and buttons.
   void AfficheMessage(std::string_view text);
   // Shows general message n formatted with the command number and its prompt.
@@ -236,6 +268,8 @@ private:
   std::uint16_t fIdleModifiers = 0;
   // Whether the save under way stores a preview once its file is in place.
   bool fPreviewAfterSave = false;
+  XPoint3 fDragStart;
+  std::uint8_t fPremierAppui = 0;
 };
 
 // The layout (sheet) document: its own preference file, file type 'KFLY' and a print scale of 1.
@@ -250,3 +284,6 @@ public:
 // Whether a command can be carried out by something registered (a tool maker, a handler or the
 // shell itself): its menu item is enabled only then.
 bool IsCommandKnown(std::int16_t command, bool layout);
+// Whether a view, zoom or working-plane command above 30999 is carried out (a tool command only when
+// its tool is registered).
+bool IsViewCommandKnown(std::int16_t command, bool layout);

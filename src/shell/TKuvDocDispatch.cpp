@@ -5,6 +5,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/graphics/GL.h"
 #include "shell/CommandHandlers.h"
+#include "shell/ElementCommands.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
@@ -56,7 +57,7 @@ bool IsCommandKnown(std::int16_t command, bool layout)
       || command == kCoordPaletteCommand)
     return true;
   if (command > 30999)
-    return SlotHandles(HandlerSlot::Etat, command);
+    return IsViewCommandKnown(command, layout) || IsPrintCommandKnown(command) || SlotHandles(HandlerSlot::Etat, command);
   if (InOwnToolTable(command) && FindToolMaker(static_cast<std::uint32_t>(command)) != nullptr)
     return true;
   if (layout ? SlotHandles(HandlerSlot::Acc2D, command)
@@ -116,6 +117,15 @@ std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
 
 std::int16_t TKuvDoc::RunChain(std::int16_t command)
 {
+  std::int16_t answer = IsLayout() ? kCmdNotMine : DoCmdGreen(command);
+  if (answer == kCmdNotMine)
+    answer = DoCmdPlan(command);
+  if (answer == kCmdNotMine)
+    answer = DoCmdPrint(*this, command);
+  if (answer == kCmdNotMine)
+    answer = DoCmdZoom(command);
+  if (answer != kCmdNotMine)
+    return answer;
   if (CommandHandler* handler = GetCommandHandler(HandlerSlot::Etat)) {
     std::int16_t answer = handler->DoCommand(*this, command);
     if (answer != kCmdNotMine)
@@ -163,18 +173,11 @@ std::int16_t TKuvDoc::InitFonction(std::int16_t command)
 
 std::int16_t TKuvDoc::OwnTool(std::int16_t command)
 {
-  const ToolMaker* maker = InOwnToolTable(command) ? FindToolMaker(static_cast<std::uint32_t>(command)) : nullptr;
-  if (maker == nullptr) {
+  if (!InOwnToolTable(command)) {
     AfficheCommande(161, command, {});
     return kCmdNotMine;
   }
-  std::unique_ptr<Fonction> tool = (*maker)(static_cast<std::uint32_t>(command));
-  if (tool == nullptr)
-    return kCmdDone;
-  if (std::int16_t err = tool->IFonction(this, 0); err != 0)
-    return err;
-  SetNewActiveFonction(std::move(tool));
-  return kCmdDone;
+  return StartTool(command, 0);
 }
 
 void TKuvDoc::SetNewActiveFonction(std::unique_ptr<Fonction> tool)

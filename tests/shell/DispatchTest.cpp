@@ -160,10 +160,10 @@ TEST_F(DispatchTest, PostedCommands_RunInTheOrderPosted)
   RegisterCommandHandler(HandlerSlot::Etat, &etat);
   application->OpenNew(platform::cNew);
   auto* doc = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
-  doc->PostCommand(new TCommandKuV(31010, doc));
+  doc->PostCommand(new TCommandKuV(31050, doc));
   application->ProcessPostedCommands();
   // 31057 (hidden lines off) runs at once while the views are made; the rest in the order posted.
-  EXPECT_EQ(etat.asked, (std::vector<std::int16_t>{31057, 31000, 32235, 32230, 32302, 31010}));
+  EXPECT_EQ(etat.asked, (std::vector<std::int16_t>{31057, 31000, 32235, 32230, 32302, 31050}));
   EXPECT_TRUE(doc->GetDrawingView()->IsTarget()) << "32302 makes the drawing view the target";
 }
 

@@ -1,0 +1,51 @@
+// The element command handlers of the document (segments, arcs, texts, dimensions, wall blocks,
+// accessories, 2-D references, transformations, editing, printing) and what they need of the layers
+// above the shell.
+#pragma once
+
+#include "platform/framework/EventHandler.h"
+#include "platform/system/Registration.h"
+
+#include <cstdint>
+#include <string>
+
+class BaseDD;
+class TKuvDoc;
+
+// The element work the edit commands hand to the element and dialog layers, which register it at
+// start-up; until then these commands are not carried out and their items stay disabled.
+class ElementCommandServices {
+public:
+  virtual ~ElementCommandServices() = default;
+  // Edits every selected element in its dialog; non-zero when something changed.
+  virtual std::int16_t EditAll(TKuvDoc& doc) = 0;
+  // Splits a linear dimension span by span; replaces a 3-D accessory by the elements of its library.
+  virtual void ExploseCotationL(BaseDD& base, std::uint32_t id) = 0;
+  virtual void ExploseAcc3D(BaseDD& base, std::uint32_t id) = 0;
+  // Explodes the selection into primitives; draws the contour lines of the selection.
+  virtual void ExploseSelection(TKuvDoc& doc) = 0;
+  virtual void CrCourbeNiveau(TKuvDoc& doc) = 0;
+  // Cuts every selected element by the working plane.
+  virtual void CouperElement(TKuvDoc& doc) = 0;
+  // Reads ('read') or writes ('writ') the text-style exchange file.
+  virtual void TextStylesImportExportText(TKuvDoc& doc, std::uint32_t mode) = 0;
+  // The text the text tools place (the text palette's field), in the stored form.
+  virtual std::string GetTexteAPlacer(TKuvDoc& doc) = 0;
+};
+using ElementCommandServicesRegistration = platform::Registration<ElementCommandServices>;
+
+// Page setup and printing through the document's print handler, which the printing layer registers.
+class DocumentPrinting {
+public:
+  virtual ~DocumentPrinting() = default;
+  // Runs framework print command 176 (page setup) or 178 (print); false when the document has no
+  // print handler.
+  virtual bool DoPrintCommand(TKuvDoc& doc, platform::CommandNumber command) = 0;
+};
+using DocumentPrintingRegistration = platform::Registration<DocumentPrinting>;
+
+// Puts the family handlers in their places of the dispatch chain.
+void RegisterElementCommandHandlers();
+// The print commands 32304 to 32306, offered by the state-command chain; 2 for any other number.
+std::int16_t DoCmdPrint(TKuvDoc& doc, std::int16_t command);
+bool IsPrintCommandKnown(std::int16_t command);

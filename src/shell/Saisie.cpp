@@ -1,0 +1,188 @@
+// The snapping pipeline from a pointer position to a tool's constrained point, and presses and
+// releases turned into the tool's clicks.
+#include "shell/Saisie.h"
+
+#include "database/BaseDD.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "database/ViewParams.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
+#include "foundation/Messages.h"
+#include "foundation/PlanProj.h"
+#include "platform/framework/Input.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+
+#include <cmath>
+
+namespace {
+
+// Elements are snapped to only when they show: all the display bits set.
+constexpr std::uint32_t kMasqueAffiche = 0x7E0;
+
+// A tool's own plane put in the place of the drawing's working plane, the grid's origins at 0, for
+// the time of one snap; the destructor puts everything back.
+class PlanOutil {
+public:
+  PlanOutil(TDessin& drawing, Trame* grid, XPoint3 origin, XVecteur3 normal) : fDrawing(drawing), fGrid(grid)
+  {
+    drawing.GetPlanTravail(fOrigin, fNormal);
+    fChanged = drawing.IsGreenChanged();
+    drawing.SetPlanTravail(origin, normal);
+    if (grid != nullptr) {
+      fOriX = grid->fOrigineX.Get();
+      fOriY = grid->fOrigineY.Get();
+      fAngle = grid->fAngle.Get();
+      grid->fOrigineX.Set(0.0);
+      grid->fOrigineY.Set(0.0);
+    }
+  }
+  ~PlanOutil()
+  {
+    fDrawing.SetPlanTravail(fOrigin, fNormal);
+    fDrawing.SetGreenChanged(fChanged);
+    if (fGrid != nullptr) {
+      fGrid->fOrigineX.Set(fOriX);
+      fGrid->fOrigineY.Set(fOriY);
+      fGrid->fAngle.Set(fAngle);
+    }
+  }
+  PlanOutil(const PlanOutil&) = delete;
+  PlanOutil& operator=(const PlanOutil&) = delete;
+
+private:
+  TDessin& fDrawing;
+  Trame* fGrid;
+  XPoint3 fOrigin;
+  XVecteur3 fNormal;
+  std::uint8_t fChanged = 0;
+  double fOriX = 0;
+  double fOriY = 0;
+  double fAngle = 0;
+};
+
+}  // namespace
+
+XPoint3 ContrainteAngle(const XPoint3& L, const XPoint3& q, const PlanProj& plane, double g)
+{
+  XPoint2 a = plane.Converti(L);
+  XPoint2 b = plane.Converti(q);
+  XPoint3 A = plane.Converti(a);
+  XPoint3 B = plane.Converti(b);
+  double dx = b.x - a.x;
+  double dy = b.y - a.y;
+  if (dx == 0.0 && dy == 0.0)
+    return q;
+  double theta = std::atan2(dy, dx);
+  // rint rounds halfway cases to the even integer in the default rounding mode.
+  double constrained = g + kPasContrainte * std::rint((theta - g) / kPasContrainte);
+  double length = std::hypot(dx, dy);
+  XPoint2 e(a.x + length * std::cos(constrained), a.y + length * std::sin(constrained));
+  XVecteur3 v = plane.Converti(e) - A;
+  double vv = v * v;
+  if (vv == 0.0)
+    return A;
+  // The foot of the perpendicular from the unconstrained point onto the constrained ray.
+  return A + v * (((B - A) * v) / vv);
+}
+
+TDessin* TKuvDoc::GetDessin() const
+{
+  TKuVView* view = GetDrawingView();
+  return view != nullptr ? view->GetDessin() : nullptr;
+}
+
+XPoint3 TKuvDoc::Saisie(TKuVView* view, const CLongPoint_AC& viewPoint, bool moving)
+{
+  TDessin* drawing = view->GetDessin();
+  Projection* projection = drawing->GetProj();
+  XPoint2 p;
+  view->ViewToUserCoord(viewPoint, p);
+  Fonction* tool = fActive;
+  if (tool == nullptr || fPrefs == nullptr || fBase == nullptr || projection == nullptr)
+    return projection != nullptr ? projection->Saisie(p) : XPoint3(p.x, p.y, 0.0);
+  tool->SetCurViewPt(viewPoint);
+
+  bool shift = platform::IsShiftKeyDown();
+  bool contrainte = shift != tool->ForceContrainte() && tool->AvecContrainte(p);
+  bool calage = tool->AvecCalage();
+
+  PrefSnap snap = *fPrefs->fPrefSnap;
+  std::uint32_t mask = 0;
+  if (tool->AvecSnapSpecial(&mask))
+    snap.IPrefSnap(mask);
+  if (moving && fPrefs->fPrefSnap->fFly == 0)
+    snap.IPrefSnap(0);
+  double rayon = fPrefs->fSelectParam->GetRayonCalage(drawing);
+
+  XPoint3 origin = projection->DeProjette(p);
+  XVecteur3 normal;
+  std::unique_ptr<PlanOutil> planOutil;
+  if (tool->UseAutreGreen(origin, normal))
+    planOutil = std::make_unique<PlanOutil>(*drawing, fPrefs->fTrame, origin, normal);
+
+  XPoint3 q = projection->Saisie(p);
+  PntC pntC;
+  bool found = fBase->ChercherPntC(drawing, &q, &pntC, &snap, rayon, kMasqueAffiche, IsKuvOptionKeyDown() ? 1 : 0,
+                                   tool->GetFiltre())
+               != 0;
+  tool->SetLastPntS(p, pntC, fBase, projection);
+  q = tool->GetLastPntS().point;
+  PlanProj plane;
+  drawing->GetPlanTravail(plane);
+  if (!found && calage && fPrefs->fTrame != nullptr) {
+    fPrefs->fTrame->Caler(&q, plane, rayon);
+    tool->SetLastPntS(p, q, fBase, projection);
+  }
+  if (contrainte) {
+    double g = fPrefs->fTrame != nullptr ? fPrefs->fTrame->fAngle.Get() : 0.0;
+    q = ContrainteAngle(tool->LastClickPt(), q, plane, g);
+    tool->SetLastPntS(p, q, fBase, projection);
+  }
+  planOutil.reset();
+  tool->SetCurPt(q);
+  return q;
+}
+
+void TKuvDoc::DoTrackMouse(XPoint3 point, platform::TrackPhase phase)
+{
+  if (phase == platform::TrackPhase::Begin)
+    DoTrackMouseBegin(point);
+  else if (phase == platform::TrackPhase::End)
+    DoTrackMouseEnd(point);
+  if (TKuVView* view = GetDrawingView())
+    view->SendMouseMovedEvent();
+}
+
+void TKuvDoc::DoTrackMouseBegin(XPoint3 point)
+{
+  Fonction* tool = fActive;
+  if (tool == nullptr)
+    return;
+  if (platform::IsControlKeyDown())
+    if (ClickPointEditor* editor = ClickPointEditorRegistration::Get())
+      if (editor->EditClickPt(*this, point, tool->LastClickPt()) == 'ignr')
+        return;
+  tool->ShiftClicks(point);
+  tool->DoMouseDown();
+}
+
+void TKuvDoc::DoTrackMouseEnd(XPoint3 point)
+{
+  Fonction* tool = fActive;
+  if (tool == nullptr)
+    return;
+  if (tool->UseMouseUp()) {
+    tool->SetCurPt(point);
+    if (!(point == tool->LastClickPt()))
+      tool->ShiftClicks(point);
+    tool->DoMouseUp();
+  }
+  if (tool->EstFini() && fActive == fOneShot.get() && fActive != nullptr) {
+    fOneShot.reset();
+    fActive = fRepetitive.get();
+    MAJPictButton();
+  }
+}

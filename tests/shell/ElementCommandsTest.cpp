@@ -1,0 +1,171 @@
+// The element command handlers: tables over the registered tools, the library refusal, and the edit
+// and transformation actions on the database.
+#include "ShellFixture.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemParams.h"
+#include "elements/drafting/Segment3.h"
+#include "shell/ElementCommands.h"
+
+namespace kuvtest {
+namespace {
+
+// Element work that only counts what it is asked.
+class CountingServices : public ElementCommandServices {
+public:
+  std::int16_t EditAll(TKuvDoc&) override { return 0; }
+  void ExploseCotationL(BaseDD&, std::uint32_t) override { ++explosions; }
+  void ExploseAcc3D(BaseDD&, std::uint32_t) override { ++explosions; }
+  void ExploseSelection(TKuvDoc&) override {}
+  void CrCourbeNiveau(TKuvDoc&) override {}
+  void CouperElement(TKuvDoc&) override {}
+  void TextStylesImportExportText(TKuvDoc&, std::uint32_t) override {}
+  std::string GetTexteAPlacer(TKuvDoc&) override { return texte; }
+  int explosions = 0;
+  std::string texte;
+};
+
+class ElementCommandsTest : public ShellFixture {
+protected:
+  void SetUp() override
+  {
+    ShellFixture::SetUp();
+    RegisterFake(9998, true);
+    doc = NewDocument();
+  }
+  void TearDown() override
+  {
+    ElementCommandServicesRegistration::Set(nullptr);
+    ShellFixture::TearDown();
+  }
+  std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
+  {
+    BaseDD* base = doc->GetBase();
+    auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+    s->ISegment3(&a, &b, base, nullptr);
+    base->AjouterElement(s, 0, 0);
+    std::uint32_t id = s->GetID();
+    base->Unlock();
+    return id;
+  }
+  XPoint3 FirstEnd(std::uint32_t id)
+  {
+    auto* s = static_cast<Segment3*>(doc->GetBase()->GetElem(id));
+    XPoint3 p = s->GetPt1();
+    doc->GetBase()->Unlock();
+    return p;
+  }
+
+  TKuvDoc* doc = nullptr;
+};
+
+TEST_F(ElementCommandsTest, ToolCommands_StartOnlyRegisteredToolsOfTheirTables)
+{
+  struct Case {
+    std::int16_t command;
+    bool registered;
+    std::int16_t answer;
+  };
+  const Case cases[] = {
+      {1200, false, kCmdNotMine}, {1200, true, kCmdDone},  {1311, true, kCmdDone},  {1514, true, kCmdDone},
+      {1011, true, kCmdNotMine},  {1513, true, kCmdNotMine}, {11006, true, kCmdNotMine}, {1758, true, kCmdDone},
+  };
+  for (const Case& c : cases) {
+    ClearToolMakers();
+    RegisterFake(9998, true);
+    if (c.registered)
+      RegisterFake(static_cast<std::uint32_t>(c.command), true);
+    EXPECT_EQ(doc->DoMenuChoice(c.command), c.answer) << c.command;
+    EXPECT_EQ(IsCommandKnown(c.command, false), c.answer == kCmdDone) << c.command << ": its menu item";
+    if (c.answer == kCmdDone)
+      EXPECT_EQ(doc->FonctionActive()->GetCommand(), static_cast<std::uint32_t>(c.command));
+    else
+      EXPECT_EQ(StatusLine(doc), "Command " + std::to_string(c.command) + " is not available here.");
+  }
+}
+
+TEST_F(ElementCommandsTest, PlacingWithoutItsLibrary_IsRefusedWith3AndOpensThePalette)
+{
+  struct Case {
+    std::int16_t command;
+    bool layout;
+    std::int16_t message;
+  };
+  for (const Case& c : {Case{1700, false, 170}, Case{1709, false, 170}, Case{1121, false, 171},
+                        Case{1750, false, 171}, Case{2100, true, 172}}) {
+    RegisterFake(static_cast<std::uint32_t>(c.command), true);
+    TKuvDoc* d = c.layout ? NewDocument(11) : doc;
+    Fonction* before = d->FonctionActive();
+    std::size_t posted = application->CountPostedCommands();
+    EXPECT_EQ(d->DoMenuChoice(c.command), kCmdLibraryMissing) << c.command;
+    EXPECT_EQ(StatusLine(d), std::string(GetKuvMessage(c.message))) << c.command;
+    EXPECT_EQ(application->CountPostedCommands(), posted + 1) << c.command << ": the library palette opens";
+    EXPECT_EQ(d->FonctionActive(), before) << c.command << ": no tool is made";
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(ElementCommandsTest, SelectAll_StartsASelectionToolCarryingTheRepetitiveToolsNumber)
+{
+  RegisterFake(1000, true);
+  RegisterFake(110, true);
+  std::uint32_t id = AddSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));
+  ASSERT_EQ(doc->DoMenuChoice(1000), kCmdDone);
+  made.clear();
+  EXPECT_EQ(doc->DoMenuChoice(110), kCmdDone);
+  EXPECT_EQ(made, std::vector<std::uint32_t>{1000}) << "the selection tool's maker gets the wall tool's number";
+  EXPECT_TRUE(doc->GetBase()->GetElem(id)->Is(0x1)) << "everything selected";
+  doc->GetBase()->Unlock();
+}
+
+TEST_F(ElementCommandsTest, MoveByTheVectorAndBack_ReturnsTheSelection)
+{
+  std::uint32_t id = AddSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));
+  doc->GetBase()->SelectAll(doc);
+  DepParam& dep = *doc->GetPreferences()->fDepParam;
+  dep.fMoveX.Set(250.0);
+  dep.fMoveY.Set(-40.0);
+  dep.fMoveZ.Set(0.0);
+  EXPECT_EQ(doc->DoMenuChoice(11021), kCmdDone);
+  EXPECT_EQ(FirstEnd(id), XPoint3(250, -40, 0));
+  EXPECT_TRUE(doc->GetBase()->IsUndoable()) << "an undo snapshot was taken";
+  EXPECT_EQ(doc->DoMenuChoice(11023), kCmdDone);
+  EXPECT_EQ(FirstEnd(id), XPoint3(0, 0, 0));
+}
+
+TEST_F(ElementCommandsTest, DatabaseCheck_RunsWithAnUndoSnapshot)
+{
+  AddSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));
+  EXPECT_TRUE(IsCommandKnown(23007, false));
+  EXPECT_FALSE(doc->GetBase()->IsUndoable());
+  EXPECT_EQ(doc->DoMenuChoice(23007), kCmdDone);
+  EXPECT_TRUE(doc->GetBase()->IsUndoable());
+}
+
+TEST_F(ElementCommandsTest, ExplodeDimensionsAndAccessories_NeedsTheElementLayer)
+{
+  EXPECT_FALSE(IsCommandKnown(9994, false));
+  EXPECT_EQ(doc->DoMenuChoice(9994), kCmdNotMine) << "not carried out without the element layer";
+  CountingServices services;
+  ElementCommandServicesRegistration::Set(&services);
+  AddSegment(XPoint3(0, 0, 0), XPoint3(100, 0, 0));
+  doc->GetBase()->SelectAll(doc);
+  EXPECT_EQ(doc->DoMenuChoice(9994), kCmdDone);
+  EXPECT_EQ(services.explosions, 0) << "a selection without dimensions or accessories changes nothing";
+}
+
+TEST_F(ElementCommandsTest, EmptyTextToPlace_ShowsMessage163AndKeepsTheTool)
+{
+  CountingServices services;
+  ElementCommandServicesRegistration::Set(&services);
+  RegisterFake(1400, true);
+  Fonction* before = doc->FonctionActive();
+  EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
+  EXPECT_EQ(doc->FonctionActive(), before);
+  services.texte = "Hall";
+  EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
+  EXPECT_EQ(doc->FonctionActive()->GetCommand(), 1400u);
+}
+
+}  // namespace
+}  // namespace kuvtest
