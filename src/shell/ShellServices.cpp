@@ -22,6 +22,7 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "shell/ExportCommand.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVScrollBar.h"
 #include "ui/widgets/PalKuV.h"
@@ -222,6 +223,7 @@ void RegisterShellServices()
   RegisterDisplayListServices();
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
+  RegisterExportServices();
 }
 
 void RegisterShellClasses()
