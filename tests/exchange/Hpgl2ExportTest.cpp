@@ -29,7 +29,7 @@ HPGL2Settings UnitScale()
 // The header the visitor writes for a window of w x h plotter units and offsets (0, 0).
 std::string Header(long w, long h)
 {
-  std::string text = "BP\nIW0,0," + std::to_string(w) + "," + std::to_string(h) + "\nPU0,0\nCR0,65535,0,65535,0,65535\n";
+  std::string text = "BP\nIW0,0," + std::to_string(w) + "," + std::to_string(h) + "\nPU0,0\nNP256\nCR0,65535,0,65535,0,65535\n";
   for (int i = 0; i < 256; ++i) {
     platform::RGBColor16 c;
     HVIndex2Color(std::uint32_t(i), &c);

@@ -198,7 +198,6 @@ TEST(PictPort, TextLineRecordsFontFaceSizeAndCharacters)
   pict.DrawTextLine(u"A\u00e9\n", style, placement);
   const std::int16_t font = platform::FontNumber("Helvetica");
   const Bytes expected = Concat({
-      Word(0x002C), Word(2 + 1 + 9), Word(std::uint16_t(font)), {9}, Bytes{'H', 'e', 'l', 'v', 'e', 't', 'i', 'c', 'a'},
       Word(0x0003), Word(std::uint16_t(font)),
       Word(0x0004), {1, 0},   // bold, padded
       Word(0x000D), Word(12),

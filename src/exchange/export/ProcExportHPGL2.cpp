@@ -71,8 +71,9 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
       .Long(Truncated(std::rint((fP2.y - fP1.y) * fK)))
       .Text("\n");
   fLine.Text("PU").Long(Truncated(settings.offsetX)).Text(",").Long(Truncated(settings.offsetY)).Text("\n");
-  // Pen colours are given in 16-bit components.
-  fLine.Text("CR0,65535,0,65535,0,65535\n");
+  // 256 pens are defined below: readers keep the default palette of 8 pens unless told. Their
+  // colours are given in 16-bit components.
+  fLine.Text("NP256\nCR0,65535,0,65535,0,65535\n");
   for (int i = 0; i < 256; ++i) {
     platform::RGBColor16 c;
     HVIndex2Color(static_cast<std::uint32_t>(i), &c);

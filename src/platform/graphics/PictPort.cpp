@@ -511,16 +511,11 @@ void PictPort::Polygon(std::uint16_t opcode, const Polyline& points)
 
 void PictPort::Font(const TextStyle& style)
 {
-  const std::string name = style.fontName.substr(0, 255);
-  const std::int16_t number = FontNumber(name);
+  // The font goes by its number alone: ImageMagick 6 takes the length word of a font name record
+  // (0x002C) but not its data, and then rejects the whole picture.
+  const std::int16_t number = FontNumber(style.fontName);
   if (number != pictFont_) {
     pictFont_ = number;
-    Word(pictop::kFontName);
-    Word(static_cast<std::uint16_t>(2 + 1 + name.size()));
-    Word(static_cast<std::uint16_t>(number));
-    bytes_.push_back(static_cast<std::uint8_t>(name.size()));
-    bytes_.insert(bytes_.end(), name.begin(), name.end());
-    Pad();
     Word(pictop::kTxFont);
     Word(static_cast<std::uint16_t>(number));
   }

@@ -24,7 +24,6 @@ inline constexpr std::uint16_t kRGBBkCol = 0x001B;
 inline constexpr std::uint16_t kLine = 0x0020;
 inline constexpr std::uint16_t kLineFrom = 0x0021;
 inline constexpr std::uint16_t kLongText = 0x0028;
-inline constexpr std::uint16_t kFontName = 0x002C;
 inline constexpr std::uint16_t kFramePoly = 0x0070;
 inline constexpr std::uint16_t kPaintPoly = 0x0071;
 inline constexpr std::uint16_t kDirectBitsRect = 0x009A;
@@ -82,8 +81,8 @@ public:
   void Flush() override {}
   void SetFlushHandler(std::function<void()>) override {}
 
-  // A line of text at its origin in the style's font, size and face, in Mac Roman; line ends are
-  // left out and the baseline's angle, which a picture cannot turn, is not kept.
+  // A line of text at its origin in the style's font (by its number), size and face, in Mac Roman;
+  // line ends are left out and the baseline's angle, which a picture cannot turn, is not kept.
   void DrawTextLine(std::u16string_view text, const TextStyle& style, const TextPlacement& placement) override;
 
 private:
