@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -153,6 +156,83 @@ TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
   EXPECT_EQ(frameRows.substr(0, 10), "R\t Door 90") << frameRows;
   EXPECT_NE(frameRows.find("\rS\t Door 90\t\t\t\r"), std::string::npos) << frameRows;
   EXPECT_EQ(accRows, " Chair\tLayer 1\r");
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the take-off with Python's csv module (tab-separated, carriage-return rows) and answers the
+// rows, one line each, their cells joined by '|'; empty when Python cannot be run.
+std::vector<std::string> ReadWithPythonCsv(const std::filesystem::path& file)
+{
+  const std::filesystem::path out = exporttest::OutputFile("metre-rows.txt");
+  std::filesystem::remove(out);
+  const std::string script = "import csv,sys\n"
+                             "rows=csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter='\\t')\n"
+                             "open(sys.argv[2],'w').write(''.join('|'.join(r)+'\\n' for r in rows))\n";
+  const std::filesystem::path py = exporttest::OutputFile("metre-rows.py");
+  std::ofstream(py) << script;
+  const std::string command = "python3 '" + py.string() + "' '" + file.string() + "' '" + out.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    return {};
+  std::vector<std::string> rows;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);)
+    rows.push_back(line);
+  return rows;
+}
+
+TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
+{
+  platform::ScopedDecimalSeparator point('.');
+  auto* frames = dynamic_cast<BddListe*>(base.GetHuiListe());
+  auto* accessories = dynamic_cast<BddListe*>(base.GetAcc3Liste());
+  ASSERT_TRUE(frames != nullptr && accessories != nullptr);
+  const std::uint32_t door = frames->AddAcc(platform::TFileName(":Frames:Door", true, 0));
+  const std::uint32_t table = accessories->AddAcc(platform::TFileName(":Furniture:Table", true, 0));
+  // Two walls 20 cm thick and 2.5 m high, 5 m and 3 m long: 2.5 and 1.5 cubic metres gross.
+  const std::uint32_t wall1 = AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(1); });
+  const std::uint32_t wall2 = AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(2); });
+  metre.volumes[wall1] = 500000.0 * 20000.0 * 250000.0;
+  metre.volumes[wall2] = 300000.0 * 20000.0 * 250000.0;
+  // An opening 90 cm wide, 2.1 m high, in the 20 cm wall, with its door frame.
+  const std::uint32_t opening = AddScripted(base, elemtype::kOuv, {}, [&](ScriptedElem& e) {
+    e.SetIDPere(wall1);
+    e.points[22] = {100000, 0, 0};
+    e.points[24] = {190000, 0, 0};
+    e.points[20] = {100000, 0, 0};
+    e.points[25] = {100000, 0, 210000};
+    e.points[21] = {100000, 0, 0};
+    e.points[23] = {100000, 20000, 0};
+  });
+  AddAccessory(door, kAccHuisserie, opening);
+  AddAccessory(table, 0);
+  // A room of 4 m x 3 m under 2.5 m: 14 m of outline, 12 square metres, 30 cubic metres.
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  metre.rooms[room] = {"2.5", "14", 12.0, 30.0, "Living"};
+  const std::filesystem::path file = exporttest::OutputFile("metre-model.txt");
+  std::ofstream(file, std::ios::binary) << Write();
+  const std::vector<std::string> rows = ReadWithPythonCsv(file);
+  if (rows.empty())
+    GTEST_SKIP() << "python3 could not be run";
+  const std::vector<std::string> expected = {
+      "",
+      "Rooms",
+      "2.5|14|12.000000|30.000000|Living",
+      "",
+      "Door and window frames",
+      "S| Door|90,0|210,0|20,0",  // in the new database's unit, centimetres with one decimal
+      "",
+      "Accessories",
+      " Table|Layer 1",
+      "",
+      "Wall blocks",
+      "Identifier|Reference|Layer|Volume (m3)",
+      std::to_string(wall1) + "|1|0|2.500000|0.000000|0.000000",
+      std::to_string(wall2) + "|2|0|1.500000|0.000000|0.000000",
+  };
+  EXPECT_EQ(rows, expected);
 }
 
 }  // namespace

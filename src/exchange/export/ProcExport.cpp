@@ -68,34 +68,47 @@ void WritePoint(ExportLine& line, XPoint3 const& p)
 
 }  // namespace
 
-std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+namespace {
+
+// The points at the given angles of the circle through the three points; none when the points give
+// no circle.
+template <class Angles>
+std::vector<XPoint3> OnArc(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, bool full, Angles angles)
 {
   double a1 = 0.0, step = 0.0;
   std::uint32_t n = 0;
   XPoint3 O;
   XVecteur3 U, V;
-  if (!ArcParam(start, end, middle, false, a1, step, n, O, U, V))
-    return {start, middle, end};
+  if (!ArcParam(p1, p2, p3, full, a1, step, n, O, U, V))
+    return {};
   std::vector<XPoint3> points;
-  points.reserve(n + 1);
-  for (std::uint32_t k = 0; k <= n; ++k)
-    points.push_back(OnCircle(O, U, V, a1 + k * step));
+  for (double a : angles(a1, step, n))
+    points.push_back(OnCircle(O, U, V, a));
   return points;
+}
+
+}  // namespace
+
+std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+{
+  std::vector<XPoint3> points = OnArc(start, end, middle, false, [](double a1, double step, std::uint32_t n) {
+    std::vector<double> angles;
+    for (std::uint32_t k = 0; k <= n; ++k)
+      angles.push_back(a1 + k * step);
+    return angles;
+  });
+  // Aligned points are drawn as the two chords through them.
+  return points.empty() ? std::vector<XPoint3>{start, middle, end} : points;
 }
 
 std::vector<XPoint3> CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
-  double a1 = 0.0, step = 0.0;
-  std::uint32_t n = 0;
-  XPoint3 O;
-  XVecteur3 U, V;
-  if (!ArcParam(p1, p2, p3, true, a1, step, n, O, U, V))
-    return {};
-  std::vector<XPoint3> points;
-  points.reserve(37);
-  for (int k = 0; k <= 36; ++k)
-    points.push_back(OnCircle(O, U, V, k * kDixDegres));
-  return points;
+  return OnArc(p1, p2, p3, true, [](double, double, std::uint32_t) {
+    std::vector<double> angles;
+    for (int k = 0; k <= 36; ++k)
+      angles.push_back(k * kDixDegres);
+    return angles;
+  });
 }
 
 ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))

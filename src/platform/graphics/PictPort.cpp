@@ -141,14 +141,11 @@ PictPort::PictPort(int width, int height) : width_(std::max(width, 0)), height_(
   Rect(origin, corner);
   Long(0);
   Clip(origin, corner);
-  Word(pictop::kRGBBkCol);
-  Word(0xFFFF);
-  Word(0xFFFF);
-  Word(0xFFFF);
-  Word(pictop::kRGBFgCol);
-  Word(0);
-  Word(0);
-  Word(0);
+  // The picture starts in black on white, said explicitly.
+  PackedColor background = 0;
+  Colour(pictop::kRGBBkCol, 0xFFFFFF, background);
+  pictForeground_ = 0xFFFFFF;
+  Colour(pictop::kRGBFgCol, 0, pictForeground_);
 }
 
 const std::vector<std::uint8_t>& PictPort::Close()
@@ -197,28 +194,21 @@ void PictPort::Pad()
     bytes_.push_back(0);
 }
 
-void PictPort::Foreground(PackedColor color)
+void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& current)
 {
   color &= 0xFFFFFF;
-  if (color == pictForeground_)
+  if (color == current)
     return;
-  pictForeground_ = color;
-  Word(pictop::kRGBFgCol);
+  current = color;
+  Word(opcode);
   Word(Component16(color, 16));
   Word(Component16(color, 8));
   Word(Component16(color, 0));
 }
 
-void PictPort::Background(PackedColor color)
+void PictPort::Foreground(PackedColor color)
 {
-  color &= 0xFFFFFF;
-  if (color == pictBackground_)
-    return;
-  pictBackground_ = color;
-  Word(pictop::kRGBBkCol);
-  Word(Component16(color, 16));
-  Word(Component16(color, 8));
-  Word(Component16(color, 0));
+  Colour(pictop::kRGBFgCol, color, pictForeground_);
 }
 
 void PictPort::PenSize(double width)

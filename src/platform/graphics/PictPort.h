@@ -112,8 +112,9 @@ private:
   void Point(Point16 p);
   void Rect(Point16 topLeft, Point16 bottomRight);
   void Pad();
+  // Writes the colour opcode when the colour differs from the one the picture holds.
+  void Colour(std::uint16_t opcode, PackedColor color, PackedColor& current);
   void Foreground(PackedColor color);
-  void Background(PackedColor color);
   void PenSize(double width);
   void Clip(Point16 topLeft, Point16 bottomRight);
   // The device rectangle of a port rectangle under the transform in force.
@@ -134,7 +135,6 @@ private:
   std::vector<bool> pathClosed_;
   // What the picture holds now, so that unchanged values are not written again.
   PackedColor pictForeground_ = 0;
-  PackedColor pictBackground_ = 0xFFFFFF;
   std::int16_t pictPen_ = 1;
   std::int16_t pictFont_ = -1;
   std::int16_t pictSize_ = -1;
