@@ -11,6 +11,7 @@
 #include "foundation/PointSet.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
+#include "platform/system/Locale.h"
 
 #include <cmath>
 #include <string>
@@ -149,6 +150,8 @@ void WriteBloc(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
 {
   std::int16_t error = 0;
+  // The user's separator, asked of the system once for the whole take-off.
+  const platform::ScopedDecimalSeparator separator(platform::DecimalSeparator());
   const bool wasLocked = base.IsLocked();
   const auto section = [&](void (*row)(BaseDD&, ElemBase&, TKuvFile*, std::int16_t&)) {
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
