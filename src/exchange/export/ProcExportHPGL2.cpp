@@ -110,10 +110,15 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
 {
-  platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
-                           static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
-                           static_cast<std::uint16_t>((colour & 0xFF) * 257)};
-  const std::int32_t pen = HVColor2Index(&rgb, kColourTable);
+  // The nearest table entry is searched for only when the colour changes.
+  if (colour != fColour || fColourPen < 0) {
+    platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
+                             static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
+                             static_cast<std::uint16_t>((colour & 0xFF) * 257)};
+    fColour = colour;
+    fColourPen = HVColor2Index(&rgb, kColourTable);
+  }
+  const std::int32_t pen = fColourPen;
   if (pen != fPen) {
     fPen = pen;
     fLine.Text("SP").Long(pen).Text("\n");

@@ -68,6 +68,9 @@ private:
   XPoint2 fEnd;
   bool fFirst = true;
   std::int32_t fPen = -1;
+  // The last colour received and the pen of its nearest table entry (-1: none yet).
+  std::uint32_t fColour = 0;
+  std::int32_t fColourPen = -1;
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;

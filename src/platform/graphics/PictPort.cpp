@@ -445,6 +445,10 @@ void PictPort::ClearRect(const PortRect& rect)
 
 void PictPort::StrokePolyline(const Polyline& points, bool closed)
 {
+  if (!closed && state_.dashes.empty()) {
+    StrokeLines(points);
+    return;
+  }
   Polyline line = points;
   if (closed && !line.empty())
     line.push_back(line.front());
