@@ -128,12 +128,9 @@ std::int32_t ProcExport::ActionOnElem(ElemBase* e)
          e->Is(elemflag::kDisplayable);
 }
 
-void ProcExport::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern)
+void ProcExport::ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t)
 {
-  fLineType = lineType;
-  fWidth = width;
   fColour = colour;
-  fPattern = pattern;
 }
 
 void ProcExport::ShapeStart(const char* geometry)

@@ -24,7 +24,7 @@ public:
 
   // Elements that are not part of another one, not attached meshes, and displayable.
   std::int32_t ActionOnElem(ElemBase* e) override;
-  void ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern) override;
+  void ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t) override;
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
   std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override;
   std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
@@ -52,9 +52,7 @@ private:
 
   BaseDD* fBase;
   ExportLine fLine;
-  std::uint32_t fLineType = 0;
-  std::uint32_t fWidth = 0;
+  // The pen's colour; line type, width and pattern have no VRML form.
   std::uint32_t fColour;
-  std::uint32_t fPattern = 0;
   std::uint32_t fStyle = 0;
 };

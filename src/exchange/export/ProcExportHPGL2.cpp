@@ -146,7 +146,6 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   const XPoint2 end = forward ? B : A;
   if (start.x == end.x && start.y == end.y)
     return 0;
-  fStart = start;
   fEnd = end;
   if (fFirst || start.x != E.x || start.y != E.y)
     fLine.Text("PU").Long(Truncated(start.x)).Text(",").Long(Truncated(start.y)).Text("PD");

@@ -64,7 +64,6 @@ private:
   XPoint2 fP2;
   double fK;
   double fPenWidths[5];
-  XPoint2 fStart;
   XPoint2 fEnd;
   bool fFirst = true;
   std::int32_t fPen = -1;
