@@ -110,15 +110,15 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
 {
-  // The nearest table entry is searched for only when the colour changes.
-  if (colour != fColour || fColourPen < 0) {
+  // The nearest table entry is searched for once per colour.
+  auto [found, added] = fPens.try_emplace(colour, 0);
+  if (added) {
     platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
                              static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
                              static_cast<std::uint16_t>((colour & 0xFF) * 257)};
-    fColour = colour;
-    fColourPen = HVColor2Index(&rgb, kColourTable);
+    found->second = HVColor2Index(&rgb, kColourTable);
   }
-  const std::int32_t pen = fColourPen;
+  const std::int32_t pen = found->second;
   if (pen != fPen) {
     fPen = pen;
     fLine.Text("SP").Long(pen).Text("\n");
@@ -140,7 +140,10 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
   const XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
   const XPoint2 E = fEnd;
-  const auto distance = [](XPoint2 const& p, XPoint2 const& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+  // Squared distances order the two ends as the distances do.
+  const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
+    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+  };
   const bool forward = distance(A, E) <= distance(B, E);
   const XPoint2 start = forward ? A : B;
   const XPoint2 end = forward ? B : A;

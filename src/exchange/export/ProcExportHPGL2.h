@@ -6,6 +6,7 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class Projection;
 class TKuvFile;
@@ -67,9 +68,8 @@ private:
   XPoint2 fEnd;
   bool fFirst = true;
   std::int32_t fPen = -1;
-  // The last colour received and the pen of its nearest table entry (-1: none yet).
-  std::uint32_t fColour = 0;
-  std::int32_t fColourPen = -1;
+  // The pen of the nearest table entry of each colour met so far.
+  std::unordered_map<std::uint32_t, std::int32_t> fPens;
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
