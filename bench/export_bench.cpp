@@ -1,8 +1,9 @@
 // The export writers on a 10 000-element model against writing the same number of bytes raw
 // through the same file stream in the same iteration ("over_raw" = writer time / raw time; the
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
-// describe themselves (a walk into a visitor that does nothing), "format_share" the part that
-// formatting the writer's numbers alone takes.
+// describe themselves (a walk into a visitor that only counts), "format_share" the part that
+// formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
+// The vector picture writes binary words: its remaining time is the drawing's path into the port.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "drawing/ProcAction.h"
@@ -152,27 +153,38 @@ void WriteRaw(std::int64_t bytes)
   });
 }
 
-// A walk of the model into a visitor that only counts the numbers it would write.
+// A walk of the model into a visitor that only counts the points and elements it is given.
 class CountingProc : public ProcAction {
 public:
-  std::int32_t ActionSeg(XPoint3 const&, XPoint3 const&) override { return numbers += 6, 0; }
-  std::int32_t ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return numbers += 30, 0; }
+  std::int32_t ActionOnElem(ElemBase*) override { return ++elements, 1; }
+  std::int32_t ActionSeg(XPoint3 const&, XPoint3 const&) override { return points += 2, 0; }
+  std::int32_t ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return points += 10, 0; }
   std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override
   {
-    return numbers += 12, 0;
+    return points += 4, 0;
   }
-  std::int64_t numbers = 0;
+  std::int32_t ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, const char*) override
+  {
+    return points += 1, 0;
+  }
+  std::int64_t elements = 0;
+  std::int64_t points = 0;
 };
 
-void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write)
+// How a writer formats the numbers of one point (or, for the take-off, of one element).
+using Formatter = std::function<void(std::string&, double)>;
+
+void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write,
+             const Formatter& format, bool perElement = false)
 {
   BaseDD& base = Model();
   CountingProc counting;
   const double explode = Seconds([&] { base.Do(counting); });
-  const double format = Seconds([&] {
+  const std::int64_t items = perElement ? counting.elements : counting.points;
+  const double formatting = Seconds([&] {
     std::string text;
-    for (std::int64_t i = 0; i < counting.numbers; ++i) {
-      AppendFixed(text, i * 1.2345678, 6);
+    for (std::int64_t i = 0; i < items; ++i) {
+      format(text, i * 1234.5678);
       if (text.size() > 4096)
         text.clear();
     }
@@ -188,17 +200,29 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["over_raw"] = writer / raw;
   state.counters["explode_share"] = explode * n / writer;
-  state.counters["format_share"] = format * n / writer;
+  state.counters["format_share"] = formatting * n / writer;
+}
+
+// Three coordinates with six decimals; two rounded plotter units; three reals of the take-off.
+void FormatMetres(std::string& text, double v)
+{
+  for (int i = 0; i < 3; ++i)
+    AppendFixed(text, v + i, 6);
+}
+void FormatPlotter(std::string& text, double v)
+{
+  AppendLong(text, static_cast<std::int64_t>(v));
+  AppendLong(text, static_cast<std::int64_t>(-v));
 }
 
 void BM_VRML(benchmark::State& state)
 {
-  Measure(state, "kuv-export.wrl", [](TKuvFile* file) { WriteVRMLFile(Model(), file, nullptr); });
+  Measure(state, "kuv-export.wrl", [](TKuvFile* file) { WriteVRMLFile(Model(), file, nullptr); }, FormatMetres);
 }
 
 void BM_HPGL2(benchmark::State& state)
 {
-  Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); });
+  Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter);
 }
 
 void BM_PICTvec(benchmark::State& state)
@@ -217,14 +241,15 @@ void BM_PICTvec(benchmark::State& state)
     ProcDessin proc(drawing, 1);
     if (const auto picture = CreatePictHandle(Model(), proc))
       WritePictFile(file, *picture);
-  });
+  }, [](std::string&, double) {});
 }
 
 void BM_Metre(benchmark::State& state)
 {
   static BenchMetre metre;
   MetreServicesRegistration::Set(&metre);
-  Measure(state, "kuv-export-metre.txt", [](TKuvFile* file) { WriteMetreFile(Model(), file, nullptr); });
+  Measure(state, "kuv-export-metre.txt", [](TKuvFile* file) { WriteMetreFile(Model(), file, nullptr); }, FormatMetres,
+          true);
   MetreServicesRegistration::Set(nullptr);
 }
 
