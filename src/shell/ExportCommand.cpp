@@ -30,7 +30,6 @@ constexpr std::int16_t kJpegView = 1095;
 constexpr platform::IdentifierType kFormatPopup = 'frmt';
 constexpr platform::IdentifierType kQualityField = 'qual';
 constexpr platform::CommandNumber kOk = 'okok';
-// "The document could not be exported (error %d)."
 constexpr std::int16_t kExportFailed = 429;
 // A full redraw of the active view, so that the picture exports take a whole image.
 constexpr std::int16_t kRedrawActiveView = 3;
@@ -165,7 +164,7 @@ void DoExportCommand(TKuvDoc& doc)
   }
   gOutputFormat = 1;
   if (error != 0 && error != platform::kUserCanceled)
-    Alerte(kExportFailed, error);
+    Alerte(kExportFailed);
 }
 
 void RegisterExportServices()

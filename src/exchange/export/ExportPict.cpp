@@ -64,9 +64,10 @@ std::vector<std::uint8_t> PictOfImage(const platform::OffscreenImage& image)
 
 std::int16_t WritePICTbmpFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)
 {
+  // Without an image there is nothing to export: an empty file would pass for a picture.
   const std::unique_ptr<platform::OffscreenImage> image = ViewImage(doc);
   if (image == nullptr)
-    return 0;
+    return -1;
   return WritePictFile(file, PictOfImage(*image));
 }
 
@@ -93,14 +94,14 @@ std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
 {
   TDessin* drawing = DocumentDrawing(doc);
   if (drawing == nullptr)
-    return 0;
+    return -1;
   ProcDessin proc(drawing, 1);
   // The picture is always recorded through the drawing path that does not use OpenGL.
   const std::int32_t modeOpenGL = drawing->GetModeOpenGL();
   drawing->SetModeOpenGL(0);
   const std::optional<std::vector<std::uint8_t>> picture = CreatePictHandle(base, proc);
   drawing->SetModeOpenGL(modeOpenGL);
-  return picture ? WritePictFile(file, *picture) : 0;
+  return picture ? WritePictFile(file, *picture) : -1;
 }
 
 std::int16_t WriteJPGFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)

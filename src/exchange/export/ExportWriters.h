@@ -11,9 +11,10 @@ class ProcDessin;
 class TKuvDoc;
 class TKuvFile;
 
-// The view's image as a bitmap picture; nothing is written (answer 0) without an image.
+// The view's image as a bitmap picture; nothing is written (answer -1) without an image.
 std::int16_t WritePICTbmpFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
-// The database recorded as a vector picture through a drawing visitor.
+// The database recorded as a vector picture through a drawing visitor; nothing is written
+// (answer -1) without a drawing.
 std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
 // Records the whole database through the visitor into a new picture framed by the drawing's image
 // (1024 x 1024 without one); none without a drawing.
