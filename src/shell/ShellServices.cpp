@@ -25,6 +25,7 @@
 #include "platform/framework/Window.h"
 #include "shell/ElementCommands.h"
 #include "shell/EtatServices.h"
+#include "shell/ExportCommand.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVPrint.h"
 #include "shell/TKuVScrollBar.h"
@@ -229,6 +230,7 @@ void RegisterShellServices()
   DrawingPassRegistration::Set(&pass);
   RegisterEtatHandler();
   RegisterElementCommandHandlers();
+  RegisterExportServices();
 }
 
 void RegisterShellClasses()

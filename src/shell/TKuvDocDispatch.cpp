@@ -6,6 +6,7 @@
 #include "platform/graphics/GL.h"
 #include "shell/CommandHandlers.h"
 #include "shell/ElementCommands.h"
+#include "shell/ExportCommand.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
@@ -70,6 +71,10 @@ bool IsCommandKnown(std::int16_t command, bool layout)
 bool TKuvDoc::DoMenuCommand(platform::CommandNumber command)
 {
   AutoSave();
+  if (command == kExportCommand) {
+    DoExportCommand(*this);
+    return true;
+  }
   std::int16_t answer = DoMenuChoice(static_cast<std::int16_t>(command & 0xFFFF));
   if (answer == kCmdDone || answer == kCmdLibraryMissing || command < 0)
     return true;
@@ -233,4 +238,5 @@ void TKuvDoc::DoSetupMenus()
     EnableKnown(32126);
   }
   EnableKnown(32111);
+  platform::Enable(kExportCommand, fBase != nullptr);
 }

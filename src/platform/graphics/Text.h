@@ -62,6 +62,14 @@ class TextLayout {
   virtual void Draw(Port& port, std::uint32_t first, std::uint32_t count, const TextPlacement& placement) const = 0;
 };
 
+// A port that keeps text as characters instead of painted letters (a picture being recorded):
+// layouts hand it each line they would draw on it.
+class TextPort {
+ public:
+  virtual ~TextPort() = default;
+  virtual void DrawTextLine(std::u16string_view text, const TextStyle& style, const TextPlacement& placement) = 0;
+};
+
 // A layout of text in style; null when no graphics backend is installed.
 std::unique_ptr<TextLayout> CreateTextLayout(std::u16string_view text, const TextStyle& style);
 

@@ -202,8 +202,14 @@ void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shif
 
 void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, const TextPlacement& placement) const
 {
-  auto* painterPort = dynamic_cast<PainterPort*>(&port);
   const QString text = LineText(text_, first, count);
+  if (auto* textPort = dynamic_cast<TextPort*>(&port)) {
+    if (!text.isEmpty())
+      textPort->DrawTextLine(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()), style_,
+                             placement);
+    return;
+  }
+  auto* painterPort = dynamic_cast<PainterPort*>(&port);
   if (!painterPort || text.isEmpty() || !(style_.size > 0.0) || !std::isfinite(placement.baselineAngle) ||
       !std::isfinite(placement.slant))
     return;

@@ -1,0 +1,261 @@
+// The export writers on a 10 000-element model against writing the same number of bytes raw
+// through the same file stream in the same iteration ("over_raw" = writer time / raw time; the
+// goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
+// describe themselves (a walk into a visitor that only counts), "format_share" the part that
+// formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
+// The vector picture writes binary words: its remaining time is the drawing's path into the port.
+#include "database/BaseDD.h"
+#include "database/Element3D.h"
+#include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
+#include "exchange/export/ExportPict.h"
+#include "exchange/export/ExportText.h"
+#include "exchange/export/ExportWriters.h"
+#include "exchange/export/MetreServices.h"
+#include "exchange/export/ProcExportHPGL2.h"
+#include "foundation/TKuvFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kElements = 10'000;
+
+// An element that describes itself as one of the model's kinds would: a wall block (its twelve
+// edges and six faces), a segment, an arc, a text, or a room (its outline and label).
+class BenchElem : public Element3D {
+public:
+  BenchElem() { taille = tailleMax = sizeof(BenchElem); }
+  std::uint32_t GetType() const override { return type; }
+  std::int32_t DoExplosion(ProcAction& p) const override
+  {
+    const double x = origin.x, y = origin.y;
+    p.ActionPlume(kind % 3, kind % 5, 0x102030 * (kind + 1), 0);
+    switch (kind) {
+      case 0: {
+        const XPoint3 b[4] = {{x, y, 0}, {x + 500000, y, 0}, {x + 500000, y + 20000, 0}, {x, y + 20000, 0}};
+        XPoint3 h[4];
+        for (int i = 0; i < 4; ++i)
+          h[i] = {b[i].x, b[i].y, 250000};
+        for (int i = 0; i < 4; ++i) {
+          p.ActionSeg(b[i], b[(i + 1) % 4]);
+          p.ActionSeg(h[i], h[(i + 1) % 4]);
+          p.ActionSeg(b[i], h[i]);
+          p.ActionFac4(b[i], b[(i + 1) % 4], h[(i + 1) % 4], h[i]);
+        }
+        p.ActionFac4(b[0], b[1], b[2], b[3]);
+        p.ActionFac4(h[0], h[1], h[2], h[3]);
+        break;
+      }
+      case 1:
+        p.ActionSeg({x, y, 0}, {x + 123456.7, y + 7654.3, 0});
+        break;
+      case 2:
+        p.ActionArc({x + 100000, y, 0}, {x, y + 100000, 0}, {x + 70710.7, y + 70710.7, 0});
+        break;
+      case 3:
+        p.ActionTxt({x, y, 0}, {0, 2500, 0}, {1500, 0, 0}, 1, 0, "Kitchen 12.5");
+        break;
+      default: {
+        const XPoint3 c[4] = {{x, y, 0}, {x + 400000, y, 0}, {x + 400000, y + 300000, 0}, {x, y + 300000, 0}};
+        for (int i = 0; i < 4; ++i)
+          p.ActionSeg(c[i], c[(i + 1) % 4]);
+        p.ActionTxt({x + 100000, y + 100000, 0}, {0, 2500, 0}, {1500, 0, 0}, 1, 0, "Room 12.00");
+        break;
+      }
+    }
+    return 0;
+  }
+  std::uint32_t type = elemtype::kBloc;
+  int kind = 0;
+  XPoint3 origin;
+};
+
+// The model's take-off quantities, the same for every room and wall block.
+class BenchMetre : public MetreServices {
+public:
+  bool GetPiece(ElemBase&, PieceMetre& out) override
+  {
+    out = {"250.0", "1400.0", 12.0, 30.0, "Room 12.00"};
+    return true;
+  }
+  double GetMesureVolume(ElemBase&) override { return 2.5e15; }
+};
+
+BaseDD& Model()
+{
+  static BaseDD* base = [] {
+    auto* b = new BaseDD;
+    b->IBaseDD(nullptr, 0, 1);
+    const std::uint32_t types[] = {elemtype::kBloc, elemtype::kSegment3, elemtype::kCercle, elemtype::kTexte,
+                                   elemtype::kContourPiece};
+    for (int i = 0; i < kElements; ++i) {
+      b->Unlock();
+      void* place = b->GetNouveau(sizeof(BenchElem));
+      auto* e = new (place) BenchElem;
+      e->IElemBase(b, nullptr);
+      e->kind = i % 5;
+      e->type = types[e->kind];
+      e->origin = {double(i % 100) * 600000.0, double(i / 100) * 400000.0, 0};
+      b->AjouterElement(e, 0, 0);
+    }
+    b->Unlock();
+    return b;
+  }();
+  return *base;
+}
+
+std::filesystem::path BenchFile(const char* name)
+{
+  return std::filesystem::temp_directory_path() / name;
+}
+
+template <typename F>
+double Seconds(F&& work)
+{
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs write on a new file; the bytes written.
+std::int64_t WriteFile(const char* name, const std::function<void(TKuvFile*)>& write)
+{
+  const std::filesystem::path path = BenchFile(name);
+  std::filesystem::remove(path);
+  TKuvFile file('TEXT', '    ');
+  file.Specify(path);
+  file.CreateFile();
+  file.OpenDataFork(platform::kWritePermission);
+  write(&file);
+  std::int32_t length = 0;
+  file.GetDataMark(length);
+  file.CloseFile();
+  return length;
+}
+
+// The same number of bytes in lines of 100 through the same stream.
+void WriteRaw(std::int64_t bytes)
+{
+  static const std::string line = std::string(99, 'x') + "\n";
+  WriteFile("kuv-export-raw.txt", [&](TKuvFile* file) {
+    for (std::int64_t n = 0; n < bytes; n += 100) {
+      std::int32_t count = static_cast<std::int32_t>(std::min<std::int64_t>(100, bytes - n));
+      file->Write(line.data(), &count);
+    }
+  });
+}
+
+// A walk of the model into a visitor that only counts the points and elements it is given.
+class CountingProc : public ProcAction {
+public:
+  std::int32_t ActionOnElem(ElemBase*) override { return ++elements, 1; }
+  std::int32_t ActionSeg(XPoint3 const&, XPoint3 const&) override { return points += 2, 0; }
+  std::int32_t ActionArc(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return points += 10, 0; }
+  std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override
+  {
+    return points += 4, 0;
+  }
+  std::int32_t ActionTxt(XPoint3 const&, XVecteur3 const&, XVecteur3 const&, double, double, const char*) override
+  {
+    return points += 1, 0;
+  }
+  std::int64_t elements = 0;
+  std::int64_t points = 0;
+};
+
+// How a writer formats the numbers of one point (or, for the take-off, of one element).
+using Formatter = std::function<void(std::string&, double)>;
+
+void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write,
+             const Formatter& format, bool perElement = false)
+{
+  BaseDD& base = Model();
+  CountingProc counting;
+  const double explode = Seconds([&] { base.Do(counting); });
+  const std::int64_t items = perElement ? counting.elements : counting.points;
+  const double formatting = Seconds([&] {
+    std::string text;
+    for (std::int64_t i = 0; i < items; ++i) {
+      format(text, i * 1234.5678);
+      if (text.size() > 4096)
+        text.clear();
+    }
+    benchmark::DoNotOptimize(text);
+  });
+  double writer = 0, raw = 0;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    writer += Seconds([&] { bytes = WriteFile(name, write); });
+    raw += Seconds([&] { WriteRaw(bytes); });
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["over_raw"] = writer / raw;
+  state.counters["explode_share"] = explode * n / writer;
+  state.counters["format_share"] = formatting * n / writer;
+}
+
+// Three coordinates with six decimals; two rounded plotter units; three reals of the take-off.
+void FormatMetres(std::string& text, double v)
+{
+  for (int i = 0; i < 3; ++i)
+    AppendFixed(text, v + i, 6);
+}
+void FormatPlotter(std::string& text, double v)
+{
+  AppendLong(text, static_cast<std::int64_t>(v));
+  AppendLong(text, static_cast<std::int64_t>(-v));
+}
+
+void BM_VRML(benchmark::State& state)
+{
+  Measure(state, "kuv-export.wrl", [](TKuvFile* file) { WriteVRMLFile(Model(), file, nullptr); }, FormatMetres);
+}
+
+void BM_HPGL2(benchmark::State& state)
+{
+  Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter);
+}
+
+void BM_PICTvec(benchmark::State& state)
+{
+  static TDessin* drawing = [] {
+    TDessinDevice::InitDessinSystem();
+    auto* d = new TDessin;
+    d->ITDessinDevice(nullptr, 0, 0);
+    d->SetDeviceRect(DevRectReel{0, 0, 1024, 1024});
+    d->SelectPhoto(0);
+    XPoint2 origin(30000000, 20000000);
+    d->SetScale(&origin, 1, 60000, 0);
+    return d;
+  }();
+  Measure(state, "kuv-export.pict", [](TKuvFile* file) {
+    ProcDessin proc(drawing, 1);
+    if (const auto picture = CreatePictHandle(Model(), proc))
+      WritePictFile(file, *picture);
+  }, [](std::string&, double) {});
+}
+
+void BM_Metre(benchmark::State& state)
+{
+  static BenchMetre metre;
+  MetreServicesRegistration::Set(&metre);
+  Measure(state, "kuv-export-metre.txt", [](TKuvFile* file) { WriteMetreFile(Model(), file, nullptr); }, FormatMetres,
+          true);
+  MetreServicesRegistration::Set(nullptr);
+}
+
+BENCHMARK(BM_VRML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HPGL2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PICTvec)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Metre)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The picture exports: the view's image as a bitmap PICT or a JPEG file, and the database
+// recorded as a vector PICT through the drawing visitor.
+#include "database/BaseDD.h"
+#include "database/DocumentServices.h"
+#include "drawing/DrawPort.h"
+#include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
+#include "exchange/export/ExportPict.h"
+#include "exchange/export/ExportServices.h"
+#include "exchange/export/ExportWriters.h"
+#include "foundation/TKuvFile.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/View.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/PictPort.h"
+
+#include <algorithm>
+
+namespace {
+
+// The longest side of the view's image that the picture exports take.
+constexpr std::int16_t kTailleImage = 2048;
+// The frame of a vector picture of a drawing without an image.
+constexpr int kCadreParDefaut = 1024;
+// A picture file starts with a 512-byte header.
+constexpr std::size_t kEnTetePict = 512;
+
+TDessin* DocumentDrawing(TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  return services != nullptr ? services->GetDessin(doc) : nullptr;
+}
+
+std::unique_ptr<platform::OffscreenImage> ViewImage(TKuvDoc* doc)
+{
+  TDessin* drawing = DocumentDrawing(doc);
+  return drawing != nullptr ? PreviewPict(drawing->GetSurface(), kTailleImage) : nullptr;
+}
+
+std::int16_t WriteBytes(TKuvFile* file, const std::uint8_t* bytes, std::size_t count)
+{
+  std::int32_t n = static_cast<std::int32_t>(count);
+  return n > 0 ? file->Write(bytes, &n) : 0;
+}
+
+}  // namespace
+
+std::int16_t WritePictFile(TKuvFile* file, const std::vector<std::uint8_t>& picture)
+{
+  // The header repeats the start of the picture, zeros filling it when the picture is shorter.
+  std::uint8_t header[kEnTetePict] = {};
+  std::copy_n(picture.begin(), std::min(picture.size(), kEnTetePict), header);
+  std::int16_t error = WriteBytes(file, header, kEnTetePict);
+  error |= WriteBytes(file, picture.data(), picture.size());
+  return error;
+}
+
+std::vector<std::uint8_t> PictOfImage(const platform::OffscreenImage& image)
+{
+  platform::PictPort pict(image.Width(), image.Height());
+  pict.DrawImage(image, {0.0, 0.0, static_cast<double>(image.Width()), static_cast<double>(image.Height())});
+  return pict.Close();
+}
+
+std::int16_t WritePICTbmpFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)
+{
+  // Without an image there is nothing to export: an empty file would pass for a picture.
+  const std::unique_ptr<platform::OffscreenImage> image = ViewImage(doc);
+  if (image == nullptr)
+    return -1;
+  return WritePictFile(file, PictOfImage(*image));
+}
+
+std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc)
+{
+  TDessin* drawing = proc.GetDessin();
+  if (drawing == nullptr)
+    return std::nullopt;
+  int width = kCadreParDefaut, height = kCadreParDefaut;
+  platform::TView* view = drawing->GetSurface().port;
+  if (platform::OffscreenImage* image = view != nullptr ? view->GetBackingImage() : nullptr) {
+    width = image->Width();
+    height = image->Height();
+  }
+  platform::PictPort pict(width, height);
+  platform::Port* previous = drawing->GetCurrentCGContext();
+  drawing->SetCurrentCGContext(&pict);
+  base.Do(proc);
+  drawing->SetCurrentCGContext(previous);
+  return pict.Close();
+}
+
+std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
+{
+  TDessin* drawing = DocumentDrawing(doc);
+  if (drawing == nullptr)
+    return -1;
+  ProcDessin proc(drawing, 1);
+  // The picture is always recorded through the drawing path that does not use OpenGL.
+  const std::int32_t modeOpenGL = drawing->GetModeOpenGL();
+  drawing->SetModeOpenGL(0);
+  const std::optional<std::vector<std::uint8_t>> picture = CreatePictHandle(base, proc);
+  drawing->SetModeOpenGL(modeOpenGL);
+  return picture ? WritePictFile(file, *picture) : -1;
+}
+
+std::int16_t WriteJPGFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)
+{
+  const std::unique_ptr<platform::OffscreenImage> image = ViewImage(doc);
+  if (image == nullptr)
+    return -1;
+  static int quality = kDefaultJpegQuality;
+  if (ExportDialogs* dialogs = ExportDialogsRegistration::Get(); dialogs != nullptr && !dialogs->AskJpegQuality(quality))
+    return platform::kUserCanceled;
+  std::vector<std::uint8_t> bytes;
+  if (const std::int16_t error = platform::EncodeJpeg(*image, quality, bytes); error != platform::kImageNoError)
+    return error;
+  return WriteBytes(file, bytes.data(), bytes.size());
+}

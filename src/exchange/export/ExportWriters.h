@@ -1,0 +1,28 @@
+// The export writers: the document's database written into an open file in another format. Each
+// answers 0 or the OR of its write codes; doc gives the drawing and the settings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class BaseDD;
+class ProcDessin;
+class TKuvDoc;
+class TKuvFile;
+
+// The view's image as a bitmap picture; nothing is written (answer -1) without an image.
+std::int16_t WritePICTbmpFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
+// The database recorded as a vector picture through a drawing visitor; nothing is written
+// (answer -1) without a drawing.
+std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
+// Records the whole database through the visitor into a new picture framed by the drawing's image
+// (1024 x 1024 without one); none without a drawing.
+std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc);
+// The view's image as JPEG at the quality the user chooses; platform::kUserCanceled when the user
+// cancels, -1 without an image, the encoder's code when it fails.
+std::int16_t WriteJPGFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
+std::int16_t WriteVRMLFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
+std::int16_t WriteHPGL2File(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
+// The quantity take-off text.
+std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);

@@ -1,0 +1,251 @@
+// The VRML 2.0 writer: the fixed header and background, the shapes of the top-level elements
+// inside one transform that stands the model's z axis up, and the closing brackets.
+#include "exchange/export/ProcExport.h"
+
+#include "exchange/export/ExportWriters.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "drawing/TDessinDevice.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/STxtListe.h"
+#include "elements/drafting/StyleTexte.h"
+#include "foundation/Fontes.h"
+#include "foundation/TKuvFile.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Model units (1/100 mm) in a metre.
+constexpr double kUnitesParMetre = 100000.0;
+constexpr double kDixDegres = std::numbers::pi / 18.0;
+
+bool IsFinite(XPoint3 const& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+XPoint3 OnCircle(XPoint3 const& O, XVecteur3 const& U, XVecteur3 const& V, double a)
+{
+  const double c = std::cos(a), s = std::sin(a);
+  return {O.x + c * U.x + s * V.x, O.y + c * U.y + s * V.y, O.z + c * U.z + s * V.z};
+}
+
+// The arc element through the three points, its centre, in-plane axes and angles; false when the
+// points give no circle (aligned or equal points).
+bool ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, bool full, double& a1, double& step,
+              std::uint32_t& n, XPoint3& O, XVecteur3& U, XVecteur3& V)
+{
+  Cercle arc;
+  arc.SetPDep(&start);
+  arc.SetPFin(&end);
+  arc.SetPInter(&middle);
+  arc.SetFlag(Cercle::kCerclePlein, full);
+  double a2 = 0.0;
+  arc.GetParam(a1, a2, step, n, O, U, V);
+  const double r = arc.GetRayon();
+  return r > 0.0 && std::isfinite(r) && std::isfinite(a1) && std::isfinite(step) && IsFinite(O) &&
+         IsFinite(XPoint3(U.x, U.y, U.z)) && IsFinite(XPoint3(V.x, V.y, V.z)) && U.Norme() > 0.0;
+}
+
+void WriteColour(ExportLine& line, std::uint32_t colour)
+{
+  RGBColor rgb;
+  TDessinDevice::AdaptRgb(colour, &rgb, 0);
+  line.Fixed(rgb.red / 65535.0, 4).Text(" ").Fixed(rgb.green / 65535.0, 4).Text(" ").Fixed(rgb.blue / 65535.0, 4);
+}
+
+void WritePoint(ExportLine& line, XPoint3 const& p)
+{
+  line.Fixed(p.x / kUnitesParMetre, 6)
+      .Text(" ")
+      .Fixed(p.y / kUnitesParMetre, 6)
+      .Text(" ")
+      .Fixed(p.z / kUnitesParMetre, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The points at the given angles of the circle through the three points; none when the points give
+// no circle.
+template <class Angles>
+std::vector<XPoint3> OnArc(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, bool full, Angles angles)
+{
+  double a1 = 0.0, step = 0.0;
+  std::uint32_t n = 0;
+  XPoint3 O;
+  XVecteur3 U, V;
+  if (!ArcParam(p1, p2, p3, full, a1, step, n, O, U, V))
+    return {};
+  std::vector<XPoint3> points;
+  for (double a : angles(a1, step, n))
+    points.push_back(OnCircle(O, U, V, a));
+  return points;
+}
+
+}  // namespace
+
+std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+{
+  std::vector<XPoint3> points = OnArc(start, end, middle, false, [](double a1, double step, std::uint32_t n) {
+    std::vector<double> angles;
+    for (std::uint32_t k = 0; k <= n; ++k)
+      angles.push_back(a1 + k * step);
+    return angles;
+  });
+  // Aligned points are drawn as the two chords through them.
+  return points.empty() ? std::vector<XPoint3>{start, middle, end} : points;
+}
+
+std::vector<XPoint3> CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+{
+  return OnArc(p1, p2, p3, true, [](double, double, std::uint32_t) {
+    std::vector<double> angles;
+    for (int k = 0; k <= 36; ++k)
+      angles.push_back(k * kDixDegres);
+    return angles;
+  });
+}
+
+ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))
+{
+  fMode = 2;
+}
+
+void ProcExport::WriteRaw(const char* text)
+{
+  fLine.Text(text);
+  fLine.Write();
+}
+
+std::int32_t ProcExport::ActionOnElem(ElemBase* e)
+{
+  return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
+         e->Is(elemflag::kDisplayable);
+}
+
+void ProcExport::ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t)
+{
+  fColour = colour;
+}
+
+void ProcExport::ShapeStart(const char* geometry)
+{
+  fLine.Text("Shape { appearance Appearance { material Material { diffuseColor ");
+  WriteColour(fLine, fColour);
+  fLine.Text(" emissiveColor ");
+  WriteColour(fLine, fColour);
+  fLine.Text("}} geometry ").Text(geometry).Text(" {coord Coordinate { point [");
+}
+
+void ProcExport::PointList(std::initializer_list<XPoint3 const*> points)
+{
+  bool first = true;
+  for (XPoint3 const* p : points) {
+    if (!first)
+      fLine.Text(",");
+    WritePoint(fLine, *p);
+    first = false;
+  }
+}
+
+std::int32_t ProcExport::ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4)
+{
+  ShapeStart("IndexedFaceSet");
+  PointList({&p1, &p2, &p3, &p4});
+  fLine.Text("]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
+  fLine.Write();
+  return 0;
+}
+
+std::int32_t ProcExport::ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+{
+  ShapeStart("IndexedFaceSet");
+  PointList({&p1, &p2, &p3});
+  fLine.Text("]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
+  fLine.Write();
+  return 0;
+}
+
+std::int32_t ProcExport::ActionSeg(XPoint3 const& a, XPoint3 const& b)
+{
+  ShapeStart("IndexedLineSet");
+  PointList({&a, &b});
+  fLine.Text("]} coordIndex[0,1,-1,1,0,-1]}}\n");
+  fLine.Write();
+  return 0;
+}
+
+void ProcExport::Polyline(std::vector<XPoint3> const& points, bool closing)
+{
+  ShapeStart("IndexedLineSet");
+  for (XPoint3 const& p : points) {
+    WritePoint(fLine, p);
+    fLine.Text(",");
+  }
+  fLine.Text("]} coordIndex[");
+  for (std::size_t k = 0; k < points.size(); ++k)
+    fLine.Long(static_cast<std::int64_t>(k)).Text(",");
+  fLine.Text(closing ? "0,-1]}}\n" : "-1]}}\n");
+  fLine.Write();
+}
+
+std::int32_t ProcExport::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+{
+  Polyline(ArcPoints(start, end, middle), false);
+  return 0;
+}
+
+std::int32_t ProcExport::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+{
+  const std::vector<XPoint3> points = CirclePoints(p1, p2, p3);
+  if (!points.empty())
+    Polyline(points, true);
+  return 0;
+}
+
+std::int32_t ProcExport::ActionStyleTxt(StyleTexte& style)
+{
+  auto* styles = dynamic_cast<STxtListe*>(fBase != nullptr ? fBase->GetListeStyleTxt() : nullptr);
+  fStyle = 0;
+  if (styles == nullptr)
+    return 0;
+  char name[256] = {};
+  style.GetName(name);
+  for (std::uint32_t id = styles->GetNamedElementIndex(name, 1); id != 0 && fStyle == 0;
+       id = styles->GetNamedElementIndex(name, id + 1)) {
+    StyleTexte* found = styles->GetStyle(id);
+    if (found != nullptr && (*found != style) == 0)
+      fStyle = id;
+  }
+  styles->Unlock();
+  return 0;
+}
+
+std::int16_t WriteVRMLFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
+{
+  ProcExport visitor(&base, file);
+  ExportLine line(file);
+  line.Text("#VRML V2.0 utf8\nBackground{\nskyAngle[1.0 , 1.5707]skyColor[");
+  const double sky[9] = {0.0, 0.0, 0.2, 4095 / 65535.0, 4095 / 65535.0, 1.0, 18431 / 65535.0, 18431 / 65535.0,
+                         49151 / 65535.0};
+  const double ground[9] = {0.25, 0.25, 0.0, 4095 / 65535.0, 32767 / 65535.0, 4095 / 65535.0, 2047 / 65535.0,
+                            16383 / 65535.0, 2047 / 65535.0};
+  const auto colours = [&](const double(&c)[9]) {
+    for (int i = 0; i < 9; ++i)
+      line.Text(i == 0 ? "" : i % 3 == 0 ? "," : " ").Fixed(c[i], 4);
+  };
+  colours(sky);
+  line.Text("]\ngroundAngle[1.0 , 1.5707]groundColor[");
+  colours(ground);
+  line.Text("]\n}\nTransform { rotation 1 0 0 -1.57 children [\n");
+  line.Write();
+  base.Do(visitor);
+  line.Text("]}");
+  line.Write();
+  return static_cast<std::int16_t>(line.Error() | visitor.GetError());
+}

@@ -1,0 +1,265 @@
+// The HPGL/2 writer: header with the 'clut' 8 pens, the elements as pen runs, input windows around
+// placed symbols, and the trailer.
+#include "exchange/export/ProcExportHPGL2.h"
+
+#include "database/BaseDD.h"
+#include "database/DocumentServices.h"
+#include "database/ElemBase.h"
+#include "database/OutputParams.h"
+#include "database/Preference.h"
+#include "drawing/ColorMaps.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
+#include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExport.h"
+#include "platform/system/Resources.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Plotter units in a millimetre.
+constexpr double kUnitesTraceurParMm = 40.0;
+// The colour table the pens are defined from.
+constexpr std::int16_t kColourTable = 8;
+constexpr char kEtx = 3;
+
+// The line-type command of line types 0 to 15; none above.
+const char* LineTypeCommand(std::uint32_t a)
+{
+  switch (a) {
+    case 0:
+      return "LT\n";
+    case 1:
+    case 5:
+      return "LT2,20.00,1\n";
+    case 2:
+      return "LT2,10.00,1\n";
+    case 3:
+    case 6:
+    case 9:
+    case 12:
+      return "LT4,20.00,1\n";
+    default:
+      return a <= 15 ? "LT7,20.00,1\n" : nullptr;
+  }
+}
+
+std::int64_t Truncated(double v)
+{
+  return std::isfinite(v) ? static_cast<std::int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
+}
+
+}  // namespace
+
+ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection,
+                                 HPGL2Settings const& settings)
+    : fLine(file), fProjection(projection), fP1(p1), fP2(p2)
+{
+  fMode = 1;
+  // A scale that is not a positive number would divide by zero or turn the plot over: the
+  // default scale stands in.
+  const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
+  fK = kUnitesTraceurParMm / scale / 100.0;
+  std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
+  fLine.Text("BP\n");
+  // The input window spans the plot in plotter units.
+  fLine.Text("IW0,0,")
+      .Long(Truncated(std::rint((fP2.x - fP1.x) * fK)))
+      .Text(",")
+      .Long(Truncated(std::rint((fP2.y - fP1.y) * fK)))
+      .Text("\n");
+  fLine.Text("PU").Long(Truncated(settings.offsetX)).Text(",").Long(Truncated(settings.offsetY)).Text("\n");
+  // 256 pens are defined below: readers keep the default palette of 8 pens unless told. Their
+  // colours are given in 16-bit components.
+  fLine.Text("NP256\nCR0,65535,0,65535,0,65535\n");
+  for (int i = 0; i < 256; ++i) {
+    platform::RGBColor16 c;
+    HVIndex2Color(static_cast<std::uint32_t>(i), &c);
+    fLine.Text("PC").Long(i).Text(",").Long(c.red).Text(",").Long(c.green).Text(",").Long(c.blue).Text("\n");
+  }
+  fLine.Write();
+}
+
+ProcExportHPGL2::~ProcExportHPGL2()
+{
+  Finish();
+}
+
+void ProcExportHPGL2::Finish()
+{
+  if (fFinished)
+    return;
+  fFinished = true;
+  fLine.Text(";\n");
+  fLine.Write();
+}
+
+std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
+{
+  return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
+         e->Is(elemflag::kDisplayable);
+}
+
+XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
+{
+  const XPoint2 q = fProjection != nullptr ? fProjection->Projette(p) : XPoint2(p.x, p.y);
+  return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)};
+}
+
+void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
+{
+  // The nearest table entry is searched for once per colour.
+  auto [found, added] = fPens.try_emplace(colour, 0);
+  if (added) {
+    platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
+                             static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
+                             static_cast<std::uint16_t>((colour & 0xFF) * 257)};
+    found->second = HVColor2Index(&rgb, kColourTable);
+  }
+  const std::int32_t pen = found->second;
+  if (pen != fPen) {
+    fPen = pen;
+    fLine.Text("SP").Long(pen).Text("\n");
+  }
+  if (static_cast<std::int64_t>(width) != fWidth) {
+    fWidth = width;
+    // Indexes beyond the five pens of the printing settings take the widest.
+    fLine.Text("PW").Fixed(fPenWidths[std::min<std::uint32_t>(width, 4)], 2).Text("\n");
+  }
+  if (static_cast<std::int64_t>(lineType) != fLineType) {
+    fLineType = lineType;
+    if (const char* command = LineTypeCommand(lineType))
+      fLine.Text(command);
+  }
+  fLine.Write();
+}
+
+std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
+{
+  const XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  const XPoint2 E = fEnd;
+  // Squared distances order the two ends as the distances do.
+  const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
+    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+  };
+  const bool forward = distance(A, E) <= distance(B, E);
+  const XPoint2 start = forward ? A : B;
+  const XPoint2 end = forward ? B : A;
+  if (start.x == end.x && start.y == end.y)
+    return 0;
+  fEnd = end;
+  if (fFirst || start.x != E.x || start.y != E.y)
+    fLine.Text("PU").Long(Truncated(start.x)).Text(",").Long(Truncated(start.y)).Text("PD");
+  else
+    fLine.Text("PD");
+  fLine.Long(Truncated(end.x)).Text(",").Long(Truncated(end.y)).Text("\n");
+  fLine.Write();
+  fFirst = false;
+  return 0;
+}
+
+std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+{
+  const std::vector<XPoint3> points = ArcPoints(start, end, middle);
+  for (std::size_t k = 1; k < points.size(); ++k)
+    ActionSeg(points[k - 1], points[k]);
+  return 0;
+}
+
+std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
+{
+  const std::vector<XPoint3> points = CirclePoints(p1, p2, p3);
+  for (std::size_t k = 1; k < points.size(); ++k)
+    ActionSeg(points[k - 1], points[k]);
+  if (!points.empty())
+    ActionSeg(points.back(), points.front());
+  return 0;
+}
+
+std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
+                                        double, double, const char* text)
+{
+  if (height.Norme() == 0.0 || width.Norme() == 0.0 || text == nullptr)
+    return 0;
+  const XPoint2 o = GetCoordPapier(origin);
+  fLine.Text("PU").Long(Truncated(o.x)).Text(",").Long(Truncated(o.y)).Text("\n");
+  const double h = height.Norme() / 400.0 * fK;
+  fLine.Text("SI").Fixed(h / 2.0, 2).Text(",").Fixed(h, 2).Text("\n");
+  fLine.Text("DI").Long(Truncated(height.y)).Text(",").Long(Truncated(-height.x)).Text("\n");
+  // The label ends at its terminator: one inside the text would end it early.
+  std::string label(text);
+  std::erase(label, kEtx);
+  fLine.Text("LB").Text(label).Text(std::string_view(&kEtx, 1)).Text("\n");
+  fLine.Write();
+  return 0;
+}
+
+void ProcExportHPGL2::WriteWindow(XPoint3 const& min, XPoint3 const& max)
+{
+  const XPoint2 a = GetCoordPapier(min), b = GetCoordPapier(max);
+  fLine.Text("IW")
+      .Long(Truncated(std::min(a.x, b.x)))
+      .Text(",")
+      .Long(Truncated(std::min(a.y, b.y)))
+      .Text(",")
+      .Long(Truncated(std::max(a.x, b.x)))
+      .Text(",")
+      .Long(Truncated(std::max(a.y, b.y)))
+      .Text("\n");
+  fLine.Write();
+}
+
+void ProcExportHPGL2::WriteFullWindow()
+{
+  fLine.Text("IW\n");
+  fLine.Write();
+}
+
+std::int16_t WriteHPGL2File(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
+{
+  DocumentServices* services = GetDocumentServices();
+  TDessin* drawing = services != nullptr ? services->GetDessin(doc) : nullptr;
+  PreferenceDoc* prefs = services != nullptr ? services->GetPreferences(doc) : nullptr;
+  HPGL2Settings settings;
+  // The settings chunk keeps the two plot offsets and the plot scale.
+  settings.offsetX = base.GetAnnexParam().fReserve1;
+  settings.offsetY = base.GetAnnexParam().fReserve2;
+  settings.scale = base.GetAnnexParam().fReserve3;
+  if (prefs != nullptr && prefs->fPrintingParam != nullptr)
+    for (int i = 0; i < 5; ++i)
+      settings.penWidths[i] = prefs->fPrintingParam->fPenWidths[i].Get();
+  return WriteHPGL2(base, file, drawing != nullptr ? drawing->GetProj() : nullptr, settings);
+}
+
+std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings)
+{
+  XPoint3 min, max;
+  base.GetEncombrement(&min, &max);
+  const auto project = [&](XPoint3 const& p) { return projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y); };
+  std::int16_t error = 0;
+  const bool wasLocked = base.IsLocked();
+  {
+    ProcExportHPGL2 visitor(file, project(min), project(max), projection, settings);
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+      ElemBase* e = base.GetElem(id);
+      if (e == nullptr || visitor.ActionOnElem(e) == 0)
+        continue;
+      const bool symbol = e->GetType() == elemtype::kAccessoire2D;
+      if (symbol) {
+        XPoint3 a, b;
+        e->GetEncombrement(&a, &b);
+        visitor.WriteWindow(a, b);
+      }
+      e->DoExplosion(visitor);
+      if (symbol)
+        visitor.WriteFullWindow();
+    }
+    visitor.Finish();
+    error = visitor.GetError();
+  }
+  if (!wasLocked)
+    base.Unlock();
+  return error;
+}

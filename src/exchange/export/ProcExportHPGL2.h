@@ -1,0 +1,80 @@
+// The HPGL/2 writer's element visitor: pen moves, pens, widths, line types and labels in plotter units.
+#pragma once
+
+#include "drawing/ProcAction.h"
+#include "exchange/export/ExportText.h"
+#include "foundation/XPoint.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+class Projection;
+class TKuvFile;
+class BaseDD;
+
+// What the plot takes from the document: the plot scale (a model length L becomes L / 100 / scale
+// millimetres on paper), the two plot offsets written in the header, and the five pen widths of
+// the printing settings in millimetres.
+struct HPGL2Settings {
+  double scale = 100.0;
+  double offsetX = 0.0;
+  double offsetY = 0.0;
+  double penWidths[5] = {0.13, 0.19, 0.25, 0.35, 0.5};
+};
+
+// Projects the primitives with the view's projection (a plan view without one), scales them to
+// plotter units (40 a millimetre) from the projected corner P1 and writes them as HPGL/2 commands,
+// joining segments that continue each other into one pen-down run. Faces and points give nothing.
+// Writes the header when made and ";" when destroyed.
+class ProcExportHPGL2 : public ProcAction {
+public:
+  ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection, HPGL2Settings const& settings);
+  // Writes the trailer unless Finish did.
+  ~ProcExportHPGL2() override;
+  ProcExportHPGL2(const ProcExportHPGL2&) = delete;
+  ProcExportHPGL2& operator=(const ProcExportHPGL2&) = delete;
+
+  // The export's choice of elements: top-level, displayable, not attached meshes (killed elements
+  // and parts of other elements are not plotted).
+  std::int32_t ActionOnElem(ElemBase* e) override;
+  void ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern) override;
+  std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+  std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override;
+  std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
+  std::int32_t ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
+  std::int32_t ActionFac4(XPoint3 const&, XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width, double spacing,
+                         double paragraphWidth, const char* text) override;
+
+  // The plotter point of a model point: projected, from P1, times the scale, rounded.
+  XPoint2 GetCoordPapier(XPoint3 const& p) const;
+  // Plotter units per model unit.
+  double GetK() const { return fK; }
+  // Writes the input window of a placed symbol's box, or the full window again.
+  void WriteWindow(XPoint3 const& min, XPoint3 const& max);
+  void WriteFullWindow();
+  // Writes the trailer once.
+  void Finish();
+  std::int16_t GetError() const { return fLine.Error(); }
+
+private:
+  ExportLine fLine;
+  Projection* fProjection;
+  XPoint2 fP1;
+  XPoint2 fP2;
+  double fK;
+  double fPenWidths[5];
+  XPoint2 fEnd;
+  bool fFirst = true;
+  std::int32_t fPen = -1;
+  // The pen of the nearest table entry of each colour met so far.
+  std::unordered_map<std::uint32_t, std::int32_t> fPens;
+  std::int64_t fWidth = -1;
+  std::int64_t fLineType = -1;
+  bool fFinished = false;
+};
+
+// Plots the database: the header, every element the visitor accepts in identifier order (a placed
+// 2-D symbol inside the input window of its box), the trailer. The OR of the write codes.
+std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings);

@@ -1,0 +1,144 @@
+// A port that records what is drawn on it as a QuickDraw picture of version 2 (the PICT format).
+#pragma once
+
+#include "platform/graphics/Port.h"
+#include "platform/graphics/Text.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// QuickDraw picture opcodes the recorder writes.
+namespace pictop {
+inline constexpr std::uint16_t kClip = 0x0001;
+inline constexpr std::uint16_t kTxFont = 0x0003;
+inline constexpr std::uint16_t kTxFace = 0x0004;
+inline constexpr std::uint16_t kPnSize = 0x0007;
+inline constexpr std::uint16_t kTxSize = 0x000D;
+inline constexpr std::uint16_t kVersion = 0x0011;
+inline constexpr std::uint16_t kRGBFgCol = 0x001A;
+inline constexpr std::uint16_t kRGBBkCol = 0x001B;
+inline constexpr std::uint16_t kLine = 0x0020;
+inline constexpr std::uint16_t kLineFrom = 0x0021;
+inline constexpr std::uint16_t kLongText = 0x0028;
+inline constexpr std::uint16_t kFramePoly = 0x0070;
+inline constexpr std::uint16_t kPaintPoly = 0x0071;
+inline constexpr std::uint16_t kDirectBitsRect = 0x009A;
+inline constexpr std::uint16_t kHeader = 0x0C00;
+inline constexpr std::uint16_t kOpEndPic = 0x00FF;
+}  // namespace pictop
+
+// PackBits coding of one run of bytes, appended to out: literal runs and repeats of up to 128 bytes.
+void PackBits(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
+
+// Records strokes, fills, text lines and images as picture opcodes: big-endian words, every opcode
+// on an even offset, coordinates rounded and kept within 16 bits. Curves are flattened into lines,
+// dashed strokes are written as their painted pieces, and a clip to a path clips to its bounds.
+// Write modes and antialiasing have no picture form and are ignored.
+class PictPort : public Port, public TextPort {
+public:
+  // A picture whose frame is (0, 0)-(width, height), at 72 dots per inch, white background, black
+  // foreground and clipped to the frame.
+  PictPort(int width, int height);
+
+  // Ends the picture (OpEndPic) and answers its bytes; the port records nothing more afterwards.
+  const std::vector<std::uint8_t>& Close();
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Save() override;
+  void Restore() override;
+  void Translate(double dx, double dy) override;
+  void Rotate(double radians) override;
+  void Scale(double sx, double sy) override;
+  void SetStrokeColor(PackedColor color, double alpha) override;
+  void SetFillColor(PackedColor color, double alpha) override;
+  void SetBackgroundColor(PackedColor color) override;
+  void SetLineWidth(double width) override;
+  void SetLineDash(double phase, std::span<const double> lengths) override;
+  void SetWriteMode(WriteMode) override {}
+  void SetAntialiasing(bool) override {}
+  void SetFillPattern(const FillPattern&) override {}
+  void BeginPath() override;
+  void MoveTo(double x, double y) override;
+  void LineTo(double x, double y) override;
+  void AddArc(double cx, double cy, double radius, double startAngle, double endAngle,
+              bool clockwiseOnScreen) override;
+  void ClosePath() override;
+  bool HasCurrentPoint() const override;
+  void StrokePath() override;
+  void FillPath() override;
+  void ClipToPath() override;
+  void ClipToRect(const PortRect& rect) override;
+  void FillRect(const PortRect& rect) override;
+  void EraseRect(const PortRect& rect) override;
+  void ClearRect(const PortRect& rect) override;
+  // One DirectBitsRect of the image's own pixels, 32 bits a pixel, rows packed plane by plane.
+  void DrawImage(const OffscreenImage& image, const PortRect& destination) override;
+  void Flush() override {}
+  void SetFlushHandler(std::function<void()>) override {}
+
+  // A line of text at its origin in the style's font (by its number), size and face, in Mac Roman;
+  // line ends are left out and the baseline's angle, which a picture cannot turn, is not kept.
+  void DrawTextLine(std::u16string_view text, const TextStyle& style, const TextPlacement& placement) override;
+
+private:
+  struct Point16 {
+    std::int16_t v = 0;
+    std::int16_t h = 0;
+    bool operator==(const Point16&) const = default;
+  };
+  struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    PortPoint Apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+  };
+  struct State {
+    Affine transform;
+    PackedColor stroke = 0;
+    PackedColor fill = 0;
+    PackedColor background = 0xFFFFFF;
+    double lineWidth = 1.0;
+    double dashPhase = 0.0;
+    std::vector<double> dashes;
+  };
+  using Polyline = std::vector<PortPoint>;
+
+  static Point16 ToPoint16(PortPoint p);
+  void Word(std::uint16_t w);
+  void Long(std::uint32_t l);
+  void Point(Point16 p);
+  void Rect(Point16 topLeft, Point16 bottomRight);
+  void Pad();
+  // Writes the colour opcode when the colour differs from the one the picture holds.
+  void Colour(std::uint16_t opcode, PackedColor color, PackedColor& current);
+  void Foreground(PackedColor color);
+  void PenSize(double width);
+  void Clip(Point16 topLeft, Point16 bottomRight);
+  // The device rectangle of a port rectangle under the transform in force.
+  std::pair<Point16, Point16> DeviceBounds(std::span<const PortPoint> points) const;
+  void Polygon(std::uint16_t opcode, const Polyline& points);
+  void StrokePolyline(const Polyline& points, bool closed);
+  void StrokeLines(const Polyline& points);
+  void PaintRect(const PortRect& rect, PackedColor color);
+  void Font(const TextStyle& style);
+
+  int width_;
+  int height_;
+  bool closed_ = false;
+  std::vector<std::uint8_t> bytes_;
+  State state_;
+  std::vector<State> saved_;
+  std::vector<Polyline> path_;
+  std::vector<bool> pathClosed_;
+  // What the picture holds now, so that unchanged values are not written again.
+  PackedColor pictForeground_ = 0;
+  std::int16_t pictPen_ = 1;
+  std::int16_t pictFont_ = -1;
+  std::int16_t pictSize_ = -1;
+  std::uint8_t pictFace_ = 0;
+};
+
+}  // namespace platform

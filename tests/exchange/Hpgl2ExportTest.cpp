@@ -1,0 +1,222 @@
+// The HPGL/2 writer: header, pens, runs of segments, labels and windows, typed from its commands.
+#include "ExportSupport.h"
+
+#include "drawing/ColorMaps.h"
+#include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExportHPGL2.h"
+#include "platform/system/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using exporttest::AddScripted;
+using exporttest::ExportBase;
+using exporttest::ScriptedElem;
+using exporttest::WriteToText;
+
+// A scale of 0.4 plots one plotter unit per model unit.
+HPGL2Settings UnitScale()
+{
+  HPGL2Settings s;
+  s.scale = 0.4;
+  return s;
+}
+
+// The header the visitor writes for a window of w x h plotter units and offsets (0, 0).
+std::string Header(long w, long h)
+{
+  std::string text = "BP\nIW0,0," + std::to_string(w) + "," + std::to_string(h) + "\nPU0,0\nNP256\nCR0,65535,0,65535,0,65535\n";
+  for (int i = 0; i < 256; ++i) {
+    platform::RGBColor16 c;
+    HVIndex2Color(std::uint32_t(i), &c);
+    text += "PC" + std::to_string(i) + "," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+            std::to_string(c.blue) + "\n";
+  }
+  return text;
+}
+
+// What the visitor writes between its header and its trailer for the body's calls.
+std::string Plot(const std::function<void(ProcExportHPGL2&)>& body, HPGL2Settings settings = UnitScale())
+{
+  const std::string text = WriteToText("plot.hpgl2", [&](TKuvFile* file) {
+    ProcExportHPGL2 visitor(file, {0, 0}, {0, 0}, nullptr, settings);
+    body(visitor);
+    visitor.Finish();
+    return visitor.GetError();
+  });
+  const std::string header = Header(0, 0);
+  EXPECT_EQ(text.substr(0, header.size()), header);
+  EXPECT_EQ(text.substr(text.size() - 2), ";\n");
+  return text.substr(header.size(), text.size() - header.size() - 2);
+}
+
+struct Seg {
+  XPoint3 a, b;
+};
+
+TEST(Hpgl2Plot, HeaderGivesThePensOfTheColourTableWithSixteenBitComponents)
+{
+  const std::string text = WriteToText("header.hpgl2", [](TKuvFile* file) {
+    ProcExportHPGL2 visitor(file, {0, 0}, {0, 0}, nullptr, HPGL2Settings());
+    return std::int16_t(0);
+  });
+  EXPECT_EQ(text, Header(0, 0) + ";\n");
+  EXPECT_NE(text.find("\nPC0,65535,65535,65535\nPC1,65535,65535,52428\n"), std::string::npos);
+  EXPECT_EQ(text.find("PD"), std::string::npos) << "the header draws nothing";
+}
+
+TEST(Hpgl2Plot, SegmentsJoinIntoRunsTurnedToContinueAndSkipZeroLengths)
+{
+  struct Case {
+    const char* name;
+    std::vector<Seg> segs;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"continuing", {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {20, 0, 0}}}, "PU0,0PD10,0\nPD20,0\n"},
+      {"reversed", {{{0, 0, 0}, {10, 0, 0}}, {{20, 0, 0}, {10, 0, 0}}}, "PU0,0PD10,0\nPD20,0\n"},
+      {"zero length between",
+       {{{0, 0, 0}, {10, 0, 0}}, {{5.2, 5, 0}, {5.4, 5, 0}}, {{10, 0, 0}, {20, 0, 0}}},
+       "PU0,0PD10,0\nPD20,0\n"},
+      {"gap", {{{0, 0, 0}, {10, 0, 0}}, {{30, 0, 0}, {40, 0, 0}}}, "PU0,0PD10,0\nPU30,0PD40,0\n"},
+      {"rounded", {{{0.4, -0.4, 0}, {9.6, 0, 0}}}, "PU0,0PD10,0\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
+                for (const Seg& s : c.segs)
+                  v.ActionSeg(s.a, s.b);
+              }),
+              c.expected)
+        << c.name;
+}
+
+TEST(Hpgl2Plot, PenWidthAndLineTypeAreWrittenOnlyWhenTheyChange)
+{
+  const std::string body = Plot([](ProcExportHPGL2& v) {
+    v.ActionPlume(0, 0, 0xFFFFFF, 0);
+    v.ActionPlume(0, 0, 0xFFFFFF, 7);
+    v.ActionPlume(0, 0, 0xFFFFCC, 0);
+    v.ActionPlume(5, 7, 0xFFFFCC, 0);
+    v.ActionPlume(16, 2, 0xFEFFCD, 0);
+    v.ActionPlume(3, 2, 0xFEFFCD, 0);
+  });
+  EXPECT_EQ(body, "SP0\nPW0.13\nLT\n"
+                  "SP1\n"
+                  "PW0.50\nLT2,20.00,1\n"  // width index 7 takes the widest pen
+                  "PW0.25\n"               // line type 16 has no command; the nearest pen is still 1
+                  "LT4,20.00,1\n");
+}
+
+TEST(Hpgl2Plot, LineTypeTable)
+{
+  const std::pair<std::uint32_t, const char*> table[] = {
+      {0, "LT\n"},          {1, "LT2,20.00,1\n"}, {2, "LT2,10.00,1\n"}, {3, "LT4,20.00,1\n"},
+      {4, "LT7,20.00,1\n"}, {5, "LT2,20.00,1\n"}, {6, "LT4,20.00,1\n"}, {7, "LT7,20.00,1\n"},
+      {8, "LT7,20.00,1\n"}, {9, "LT4,20.00,1\n"}, {10, "LT7,20.00,1\n"}, {11, "LT7,20.00,1\n"},
+      {12, "LT4,20.00,1\n"}, {13, "LT7,20.00,1\n"}, {14, "LT7,20.00,1\n"}, {15, "LT7,20.00,1\n"},
+      {16, ""}};
+  for (const auto& [type, command] : table)
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionPlume(type, 0, 0xFFFFFF, 0); }),
+              std::string("SP0\nPW0.13\n") + command)
+        << type;
+}
+
+TEST(Hpgl2Plot, PlotScaleSetsPaperUnitsAndFallsBackToOneHundred)
+{
+  const auto plot = [](double scale) {
+    HPGL2Settings s;
+    s.scale = scale;
+    return Plot([](ProcExportHPGL2& v) { v.ActionSeg({0, 0, 0}, {100000, 25000, 0}); }, s);
+  };
+  EXPECT_EQ(plot(100), "PU0,0PD400,100\n");
+  EXPECT_EQ(plot(50), "PU0,0PD800,200\n");
+  for (double bad : {0.0, -5.0, std::nan(""), std::numeric_limits<double>::infinity()})
+    EXPECT_EQ(plot(bad), plot(100)) << bad;
+}
+
+TEST(Hpgl2Plot, LabelsCarryHeightDirectionAndOneTerminator)
+{
+  const std::string body = Plot([](ProcExportHPGL2& v) {
+    v.ActionTxt({0, 0, 0}, {0, 1000, 0}, {500, 0, 0}, 1, 0, "AB\x03" "C");
+    v.ActionTxt({5, 5, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
+    v.ActionTxt({5, 5, 0}, {0, 100, 0}, {0, 0, 0}, 1, 0, "none");
+  });
+  EXPECT_EQ(body, "PU0,0\nSI1.25,2.50\nDI1000,0\nLBABC\x03\n");
+}
+
+TEST(Hpgl2Plot, ArcsAndCirclesAreChordsOfTenDegrees)
+{
+  const double r = 1000.0, m = r * std::sqrt(0.5);
+  const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  const std::string quarter = Plot([=](ProcExportHPGL2& v) { v.ActionArc({r, 0, 0}, {0, r, 0}, {m, m, 0}); });
+  EXPECT_EQ(lines(quarter), 9);
+  EXPECT_EQ(quarter.substr(0, 2), "PU");
+  EXPECT_EQ(std::count(quarter.begin(), quarter.end(), 'U'), 1) << quarter;
+  const std::string circle = Plot([=](ProcExportHPGL2& v) { v.ActionCer({r, 0, 0}, {0, r, 0}, {-r, 0, 0}); });
+  EXPECT_EQ(lines(circle), 36) << "the closing chord joins two equal points and is not written";
+  const std::string small = Plot([=](ProcExportHPGL2& v) {
+    v.ActionArc({r, 0, 0}, {r * std::cos(0.0349), r * std::sin(0.0349), 0}, {r * std::cos(0.017), r * std::sin(0.017), 0});
+  });
+  EXPECT_EQ(small, "PU999,35PD1000,0\n");
+}
+
+class Hpgl2File : public ExportBase {};
+
+TEST_F(Hpgl2File, WindowInPaperUnitsOffsetsAndSymbolWindows)
+{
+  const auto seg = [](ProcAction& p) { p.ActionSeg({100000, 100000, 0}, {200000, 100000, 0}); };
+  AddScripted(base, elemtype::kSegment3, seg, [](ScriptedElem& e) { e.max = {250000, 125000, 0}; });
+  AddScripted(base, elemtype::kAccessoire2D, seg, [](ScriptedElem& e) {
+    e.min = {100000, 100000, 0};
+    e.max = {200000, 150000, 0};
+  });
+  base.GetAnnexParam().fReserve1 = 12.7;
+  base.GetAnnexParam().fReserve2 = -3.9;
+  HPGL2Settings settings;
+  settings.offsetX = 12.7;
+  settings.offsetY = -3.9;
+  std::int16_t answer = -1;
+  const std::string text = WriteToText("file.hpgl2", [&](TKuvFile* file) { return WriteHPGL2(base, file, nullptr, settings); }, &answer);
+  EXPECT_EQ(answer, 0);
+  std::string header = Header(1000, 600);
+  header.replace(header.find("PU0,0\n"), 6, "PU12,-3\n");
+  ASSERT_EQ(text.substr(0, header.size()), header);
+  EXPECT_EQ(text.substr(header.size()), "PU400,400PD800,400\nIW400,400,800,600\nPD400,400\nIW\n;\n");
+}
+
+TEST_F(Hpgl2File, KilledElementsAndPartsOfOthersAreNotPlotted)
+{
+  const auto seg = [](ProcAction& p) { p.ActionSeg({0, 0, 0}, {100000, 0, 0}); };
+  const std::uint32_t father = AddScripted(base, elemtype::kBloc, {});
+  AddScripted(base, elemtype::kOuv, seg, [&](ScriptedElem& e) { e.SetIDPere(father); });
+  AddScripted(base, elemtype::kSegment3, seg, [](ScriptedElem& e) {
+    e.FlagOFF(elemflag::kNotErased);
+    e.FlagON(elemflag::kKilled);
+  });
+  const std::string text = WriteToText("killed.hpgl2", [&](TKuvFile* file) { return WriteHPGL2File(base, file, nullptr); });
+  EXPECT_EQ(text.find("PD"), std::string::npos);
+}
+
+TEST_F(Hpgl2File, TextIsTheSameUnderACommaLocale)
+{
+  AddScripted(base, elemtype::kTexte, [](ProcAction& p) {
+    p.ActionPlume(1, 3, 0x336699, 0);
+    p.ActionSeg({0, 0, 0}, {12345, 678, 0});
+    p.ActionTxt({10, 10, 0}, {0, 2500, 0}, {1000, 0, 0}, 1, 0, "x");
+  });
+  const auto write = [&] {
+    return WriteToText("locale.hpgl2", [&](TKuvFile* file) { return WriteHPGL2File(base, file, nullptr); });
+  };
+  const std::string point = write();
+  exporttest::CommaNumbers comma;
+  if (!exporttest::CommaNumbers::Active())
+    GTEST_SKIP() << "no comma locale could be had";
+  EXPECT_EQ(write(), point);
+  EXPECT_NE(point.find("PW0.35\n"), std::string::npos);
+}
+
+}  // namespace

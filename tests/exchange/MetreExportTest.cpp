@@ -1,0 +1,238 @@
+// The quantity take-off: its sections, rows and separators, typed from the table layout.
+#include "ExportSupport.h"
+
+#include "database/BddListe.h"
+#include "exchange/export/ExportMetre.h"
+#include "exchange/export/ExportWriters.h"
+#include "exchange/export/MetreServices.h"
+#include "foundation/Messages.h"
+#include "platform/system/Locale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+using exporttest::AddScripted;
+using exporttest::ScriptedElem;
+using exporttest::WriteToText;
+
+constexpr char kTitles[] = "\rRooms\r\rDoor and window frames\r\rAccessories\r\rWall blocks\r"
+                           "Identifier\tReference\tLayer\tVolume (m3)\r";
+
+// Rooms and block volumes as the test sets them, by element ID.
+class MetreDouble : public MetreServices {
+public:
+  MetreDouble() { previous_ = MetreServicesRegistration::Set(this); }
+  ~MetreDouble() override { MetreServicesRegistration::Set(previous_); }
+  MetreDouble(const MetreDouble&) = delete;
+  MetreDouble& operator=(const MetreDouble&) = delete;
+
+  bool GetPiece(ElemBase& room, PieceMetre& out) override
+  {
+    const auto found = rooms.find(room.GetID());
+    if (found == rooms.end())
+      return false;
+    out = found->second;
+    return true;
+  }
+  double GetMesureVolume(ElemBase& bloc) override
+  {
+    const auto found = volumes.find(bloc.GetID());
+    return found != volumes.end() ? found->second : 0.0;
+  }
+
+  std::map<std::uint32_t, PieceMetre> rooms;
+  std::map<std::uint32_t, double> volumes;
+
+private:
+  MetreServices* previous_;
+};
+
+// A 3-D accessory placing library entry `entry`.
+class PlacedAccessory : public ScriptedElem, public ElemBibliotheque {
+public:
+  PlacedAccessory() { taille = tailleMax = sizeof(PlacedAccessory); }
+  std::uint32_t GetBibID() const override { return entry; }
+  std::uint32_t entry = 0;
+};
+
+// The message tables, loaded before the database so that its default layer takes its name.
+struct MessageTablesLoaded {
+  MessageTablesLoaded() { LoadMessageTables(); }
+  ~MessageTablesLoaded() { FreeMessageTables(); }
+};
+
+class MetreExport : private MessageTablesLoaded, public exporttest::ExportBase {
+protected:
+
+  std::string Write()
+  {
+    std::int16_t answer = -1;
+    const std::string text =
+        WriteToText("metre.txt", [&](TKuvFile* file) { return WriteMetreFile(base, file, nullptr); }, &answer);
+    EXPECT_EQ(answer, 0);
+    return text;
+  }
+
+  std::uint32_t AddAccessory(std::uint32_t entry, std::uint32_t flags, std::uint32_t father = 0)
+  {
+    return elemtest::Add<PlacedAccessory>(base, [&](PlacedAccessory& a) {
+      a.kind = elemtype::kAccessoire3D;
+      a.entry = entry;
+      a.FlagON(flags);
+      a.SetIDPere(father);
+      a.SetCalque(1);
+    });
+  }
+
+  MetreDouble metre;
+};
+
+TEST_F(MetreExport, DocumentWithoutListedElementsGivesTheTitlesOnly)
+{
+  AddScripted(base, elemtype::kSegment3, {});
+  EXPECT_EQ(Write(), kTitles);
+}
+
+TEST_F(MetreExport, WallBlockVolumeInCubicMetresFollowsTheDecimalSeparator)
+{
+  const std::uint32_t id = AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(42); });
+  metre.volumes[id] = 2.5e15;
+  const std::string row = std::to_string(id) + "\t42\t0\t";
+  {
+    platform::ScopedDecimalSeparator comma(',');
+    EXPECT_EQ(Write(), kTitles + row + "2,500000\t0,000000\t0,000000\r");
+  }
+  platform::ScopedDecimalSeparator point('.');
+  EXPECT_EQ(Write(), kTitles + row + "2.500000\t0.000000\t0.000000\r");
+}
+
+TEST_F(MetreExport, RoomRowsComeFromTheRoomAndOlderRoomsAreNotListed)
+{
+  platform::ScopedDecimalSeparator point('.');
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  const std::uint32_t old = AddScripted(base, 0x10B, {});
+  metre.rooms[room] = {"2.50 m", "14.00 m", 12.25, 30.625, "Room 12.25"};
+  metre.rooms[old] = {"x", "x", 1, 1, "x"};
+  const std::string text = Write();
+  EXPECT_EQ(text.substr(0, 8), "\rRooms\r2");
+  EXPECT_NE(text.find("\rRooms\r2.50 m\t14.00 m\t12.250000\t30.625000\tRoom 12.25\r\rDoor"), std::string::npos);
+}
+
+TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
+{
+  platform::ScopedDecimalSeparator point('.');
+  // The entry paths give the short names " Door 90" and " Chair".
+  auto* frames = dynamic_cast<BddListe*>(base.GetHuiListe());
+  auto* accessories = dynamic_cast<BddListe*>(base.GetAcc3Liste());
+  ASSERT_NE(frames, nullptr);
+  ASSERT_NE(accessories, nullptr);
+  const std::uint32_t door = frames->AddAcc(platform::TFileName(":Frames:Door 90", true, 0));
+  const std::uint32_t chair = accessories->AddAcc(platform::TFileName(":Furniture:Chair", true, 0));
+  ASSERT_NE(door, 0u);
+  ASSERT_NE(chair, 0u);
+  const std::uint32_t opening = AddScripted(base, elemtype::kOuv, {}, [](ScriptedElem& e) {
+    e.points[20] = {0, 0, 0};
+    e.points[25] = {0, 0, 210000};
+    e.points[21] = {0, 0, 0};
+    e.points[23] = {0, 20000, 0};
+    e.points[22] = {0, 0, 0};
+    e.points[24] = {90000, 0, 0};
+  });
+  AddAccessory(door, kAccHuisserie | kAccHuisserieR, opening);
+  AddAccessory(door, kAccHuisserie);  // no opening: measures nothing
+  AddAccessory(chair, 0);
+  AddAccessory(chair, elemflag::kKilled);
+  const std::string text = Write();
+  const std::size_t frames0 = text.find("Door and window frames\r"), acc0 = text.find("Accessories\r");
+  const std::string frameRows = text.substr(frames0 + 23, acc0 - 1 - frames0 - 23);
+  const std::string accRows = text.substr(acc0 + 12, text.find("\rWall blocks") - acc0 - 12);
+  EXPECT_EQ(std::count(frameRows.begin(), frameRows.end(), '\r'), 2) << frameRows;
+  EXPECT_EQ(frameRows.substr(0, 10), "R\t Door 90") << frameRows;
+  EXPECT_NE(frameRows.find("\rS\t Door 90\t\t\t\r"), std::string::npos) << frameRows;
+  EXPECT_EQ(accRows, " Chair\tLayer 1\r");
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the take-off with Python's csv module (tab-separated, carriage-return rows) and answers the
+// rows, one line each, their cells joined by '|'; empty when Python cannot be run.
+std::vector<std::string> ReadWithPythonCsv(const std::filesystem::path& file)
+{
+  const std::filesystem::path out = exporttest::OutputFile("metre-rows.txt");
+  std::filesystem::remove(out);
+  const std::string script = "import csv,sys\n"
+                             "rows=csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter='\\t')\n"
+                             "open(sys.argv[2],'w').write(''.join('|'.join(r)+'\\n' for r in rows))\n";
+  const std::filesystem::path py = exporttest::OutputFile("metre-rows.py");
+  std::ofstream(py) << script;
+  const std::string command = "python3 '" + py.string() + "' '" + file.string() + "' '" + out.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    return {};
+  std::vector<std::string> rows;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);)
+    rows.push_back(line);
+  return rows;
+}
+
+TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
+{
+  platform::ScopedDecimalSeparator point('.');
+  auto* frames = dynamic_cast<BddListe*>(base.GetHuiListe());
+  auto* accessories = dynamic_cast<BddListe*>(base.GetAcc3Liste());
+  ASSERT_TRUE(frames != nullptr && accessories != nullptr);
+  const std::uint32_t door = frames->AddAcc(platform::TFileName(":Frames:Door", true, 0));
+  const std::uint32_t table = accessories->AddAcc(platform::TFileName(":Furniture:Table", true, 0));
+  // Two walls 20 cm thick and 2.5 m high, 5 m and 3 m long: 2.5 and 1.5 cubic metres gross.
+  const std::uint32_t wall1 = AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(1); });
+  const std::uint32_t wall2 = AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(2); });
+  metre.volumes[wall1] = 500000.0 * 20000.0 * 250000.0;
+  metre.volumes[wall2] = 300000.0 * 20000.0 * 250000.0;
+  // An opening 90 cm wide, 2.1 m high, in the 20 cm wall, with its door frame.
+  const std::uint32_t opening = AddScripted(base, elemtype::kOuv, {}, [&](ScriptedElem& e) {
+    e.SetIDPere(wall1);
+    e.points[22] = {100000, 0, 0};
+    e.points[24] = {190000, 0, 0};
+    e.points[20] = {100000, 0, 0};
+    e.points[25] = {100000, 0, 210000};
+    e.points[21] = {100000, 0, 0};
+    e.points[23] = {100000, 20000, 0};
+  });
+  AddAccessory(door, kAccHuisserie, opening);
+  AddAccessory(table, 0);
+  // A room of 4 m x 3 m under 2.5 m: 14 m of outline, 12 square metres, 30 cubic metres.
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  metre.rooms[room] = {"2.5", "14", 12.0, 30.0, "Living"};
+  const std::filesystem::path file = exporttest::OutputFile("metre-model.txt");
+  std::ofstream(file, std::ios::binary) << Write();
+  const std::vector<std::string> rows = ReadWithPythonCsv(file);
+  if (rows.empty())
+    GTEST_SKIP() << "python3 could not be run";
+  const std::vector<std::string> expected = {
+      "",
+      "Rooms",
+      "2.5|14|12.000000|30.000000|Living",
+      "",
+      "Door and window frames",
+      "S| Door|90,0|210,0|20,0",  // in the new database's unit, centimetres with one decimal
+      "",
+      "Accessories",
+      " Table|Layer 1",
+      "",
+      "Wall blocks",
+      "Identifier|Reference|Layer|Volume (m3)",
+      std::to_string(wall1) + "|1|0|2.500000|0.000000|0.000000",
+      std::to_string(wall2) + "|2|0|1.500000|0.000000|0.000000",
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The VRML 2.0 writer: its text to the character, typed from the format's lines.
+#include "ExportSupport.h"
+
+#include "elements/drafting/STxtListe.h"
+#include "elements/drafting/StyleTexte.h"
+#include "exchange/export/ExportText.h"
+#include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExport.h"
+#include "foundation/Fontes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using exporttest::AddScripted;
+using exporttest::ExportBase;
+using exporttest::ScriptedElem;
+using exporttest::WriteToText;
+
+const std::string kHeader =
+    "#VRML V2.0 utf8\n"
+    "Background{\n"
+    "skyAngle[1.0 , 1.5707]skyColor[0.0000 0.0000 0.2000,0.0625 0.0625 1.0000,0.2812 0.2812 0.7500]\n"
+    "groundAngle[1.0 , 1.5707]groundColor[0.2500 0.2500 0.0000,0.0625 0.5000 0.0625,0.0312 0.2500 0.0312]\n"
+    "}\n"
+    "Transform { rotation 1 0 0 -1.57 children [\n";
+const std::string kShape = "Shape { appearance Appearance { material Material { diffuseColor 0.2000 0.4000 0.6000 "
+                           "emissiveColor 0.2000 0.4000 0.6000}} geometry ";
+constexpr std::uint32_t kColour = 0x336699;
+
+class VrmlExport : public ExportBase {
+protected:
+  std::string Write(std::int16_t* answer = nullptr)
+  {
+    return WriteToText("vrml.wrl", [&](TKuvFile* file) { return WriteVRMLFile(base, file, nullptr); }, answer);
+  }
+  // The shape lines written between the header and the end.
+  std::string Body()
+  {
+    const std::string text = Write();
+    EXPECT_EQ(text.substr(0, kHeader.size()), kHeader);
+    EXPECT_EQ(text.substr(text.size() - 2), "]}");
+    return text.substr(kHeader.size(), text.size() - kHeader.size() - 2);
+  }
+};
+
+TEST_F(VrmlExport, EmptyDatabaseGivesTheHeaderTransformAndClosingBracketsOnly)
+{
+  std::int16_t answer = -1;
+  EXPECT_EQ(Write(&answer), kHeader + "]}");
+  EXPECT_EQ(answer, 0);
+}
+
+TEST_F(VrmlExport, SegmentsAndFacesAreWrittenInMetresInThePenColour)
+{
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& p) {
+    p.ActionPlume(0, 0, kColour, 0);
+    p.ActionSeg({0, 0, 0}, {100000, 0, 0});
+    p.ActionFac3({0, 0, 0}, {100000, 0, 0}, {0, 250000, -50});
+    p.ActionFac4({1, 2, 3}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0});
+  });
+  EXPECT_EQ(Body(), kShape +
+                        "IndexedLineSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 0.000000 "
+                        "0.000000]} coordIndex[0,1,-1,1,0,-1]}}\n" +
+                        kShape +
+                        "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 0.000000 "
+                        "0.000000,0.000000 2.500000 -0.000500]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n" +
+                        kShape +
+                        "IndexedFaceSet {coord Coordinate { point [0.000010 0.000020 0.000030,1.000000 0.000000 "
+                        "0.000000,1.000000 1.000000 0.000000,0.000000 1.000000 0.000000]} solid FALSE "
+                        "coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
+}
+
+TEST_F(VrmlExport, PenStartsAsTheFirstTableColour)
+{
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& p) { p.ActionSeg({0, 0, 0}, {1, 0, 0}); });
+  const std::uint32_t c = ColorFromClut(0);
+  const auto component = [](std::uint32_t v) {
+    std::string s;
+    AppendFixed(s, v * 257 / 65535.0, 4);
+    return s;
+  };
+  const std::string colour =
+      component((c >> 16) & 0xFF) + " " + component((c >> 8) & 0xFF) + " " + component(c & 0xFF);
+  EXPECT_NE(Body().find("diffuseColor " + colour + " emissiveColor " + colour + "}}"), std::string::npos);
+}
+
+TEST_F(VrmlExport, QuarterArcHasTenPointsAndFullCircleThirtySevenClosingOnZero)
+{
+  const double r = 100000.0, m = r * std::sqrt(0.5);
+  AddScripted(base, elemtype::kCercle, [=](ProcAction& p) {
+    p.ActionPlume(0, 0, kColour, 0);
+    p.ActionArc({r, 0, 0}, {0, r, 0}, {m, m, 0});
+    p.ActionCer({r, 0, 0}, {0, r, 0}, {-r, 0, 0});
+    // Two degrees of sweep still give one chord.
+    p.ActionArc({r, 0, 0}, {r * std::cos(0.0349), r * std::sin(0.0349), 0},
+                {r * std::cos(0.017), r * std::sin(0.017), 0});
+  });
+  const std::string body = Body();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t end = body.find('\n', at);
+    lines.push_back(body.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  const auto points = [](const std::string& line) {
+    const std::size_t from = line.find("point [") + 7, to = line.find("]}", from);
+    const std::string list = line.substr(from, to - from);
+    return std::count(list.begin(), list.end(), ',');
+  };
+  EXPECT_EQ(points(lines[0]), 10);
+  EXPECT_NE(lines[0].find("]} coordIndex[0,1,2,3,4,5,6,7,8,9,-1]}}"), std::string::npos);
+  EXPECT_NE(lines[0].find("1.000000 0.000000 0.000000,"), std::string::npos);
+  EXPECT_NE(lines[0].find("0.000000 1.000000 0.000000,"), std::string::npos);
+  EXPECT_EQ(points(lines[1]), 37);
+  std::string indices = "coordIndex[";
+  for (int k = 0; k <= 36; ++k)
+    indices += std::to_string(k) + ",";
+  EXPECT_NE(lines[1].find(indices + "0,-1]}}"), std::string::npos);
+  EXPECT_EQ(points(lines[2]), 2);
+  EXPECT_EQ(lines[2].find("nan"), std::string::npos);
+}
+
+TEST_F(VrmlExport, TextsPointsAndElementsInsideOthersGiveNothing)
+{
+  const auto seg = [](ProcAction& p) { p.ActionSeg({0, 0, 0}, {1, 0, 0}); };
+  AddScripted(base, elemtype::kTexte, [](ProcAction& p) {
+    p.ActionPnt({1, 1, 1});
+    p.ActionTxt({0, 0, 0}, {0, 100, 0}, {100, 0, 0}, 1, 0, "text");
+  });
+  const std::uint32_t father = AddScripted(base, elemtype::kBloc, {});
+  AddScripted(base, elemtype::kOuv, seg, [&](ScriptedElem& e) { e.SetIDPere(father); });
+  AddScripted(base, elemtype::kOuv, seg, [&](ScriptedElem& e) { e.SetIDMere(father); });
+  AddScripted(base, elemtype::kMultiFace, seg, [](ScriptedElem& e) { e.FlagON(elemflag::kAttachedMesh); });
+  AddScripted(base, elemtype::kSegment3, seg, [](ScriptedElem& e) { e.FlagOFF(elemflag::kNotErased); });
+  EXPECT_EQ(Body(), "");
+}
+
+TEST_F(VrmlExport, TextStylesAreLookedUpWithoutChangingTheDocument)
+{
+  RegisterStyleLists();
+  BaseDD own;
+  own.IBaseDD(nullptr, 1, 1);
+  auto* styles = dynamic_cast<STxtListe*>(own.GetListeStyleTxt());
+  ASSERT_NE(styles, nullptr);
+  const std::uint32_t before = styles->GetNbElem();
+  const std::uint8_t modified = own.IsModified();
+  StyleTexte style;
+  style.IStyleTexte(*styles->GetStyle(1));
+  styles->Unlock();
+  StyleTexte unknown;
+  unknown.IStyleTexte(style);
+  unknown.SetName("Not in the document");
+  ProcExport visitor(&own, nullptr);
+  visitor.ActionStyleTxt(style);
+  EXPECT_EQ(visitor.GetStyleIndex(), 1u);
+  visitor.ActionStyleTxt(unknown);
+  EXPECT_EQ(visitor.GetStyleIndex(), 0u);
+  EXPECT_EQ(styles->GetNbElem(), before);
+  EXPECT_EQ(own.IsModified(), modified);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VrmlExport, TextIsTheSameUnderACommaLocale)
+{
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& p) {
+    p.ActionPlume(0, 0, kColour, 0);
+    p.ActionSeg({1234.5, -6, 7}, {100000, 0.25, 0});
+    p.ActionArc({0, 0, 0}, {2000, 0, 0}, {1000, 1000, 0});
+  });
+  const std::string point = Write();
+  exporttest::CommaNumbers comma;
+  if (!exporttest::CommaNumbers::Active())
+    GTEST_SKIP() << "no comma locale could be had";
+  EXPECT_EQ(Write(), point);
+  EXPECT_NE(point.find("0.012345 -0.000060 0.000070,1.000000 0.000003 0.000000"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// Our export files read back by third-party readers (each test runs when its reader is installed),
+// and the vector picture walked by an opcode parser of our own. Each reader's output stays in
+// test-output/exchange/readers/ for a look.
+#include "../exchange/ExportSupport.h"
+
+#include "database/DocumentDoubles.h"
+#include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
+#include "exchange/export/ExportPict.h"
+#include "exchange/export/ExportServices.h"
+#include "exchange/export/ExportWriters.h"
+#include "platform/framework/Failure.h"
+#include "platform/framework/View.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Port.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using exporttest::AddScripted;
+using exporttest::ReadAll;
+using exporttest::WriteToText;
+
+fs::path ReaderOutput(const std::string& name)
+{
+  const fs::path folder = fs::path(KUV_TEST_OUTPUT_DIR) / "exchange" / "readers";
+  fs::create_directories(folder);
+  return folder / name;
+}
+
+// Runs a command line with its standard output and error kept in files; its exit code.
+int RunReader(const std::string& command, const fs::path& out, const fs::path& err)
+{
+  const int status = std::system((command + " >'" + out.string() + "' 2>'" + err.string() + "'").c_str());
+  return status == -1 ? -1 : WEXITSTATUS(status);
+}
+
+#define NEED_READER(path)                                                    \
+  if (std::string(path).empty())                                             \
+  GTEST_SKIP() << "reader not installed (scripts/install-deps installs it)"
+
+// One opcode of a version 2 picture and its data.
+struct Op {
+  std::uint16_t code;
+  std::vector<std::uint8_t> data;
+};
+
+// Walks a picture (after its 512-byte file header) by the published data lengths of the opcodes
+// our vector pictures may hold; stops at the end opcode or an opcode it does not know.
+std::vector<Op> ParsePict(const std::string& file, bool& complete)
+{
+  const auto* b = reinterpret_cast<const std::uint8_t*>(file.data());
+  std::size_t at = 512 + 10;
+  const auto word = [&](std::size_t p) { return std::uint16_t(b[p] << 8 | b[p + 1]); };
+  std::vector<Op> ops;
+  complete = false;
+  while (at + 2 <= file.size()) {
+    const std::uint16_t code = word(at);
+    at += 2;
+    std::size_t length = 0;
+    switch (code) {
+      case 0x0011: case 0x0003: case 0x000D: length = 2; break;
+      case 0x0004: length = 1; break;
+      case 0x0007: case 0x0021: length = 4; break;
+      case 0x001A: case 0x001B: length = 6; break;
+      case 0x0020: length = 8; break;
+      case 0x0C00: length = 24; break;
+      case 0x0001: case 0x0070: case 0x0071: length = word(at); break;
+      case 0x0028: length = 5 + b[at + 4]; break;
+      case 0x00FF:
+        complete = at == file.size();
+        return ops;
+      default:
+        return ops;
+    }
+    if (at + length > file.size())
+      return ops;
+    ops.push_back({code, std::vector<std::uint8_t>(b + at, b + at + length)});
+    at += length + (length % 2);
+  }
+  return ops;
+}
+
+// A drawing of a 200 x 100 view at one pixel a model unit, the origin at the centre, drawn into
+// the view's backing image; the document services give it for every document.
+class ExportReaders : public exporttest::ExportBase {
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(drawing.ITDessinDevice(nullptr, 0, 0), 0);
+    drawing.SetDeviceRect(DevRectReel{0, 0, 200, 100});
+    drawing.SelectPhoto(0);
+    XPoint2 origin(0, 0);
+    ASSERT_EQ(drawing.SetScale(&origin, 1, 1, 0), 0);
+    view.SetBackingImage(true);
+    ASSERT_NE(view.GetBackingImage(), nullptr);
+    drawing.GetSurface().port = &view;
+    drawing.GetSurface().updateRect = DevRectReel{0, 0, 200, 100};
+    services.drawing = &drawing;
+    AddScripted(base, elemtype::kSegment3, [](ProcAction& p) {
+      p.ActionPlume(0, 2, 0x0000FF, 0);
+      p.ActionSeg({-50, -20, 0}, {50, 20, 0});
+      p.ActionPlume(0, 0, 0xFF0000, 0);
+      p.ActionTxt({-60, 30, 0}, {0, 12, 0}, {30, 0, 0}, 0, 0, "KuV");
+    });
+  }
+  // Draws the database into the view's image as the view would.
+  platform::OffscreenImage& DrawView()
+  {
+    platform::OffscreenImage& image = *view.GetBackingImage();
+    image.Fill(0xFFFFFF);
+    drawing.SetCurrentCGContext(&image.GetPort());
+    ProcDessin proc(&drawing, 1);
+    base.Do(proc);
+    image.GetPort().Flush();
+    drawing.SetCurrentCGContext(nullptr);
+    return image;
+  }
+
+  TDessin drawing;
+  platform::TView view{platform::VPoint{0, 0}, platform::VPoint{100, 200}};
+  RecordingServices services;
+};
+
+TEST_F(ExportReaders, VectorPictureHoldsTheSegmentAndTextAndIdentifiesAtItsFrame)
+{
+  drawing.SetModeOpenGL(2);
+  const std::string file = WriteToText("vector.pict", [&](TKuvFile* f) { return WritePICTvecFile(base, f, nullptr); });
+  EXPECT_EQ(drawing.GetModeOpenGL(), 2) << "the view's OpenGL mode is given back";
+  ASSERT_GT(file.size(), 512u + 10u);
+  const std::size_t n = std::min<std::size_t>(file.size() - 512, 512);
+  EXPECT_EQ(file.substr(0, n), file.substr(512, n)) << "the header repeats the start of the picture";
+  EXPECT_EQ(file.substr(n, 512 - n), std::string(512 - n, '\0'));
+  bool complete = false;
+  const std::vector<Op> ops = ParsePict(file, complete);
+  EXPECT_TRUE(complete) << "every opcode has its published length and the picture ends with OpEndPic";
+  const auto at = [](const Op& op, int i) { return std::int16_t(op.data[std::size_t(2 * i)] << 8 | op.data[std::size_t(2 * i + 1)]); };
+  bool line = false, text = false, blue = false;
+  for (const Op& op : ops) {
+    if (op.code == 0x001A && op.data == std::vector<std::uint8_t>{0, 0, 0, 0, 0xFF, 0xFF})
+      blue = true;
+    if (op.code == 0x0020)
+      line = line || (std::abs(at(op, 0) - 70) <= 1 && std::abs(at(op, 1) - 50) <= 1 && std::abs(at(op, 2) - 30) <= 1 &&
+                      std::abs(at(op, 3) - 150) <= 1);
+    if (op.code == 0x0028)
+      text = text || std::string(op.data.begin() + 5, op.data.end()) == "KuV";
+  }
+  EXPECT_TRUE(blue);
+  EXPECT_TRUE(line) << "a line from device (50, 70) to (150, 30)";
+  EXPECT_TRUE(text);
+
+  ASSERT_GE(ops.size(), 2u);
+  EXPECT_EQ(std::vector<std::uint8_t>(ops[1].data.begin() + 12, ops[1].data.begin() + 20),
+            std::vector<std::uint8_t>({0, 0, 0, 0, 0, 100, 0, 200}))
+      << "the header's source rectangle is the view's image";
+
+  // ImageMagick 6 takes a text opcode (0x0028) for one without data and reads the characters as
+  // opcodes: it is given the picture of the segment alone.
+  NEED_READER(KUV_IDENTIFY);
+  BaseDD segment;
+  segment.IBaseDD(nullptr, 1, 1);
+  AddScripted(segment, elemtype::kSegment3, [](ProcAction& p) { p.ActionSeg({-50, -20, 0}, {50, 20, 0}); });
+  const fs::path pict = ReaderOutput("vector.pict");
+  std::ofstream(pict, std::ios::binary)
+      << WriteToText("segment.pict", [&](TKuvFile* f) { return WritePICTvecFile(segment, f, nullptr); });
+  EXPECT_EQ(RunReader(std::string(KUV_IDENTIFY) + " -format %wx%h 'PICT:" + pict.string() + "'", ReaderOutput("identify-vector.txt"),
+                ReaderOutput("identify-vector.err")),
+            0)
+      << ReadAll(ReaderOutput("identify-vector.err"));
+  EXPECT_EQ(ReadAll(ReaderOutput("identify-vector.txt")), "200x100");
+}
+
+TEST_F(ExportReaders, BitmapPictureConvertsToThePixelsOfTheView)
+{
+  const platform::OffscreenImage& image = DrawView();
+  const std::string file = WriteToText("bitmap.pict", [&](TKuvFile* f) { return WritePICTbmpFile(base, f, nullptr); });
+  ASSERT_GT(file.size(), 1024u);
+  EXPECT_EQ(file.substr(512, 512), file.substr(0, 512));
+  NEED_READER(KUV_CONVERT);
+  const fs::path pict = ReaderOutput("bitmap.pict"), png = ReaderOutput("pict.png");
+  std::ofstream(pict, std::ios::binary) << file;
+  fs::remove(png);
+  ASSERT_EQ(RunReader(std::string(KUV_IDENTIFY) + " -format %wx%h 'PICT:" + pict.string() + "'", ReaderOutput("identify-bitmap.txt"),
+                ReaderOutput("identify-bitmap.err")),
+            0)
+      << ReadAll(ReaderOutput("identify-bitmap.err"));
+  EXPECT_EQ(ReadAll(ReaderOutput("identify-bitmap.txt")), "200x100");
+  ASSERT_EQ(RunReader(std::string(KUV_CONVERT) + " 'PICT:" + pict.string() + "' 'PNG24:" + png.string() + "'",
+                ReaderOutput("convert.txt"), ReaderOutput("convert.err")),
+            0)
+      << ReadAll(ReaderOutput("convert.err"));
+  QImage read(QString::fromStdString(png.string()));
+  ASSERT_EQ(read.width(), 200);
+  ASSERT_EQ(read.height(), 100);
+  int different = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x)
+      different += (read.pixel(x, y) & 0xFFFFFF) != image.PixelAt(x, y);
+  EXPECT_EQ(different, 0);
+}
+
+class FixedQuality : public ExportDialogs {
+public:
+  FixedQuality() { previous_ = ExportDialogsRegistration::Set(this); }
+  ~FixedQuality() override { ExportDialogsRegistration::Set(previous_); }
+  bool AskJpegQuality(int& quality) override
+  {
+    quality = 95;
+    return answer;
+  }
+  bool answer = true;
+
+private:
+  ExportDialogs* previous_;
+};
+
+TEST_F(ExportReaders, JpegDecodesWithinJpegToleranceOfTheView)
+{
+  const platform::OffscreenImage& image = DrawView();
+  FixedQuality dialog;
+  dialog.answer = false;
+  std::int16_t answer = 0;
+  EXPECT_EQ(WriteToText("cancelled.jpg", [&](TKuvFile* f) { return WriteJPGFile(base, f, nullptr); }, &answer), "");
+  EXPECT_EQ(answer, platform::kUserCanceled);
+  dialog.answer = true;
+  const std::string file = WriteToText("view.jpg", [&](TKuvFile* f) { return WriteJPGFile(base, f, nullptr); }, &answer);
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(file.substr(0, 2), "\xFF\xD8");
+  NEED_READER(KUV_DJPEG);
+  const fs::path jpg = ReaderOutput("view.jpg"), ppm = ReaderOutput("djpeg.ppm");
+  std::ofstream(jpg, std::ios::binary) << file;
+  const int code = RunReader(std::string(KUV_DJPEG) + " -pnm -outfile '" + ppm.string() + "' '" + jpg.string() + "'",
+                       ReaderOutput("djpeg.txt"), ReaderOutput("djpeg.err"));
+  ASSERT_EQ(code, 0) << ReadAll(ReaderOutput("djpeg.err"));
+  const std::string pixels = ReadAll(ppm);
+  ASSERT_EQ(pixels.substr(0, 15), "P6\n200 100\n255\n");
+  double total = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const platform::PackedColor c = image.PixelAt(x, y);
+      const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data()) + 15 + 3 * (y * 200 + x);
+      total += std::abs(int(p[0]) - int((c >> 16) & 0xFF)) + std::abs(int(p[1]) - int((c >> 8) & 0xFF)) +
+               std::abs(int(p[2]) - int(c & 0xFF));
+    }
+  EXPECT_LT(total / (3 * 200 * 100), 4.0) << "mean error per component";
+}
+
+class TextReaders : public exporttest::ExportBase {};
+
+TEST_F(TextReaders, Hpgl2PlotIsReadWithoutIgnoredCommandsOverThePaperExtents)
+{
+  AddScripted(base, elemtype::kContour, [](ProcAction& p) {
+    p.ActionPlume(1, 2, 0xFF0000, 0);
+    const XPoint3 corners[] = {{0, 0, 0}, {100000, 0, 0}, {100000, 50000, 0}, {0, 50000, 0}};
+    for (int i = 0; i < 4; ++i)
+      p.ActionSeg(corners[i], corners[(i + 1) % 4]);
+    p.ActionPlume(0, 0, 0x0000FF, 0);
+    p.ActionCer({40000, 25000, 0}, {50000, 35000, 0}, {60000, 25000, 0});
+    p.ActionTxt({20000, 20000, 0}, {0, 2000, 0}, {4000, 0, 0}, 0, 0, "KuV");
+  }, [](exporttest::ScriptedElem& e) { e.max = {100000, 50000, 0}; });
+  const std::string file = WriteToText("plot.hpgl2", [&](TKuvFile* f) { return WriteHPGL2File(base, f, nullptr); });
+  NEED_READER(KUV_HP2XX);
+  const fs::path plot = ReaderOutput("plot.hpgl2"), png = ReaderOutput("hp2xx.png");
+  std::ofstream(plot, std::ios::binary) << file;
+  fs::remove(png);
+  ASSERT_EQ(RunReader(std::string(KUV_HP2XX) + " -m png -f '" + png.string() + "' '" + plot.string() + "'",
+                ReaderOutput("hp2xx.txt"), ReaderOutput("hp2xx.err")),
+            0);
+  const std::string report = ReadAll(ReaderOutput("hp2xx.txt")) + ReadAll(ReaderOutput("hp2xx.err"));
+  EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+  EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex("Unexpected event\\(s\\): +0\\n"))) << report;
+  // A rectangle of 1 m x 0.5 m at the default scale of 100: 10 mm x 5 mm, 40 plotter units a millimetre.
+  EXPECT_NE(report.find("Coordinate range: (0, 0) ... (400, 200)"), std::string::npos) << report;
+}
+
+TEST_F(TextReaders, VrmlWorldIsReadWithOneShapePerShapeWritten)
+{
+  AddScripted(base, elemtype::kBloc, [](ProcAction& p) {
+    p.ActionPlume(0, 0, 0x808080, 0);
+    p.ActionSeg({0, 0, 0}, {100000, 0, 0});
+    p.ActionFac3({0, 0, 0}, {100000, 0, 0}, {0, 100000, 0});
+    p.ActionFac4({0, 0, 0}, {100000, 0, 0}, {100000, 0, 250000}, {0, 0, 250000});
+    p.ActionArc({100000, 0, 0}, {0, 100000, 0}, {70710, 70710, 0});
+    p.ActionCer({100000, 0, 0}, {0, 100000, 0}, {-100000, 0, 0});
+  });
+  const std::string file = WriteToText("world.wrl", [&](TKuvFile* f) { return WriteVRMLFile(base, f, nullptr); });
+  NEED_READER(KUV_TOVRMLX3D);
+  const fs::path world = ReaderOutput("world.wrl"), out = ReaderOutput("tovrmlx3d.wrl");
+  std::ofstream(world, std::ios::binary) << file;
+  ASSERT_EQ(RunReader(std::string(KUV_TOVRMLX3D) + " '" + world.string() + "'", out, ReaderOutput("tovrmlx3d.err")), 0);
+  // The converter answers 0 even for a file it cannot parse and says so on its error stream.
+  EXPECT_EQ(ReadAll(ReaderOutput("tovrmlx3d.err")), "");
+  const std::string converted = ReadAll(out);
+  std::size_t shapes = 0;
+  for (std::size_t at = converted.find("Shape {"); at != std::string::npos; at = converted.find("Shape {", at + 1))
+    ++shapes;
+  EXPECT_EQ(shapes, 5u);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The picture recorder against opcode fixtures typed from the QuickDraw PICT 2 opcode table.
+#include "database/HexFixture.h"
+#include "platform/graphics/PictPort.h"
+#include "platform/graphics/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// An image of given pixels, with no port: the recorder only reads it.
+class PixelImage : public platform::OffscreenImage {
+public:
+  PixelImage(int w, int h, std::vector<platform::PackedColor> pixels) : w_(w), h_(h), pixels_(std::move(pixels)) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  double PixelRatio() const override { return 1.0; }
+  void SetPixelRatio(double) override {}
+  platform::Port& GetPort() override { std::abort(); }
+  platform::PackedColor PixelAt(int x, int y) const override
+  {
+    return x >= 0 && y >= 0 && x < w_ && y < h_ ? pixels_[std::size_t(y * w_ + x)] : 0;
+  }
+  double AlphaAt(int, int) const override { return 1.0; }
+  void Fill(platform::PackedColor) override {}
+  std::unique_ptr<platform::OffscreenImage> ScaledToFit(int) const override { return nullptr; }
+  bool SavePNG(const std::filesystem::path&) const override { return false; }
+
+private:
+  int w_, h_;
+  std::vector<platform::PackedColor> pixels_;
+};
+
+// The bytes after the fixed opening of every picture (size, frame, version, header, clip, colours).
+Bytes Body(const Bytes& picture)
+{
+  return Bytes(picture.begin() + 68, picture.end());
+}
+
+Bytes Word(std::uint16_t w)
+{
+  return {std::uint8_t(w >> 8), std::uint8_t(w & 0xFF)};
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+  Bytes all;
+  for (const Bytes& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Undoes PackBits, as a reader does.
+Bytes UnpackBits(const std::uint8_t* p, std::size_t count)
+{
+  Bytes out;
+  for (std::size_t i = 0; i < count;) {
+    const int n = static_cast<std::int8_t>(p[i++]);
+    if (n >= 0) {
+      out.insert(out.end(), p + i, p + i + n + 1);
+      i += std::size_t(n) + 1;
+    } else if (n != -128) {
+      out.insert(out.end(), std::size_t(1 - n), p[i++]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PictPort, PolylineStrokeMatchesOpcodeFixture)
+{
+  platform::PictPort pict(20, 10);
+  pict.SetStrokeColor(0xFF0000, 1.0);
+  pict.SetLineWidth(2.0);
+  pict.BeginPath();
+  pict.MoveTo(1, 2);
+  pict.LineTo(5, 6);
+  pict.LineTo(7, 2);
+  pict.StrokePath();
+  EXPECT_EQ(pict.Close(), HexFixture("export/pict-stroke.hex"));
+}
+
+TEST(PictPort, DirectBitsRectMatchesOpcodeFixture)
+{
+  const PixelImage image(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
+  platform::PictPort pict(3, 2);
+  pict.DrawImage(image, {0, 0, 3, 2});
+  EXPECT_EQ(pict.Close(), HexFixture("export/pict-image.hex"));
+}
+
+TEST(PictPort, WideImageRowsUseWordCountsAndUnpackToThePixels)
+{
+  // 70 pixels make 280 row bytes: more than 250, so each row's count is a word.
+  const int w = 70, h = 3;
+  std::vector<platform::PackedColor> pixels;
+  for (int i = 0; i < w * h; ++i)
+    pixels.push_back(static_cast<platform::PackedColor>((i * 37) % 256 << 16 | (i % 5) << 8 | (i / 7) % 256));
+  const PixelImage image(w, h, pixels);
+  platform::PictPort pict(w, h);
+  pict.DrawImage(image, {0, 0, double(w), double(h)});
+  const Bytes bytes = pict.Close();
+  std::size_t at = 68 + 70;  // the fixed opening and the DirectBitsRect's own fields
+  ASSERT_EQ(Bytes(bytes.begin() + 68, bytes.begin() + 70), Word(0x009A));
+  ASSERT_EQ(Bytes(bytes.begin() + 74, bytes.begin() + 76), Word(0x8000 | 280));
+  for (int y = 0; y < h; ++y) {
+    const std::size_t count = std::size_t(bytes[at]) << 8 | bytes[at + 1];
+    at += 2;
+    const Bytes planes = UnpackBits(&bytes[at], count);
+    at += count;
+    ASSERT_EQ(planes.size(), std::size_t(3 * w));
+    for (int x = 0; x < w; ++x) {
+      const platform::PackedColor c = pixels[std::size_t(y * w + x)];
+      EXPECT_EQ(planes[std::size_t(x)], (c >> 16) & 0xFF);
+      EXPECT_EQ(planes[std::size_t(w + x)], (c >> 8) & 0xFF);
+      EXPECT_EQ(planes[std::size_t(2 * w + x)], c & 0xFF);
+    }
+  }
+  at += at % 2;
+  EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.end()), Word(0x00FF));
+}
+
+TEST(PictPort, PackBitsCodesRunsAndLiterals)
+{
+  const std::map<Bytes, Bytes> cases = {
+      {{}, {}},
+      {{7}, {0x00, 7}},
+      {{5, 5, 5}, {0xFE, 5}},
+      {{1, 2, 3}, {0x02, 1, 2, 3}},
+      {{1, 2, 2}, {0x00, 1, 0xFF, 2}},
+      {Bytes(130, 9), {0x81, 9, 0xFF, 9}},
+  };
+  for (const auto& [input, expected] : cases) {
+    Bytes out;
+    platform::PackBits(input, out);
+    EXPECT_EQ(out, expected) << input.size() << " bytes";
+    EXPECT_EQ(UnpackBits(out.data(), out.size()), input);
+  }
+  Bytes literal(300);
+  for (std::size_t i = 0; i < literal.size(); ++i)
+    literal[i] = std::uint8_t(i % 2 == 0 ? i : 255 - i);
+  Bytes out;
+  platform::PackBits(literal, out);
+  EXPECT_EQ(UnpackBits(out.data(), out.size()), literal);
+}
+
+TEST(PictPort, DashedStrokeIsWrittenAsItsPaintedPieces)
+{
+  platform::PictPort pict(20, 20);
+  const double dashes[] = {2.0, 2.0};
+  pict.SetLineDash(0.0, dashes);
+  pict.BeginPath();
+  pict.MoveTo(0, 0);
+  pict.LineTo(10, 0);
+  pict.StrokePath();
+  const auto line = [](std::int16_t h0, std::int16_t h1) {
+    return Concat({Word(0x0020), Word(0), Word(std::uint16_t(h0)), Word(0), Word(std::uint16_t(h1))});
+  };
+  EXPECT_EQ(Body(pict.Close()), Concat({line(0, 2), line(4, 6), line(8, 10), Word(0x00FF)}));
+}
+
+TEST(PictPort, ClosedPathIsFramedAndFilledAsPolygons)
+{
+  platform::PictPort pict(20, 20);
+  pict.BeginPath();
+  pict.MoveTo(1, 1);
+  pict.LineTo(9, 1);
+  pict.LineTo(9, 5);
+  pict.ClosePath();
+  pict.StrokePath();
+  pict.SetFillColor(0x0000FF, 1.0);
+  pict.BeginPath();
+  pict.MoveTo(1, 1);
+  pict.LineTo(9, 1);
+  pict.LineTo(9, 5);
+  pict.FillPath();
+  const Bytes box = Concat({Word(1), Word(1), Word(5), Word(9)});
+  const Bytes points = Concat({Word(1), Word(1), Word(1), Word(9), Word(5), Word(9)});
+  EXPECT_EQ(Body(pict.Close()),
+            Concat({Word(0x0070), Word(10 + 16), box, points, Word(1), Word(1),  // framed, back to the start
+                    Word(0x001A), Word(0), Word(0), Word(0xFFFF),                  // blue
+                    Word(0x0071), Word(10 + 12), box, points, Word(0x00FF)}));
+}
+
+TEST(PictPort, TextLineRecordsFontFaceSizeAndCharacters)
+{
+  platform::PictPort pict(100, 100);
+  platform::TextStyle style;
+  style.fontName = "Helvetica";
+  style.size = 12.0;
+  style.bold = true;
+  platform::TextPlacement placement;
+  placement.origin = {3.0, 4.0};
+  pict.DrawTextLine(u"A\u00e9\n", style, placement);
+  const std::int16_t font = platform::FontNumber("Helvetica");
+  const Bytes expected = Concat({
+      Word(0x0003), Word(std::uint16_t(font)),
+      Word(0x0004), {1, 0},   // bold, padded
+      Word(0x000D), Word(12),
+      Word(0x0028), Word(4), Word(3), {2, 'A', 0x8E, 0},  // Mac Roman e acute, padded
+      Word(0x00FF),
+  });
+  EXPECT_EQ(Body(pict.Close()), expected);
+}
+
+TEST(PictPort, CoordinatesAreKeptWithinSixteenBits)
+{
+  // Far points stop at the 16-bit limits; a point that is not a number goes to the origin.
+  platform::PictPort pict(10, 10);
+  pict.BeginPath();
+  pict.MoveTo(-1e9, 50000);
+  pict.LineTo(std::nan(""), 1e300);
+  pict.StrokePath();
+  EXPECT_EQ(Body(pict.Close()), Concat({Word(0x0020), Word(32767), Word(0x8000), Word(0), Word(0), Word(0x00FF)}));
+}
