@@ -88,12 +88,6 @@ XPoint3 ContrainteAngle(const XPoint3& L, const XPoint3& q, const PlanProj& plan
   return A + v * (((B - A) * v) / vv);
 }
 
-TDessin* TKuvDoc::GetDessin() const
-{
-  TKuVView* view = GetDrawingView();
-  return view != nullptr ? view->GetDessin() : nullptr;
-}
-
 XPoint3 TKuvDoc::Saisie(TKuVView* view, const CLongPoint_AC& viewPoint, bool moving)
 {
   TDessin* drawing = view->GetDessin();

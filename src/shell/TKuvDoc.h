@@ -210,8 +210,6 @@ public:
   void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
   platform::SaveChangesAnswer PoseSaveDialog() override;
   void FreeData() override;
-  // The drawing of the document's drawing view; null without one.
-  TDessin* GetDessin() const;
   // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
   static void WriteJournalES(const char* fileName, const char* text);
 

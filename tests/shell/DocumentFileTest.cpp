@@ -192,12 +192,14 @@ TEST_F(DocumentFileTest, FreshlyReadDocument_IsUnmodifiedAndItsViewCommandRuns)
   TKuvDoc* doc = NewDocument();
   AddSegment(doc, {0, 0, 0}, {10, 10, 0});
   SaveAs(doc, folder / "read.kf01");
-  FakeHandler etat;
-  RegisterCommandHandler(HandlerSlot::Etat, &etat);
-  TKuvDoc* opened = Open(folder / "read.kf01");
+  dialogs.AnswerChooseFiles({folder / "read.kf01"});
+  application->DoMenuCommand(platform::cOpen);
+  const std::vector<platform::CommandNumber> posted = application->GetPostedCommandNumbers();
+  application->ProcessPostedCommands();
+  auto* opened = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
   ASSERT_NE(opened, nullptr);
   EXPECT_FALSE(opened->IsChanged());
-  EXPECT_NE(std::find(etat.asked.begin(), etat.asked.end(), 32243), etat.asked.end())
+  EXPECT_NE(std::find(posted.begin(), posted.end(), 32243), posted.end())
       << "the stored view is brought back after a native read";
 }
 

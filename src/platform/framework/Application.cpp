@@ -609,6 +609,14 @@ void TApplication::DoCommandKeyEvent(TKeyEvent& event)
   TDispatcher::DoCommandKeyEvent(event);
 }
 
+std::vector<CommandNumber> TDispatcher::GetPostedCommandNumbers() const
+{
+  std::vector<CommandNumber> numbers;
+  for (const auto& command : fQueue)
+    numbers.push_back(command->GetCommandNumber());
+  return numbers;
+}
+
 void TApplication::ApplicationBecameTarget()
 {
   if (fActiveWindow != nullptr && IsAlive(fActiveWindow))

@@ -51,6 +51,8 @@ public:
   // Runs every posted command (also those posted meanwhile); true when some ran.
   bool ProcessPostedCommands();
   std::size_t CountPostedCommands() const { return fQueue.size(); }
+  // The numbers of the commands waiting, in the order they will run.
+  std::vector<CommandNumber> GetPostedCommandNumbers() const;
   // Runs one command now (DoIt, change count, undo slot).
   void ProcessCommand(std::unique_ptr<TCommand> command);
   // The last undoable command, kept for undo and redo.
