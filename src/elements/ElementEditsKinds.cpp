@@ -3,6 +3,8 @@
 
 #include "database/ElementEdits.h"
 #include "elements/ChercherElemKinds.h"
+#include "elements/CleanUpKinds.h"
+#include "elements/building/MaillageFabrique.h"
 #include "elements/building/BuildingEdits.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/DraftingFabriques.h"
@@ -87,4 +89,6 @@ void RegisterElementServices()
   ElementEditsRegistration::Set(&edits);
   RegisterDraftingFabriques();
   RegisterChercherElemServices();
+  RegisterCleanUpServices();
+  RegisterMaillageFabrique();
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "database/ChercherServices.h"
+#include "database/CleanUpServices.h"
 #include "database/ElementEdits.h"
 #include "elements/ElementEditsKinds.h"
+#include "elements/building/MaillageFabrique.h"
 #include "elements/drafting/CercleTrace.h"
 #include "elements/drafting/Segment3Trace.h"
 #include "elements/drafting/TexteTrace.h"
@@ -19,6 +21,8 @@ public:
     CercleFabriqueRegistration::Set(fArcs);
     TexteFabriqueRegistration::Set(fTextes);
     ChercherElemRegistration::Set(fRecherche);
+    CleanUpRegistration::Set(fCleanUp);
+    MaillageFabriqueRegistration::Set(fMaillage);
   }
   ElementServicesStand(const ElementServicesStand&) = delete;
   ElementServicesStand& operator=(const ElementServicesStand&) = delete;
@@ -29,4 +33,6 @@ private:
   CercleFabrique* fArcs = CercleFabriqueRegistration::Get();
   TexteFabrique* fTextes = TexteFabriqueRegistration::Get();
   ChercherElemServices* fRecherche = ChercherElemRegistration::Get();
+  CleanUpServices* fCleanUp = CleanUpRegistration::Get();
+  MaillageFabrique* fMaillage = MaillageFabriqueRegistration::Get();
 };

@@ -28,3 +28,6 @@ public:
 };
 
 using MaillageFabriqueRegistration = platform::Registration<MaillageFabrique>;
+
+// Registers the mesh kind's maker; RegisterElementServices calls it.
+void RegisterMaillageFabrique();
