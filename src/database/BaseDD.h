@@ -9,6 +9,7 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CotationA;
@@ -250,6 +251,9 @@ public:
   void CreerTrameGL(Trame* grid, TDessin* d);
   // Draws one OpenGL frame of the database; 0 when the drawing has no OpenGL context.
   std::uint8_t FlushGL(TDessin* d);
+  // Recompiles the cross-hair list (named on first use) with what draw draws, the drawing's
+  // feedback flag set meanwhile; 0 when the drawing has no OpenGL context.
+  std::uint8_t CompileReticuleGL(TDessin* d, std::function<void()> const& draw);
 
   // Undo snapshots.
   // Copies the element records into the newest snapshot slot: 0, or 0 doing nothing while undo is

@@ -197,6 +197,26 @@ void BaseDD::CreerTrameGL(Trame* grid, TDessin* d)
   SetGridListStale(0);
 }
 
+std::uint8_t BaseDD::CompileReticuleGL(TDessin* d, std::function<void()> const& draw)
+{
+  if (!HasContext(d) || !d->GetSurface().glContext->MakeCurrent())
+    return 0;
+  std::uint32_t name = GetReticuleDisplayList();
+  if (name == 0) {
+    name = glGenLists(1);
+    if (name == 0)
+      return 0;
+    SetReticuleDisplayList(name);
+  }
+  glNewList(name, GL_COMPILE);
+  const std::uint8_t feedback = d->IsOverlayGL();
+  d->SetOverlayGL(1);
+  draw();
+  d->SetOverlayGL(feedback);
+  glEndList();
+  return 1;
+}
+
 std::uint8_t BaseDD::FlushGL(TDessin* d)
 {
   if (d == nullptr)

@@ -1,6 +1,7 @@
 // The drawing view: redraw policy, cross-hair, scroll bars, menus, clicks and cursors.
 #include "shell/TKuVView.h"
 
+#include "database/BaseDD.h"
 #include "database/Preference.h"
 #include "drawing/DrawGL.h"
 #include "drawing/DrawPort.h"
@@ -390,11 +391,16 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
   std::uint32_t colour = fDessin->GetColor();
   fDessin->SelectPen(0, 0, 0);
   std::int16_t oldMode = fDessin->SetWrMode(TDessinDevice::kModeXor);
+  const bool openGL = fDessin->UseOpenGL() != 0;
   if (fRetShown != 0) {
     fRetShown = 0;
     fRetPending = 1;
-    if (!inside)
-      KillOverlayWindow();
+    if (!inside) {
+      if (openGL)
+        DrawReticule(fRetPt);
+      else
+        KillOverlayWindow();
+    }
   }
   if (inside) {
     XPoint3 point = Saisie(P, !noDraw);
@@ -412,9 +418,13 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
       }
     }
     if (!noDraw) {
-      if (gOverlayView != this)
+      if (openGL) {
+        fRetShown = 1;
+        DrawReticule(fRetPt);
+      } else if (gOverlayView != this) {
         ResetOverlayWindow();
-      if (gOverlayView == this) {
+      }
+      if (!openGL && gOverlayView == this) {
         fRetShown = 1;
         SetReticuleContext(*fDessin, *fSurface, this);
         DrawReticule(fRetPt);
@@ -432,14 +442,31 @@ void TKuVView::DrawReticule(XPoint3& point)
 {
   TKuvDoc* doc = GetKuvDoc();
   Fonction* tool = doc != nullptr ? doc->FonctionActive() : nullptr;
-  if (tool == nullptr || doc->GetBase() == nullptr)
+  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
+  if (base == nullptr)
     return;
-  fDessin->SelectBrush(0, 0);
-  tool->SetView(this);
-  std::uint32_t colour = gPref != nullptr ? static_cast<std::uint32_t>(gPref->fCouleurReticule) : 0;
-  fDessin->SelectPen(0, 0, colour);
-  tool->Reticule(point);
-  tool->Reticule2(point);
+  const auto draw = [&] {
+    if (tool == nullptr)
+      return;
+    fDessin->SelectBrush(0, 0);
+    tool->SetView(this);
+    std::uint32_t colour = gPref != nullptr ? static_cast<std::uint32_t>(gPref->fCouleurReticule) : 0;
+    fDessin->SelectPen(0, 0, colour);
+    tool->Reticule(point);
+    tool->Reticule2(point);
+  };
+  if (fDessin->UseOpenGL() == 0) {
+    draw();
+    return;
+  }
+  // In an OpenGL mode the feedback is a display list of the database, replayed with the scene.
+  base->CompileReticuleGL(fDessin.get(), [&] {
+    if (fRetShown != 0)
+      draw();
+  });
+  if (tool == nullptr || tool->AutoFlush())
+    if (DrawingPass* pass = DrawingPassRegistration::Get())
+      pass->FlushGL(*base, *fDessin);
 }
 
 void TKuVView::ResetOverlayWindow()

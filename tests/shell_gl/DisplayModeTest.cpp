@@ -8,6 +8,7 @@
 #include "shell_qt/NewDocument.h"
 #include "platform/framework/Document.h"
 #include "platform/graphics/GL.h"
+#include "shell/Fonction.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
@@ -116,6 +117,68 @@ TEST(DisplayMode, InModeTwoTheUserBoxShowsThroughTheDisplayLists)
   application.ProcessPostedCommands();
   EXPECT_TRUE(application.GetDocuments().empty());
   TKuvDoc_AtExit();
+}
+
+// An idle tool whose cross-hair is a horizontal stroke 160 units long through the point.
+class StrokeTool : public Fonction {
+public:
+  using Fonction::Fonction;
+  bool EstRepetitive() const override { return true; }
+  void Reticule(XPoint3& p) override
+  {
+    ++calls;
+    GetView()->GetDessin()->DrawSeg(XPoint3(p.x - 80, p.y, p.z), XPoint3(p.x + 80, p.y, p.z), 1);
+  }
+  int calls = 0;
+};
+
+TEST(DisplayMode, InAnOpenGLModeTheCrossHairIsAListReplayedWithoutRedrawingTheModel)
+{
+  ASSERT_TRUE(platform::OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
+  StrokeTool* tool = nullptr;
+  RegisterToolMaker(9998, [&tool](std::uint32_t c) {
+    auto made = std::make_unique<StrokeTool>(c);
+    tool = made.get();
+    return made;
+  });
+  {
+    TApplicationKuV application;
+    TKuvDoc* doc = LaunchWithNewDocument(application);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(tool, nullptr);
+    TKuVView* view = doc->GetDrawingView();
+    BaseDD* base = doc->GetBase();
+    if (PreferenceDoc* prefs = doc->GetPreferences(); prefs != nullptr && prefs->fTrame != nullptr)
+      prefs->fTrame->fAffiche = 0;
+    base->SetBoiteVisible(0);
+    TDessin* drawing = view->GetDessin();
+    drawing->SetModeOpenGL(2);
+    view->SetDrawArea(false);
+    drawing->SetPhoto(0, Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), 1, 1, XPoint2(0, 0)));
+    drawing->SelectPhoto(0);
+    ASSERT_EQ(drawing->UseOpenGL(), 2);
+    view->InvalidateAll(0, 1);
+    view->Update();
+    QApplication::processEvents();
+
+    const platform::VPoint size = view->GetSize();
+    const std::uint32_t draws = view->GetModelDraws();
+    view->DoReticule(CLongPoint_AC{static_cast<std::int32_t>(size.v / 2), static_cast<std::int32_t>(size.h / 2)}, false);
+    EXPECT_EQ(tool->calls, 1);
+    EXPECT_EQ(view->GetModelDraws(), draws) << "a pointer move never redraws the model";
+    ASSERT_NE(base->GetReticuleDisplayList(), 0u);
+    ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+    EXPECT_EQ(glIsList(base->GetReticuleDisplayList()), GL_TRUE);
+    const Footprint stroke = ReadFootprint(size.h, size.v);
+    ASSERT_GT(stroke.count, 0) << "the cross-hair shows";
+    EXPECT_NEAR(stroke.right - stroke.left, 160, 3);
+    EXPECT_LE(stroke.top - stroke.bottom, 2) << "one horizontal stroke";
+
+    EXPECT_TRUE(application.Quit());
+    application.ProcessPostedCommands();
+    TKuvDoc_AtExit();
+  }
+  ClearToolMakers();
 }
 
 }  // namespace
