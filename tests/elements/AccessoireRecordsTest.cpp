@@ -15,19 +15,12 @@
 
 using namespace accstand;
 using blocstand::Near;
+using recordreading::DiskSize;
 using recordreading::ReadRecord;
 using recordreading::Written;
 using streambytes::Bytes;
 
 namespace {
-
-std::int32_t DiskSize(ElemBase* e)
-{
-  std::int32_t total = 0;
-  e->DoNeedDiskSpace(total);
-  e->DoNeedDiskSpaceHistoriques(total);
-  return total;
-}
 
 XPoint3 At(XVecteur3 const& v)
 {
