@@ -13,7 +13,7 @@
 #include "elements/drafting/CotationA.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/Contour.h"
-#include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/Salle.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"

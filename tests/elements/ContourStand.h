@@ -6,7 +6,7 @@
 #include "SegmentArcPointHistory.h"
 #include "TexteDoubles.h"
 #include "elements/drafting/Contour.h"
-#include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/Salle.h"
 #include "elements/drafting/SHachureListe.h"
 #include "elements/drafting/StyleHachure.h"
 

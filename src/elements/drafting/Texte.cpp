@@ -6,7 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
-#include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/Salle.h"
 #include "elements/drafting/STxtListe.h"
 #include "foundation/Constructions.h"
 #include "foundation/TAngle.h"

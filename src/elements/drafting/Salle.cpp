@@ -1,5 +1,5 @@
 // The room element: record, area, volume and perimeter with their texts, the label and the replay.
-#include "elements/drafting/ContourPiece.h"
+#include "elements/drafting/Salle.h"
 
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"

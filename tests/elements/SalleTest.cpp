@@ -162,7 +162,7 @@ TEST_F(Piece, WithoutTheEngineTheAreaIsZero)
 
 TEST(PieceRecord, CurrentLayoutReadsAndWritesBackIdentical)
 {
-  const recordreading::Bytes bytes = HexFixture("elements/piece_record.hex");
+  const recordreading::Bytes bytes = HexFixture("elements/salle_record.hex");
   recordreading::ReadRecord r(bytes);
   ASSERT_EQ(r.code, 0);
   auto* p = static_cast<ContourPiece*>(r.Element());
@@ -179,7 +179,7 @@ TEST(PieceRecord, CurrentLayoutReadsAndWritesBackIdentical)
 
 TEST(PieceRecord, OlderLayoutKeepsTheDefaultInnerColourAndTheRest)
 {
-  recordreading::ReadRecord r(HexFixture("elements/piece_10b.hex"));
+  recordreading::ReadRecord r(HexFixture("elements/salle_10b.hex"));
   ASSERT_EQ(r.code, 0);
   auto* p = static_cast<ContourPiece*>(r.Element());
   EXPECT_EQ(p->GetCouleurInt(), ContourPiece().GetCouleurInt());
@@ -188,7 +188,7 @@ TEST(PieceRecord, OlderLayoutKeepsTheDefaultInnerColourAndTheRest)
   XPoint3 q;
   p->GetPt(&q, 2);
   EXPECT_EQ(q, XPoint3(500000, 400000, 0));
-  const recordreading::Bytes current = HexFixture("elements/piece_record.hex");
+  const recordreading::Bytes current = HexFixture("elements/salle_record.hex");
   const recordreading::Bytes written = recordreading::Written(p);
   ASSERT_EQ(written.size(), current.size());
   EXPECT_EQ(written[0], 0x0B);
