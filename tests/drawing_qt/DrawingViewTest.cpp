@@ -111,6 +111,26 @@ TEST_F(DrawingViewTest, OverlayIsMadeOnceClearedEachTimeAndLeftForTheView)
   EXPECT_EQ(d.GetCurrentCGContext(), nullptr) << "no redraw under way";
 }
 
+TEST_F(DrawingViewTest, FeedbackDrawnInExclusiveOrShowsInItsOwnColourOnTheOverlay)
+{
+  // The overlay is emptied before each picture: an exclusive-or there would only give white, which
+  // a white drawing hides.
+  BeginDrawing(d, surface, 1);
+  SetReticuleContext(d, surface, view);
+  d.SelectPen(0, 0, 0x2050A0);
+  std::int16_t old = d.SetWrMode(TDessinDevice::kModeXor);
+  DevPointReel line[] = {{0, 100.5}, {600, 100.5}};
+  d.DrawPLineRc(line, 2);
+  FlushReticuleContext(surface);
+  const QImage& picture = dynamic_cast<qt::QtOverlayPeer*>(surface.overlay->GetPeer())->GetPicture();
+  const QColor pixel = picture.pixelColor(300, 100);
+  EXPECT_EQ(pixel.alpha(), 255);
+  EXPECT_EQ(pixel.rgb() & 0xFFFFFFu, 0x2050A0u);
+  d.SetWrMode(old);
+  UnsetReticuleContext(d, surface);
+  EndDrawing(d, surface);
+}
+
 TEST_F(DrawingViewTest, OverlayGoneWithItsWidgetLeavesTheDeviceOnTheView)
 {
   BeginDrawing(d, surface, 1);

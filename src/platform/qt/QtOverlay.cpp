@@ -43,6 +43,22 @@ private:
   QtOverlayPeer& fPeer;
 };
 
+namespace {
+
+// The overlay's port. The overlay is emptied before every picture, so an exclusive-or has nothing
+// beneath it to invert: it would only turn the feedback white, unseen over a white drawing. The
+// feedback is drawn in its own colours instead, which also keeps the rasteriser on its fast path.
+class OverlayPort : public PainterPort {
+public:
+  using PainterPort::PainterPort;
+  void SetWriteMode(WriteMode mode) override
+  {
+    PainterPort::SetWriteMode(mode == WriteMode::Xor ? WriteMode::Copy : mode);
+  }
+};
+
+}  // namespace
+
 QtOverlayPeer::QtOverlayPeer(OverlayWindow& overlay) : fOverlay(overlay)
 {
   ShownChanged();
@@ -100,7 +116,7 @@ Port* QtOverlayPeer::BeginDrawing()
   FollowOwner();
   fPicture.fill(Qt::transparent);
   fPainter = std::make_unique<QPainter>(&fPicture);
-  fPort = std::make_unique<PainterPort>(fPainter.get());
+  fPort = std::make_unique<OverlayPort>(fPainter.get());
   return fPort.get();
 }
 
