@@ -49,6 +49,7 @@ public:
   // The new-style command: a default style through the style dialog, stored in the first deleted
   // slot or appended; its identifier, 0 when cancelled or when the name is taken (question 222).
   std::uint32_t DialAdd(TKuvDoc* doc);
+  using ListeTrier::DialAdd;
   // A chunk of records replaces the styles; one of no record leaves the defaults in place.
   std::int16_t ReadListe(TKuvFile* file) override;
 };
