@@ -94,14 +94,15 @@ ECalque* LayerAt(LCalque& layers, std::uint32_t position, LayerSetReadResult& re
 
 std::string FormatLayerSetFile(LCalque& layers, std::string_view session)
 {
+  const std::uint32_t count = layers.GetNbElem();
   std::string text;
+  text.reserve(256 + std::size_t(count) * (24 + ECalque::kNameSize));
   text += "//Session : ";
   text += session;
   text += "\n\n";
   text += "//\t'state': enabled=1|shown=2|hidden=3\n";
   text += "//\t'name' : 32 characters max \n";
   text += "//\tLAYERS[]: index\tstate name\n";
-  const std::uint32_t count = layers.GetNbElem();
   for (std::uint32_t id = 1; id <= count; ++id) {
     auto* layer = static_cast<ECalque*>(layers.GetElement(id));
     if (layer == nullptr)
