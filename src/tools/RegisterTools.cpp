@@ -2,6 +2,7 @@
 #include "tools/RegisterTools.h"
 
 #include "shell/Fonction.h"
+#include "tools/FoncBloc.h"
 #include "tools/FonctionT.h"
 
 #include <memory>
@@ -19,4 +20,12 @@ void Register(std::uint32_t command)
 void RegisterTools()
 {
   Register<FonctionT>(9998);
+  Register<FoncReprendBloc>(1002);
+  for (std::uint32_t command : {1003u, 1024u})
+    Register<FoncBloc4Pt>(command);
+  for (std::uint32_t command : {1004u, 1012u})
+    Register<FoncBloc2Pt>(command);
+  Register<FoncBlocCentre>(1005);
+  for (std::uint32_t command = 1020; command <= 1023; ++command)
+    Register<FoncBloc3Pt>(command);
 }

@@ -106,6 +106,25 @@ void ToolHarness::Click(double x, double y)
   Release(x, y);
 }
 
+XPoint3 ToolHarness::At(double x, double y) const
+{
+  XPoint2 user;
+  view->ViewToUserCoord(ViewPointOf(x, y), user);
+  return XPoint3(user.x, user.y, 0);
+}
+
+void ToolHarness::ClickAt(const XPoint3& p)
+{
+  Fonction* tool = Tool();
+  static std::int32_t nextPixel = 0;
+  // Each given point counts as a pointer position of its own.
+  XPoint2 viewPoint(p.x + 1e-3 * ++nextPixel, p.y);
+  tool->SetLastPntS(viewPoint, p, &Base(), Dessin().GetProj());
+  tool->SetCurPt(p);
+  doc->DoTrackMouseBegin(p);
+  doc->DoTrackMouseEnd(p);
+}
+
 void ToolHarness::DblClick(double x, double y)
 {
   Click(x, y);

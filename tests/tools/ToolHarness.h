@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ScriptedDialogServer.h"
+#include "shell/CommandHandlers.h"
 #include "platform/framework/Modal.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
@@ -47,6 +48,11 @@ protected:
   std::int16_t Key(const std::string& key, std::uint16_t modifiers = 0);
   // A command through the document's menu entry; its answer.
   std::int16_t Cmd(std::int16_t command);
+  // The model point a click at (x, y) of the plan view lands on when nothing is snapped to.
+  XPoint3 At(double x, double y) const;
+  // Clicks the active tool at given 3-D points (free constrained points), as the document does
+  // after snapping: the click record, the press and the release.
+  void ClickAt(const XPoint3& p);
   // Runs the commands posted so far.
   void PumpPosted();
 
