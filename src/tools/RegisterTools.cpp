@@ -4,6 +4,7 @@
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
 #include "tools/FonctionT.h"
+#include "tools/KbdPnt3Dialog.h"
 
 #include <memory>
 
@@ -19,6 +20,8 @@ void Register(std::uint32_t command)
 
 void RegisterTools()
 {
+  static KbdPnt3Editor editor;
+  ClickPointEditorRegistration::Set(&editor);
   Register<FonctionT>(9998);
   Register<FoncReprendBloc>(1002);
   for (std::uint32_t command : {1003u, 1024u})
