@@ -10,6 +10,7 @@
 #include <functional>
 
 class Historique;
+class Unite;
 
 // Base of every tool that keeps the constrained point of each click: click n runs Don, which puts
 // the click's constrained point in slot n. A bare FonctionT is the idle tool (command 9998).
@@ -69,6 +70,15 @@ protected:
   PntC fLastClickPntC;
   std::string fEtiquette;
 };
+
+// What the coordinate palette shows for pointer p and reference r, whose working-plane coordinates
+// are p2 and r2; the nine texts in the order the palette sets them ('3xxx', '3yyy', '3zzz', 'zoom',
+// '2xxx', '2yyy', '2zzz', 'dddd', 'aaaa').
+struct CoordTextes {
+  std::string texts[9];
+};
+CoordTextes TextesCoord(const XPoint3& p, const XPoint3& r, const XPoint2& p2, const XPoint2& r2, double distance,
+                        double gridAngle, Unite* unit, std::int32_t num, std::int32_t den, bool layout);
 
 // Base of the state tools (grid, working plane, zoom, print framing, projection choice): one-shot.
 class FonctionEtat : public FonctionT {

@@ -176,17 +176,29 @@ void FonctionT::ShowCoord(XPoint3* p)
     r2 = drawing->GetProj()->Trav3ToTrav2(r);
     p2 = drawing->GetProj()->Trav3ToTrav2(*p);
   }
-  Unite* unit = fBase != nullptr ? fBase->GetUniteLongeur() : nullptr;
-  const double dx = std::rint(p->x - r.x);
-  const double dy = std::rint(p->y - r.y);
-  const double dz = std::rint(p->z - r.z);
-  const double g = AngleGrille(fDoc);
-  double wx = std::rint(p2.x - r2.x);
-  double wy = std::rint(p2.y - r2.y);
   XPlan plane;
   drawing->GetPlanTravail(plane);
-  const double wz = std::rint(plane.DistanceAlgebrique(*p));
+  const CoordTextes shown =
+      TextesCoord(*p, r, p2, r2, plane.DistanceAlgebrique(*p), AngleGrille(fDoc),
+                  fBase != nullptr ? fBase->GetUniteLongeur() : nullptr, drawing->GetNumerator(),
+                  drawing->GetDenominator(), fDoc->IsLayout());
+  static constexpr std::uint32_t kFields[9] = {'3xxx', '3yyy', '3zzz', 'zoom', '2xxx', '2yyy', '2zzz', 'dddd', 'aaaa'};
+  for (int i = 0; i < 9; ++i)
+    if (auto* field = dynamic_cast<platform::TStaticText*>(palette->FindSubView(kFields[i])))
+      field->SetText(shown.texts[i], true);
+}
+
+CoordTextes TextesCoord(const XPoint3& p, const XPoint3& r, const XPoint2& p2, const XPoint2& r2, double distance,
+                        double g, Unite* unit, std::int32_t num, std::int32_t den, bool layout)
+{
+  const double dx = std::rint(p.x - r.x);
+  const double dy = std::rint(p.y - r.y);
+  const double dz = std::rint(p.z - r.z);
+  double wx = std::rint(p2.x - r2.x);
+  double wy = std::rint(p2.y - r2.y);
+  const double wz = std::rint(distance);
   const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  // The angle of the working-plane difference, taken before the turn into the grid's frame.
   const double a = std::atan2(wy, wx) / kRadiansParDegre;
   if (g != 0) {
     const double x = wx * std::cos(g) + wy * std::sin(g);
@@ -198,23 +210,18 @@ void FonctionT::ShowCoord(XPoint3* p)
   if (a != 0)
     std::snprintf(angle, sizeof angle, "%.1f", a);
   char zoom[64];
-  std::snprintf(zoom, sizeof zoom, "%ld / %ld", static_cast<long>(drawing->GetNumerator()),
-                static_cast<long>(drawing->GetDenominator()));
-  const bool layout = fDoc->IsLayout();
-  const std::pair<std::uint32_t, std::string> fields[] = {
-      {'3xxx', Longueur(unit, dx)},
-      {'3yyy', Longueur(unit, dy)},
-      {'3zzz', Longueur(unit, dz)},
-      {'zoom', zoom},
-      {'2xxx', layout ? " " : Longueur(unit, wx)},
-      {'2yyy', layout ? " " : Longueur(unit, wy)},
-      {'2zzz', layout ? " " : Longueur(unit, wz)},
-      {'dddd', Longueur(unit, d)},
-      {'aaaa', angle},
-  };
-  for (const auto& [id, text] : fields)
-    if (auto* field = dynamic_cast<platform::TStaticText*>(palette->FindSubView(id)))
-      field->SetText(text, true);
+  std::snprintf(zoom, sizeof zoom, "%ld / %ld", static_cast<long>(num), static_cast<long>(den));
+  CoordTextes shown;
+  shown.texts[0] = Longueur(unit, dx);
+  shown.texts[1] = Longueur(unit, dy);
+  shown.texts[2] = Longueur(unit, dz);
+  shown.texts[3] = zoom;
+  shown.texts[4] = layout ? " " : Longueur(unit, wx);
+  shown.texts[5] = layout ? " " : Longueur(unit, wy);
+  shown.texts[6] = layout ? " " : Longueur(unit, wz);
+  shown.texts[7] = Longueur(unit, d);
+  shown.texts[8] = angle;
+  return shown;
 }
 
 void FonctionT::InitLasso(XPoint3& p1, XPoint3& p2, XPoint3* bottom, XPoint3* top) const
