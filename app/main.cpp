@@ -3,6 +3,7 @@
 #include "platform/qt/QtBackend.h"
 #include "shell/ShellServices.h"
 #include "shell/TApplicationKuV.h"
+#include "tools/RegisterTools.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
   platform::qt::InstallBackend();
   RegisterShellClasses();
   RegisterShellServices();
+  RegisterTools();
   {
     TApplicationKuV application;
     std::vector<std::filesystem::path> files;

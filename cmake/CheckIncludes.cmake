@@ -9,6 +9,7 @@ set(rules
   "foundation=platform/system/|platform/graphics/|platform/framework/|foundation/"
   "ui/widgets=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|drawing/|ui/widgets/"
   "shell=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/"
+  "tools=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/|tools/"
 )
 
 set(faults "")

@@ -1,0 +1,168 @@
+// Typed coordinates: the conversions between the forms of a typed point, and the click-edit dialog
+// a Control-press opens.
+#include "ToolHarness.h"
+
+#include "database/BaseDD.h"
+#include "foundation/Unite.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Input.h"
+#include "tools/KbdPnt3.h"
+
+#include <cmath>
+#include <random>
+#include <cstring>
+
+namespace kuvtest {
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+PlanProj Horizontal()
+{
+  PlanProj plane;
+  plane.Init(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  return plane;
+}
+
+TEST(KbdPnt3, PartExamples_RelativePointInThePlanFrame)
+{
+  struct Case {
+    double grid;
+    double x2;
+    double y2;
+    double polar;
+  };
+  const Case cases[] = {{0, 0, 100, 90 * kDeg}, {90 * kDeg, 100, 0, 0}};
+  for (const Case& c : cases) {
+    KbdPnt3 k;
+    k.Init(XPoint3(10, 120, 0), XPoint3(10, 20, 0), 0, Horizontal(), c.grid);
+    EXPECT_NEAR(k.fX, 0, 1e-9);
+    EXPECT_NEAR(k.fY, 100, 1e-9);
+    EXPECT_NEAR(k.fX2, c.x2, 1e-9) << c.grid;
+    EXPECT_NEAR(k.fY2, c.y2, 1e-9) << c.grid;
+    EXPECT_NEAR(k.fRayon, 100, 1e-9);
+    EXPECT_NEAR(k.fAnglePolaire, c.polar, 1e-9) << c.grid;
+    EXPECT_NEAR(k.fLongueurH, 100, 1e-9);
+    EXPECT_NEAR(k.fAzimut, 90 * kDeg, 1e-9);
+    EXPECT_NEAR(k.fZenith, 90 * kDeg, 1e-9);
+  }
+}
+
+TEST(KbdPnt3, EdgeCases)
+{
+  KbdPnt3 k;
+  k.fAzimut = 0.5;
+  k.fZenith = 0.25;
+  k.Init(XPoint3(5, 5, 5), XPoint3(5, 5, 5), 0, Horizontal(), 0);
+  EXPECT_EQ(k.fLongueur, 0);
+  EXPECT_EQ(k.RectToOther(), -1) << "the point on the reference has no direction";
+  EXPECT_EQ(k.fAzimut, 0.5) << "the angles keep their values";
+  EXPECT_EQ(k.fZenith, 0.25);
+
+  k.Init(XPoint3(100.0004, 0, 0), XPoint3(100, 0, 0), 0, Horizontal(), 0);
+  EXPECT_EQ(k.fX, 0) << "a difference of 0.0004 shows as 0";
+
+  k.fZ2 = 7;
+  k.fRayon = 0;
+  k.fAnglePolaire = 1;
+  k.TrvPolToOther();
+  EXPECT_EQ(k.fX2, 0);
+  EXPECT_EQ(k.fY2, 0);
+  EXPECT_EQ(k.fZ2, 7) << "the working-plane z stays";
+
+  XPoint3 p(1.5, -2.25, 3);
+  Tourne(p, 0);
+  EXPECT_EQ(p, XPoint3(1.5, -2.25, 3));
+
+  k.fX = 1e-300;
+  k.fY = 0;
+  k.fZ = 1;
+  k.fMode = 1;
+  k.fLongueur = 0;
+  k.RectToOther();
+  EXPECT_TRUE(std::isfinite(k.fZenith)) << "a cosine rounded past 1 is clamped";
+}
+
+TEST(KbdPnt3, Property_ModesAndFramesGiveThePointBack)
+{
+  std::mt19937 random(24);
+  std::uniform_real_distribution<double> coord(-1e5, 1e5);
+  std::uniform_real_distribution<double> angle(-3.14, 3.14);
+  for (int i = 0; i < 200; ++i) {
+    PlanProj plane;
+    plane.Init(XPoint3(coord(random), coord(random), coord(random)),
+               XVecteur3(coord(random), coord(random), coord(random)));
+    const XPoint3 p(coord(random), coord(random), coord(random));
+    const XPoint3 ref(coord(random), coord(random), coord(random));
+    KbdPnt3 k;
+    k.Init(p, ref, 0, plane, angle(random));
+    k.SetMode(1);
+    EXPECT_NEAR(k.fX, p.x, 1e-3);
+    EXPECT_NEAR(k.fY, p.y, 1e-3);
+    EXPECT_NEAR(k.fZ, p.z, 1e-3);
+    for (std::uint8_t mode : {0, 1}) {
+      k.fMode = mode;
+      XPoint3 q = p;
+      k.BDD2TRV(q);
+      k.TRV2BDD(q);
+      EXPECT_NEAR(q.x, p.x, 1e-6) << int(mode);
+      EXPECT_NEAR(q.y, p.y, 1e-6) << int(mode);
+      EXPECT_NEAR(q.z, p.z, 1e-6) << int(mode);
+    }
+  }
+}
+
+class ClickEditTest : public ToolHarness {
+protected:
+  std::u16string Texte(double value)
+  {
+    char text[Unite::kTailleTexte];
+    Base().GetUniteLongeur()->NumToPouce(value, text, sizeof text);
+    return std::u16string(text, text + std::strlen(text));
+  }
+};
+
+TEST_F(ClickEditTest, AControlPressTakesTheTypedPointOrIsDropped)
+{
+  ASSERT_EQ(Cmd(1003), kCmdDone);
+  Click(0, 0);
+  const XPoint3 first = At(0, 0);
+  runner.ExpectDialog().Type('xxxx', Texte(30000)).Type('yyyy', Texte(-5000)).Press('okok');
+  platform::input::SetModifiers(platform::kControlKey);
+  Move(50, 50);
+  Press(50, 50);
+  platform::input::SetModifiers(0);
+  EXPECT_EQ(runner.CountDialogsRun(), 1u);
+  EXPECT_TRUE(runner.GetProblems().empty());
+  ASSERT_EQ(Tool()->GetNbClics(), 2);
+  XPoint3 second;
+  Tool()->GetPnt3(&second, 2);
+  EXPECT_NEAR(second.x, first.x + 30000, 1e-6);
+  EXPECT_NEAR(second.y, first.y - 5000, 1e-6);
+
+  runner.ExpectDialog().Press('ignr');
+  platform::input::SetModifiers(platform::kControlKey);
+  Move(-50, 50);
+  Press(-50, 50);
+  platform::input::SetModifiers(0);
+  EXPECT_EQ(Tool()->GetNbClics(), 2) << "an ignored press is dropped";
+}
+
+TEST_F(ClickEditTest, ThePolarFormIsTakenWhenOnlyItChanged)
+{
+  ASSERT_EQ(Cmd(1003), kCmdDone);
+  Click(0, 0);
+  const XPoint3 first = At(0, 0);
+  runner.ExpectDialog().Type('rayo', Texte(10000)).Type('angl', u"90").Press('okok');
+  platform::input::SetModifiers(platform::kControlKey);
+  Move(40, 0);
+  Press(40, 0);
+  platform::input::SetModifiers(0);
+  XPoint3 second;
+  Tool()->GetPnt3(&second, 2);
+  EXPECT_NEAR(second.x, first.x, 1e-6);
+  EXPECT_NEAR(second.y, first.y + 10000, 1e-6);
+}
+
+}  // namespace
+}  // namespace kuvtest
