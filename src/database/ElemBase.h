@@ -376,6 +376,8 @@ public:
   void PrintElem(std::FILE* f);
 
 protected:
+  // InterBip2 of the part of line d inside the box; 0 when the line misses it.
+  std::int32_t InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n);
   // Element id of the database, null when there is no database or no such record.
   ElemBase* Element(std::uint32_t id) const;
   // Record count of the database: the bound of every family walk.

@@ -17,6 +17,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
+#include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EngineServices.h"
 #include "platform/framework/Application.h"
@@ -218,6 +219,7 @@ void RegisterShellServices()
   RegisterUniteServices(&units);
   platform::SetFrameworkTextSupplier(&texts);
   RegisterEngineServices();
+  RegisterKindsEngineServices();
   RegisterClipVueEngine();
   RegisterKbArretForEngine();
   RegisterElementKinds();

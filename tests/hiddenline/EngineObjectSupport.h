@@ -49,8 +49,8 @@ private:
 };
 
 // A group in an area of its own; its budget may be smaller than the area.
-struct Groupe {
-  explicit Groupe(std::uint32_t budget = 1 << 18, std::size_t bytes = 1 << 18) : area(bytes)
+struct ObjetsTest {
+  explicit ObjetsTest(std::uint32_t budget = 1 << 18, std::size_t bytes = 1 << 18) : area(bytes)
   {
     group = area.Place<PersGroupe>();
     group->Init(budget);

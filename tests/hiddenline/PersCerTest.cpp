@@ -132,7 +132,7 @@ TEST(PersCerSplit, VisibleAndHiddenCopiesAndRoomChecks)
   a.cer->SetCoupe(kVI);
   Masques m;
   HideBelowX(*m.list, 25);
-  Groupe vis, hid, bothV, bothH;
+  ObjetsTest vis, hid, bothV, bothH;
   a.cer->PartieVisible(*vis.group, *m.list);
   a.cer->PartieCache(*hid.group, *m.list);
   a.cer->PartieVisibleCache(*bothV.group, *bothH.group, *m.list);
@@ -149,7 +149,7 @@ TEST(PersCerSplit, VisibleAndHiddenCopiesAndRoomChecks)
 
   // A wholly hidden arc: PartieVisible adds nothing and reports nothing, even without room.
   a.cer->CacherTout();
-  Groupe full(PersGroupe::kTaille + 10);
+  ObjetsTest full(PersGroupe::kTaille + 10);
   a.cer->PartieVisible(*full.group, *m.list);
   EXPECT_EQ(full.group->GetNb(), 0);
   EXPECT_EQ(NbAnomalies(268, "PersCer"), 0);
@@ -159,8 +159,8 @@ TEST(PersCerSplit, VisibleAndHiddenCopiesAndRoomChecks)
     std::int32_t anomaly;
   };
   for (Case const c : {Case{0, 268}, Case{1, 269}, Case{2, 270}}) {
-    Groupe small(PersGroupe::kTaille + 10);
-    Groupe roomy;
+    ObjetsTest small(PersGroupe::kTaille + 10);
+    ObjetsTest roomy;
     if (c.which == 0)
       a.cer->PartieVisible(*small.group, *m.list);
     else if (c.which == 1)
@@ -174,7 +174,7 @@ TEST(PersCerSplit, VisibleAndHiddenCopiesAndRoomChecks)
 
 TEST(PersCerGroups, ArcsAreCopiedAndWidenTheEnvelopeByTheirCircle)
 {
-  Groupe g;
+  ObjetsTest g;
   Arc a;
   a.cer->Init(XPoint3(100, 0, 0), XVecteur3(0, 0, 1), 10);
   a.cer->SetCoupe(kVI);
@@ -185,7 +185,7 @@ TEST(PersCerGroups, ArcsAreCopiedAndWidenTheEnvelopeByTheirCircle)
   Envelope const box = g.group->GetVolume();
   EXPECT_NEAR(box.GetMin().x, 90, 1e-9);
   EXPECT_NEAR(box.GetMax().x, 110, 1e-9);
-  Groupe copy;
+  ObjetsTest copy;
   copy.group->Init(*g.group);
   EXPECT_EQ(copy.group->GetNb(), 2);
   EXPECT_TRUE(static_cast<PersCer*>(copy.group->GetFirst())->EstPlein());

@@ -203,7 +203,7 @@ TEST(PersSurBuilding, DegenerateOutlinesAndShapeChecks)
 
   // A group refuses an unsound facet.
   gBilanPers.RAZGenerale();
-  Groupe g;
+  ObjetsTest g;
   XPoint3 const flat[4] = {XPoint3(0, 0, 0), XPoint3(100, 0, 0), XPoint3(200, 0, 0), XPoint3(300, 0, 0)};
   g.group->AjouteFac(flat, Plain());
   EXPECT_EQ(g.group->GetNb(), 0);
@@ -323,7 +323,7 @@ TEST(PersSurBorder, EveryRunOfABoundaryIsKeptAndTheContourIsFollowed)
   EXPECT_EQ(horizontal, 42) << "21 runs on the bottom edge and 21 on the top, none dropped";
   EXPECT_NEAR(horizontalLength, 2 * visibleWidth, 0.01);
 
-  Groupe g;
+  ObjetsTest g;
   f.fac->GetSegContour(*g.group);
   EXPECT_EQ(static_cast<std::size_t>(g.group->GetNb()), border.all.size());
 
@@ -356,10 +356,10 @@ TEST(PersSurBorder, BorderHiddenAgainstAMaskList)
     EXPECT_GE(a.x, 30 - 0.01);
     EXPECT_GE(b.x, 30 - 0.01);
   }
-  Groupe g;
+  ObjetsTest g;
   f.fac->GetSegContour(*g.group, m.list);
   EXPECT_EQ(g.group->GetNb(), 3);
-  Groupe plain;
+  ObjetsTest plain;
   f.fac->GetSegContour(*plain.group, nullptr);
   EXPECT_EQ(plain.group->GetNb(), 4);
 }
@@ -460,7 +460,7 @@ TEST(PersSurSection, ChordsOfPlanesAndTheirVisibility)
   HideBelowX(*m.list, 50);
   XPlan const diagonal(XPoint3(50, 50, 0), XVecteur3(1, -1, 0));
   f.fac->PartVisible(*m.list);
-  Groupe g;
+  ObjetsTest g;
   f.fac->Intersection(*g.group, diagonal);
   ASSERT_EQ(g.group->GetNb(), 1);
   auto* s = static_cast<PersSeg*>(g.group->GetFirst());
@@ -469,7 +469,7 @@ TEST(PersSurSection, ChordsOfPlanesAndTheirVisibility)
   ASSERT_EQ(s->GetNbSousElement(), 1);
   XPoint3 const a = s->GetDebutSousElement(0), b = s->GetFinSousElement(0);
   EXPECT_NEAR(std::min(a.x, b.x), 50, 0.01) << "the chord is visible only where the surface is";
-  Groupe nothing;
+  ObjetsTest nothing;
   f.fac->Intersection(*nothing.group, misses[2].plane);
   EXPECT_EQ(nothing.group->GetNb(), 0);
 }
@@ -492,7 +492,7 @@ TEST(PersSurSplit, VisibleAndHiddenCopiesCoverWhatWasVisible)
       sum += static_cast<PersSur*>(o)->GetAire();
     return sum;
   };
-  Groupe vis, hid, both, bothHidden;
+  ObjetsTest vis, hid, both, bothHidden;
   f.fac->PartieVisible(*vis.group, *eq.list);
   f.fac->PartieCache(*hid.group, *eq.list);
   f.fac->PartieVisibleCache(*both.group, *bothHidden.group, *eq.list);
@@ -509,7 +509,7 @@ TEST(PersSurSplit, VisibleAndHiddenCopiesCoverWhatWasVisible)
   Facette gone;
   gone.fac->InitRectangle(kCarre);
   gone.fac->CacherTout();
-  Groupe none;
+  ObjetsTest none;
   gone.fac->PartieVisible(*none.group, *eq.list);
   EXPECT_EQ(none.group->GetNb(), 0);
   Masques far;

@@ -1,6 +1,7 @@
 // Pick volumes through the engine's mask: in-sight answers against brute-force sampling of the
 // volume's shape, nearest points, depths, the modes that answer alike everywhere, and degenerate
 // sights.
+#include "PartitionSupport.h"
 #include "PickVolumeOracle.h"
 
 #include "foundation/AnomalyReportReader.h"
@@ -437,27 +438,32 @@ TEST_F(PickVolume, AFarObserverKeepsNearestPointsExactNearTheTarget)
 
 TEST_F(PickVolume, DegenerateSightsGiveWellFormedAnswers)
 {
+  // A point sight at the origin stands on its fixed axis: its cube still stands around the origin.
+  Viseur const point = Ready(Viseur::kPonctuel, {}, {0, 0, 0});
+  ASSERT_TRUE(point.IsReady());
+  EXPECT_TRUE(point.IsInSight(XPoint3(1.5, -1.5, 1.5)));
+  EXPECT_FALSE(point.IsInSight(XPoint3(9, 0, 0)));
+
+  // A line of sight without a direction or a finite point bounds no volume: the sight is not
+  // ready, reports it, and its questions still answer finite points.
   double const nan = std::numeric_limits<double>::quiet_NaN();
   struct Row {
     char const* name;
-    Viseur v;
-    XPoint3 inside;  // not meaningful when nothing is in sight
-    bool anything;
+    std::int32_t mode;
+    XPoint3 obs, target;
   };
-  Row rows[] = {
-      // A point sight at the origin has no direction; its cube still stands around the origin.
-      {"point sight at the origin", Ready(Viseur::kPonctuel, {}, {0, 0, 0}), {1.5, -1.5, 1.5}, true},
-      {"cone whose eye is the target", Ready(Viseur::kConique, {4, 4, 4}, {4, 4, 4}), {4, 4, 4}, false},
-      {"line without direction", Ready(Viseur::kAxoInfinie, {4, 4, 4}, {4, 4, 4}), {4, 4, 4}, false},
-      {"target not a number", Ready(Viseur::kConique, {0, 0, 0}, {nan, 1, 1}), {0, 0, 0}, false},
+  Row const rows[] = {
+      {"cone whose eye is the target", Viseur::kConique, {4, 4, 4}, {4, 4, 4}},
+      {"line without direction", Viseur::kAxoInfinie, {4, 4, 4}, {4, 4, 4}},
+      {"target not a number", Viseur::kConique, {0, 0, 0}, {nan, 1, 1}},
   };
-  for (Row& row : rows) {
+  for (Row const& row : rows) {
     SCOPED_TRACE(row.name);
-    ASSERT_TRUE(row.v.IsReady());
-    EXPECT_EQ(row.v.IsInSight(row.inside), row.anything);
-    EXPECT_FALSE(row.v.IsInSight(XPoint3(9, 0, 0)));
-    EXPECT_FALSE(row.v.IsInSight(XPoint3(9, 0, 0), XPoint3(9, 9, 0)));
-    XPoint3 const near = row.v.GetPointProche(XPoint3(9, 0, 0), XPoint3(9, 9, 0));
+    gBilanPers.RAZGenerale();
+    Viseur const v = Ready(row.mode, row.obs, row.target);
+    EXPECT_FALSE(v.IsReady());
+    EXPECT_EQ(NbAnomalies(446, "Viseur"), 1);
+    XPoint3 const near = v.GetPointProche(XPoint3(9, 0, 0), XPoint3(9, 9, 0));
     EXPECT_TRUE(std::isfinite(near.x) && std::isfinite(near.y) && std::isfinite(near.z));
   }
 }

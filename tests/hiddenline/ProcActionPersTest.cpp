@@ -19,7 +19,7 @@
 TEST(ProcActionPers, SegmentsCirclesAndArcsBecomeEngineObjects)
 {
   gBilanPers.RAZGenerale();
-  Groupe g;
+  ObjetsTest g;
   ProcActionCerPers v;
   v.SetAttribut(Couleur(7));
   v.SetBuffer(g.group);

@@ -51,6 +51,8 @@ public:
   std::uint32_t IBloc(BaseDD* base, BlocParam* param);
   std::uint32_t IBloc(XPoint3* bottom, XPoint3* top, BaseDD* base, ElemParam* param, std::uint32_t kind);
   Bloc& IBloc(Bloc& other);
+  // Gross volume of the masonry in cubic model units, openings not subtracted.
+  double GetMesureVolume() const;
 
   std::int32_t GetGenre() const { return fGenre; }
   void SetGenre(std::int32_t kind) { fGenre = kind; }

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class CoupSeg;
+class PCercle;
+class PersCer;
 class Segment3;
 
 // A circular arc through a start, an intermediate and an end point, or the whole circle through
@@ -81,6 +84,33 @@ public:
   bool IsPlan() const override { return true; }
   bool IsIn(EqListe* regions) override;
   XVecteur3 GetNormal(std::uint32_t) const override;
+
+  // The whole supporting circle; that circle limited to the arc (or whole); both at once.
+  void GetSupport(PCercle& c) const;
+  void GetCoup(PCercle& c) const;
+  void GetSupportArc(PCercle& c) const;
+  // The visibility partition of an engine arc that follows this arc: the part holding the
+  // intermediate point visible.
+  void GetCoup(PersCer const& arc, CoupSeg& partition) const;
+
+  // An arc in a hidden-line run: engine arcs, never an occluder.
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+  std::uint64_t GetTailleCer() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  void CreeCer(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
 
 private:
   XPoint3 Mapped(XPoint3 p) const;

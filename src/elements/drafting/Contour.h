@@ -107,6 +107,11 @@ public:
   XPoint3 GetProche(XPoint3 const& p) const;
   bool Contient(XPoint3 const* p) const;
   bool IsPlan() const override;
+  // An outline answers the pick volume by its border around the sight's point on its plane.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
   // The 1-based number of the nearest side in path order, 0 when there is none.
   std::int16_t CoteProche(XPoint3 const* p) const;
 

@@ -69,6 +69,23 @@ public:
   XVecteur3 GetNormal(std::uint32_t) const override;
   void GetOrigine(XPoint3* p) const override;
 
+  // The corners of the dimension's face: the bounding rectangle of its box in its plane.
+  void GetContour(XPoint3* quad) const;
+  // A dimension in a hidden-line run: one dimension face, drawn whole, never an occluder.
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
+
 protected:
   XPoint3 Mapped(XPoint3 p) const;
   XVecteur3 MappedVec(XVecteur3 v) const;

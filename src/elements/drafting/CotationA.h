@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class PCercle;
 class Projection;
 
 // The angle between two arms that meet at a vertex: an arc of a chosen radius about the vertex from
@@ -61,6 +62,13 @@ public:
   std::int16_t GetPt(XPoint3* p, std::uint32_t i) const override;
   std::int32_t CoinProche(XPoint3* p) override;
   XPoint3* PointProche(XPoint3* p) override;
+
+  // The arc of the dimension, from its origin through its middle to its extremity.
+  void GetSupportArc(PCercle& c) const;
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
 private:
   std::int16_t ReadModele(TKuvFile* file);

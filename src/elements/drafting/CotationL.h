@@ -94,6 +94,11 @@ public:
   std::int32_t CoinProche(XPoint3* p) override;
   XPoint3* PointProche(XPoint3* p) override;
 
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+
 private:
   unsigned char* SpanBytes(std::uint32_t i);
   const unsigned char* SpanBytes(std::uint32_t i) const;

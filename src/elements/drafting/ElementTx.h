@@ -8,4 +8,6 @@ class ElementTx : public ElementPlat {
 public:
   ElementTx() { taille = tailleMax = sizeof(ElementTx); }
   bool IsPlan() const override { return true; }
+  // Texts and dimensions are drawn whole in every section.
+  void CreeObjCoupe(PrmPers& prm) const override;
 };

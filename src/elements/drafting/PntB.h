@@ -52,6 +52,31 @@ public:
   std::int32_t CoinProche(XPoint3*) override { return 0; }
   bool IsIn(EqListe* regions) override;
 
+  // A point in a hidden-line run: one engine point, never an occluder.
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override;
+  std::uint64_t GetTaillePnt() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  std::uint64_t GetTailleMasque() const override { return 0; }
+  std::uint64_t GetTailleMasqueCoupe(PrmPers&) const override { return 0; }
+  void CreePnt(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeMasqueGlobal(PrmPers&) const override {}
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
+  bool IsObjCoupe(PrmPers& prm) const override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeObjSansCoupe(PrmPers& prm) const override { CreeObj(prm); }
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
+  void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const override;
+
 private:
   // The point at k per cent along the segment or arc that constrained point 1 names.
   std::int16_t SurElement(Historique* h, double k, std::int16_t code);

@@ -63,6 +63,35 @@ public:
   std::uint32_t GetNbSegment() const override { return 1; }
   void GetSegment(std::uint32_t, XPoint3& a, XPoint3& b) const override;
 
+  // A segment in a hidden-line run: one engine segment, never an occluder.
+  std::int32_t VisibleGlobal(EqListe& masks) override;
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  std::int32_t InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t n, PrmCoupe& c) override;
+  std::int32_t InterBip2(XDroite& d, double* t, std::int32_t n) override;
+  std::int32_t InterDroite2(XDroite& d, double* t, std::int32_t n) override;
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeMasque(PrmPers&) const override {}
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
+  void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const override;
+
 private:
   XPoint3 Mapped(XPoint3 p) const;
   std::int16_t FCreaSeg(Historique* h);

@@ -80,6 +80,27 @@ public:
   // Whether p lies inside the frame box.
   bool Contient(XPoint3 const* p) const;
   std::int32_t DoSkelette(ProcAction& p) const;
+  // The frame's four corners.
+  void GetContour(XPoint3* quad) const;
+
+  // A text in a hidden-line run: one text face, never an occluder.
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override { CreeObj(prm); }
+  void CreeMasque(PrmPers&) const override {}
+  void CreeObjMasque(PrmPers& prm) override { CreeObj(prm); }
+  void CreeObjMasqueCoupe(PrmPers& prm) override { CreeObjCoupe(prm); }
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
   void TraceSkelette(TDessin* d) const;
   std::int32_t DoExploseMultiline(ProcAction& p) const;
 

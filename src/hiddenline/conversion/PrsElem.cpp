@@ -174,9 +174,10 @@ std::int32_t ElemBase::InterDroite(XPoint3&, XPoint3&, double*, std::int32_t) { 
 std::int32_t ElemBase::InterDroiteCoupe(XPoint3&, XPoint3&, double*, std::int32_t, PrmCoupe&) { return 0; }
 std::int32_t ElemBase::InterBip2(XDroite&, double*, std::int32_t) { return 0; }
 
-std::int32_t ElemBase::InterDroite2(XDroite& d, double* t, std::int32_t n)
+std::int32_t ElemBase::InterDroite2(XDroite& d, double* t, std::int32_t n) { return InterDroiteBoite(GetVolume(), d, t, n); }
+
+std::int32_t ElemBase::InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n)
 {
-  Envelope box = GetVolume();
   if (!box.EstReelle())
     return 0;
   XPoint3 lo = box.GetMin();

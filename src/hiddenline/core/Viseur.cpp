@@ -88,6 +88,12 @@ void Viseur::CalculMasque()
     fEtat = kModeInconnu;
     return;
   }
+  // A line of sight without a direction or a finite point bounds no volume: no mask is made
+  // rather than planes of no meaning.
+  if (EstLineaire() && (GetDir().EstVide() || !Fini(fObs) || !Fini(fCible))) {
+    Anomalie(446, 88);
+    return;
+  }
   ViseurMaskBuilder* builder = platform::Registration<ViseurMaskBuilder>::Get();
   if (!builder)
     return;
@@ -147,11 +153,11 @@ void Viseur::GetDroiteVisee(XDroite& line) const
 
 XVecteur3 Viseur::GetAxe() const
 {
-  XVecteur3 const D = GetDir();
-  // A point sight at the origin has no direction, but its cube still needs an orientation.
-  if (D.EstVide() && fMode == kPonctuel)
+  // A point sight's observer is the origin, so the target minus it would turn the cube with the
+  // target's place (and leave none at the origin): its cube stands on a fixed axis instead.
+  if (fMode == kPonctuel)
     return XVecteur3(0.0, 0.0, 1.0);
-  return D;
+  return GetDir();
 }
 
 void Viseur::GetContourCible(XPoint3* c) const

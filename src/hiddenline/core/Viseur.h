@@ -7,9 +7,15 @@
 #include <cstdint>
 #include <memory>
 
+class Cercle;
+class Contour;
+class CotationA;
+class CotationL;
 class EqListe;
 class Envelope;
 class PCercle;
+class Segment3;
+class Texte;
 class XDroite;
 class XPlan;
 
@@ -109,7 +115,38 @@ public:
   double DistanceLat(Envelope const& e) const;
   double DistanceLat(PCercle const& c) const;
 
+  // The same four questions for the element kinds that answer through the volume: a segment by its
+  // two ends, a text by its frame, an arc or an angular dimension by its arc, a linear dimension by
+  // its first and last points, an outline by its border around the sight's point on its plane.
+  bool IsInSight(Segment3 const& s) const;
+  bool IsInSight(Texte const& t) const;
+  bool IsInSight(Cercle const& c) const;
+  bool IsInSight(CotationA const& c) const;
+  bool IsInSight(CotationL const& c) const;
+  bool IsInSight(Contour const& c) const;
+  XPoint3 GetPointProche(Segment3 const& s) const;
+  XPoint3 GetPointProche(Texte const& t) const;
+  XPoint3 GetPointProche(Cercle const& c) const;
+  XPoint3 GetPointProche(CotationA const& c) const;
+  XPoint3 GetPointProche(CotationL const& c) const;
+  XPoint3 GetPointProche(Contour const& c) const;
+  double DistanceOeil(Segment3 const& s) const;
+  double DistanceOeil(Texte const& t) const;
+  double DistanceOeil(Cercle const& c) const;
+  double DistanceOeil(CotationA const& c) const;
+  double DistanceOeil(CotationL const& c) const;
+  double DistanceOeil(Contour const& c) const;
+  double DistanceLat(Segment3 const& s) const;
+  double DistanceLat(Texte const& t) const;
+  double DistanceLat(Cercle const& c) const;
+  double DistanceLat(CotationA const& c) const;
+  double DistanceLat(CotationL const& c) const;
+  double DistanceLat(Contour const& c) const;
+
 private:
+  // The ends of a linear dimension's whole run; the anomaly codes name the question when a point
+  // cannot be read.
+  void ExtremesCotation(CotationL const& c, XPoint3& a, XPoint3& b, std::int32_t first, std::int32_t last) const;
   // A tolerance that is not positive becomes the point tolerance.
   void SetMode(std::int32_t mode, XPoint3 const& observer, XPoint3 const& target, double t);
   // The list when ready; null otherwise.
