@@ -26,13 +26,6 @@ constexpr std::uint32_t kTexteOutil = 0x40000000;
 // Pixels per centimetre of the picture at a scale of 1.
 constexpr double kPixelsParCentimetre = 90.0 / 2.54;
 
-// The PDF page shown for a page number: at most the page count, 1 for 0.
-int PagePdf(std::int16_t page, int nbPages)
-{
-  const std::uint32_t p = std::min(std::uint32_t(std::uint16_t(page)), std::uint32_t(std::max(nbPages, 0)));
-  return p == 0 ? 1 : int(p);
-}
-
 }  // namespace
 
 void TDessin::DrawAccessoire(AccessoireTrace& acc, EqPers* clip)
@@ -113,9 +106,9 @@ void TDessin::DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path co
   port->Rotate(-acc.GetOrientation());
   port->Scale(s, s);
   std::int16_t erreur = platform::kImageNoError;
-  if (fichier.extension() == ".pdf") {
+  if (GenreFichierSymbole(fichier) == GenreSymbole::kPdf) {
     if (std::unique_ptr<platform::PdfDocument> pdf = platform::OpenPdfDocument(fichier, erreur)) {
-      const int page = PagePdf(acc.GetPage(), pdf->PageCount());
+      const int page = PagePdfSymbole(acc.GetPage(), pdf->PageCount());
       const bool media = (acc.GetFlagElem() & AccessoireTrace::kPdfMediaBox) != 0;
       const platform::PdfBox boite = media ? pdf->MediaBox(page) : pdf->CropBox(page);
       port->Translate(-boite.Width() / 2, -boite.Height() / 2);

@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "database/KuvDocFile.h"
+#include "elements/building/Accessoire2D.h"
 #include "elements/building/Accessoire3D.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/FrameLibrary.h"
@@ -43,6 +44,9 @@ void RegisterElementKinds()
   static FrameLibraryOfBase frames;
   FrameLibraryRegistration::Set(&frames);
   RegisterElemKind(elemtype::kAccessoire3D, CurrentElemKind<Accessoire3D>());
+  RegisterElemKind(elemtype::kAccessoire2D, CurrentElemKind<Accessoire2D>());
+  RegisterElemKind(Accessoire2D::kType040600, OlderElemKind<Accessoire2D, &Accessoire2D::Read040600>());
+  RegisterElemKind(Accessoire2D::kType030300, OlderElemKind<Accessoire2D, &Accessoire2D::Read030300>());
   RegisterElemKind(elemtype::kBloc, CurrentElemKind<Bloc>());
   RegisterElemKind(elemtype::kOuv, CurrentElemKind<Ouv>());
   RegisterElemKind(elemtype::kRaccordL, CurrentElemKind<RaccordL>());

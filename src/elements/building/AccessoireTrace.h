@@ -9,6 +9,13 @@
 
 class BaseDD;
 
+// What a 2-D symbol's library file holds, told by its suffix in any case: ".pdf" a PDF document,
+// ".jpg", ".jpeg" and ".png" a picture, anything else a native document.
+enum class GenreSymbole : std::uint8_t { kDocument, kPdf, kImage };
+GenreSymbole GenreFichierSymbole(std::filesystem::path const& file);
+// The PDF page a symbol shows for its drawing number: at most the page count, page 1 for 0.
+int PagePdfSymbole(std::int16_t page, int nbPages);
+
 // A library accessory as the drawing sees it; the accessory elements implement it.
 class AccessoireTrace {
 public:
@@ -21,8 +28,8 @@ public:
   virtual std::uint32_t GetFlagElem() const = 0;
   // The database the accessory lies in.
   virtual BaseDD* GetBaseTrace() const = 0;
-  // The file of a 2-D symbol's library entry when its name ends with ".pdf", ".jpg" or ".png"
-  // (exact case); empty otherwise, and always for a 3-D accessory.
+  // The file of a 2-D symbol's library entry when it is a PDF document or a picture
+  // (GenreFichierSymbole); empty otherwise, and always for a 3-D accessory.
   virtual std::filesystem::path GetURLFromImageExt() const = 0;
   // The library database drawn for it (a 3-D accessory's library entry, a 2-D symbol's own
   // sub-database); null when there is none.

@@ -25,7 +25,7 @@ void ClipAccessoire2D::IClipAccessoire2D(std::uint32_t n, XPoint3 const* p)
 
 void ClipAccessoire2D::IRectangle(XPoint3 const& p1, XPoint3 const& p2)
 {
-  const XPoint3 corners[kNbPt] = {p1, {p1.x, p2.y, p1.z}, p2, {p2.x, p1.y, p2.z}};
+  const XPoint3 corners[kNbPt] = {p1, {p1.x, p2.y, p1.z}, p2, {p2.x, p1.y, p1.z}};
   IClipAccessoire2D(kNbPt, corners);
 }
 
