@@ -52,6 +52,18 @@ std::uint32_t AddSegment(BaseDD& base, XPoint3 a, XPoint3 b)
   });
 }
 
+void SaveDocument(BaseDD& base, std::filesystem::path const& path)
+{
+  std::filesystem::create_directories(path.parent_path());
+  TKuvFile file('KF01', 'KUV1');
+  file.Specify(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(file.CreateFile(), 0);
+  ASSERT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
+  ASSERT_EQ(WriteKuVDocument(&base, &file, false), 0);
+  ASSERT_EQ(file.CloseFile(), 0);
+}
+
 // Saves a library holding one segment and named drawings 1 (a plan) and 2 (a perspective).
 void SaveLibrary(std::filesystem::path const& path)
 {
@@ -69,14 +81,7 @@ void SaveLibrary(std::filesystem::path const& path)
   vue->fCalcul = ElemD::kCalculPerspective;
   vue->fIndexPhoto = 2;
   drawings->Unlock();
-  std::filesystem::create_directories(path.parent_path());
-  TKuvFile file('KF01', 'KUV1');
-  file.Specify(path);
-  std::filesystem::remove(path);
-  ASSERT_EQ(file.CreateFile(), 0);
-  ASSERT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
-  ASSERT_EQ(WriteKuVDocument(&library, &file, false), 0);
-  ASSERT_EQ(file.CloseFile(), 0);
+  SaveDocument(library, path);
 }
 
 // A database whose symbol list has the saved library as entry 1.
@@ -301,15 +306,7 @@ TEST(Accessoire2DRecord, ContentNestedDeeperThanFourIsSkippedAndTheDocumentReads
   AddSegment(s.t.base, XPoint3(5, 5, 0), XPoint3(9, 9, 0));
 
   const std::filesystem::path path = TestFolder() / "nested.kf01";
-  {
-    TKuvFile file('KF01', 'KUV1');
-    file.Specify(path);
-    std::filesystem::remove(path);
-    ASSERT_EQ(file.CreateFile(), 0);
-    ASSERT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
-    ASSERT_EQ(WriteKuVDocument(&s.t.base, &file, false), 0);
-    ASSERT_EQ(file.CloseFile(), 0);
-  }
+  SaveDocument(s.t.base, path);
   BaseDD read;
   ASSERT_EQ(read.IBaseDD(nullptr, 0, 1), 0);
   TKuvFile file('KF01', 'KUV1');

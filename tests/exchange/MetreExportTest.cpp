@@ -3,6 +3,7 @@
 
 #include "database/BddListe.h"
 #include "exchange/export/ExportMetre.h"
+#include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/MetreServices.h"
 #include "foundation/Messages.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,3 +238,18 @@ TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
 }
 
 }  // namespace
+
+TEST(MetreNumbers, RowsFormatRealsToTheStreamsOwnBytes)
+{
+  const double values[] = {0.0,     -0.0,  12.5,  -12.5,    2.9999999, 0.0000004, 1234567.891234,
+                           1e17,    -1e17, 3e18,  1e300,    -7.25e-7,  std::nan(""), HUGE_VAL};
+  for (char separator : {'.', ','}) {
+    const platform::ScopedDecimalSeparator scoped(separator);
+    for (double v : values) {
+      const std::string stream = WriteToText("metre-number.txt", [&](TKuvFile* file) { return file->WriteStrReel(v); });
+      std::string row;
+      AppendReel(row, v, separator);
+      EXPECT_EQ(row, stream) << v << " " << separator;
+    }
+  }
+}

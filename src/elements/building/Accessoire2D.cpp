@@ -113,6 +113,18 @@ BaseDD* Accessoire2D::GetNewAccBase()
   return base;
 }
 
+BaseDD* Accessoire2D::CloneSousBase(BaseDD* source)
+{
+  BaseDD* clone = source ? GetNewAccBase() : nullptr;
+  if (clone) {
+    source->Unlock();
+    source->LClone(clone);
+    source->Unlock();
+    clone->Unlock();
+  }
+  return clone;
+}
+
 std::int16_t Accessoire2D::EClone(Liste* copy)
 {
   BaseDD* mine = fSousBase;
@@ -124,16 +136,7 @@ std::int16_t Accessoire2D::EClone(Liste* copy)
     return answer;
   // The byte copy names this element's sub-database: it gets its own clone, or none (and then
   // fills one from the library on first use, as this element would).
-  other->fSousBase = nullptr;
-  if (mine) {
-    if (BaseDD* clone = GetNewAccBase()) {
-      mine->Unlock();
-      mine->LClone(clone);
-      mine->Unlock();
-      clone->Unlock();
-      other->fSousBase = clone;
-    }
-  }
+  other->fSousBase = CloneSousBase(mine);
   copy->Unlock();
   return answer;
 }
@@ -143,16 +146,7 @@ void Accessoire2D::MakeCln(ElemBase* dest)
   Accessoire::MakeCln(dest);
   auto* other = static_cast<Accessoire2D*>(dest);
   // The source keeps its content: a library that went missing could not give it back.
-  other->fSousBase = nullptr;
-  if (fSousBase) {
-    if (BaseDD* clone = GetNewAccBase()) {
-      fSousBase->Unlock();
-      fSousBase->LClone(clone);
-      fSousBase->Unlock();
-      clone->Unlock();
-      other->fSousBase = clone;
-    }
-  }
+  other->fSousBase = CloneSousBase(fSousBase);
 }
 
 void Accessoire2D::Tuer(std::uint32_t stamp)

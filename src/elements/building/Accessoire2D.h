@@ -107,6 +107,8 @@ public:
   // A new empty sub-database of the kind a symbol holds (no owner, no undo, no library lists);
   // null when it cannot be made.
   static BaseDD* GetNewAccBase();
+  // A new sub-database holding a copy of source; null for none or when it cannot be made.
+  static BaseDD* CloneSousBase(BaseDD* source);
   // Placement of the sub-database: origin + R(orientation)(scale p); identity without sub-database.
   void GetMatriceTrans(TMatrice4* m) const;
 

@@ -5,6 +5,7 @@
 #include "database/BddListe.h"
 #include "database/Calque.h"
 #include "database/ElemBase.h"
+#include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/MetreServices.h"
 #include "foundation/Messages.h"
@@ -78,16 +79,18 @@ void WritePiece(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
   PieceMetre piece;
   if (e.GetType() != elemtype::kContourPiece || !IsListed(e) || services == nullptr || !services->GetPiece(e, piece))
     return;
-  Put(file, error, piece.hauteurMoyenne);
-  Put(file, error, kTab);
-  Put(file, error, piece.perimetre);
-  Put(file, error, kTab);
-  error |= file->WriteStrReel(piece.surface);
-  Put(file, error, kTab);
-  error |= file->WriteStrReel(piece.volume);
-  Put(file, error, kTab);
-  Put(file, error, piece.texte);
-  Put(file, error, kCr);
+  const char separator = platform::DecimalSeparator();
+  std::string row = piece.hauteurMoyenne;
+  row += kTab;
+  row += piece.perimetre;
+  row += kTab;
+  AppendReel(row, piece.surface, separator);
+  row += kTab;
+  AppendReel(row, piece.volume, separator);
+  row += kTab;
+  row += piece.texte;
+  row += kCr;
+  Put(file, error, row);
 }
 
 void WriteHuisserie(BaseDD& base, ElemBase& e, TKuvFile* file, std::int16_t& error)
@@ -133,18 +136,21 @@ void WriteBloc(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
     return;
   MetreServices* services = MetreServicesRegistration::Get();
   const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
-  error |= file->WriteStrLong(static_cast<std::int32_t>(e.GetID()));
-  Put(file, error, kTab);
-  error |= file->WriteStrLong(e.GetReference());
-  Put(file, error, kTab);
-  error |= file->WriteStrLong(e.GetCalque());
-  Put(file, error, kTab);
-  error |= file->WriteStrReel(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre);
-  Put(file, error, kTab);
-  error |= file->WriteStrReel(0.0);
-  Put(file, error, kTab);
-  error |= file->WriteStrReel(0.0);
-  Put(file, error, kCr);
+  const char separator = platform::DecimalSeparator();
+  std::string row;
+  AppendLong(row, static_cast<std::int32_t>(e.GetID()));
+  row += kTab;
+  AppendLong(row, e.GetReference());
+  row += kTab;
+  AppendLong(row, e.GetCalque());
+  row += kTab;
+  AppendReel(row, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator);
+  row += kTab;
+  AppendReel(row, 0.0, separator);
+  row += kTab;
+  AppendReel(row, 0.0, separator);
+  row += kCr;
+  Put(file, error, row);
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)

@@ -50,11 +50,15 @@ bool ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, b
          IsFinite(XPoint3(U.x, U.y, U.z)) && IsFinite(XPoint3(V.x, V.y, V.z)) && U.Norme() > 0.0;
 }
 
-void WriteColour(ExportLine& line, std::uint32_t colour)
+void AppendColour(std::string& text, std::uint32_t colour)
 {
   RGBColor rgb;
   TDessinDevice::AdaptRgb(colour, &rgb, 0);
-  line.Fixed(rgb.red / 65535.0, 4).Text(" ").Fixed(rgb.green / 65535.0, 4).Text(" ").Fixed(rgb.blue / 65535.0, 4);
+  AppendFixed(text, rgb.red / 65535.0, 4);
+  text += ' ';
+  AppendFixed(text, rgb.green / 65535.0, 4);
+  text += ' ';
+  AppendFixed(text, rgb.blue / 65535.0, 4);
 }
 
 void WritePoint(ExportLine& line, XPoint3 const& p)
@@ -130,16 +134,22 @@ std::int32_t ProcExport::ActionOnElem(ElemBase* e)
 
 void ProcExport::ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t)
 {
+  if (colour != fColour)
+    fApparenceAJour = false;
   fColour = colour;
 }
 
 void ProcExport::ShapeStart(const char* geometry)
 {
-  fLine.Text("Shape { appearance Appearance { material Material { diffuseColor ");
-  WriteColour(fLine, fColour);
-  fLine.Text(" emissiveColor ");
-  WriteColour(fLine, fColour);
-  fLine.Text("}} geometry ").Text(geometry).Text(" {coord Coordinate { point [");
+  if (!fApparenceAJour) {
+    fApparence = "Shape { appearance Appearance { material Material { diffuseColor ";
+    AppendColour(fApparence, fColour);
+    fApparence += " emissiveColor ";
+    AppendColour(fApparence, fColour);
+    fApparence += "}} geometry ";
+    fApparenceAJour = true;
+  }
+  fLine.Text(fApparence).Text(geometry).Text(" {coord Coordinate { point [");
 }
 
 void ProcExport::PointList(std::initializer_list<XPoint3 const*> points)

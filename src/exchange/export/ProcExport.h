@@ -5,6 +5,7 @@
 #include "exchange/export/ExportText.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BaseDD;
@@ -54,5 +55,9 @@ private:
   ExportLine fLine;
   // The pen's colour; line type, width and pattern have no VRML form.
   std::uint32_t fColour;
+  // The appearance text of fColour, made again only when the pen's colour changes: the elements
+  // keep one pen for many shapes.
+  std::string fApparence;
+  bool fApparenceAJour = false;
   std::uint32_t fStyle = 0;
 };
