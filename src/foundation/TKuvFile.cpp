@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -438,9 +440,15 @@ std::int16_t TKuvFile::WriteStrLong(std::int32_t value)
 
 std::int16_t TKuvFile::WriteStrReel(double value)
 {
-  std::int16_t code = 0;
+  std::string text;
+  AppendStrReel(text, value, platform::DecimalSeparator());
+  return WriteStr(text.c_str());
+}
+
+void AppendStrReel(std::string& out, double value, char separator)
+{
   if (value < 0) {
-    code |= WriteStr("-");
+    out += '-';
     value = -value;
   }
   long double whole = std::trunc(static_cast<long double>(value));
@@ -454,12 +462,21 @@ std::int16_t TKuvFile::WriteStrReel(double value)
     }
   }
   char text[400];
-  std::snprintf(text, sizeof text, "%.0Lf", whole);
-  code |= WriteStr(text);
-  code |= Write(platform::DecimalSeparator());
-  std::snprintf(text, sizeof text, "%06lld", millionths);
-  code |= WriteStr(text);
-  return code;
+  // Whole parts that fit a 64-bit integer are written without the C library, which the take-off
+  // calls for every number; the others (and a negative zero, not a number) as it writes them.
+  if (whole >= 0 && whole < 1e18L && !std::signbit(whole)) {
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(whole)).ptr;
+    out.append(text, end);
+  } else {
+    const int n = std::snprintf(text, sizeof text, "%.0Lf", whole);
+    out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+  }
+  out += separator;
+  const auto end = std::to_chars(text, text + sizeof text, millionths).ptr;
+  const std::size_t length = static_cast<std::size_t>(end - text);
+  if (length < 6)
+    out.append(6 - length, '0');
+  out.append(text, end);
 }
 
 void TKuvFile::Swap(std::int16_t* values, std::uint32_t n)

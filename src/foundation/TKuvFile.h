@@ -4,6 +4,7 @@
 #include "platform/system/File.h"
 
 #include <cstdint>
+#include <string>
 
 class TMemo;
 class TAngle;
@@ -144,3 +145,6 @@ public:
 private:
   std::uint32_t fWords[8];
 };
+
+// Appends the text WriteStrReel writes for value, with the given decimal separator.
+void AppendStrReel(std::string& out, double value, char separator);

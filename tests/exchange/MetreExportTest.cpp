@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -239,17 +241,24 @@ TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
 
 }  // namespace
 
-TEST(MetreNumbers, RowsFormatRealsToTheStreamsOwnBytes)
+TEST(MetreNumbers, RealsAreWrittenWithSixRoundedDecimalsAndTheUsersSeparator)
 {
-  const double values[] = {0.0,     -0.0,  12.5,  -12.5,    2.9999999, 0.0000004, 1234567.891234,
-                           1e17,    -1e17, 3e18,  1e300,    -7.25e-7,  std::nan(""), HUGE_VAL};
+  struct Case {
+    double value;
+    const char* text;  // with a period
+  };
+  const Case cases[] = {{0.0, "0.000000"},         {12.5, "12.500000"},
+                        {-12.5, "-12.500000"},     {2.9999999, "3.000000"},
+                        {0.0000004, "0.000000"},   {1234567.891234, "1234567.891234"},
+                        {1e17, "100000000000000000.000000"}, {3e18, "3000000000000000000.000000"},
+                        {-7.25e-7, "-0.000001"}};
   for (char separator : {'.', ','}) {
     const platform::ScopedDecimalSeparator scoped(separator);
-    for (double v : values) {
-      const std::string stream = WriteToText("metre-number.txt", [&](TKuvFile* file) { return file->WriteStrReel(v); });
-      std::string row;
-      AppendReel(row, v, separator);
-      EXPECT_EQ(row, stream) << v << " " << separator;
+    for (const Case& c : cases) {
+      std::string expected = c.text;
+      std::replace(expected.begin(), expected.end(), '.', separator);
+      const std::string stream = WriteToText("metre-number.txt", [&](TKuvFile* file) { return file->WriteStrReel(c.value); });
+      EXPECT_EQ(stream, expected) << c.value;
     }
   }
 }

@@ -84,9 +84,9 @@ void WritePiece(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
   row += kTab;
   row += piece.perimetre;
   row += kTab;
-  AppendReel(row, piece.surface, separator);
+  AppendStrReel(row, piece.surface, separator);
   row += kTab;
-  AppendReel(row, piece.volume, separator);
+  AppendStrReel(row, piece.volume, separator);
   row += kTab;
   row += piece.texte;
   row += kCr;
@@ -144,11 +144,11 @@ void WriteBloc(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
   row += kTab;
   AppendLong(row, e.GetCalque());
   row += kTab;
-  AppendReel(row, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator);
+  AppendStrReel(row, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator);
   row += kTab;
-  AppendReel(row, 0.0, separator);
+  AppendStrReel(row, 0.0, separator);
   row += kTab;
-  AppendReel(row, 0.0, separator);
+  AppendStrReel(row, 0.0, separator);
   row += kCr;
   Put(file, error, row);
 }

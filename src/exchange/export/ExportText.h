@@ -13,9 +13,6 @@ class TKuvFile;
 void AppendFixed(std::string& out, double value, int decimals);
 // Appends a whole number in decimal.
 void AppendLong(std::string& out, std::int64_t value);
-// Appends value as the take-off writes reals: its sign, its whole part, the separator, then six
-// rounded decimals (the bytes of TKuvFile::WriteStrReel with that separator).
-void AppendReel(std::string& out, double value, char separator);
 
 // Collects a line of text and writes it through the file; every write's code is ORed into Error().
 class ExportLine {
