@@ -96,6 +96,23 @@ void FoncCrBloc::TracePreview(Bloc* block) const
   fBase->Unlock();
 }
 
+std::int16_t FoncCrBloc::Do()
+{
+  fNbClics = 0;
+  Bloc* block = CalculBloc(GetPntC(static_cast<std::int16_t>(fNbClicsMax)));
+  if (block == nullptr)
+    return -1;
+  AjouteBloc(block, 1);
+  return 0;
+}
+
+void FoncCrBloc::Apercu()
+{
+  if (fBase != nullptr)
+    if (Bloc* preview = CalculBloc(GetLastPntC()))
+      TracePreview(preview);
+}
+
 FoncBloc4Pt::FoncBloc4Pt(std::uint32_t command) : FoncCrBloc(command)
 {
   fNbClicsMax = 4;
@@ -153,18 +170,7 @@ void FoncBloc4Pt::Reticule(XPoint3& p)
     drawing->EndPath();
     return;
   }
-  if (Bloc* preview = CalculBloc(GetLastPntC()))
-    TracePreview(preview);
-}
-
-std::int16_t FoncBloc4Pt::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(4));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  Apercu();
 }
 
 FoncBloc2Pt::FoncBloc2Pt(std::uint32_t command) : FoncCrBloc(command)
@@ -190,19 +196,8 @@ Bloc* FoncBloc2Pt::CalculBloc(const PntC& last)
 void FoncBloc2Pt::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
-  if (fNbClics >= 1 && fBase != nullptr)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
-}
-
-std::int16_t FoncBloc2Pt::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(2));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  if (fNbClics >= 1)
+    Apercu();
 }
 
 void FoncBloc2Pt::SwapParam1()
@@ -245,19 +240,7 @@ Bloc* FoncBlocCentre::CalculBloc(const PntC& last)
 void FoncBlocCentre::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
-  if (fBase != nullptr)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
-}
-
-std::int16_t FoncBlocCentre::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(1));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  Apercu();
 }
 
 void FoncBlocCentre::SwapParam1()
@@ -349,8 +332,7 @@ void FoncBloc3Pt::Reticule(XPoint3& p)
   drawing->LineTo(&p);
   drawing->EndPath();
   if (fNbClics == 2)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
+    Apercu();
 }
 
 std::int16_t FoncBloc3Pt::Do()
