@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -36,6 +37,16 @@ BlocParam* FoncCrBloc::Settings() const
 {
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
   return prefs != nullptr ? prefs->fBlocParam : nullptr;
+}
+
+std::optional<FoncCrBloc::Reglages> FoncCrBloc::Prepare() const
+{
+  Reglages r;
+  r.settings = Settings();
+  if (r.settings == nullptr)
+    return std::nullopt;
+  PointsDuPlan(r.origin, r.normal);
+  return r;
 }
 
 void FoncCrBloc::PointsDuPlan(PntC& origin, PntC& normal) const
@@ -127,12 +138,12 @@ FoncBloc4Pt::FoncBloc4Pt(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBloc4Pt::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& origin = r->origin;
+  const PntC& normal = r->normal;
   std::vector<PntC> points = {GetPntC(1), GetPntC(2), GetPntC(3), last};
   std::vector<double> params;
   if (fCommand == 1024) {
@@ -181,12 +192,11 @@ FoncBloc2Pt::FoncBloc2Pt(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBloc2Pt::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& normal = r->normal;
   return ConstruitBloc({GetPntC(1), last, normal},
                        {settings->fWidth.Get(), settings->fBase.Get(), settings->fHeight.Get(),
                         static_cast<double>(settings->fAlignment), settings->fLength.Get(),
@@ -224,12 +234,11 @@ FoncBlocCentre::FoncBlocCentre(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBlocCentre::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& normal = r->normal;
   return ConstruitBloc({last, normal},
                        {settings->fWidth.Get(), settings->fBase.Get(), settings->fHeight.Get(),
                         static_cast<double>(static_cast<std::int16_t>(settings->fInsertionPoint)), settings->fLength.Get(),

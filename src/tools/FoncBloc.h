@@ -4,6 +4,7 @@
 
 #include "tools/FonctionT.h"
 
+#include <optional>
 #include <vector>
 
 class Bloc;
@@ -25,6 +26,13 @@ protected:
   void Apercu();
   // The wall settings of the document; null without preferences.
   BlocParam* Settings() const;
+  // The wall settings with the working plane's points; none without settings.
+  struct Reglages {
+    BlocParam* settings = nullptr;
+    PntC origin;
+    PntC normal;
+  };
+  std::optional<Reglages> Prepare() const;
   // The working plane's origin as a free point and its normal, rescaled to 1000, as a vector.
   void PointsDuPlan(PntC& origin, PntC& normal) const;
   // Builds a block with this history: the database locked and the block answered, or null with
