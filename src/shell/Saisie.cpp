@@ -22,48 +22,35 @@ namespace {
 // Elements are snapped to only when they show: all the display bits set.
 constexpr std::uint32_t kMasqueAffiche = 0x7E0;
 
-// A tool's own plane put in the place of the drawing's working plane, the grid's origins at 0, for
-// the time of one snap; the destructor puts everything back.
-class PlanOutil {
-public:
-  PlanOutil(TDessin& drawing, Trame* grid, XPoint3 origin, XVecteur3 normal) : fDrawing(drawing), fGrid(grid)
-  {
-    drawing.GetPlanTravail(fOrigin, fNormal);
-    fChanged = drawing.IsGreenChanged();
-    drawing.SetPlanTravail(origin, normal);
-    if (grid != nullptr) {
-      fOriX = grid->fOrigineX.Get();
-      fOriY = grid->fOrigineY.Get();
-      fAngle = grid->fAngle.Get();
-      grid->fOrigineX.Set(0.0);
-      grid->fOrigineY.Set(0.0);
-    }
-  }
-  ~PlanOutil()
-  {
-    fDrawing.SetPlanTravail(fOrigin, fNormal);
-    fDrawing.SetGreenChanged(fChanged);
-    if (fGrid != nullptr) {
-      fGrid->fOrigineX.Set(fOriX);
-      fGrid->fOrigineY.Set(fOriY);
-      fGrid->fAngle.Set(fAngle);
-    }
-  }
-  PlanOutil(const PlanOutil&) = delete;
-  PlanOutil& operator=(const PlanOutil&) = delete;
-
-private:
-  TDessin& fDrawing;
-  Trame* fGrid;
-  XPoint3 fOrigin;
-  XVecteur3 fNormal;
-  std::uint8_t fChanged = 0;
-  double fOriX = 0;
-  double fOriY = 0;
-  double fAngle = 0;
-};
-
 }  // namespace
+
+PlanOutil::PlanOutil(TDessin& drawing, Trame* grid, XPoint3 origin, XVecteur3 normal, bool unturnGrid)
+    : fDrawing(drawing), fGrid(grid)
+{
+  drawing.GetPlanTravail(fOrigin, fNormal);
+  fChanged = drawing.IsGreenChanged();
+  drawing.SetPlanTravail(origin, normal);
+  if (grid != nullptr) {
+    fOriX = grid->fOrigineX.Get();
+    fOriY = grid->fOrigineY.Get();
+    fAngle = grid->fAngle.Get();
+    grid->fOrigineX.Set(0.0);
+    grid->fOrigineY.Set(0.0);
+    if (unturnGrid)
+      grid->fAngle.Set(0.0);
+  }
+}
+
+PlanOutil::~PlanOutil()
+{
+  fDrawing.SetPlanTravail(fOrigin, fNormal);
+  fDrawing.SetGreenChanged(fChanged);
+  if (fGrid != nullptr) {
+    fGrid->fOrigineX.Set(fOriX);
+    fGrid->fOrigineY.Set(fOriY);
+    fGrid->fAngle.Set(fAngle);
+  }
+}
 
 XPoint3 ContrainteAngle(const XPoint3& L, const XPoint3& q, const PlanProj& plane, double g)
 {

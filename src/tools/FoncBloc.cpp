@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -36,6 +37,16 @@ BlocParam* FoncCrBloc::Settings() const
 {
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
   return prefs != nullptr ? prefs->fBlocParam : nullptr;
+}
+
+std::optional<FoncCrBloc::Reglages> FoncCrBloc::Prepare() const
+{
+  Reglages r;
+  r.settings = Settings();
+  if (r.settings == nullptr)
+    return std::nullopt;
+  PointsDuPlan(r.origin, r.normal);
+  return r;
 }
 
 void FoncCrBloc::PointsDuPlan(PntC& origin, PntC& normal) const
@@ -96,6 +107,23 @@ void FoncCrBloc::TracePreview(Bloc* block) const
   fBase->Unlock();
 }
 
+std::int16_t FoncCrBloc::Do()
+{
+  fNbClics = 0;
+  Bloc* block = CalculBloc(GetPntC(static_cast<std::int16_t>(fNbClicsMax)));
+  if (block == nullptr)
+    return -1;
+  AjouteBloc(block, 1);
+  return 0;
+}
+
+void FoncCrBloc::Apercu()
+{
+  if (fBase != nullptr)
+    if (Bloc* preview = CalculBloc(GetLastPntC()))
+      TracePreview(preview);
+}
+
 FoncBloc4Pt::FoncBloc4Pt(std::uint32_t command) : FoncCrBloc(command)
 {
   fNbClicsMax = 4;
@@ -110,12 +138,12 @@ FoncBloc4Pt::FoncBloc4Pt(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBloc4Pt::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& origin = r->origin;
+  const PntC& normal = r->normal;
   std::vector<PntC> points = {GetPntC(1), GetPntC(2), GetPntC(3), last};
   std::vector<double> params;
   if (fCommand == 1024) {
@@ -153,18 +181,7 @@ void FoncBloc4Pt::Reticule(XPoint3& p)
     drawing->EndPath();
     return;
   }
-  if (Bloc* preview = CalculBloc(GetLastPntC()))
-    TracePreview(preview);
-}
-
-std::int16_t FoncBloc4Pt::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(4));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  Apercu();
 }
 
 FoncBloc2Pt::FoncBloc2Pt(std::uint32_t command) : FoncCrBloc(command)
@@ -175,12 +192,11 @@ FoncBloc2Pt::FoncBloc2Pt(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBloc2Pt::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& normal = r->normal;
   return ConstruitBloc({GetPntC(1), last, normal},
                        {settings->fWidth.Get(), settings->fBase.Get(), settings->fHeight.Get(),
                         static_cast<double>(settings->fAlignment), settings->fLength.Get(),
@@ -190,19 +206,8 @@ Bloc* FoncBloc2Pt::CalculBloc(const PntC& last)
 void FoncBloc2Pt::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
-  if (fNbClics >= 1 && fBase != nullptr)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
-}
-
-std::int16_t FoncBloc2Pt::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(2));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  if (fNbClics >= 1)
+    Apercu();
 }
 
 void FoncBloc2Pt::SwapParam1()
@@ -229,12 +234,11 @@ FoncBlocCentre::FoncBlocCentre(std::uint32_t command) : FoncCrBloc(command)
 
 Bloc* FoncBlocCentre::CalculBloc(const PntC& last)
 {
-  BlocParam* settings = Settings();
-  if (settings == nullptr)
+  const std::optional<Reglages> r = Prepare();
+  if (!r)
     return nullptr;
-  PntC origin;
-  PntC normal;
-  PointsDuPlan(origin, normal);
+  BlocParam* settings = r->settings;
+  const PntC& normal = r->normal;
   return ConstruitBloc({last, normal},
                        {settings->fWidth.Get(), settings->fBase.Get(), settings->fHeight.Get(),
                         static_cast<double>(static_cast<std::int16_t>(settings->fInsertionPoint)), settings->fLength.Get(),
@@ -245,19 +249,7 @@ Bloc* FoncBlocCentre::CalculBloc(const PntC& last)
 void FoncBlocCentre::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
-  if (fBase != nullptr)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
-}
-
-std::int16_t FoncBlocCentre::Do()
-{
-  fNbClics = 0;
-  Bloc* block = CalculBloc(GetPntC(1));
-  if (block == nullptr)
-    return -1;
-  AjouteBloc(block, 1);
-  return 0;
+  Apercu();
 }
 
 void FoncBlocCentre::SwapParam1()
@@ -349,8 +341,7 @@ void FoncBloc3Pt::Reticule(XPoint3& p)
   drawing->LineTo(&p);
   drawing->EndPath();
   if (fNbClics == 2)
-    if (Bloc* preview = CalculBloc(GetLastPntC()))
-      TracePreview(preview);
+    Apercu();
 }
 
 std::int16_t FoncBloc3Pt::Do()

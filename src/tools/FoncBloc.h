@@ -4,6 +4,7 @@
 
 #include "tools/FonctionT.h"
 
+#include <optional>
 #include <vector>
 
 class Bloc;
@@ -14,10 +15,24 @@ class BlocParam;
 class FoncCrBloc : public FonctionT {
 public:
   using FonctionT::FonctionT;
+  // Builds the block with last standing for the last click: the database locked and the block
+  // answered, or null with the database unlocked. The block is reserved, not added.
+  virtual Bloc* CalculBloc(const PntC& last) = 0;
+  // After the last click: the block with the last click's point, added with an undo snapshot.
+  std::int16_t Do() override;
 
 protected:
+  // Draws the block the pointer's point would make.
+  void Apercu();
   // The wall settings of the document; null without preferences.
   BlocParam* Settings() const;
+  // The wall settings with the working plane's points; none without settings.
+  struct Reglages {
+    BlocParam* settings = nullptr;
+    PntC origin;
+    PntC normal;
+  };
+  std::optional<Reglages> Prepare() const;
   // The working plane's origin as a free point and its normal, rescaled to 1000, as a vector.
   void PointsDuPlan(PntC& origin, PntC& normal) const;
   // Builds a block with this history: the database locked and the block answered, or null with
@@ -34,8 +49,7 @@ class FoncBloc4Pt : public FoncCrBloc {
 public:
   explicit FoncBloc4Pt(std::uint32_t command);
   void Reticule(XPoint3& p) override;
-  std::int16_t Do() override;
-  Bloc* CalculBloc(const PntC& last);
+  Bloc* CalculBloc(const PntC& last) override;
 };
 
 // Two clicks give the direction of the wall axis; length, width and height come from the settings
@@ -44,10 +58,9 @@ class FoncBloc2Pt : public FoncCrBloc {
 public:
   explicit FoncBloc2Pt(std::uint32_t command);
   void Reticule(XPoint3& p) override;
-  std::int16_t Do() override;
   // The alignment 1 → 2 → 3 → 1.
   void SwapParam1() override;
-  Bloc* CalculBloc(const PntC& last);
+  Bloc* CalculBloc(const PntC& last) override;
 };
 
 // One click places a block of set length, width and orientation by an anchor point (1005).
@@ -55,10 +68,9 @@ class FoncBlocCentre : public FoncCrBloc {
 public:
   explicit FoncBlocCentre(std::uint32_t command);
   void Reticule(XPoint3& p) override;
-  std::int16_t Do() override;
   // The anchor point along its cycle 1 → 3 → 11 → 0 → 10 → 20 → 8 → 2 → 9 → 1.
   void SwapParam1() override;
-  Bloc* CalculBloc(const PntC& last);
+  Bloc* CalculBloc(const PntC& last) override;
 };
 
 // Three clicks make three blocks meeting at the triangle's centroid (1020, 1021); the chained
@@ -70,7 +82,7 @@ public:
   std::int16_t Do() override;
   // Strip and fan exchange: flips the strip flag and swaps the kept point with slot 1.
   void SwapParam1() override;
-  Bloc* CalculBloc(const PntC& last);
+  Bloc* CalculBloc(const PntC& last) override;
   bool IsStrip() const { return fStrip != 0; }
 
 private:

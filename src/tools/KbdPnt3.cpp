@@ -105,15 +105,8 @@ void KbdPnt3::TRV2BDD(XPoint3& p) const
     p = XPoint3(v.x, v.y, v.z);
 }
 
-std::int16_t KbdPnt3::RectToOther()
+bool KbdPnt3::VersTrv()
 {
-  fLongueur = std::sqrt(fX * fX + fY * fY + fZ * fZ);
-  fLongueurH = std::hypot(fX, fY);
-  const bool azimuth = fX != 0 || fY != 0;
-  if (azimuth)
-    fAzimut = std::atan2(fY, fX);
-  if (fLongueur > kLongueurMin)
-    fZenith = Acos(fZ / fLongueur);
   XPoint3 w(fX, fY, fZ);
   BDD2TRV(w);
   fX2 = w.x;
@@ -123,6 +116,19 @@ std::int16_t KbdPnt3::RectToOther()
   const bool polar = fX2 != 0 || fY2 != 0;
   if (polar)
     fAnglePolaire = std::atan2(fY2, fX2);
+  return polar;
+}
+
+std::int16_t KbdPnt3::RectToOther()
+{
+  fLongueur = std::sqrt(fX * fX + fY * fY + fZ * fZ);
+  fLongueurH = std::hypot(fX, fY);
+  const bool azimuth = fX != 0 || fY != 0;
+  if (azimuth)
+    fAzimut = std::atan2(fY, fX);
+  if (fLongueur > kLongueurMin)
+    fZenith = Acos(fZ / fLongueur);
+  const bool polar = VersTrv();
   return !azimuth || !polar || fLongueur <= kLongueurMin ? -1 : 0;
 }
 
@@ -130,6 +136,12 @@ std::int16_t KbdPnt3::TrvRectToOther()
 {
   fRayon = std::hypot(fX2, fY2);
   fAnglePolaire = fX2 != 0 || fY2 != 0 ? std::atan2(fY2, fX2) : 0.0;
+  DepuisTrv();
+  return 0;
+}
+
+void KbdPnt3::DepuisTrv()
+{
   XPoint3 p(fX2, fY2, fZ2);
   TRV2BDD(p);
   fX = p.x;
@@ -138,21 +150,13 @@ std::int16_t KbdPnt3::TrvRectToOther()
   fLongueur = std::sqrt(fX * fX + fY * fY + fZ * fZ);
   if (fLongueur > kLongueurMin)
     fZenith = Acos(fZ / fLongueur);
-  return 0;
 }
 
 std::int16_t KbdPnt3::TrvPolToOther()
 {
   fX2 = fRayon * std::cos(fAnglePolaire);
   fY2 = fRayon * std::sin(fAnglePolaire);
-  XPoint3 p(fX2, fY2, fZ2);
-  TRV2BDD(p);
-  fX = p.x;
-  fY = p.y;
-  fZ = p.z;
-  fLongueur = std::sqrt(fX * fX + fY * fY + fZ * fZ);
-  if (fLongueur > kLongueurMin)
-    fZenith = Acos(fZ / fLongueur);
+  DepuisTrv();
   return 0;
 }
 
@@ -162,12 +166,7 @@ std::int16_t KbdPnt3::SphToOther()
   fY = fLongueur * std::sin(fZenith) * std::sin(fAzimut);
   fZ = fLongueur * std::cos(fZenith);
   fLongueurH = std::hypot(fX, fY);
-  XPoint3 w(fX, fY, fZ);
-  BDD2TRV(w);
-  fX2 = w.x;
-  fY2 = w.y;
-  fZ2 = w.z;
-  fRayon = std::hypot(fX2, fY2);
-  fAnglePolaire = std::atan2(fY2, fX2);
+  if (!VersTrv())
+    fAnglePolaire = 0;
   return 0;
 }

@@ -51,4 +51,10 @@ public:
   double fZ2 = 0;
   double fRayon = 0;
   double fAnglePolaire = 0;
+
+private:
+  // The working-plane forms from x, y, z; false when the polar angle is undefined (kept).
+  bool VersTrv();
+  // x, y, z, the length and the zenith angle from the working-plane rectangular form.
+  void DepuisTrv();
 };

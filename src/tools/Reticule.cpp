@@ -13,6 +13,7 @@
 #include "foundation/Unite.h"
 #include "foundation/XPlan.h"
 #include "platform/framework/Controls.h"
+#include "shell/Saisie.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 #include "ui/widgets/PalKuV.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -68,48 +70,6 @@ std::string Longueur(Unite* unit, double value)
   unit->NumToPouce(value, text, sizeof text);
   return text;
 }
-
-// The working plane and grid of a drawing replaced by a tool's own plane with the grid at the
-// origin, unturned, until the end of the scope.
-class PlanEchange {
-public:
-  PlanEchange(TDessin& drawing, Trame* grid, XPoint3 origin, XVecteur3 normal) : fDrawing(drawing), fGrid(grid)
-  {
-    drawing.GetPlanTravail(fOrigin, fNormal);
-    fChanged = drawing.IsGreenChanged();
-    drawing.SetPlanTravail(origin, normal);
-    if (grid != nullptr) {
-      fOriX = grid->fOrigineX.Get();
-      fOriY = grid->fOrigineY.Get();
-      fAngle = grid->fAngle.Get();
-      grid->fOrigineX.Set(0.0);
-      grid->fOrigineY.Set(0.0);
-      grid->fAngle.Set(0.0);
-    }
-  }
-  ~PlanEchange()
-  {
-    fDrawing.SetPlanTravail(fOrigin, fNormal);
-    fDrawing.SetGreenChanged(fChanged);
-    if (fGrid != nullptr) {
-      fGrid->fOrigineX.Set(fOriX);
-      fGrid->fOrigineY.Set(fOriY);
-      fGrid->fAngle.Set(fAngle);
-    }
-  }
-  PlanEchange(const PlanEchange&) = delete;
-  PlanEchange& operator=(const PlanEchange&) = delete;
-
-private:
-  TDessin& fDrawing;
-  Trame* fGrid;
-  XPoint3 fOrigin;
-  XVecteur3 fNormal;
-  std::uint8_t fChanged = 0;
-  double fOriX = 0;
-  double fOriY = 0;
-  double fAngle = 0;
-};
 
 }  // namespace
 
@@ -170,9 +130,9 @@ void FonctionT::ShowCoord(XPoint3* p)
   {
     XPoint3 origin;
     XVecteur3 normal;
-    std::unique_ptr<PlanEchange> own;
+    std::unique_ptr<PlanOutil> own;
     if (UseAutreGreen(origin, normal))
-      own = std::make_unique<PlanEchange>(*drawing, GrilleDe(fDoc), origin, normal);
+      own = std::make_unique<PlanOutil>(*drawing, GrilleDe(fDoc), origin, normal, true);
     r2 = drawing->GetProj()->Trav3ToTrav2(r);
     p2 = drawing->GetProj()->Trav3ToTrav2(*p);
   }

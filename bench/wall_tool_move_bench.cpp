@@ -1,0 +1,142 @@
+// One pointer move of the four-corner wall tool after three clicks, over a plan of walls and
+// segments: the document's snap, the tool's feedback (cross-hair, label, preview block) and the
+// coordinate display, on the offscreen view. Run at 1 000 and 100 000 elements; reports the 50th
+// and 99th percentiles of a move.
+#include "database/BaseDD.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "drawing/TDessin.h"
+#include "elements/building/Bloc.h"
+#include "elements/drafting/Segment3.h"
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/QtBackend.h"
+#include "shell/ShellServices.h"
+#include "shell/TApplicationKuV.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+#include "tools/RegisterTools.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kMoves = 500;
+
+double Percentile(std::vector<double> v, double p)
+{
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+struct Fixture {
+  explicit Fixture(int elements)
+  {
+    application.DoInitialState();
+    application.OpenNew(platform::cNew);
+    application.ProcessPostedCommands();
+    doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
+    view = doc->GetDrawingView();
+    view->BecomeTarget();
+    QApplication::processEvents();
+    drawing = view->GetDessin();
+    XPoint2 centre(0, 0);
+    drawing->SetScale(&centre, 1, 20, 1);
+    PrefSnap& snap = *doc->GetPreferences()->fPrefSnap;
+    snap.IPrefSnap(PrefSnap::kMaskSnap | PrefSnap::kMaskOSnap | PrefSnap::kMaskExtremite);
+    snap.fFly = 1;
+    const Rect2& r = drawing->GetUserRect();
+    BaseDD* base = doc->GetBase();
+    std::mt19937 rng(17);
+    // Half walls, half segments, spread over a plan a hundred views wide so that the spatial
+    // index, not the count, decides what a move looks at.
+    const double spread = std::sqrt(elements / 1000.0);
+    std::uniform_real_distribution<double> x(r.xmin * spread, r.xmax * spread);
+    std::uniform_real_distribution<double> y(r.ymin * spread, r.ymax * spread);
+    for (int i = 0; i < elements; ++i) {
+      XPoint3 a(x(rng), y(rng), 0.0);
+      if (i % 2 == 0) {
+        XPoint3 b = a + XVecteur3(2000, 0, 0);
+        auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+        s->ISegment3(&a, &b, base, nullptr);
+        base->AjouterElement(s, 0, 0);
+      } else {
+        Bloc box(a, a + XVecteur3(2000, 200, 2500));
+        XPoint3 bas[4];
+        XPoint3 haut[4];
+        box.GetPtBasHaut(bas, haut);
+        auto* b = new (base->GetNouveau(sizeof(Bloc))) Bloc;
+        b->SetTaille(sizeof(Bloc));
+        b->SetTailleMax(sizeof(Bloc));
+        b->IBloc(bas, haut, base, nullptr, 0);
+        base->AjouterElement(b, 0, 0);
+      }
+      base->Unlock();
+    }
+    doc->DoMenuChoice(1003);
+    platform::VPoint size = view->GetSize();
+    const CLongPoint_AC clicks[3] = {{size.v / 4, size.h / 4}, {size.v / 4, 3 * size.h / 4},
+                                     {3 * size.v / 4, 3 * size.h / 4}};
+    for (const CLongPoint_AC& c : clicks) {
+      view->DoReticule(c, true);
+      doc->DoTrackMouseBegin(view->GetRetPt());
+      doc->DoTrackMouseEnd(view->GetRetPt());
+      view->ClearRetPending();
+    }
+    std::uniform_int_distribution<int> v(0, size.v - 1);
+    std::uniform_int_distribution<int> h(0, size.h - 1);
+    for (int i = 0; i < kMoves; ++i)
+      moves.push_back(CLongPoint_AC{v(rng), h(rng)});
+  }
+
+  TApplicationKuV application;
+  TKuvDoc* doc = nullptr;
+  TKuVView* view = nullptr;
+  TDessin* drawing = nullptr;
+  std::vector<CLongPoint_AC> moves;
+};
+
+void BM_WallToolMove(benchmark::State& state)
+{
+  Fixture f(static_cast<int>(state.range(0)));
+  std::vector<double> move;
+  using Clock = std::chrono::steady_clock;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
+    auto t0 = Clock::now();
+    f.view->DoReticule(p, false);
+    auto t1 = Clock::now();
+    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  state.counters["move_p50_us"] = Percentile(move, 0.50);
+  state.counters["move_p99_us"] = Percentile(move, 0.99);
+  f.doc->Close(false);
+  f.application.ProcessPostedCommands();
+}
+BENCHMARK(BM_WallToolMove)->Arg(1000)->Arg(100000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  platform::qt::InstallBackend();
+  RegisterShellClasses();
+  RegisterShellServices();
+  RegisterTools();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::qt::UninstallBackend();
+  return 0;
+}
