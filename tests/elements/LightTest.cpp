@@ -224,7 +224,7 @@ struct ShadowStand : ::testing::Test {
   void TearDown() override { OmbrageServicesRegistration::Set(nullptr); }
 
   Stores stores;
-  Groupe objects;
+  ObjetsTest objects;
   EngineArea volumeArea{1 << 17};
   VolGroupe* volumes = nullptr;
   PersParam settings;
