@@ -122,6 +122,27 @@ public:
   std::int16_t GetPt(XPoint3* p, std::uint32_t n) const override;
   XPoint3* PointProche(XPoint3* p) override;
 
+  // A mesh in a hidden-line run: its segments and facets, and its facets as volumes and occluders.
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleFac() const override;
+  std::uint64_t GetTailleVolume() const override;
+  std::uint64_t GetTailleMasque() const override;
+  std::uint64_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  void CreeVolume(PrmPers& prm) const override;
+  void CreeMasque(PrmPers& prm) const override;
+  std::int32_t InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
+  std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t n, PrmCoupe& c) override;
+  std::int32_t InterBip2(XDroite& d, double* t, std::int32_t n) override;
+  std::int32_t InterDroite2(XDroite& d, double* t, std::int32_t n) override;
+  // Sends the mesh to a drawing visitor: one normal for a face mesh of a wall block, else one per
+  // facet; an exporter gets no segments of a face mesh. The visitor's last non-zero answer.
+  std::int32_t DoSegFac34(ProcAction& p) const;
+
   std::uint32_t GetFlagElem() const override { return GetFlag(); }
   std::uint32_t GetCouleurTrace() const override { return GetCouleur(0); }
 
