@@ -17,6 +17,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
+#include "hiddenline/conversion/OmbrageServices.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EngineServices.h"
 #include "platform/framework/Application.h"
@@ -28,6 +29,7 @@
 #include "shell/ExportCommand.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVPrint.h"
+#include "shell/TKuvDocPers.h"
 #include "shell/TKuVScrollBar.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
@@ -219,6 +221,7 @@ void RegisterShellServices()
   platform::SetFrameworkTextSupplier(&texts);
   RegisterEngineServices();
   RegisterClipVueEngine();
+  RegisterOmbrageServices();
   RegisterKbArretForEngine();
   RegisterElementKinds();
   RegisterStyleLists();
@@ -231,6 +234,7 @@ void RegisterShellServices()
   RegisterEtatHandler();
   RegisterElementCommandHandlers();
   RegisterExportServices();
+  RegisterPersCommands();
 }
 
 void RegisterShellClasses()
