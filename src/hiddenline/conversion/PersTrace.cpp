@@ -2,6 +2,7 @@
 #include "hiddenline/conversion/PersTrace.h"
 
 #include "drawing/TDessin.h"
+#include "hiddenline/conversion/PersParcours.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersGroupe.h"
@@ -9,17 +10,6 @@
 #include "hiddenline/core/PersSur.h"
 
 namespace {
-
-template <class F>
-void PourChaque(PersGroupe& g, F&& f)
-{
-  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
-    if (o->GetType() == PersObj::kGroupe)
-      PourChaque(static_cast<PersGroupe&>(*o), f);
-    else
-      f(*o);
-  }
-}
 
 bool EstSurface(std::int32_t type)
 {
@@ -59,7 +49,7 @@ void TraceLigne(PersObj& o, TDessin* d)
 
 void TraceOrdre(PersGroupe& objets, TDessin* d, std::uint8_t lumiere)
 {
-  PourChaque(objets, [d, lumiere](PersObj& o) {
+  PourChaqueObjet(objets, [d, lumiere](PersObj& o) {
     if (!EstSurface(o.GetType()))
       return;
     auto& s = static_cast<PersSur&>(o);
@@ -68,5 +58,5 @@ void TraceOrdre(PersGroupe& objets, TDessin* d, std::uint8_t lumiere)
     else
       s.TraceFaceSimple(d);
   });
-  PourChaque(objets, [d](PersObj& o) { TraceLigne(o, d); });
+  PourChaqueObjet(objets, [d](PersObj& o) { TraceLigne(o, d); });
 }
