@@ -17,6 +17,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
+#include "hiddenline/conversion/OmbrageServices.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EngineServices.h"
@@ -29,6 +30,7 @@
 #include "shell/ExportCommand.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVPrint.h"
+#include "shell/TKuvDocPers.h"
 #include "shell/TKuVScrollBar.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
@@ -221,6 +223,7 @@ void RegisterShellServices()
   RegisterEngineServices();
   RegisterKindsEngineServices();
   RegisterClipVueEngine();
+  RegisterOmbrageServices();
   RegisterKbArretForEngine();
   RegisterElementKinds();
   RegisterStyleLists();
@@ -233,6 +236,7 @@ void RegisterShellServices()
   RegisterEtatHandler();
   RegisterElementCommandHandlers();
   RegisterExportServices();
+  RegisterPersCommands();
 }
 
 void RegisterShellClasses()

@@ -10,6 +10,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
+#include "foundation/TMemo.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/Input.h"
@@ -137,6 +138,9 @@ void TKuvDoc::SetTitle(const std::string& title)
 
 void TKuvDoc::LibereMemoirePers()
 {
+  // A run leaves its block locked for the objects that point into it: a locked block is not freed.
+  if (fPersResult != nullptr)
+    fPersResult->UnlockAll();
   fPersResult.reset();
 }
 

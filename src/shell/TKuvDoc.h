@@ -27,6 +27,8 @@ class TKuVViewPrint;
 class TKuVWin;
 class TKuvFile;
 class TMemo;
+class PrmPers;
+class RapportPers;
 
 // The database's drawing pass as the document runs it: the drawing layer registers it; without it
 // a redraw shows the grid frame and no element.
@@ -111,6 +113,21 @@ public:
   void LibereMemoirePers();
   void SetPersResult(std::unique_ptr<TMemo> result);
   bool HasPersResult() const { return fPersResult != nullptr; }
+  // Perspective and section commands (TKuvDocPers.cpp): 0 handled, 2 not one of them, or the code
+  // of a viewpoint tool that refused to start.
+  std::int16_t DoCmdPers(std::int16_t command);
+  // One hidden-line run on the database, the drawing and the settings, its result drawn in the view.
+  void CalculPers();
+  // The drawing's run parameters set for a run; null without drawing or parameters.
+  PrmPers* MakeNewPrmPers();
+  // The alert of a run that did not complete (result, bytes needed, elements taken).
+  void ProblemeFinPers(std::int16_t result, std::uint64_t size, std::int32_t count);
+  void PrintMessageFinPers(RapportPers& report, std::int32_t count);
+  void TracerResultatPers();
+  // The result written into a new document (computed first when there is none); then released.
+  void CreateNewDocForPers();
+  // The view kept as a named drawing to which every displayable element belongs.
+  void CreateNewDrawing();
 
   // Views.
   void DoMakeViews(bool forPrinting) override;

@@ -178,6 +178,7 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {124, "d"},         // number of a new document
       {125, "dd"},        // message number and error code of a failure
       {148, "ffs"},       // memory needed, largest free block (MB), details
+      {150, "dd"},        // elements of a run, its result code
       {160, "ds"},        // command number, its prompt
       {161, "d"},         // command number
       {162, "dddd"},      // elements, their bytes, selected elements, their bytes

@@ -17,3 +17,6 @@ public:
 };
 
 using OmbrageServicesRegistration = platform::Registration<OmbrageServices>;
+
+// Registers the engine's colouring; calling it again changes nothing.
+void RegisterOmbrageServices();

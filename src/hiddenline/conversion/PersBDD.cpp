@@ -7,6 +7,7 @@
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/conversion/PersParcours.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
@@ -36,18 +37,6 @@ bool AjouterSansUndo(BaseDD& base, ElemBase* e)
   bool const ok = base.AjouterElement(e, 0, 0) != -1;
   base.Unlock();
   return ok;
-}
-
-// Walks the objects of a group and its sub-groups.
-template <class F>
-void PourChaqueObjet(PersGroupe& g, F&& f)
-{
-  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
-    if (o->GetType() == PersObj::kGroupe)
-      PourChaqueObjet(static_cast<PersGroupe&>(*o), f);
-    else
-      f(*o);
-  }
 }
 
 // The point of the projection plane's frame, at z = 0.

@@ -71,6 +71,7 @@ public:
   void Vider() override;
   std::int32_t VisibleGlobal() override { return EstVide() ? kCA : fCoupSeg.VisibleGlobal(); }
   void LumiereSimple() override { fCouleur = fAttribut.GetCouleurSeg(); }
+  void Colorer(ColorLight const& light) override;
   // Visible pieces of at most 10 units of the turn become hidden.
   void KillPetitSeg() override;
   void CacherTout() override;

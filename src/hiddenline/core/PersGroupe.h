@@ -108,6 +108,7 @@ public:
   void ModifierSeg(ModifAttribut const& m) override;
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;
+  void Colorer(ColorLight const& light) override;
   void KillPetitSeg() override;
   // The group and every child are hidden.
   void CacherTout() override;

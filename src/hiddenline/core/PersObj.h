@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class ColorLight;
 class EqPers;
 class PersGroupe;
 class XPlan;
@@ -47,6 +48,8 @@ public:
   virtual void ModifierSeg(ModifAttribut const&) {}
   virtual void ModifierSegFixe(ModifAttribut const& m) { m.Modifier(fAttribut); }
   virtual void LumiereSimple() {}
+  // The lit colour from a light's law at the object's points (defined with the engine's conversion).
+  virtual void Colorer(ColorLight const&) {}
   virtual void KillPetitSeg() {}
   virtual void CacherTout() = 0;
 
@@ -97,6 +100,7 @@ public:
   void Vider() override { fEtat = kCA; }
   std::int32_t VisibleGlobal() override { return fEtat; }
   void LumiereSimple() override { fCouleur = fAttribut.GetCouleurSeg(); }
+  void Colorer(ColorLight const& light) override;
   void CacherTout() override { fEtat = kCA; }
 
   void PartVisible(EqPers& eq) override;

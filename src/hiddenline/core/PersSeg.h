@@ -57,6 +57,9 @@ public:
   void ModifierSeg(ModifAttribut const& m) override { m.Modifier(fAttribut); }
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;
+  void Colorer(ColorLight const& light) override;
+  std::uint32_t GetCouleurDebut() const { return fCouleurDebut; }
+  std::uint32_t GetCouleurFin() const { return fCouleurFin; }
   // Hides every visible piece of at most one model unit; a segment without length is emptied.
   void KillPetitSeg() override;
   void CacherTout() override;

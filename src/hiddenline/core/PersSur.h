@@ -117,6 +117,7 @@ public:
   void Vider() override;
   std::int32_t VisibleGlobal() override { return EstVide() ? kCA : fCoupe->VisibleGlobal(); }
   void LumiereSimple() override;
+  void Colorer(ColorLight const& light) override;
   void CacherTout() override;
   void PartVisible(EqPers& eq) override;
   void PartieVisible(PersGroupe& dest, EqPers& eq) override;

@@ -8,9 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+class BaseDD;
+class CoupeParam;
 class EqListe;
 class EqPers;
 class PersGroupe;
+class PersParam;
+class Projection;
 class VolGroupe;
 
 // The record that travels with every step of a run. A copy made for an element points into a new
@@ -144,6 +148,17 @@ public:
   void Init();
   // Copies every field of p but the conical clip list and the hide mode.
   void Init(PrmPers const& p);
+  // The following four are defined with the engine's conversion, which reads the settings.
+  // The defaults, then the primitive switches, fixed colour, grey and only-selection of the settings.
+  void Init(PersParam& settings);
+  // A run seen from the projection: its observer, the viewing pyramid of a point observer, the
+  // standard modes and a section through its working plane; the section hides (InitStandardCoupe)
+  // or not (InitStandard).
+  void InitStandard(Projection& projection, PersParam& settings);
+  void InitStandardCoupe(Projection& projection, PersParam& settings);
+  // The document's run: plain, or with the section of the section settings when the perspective
+  // settings ask for one; the clip occluder given, volumes accumulated.
+  void Init(BaseDD* base, Projection* projection, EqPers* clip, PersParam* settings, CoupeParam* section);
   // An empty conical clip list: a fixed '__PA' occluder only.
   void InitClipConique();
   // The viewing pyramid from the eye to the target with the given full angle (radians).

@@ -1,0 +1,225 @@
+// The perspective and section commands: the command table, a run on the document's drawing and its
+// end-of-run messages, the view light, and the result written into a new document.
+#include "ShellFixture.h"
+
+#include "../platform/ScriptedDialogServer.h"
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElementDoubles.h"
+#include "database/ViewParams.h"
+#include "drawing/TDessin.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmPers.h"
+#include "platform/system/Memory.h"
+#include "shell/TKuvDocPers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace kuvtest {
+namespace {
+
+// An element that gives a run one engine segment between its two points.
+class LineDouble : public Element3D {
+public:
+  LineDouble() { taille = tailleMax = sizeof(LineDouble); }
+  std::uint32_t GetType() const override { return 0x7003; }
+  std::int16_t CalculEncombrement() const override
+  {
+    XPoint3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    XPoint3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+    SetEncombrement(&lo, &hi);
+    return 1;
+  }
+  std::uint64_t GetTailleSeg() const override { return PersSeg::EvalueTaille(); }
+  void CreeSeg(PrmPers& prm) const override { prm.GetObjet()->AjouteSeg(a, b, GetAttributPers()); }
+
+  XPoint3 a;
+  XPoint3 b;
+};
+
+class PersCommandsTest : public ShellFixture {
+protected:
+  void SetUp() override
+  {
+    ShellFixture::SetUp();
+    doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetDessin(), nullptr);
+  }
+  void TearDown() override
+  {
+    platform::LimitMemoryForTesting(0);
+    ShellFixture::TearDown();
+  }
+
+  void AddSegment(TKuvDoc* d, XPoint3 a, XPoint3 b)
+  {
+    elemtest::Add<LineDouble>(*d->GetBase(), [&](LineDouble& e) {
+      e.a = a;
+      e.b = b;
+    });
+  }
+
+  PersParam& Settings() { return *doc->GetPreferences()->fPersParam; }
+
+  bool Alerted(ScriptedDialogServer& server, const std::string& text)
+  {
+    return std::any_of(server.asked.begin(), server.asked.end(),
+                       [&](const auto& a) { return a.text.find(text) != std::string::npos; });
+  }
+
+  static std::string Prefix(std::int16_t message)
+  {
+    std::string text = GetKuvMessage(message);
+    return text.substr(0, text.find('%'));
+  }
+
+  TKuvDoc* doc = nullptr;
+};
+
+TEST_F(PersCommandsTest, CommandTable_HandlesItsOwnCommandsAndStartsTheViewpointTools)
+{
+  for (std::int16_t c = 27004; c <= 27010; ++c)
+    EXPECT_EQ(doc->DoCmdPers(c), kCmdNotMine) << c;
+  EXPECT_EQ(doc->DoCmdPers(26999), kCmdNotMine);
+  EXPECT_EQ(doc->DoCmdPers(27015), kCmdNotMine);
+  for (std::int16_t c : {27000, 27012, 27013})
+    EXPECT_EQ(doc->DoCmdPers(c), kCmdNotMine) << "no tool registered for " << c;
+  for (std::uint32_t c : {27000u, 27012u, 27013u}) {
+    RegisterFake(c, false);
+    EXPECT_EQ(doc->DoCmdPers(static_cast<std::int16_t>(c)), kCmdDone);
+    ASSERT_NE(doc->FonctionActive(), nullptr);
+    EXPECT_EQ(doc->FonctionActive()->GetCommand(), c);
+  }
+  EXPECT_EQ(made, (std::vector<std::uint32_t>{27000, 27012, 27013}));
+}
+
+TEST_F(PersCommandsTest, PlainAndSectionCommands_SetTheSectionModeOrOpenTheirPageWithOption)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  Settings().fSectionOn = 1;
+  server.optionKey = true;
+  EXPECT_EQ(doc->DoMenuChoice(27002), kCmdDone);
+  EXPECT_EQ(Settings().fSectionOn, 1) << "Option changes no setting";
+  EXPECT_FALSE(doc->HasPersResult()) << "and runs nothing";
+  server.optionKey = false;
+  EXPECT_EQ(doc->DoMenuChoice(27002), kCmdDone);
+  EXPECT_EQ(Settings().fSectionOn, 0);
+  EXPECT_TRUE(doc->HasPersResult());
+  EXPECT_EQ(doc->DoMenuChoice(27003), kCmdDone);
+  EXPECT_EQ(Settings().fSectionOn, 1);
+  EXPECT_TRUE(doc->HasPersResult());
+}
+
+TEST_F(PersCommandsTest, Run_DrawsTheResultPrintsTheTimesAndRestoresTheClipType)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  AddSegment(doc, {0, 50, 0}, {100, 50, 0});
+  TDessin* drawing = doc->GetDessin();
+  drawing->SetTypeClip(TDessin::kClipCoupe);
+  drawing->SetPers(0);
+  EXPECT_EQ(doc->DoCmdPers(27001), kCmdDone);
+  EXPECT_TRUE(doc->HasPersResult()) << "the result block stays for the next commands";
+  EXPECT_EQ(drawing->IsPers(), 1);
+  EXPECT_EQ(drawing->GetTypeClip(), TDessin::kClipCoupe);
+  EXPECT_EQ(StatusLine(doc).rfind(Prefix(165), 0), 0u) << StatusLine(doc);
+  EXPECT_NE(StatusLine(doc).find("2 of 2"), std::string::npos) << StatusLine(doc);
+  application->ProcessPostedCommands();
+  EXPECT_FALSE(Alerted(server, Prefix(148)));
+  // Any other command frees the result; 27014 and 27011 work on it.
+  EXPECT_EQ(doc->DoMenuChoice(27009), kCmdNotMine);
+  EXPECT_FALSE(doc->HasPersResult());
+}
+
+TEST_F(PersCommandsTest, RunWithoutMemory_AlertsWithResult2AndRestoresTheClipType)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  TDessin* drawing = doc->GetDessin();
+  drawing->SetTypeClip(TDessin::kClipSection);
+  drawing->SetPers(0);
+  platform::LimitMemoryForTesting(1024);
+  doc->CalculPers();
+  platform::LimitMemoryForTesting(0);
+  EXPECT_EQ(drawing->IsPers(), 0) << "nothing is drawn";
+  EXPECT_EQ(drawing->GetTypeClip(), TDessin::kClipSection);
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(Alerted(server, Prefix(148)));
+  EXPECT_TRUE(Alerted(server, "result 2"));
+}
+
+TEST_F(PersCommandsTest, RunStoppedByTheUser_ShowsTheStopAndPostsNoAlert)
+{
+  ScriptedDialogServer server;
+  for (int i = 0; i < 20; ++i)
+    AddSegment(doc, {0, 10.0 * i, 0}, {100, 10.0 * i, 0});
+  TDessin* drawing = doc->GetDessin();
+  drawing->SetTypeClip(TDessin::kClipCoupe);
+  drawing->SetPers(0);
+  gPref->fKbArret.Set(0.0);
+  platform::input::KeyPressed(platform::kEscapeChar);
+  doc->CalculPers();
+  platform::input::Reset();
+  EXPECT_EQ(drawing->IsPers(), 0);
+  EXPECT_EQ(drawing->GetTypeClip(), TDessin::kClipCoupe);
+  EXPECT_NE(std::find(server.statusTexts.begin(), server.statusTexts.end(), GetKuvMessage(174)),
+            server.statusTexts.end());
+  application->ProcessPostedCommands();
+  EXPECT_FALSE(Alerted(server, Prefix(148)));
+}
+
+TEST_F(PersCommandsTest, ViewLight_RisesFromTheHorizontalPartOfTheView)
+{
+  double const s45 = std::sin(M_PI / 4);
+  double const c44 = std::cos(44 * M_PI / 180);
+  double const s44 = std::sin(44 * M_PI / 180);
+  struct Case {
+    XVecteur3 vue;
+    XVecteur3 attendu;
+  };
+  // From the east: V = (1, 0, 0), U = (0, 0, 1), S = -V x U = (0, 1, 0).
+  // Straight down or up: U = (0, 1, 0), V keeps its own direction and S = -V x U = (±1, 0, 0).
+  Case const cases[] = {
+      {{5, 0, 3}, {s45, c44 * s45, s44 * s45}},
+      {{0, 0, 1}, {c44 * s45, s44 * s45, s45}},
+      {{0, 0, 40}, {c44 * s45, s44 * s45, s45}},
+      {{0, 0, -2}, {-c44 * s45, s44 * s45, -s45}},
+      {{1e-12, 0, 40}, {c44 * s45, s44 * s45, s45}},
+  };
+  for (Case const& c : cases) {
+    XVecteur3 const d = DirectionLumiereVue(c.vue);
+    EXPECT_NEAR(d.x, c.attendu.x, 1e-9) << c.vue.x << " " << c.vue.z;
+    EXPECT_NEAR(d.y, c.attendu.y, 1e-9) << c.vue.x << " " << c.vue.z;
+    EXPECT_NEAR(d.z, c.attendu.z, 1e-9) << c.vue.x << " " << c.vue.z;
+    EXPECT_NEAR(d.Norme(), 1.0, 1e-9);
+  }
+}
+
+TEST_F(PersCommandsTest, NewDocForPers_ComputesFirstAndMarksEveryElementOfTheResult)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  AddSegment(doc, {0, 50, 0}, {100, 50, 0});
+  std::size_t const before = application->GetDocuments().size();
+  EXPECT_EQ(doc->DoMenuChoice(27011), kCmdDone);
+  ASSERT_EQ(application->GetDocuments().size(), before + 1);
+  auto* result = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
+  ASSERT_NE(result, nullptr);
+  BaseDD* base = result->GetBase();
+  ASSERT_EQ(base->GetNbElem(), 2u);
+  for (std::uint32_t id = 1; id <= base->GetNbElem(); ++id)
+    EXPECT_TRUE(base->GetElem(id)->Is(0x40)) << id;
+  base->Unlock();
+  EXPECT_NE(base->IsModified(), 0);
+  EXPECT_FALSE(doc->HasPersResult()) << "the command always ends with the result released";
+  application->ProcessPostedCommands();
+  EXPECT_FALSE(Alerted(server, GetKuvMessage(151)));
+}
+
+}  // namespace
+}  // namespace kuvtest
