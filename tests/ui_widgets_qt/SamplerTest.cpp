@@ -5,6 +5,7 @@
 
 #include "drawing/ColorMaps.h"
 #include "foundation/EValue.h"
+#include "foundation/Fontes.h"
 #include "foundation/ListeTrier.h"
 #include "platform/framework/Tracker.h"
 #include "platform/qt/QtBackend.h"
@@ -151,8 +152,10 @@ TEST_F(SamplerTest, EveryKindBoundAndEachPickerOpen_SavedAsPictures)
   Save(whole, "sampler.png");
 
   QImage rows = Grab(*window->FindSubView('LIST'));
-  EXPECT_EQ(rows.pixelColor(rows.width() - 4, 8), QColor(0xFF, 0xFF, 0xFF)) << "row 1 white";
-  EXPECT_EQ(rows.pixelColor(rows.width() - 4, 16 + 8), QColor(0xEF, 0xEF, 0xFF)) << "row 2 light blue";
+  EXPECT_EQ(rows.pixelColor(1, 1), QColor(0xFF, 0xFF, 0xFF)) << "row 1 white";
+  EXPECT_EQ(rows.pixelColor(1, 16 + 1), QColor(0x38, 0x75, 0xD7)) << "row 2, the bound record's, selected";
+  EXPECT_EQ(rows.pixelColor(1, 32 + 1), QColor(0xFF, 0xFF, 0xFF)) << "row 3 white";
+  EXPECT_EQ(rows.pixelColor(1, 48 + 1), QColor(0xEF, 0xEF, 0xFF)) << "row 4 light blue";
 
   struct Picker {
     IdentifierType id;
