@@ -11,6 +11,7 @@
 #include "platform/graphics/Text.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Utf.h"
+#include "ui/widgets/WidgetDrawing.h"
 
 #include <cstdio>
 
@@ -68,18 +69,7 @@ void DrawPictureResource(Port& port, std::int16_t id, const VRect& rect)
       return;
     }
   // A gap in the pictures shows as a frame with the missing number, never as nothing.
-  port.Save();
-  port.SetLineWidth(1.0);
-  port.SetLineDash(0.0, {});
-  port.SetStrokeColor(0xC00000);
-  port.BeginPath();
-  port.MoveTo(rect.left + 0.5, rect.top + 0.5);
-  port.LineTo(rect.right - 0.5, rect.top + 0.5);
-  port.LineTo(rect.right - 0.5, rect.bottom - 0.5);
-  port.LineTo(rect.left + 0.5, rect.bottom - 0.5);
-  port.ClosePath();
-  port.StrokePath();
-  port.Restore();
+  FrameRect(port, rect, 0xC00000);
   DrawRowText(port, std::to_string(id), rect, false);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/system/Registration.h"
 #include "platform/system/Resources.h"
 #include "ui/widgets/BListElemListe.h"
+#include "ui/widgets/WidgetDrawing.h"
 #include "ui/widgets/WidgetHost.h"
 
 #include <algorithm>
@@ -48,18 +49,6 @@ bool InvertPreference()
 {
   WidgetHost* host = Registration<WidgetHost>::Get();
   return host != nullptr && host->GetApplicationFlag(kInvertFlag);
-}
-
-void StrokeRect(Port& port, const VRect& r, PackedColor colour)
-{
-  port.SetStrokeColor(colour);
-  port.BeginPath();
-  port.MoveTo(r.left + 0.5, r.top + 0.5);
-  port.LineTo(r.right - 0.5, r.top + 0.5);
-  port.LineTo(r.right - 0.5, r.bottom - 0.5);
-  port.LineTo(r.left + 0.5, r.bottom - 0.5);
-  port.ClosePath();
-  port.StrokePath();
 }
 
 void Line(Port& port, double x0, double y0, double x1, double y1)
@@ -251,10 +240,8 @@ void BPopItem::DrawItemBord(Port& port, std::int32_t item, bool invert)
 {
   VRect r = GetItemRect(item);
   port.Save();
-  port.SetLineDash(0.0, {});
-  port.SetLineWidth(1.0);
-  StrokeRect(port, r, kLightGrey);
-  StrokeRect(port, r.Inset(-1, -1), kDarkGrey);
+  FrameRect(port, r, kLightGrey);
+  FrameRect(port, r.Inset(-1, -1), kDarkGrey);
   if (invert) {
     port.SetWriteMode(WriteMode::Xor);
     port.SetFillColor(0xFFFFFF);
@@ -265,23 +252,7 @@ void BPopItem::DrawItemBord(Port& port, std::int32_t item, bool invert)
 
 void BPopItem::DrawBord(Port& port, bool pressed) const
 {
-  VRect r = GetExtent();
-  port.Save();
-  port.SetLineDash(0.0, {});
-  port.SetLineWidth(1.0);
-  port.SetStrokeColor(pressed ? kDarkGrey : kLightGrey);
-  port.BeginPath();
-  port.MoveTo(r.left + 0.5, r.bottom - 0.5);
-  port.LineTo(r.left + 0.5, r.top + 0.5);
-  port.LineTo(r.right - 0.5, r.top + 0.5);
-  port.StrokePath();
-  port.SetStrokeColor(pressed ? kLightGrey : kDarkGrey);
-  port.BeginPath();
-  port.MoveTo(r.right - 0.5, r.top + 0.5);
-  port.LineTo(r.right - 0.5, r.bottom - 0.5);
-  port.LineTo(r.left + 0.5, r.bottom - 0.5);
-  port.StrokePath();
-  port.Restore();
+  DrawBevel(port, GetExtent(), pressed ? kDarkGrey : kLightGrey, pressed ? kLightGrey : kDarkGrey);
 }
 
 void BPopItem::Draw(Port& port, const VRect&)
@@ -322,7 +293,7 @@ void BPopItem::DrawPopupView(Port& port)
     port.SetWriteMode(WriteMode::Xor);
     port.SetLineDash(0.0, {});
     port.SetLineWidth(1.0);
-    StrokeRect(port, GetItemRect(GetItem(fFramePoint)), 0xFFFFFF);
+    FrameRect(port, GetItemRect(GetItem(fFramePoint)), 0xFFFFFF);
   }
   port.Restore();
 }
@@ -525,7 +496,7 @@ void BColor::DrawPopupView(Port& port)
     port.SetWriteMode(WriteMode::Xor);
     port.SetLineDash(0.0, {});
     port.SetLineWidth(1.0);
-    StrokeRect(port, GetItemRect(GetItem(GetFramePoint())), 0xFFFFFF);
+    FrameRect(port, GetItemRect(GetItem(GetFramePoint())), 0xFFFFFF);
   }
   port.Restore();
 }
@@ -917,31 +888,36 @@ int IColor(TView* view, IdentifierType id, EValue* value, BAction action, std::u
   return 0;
 }
 
-int ISelBr(TView* view, IdentifierType id, EValue* value, BAction action, std::uint8_t* autoFlag)
+namespace {
+
+// Binds a grid picker of one signature to a 16- or 32-bit field with the grid of its kind.
+template <class T>
+int BindGrid(TView* view, IdentifierType id, Signature signature, EValue* value, std::int16_t columns,
+             std::int16_t rows, std::int16_t cellHeight, std::int16_t cellWidth, BAction action, std::uint8_t* autoFlag)
 {
-  auto* picker = FindPicker<BSelBr>(view, id, 'bbro');
+  auto* picker = FindPicker<T>(view, id, signature);
   if (picker == nullptr)
     return 1;
-  picker->InitBPopItem(static_cast<std::int16_t>(ReadFieldUnsigned(value)), 16, 16, 16, 16, action, value, autoFlag);
+  picker->InitBPopItem(static_cast<std::int16_t>(ReadFieldUnsigned(value)), columns, rows, cellHeight, cellWidth,
+                       action, value, autoFlag);
   return 0;
+}
+
+}  // namespace
+
+int ISelBr(TView* view, IdentifierType id, EValue* value, BAction action, std::uint8_t* autoFlag)
+{
+  return BindGrid<BSelBr>(view, id, 'bbro', value, 16, 16, 16, 16, action, autoFlag);
 }
 
 int ISelTx(TView* view, IdentifierType id, EValue* value, BAction action, std::uint8_t* autoFlag)
 {
-  auto* picker = FindPicker<BSelTx>(view, id, 'btex');
-  if (picker == nullptr)
-    return 1;
-  picker->InitBPopItem(static_cast<std::int16_t>(ReadFieldUnsigned(value)), 1, 16, 16, 128, action, value, autoFlag);
-  return 0;
+  return BindGrid<BSelTx>(view, id, 'btex', value, 1, 16, 16, 128, action, autoFlag);
 }
 
 int ISelEp(TView* view, IdentifierType id, EValue* value, BAction action, std::uint8_t* autoFlag)
 {
-  auto* picker = FindPicker<BSelEp>(view, id, 'bepa');
-  if (picker == nullptr)
-    return 1;
-  picker->InitBPopItem(static_cast<std::int16_t>(ReadFieldUnsigned(value)), 1, 5, 16, 128, action, value, autoFlag);
-  return 0;
+  return BindGrid<BSelEp>(view, id, 'bepa', value, 1, 5, 16, 128, action, autoFlag);
 }
 
 int IBExtCot(TView* view, IdentifierType id, EValue* value, std::int16_t side, BAction action, std::uint8_t* autoFlag)
