@@ -158,7 +158,11 @@ int32_t EValue::Get(char*)
 
 std::u16string EValue::GetUniString()
 {
-  return std::u16string();
+  // The text form shown in fields: the stored single-byte text, converted once here.
+  std::string bytes(kTailleTexte, '\0');
+  Get(bytes.data());
+  bytes.back() = 0;
+  return platform::MacRomanToUtf16(bytes.c_str());
 }
 
 int16_t EValue::InitStr(const char* text)

@@ -4,7 +4,10 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,24 +106,28 @@ bool ListeTrier::BuildIndex()
 
 void ListeTrier::SortIndex()
 {
-  // An exchange sort: equal texts are never exchanged, and each comparison sees the index as it is.
-  char a[kTextBuffer];
-  char b[kTextBuffer];
+  // Each record's text is made once; records of equal texts keep the index's order, which is the
+  // order of their identifiers.
+  struct Key {
+    std::string text;
+    std::uint32_t id;
+  };
+  char text[kTextBuffer];
   std::uint32_t k = fIndex->GetNbElem();
-  for (std::uint32_t i = 1; i < k; ++i) {
-    for (std::uint32_t j = i + 1; j <= k; ++j) {
-      SortTextOf(GetElementTrier(i), fOrdre, a);
-      SortTextOf(GetElementTrier(j), fOrdre, b);
-      Unlock();
-      int compared = std::strcmp(a, b);
-      if ((compared > 0 && IsAscending(fOrdre)) || (compared < 0 && IsDescending(fOrdre))) {
-        std::uint32_t idI = GetIDRef(i);
-        std::uint32_t idJ = GetIDRef(j);
-        fIndex->SetElement(i, &idJ);
-        fIndex->SetElement(j, &idI);
-      }
-    }
+  std::vector<Key> keys;
+  keys.reserve(k);
+  for (std::uint32_t i = 1; i <= k; ++i) {
+    std::uint32_t id = GetIDRef(i);
+    SortTextOf(GetElement(id), fOrdre, text);
+    Unlock();
+    keys.push_back({text, id});
   }
+  bool ascending = IsAscending(fOrdre);
+  std::stable_sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
+    return ascending ? a.text < b.text : b.text < a.text;
+  });
+  for (std::uint32_t i = 1; i <= k; ++i)
+    fIndex->SetElement(i, &keys[i - 1].id);
 }
 
 ElemListe* ListeTrier::GetElementTrier(std::uint32_t position)

@@ -291,7 +291,8 @@ TEST(EValueUnicode, SetUniStrStoresMacRomanAndReturnsChange)
   std::u16string number = u"42";
   EXPECT_EQ(lng.SetUniStr(&number), 1);
   EXPECT_EQ(static_cast<int32_t>(lng), 42);
-  EXPECT_TRUE(lng.GetUniString().empty());
+  EXPECT_EQ(lng.GetUniString(), u"42") << "the text form a field shows";
+  EXPECT_EQ(str.GetUniString(), u"\u00e912?\u2026");
 }
 
 // The maximum length counts characters: typed accents take one byte each, as they are stored.

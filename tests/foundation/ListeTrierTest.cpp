@@ -87,6 +87,21 @@ TEST(ListeTrierSort, OrdersByUseCountNumerically)
   EXPECT_EQ(SortedIds(list), (std::vector<std::uint32_t>{4, 1, 2, 3})) << "codes 1 and 2 still sort by name";
 }
 
+TEST(ListeTrierSort, EqualTextsKeepIdentifierOrderInBothDirections)
+{
+  ListeTrier list;
+  ASSERT_EQ(list.IListe('TRI ', nullptr, 0), 0);
+  AddRecord<CountedRecord>(list, "p", 7);
+  AddRecord<CountedRecord>(list, "q", 12);
+  AddRecord<CountedRecord>(list, "r", 7);
+  AddRecord<CountedRecord>(list, "s", 5);
+
+  list.Trier(4);
+  EXPECT_EQ(SortedIds(list), (std::vector<std::uint32_t>{4, 1, 3, 2})) << "the two counts of 7 by identifier";
+  list.Trier(5);
+  EXPECT_EQ(SortedIds(list), (std::vector<std::uint32_t>{2, 1, 3, 4}));
+}
+
 TEST(ListeTrierSort, IndexIsBuiltOnFirstUseAndPositionsOutsideItFallBackToIds)
 {
   ListeTrier list;

@@ -21,7 +21,7 @@ TEST(ShortcutSheetTest, EmbeddedSheetIsAReadablePdfWithTextOnEveryPage)
   const fs::path source = fs::path(KUV_FIXTURES_DIR).parent_path().parent_path() / "resources/shortcuts/Raccourci.pdf";
   std::ifstream in(source, std::ios::binary);
   const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto embedded = platform::GetResource('PDF ', 1073);
+  const auto embedded = platform::GetResource('pdf ', 1);
   ASSERT_TRUE(embedded.has_value());
   EXPECT_EQ(std::vector<unsigned char>(embedded->begin(), embedded->end()), file);
 

@@ -3,7 +3,11 @@
 // then does not link.
 #include "platform/system/EmbeddedResources.h"
 
+#include <cstdio>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -62,12 +66,45 @@ constexpr std::string_view kDocumentWindow = R"(TestDocumentWindow id='WIND' loc
 }
 )";
 
+// The pickers' pop-up window (resources/views/1005.txt).
+constexpr std::string_view kPickerPopup = "TWindow size=10,10 flags=borderless,noclose\n";
+
+// A colour table of 256 entries laid out as the program's: a 6 x 6 x 6 cube from white to black,
+// the dark primaries and secondaries, then greys.
+std::string MakeColourTable()
+{
+  static constexpr unsigned kLevels[6] = {0xFFFF, 0xCCCC, 0x9999, 0x6666, 0x3333, 0x0000};
+  std::string text;
+  char line[64];
+  auto add = [&](int n, unsigned r, unsigned g, unsigned b) {
+    std::snprintf(line, sizeof line, "%d %04X %04X %04X\n", n, r, g, b);
+    text += line;
+  };
+  int n = 0;
+  for (unsigned r : kLevels)
+    for (unsigned g : kLevels)
+      for (unsigned b : kLevels)
+        add(n++, r, g, b);
+  for (unsigned rgb : {0x001u, 0x010u, 0x011u, 0x100u, 0x101u, 0x110u})
+    add(n++, (rgb >> 8) * 0xBBBB, ((rgb >> 4) & 1) * 0xBBBB, (rgb & 1) * 0xBBBB);
+  for (unsigned grey = 0x0808; n < 256; grey += 0x0707)
+    add(n++, grey, grey, grey);
+  return text;
+}
+
+const std::string& ColourTable()
+{
+  static const std::string table = MakeColourTable();
+  return table;
+}
+
 const unsigned char* Bytes(std::string_view text)
 {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-const EmbeddedResource kTable[] = {
+const EmbeddedResource kViews[] = {
+    {"View", 1005, Bytes(kPickerPopup), kPickerPopup.size()},
     {"View", 1000, Bytes(kDocumentWindow), kDocumentWindow.size()},
     {"View", 1001, Bytes(kToolPalette), kToolPalette.size()},
     {"View", 1003, Bytes(kParameterPalette), kParameterPalette.size()},
@@ -82,7 +119,12 @@ const EmbeddedResource kTable[] = {
 
 std::span<const EmbeddedResource> EmbeddedResourceTable()
 {
-  return kTable;
+  static const std::vector<EmbeddedResource> table = [] {
+    std::vector<EmbeddedResource> all(std::begin(kViews), std::end(kViews));
+    all.push_back({"clut", 8, Bytes(ColourTable()), ColourTable().size()});
+    return all;
+  }();
+  return table;
 }
 
 }  // namespace platform

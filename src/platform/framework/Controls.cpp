@@ -6,6 +6,7 @@
 #include "platform/framework/ViewDescription.h"
 #include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
+#include "platform/graphics/Port.h"
 
 #include <algorithm>
 
@@ -408,4 +409,55 @@ void TSmallIcon::ReadFields(const ViewDescription& d)
     fIcon = static_cast<std::int16_t>(*id);
 }
 
+TBeveledTargetBorderView::TBeveledTargetBorderView() = default;
+
+std::unique_ptr<TView> TBeveledTargetBorderView::Clone() const
+{
+  return std::unique_ptr<TView>(new TBeveledTargetBorderView(*this));
+}
+
+Signature TBeveledTargetBorderView::GetStandardSignature() const
+{
+  return 'btbv';
+}
+
+bool TBeveledTargetBorderView::HoldsTarget() const
+{
+  for (const TView* view = dynamic_cast<const TView*>(TEventHandler::GetTarget()); view != nullptr;
+       view = view->GetSuperView())
+    if (view == this)
+      return true;
+  return false;
+}
+
+void TBeveledTargetBorderView::Draw(Port& port, const VRect&)
+{
+  constexpr PackedColor kShadow = 0x808080;
+  constexpr PackedColor kLight = 0xFFFFFF;
+  constexpr PackedColor kFocus = 0x3875D7;
+  VRect r = GetExtent();
+  double left = r.left + 0.5;
+  double top = r.top + 0.5;
+  double right = r.right - 0.5;
+  double bottom = r.bottom - 0.5;
+  port.Save();
+  port.SetWriteMode(WriteMode::Copy);
+  port.SetLineDash(0.0, {});
+  port.SetLineWidth(1.0);
+  port.SetStrokeColor(HoldsTarget() ? kFocus : kShadow);
+  port.BeginPath();
+  port.MoveTo(left, bottom);
+  port.LineTo(left, top);
+  port.LineTo(right, top);
+  port.StrokePath();
+  port.SetStrokeColor(HoldsTarget() ? kFocus : kLight);
+  port.BeginPath();
+  port.MoveTo(right, top);
+  port.LineTo(right, bottom);
+  port.LineTo(left, bottom);
+  port.StrokePath();
+  port.Restore();
+}
+
 }  // namespace platform
+

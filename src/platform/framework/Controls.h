@@ -221,4 +221,18 @@ private:
   std::int16_t fIcon = 0;
 };
 
+// A frame around a field: a sunken bevel, drawn as a focus border while a view inside it is the target.
+class TBeveledTargetBorderView : public TView {
+public:
+  TBeveledTargetBorderView();
+  std::unique_ptr<TView> Clone() const override;
+  Signature GetStandardSignature() const override;
+  void Draw(Port& port, const VRect& area) override;
+  // True while the target is this view or one of its subviews.
+  bool HoldsTarget() const;
+
+protected:
+  TBeveledTargetBorderView(const TBeveledTargetBorderView& other) = default;
+};
+
 }  // namespace platform

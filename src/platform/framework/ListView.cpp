@@ -191,22 +191,21 @@ void TTextListView::DrawCell(Port& port, GridCell cell, const VRect& rect)
     peer->DrawListRow(port, rect, GetItemText(cell.row), IsCellSelected(cell));
 }
 
-void TTextListView::ClickCell(GridCell cell, VPoint, const TMouseEvent& event)
+void TTextListView::SetSelectedRows(const std::set<std::int32_t>& rows, std::int32_t anchor, bool highlight)
 {
-  if (event.Has(kShiftKey) && fAnchorRow >= 1) {
-    std::int32_t anchor = fAnchorRow;
-    fSelected.clear();
-    for (std::int32_t r = std::min(anchor, cell.row); r <= std::max(anchor, cell.row); ++r)
-      if (CanSelectCell({r, 1}))
-        fSelected.insert(r);
+  fSelected.clear();
+  for (std::int32_t row : rows)
+    if (CanSelectCell({row, 1}))
+      fSelected.insert(row);
+  fAnchorRow = anchor;
+  if (highlight)
     Invalidate();
-    return;
-  }
-  if (event.Has(kCommandKey)) {
-    SelectCell(cell, true, true, !IsCellSelected(cell));
-    return;
-  }
-  SelectCell(cell, false, true, true);
+}
+
+std::unique_ptr<TCellSelectCommand> TTextListView::DoMakeCellSelectCommand(GridCell cell, VPoint where,
+                                                                           const TMouseEvent& event)
+{
+  return std::make_unique<TCellSelectCommand>(this, cell, where, event);
 }
 
 void TTextListView::DoMouseCommand(VPoint where, TMouseEvent& event)
@@ -214,8 +213,41 @@ void TTextListView::DoMouseCommand(VPoint where, TMouseEvent& event)
   GridCell cell = CellAt(where);
   if (!CanSelectCell(cell))
     return;
-  ClickCell(cell, where, event);
-  DoEvent(mListItemHit, this, &event);
+  DoMakeCellSelectCommand(cell, where, event)->DoIt();
+}
+
+TCellSelectCommand::TCellSelectCommand(TTextListView* list, GridCell cell, VPoint where, const TMouseEvent& event)
+    : TCommand(cNoCommand, list, false, false, list),
+      fList(list),
+      fCell(cell),
+      fWhere(where),
+      fEvent(event),
+      fSelectionAtPress(list->GetSelectedRows())
+{
+}
+
+std::set<std::int32_t> TCellSelectCommand::ComputeNewSelection(GridCell cell)
+{
+  std::set<std::int32_t> rows = fSelectionAtPress;
+  std::int32_t anchor = fList->GetAnchorRow();
+  if (fEvent.Has(kShiftKey) && anchor >= 1) {
+    rows.clear();
+    for (std::int32_t r = std::min(anchor, cell.row); r <= std::max(anchor, cell.row); ++r)
+      rows.insert(r);
+  } else if (fEvent.Has(kCommandKey)) {
+    if (rows.erase(cell.row) == 0)
+      rows.insert(cell.row);
+  } else {
+    rows = {cell.row};
+  }
+  return rows;
+}
+
+void TCellSelectCommand::DoIt()
+{
+  bool extending = fEvent.Has(kShiftKey) && fList->GetAnchorRow() >= 1;
+  fList->SetSelectedRows(ComputeNewSelection(fCell), extending ? fList->GetAnchorRow() : fCell.row, true);
+  fList->DoEvent(mListItemHit, fList, &fEvent);
 }
 
 void TTextListView::SimulateClick(std::int32_t row, std::uint16_t modifiers)

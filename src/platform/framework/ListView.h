@@ -1,7 +1,10 @@
 // The text list: one column of selectable rows (16 pixels high by default) that reports a click as event 8.
 #pragma once
 
+#include "platform/framework/Command.h"
 #include "platform/framework/View.h"
+
+#include <memory>
 
 #include <set>
 #include <string>
@@ -17,6 +20,32 @@ struct GridCell {
 };
 
 inline constexpr std::int32_t kDefaultRowHeight = 16;
+
+class TTextListView;
+
+// The selection step of a click on a list: the new selection is computed, applied, and the list
+// receives its hit (event 8). A list may make its own kind to change how a click selects.
+class TCellSelectCommand : public TCommand {
+public:
+  TCellSelectCommand(TTextListView* list, GridCell cell, VPoint where, const TMouseEvent& event);
+  void DoIt() override;
+  // The rows selected after a click on cell: Shift extends from the anchor, Command adds or removes
+  // the cell, a plain click selects the cell alone.
+  virtual std::set<std::int32_t> ComputeNewSelection(GridCell cell);
+
+  TTextListView* GetList() const { return fList; }
+  VPoint GetWhere() const { return fWhere; }
+  const TMouseEvent& GetEvent() const { return fEvent; }
+  // The rows that were selected at the press.
+  const std::set<std::int32_t>& GetSelectionAtPress() const { return fSelectionAtPress; }
+
+private:
+  TTextListView* fList;
+  GridCell fCell;
+  VPoint fWhere;
+  TMouseEvent fEvent;
+  std::set<std::int32_t> fSelectionAtPress;
+};
 
 // A list of text rows in one column. A click selects rows (Shift extends, Command adds or removes) and
 // reports event 8; the click count of the press tells a double click.
@@ -46,6 +75,9 @@ public:
   GridCell FirstSelectedCell() const;
   GridCell LastSelectedCell() const;
   const std::set<std::int32_t>& GetSelectedRows() const { return fSelected; }
+  // Replaces the selection; anchor is the row Shift-clicks extend from.
+  void SetSelectedRows(const std::set<std::int32_t>& rows, std::int32_t anchor, bool highlight);
+  std::int32_t GetAnchorRow() const { return fAnchorRow; }
 
   // Geometry, with the rows scrolled so that fTopRow is the first shown.
   VRect GetCellRect(GridCell cell) const;
@@ -58,9 +90,10 @@ public:
   // One cell; by default the row's text in the platform's list look.
   virtual void DrawCell(Port& port, GridCell cell, const VRect& rect);
 
+  // A press on a cell runs the list's cell-selection step.
   void DoMouseCommand(VPoint where, TMouseEvent& event) override;
-  // The selection a click on cell makes (the standard rules by default).
-  virtual void ClickCell(GridCell cell, VPoint where, const TMouseEvent& event);
+  virtual std::unique_ptr<TCellSelectCommand> DoMakeCellSelectCommand(GridCell cell, VPoint where,
+                                                                      const TMouseEvent& event);
   // A click on row as a user makes it (selection, then event 8); clickCount 2 is a double click.
   void SimulateClick(std::int32_t row, std::uint16_t modifiers = 0);
 

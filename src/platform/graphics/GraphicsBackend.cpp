@@ -141,6 +141,13 @@ std::unique_ptr<Bitmap> LoadBitmap(const std::filesystem::path& file, std::int16
   return GetGraphicsBackend()->LoadBitmap(file, error);
 }
 
+std::unique_ptr<Bitmap> DecodeBitmap(std::span<const unsigned char> bytes)
+{
+  if (!GetGraphicsBackend())
+    return nullptr;
+  return GetGraphicsBackend()->DecodeBitmap(bytes);
+}
+
 std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes)
 {
   if (!GetGraphicsBackend())

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ class GraphicsBackend {
   virtual std::vector<std::string> InstalledFontNames() = 0;
   virtual std::unique_ptr<PdfDocument> OpenPdfDocument(const std::filesystem::path& file, std::int16_t& error) = 0;
   virtual std::unique_ptr<Bitmap> LoadBitmap(const std::filesystem::path& file, std::int16_t& error) = 0;
+  virtual std::unique_ptr<Bitmap> DecodeBitmap(std::span<const unsigned char>) { return nullptr; }
   virtual std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes) = 0;
   virtual std::unique_ptr<GLContext> CreateGLContext(const GLPixelFormat& format) = 0;
   virtual std::unique_ptr<PrintJob> CreatePrintJob() = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -64,6 +65,10 @@ std::unique_ptr<PdfDocument> OpenPdfDocument(const std::filesystem::path& file, 
 // Loads a JPEG or PNG file (the kind is found from the content); null with the error code when it
 // is missing or unreadable.
 std::unique_ptr<Bitmap> LoadBitmap(const std::filesystem::path& file, std::int16_t& error);
+
+// A JPEG or PNG picture from its bytes (a picture resource); null when the bytes hold none or there
+// is no graphics backend.
+std::unique_ptr<Bitmap> DecodeBitmap(std::span<const unsigned char> bytes);
 
 // JPEG encoding of an image at a quality from 0 (smallest) to 100 (best); values outside are clamped.
 std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes);

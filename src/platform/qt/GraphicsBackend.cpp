@@ -43,6 +43,8 @@ class QtGraphicsBackend : public GraphicsBackend {
     return OpenBitmap(file, error);
   }
 
+  std::unique_ptr<Bitmap> DecodeBitmap(std::span<const unsigned char> bytes) override { return DecodeBitmapBytes(bytes); }
+
   std::int16_t EncodeJpeg(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes) override
   {
     return EncodeJpegImage(image, quality, bytes);

@@ -17,6 +17,7 @@ std::unique_ptr<TextLayout> MakeTextLayout(std::u16string_view text, const TextS
 std::vector<std::string> FontFamilies();
 std::unique_ptr<PdfDocument> OpenPdf(const std::filesystem::path& file, std::int16_t& error);
 std::unique_ptr<Bitmap> OpenBitmap(const std::filesystem::path& file, std::int16_t& error);
+std::unique_ptr<Bitmap> DecodeBitmapBytes(std::span<const unsigned char> bytes);
 std::int16_t EncodeJpegImage(const OffscreenImage& image, int quality, std::vector<std::uint8_t>& bytes);
 std::unique_ptr<GLContext> MakeGLContext(const GLPixelFormat& format);
 std::unique_ptr<PrintJob> MakePrintJob();

@@ -126,6 +126,14 @@ class QtBitmap : public Bitmap {
 
 }  // namespace
 
+std::unique_ptr<Bitmap> DecodeBitmapBytes(std::span<const unsigned char> bytes)
+{
+  QImage image;
+  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
+    return nullptr;
+  return std::make_unique<QtBitmap>(std::move(image));
+}
+
 std::unique_ptr<PdfDocument> OpenPdf(const std::filesystem::path& file, std::int16_t& error)
 {
   QFile input(ToQString(file));

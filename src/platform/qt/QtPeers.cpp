@@ -38,6 +38,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace platform::qt {
@@ -84,14 +85,26 @@ void InitButtonOption(QStyleOptionButton& option, const TControl& control, const
     option.state &= ~QStyle::State_Enabled;
 }
 
-void DrawPicture(QPainter& painter, std::int16_t id)
+// Picture resource id of the type; a missing or unreadable one draws a frame with its number, so
+// that a gap in the pictures is seen.
+void DrawPicture(QPainter& painter, const QRect& rect, std::string_view type, std::int16_t id)
 {
-  auto bytes = GetResource(FourCC("PICT"), id);
-  if (!bytes)
-    return;
+  auto bytes = GetResource(FourCC(type), id);
   QImage image;
-  if (image.loadFromData(bytes->data(), static_cast<int>(bytes->size())))
+  if (bytes && image.loadFromData(bytes->data(), static_cast<int>(bytes->size()))) {
     painter.drawImage(QPoint(0, 0), image);
+    return;
+  }
+  if (id < 0)
+    return;
+  painter.save();
+  painter.setPen(QColor(0xC0, 0, 0));
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  QFont font = painter.font();
+  font.setPixelSize(std::max(6, std::min(rect.height() - 2, 9)));
+  painter.setFont(font);
+  painter.drawText(rect, Qt::AlignCenter, QString::number(id));
+  painter.restore();
 }
 
 // The framework's mouse event for a Qt pointer event, at its global position and now.
@@ -162,7 +175,9 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
     style->drawPrimitive(triangle->IsDisclosed() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
                          &option, &painter, &widget);
   } else if (auto* picture = dynamic_cast<TPicture*>(&view)) {
-    DrawPicture(painter, picture->GetPictureRsrcID());
+    DrawPicture(painter, rect, "PICT", picture->GetPictureRsrcID());
+  } else if (auto* icon = dynamic_cast<TSmallIcon*>(&view)) {
+    DrawPicture(painter, rect, "ics#", icon->GetSmallIcon());
   } else if (auto* arrows = dynamic_cast<TUpDownControl*>(&view)) {
     QStyleOptionSpinBox option;
     option.initFrom(&widget);

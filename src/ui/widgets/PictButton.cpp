@@ -10,6 +10,7 @@
 #include "platform/system/Registration.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButtonTracker.h"
+#include "ui/widgets/WidgetDrawing.h"
 #include "ui/widgets/WidgetHost.h"
 
 #include <array>
@@ -247,32 +248,9 @@ void TPictButton::Hilite()
   Update();
 }
 
-// A view draws only inside itself, so the frame lies on the button's outermost pixels: the lines
-// run one pixel inside the area grown by 1 (the pixel centres are half a unit in).
 void TPictButton::DrawBord(Port& port, bool pressed) const
 {
-  VRect r = GetExtent().Inset(-1, -1);
-  double left = r.left + 1.5;
-  double top = r.top + 1.5;
-  double right = r.right - 1.5;
-  double bottom = r.bottom - 1.5;
-  port.Save();
-  port.SetWriteMode(WriteMode::Copy);
-  port.SetLineWidth(1.0);
-  port.SetLineDash(0.0, {});
-  port.SetStrokeColor(pressed ? kBevelDark : kBevelLight);
-  port.BeginPath();
-  port.MoveTo(left, bottom);
-  port.LineTo(left, top);
-  port.LineTo(right, top);
-  port.StrokePath();
-  port.SetStrokeColor(pressed ? kBevelLight : kBevelDark);
-  port.BeginPath();
-  port.MoveTo(right, top);
-  port.LineTo(right, bottom);
-  port.LineTo(left, bottom);
-  port.StrokePath();
-  port.Restore();
+  DrawBevel(port, GetExtent(), pressed ? kBevelDark : kBevelLight, pressed ? kBevelLight : kBevelDark);
 }
 
 void TPictButton::DrawNow()

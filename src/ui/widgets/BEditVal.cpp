@@ -1,0 +1,330 @@
+// The value edit field, the slider, the cycling label and the up/down arrows.
+#include "ui/widgets/BEditVal.h"
+
+#include "foundation/EValue.h"
+#include "foundation/Messages.h"
+#include "platform/framework/Window.h"
+#include "platform/system/Events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+constexpr IdentifierType kTextField = 'text';
+
+}  // namespace
+
+BEditVal::BEditVal() = default;
+
+std::unique_ptr<TView> BEditVal::Clone() const
+{
+  return std::unique_ptr<TView>(new BEditVal(*this));
+}
+
+Signature BEditVal::GetStandardSignature() const
+{
+  return 'bevl';
+}
+
+void BEditVal::SetEValue(EValue* value, bool)
+{
+  fValue = value;
+  if (fValue != nullptr)
+    SetText(fValue->GetUniString(), true);
+}
+
+void BEditVal::Init(EValue* value, BAction action)
+{
+  fAction = action;
+  SetEValue(value, true);
+  std::uint32_t mask = GetControlKeyMask() | (1u << kEnterChar);
+  if (GetIdentifier() == kTextField)
+    mask &= ~(1u << kReturnChar);
+  else
+    mask |= 1u << kReturnChar;
+  SetControlKeyMask(mask);
+  fLastStored = GetText();
+  fBoundText = GetText();
+  fBoundInteger = 0;
+  fBoundReal = 0.0;
+  if (value == nullptr)
+    return;
+  switch (value->GetKind()) {
+    case EValue::kTypeReel:
+    case EValue::kTypeAngle:
+    case EValue::kTypeLBDD:
+      fBoundReal = ReadFieldReal(value);
+      break;
+    case EValue::kTypeLong:
+    case EValue::kTypeShort:
+      fBoundInteger = static_cast<std::int32_t>(ReadFieldInteger(value));
+      break;
+    default:
+      break;
+  }
+}
+
+void BEditVal::RestoreValue()
+{
+  if (fValue != nullptr)
+    SetEValue(fValue, true);
+}
+
+int BEditVal::StoreValue()
+{
+  std::u16string text = GetText();
+  if (text.empty()) {
+    if (fValue == nullptr)
+      return 0;
+    fBoundText.clear();
+  }
+  if (fValue == nullptr)
+    return 0;
+  if (text != fBoundText)
+    return fValue->SetUniStr(&text);
+  // An untouched text keeps the exact value of the binding, not the value read back from its text.
+  switch (fValue->GetKind()) {
+    case EValue::kTypeReel:
+    case EValue::kTypeAngle:
+    case EValue::kTypeLBDD:
+      SetFieldReal(fValue, fBoundReal);
+      break;
+    case EValue::kTypeLong:
+    case EValue::kTypeShort:
+      SetFieldInteger(fValue, fBoundInteger);
+      break;
+    case EValue::kTypeStr:
+      fValue->SetUniStr(&text);
+      break;
+    default:
+      break;
+  }
+  if (text == fLastStored)
+    return 0;
+  fLastStored = text;
+  return 1;
+}
+
+void BEditVal::StartEdit(bool)
+{
+  BecomeTarget();
+}
+
+void BEditVal::StopEdit()
+{
+  if (fValue != nullptr)
+    SetEValue(fValue, true);
+  if (TWindow* window = GetWindow(); window != nullptr && IsTarget())
+    window->BecomeTarget();
+}
+
+void BEditVal::ViewEnable(bool state, bool redraw)
+{
+  TEditText::ViewEnable(state && fEnablePermission == 1, redraw);
+}
+
+void BEditVal::ResignedTarget()
+{
+  if (TWindow* window = GetWindow(); window != nullptr && window->GetWindowTarget() == this)
+    window->SetWindowTarget(window);
+  StoreValue();
+  if (fAction != nullptr)
+    fAction(this);
+  TEditText::ResignedTarget();
+}
+
+void BEditVal::DoKeyEvent(TKeyEvent& event)
+{
+  if (HandleTextInputEvent(event))
+    return;
+  // Return goes to the window (its default button), never into the one-line text.
+  if (event.GetCharacter() == kReturnChar && event.text.size() == 1) {
+    TControl::DoKeyEvent(event);
+    return;
+  }
+  TEditText::DoKeyEvent(event);
+}
+
+bool BEditVal::HandleTextInputEvent(TKeyEvent& event)
+{
+  if (event.text.empty())
+    return false;
+  char16_t c = event.GetCharacter();
+  bool textField = GetIdentifier() == kTextField;
+  if (!InModalDialog(this)) {
+    if (c == kReturnChar && textField)
+      return false;
+    if (c == kReturnChar || c == kEnterChar) {
+      // In a palette the key gives the keyboard back to the drawing, which commits the field.
+      if (TView* drawing = DrawingViewOf(GetDocument())) {
+        Invalidate();
+        drawing->BecomeTarget();
+      }
+      return true;
+    }
+  }
+  if (c == kEnterChar || c == kTabChar)
+    return false;
+  if (c == kReturnChar)
+    return textField;
+  if (c >= 32)
+    return false;
+  return (GetControlKeyMask() & (1u << c)) == 0;
+}
+
+bool BEditVal::DoControlKeyFilter(TKeyEvent& event)
+{
+  if (event.GetCharacter() == kEnterChar)
+    return true;
+  return TEditText::DoControlKeyFilter(event);
+}
+
+BSlider::BSlider() = default;
+
+std::unique_ptr<TView> BSlider::Clone() const
+{
+  return std::unique_ptr<TView>(new BSlider(*this));
+}
+
+Signature BSlider::GetStandardSignature() const
+{
+  return 'bsli';
+}
+
+namespace {
+
+std::int32_t ToSliderRange(double x)
+{
+  constexpr double lo = std::numeric_limits<std::int32_t>::min();
+  constexpr double hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::trunc(std::clamp(x, lo, hi)));
+}
+
+// The lowest value the logarithmic scale shows: the field's minimum when positive, else e^-5.
+double LogFloor(EValue* value)
+{
+  double minimum = value->Min();
+  return minimum > 0.0 ? minimum : std::exp(-static_cast<double>(BSlider::kLogRange) / 10.0);
+}
+
+}  // namespace
+
+void BSlider::Init(EValue* value, BAction action)
+{
+  fValue = value;
+  fAction = action;
+  if (value == nullptr)
+    return;
+  if (value->GetKind() == EValue::kTypeLong) {
+    std::int32_t minimum = ToSliderRange(value->Min());
+    std::int32_t maximum = std::max(minimum, ToSliderRange(value->Max()));
+    SetValues(static_cast<std::int32_t>(std::clamp<std::int64_t>(ReadFieldInteger(value), minimum, maximum)), minimum,
+              maximum, true);
+    return;
+  }
+  // The logarithm of zero or a negative value has no position: take the scale's floor.
+  double v = std::max(ReadFieldReal(value), LogFloor(value));
+  std::int32_t position = static_cast<std::int32_t>(std::clamp(std::trunc(10.0 * std::log(v)), double(-kLogRange),
+                                                               double(kLogRange)));
+  SetValues(position, -kLogRange, kLogRange, true);
+}
+
+int BSlider::StoreValue()
+{
+  if (fValue == nullptr)
+    return 1;
+  std::int32_t p = GetValue();
+  if (fValue->GetKind() == EValue::kTypeLong) {
+    SetFieldInteger(fValue, p);
+    return 1;
+  }
+  double x = std::clamp(std::exp(p / 10.0), fValue->Min(), fValue->Max());
+  SetFieldReal(fValue, x);
+  return 1;
+}
+
+void BSlider::DoEvent(std::int32_t eventNumber, TEventHandler* source, void* event)
+{
+  TSlider::DoEvent(eventNumber, source, event);
+  StoreValue();
+  if (fAction != nullptr)
+    fAction(this);
+}
+
+namespace {
+
+std::uint32_t gLastLabelChange = 0;
+
+}  // namespace
+
+BChangeStaticText::BChangeStaticText()
+{
+  SetIdleFreq(30);
+}
+
+std::unique_ptr<TView> BChangeStaticText::Clone() const
+{
+  return std::unique_ptr<TView>(new BChangeStaticText(*this));
+}
+
+Signature BChangeStaticText::GetStandardSignature() const
+{
+  return 'bcst';
+}
+
+void BChangeStaticText::ResetSharedChangeTime()
+{
+  gLastLabelChange = 0;
+}
+
+bool BChangeStaticText::DoIdle(IdlePhase)
+{
+  std::uint32_t now = TickCount();
+  if (now - gLastLabelChange < static_cast<std::uint32_t>(fPeriod) * 60u)
+    return true;
+  gLastLabelChange = now;
+  ResSTR list(fList);
+  if (fNext >= 1 && fNext <= list.GetNbMax()) {
+    char line[kMessageLineSize];
+    list.Line(static_cast<std::uint16_t>(fNext), line);
+    if (line[0] != 0) {
+      ++fNext;
+      SetText(line, true);
+      return true;
+    }
+  }
+  fNext = 1;
+  return true;
+}
+
+std::unique_ptr<TView> BUpDownControl::Clone() const
+{
+  return std::unique_ptr<TView>(new BUpDownControl(*this));
+}
+
+Signature BUpDownControl::GetStandardSignature() const
+{
+  return 'budc';
+}
+
+int IEdit(TView* view, IdentifierType id, EValue* value, BAction action)
+{
+  auto* field = dynamic_cast<BEditVal*>(FindBoundControl(view, id, 'bevl'));
+  if (field == nullptr)
+    return 1;
+  field->Init(value, action);
+  return 0;
+}
+
+int ISlider(TView* view, IdentifierType id, EValue* value, BAction action)
+{
+  auto* slider = dynamic_cast<BSlider*>(FindBoundControl(view, id, 'bsli'));
+  if (slider == nullptr)
+    return 1;
+  slider->Init(value, action);
+  return 0;
+}
