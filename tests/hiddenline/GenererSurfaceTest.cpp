@@ -2,6 +2,8 @@
 #include "VolumeSupport.h"
 
 #include "database/ElementDoubles.h"
+#include "hiddenline/conversion/ContourEngine.h"
+#include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
@@ -130,4 +132,17 @@ TEST_F(GenererSurfaceTest, WithoutWallsTheRectangleIsWholeAndAFlatOneBecomesASqu
   // The outline is held to the room given.
   GenererSurface(t.base, XPoint3(0, 0, 0), XVecteur3(0, 0, 1), XVecteur3(3, 2, 0), 2, out, count, area);
   EXPECT_LE(count, 2);
+}
+
+TEST_F(GenererSurfaceTest, TheOutlineEngineDetectsRoomsThroughTheRunsDetector)
+{
+  RegisterContourEngine();
+  ContourEngine* engine = ContourEngineRegistration::Get();
+  ASSERT_NE(engine, nullptr);
+  std::vector<XPoint3> points;
+  double area = 0;
+  EXPECT_EQ(engine->GenererSurface(t.base, XPoint3(0, 0, 0), XVecteur3(0, 0, 1), XVecteur3(3, 2, 0), 100, points, area), 0);
+  EXPECT_GE(points.size(), 4u);
+  EXPECT_NEAR(area, 24.0, 1e-6);
+  ContourEngineRegistration::Set(nullptr);
 }

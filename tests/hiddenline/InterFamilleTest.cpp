@@ -1,6 +1,7 @@
 // The family walks of the line intersections: head first, then the descendants, in one bounded array.
 #include "database/ElementDoubles.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/conversion/InterBipServices.h"
 #include "hiddenline/conversion/PersInterFamille.h"
 #include "hiddenline/core/PrmCoupe.h"
 
@@ -114,5 +115,20 @@ TEST_F(InterFamilleTest, AFullArrayStopsTheWalkAtTheNextMemberWithAnAnomaly)
       EXPECT_EQ(out[i], -1.0) << "written past the array of " << c.max;
     EXPECT_EQ(gBilanPers.GetEtat() == 1, c.anomaly) << c.max;
   }
+  t.base.Unlock();
+}
+
+TEST_F(InterFamilleTest, TheRegisteredServiceIsTheFamilyWalk)
+{
+  RegisterInterBipServices();
+  InterBipServices* services = InterBipRegistration::Get();
+  ASSERT_NE(services, nullptr);
+  XPoint3 a(0, 0, 0), b(10, 0, 0);
+  double direct[16] = {}, through[16] = {};
+  const std::int32_t n = FInterBip(E(head), a, b, direct, 16);
+  EXPECT_EQ(services->FInterBip(&E(head), a, b, through, 16), n);
+  EXPECT_EQ(std::vector<double>(through, through + n), std::vector<double>(direct, direct + n));
+  EXPECT_EQ(services->FInterBipSO(nullptr, a, b, through, 16), 0);
+  InterBipRegistration::Set(nullptr);
   t.base.Unlock();
 }

@@ -15,7 +15,7 @@ TEST(OmbrageServicesTest, ColoursEveryPrimitiveOfTheGroupAndItsSubGroupsByTheLaw
   RegisterOmbrageServices();
   OmbrageServices* services = OmbrageServicesRegistration::Get();
   ASSERT_NE(services, nullptr);
-  Groupe g;
+  ObjetsTest g;
   g.group->AjouteSeg(XPoint3(0, 0, 0), XPoint3(10, 0, 0), Couleur(0x123456));
   PersGroupe* sub = g.group->GetSGroupe();
   ASSERT_NE(sub, nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/conversion/ContourEngine.h"
+#include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/ProcActionPers.h"
 #include "hiddenline/core/Attribut.h"
@@ -18,6 +19,7 @@
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/Viseur.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -171,13 +173,17 @@ public:
     return true;
   }
 
-  // Room detection belongs with the run's room detector; until it answers here no room is found.
-  std::int16_t GenererSurface(BaseDD&, XPoint3 const&, XVecteur3 const&, XVecteur3 const&, std::uint32_t,
-                              std::vector<XPoint3>& points, double& area) override
+  // The run's room detector, into a buffer of the caller's size.
+  std::int16_t GenererSurface(BaseDD& base, XPoint3 const& seed, XVecteur3 const& normal, XVecteur3 const& size,
+                              std::uint32_t max, std::vector<XPoint3>& points, double& area) override
   {
-    points.clear();
+    points.assign(max, XPoint3());
+    std::int32_t count = 0;
     area = 0.0;
-    return 1;
+    const std::int16_t err = ::GenererSurface(base, seed, normal, size, static_cast<std::int32_t>(max), points.data(),
+                                              count, area);
+    points.resize(err == 0 ? static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(max))) : 0);
+    return err;
   }
 };
 

@@ -1,5 +1,6 @@
 // Wall-block measures for the quantity take-off, and the take-off's measures of rooms.
 #include "hiddenline/conversion/PersExplosionServices.h"
+#include "hiddenline/conversion/PersInterFamille.h"
 
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Salle.h"
@@ -58,4 +59,5 @@ void RegisterKindsEngineServices()
   static MetreKinds metre;
   MetreServicesRegistration::Set(&metre);
   RegisterContourEngine();
+  RegisterInterBipServices();
 }

@@ -1,6 +1,8 @@
 // The family walks of the line intersections: the head, then its descendants, into one bounded array.
 #include "hiddenline/conversion/PersInterFamille.h"
 
+#include "hiddenline/conversion/InterBipServices.h"
+
 #include "database/ElemBase.h"
 #include "foundation/BilanPers.h"
 
@@ -59,4 +61,27 @@ std::int32_t FInterDroiteCoupe(ElemBase& e, XPoint3& a, XPoint3& b, double* t, s
   return Famille(
       e, t, max, kPleinDroite,
       [&](ElemBase& m, double* out, std::int32_t room) { return m.InterDroiteCoupe(a, b, out, room, coupe); }, 0);
+}
+
+namespace {
+
+// The fence intersections the automatic dimensions ask of the engine.
+class InterBipFamille : public InterBipServices {
+public:
+  std::int32_t FInterBip(ElemBase* e, XPoint3& a, XPoint3& b, double* out, std::int32_t max) override
+  {
+    return e != nullptr ? ::FInterBip(*e, a, b, out, max) : 0;
+  }
+  std::int32_t FInterBipSO(ElemBase* e, XPoint3& a, XPoint3& b, double* out, std::int32_t max) override
+  {
+    return e != nullptr ? ::FInterBipSO(*e, a, b, out, max) : 0;
+  }
+};
+
+}  // namespace
+
+void RegisterInterBipServices()
+{
+  static InterBipFamille services;
+  InterBipRegistration::Set(&services);
 }

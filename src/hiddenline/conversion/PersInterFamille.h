@@ -16,3 +16,6 @@ std::int32_t FInterBip(ElemBase& e, XPoint3& a, XPoint3& b, double* t, std::int3
 std::int32_t FInterBipSO(ElemBase& e, XPoint3& a, XPoint3& b, double* t, std::int32_t max);
 std::int32_t FInterDroite(ElemBase& e, XPoint3& a, XPoint3& b, double* t, std::int32_t max);
 std::int32_t FInterDroiteCoupe(ElemBase& e, XPoint3& a, XPoint3& b, double* t, std::int32_t max, PrmCoupe& coupe);
+
+// Registers the family walks of the fence as the engine's InterBipServices.
+void RegisterInterBipServices();
