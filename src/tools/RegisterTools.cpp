@@ -3,6 +3,7 @@
 
 #include "shell/Fonction.h"
 #include "tools/FonctionT.h"
+#include "tools/FoncSelect.h"
 
 #include <memory>
 
@@ -19,4 +20,5 @@ void Register(std::uint32_t command)
 void RegisterTools()
 {
   Register<FonctionT>(9998);
+  RegisterOutilsSelectionEtVue();
 }
