@@ -13,23 +13,13 @@
 #include "shell/TKuVPrint.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
+#include "tools/FoncZoom.h"
 #include "tools/VueCalculs.h"
 #include "ui/widgets/PalKuV.h"
 
 namespace {
 
 constexpr std::uint32_t kPaletteVue = 1015;
-
-void CroixVue(TDessin2D& d, const XPoint2& q)
-{
-  const Rect2& visible = d.GetUserRect();
-  const double w = visible.xmax - visible.xmin;
-  const double h = visible.ymax - visible.ymin;
-  d.MoveTo2(q.x - w, q.y, 0);
-  d.LineTo2(q.x + w, q.y);
-  d.MoveTo2(q.x, q.y - h, 0);
-  d.LineTo2(q.x, q.y + h);
-}
 
 }  // namespace
 

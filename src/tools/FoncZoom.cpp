@@ -20,16 +20,6 @@ double Hauteur(const Rect2& r)
   return r.ymax - r.ymin;
 }
 
-// The cross through q, wider and higher than the visible area.
-void CroixVue(TDessin2D& d, const XPoint2& q)
-{
-  const Rect2& visible = d.GetUserRect();
-  d.MoveTo2(q.x - Largeur(visible), q.y, 0);
-  d.LineTo2(q.x + Largeur(visible), q.y);
-  d.MoveTo2(q.x, q.y - Hauteur(visible), 0);
-  d.LineTo2(q.x, q.y + Hauteur(visible));
-}
-
 // After a scale change: the current saved view takes it, the scroll bars and the view follow.
 void ApresZoom(TKuvDoc* doc, TDessin& drawing)
 {
@@ -42,6 +32,15 @@ void ApresZoom(TKuvDoc* doc, TDessin& drawing)
 }
 
 }  // namespace
+
+void CroixVue(TDessin2D& d, const XPoint2& q)
+{
+  const Rect2& visible = d.GetUserRect();
+  d.MoveTo2(q.x - Largeur(visible), q.y, 0);
+  d.LineTo2(q.x + Largeur(visible), q.y);
+  d.MoveTo2(q.x, q.y - Hauteur(visible), 0);
+  d.LineTo2(q.x, q.y + Hauteur(visible));
+}
 
 FoncZoom::FoncZoom(std::uint32_t command) : FonctionEtat(command)
 {

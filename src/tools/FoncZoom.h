@@ -8,6 +8,10 @@
 #include <cstdint>
 
 class TDessin;
+class TDessin2D;
+
+// The cross through q of the zoom and print-frame tools, wider and higher than the visible area.
+void CroixVue(TDessin2D& d, const XPoint2& q);
 
 // Zoom on the rectangle of a press and a release (31012); no snapping.
 class FoncZoom : public FonctionEtat {
