@@ -4,6 +4,7 @@
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
 #include "tools/FonctionT.h"
+#include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
 
 #include <memory>
@@ -31,4 +32,5 @@ void RegisterTools()
   Register<FoncBlocCentre>(1005);
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
+  RegisterOutilsSelectionEtVue();
 }
