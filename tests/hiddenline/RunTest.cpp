@@ -2,6 +2,7 @@
 // against the ray-cast oracle; stops at every phase, a run too large for memory, and the progress shown.
 #include "KbArretStand.h"
 #include "PartitionSupport.h"
+#include "RunSupport.h"
 #include "VisibilityOracle.h"
 
 #include "database/ElementDoubles.h"
@@ -127,45 +128,6 @@ public:
   std::uint64_t extra = 0;
 };
 
-// Every segment of a group and its sub-groups.
-void Segments(PersGroupe& g, std::vector<PersSeg*>& out)
-{
-  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
-    if (o->GetType() == PersObj::kGroupe)
-      Segments(static_cast<PersGroupe&>(*o), out);
-    else if (o->GetType() == PersObj::kSegment)
-      out.push_back(static_cast<PersSeg*>(o));
-  }
-}
-
-// One run over segments seen from an eye: its parameters and its result block, which the run
-// leaves locked for its caller.
-struct UnCalcul {
-  explicit UnCalcul(PVec3 const& eye)
-  {
-    prm.SetObs(eye);
-    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-    prm.GetFiltre().fSeg = 1;
-    prm.SetAccumuleVolume(true);
-  }
-  ~UnCalcul() { result.UnlockAll(); }
-  std::int16_t Go(BaseDD& base, std::uint8_t visible = 1, RapportPers* report = nullptr)
-  {
-    return base.CalculPers(&prm, &result, &count, report, visible);
-  }
-  std::vector<PersSeg*> Segments()
-  {
-    std::vector<PersSeg*> out;
-    if (prm.GetObjet())
-      ::Segments(*prm.GetObjet(), out);
-    return out;
-  }
-
-  PrmPers prm;
-  TMemo result;
-  std::int32_t count = 0;
-};
-
 class RunTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -203,38 +165,6 @@ protected:
 private:
   KbArretStand stand_;
 };
-
-// Whether the ray cast sees the sample in a visible stretch of at most one unit: the run removes
-// such pieces once the visibility is known.
-bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, PersSeg const& s, std::int32_t pos,
-                         long double skin)
-{
-  double const length = s.GetLongueur();
-  double const step = 0.05;
-  double const at = double(pos) / kPosE * length;
-  auto reach = [&](double direction) {
-    for (double d = step; d <= 1.0 + step; d += step) {
-      double const x = at + direction * d;
-      if (x <= 0 || x >= length)
-        return d;
-      auto const k = static_cast<std::int32_t>(x / length * kPosE);
-      if (oracle::Cast(scene, eye, s.GetPoint(k), skin) != oracle::Seen::Visible)
-        return d;
-    }
-    return 2.0;
-  };
-  return reach(-1) + reach(1) <= 1.0 + 2 * step;
-}
-
-void Check(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, oracle::Tally& tally)
-{
-  for (PersSeg* s : segments) {
-    ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
-    oracle::SampleSegment(scene, eye, *s, tally, [&](std::int32_t pos, long double skin) {
-      return InShortVisiblePiece(scene, eye, *s, pos, skin);
-    });
-  }
-}
 
 std::int32_t Anomalies691()
 {

@@ -7,7 +7,10 @@
 #include <cstdint>
 
 class BlocParam;
+class EqListe;
 class Ouv;
+class PFace4;
+class VolBloc;
 
 // A length of wall, element type 1: father of its openings, face meshes and junctions, which it
 // draws, explodes, recolours and revives with itself. Its corners come from its construction history.
@@ -46,6 +49,30 @@ public:
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
   void Trace(TDessin* d) override;
   void TraceFamille(TDessin* d) override;
+
+  // Hidden-line runs: estimates, objects and the occluding volume with one hole per opening.
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleFac() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  std::uint64_t GetTailleVolume() const override;
+  std::uint64_t GetTailleMasque() const override;
+  std::uint64_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeVolume(PrmPers& prm) const override;
+  // Engine faces the block emits: its face tiles and four reveals per opening.
+  std::uint32_t GetNbFacPers() const;
+  // Outline of face index k (0 bottom, 1 to 4 lateral faces 0 to 3, 5 top).
+  void Contour1Face(PFace4& face, std::int32_t k) const;
+  // The block's solid widened by the meshes that dress its faces; then with the holes of the
+  // openings that take part (all of them without a clip).
+  void CreeVol(VolBloc& volume) const;
+  void CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const;
+  // The same without the hole of `sauf`, or with only the sides of its hole but `side`.
+  void CreeVolAutour(VolBloc& volume, Ouv const* sauf, std::int32_t side) const;
+  // Room a work volume of the block with all its holes needs.
+  std::uint32_t GetTailleVolBloc() const;
 
   // Initialisers: from the wall settings; from corners; from another block.
   std::uint32_t IBloc(BaseDD* base, BlocParam* param);

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 class Bloc;
+struct BipO;
+class VolBloc;
+class VolTrou;
 
 // An eight-corner solid, element type 6, spanning its father wall block from one side face to the
 // other; the wall cuts it out of its faces. Its corners come from its history, replayed against the
@@ -32,6 +35,35 @@ public:
   }
   std::int16_t ExecuteHisto(Historique* h) override;
   std::int32_t CoinProche(XPoint3* p) override;
+
+  // Hidden-line runs: an opening makes nothing of its own; its wall block asks it for its hole.
+  std::uint64_t GetTailleObj(PrmPers&) override { return 0; }
+  void CreeObj(PrmPers&) const override {}
+  void CreeObjOrient(PrmPers&) override {}
+  void CreeVolume(PrmPers&) const override {}
+  void CreeMasque(PrmPers&) const override {}
+  void CreeObjMasque(PrmPers&) override {}
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeMasqueCoupe(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
+  bool IsObjCoupe(PrmPers&) const override { return false; }
+  void CreeObjCoupe(PrmPers&) const override {}
+  void CreeObjSansCoupe(PrmPers&) const override {}
+  void CreeFaceCoupe(PrmPers&, std::int32_t) const override {}
+  void CreeFaceCoupeSeule(PrmPers&, std::int32_t) const override {}
+  void CreeObjInterCoupe(PrmPers&, std::int32_t) const override {}
+  // Front outline B0 B1 H1 H0 and back outline B3 B2 H2 H3; answers 4.
+  std::int32_t GetTableau(XPoint3* front, XPoint3* back) const;
+  // The hole's four point pairs, front point first; answers 4.
+  std::int32_t GetTableau(BipO* pairs) const;
+  // Whether the opening takes part in its block's engine operations: not empty, and not clipped away.
+  bool IsChildForPers(EqPers* clip, std::uint8_t all) const;
+  // The hole as a volume, with the block's six face-test planes or without; added to a block volume.
+  void CreeVol(XPlan const* planes, VolTrou& hole) const;
+  void CreeVol(VolTrou& hole) const;
+  void CreeVol(XPlan const* planes, VolBloc& volume) const;
+  void CreeVol(XPlan const* planes, VolBloc& volume, std::int32_t side) const;
 
   // Initialisers: the third (and fifth) arguments play no part; the last is the father wall.
   std::uint32_t IOuv(BaseDD* base, ElemParam* param, std::uint32_t, std::uint32_t father);

@@ -1,0 +1,490 @@
+// The wall block in a hidden-line run: estimates, edges, face tiles, reveals and its occluding volume.
+#include "elements/building/Bloc.h"
+#include "elements/building/MultiFace.h"
+#include "elements/building/Ouv.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/core/Attribut.h"
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/Faclip.h"
+#include "hiddenline/core/PFace4.h"
+#include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/VolBloc.h"
+#include "hiddenline/core/VolTrou.h"
+
+#include <vector>
+
+namespace {
+
+void Anomaly(std::int32_t code, std::int32_t line)
+{
+  gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PrsBloc", "Bloc (2)");
+}
+
+// Faces are tiled at 5 m.
+constexpr double kTuile = 500000.0;
+// The element face of face index k: 0 the bottom (4), 1 to 4 the lateral faces 0 to 3, 5 the top.
+constexpr std::int16_t kFaceDeIndex[6] = {4, 0, 1, 2, 3, 5};
+// Edges in the order they are emitted: bottom, top, verticals.
+constexpr std::int16_t kOrdreAretes[12] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7};
+
+// Budget of the mask list of a block of n holes seen from anywhere, with room to spare.
+std::uint32_t BudgetMasque(std::uint32_t holes)
+{
+  return EqListe::EvalueTaille() + EqFixe::kTaille + VolBloc::kMasqueBloc + VolBloc::kMasqueTrou * holes + 1024;
+}
+
+// A mask list in a work area of its own, sized from the wall it serves: the fixed scratch buffers
+// of old dropped the hole occluders of walls with many openings.
+class ListeTravail {
+public:
+  explicit ListeTravail(std::uint32_t budget)
+      : fZone(static_cast<std::size_t>(budget) * PrmPers::kOctetsParTaille + 4 * PersElem::kAlignement)
+  {
+    fListe = PersElem::Placer<EqListe>(fZone.data(), fZone.data() + fZone.size());
+    if (fListe)
+      fListe->Init(budget, kCA);
+  }
+  EqListe* Get() const { return fListe; }
+
+private:
+  std::vector<std::byte> fZone;
+  EqListe* fListe = nullptr;
+};
+
+// A wall-block volume in a work area that holds it and `holes` holes.
+class VolumeTravail {
+public:
+  explicit VolumeTravail(std::uint32_t holes)
+      : fZone(PersElem::Octets<VolBloc>() + holes * PersElem::Octets<VolTrou>() + 2 * PersElem::kAlignement)
+  {
+    fVolume = PersElem::Placer<VolBloc>(fZone.data(), fZone.data() + fZone.size());
+    if (fVolume)
+      fVolume->SetTaille(VolBloc::kTaille + holes * VolTrou::kTaille);
+  }
+  VolBloc* Get() const { return fVolume; }
+
+private:
+  std::vector<std::byte> fZone;
+  VolBloc* fVolume = nullptr;
+};
+
+// The occluders of a work volume seen by sub-parameters built on a fresh list by `sp`.
+template <class Fill>
+void Masque(ListeTravail& list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqListe*), bool addFixed,
+            std::uint32_t holes, Fill&& fill)
+{
+  if (!list.Get())
+    return;
+  list.Get()->Init(kCA);
+  PrmPers k;
+  (k.*sp)(prm, list.Get());
+  if (addFixed)
+    list.Get()->AjouteFixe(kPA);
+  VolumeTravail volume(holes);
+  if (!volume.Get())
+    return;
+  fill(*volume.Get());
+  volume.Get()->CalculMasque(k);
+}
+
+std::uint8_t Tous(PrmPers const& prm) { return prm.IsOnlySelect() ? 0 : 1; }
+
+}  // namespace
+
+// ---- geometry ----
+
+void Bloc::Contour1Face(PFace4& face, std::int32_t k) const
+{
+  if (k <= 0) {
+    face.Init(GetPtBas(0), GetPtBas(1), GetPtBas(2), GetPtBas(3));
+  } else if (k >= 5) {
+    face.Init(GetPtHaut(3), GetPtHaut(2), GetPtHaut(1), GetPtHaut(0));
+  } else {
+    std::uint32_t const f = static_cast<std::uint32_t>(k - 1);
+    face.Init(GetPtBas(f), GetPtHaut(f), GetPtHaut((f + 1) % 4), GetPtBas((f + 1) % 4));
+  }
+}
+
+std::uint32_t Bloc::GetNbFacPers() const
+{
+  std::uint32_t n = 4 * GetNbOuverture();
+  for (std::int32_t k = 0; k < 6; ++k) {
+    if (GetEnfantMultiFace(kFaceDeIndex[k]))
+      continue;
+    PFace4 face;
+    Contour1Face(face, k);
+    n += static_cast<std::uint32_t>(face.GetNbSousFaceH(kTuile)) * static_cast<std::uint32_t>(face.GetNbSousFaceV(kTuile));
+  }
+  return n;
+}
+
+std::uint32_t Bloc::GetTailleVolBloc() const { return VolBloc::kTaille + VolTrou::kTaille * GetNbOuverture(); }
+
+void Bloc::CreeVol(VolBloc& volume) const
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  GetPtBasHaut(bottom, top);
+  volume.Init(bottom, top);
+  for (std::int32_t side = 0; side < 6; ++side) {
+    auto const* mesh = static_cast<MultiFace const*>(GetEnfantMultiFace(kFaceDeIndex[side]));
+    if (!mesh)
+      continue;
+    for (std::uint32_t i = 0; i < mesh->GetNbPoint(); ++i) {
+      XPoint3 const p = mesh->GetPoint(i);
+      volume.Epaissir(side, &p, 1);
+    }
+    volume.UnSetFace(side);
+  }
+  volume.SetMarque(GetID());
+}
+
+void Bloc::CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const
+{
+  CreeVol(volume);
+  XPlan planes[6];
+  volume.FaceTestTableaux(planes);
+  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+    if (o->IsChildForPers(clip, all))
+      o->CreeVol(planes, volume);
+}
+
+void Bloc::CreeVolAutour(VolBloc& volume, Ouv const* sauf, std::int32_t side) const
+{
+  CreeVol(volume);
+  XPlan planes[6];
+  volume.FaceTestTableaux(planes);
+  if (side >= 0) {
+    if (sauf)
+      sauf->CreeVol(planes, volume, side);
+    return;
+  }
+  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+    if (o != sauf && o->IsChildForPers(nullptr, 1))
+      o->CreeVol(planes, volume);
+}
+
+// ---- estimates ----
+
+std::uint64_t Bloc::GetTailleSeg() const
+{
+  std::uint64_t const n = GetNbOuverture();
+  return 12 * (n + 1) * PersSeg::EvalueTaille() + PersGroupe::EvalueTaille();
+}
+
+std::uint64_t Bloc::GetTailleFac() const
+{
+  return std::uint64_t{GetNbFacPers()} * PersFac::EvalueTaille() + PersGroupe::EvalueTaille();
+}
+
+std::uint64_t Bloc::GetTailleObj(PrmPers& prm)
+{
+  std::uint64_t const n = GetNbOuverture();
+  std::uint64_t size = (n + 1) * PersGroupe::EvalueTaille();
+  if (prm.IsSeg())
+    size += (16 * n + 12) * PersSeg::EvalueTaille();
+  if (prm.IsFac())
+    size += std::uint64_t{GetNbFacPers()} * PersFac::EvalueTaille();
+  return size;
+}
+
+std::uint64_t Bloc::GetTailleVolume() const
+{
+  return VolBloc::EvalueTaille() + std::uint64_t{GetNbOuverture()} * VolTrou::EvalueTaille();
+}
+
+std::uint64_t Bloc::GetTailleMasque() const
+{
+  std::uint64_t const n = GetNbOuverture();
+  if (n == 0)
+    return Faclip::EvalueTaille(11);
+  std::uint64_t const perHole =
+      6 * Faclip::EvalueTaille(8) + Faclip::EvalueTaille(6) + 3 * (EqFixe::kTaille + EqListe::EvalueTaille());
+  return 2 * EqListe::EvalueTaille() + 3 * Faclip::EvalueTaille(11) + n * perHole;
+}
+
+std::uint64_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const
+{
+  std::uint64_t m = 1;
+  if (!prm.IsCacheSansCoupe()) {
+    std::int32_t const domains = prm.GetCoupe().GetNbDomaine3D(GetVolume());
+    m = domains > 0 ? static_cast<std::uint64_t>(domains) : 0;
+  }
+  if (m == 0)
+    return 0;
+  std::uint64_t const base = GetTailleMasque() + 3 * (EqListe::EvalueTaille() + EqFixe::kTaille) +
+                             6 * Faclip::EvalueTaille(8) + Faclip::EvalueTaille(6);
+  if (m == 1)
+    return base;
+  return m * base +
+         2 * m * (EqListe::EvalueTaille() + EqFixe::kTaille + Faclip::EvalueTaille(2) + 2 * Faclip::EvalueTaille(9));
+}
+
+// ---- objects ----
+
+namespace {
+
+// The block's own observer-free occluders: the solid with the holes of the openings taking part.
+void OwnOccluders(Bloc const& b, ListeTravail& list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqListe*),
+                  bool addFixed)
+{
+  EqPers* clip = prm.GetClip();
+  std::uint8_t const all = Tous(prm);
+  Masque(list, prm, sp, addFixed, b.GetNbOuverture(),
+         [&](VolBloc& v) { b.CreeVolOuvBis(v, clip, all); });
+}
+
+void Edges(Bloc const& b, PrmPers& prm, Attribut const& attribute)
+{
+  ListeTravail own(BudgetMasque(b.GetNbOuverture()));
+  OwnOccluders(b, own, prm, &PrmPers::InitSp1, false);
+  for (std::int16_t e : kOrdreAretes) {
+    if (!b.VisibiliteIs(1u << e))
+      continue;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    BlocGeo::GetSegCoins(e, &from, &to);
+    XPoint3 p;
+    XPoint3 q;
+    b.GetPt8(&p, from);
+    b.GetPt8(&q, to);
+    PersSeg segment;
+    segment.Init(p, q, attribute);
+    if (own.Get())
+      segment.PartVisible(*own.Get());
+    if (!segment.EstVide())
+      prm.GetObjet()->Ajoute(segment);
+  }
+}
+
+// Where the point leaves the plane towards the observer, or straight onto it.
+XPoint3 SurPlan(XPlan const& plane, XPoint3 const& p, PVec3 const& observer)
+{
+  XVecteur3 direction;
+  if (observer.IsPoint())
+    direction = observer.GetPoint() - p;
+  else if (observer.IsVecteur())
+    direction = observer.GetVecteur();
+  if (!direction.EstVide() && !plane.EstOrtho(direction) && std::abs(direction * plane.GetNormal()) > 1e-12)
+    return plane.Intersection(p, direction);
+  return plane.Projette(p);
+}
+
+void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
+{
+  ListeTravail own(BudgetMasque(b.GetNbOuverture()));
+  OwnOccluders(b, own, prm, &PrmPers::InitSp5, true);
+  for (std::int32_t k = 0; k < 6; ++k) {
+    std::int16_t const face = kFaceDeIndex[k];
+    if (b.GetEnfantMultiFace(face))
+      continue;
+    attribute.SetSousId(face);
+    PFace4 outline;
+    b.Contour1Face(outline, k);
+    if (outline.EstCoplanaire()) {
+      std::int32_t const h = outline.GetNbSousFaceH(kTuile);
+      std::int32_t const v = outline.GetNbSousFaceV(kTuile);
+      for (std::int32_t i = 0; i < h; ++i) {
+        PFace4 strip;
+        outline.GetSousFaceH(strip, i, h);
+        for (std::int32_t j = 0; j < v; ++j) {
+          PFace4 tile;
+          strip.GetSousFaceV(tile, j, v);
+          PersFac fac;
+          fac.Init(tile, attribute);
+          if (own.Get())
+            fac.PartVisible(*own.Get());
+          prm.GetObjet()->Ajoute(fac);
+        }
+      }
+      continue;
+    }
+    Anomaly(1031, 300);
+    for (std::int32_t j = 0; j < 4; ++j) {
+      XPoint3 p[4] = {outline.GetPoint(j), outline.GetPoint((j + 1) % 4), outline.GetPoint((j + 2) % 4),
+                      outline.GetPoint((j + 3) % 4)};
+      XPlan plane(p[0], p[1], p[2]);
+      if (plane.EstVide())
+        continue;
+      p[3] = SurPlan(plane, p[3], prm.GetObs());
+      PersFac fac;
+      fac.Init(p, attribute);
+      if (own.Get())
+        fac.PartVisible(*own.Get());
+      prm.GetObjet()->Ajoute(fac);
+    }
+  }
+}
+
+// What the reveals of one opening add: its reveal quadrilaterals (front and back outlines, sill,
+// jambs and head) cut to the masonry, as faces and outlines, and the lines where the reveals cross
+// the wall's faces.
+struct Reveals {
+  Bloc const& b;
+  PrmPers& prm;
+  Attribut const& face;
+  Attribut const& seg;
+  bool segments;
+  bool faces;
+  bool crossings;
+  EqListe* filter;
+
+  void Make(Ouv const& o) const
+  {
+    std::uint32_t const holes = b.GetNbOuverture();
+    ListeTravail masonry(BudgetMasque(holes));
+    Masque(masonry, prm, &PrmPers::InitSp2, true, holes, [&](VolBloc& v) { b.CreeVolAutour(v, &o, -1); });
+    XPlan tests[6];
+    {
+      VolBloc plain;
+      b.CreeVol(plain);
+      plain.FaceTestTableaux(tests);
+    }
+    XPoint3 front[4];
+    XPoint3 back[4];
+    o.GetTableau(front, back);
+    Quad(tests, front, masonry);
+    Quad(tests, back, masonry);
+    ListeTravail crossing(BudgetMasque(holes));
+    if (crossings)
+      Masque(crossing, prm, &PrmPers::InitSp3, true, holes, [&](VolBloc& v) { b.CreeVolAutour(v, &o, -1); });
+    for (std::int32_t i = 0; i < 4; ++i) {
+      XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
+      if (!Quad(tests, quad, masonry) || !crossings)
+        continue;
+      ListeTravail side(BudgetMasque(1));
+      Masque(side, prm, &PrmPers::InitSp4, true, 1, [&](VolBloc& v) { b.CreeVolAutour(v, &o, i); });
+      XPlan const reveal(quad[0], quad[1], quad[2]);
+      if (reveal.EstVide())
+        continue;
+      for (std::int32_t k = 0; k < 6; ++k) {
+        PFace4 outline;
+        b.Contour1Face(outline, k);
+        XPoint3 const corners[4] = {outline.GetPoint(0), outline.GetPoint(1), outline.GetPoint(2), outline.GetPoint(3)};
+        XPoint3 pq[2];
+        if (CordePlan(corners, 4, reveal, pq) != 2)
+          continue;
+        PersSeg line;
+        line.Init(pq[0], pq[1], seg);
+        if (crossing.Get())
+          line.PartVisible(*crossing.Get());
+        if (side.Get() && !line.EstVide())
+          line.PartVisible(*side.Get());
+        if (!line.EstVide())
+          prm.GetObjet()->Ajoute(line);
+      }
+    }
+  }
+
+  // One reveal quadrilateral, when it is a real jamb face; true when it was.
+  bool Quad(XPlan const* tests, XPoint3 const* quad, ListeTravail& masonry) const
+  {
+    if (!VolBloc::IsTableau(tests, quad))
+      return false;
+    PersFac fac;
+    fac.Init(quad, seg);
+    if (masonry.Get())
+      fac.PartVisible(*masonry.Get());
+    if (fac.EstVide())
+      return true;
+    if (segments)
+      fac.GetSegContour(*prm.GetObjet(), filter);
+    if (faces) {
+      fac.SetAttribut(face);
+      prm.GetObjet()->Ajoute(fac);
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+void Bloc::CreeSeg(PrmPers& prm) const
+{
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomaly(218, 400);
+    return;
+  }
+  Attribut const attribute = GetAttributPers(prm);
+  Edges(*this, s, attribute);
+  Reveals const reveals{*this, s, attribute, attribute, true, false, false, nullptr};
+  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+    reveals.Make(*o);
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeFac(PrmPers& prm) const
+{
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomaly(219, 410);
+    return;
+  }
+  Attribut attribute = GetAttributPers();
+  Faces(*this, s, attribute);
+  Reveals const reveals{*this, s, attribute, attribute, false, true, false, nullptr};
+  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+    reveals.Make(*o);
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeObj(PrmPers& prm) const
+{
+  if (!prm.IsSeg() && !prm.IsFac())
+    return;
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomaly(221, 420);
+    return;
+  }
+  Attribut face = GetAttributPers();
+  Attribut const seg = GetAttributPers(prm);
+  if (s.IsSeg())
+    Edges(*this, s, seg);
+  if (s.IsFac())
+    Faces(*this, s, face);
+  if (GetFirstOuverture()) {
+    ListeTravail filter(1024);
+    if (filter.Get()) {
+      filter.Get()->AjouteFixe(kPA);
+      VolBloc plain;
+      plain.InitSansOuv(*this);
+      plain.CalculMasqueFiltre(filter.Get());
+    }
+    Reveals const reveals{*this, s, face, seg, s.IsSeg(), s.IsFac(), true, filter.Get()};
+    for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+      if (!o->Is(Ouv::kSansTablette) && o->IsChildForPers(prm.GetClip(), Tous(prm)))
+        reveals.Make(*o);
+  }
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeVolume(PrmPers& prm) const
+{
+  if (!prm.IsVolume())
+    return;
+  VolGroupe* group = prm.GetVolume();
+  VolBloc* volume = group->IsNotTailleDispo(VolBloc::EvalueTaille()) ? nullptr : group->PlaceSuivant<VolBloc>(VolBloc::EvalueTaille());
+  if (!volume) {
+    Anomaly(222, 500);
+    return;
+  }
+  CreeVolOuvBis(*volume, prm.GetClip(), Tous(prm));
+  group->AjouteLeSuivant();
+}
+
+// ---- the volume without openings ----
+
+void VolBloc::InitSansOuv(Bloc const& bloc)
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  bloc.GetPtBasHaut(bottom, top);
+  SetTailleMini();
+  Init(bottom, top);
+}

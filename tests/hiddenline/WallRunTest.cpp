@@ -1,0 +1,385 @@
+// Real wall blocks with openings in a database, through whole perspective and parallel runs, checked
+// against the ray cast on the same geometry (wall faces minus the holes, and the reveals).
+#include "KbArretStand.h"
+#include "PartitionSupport.h"
+#include "RunSupport.h"
+#include "VisibilityOracle.h"
+
+#include "database/ElementDoubles.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/VolBloc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace elemtest;
+
+namespace {
+
+// A window or door: from a0 to a1 along the wall, from z0 to z1 up, through the whole thickness.
+struct Opening {
+  double a0, a1, z0, z1;
+};
+
+// A straight wall from o along the horizontal unit u, thickness t to the left of u, height h.
+struct Wall {
+  XPoint3 o;
+  XVecteur3 u;
+  double l, t, h;
+  std::vector<Opening> openings;
+
+  XVecteur3 V() const { return XVecteur3(-u.y, u.x, 0); }
+  XPoint3 At(double a, double s, double z) const { return o + u * a + V() * s + XVecteur3(0, 0, z); }
+  void Corners(XPoint3* bottom, XPoint3* top) const
+  {
+    double const a[4] = {0, l, l, 0};
+    double const s[4] = {0, 0, t, t};
+    for (int i = 0; i < 4; ++i) {
+      bottom[i] = At(a[i], s[i], 0);
+      top[i] = At(a[i], s[i], h);
+    }
+  }
+  void Corners(Opening const& w, XPoint3* bottom, XPoint3* top) const
+  {
+    double const a[4] = {w.a0, w.a1, w.a1, w.a0};
+    double const s[4] = {0, 0, t, t};
+    for (int i = 0; i < 4; ++i) {
+      bottom[i] = At(a[i], s[i], w.z0);
+      top[i] = At(a[i], s[i], w.z1);
+    }
+  }
+
+  // The faces of the solid minus its holes, and the reveals.
+  void Faces(oracle::Scene& scene) const
+  {
+    std::vector<Opening> sorted = openings;
+    std::sort(sorted.begin(), sorted.end(), [](Opening const& x, Opening const& y) { return x.a0 < y.a0; });
+    for (double s : {0.0, t}) {
+      double a = 0;
+      auto rect = [&](double a0, double a1, double z0, double z1) {
+        if (a1 - a0 > 1e-9 && z1 - z0 > 1e-9)
+          scene.faces.push_back({At(a0, s, z0), At(a1, s, z0), At(a1, s, z1), At(a0, s, z1)});
+      };
+      for (Opening const& w : sorted) {
+        rect(a, w.a0, 0, h);
+        rect(w.a0, w.a1, 0, w.z0);
+        rect(w.a0, w.a1, w.z1, h);
+        a = w.a1;
+      }
+      rect(a, l, 0, h);
+    }
+    scene.faces.push_back({At(0, 0, 0), At(0, t, 0), At(0, t, h), At(0, 0, h)});
+    scene.faces.push_back({At(l, 0, 0), At(l, t, 0), At(l, t, h), At(l, 0, h)});
+    double a = 0;
+    for (Opening const& w : sorted) {
+      if (w.z0 > 1e-9)
+        continue;
+      if (w.a0 > a)
+        scene.faces.push_back({At(a, 0, 0), At(w.a0, 0, 0), At(w.a0, t, 0), At(a, t, 0)});
+      a = w.a1;
+    }
+    scene.faces.push_back({At(a, 0, 0), At(l, 0, 0), At(l, t, 0), At(a, t, 0)});
+    scene.faces.push_back({At(0, 0, h), At(l, 0, h), At(l, t, h), At(0, t, h)});
+    for (Opening const& w : openings) {
+      XPoint3 const f[4] = {At(w.a0, 0, w.z0), At(w.a1, 0, w.z0), At(w.a1, 0, w.z1), At(w.a0, 0, w.z1)};
+      for (int i = 0; i < 4; ++i) {
+        XPoint3 const& p = f[i];
+        XPoint3 const& q = f[(i + 1) % 4];
+        if (std::fabs(std::min(w.z0, w.z1)) < 1e-9 && i == 0)
+          continue;
+        scene.faces.push_back({p, q, q + V() * t, p + V() * t});
+      }
+    }
+  }
+};
+
+std::uint32_t AddWall(BaseDD& base, Wall const& w)
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  w.Corners(bottom, top);
+  std::uint32_t const id = Add<Bloc>(base, [&](Bloc& b) {
+    b.SetPtBasHaut(bottom, top);
+    b.CalculEncombrement();
+  });
+  for (Opening const& o : w.openings) {
+    w.Corners(o, bottom, top);
+    Add<Ouv>(base, [&](Ouv& ouv) {
+      ouv.IOuv(&base, nullptr, 0, id);
+      ouv.SetPtBasHaut(bottom, top);
+      ouv.CalculEncombrement();
+    });
+  }
+  base.Unlock();
+  if (ElemBase* wall = base.GetElem(id))
+    wall->MiseAJourFamille(1);
+  base.Unlock();
+  return id;
+}
+
+// Whether the point lies on no edge of the scene: inside the faces (the lines where the reveals cross
+// a wall's faces exist only along the hole's outline) or in the air of a hole. What the engine leaves
+// out there is no edge of the scene.
+// The faces whose box, widened by two units, holds the point.
+std::vector<oracle::Polygon const*> Near(oracle::Scene const& scene, XPoint3 const& p)
+{
+  std::vector<oracle::Polygon const*> near;
+  for (oracle::Polygon const& f : scene.faces) {
+    bool in = true;
+    for (int axis = 0; axis < 3 && in; ++axis) {
+      double lo = 1e300, hi = -1e300;
+      for (XPoint3 const& q : f) {
+        double const c = axis == 0 ? q.x : axis == 1 ? q.y : q.z;
+        lo = std::min(lo, c);
+        hi = std::max(hi, c);
+      }
+      double const c = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+      in = c >= lo - 2 && c <= hi + 2;
+    }
+    if (in)
+      near.push_back(&f);
+  }
+  return near;
+}
+
+bool InsideAFace(oracle::Scene const& scene, XPoint3 const& p)
+{
+  std::vector<oracle::Polygon const*> const near = Near(scene, p);
+  auto covered = [&](oracle::V const& x, oracle::V const& n) {
+    for (oracle::Polygon const* g : near) {
+      oracle::Polygon const& f = *g;
+      oracle::V const m = oracle::Normal(f);
+      if (std::fabs(std::fabs(oracle::Dot(m, n)) - 1) > 1e-9L || std::fabs(oracle::Dot(m, x - oracle::Of(f[0]))) > 1e-6L)
+        continue;
+      bool inside = false;
+      long double border = 0;
+      oracle::InPolygon(f, x, inside, border);
+      if (inside || border < 1e-6L)
+        return true;
+    }
+    return false;
+  };
+  bool onAFace = false;
+  for (oracle::Polygon const* g : near) {
+    oracle::Polygon const& f = *g;
+    oracle::V const n = oracle::Normal(f);
+    if (std::fabs(oracle::Dot(n, oracle::Of(p) - oracle::Of(f[0]))) > 1e-6L)
+      continue;
+    bool inside = false;
+    long double border = 0;
+    oracle::InPolygon(f, oracle::Of(p), inside, border);
+    if (!inside && border > 1e-6L)
+      continue;
+    onAFace = true;
+    oracle::V const a = oracle::Cross(n, std::fabs(n.x) < 0.9L ? oracle::V{1, 0, 0} : oracle::V{0, 1, 0});
+    oracle::V const u = a * (1.0L / oracle::Norm(a));
+    oracle::V const v = oracle::Cross(n, u);
+    bool all = true;
+    for (int k = 0; k < 8 && all; ++k) {
+      long double const t = k * 3.14159265358979L / 4;
+      all = covered(oracle::Of(p) + u * (1.5L * std::cos(t)) + v * (1.5L * std::sin(t)), n);
+    }
+    if (all)
+      return true;
+  }
+  return !onAFace;
+}
+
+// The sample and its neighbours along the segment lie on no edge: a segment crossing a real edge of
+// the scene there need not show the crossing point, which the edge's own segment shows.
+bool OffTheEdges(oracle::Scene const& scene, PersSeg const& s, std::int32_t pos)
+{
+  XPoint3 const p = s.GetPoint(pos);
+  if (InsideAFace(scene, p))
+    return true;
+  XVecteur3 d = s.GetFin() - s.GetDebut();
+  d.Normer(1.5);
+  return InsideAFace(scene, p + d) && InsideAFace(scene, p - d);
+}
+
+// Whether another segment of the run shows the point: the outlines of the openings of one wall lie
+// on common lines, each opening's stretch drawn by its own segment.
+bool ShownElsewhere(std::vector<PersSeg*> const& segments, PersSeg const* self, XPoint3 const& p)
+{
+  for (PersSeg const* o : segments) {
+    if (o == self)
+      continue;
+    XVecteur3 const d = o->GetFin() - o->GetDebut();
+    double const len2 = d * d;
+    if (len2 <= 0)
+      continue;
+    double const t = ((p - o->GetDebut()) * d) / len2;
+    if (t <= 0 || t >= 1)
+      continue;
+    XPoint3 const q = o->GetDebut() + d * t;
+    if ((p - q).Norme() > 0.01)
+      continue;
+    if (VisibleAt(o->GetCoupSeg(), static_cast<std::int32_t>(t * kPosE)))
+      return true;
+  }
+  return false;
+}
+
+void CheckWalls(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, oracle::Tally& tally)
+{
+  for (PersSeg* s : segments) {
+    ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
+    oracle::SampleSegment(scene, eye, *s, tally, [&](std::int32_t pos, long double skin) {
+      return ShownElsewhere(segments, s, s->GetPoint(pos)) || OffTheEdges(scene, *s, pos) ||
+             InShortVisiblePiece(scene, eye, *s, pos, skin);
+    });
+  }
+}
+
+class WallRunTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(InitPers(), 0);
+    RegisterKbArretForEngine();
+    gBilanPers.RAZGenerale();
+  }
+  void TearDown() override { DeleteBufPers(); }
+
+  // Runs the walls from every eye and compares every segment with the ray cast.
+  // Samples left undecided are mostly the stretches of the hole outlines that lie inside a face:
+  // with many openings on one line they are most of the samples.
+  void Compare(std::vector<Wall> const& walls, std::vector<PVec3> const& eyes, long minHidden = 1,
+               double maxSkipped = 0.25)
+  {
+    oracle::Scene scene;
+    for (Wall const& w : walls)
+      w.Faces(scene);
+    oracle::Tally tally;
+    for (PVec3 const& eye : eyes) {
+      TestBase fresh;
+      for (Wall const& w : walls)
+        AddWall(fresh.base, w);
+      UnCalcul run(eye);
+      ASSERT_EQ(run.Go(fresh.base), 0);
+      std::vector<PersSeg*> const segments = run.Segments();
+      ASSERT_FALSE(segments.empty());
+      CheckWalls(scene, eye, segments, tally);
+    }
+    std::printf("walls: %ld samples, %ld skipped, %ld hidden, %ld wrong\n", tally.sampled, tally.skipped,
+                tally.hidden, tally.wrong);
+    EXPECT_EQ(tally.wrong, 0);
+    EXPECT_LT(double(tally.skipped) / double(tally.sampled), maxSkipped);
+    EXPECT_GE(tally.hidden, minHidden);
+  }
+
+  KbArretStand stand_;
+};
+
+PVec3 Eye(double x, double y, double z)
+{
+  PVec3 w;
+  w.Init(XPoint3(x, y, z));
+  return w;
+}
+
+PVec3 Direction(double x, double y, double z)
+{
+  PVec3 w;
+  w.Init(XVecteur3(x, y, z));
+  return w;
+}
+
+std::vector<PVec3> Eyes()
+{
+  return {Eye(400, -900, 160), Eye(-300, -700, 500), Eye(1300, -600, -100), Eye(500, -2500, 180),
+          Direction(0.3, -1, 0.4), Direction(-0.5, -1, -0.2)};
+}
+
+Wall Straight(std::vector<Opening> openings)
+{
+  return Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 1000, 20, 300, std::move(openings)};
+}
+
+}  // namespace
+
+TEST_F(WallRunTest, AWallWithoutOpeningsHidesItsBackEdges)
+{
+  Compare({Straight({})}, Eyes());
+}
+
+TEST_F(WallRunTest, AWallWithOneWindowShowsWhatLiesBehindItThroughTheWindow)
+{
+  // A second wall behind the first is seen only through the window.
+  Wall back = Straight({});
+  back.o = XPoint3(-200, 300, 0);
+  back.l = 1400;
+  Compare({Straight({{300, 500, 90, 230}}), back}, Eyes());
+}
+
+TEST_F(WallRunTest, AWallWithAWindowAndADoorAndTheWallBehind)
+{
+  Wall back = Straight({{100, 250, 0, 210}});
+  back.o = XPoint3(-200, 400, 0);
+  back.l = 1400;
+  Compare({Straight({{120, 320, 90, 230}, {600, 690, 0, 210}}), back}, Eyes());
+}
+
+TEST_F(WallRunTest, LAndTJunctions)
+{
+  Wall a = Straight({{200, 400, 90, 230}});
+  Wall b{XPoint3(1000, 0, 0), XVecteur3(0, 1, 0), 600, 20, 300, {{250, 350, 0, 210}}};
+  Wall c{XPoint3(500, 20, 0), XVecteur3(0, 1, 0), 400, 20, 300, {}};
+  Compare({a, b, c}, {Eye(300, -900, 160), Eye(-400, -600, 600), Direction(0.6, -1, 0.5)});
+}
+
+TEST_F(WallRunTest, FortyOpeningsKeepEveryHole)
+{
+  Wall w = Straight({});
+  w.l = 4100;
+  for (int i = 0; i < 40; ++i)
+    w.openings.push_back({20.0 + 100 * i, 80.0 + 100 * i, 90, 230});
+  Wall back = Straight({});
+  back.o = XPoint3(-200, 300, 0);
+  back.l = 4500;
+  Compare({w, back}, {Eye(2000, -1500, 160), Direction(0.2, -1, 0.1)}, 1, 0.9);
+  EXPECT_EQ(NbAnomalies(382, "VolBloc"), 0);
+}
+
+TEST_F(WallRunTest, AnEyeInAnOpeningSeesThroughItsReveals)
+{
+  Wall back = Straight({});
+  back.o = XPoint3(-200, 400, 0);
+  back.l = 1400;
+  Compare({Straight({{300, 500, 0, 230}}), back}, {Eye(400, 10, 150)}, 0);
+}
+
+TEST_F(WallRunTest, EstimatesFollowTheOpeningsAndTheFiveMetreTiles)
+{
+  // 10 m long, 0.2 m thick, 3 m high: three tiles along, one across each face.
+  Wall w{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 1000000, 20000, 300000, {{200000, 320000, 90000, 230000}}};
+  TestBase fresh;
+  std::uint32_t const id = AddWall(fresh.base, w);
+  auto* b = static_cast<Bloc*>(fresh.base.GetElem(id));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetNbFacPers(), 4u + 3 + 3 + 3 + 3 + 1 + 1);
+  EXPECT_EQ(b->GetTailleVolume(), 512u + 248u);
+  EXPECT_EQ(b->GetTailleMasque(), 2 * 32u + 3 * 648u + (6 * 480u + 368u + 3 * (32u + 32u)));
+  PrmPers prm;
+  prm.GetFiltre().fSeg = 1;
+  EXPECT_EQ(b->GetTailleObj(prm), 2 * PersGroupe::EvalueTaille() + 28 * PersSeg::EvalueTaille());
+  fresh.base.Unlock();
+}
+
+TEST_F(WallRunTest, AnEyeInTheMasonrySetsTheFlagAndAddsNoMask)
+{
+  TestBase fresh;
+  AddWall(fresh.base, Straight({{300, 500, 90, 230}}));
+  UnCalcul run(Eye(700, 10, 150));
+  ASSERT_EQ(run.Go(fresh.base), 0);
+  EXPECT_TRUE(run.prm.IsObsInStone());
+  EXPECT_GE(NbAnomalies(420, "VolBloc"), 1);
+  EXPECT_GE(NbAnomalies(398, "VolBloc"), 1);
+}
