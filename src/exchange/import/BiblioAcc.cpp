@@ -37,6 +37,7 @@ constexpr std::size_t kRecordMin = 12;
 constexpr std::size_t kHead = 4;
 constexpr std::size_t kTextStart = 32;
 constexpr std::size_t kContourFixed = 26;
+constexpr std::size_t kTexteMax = 255;
 
 // The symbol library and destination folder, once the user has given them in this run.
 struct Conversion {
@@ -78,13 +79,15 @@ std::int16_t EcrireCoupe(std::span<const std::uint8_t> record, TKuvFile* file, s
   return file->Write(bytes.data(), &count);
 }
 
-// The characters of a text record: from offset 32 up to their 0 or the record's end.
+// The characters of a text record: from offset 32 up to their 0 or the record's end, at most 255.
 std::size_t Caracteres(std::span<const std::uint8_t> record)
 {
   if (record.size() <= kTextStart)
     return 0;
   auto text = record.subspan(kTextStart);
-  return std::size_t(std::find(text.begin(), text.end(), 0) - text.begin());
+  const auto n = std::size_t(std::find(text.begin(), text.end(), 0) - text.begin());
+  // The reader keeps no more characters, and the record's length stays a 16-bit number.
+  return std::min(n, kTexteMax);
 }
 
 // Walks the records of a symbol resource, each bounded by the resource, until a record shorter than
