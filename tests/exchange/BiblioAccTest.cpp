@@ -31,6 +31,20 @@ Bytes Convert(std::int16_t id, const std::filesystem::path& to, std::int16_t& co
   return ReadFile(to);
 }
 
+// Imports the drawing of placements with the dialogs answering as scripted, from the start of a run.
+std::int16_t ImportPlacements(ImportStand& stand, platform::ScriptedFileDialogs& dialogs)
+{
+  OublierBiblioAcc();
+  platform::SetFileDialogs(&dialogs);
+  auto file = OpenFile(Fixture("placements"));
+  Old2DMacLoader loader;
+  loader.IOld2DMacLoader(file.get());
+  const std::int16_t code = stand.Import(loader);
+  platform::SetFileDialogs(nullptr);
+  OublierBiblioAcc();
+  return code;
+}
+
 TEST(BiblioAcc, ConvertedSymbolStatesTheBytesWrittenAndReadsBackToItsEnd)
 {
   const auto path = OutputFolder("symbols") / "chair";
@@ -90,22 +104,14 @@ TEST(BiblioAcc, FileNamesAreSafeInsideTheChosenFolder)
 
 TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
 {
-  OublierBiblioAcc();
   const auto folder = OutputFolder("converted");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   platform::ScriptedFileDialogs dialogs;
   dialogs.AnswerChooseFiles({Fixture("symbols")});
   dialogs.AnswerChooseFolder(folder);
-  platform::SetFileDialogs(&dialogs);
   ImportStand stand;
-  auto file = OpenFile(Fixture("placements"));
-  Old2DMacLoader loader;
-  loader.IOld2DMacLoader(file.get());
-  const std::int16_t code = stand.Import(loader);
-  platform::SetFileDialogs(nullptr);
-  OublierBiblioAcc();
-  ASSERT_EQ(code, 0);
+  ASSERT_EQ(ImportPlacements(stand, dialogs), 0);
 
   ASSERT_EQ(dialogs.GetAsked().size(), 2u);
   EXPECT_EQ(dialogs.GetAsked()[0].fileTypes, std::vector<std::uint32_t>{'KRCA'});
@@ -140,16 +146,9 @@ TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
 
 TEST(BiblioAcc, ACancelledDialogSkipsThePlacementAndAsksAgain)
 {
-  OublierBiblioAcc();
   platform::ScriptedFileDialogs dialogs;
-  platform::SetFileDialogs(&dialogs);
   ImportStand stand;
-  auto file = OpenFile(Fixture("placements"));
-  Old2DMacLoader loader;
-  loader.IOld2DMacLoader(file.get());
-  const std::int16_t code = stand.Import(loader);
-  platform::SetFileDialogs(nullptr);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ImportPlacements(stand, dialogs), 0);
   EXPECT_EQ(stand.base.GetNbElem(), 0u);
   EXPECT_EQ(dialogs.GetAsked().size(), 5u);
 }
