@@ -42,13 +42,18 @@ constexpr std::uint32_t kFlagContourTrait = 0x10000000;
 constexpr std::uint32_t kFlagAccessoire = 0x80000000;
 
 // Builds a default element of kind K in `size` bytes reserved at the end of the records; null without
-// room. The record's size and capacity are those bytes.
+// room. The record's size and capacity are those bytes. The database's records grow by a fixed step
+// when they must: asking first for as much room as they already hold makes them grow geometrically,
+// so that an import of many elements does not copy its records again at every few elements.
 template <class K>
 K* Reserver(BaseDD& base, std::uint64_t size)
 {
   base.Unlock();
   if (size > UINT32_MAX)
     return nullptr;
+  if (base.GetTailleData() > size)
+    base.GetNouveau(base.GetTailleData());
+  base.Unlock();
   void* place = base.GetNouveau(std::uint32_t(size));
   if (!place)
     return nullptr;
