@@ -119,5 +119,7 @@ private:
   PreferenceDoc& fPrefs;
   ImportParam& fSettings;
   std::array<std::uint32_t, kNbImportCounters> fCounters{};
+  // How far the database's records may grow before room is asked for again.
+  std::uint64_t fPlace = 0;
   ImportLog fLog;
 };

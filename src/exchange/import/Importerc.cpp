@@ -45,14 +45,16 @@ constexpr std::uint32_t kFlagAccessoire = 0x80000000;
 // room. The record's size and capacity are those bytes. The database's records grow by a fixed step
 // when they must: asking first for as much room as they already hold makes them grow geometrically,
 // so that an import of many elements does not copy its records again at every few elements.
+// `limite` is how far the records may grow before the next such request.
 template <class K>
-K* Reserver(BaseDD& base, std::uint64_t size)
+K* Reserver(BaseDD& base, std::uint64_t size, std::uint64_t& limite)
 {
   base.Unlock();
   if (size > UINT32_MAX)
     return nullptr;
-  if (base.GetTailleData() > size)
-    base.GetNouveau(base.GetTailleData());
+  const std::uint64_t data = base.GetTailleData();
+  if (data + size > limite && data > size && base.GetNouveau(std::uint32_t(data)))
+    limite = 2 * data;
   base.Unlock();
   void* place = base.GetNouveau(std::uint32_t(size));
   if (!place)
@@ -120,7 +122,7 @@ std::int16_t Importation::ImportercBloc(TCanonique* record, XPoint3* points, Kno
   std::int16_t code = Points(loader, record, points);
   blocId = lastId = 0;
   if (code == 0 && record->nbPt >= 8) {
-    if (Bloc* bloc = Reserver<Bloc>(fBase, sizeof(Bloc))) {
+    if (Bloc* bloc = Reserver<Bloc>(fBase, sizeof(Bloc), fPlace)) {
       bloc->IBloc(points, points + 4, &fBase, fPrefs.fBlocParam, 0);
       bloc->SetCouleur(Index2BColor(can->colorIndex));
       bloc->SetCalque(std::uint16_t(can->layer));
@@ -142,7 +144,7 @@ std::int16_t Importation::ImportercOuv(TCanonique* record, XPoint3* points, Know
 {
   std::int16_t code = Points(loader, record, points);
   if (code == 0 && record->nbPt >= 8 && blocId != 0) {
-    if (Ouv* ouv = Reserver<Ouv>(fBase, sizeof(Ouv))) {
+    if (Ouv* ouv = Reserver<Ouv>(fBase, sizeof(Ouv), fPlace)) {
       ouv->IOuv(points, points + 4, &fBase, fPrefs.fOuvParam, 0, blocId);
       ouv->Modified();
       code = Ajouter(ouv, first);
@@ -179,7 +181,7 @@ std::int16_t Importation::ImportercLine(TCanonique* record, XPoint3* points, Kno
   }
   if (points[0] == points[1])
     return 0;
-  Segment3* segment = Reserver<Segment3>(fBase, sizeof(Segment3));
+  Segment3* segment = Reserver<Segment3>(fBase, sizeof(Segment3), fPlace);
   if (!segment)
     return -1;
   segment->IElement3D(&fBase, fPrefs.fSegParam);
@@ -208,7 +210,7 @@ std::int16_t Importation::ImportercArc(TCanonique* record, XPoint3* points, Know
   if (record->type == kCanArc && points[0] == points[2])
     record->type = kCanCircle;
   const std::uint64_t histoire = Historique::Taille(3, 0);
-  Cercle* arc = Reserver<Cercle>(fBase, sizeof(Cercle) + histoire);
+  Cercle* arc = Reserver<Cercle>(fBase, sizeof(Cercle) + histoire, fPlace);
   expected = -1;
   if (!arc)
     return -1;
@@ -249,7 +251,7 @@ std::int16_t Importation::ImportercText(TCanonique* record, XPoint3* points, Kno
     return 0;
   const std::string_view stored(can->text, length);
   const std::uint64_t histoire = Historique::Taille(3, 2);
-  Texte* texte = Reserver<Texte>(fBase, sizeof(Texte) + histoire);
+  Texte* texte = Reserver<Texte>(fBase, sizeof(Texte) + histoire, fPlace);
   expected = -1;
   if (!texte)
     return -1;
@@ -303,7 +305,7 @@ std::int16_t Importation::ImportercDimension(TCanonique* record, XPoint3* points
   expected = -1;
   if (record->nbPt != 1)
     return 0;
-  CotationL* cote = Reserver<CotationL>(fBase, CotationL::TailleRecord(1));
+  CotationL* cote = Reserver<CotationL>(fBase, CotationL::TailleRecord(1), fPlace);
   if (!cote)
     return -1;
   if (cote->ICotationL(&fBase, fPrefs.fCotaParam, 1) != 0) {
@@ -351,7 +353,7 @@ std::int16_t Importation::ImportercAccessory(TCanonique* record, XPoint3* points
   const std::uint32_t entree = fBase.LoadBiblioAcc(can, &sx, &sy);
   if (entree == 0)
     return 0;
-  Accessoire3D* acc = Reserver<Accessoire3D>(fBase, sizeof(Accessoire3D));
+  Accessoire3D* acc = Reserver<Accessoire3D>(fBase, sizeof(Accessoire3D), fPlace);
   if (!acc)
     return 0;
   acc->IAccessoire(&fBase, fPrefs.fAcc3Param, entree);
@@ -380,7 +382,7 @@ std::int16_t Importation::ImportercContour(TCanonique* record, XPoint3* points, 
   if (n < 3 || n > std::uint32_t(INT16_MAX))
     return 0;
   const std::uint64_t taille = sizeof(Contour) + SousElContour::kTailleEntete + std::uint64_t(n) * SousElContour::kTaillePoint;
-  Contour* contour = Reserver<Contour>(fBase, taille);
+  Contour* contour = Reserver<Contour>(fBase, taille, fPlace);
   expected = -1;
   if (!contour)
     return -1;
