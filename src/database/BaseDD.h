@@ -35,6 +35,7 @@ class Projection;
 class SpatialIndex;
 class TDessin;
 class TKuvDoc;
+struct TCanAccessory;
 class Texte;
 class TKuvFile;
 class TDessin;
@@ -451,6 +452,10 @@ public:
   // missing or empty (the user is told), or room cannot be reserved: nothing then changes; -1 also
   // when the last copy failed, the accessory then staying beside the copies made.
   std::int16_t ExploseAcc3D(std::uint32_t id);
+  // The symbol a placement of an older drawing names, converted into an accessory library file and
+  // registered in the 3-D library list (exchange/import/BiblioAcc.cpp): its entry, with the scale
+  // factors of the placed size to the symbol's own size; 0 when the symbol cannot be had.
+  std::uint32_t LoadBiblioAcc(TCanAccessory* placement, double* sx, double* sy);
 
 private:
   // The owning document's automatic-history switch (on when it cannot be read).

@@ -98,8 +98,7 @@ public:
 
 class ShellExchangeServices : public ExchangeServices {
 public:
-  // The import translation is not part of this program yet: every import is refused.
-  std::int16_t Importer(TKuvDoc&, KnowLoader&) override { return platform::kParamError; }
+  std::int16_t Importer(TKuvDoc& doc, KnowLoader& loader) override { return doc.Importer(&loader); }
   std::int16_t Exporter(TKuvDoc& doc, std::int32_t format, const std::string& path) override
   {
     return ExportToFile(doc, format, path);

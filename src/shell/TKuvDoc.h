@@ -17,6 +17,7 @@
 #include <vector>
 
 class BaseDD;
+class KnowLoader;
 class PalKuV;
 class PreferenceDoc;
 class WindowParam;
@@ -229,6 +230,9 @@ public:
   void FreeData() override;
   // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
   static void WriteJournalES(const char* fileName, const char* text);
+  // Fills the database, emptied by the read step, with the elements an older-format reader's
+  // records translate into, under the application's import settings: 0, or the first code met.
+  std::int16_t Importer(KnowLoader* loader);
 
   // The explode command: every selected element (but segments, arcs, openings and groups) replaced
   // by the segments, arcs and texts it draws; 0.

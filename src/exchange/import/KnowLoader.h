@@ -212,6 +212,7 @@ public:
   // Points first .. first + n − 1 of the record, as doubles through the transform.
   std::int16_t GetPt(const TCanonique* record, std::uint32_t first, XPoint3* out, std::uint32_t n) const;
 
+  TKuvFile* GetFile() const { return fFile; }
   std::int32_t GetCurFilePosition() const;
   std::int32_t GetFileLength() const;
   const DFlagDouble& GetUsedLayers() const { return fUsedLayers; }

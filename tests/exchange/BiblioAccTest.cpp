@@ -1,0 +1,156 @@
+// Symbol conversion: the bytes a converted symbol holds, read back by the two-dimensional reader, the
+// names of converted files, and placements that ask for the library once and share its entries.
+#include "ImportStand.h"
+
+#include "database/BddListe.h"
+#include "elements/building/Accessoire3D.h"
+#include "exchange/import/BiblioAcc.h"
+#include "exchange/import/Old2DMacLoader.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/system/ResourceFork.h"
+
+#include <gtest/gtest.h>
+
+using namespace legacy_test;
+using namespace import_test;
+
+namespace {
+
+Bytes Convert(std::int16_t id, const std::filesystem::path& to, std::int16_t& code)
+{
+  platform::ResourceFork fork;
+  EXPECT_EQ(fork.OpenRsrcFork(Fixture("symbols")), 0);
+  auto resource = fork.GetResource('ACC1', id);
+  EXPECT_TRUE(resource.has_value());
+  TKuvFile file;
+  file.Specify(to);
+  file.CreateFile();
+  file.OpenDataFork(platform::kWritePermission);
+  code = WriteOutFromACC1(*resource, &file);
+  file.CloseFile();
+  return ReadFile(to);
+}
+
+// Imports the drawing of placements with the dialogs answering as scripted, from the start of a run.
+std::int16_t ImportPlacements(ImportStand& stand, platform::ScriptedFileDialogs& dialogs)
+{
+  OublierBiblioAcc();
+  platform::SetFileDialogs(&dialogs);
+  auto file = OpenFile(Fixture("placements"));
+  Old2DMacLoader loader;
+  loader.IOld2DMacLoader(file.get());
+  const std::int16_t code = stand.Import(loader);
+  platform::SetFileDialogs(nullptr);
+  OublierBiblioAcc();
+  return code;
+}
+
+TEST(BiblioAcc, ConvertedSymbolStatesTheBytesWrittenAndReadsBackToItsEnd)
+{
+  const auto path = OutputFolder("symbols") / "chair";
+  std::int16_t code = 1;
+  EXPECT_EQ(Convert(1234, path, code), ReadFile(Fixture("chair-converted")));
+  EXPECT_EQ(code, 0);
+  auto file = OpenFile(path);
+  Old2DMacLoader loader;
+  loader.IOld2DMacLoader(file.get());
+  const LoadResult result = Load(loader);
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.log, "Read Objects : \t\t6\n");
+  std::vector<ObjTyp> types;
+  for (TCanonique* record : Walk(loader))
+    types.push_back(record->type);
+  EXPECT_EQ(types, (std::vector<ObjTyp>{kCanLine, kCanArc, kCanText, kCanDimension, kCanContour, kCanText}));
+}
+
+TEST(BiblioAcc, ASymbolWithoutRecordsGivesTheFormatWordAlone)
+{
+  std::int16_t code = 0;
+  const Bytes none = [&] {
+    TKuvFile file;
+    const auto path = OutputFolder("symbols") / "empty";
+    file.Specify(path);
+    file.CreateFile();
+    file.OpenDataFork(platform::kWritePermission);
+    const std::uint8_t resource[] = {0, 30, 0, 40, 5, 0, 0, 30};
+    code = WriteOutFromACC1(resource, &file);
+    file.CloseFile();
+    return ReadFile(path);
+  }();
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(none, (Bytes{0, 0, 0, 4}));
+}
+
+TEST(BiblioAcc, FileNamesAreSafeInsideTheChosenFolder)
+{
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"Chair:big", "Chair-big.krcd"},
+      {"a/b", "a-b.krcd"},
+      {std::string("x\0y", 3), "x-y.krcd"},
+      {"\x01tab\t", "-tab-.krcd"},
+      {"Mobili\x8f", "Mobili\xc3\xa8.krcd"},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"", std::nullopt},
+      {"...", "....krcd"},
+  };
+  for (const auto& [name, expected] : cases)
+    EXPECT_EQ(NomFichierSymbole(name), expected) << name;
+  const auto longest = NomFichierSymbole(std::string(300, '\x8f'));
+  ASSERT_TRUE(longest.has_value());
+  EXPECT_LE(longest->size(), 255u);
+  EXPECT_EQ(longest->substr(longest->size() - 5), ".krcd");
+}
+
+TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
+{
+  const auto folder = OutputFolder("converted");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  platform::ScriptedFileDialogs dialogs;
+  dialogs.AnswerChooseFiles({Fixture("symbols")});
+  dialogs.AnswerChooseFolder(folder);
+  ImportStand stand;
+  ASSERT_EQ(ImportPlacements(stand, dialogs), 0);
+
+  ASSERT_EQ(dialogs.GetAsked().size(), 2u);
+  EXPECT_EQ(dialogs.GetAsked()[0].fileTypes, std::vector<std::uint32_t>{'KRCA'});
+  EXPECT_EQ(ReadFile(folder / "Chair-big.krcd"), ReadFile(Fixture("chair-converted")));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Zero.krcd"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+  EXPECT_EQ(stand.base.GetAcc3Liste()->GetNbElem(), 2u);
+  stand.base.GetAcc3Liste()->Unlock();
+  EXPECT_EQ(stand.counters[kCountAccessories], 5u);
+
+  ASSERT_EQ(stand.base.GetNbElem(), 3u);
+  struct Want {
+    std::uint32_t entry;
+    double x, y;
+    double orientation;
+  };
+  const Want wants[] = {{1, 2000, 1000, 90}, {1, 1000, 1000, 0}, {2, 1000, 500, 0}};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* acc = stand.Elem<Accessoire3D>(i + 1);
+    ASSERT_NE(acc, nullptr);
+    EXPECT_EQ(acc->GetBibID(), wants[i].entry);
+    EXPECT_NEAR(acc->GetAxe(0).Norme(), wants[i].x, 1e-6);
+    EXPECT_NEAR(acc->GetAxe(1).Norme(), wants[i].y, 1e-6);
+    EXPECT_NEAR(acc->GetAxe(2).Norme(), 1000, 1e-6);
+    EXPECT_DOUBLE_EQ(acc->GetOrientation(), wants[i].orientation);
+    EXPECT_EQ(acc->GetInsertPtType(), 20);
+    EXPECT_FALSE(acc->Is(0x80000000));
+    stand.base.Unlock();
+  }
+}
+
+TEST(BiblioAcc, ACancelledDialogSkipsThePlacementAndAsksAgain)
+{
+  platform::ScriptedFileDialogs dialogs;
+  ImportStand stand;
+  EXPECT_EQ(ImportPlacements(stand, dialogs), 0);
+  EXPECT_EQ(stand.base.GetNbElem(), 0u);
+  EXPECT_EQ(dialogs.GetAsked().size(), 5u);
+}
+
+}  // namespace

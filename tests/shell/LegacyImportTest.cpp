@@ -1,0 +1,103 @@
+// Older drawings opened through the document's read step: the two-dimensional reader first, the
+// three-dimensional one when it refuses, the elements, layer names and log of the new document.
+#include "ShellFixture.h"
+
+#include "database/BaseDD.h"
+#include "database/Calque.h"
+#include "database/ElemBase.h"
+#include "exchange/import/Importation.h"
+#include "platform/system/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+namespace kuvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LegacyImportTest : public ShellFixture {
+protected:
+  TKuvDoc* Open(const char* name)
+  {
+    // A copy is opened: the document may be saved where it was read.
+    const fs::path folder = fs::temp_directory_path() / ("kuv-legacy-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path legacy = fs::path(KUV_FIXTURES_DIR) / "legacy";
+    for (const std::string& file : {std::string(name), "._" + std::string(name)})
+      if (fs::exists(legacy / file))
+        fs::copy_file(legacy / file, folder / file, fs::copy_options::overwrite_existing);
+    std::size_t before = application->GetDocuments().size();
+    application->OpenOld(platform::cOpen, folder / name);
+    application->ProcessPostedCommands();
+    if (application->GetDocuments().size() != before + 1)
+      return nullptr;
+    return dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
+  }
+
+  static std::string Log()
+  {
+    std::ifstream in(platform::DataFolder() / ImportLog::kFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static std::vector<std::uint32_t> Types(BaseDD* base)
+  {
+    std::vector<std::uint32_t> types;
+    for (std::uint32_t id = 1; id <= base->GetNbElem(); ++id)
+      types.push_back(base->GetElem(id)->GetType());
+    base->Unlock();
+    return types;
+  }
+
+  static std::string LayerName(BaseDD* base, std::uint32_t n)
+  {
+    char name[256] = {};
+    if (auto* layer = static_cast<ECalque*>(base->GetListeCalque()->GetElement(n)))
+      layer->GetName(name);
+    base->GetListeCalque()->Unlock();
+    return name;
+  }
+};
+
+TEST_F(LegacyImportTest, TwoDimensionalDrawingOpensWithItsElementsLayersAndLog)
+{
+  ImportLog::StartRun();
+  TKuvDoc* doc = Open("plan2d");
+  ASSERT_NE(doc, nullptr);
+  const std::vector<std::uint32_t> expected = {elemtype::kSegment3, elemtype::kCercle, elemtype::kCercle,
+                                               elemtype::kTexte,    elemtype::kTexte,  elemtype::kCotationL,
+                                               elemtype::kContour,  elemtype::kContour, elemtype::kSegment3};
+  EXPECT_EQ(Types(doc->GetBase()), expected);
+  EXPECT_EQ(LayerName(doc->GetBase(), 1), "Walls");
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("Import Log: ", 0), 0u);
+  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nTranslated Objects :\t10\n"), std::string::npos) << log;
+}
+
+TEST_F(LegacyImportTest, FourBlockModelOpensAsThreeDimensional)
+{
+  ImportLog::StartRun();
+  TKuvDoc* doc = Open("walls3d");
+  ASSERT_NE(doc, nullptr);
+  const std::vector<std::uint32_t> expected = {elemtype::kBloc, elemtype::kOuv, elemtype::kOuv, elemtype::kBloc,
+                                               elemtype::kBloc, elemtype::kBloc};
+  EXPECT_EQ(Types(doc->GetBase()), expected);
+  EXPECT_EQ(LayerName(doc->GetBase(), 2), "Second floor");
+  // The refused two-dimensional attempt is the run's first import; the model's entry follows it.
+  const std::string log = Log();
+  const std::size_t first = log.find("\nFile : walls3d\n");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("\nFile : walls3d\nRead Objects : \t\t6\nTranslated Objects :\t6\n", first + 1),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
+}  // namespace kuvtest
