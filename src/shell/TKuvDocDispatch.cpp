@@ -4,6 +4,7 @@
 #include "foundation/Messages.h"
 #include "platform/framework/Menus.h"
 #include "platform/graphics/GL.h"
+#include "platform/system/File.h"
 #include "shell/CommandHandlers.h"
 #include "shell/ElementCommands.h"
 #include "shell/ExportCommand.h"
@@ -87,6 +88,10 @@ void TKuvDoc::AutoSave()
   if (now - gLastAutoSave <= kAutoSaveTicks)
     return;
   gLastAutoSave = now;
+  // Only a document with a file of its own is saved behind the user's back; the others would ask.
+  platform::TFile* file = GetFile();
+  if (file == nullptr || file->GetPath().empty() || file->IsStationery())
+    return;
   if (IsChanged() && gPref != nullptr && gPref->fAutoSave != 0)
     PostCommand(new TCommandKuV(platform::cSave, this));
 }

@@ -172,6 +172,10 @@ void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
     err = ImportAs<Old2DMacLoader>(*this, *kuvFile, &Old2DMacLoader::IOld2DMacLoader);
     if (err != 0)
       err = ImportAs<Old3DMacLoader>(*this, *kuvFile, &Old3DMacLoader::IOld3DMacLoader);
+    // An imported drawing is a new document: saving it asks for a file, never writes the native
+    // format over the older drawing it came from.
+    if (err == 0)
+      kuvFile->SetStationery(true);
   }
   if (err != 0) {
     if (gNiveau == 0)

@@ -5,8 +5,13 @@
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/ElemBase.h"
+#include "database/Preference.h"
 #include "exchange/import/Importation.h"
 #include "platform/system/Folders.h"
+
+#include "platform/framework/Failure.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/system/File.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,32 @@ TEST_F(LegacyImportTest, FourBlockModelOpensAsThreeDimensional)
   EXPECT_NE(log.find("\nFile : walls3d\nRead Objects : \t\t6\nTranslated Objects :\t6\n", first + 1),
             std::string::npos)
       << log;
+}
+
+TEST_F(LegacyImportTest, SavingAnImportedDrawingAsksForAFileAndNeverOverwritesTheOlderOne)
+{
+  TKuvDoc* doc = Open("plan2d");
+  ASSERT_NE(doc, nullptr);
+  const fs::path original = doc->GetFile()->GetPath();
+  std::ifstream before(original, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+  platform::ScriptedFileDialogs dialogs;
+  platform::SetFileDialogs(&dialogs);
+  dialogs.AnswerPutFile(std::nullopt);
+  // The cancelled dialog ends the save the way the framework ends a cancelled command.
+  EXPECT_THROW(doc->DoMenuCommand(platform::cSave), platform::Failure);
+  platform::SetFileDialogs(nullptr);
+  EXPECT_EQ(dialogs.GetAsked().size(), 1u) << "Save asks where, as for a new document";
+  std::ifstream after(original, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
+  ASSERT_NE(gPref, nullptr);
+  const std::uint8_t autoSave = gPref->fAutoSave;
+  gPref->fAutoSave = 1;
+  ResetAutoSaveClock();
+  doc->AutoSave();
+  application->ProcessPostedCommands();
+  gPref->fAutoSave = autoSave;
+  EXPECT_EQ(dialogs.GetAsked().size(), 1u) << "autosave leaves a document without a file of its own";
 }
 
 }  // namespace
