@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "database/ViewParams.h"
+#include "platform/system/File.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 
@@ -102,6 +103,12 @@ TEST_F(DispatchTest, AutoSave_PostsASaveOnlyAfterMoreThan600Ticks)
   TKuvDoc* doc = NewDocument();
   doc->DocumentModified(1);
   ResetAutoSaveClock();
+  ticks = 601;
+  doc->AutoSave();
+  EXPECT_EQ(application->CountPostedCommands(), 0u) << "a document never saved would ask where, so it is left";
+  ASSERT_NE(doc->GetFile(), nullptr);
+  doc->GetFile()->Specify(std::filesystem::temp_directory_path() / "kuv-autosave.kf01");
+  ResetAutoSaveClock();
   struct Step {
     std::uint32_t tick;
     std::size_t posted;
@@ -115,6 +122,7 @@ TEST_F(DispatchTest, AutoSave_PostsASaveOnlyAfterMoreThan600Ticks)
   }
   while (application->CountPostedCommands() > 0)
     application->ProcessPostedCommands();
+  std::filesystem::remove(std::filesystem::temp_directory_path() / "kuv-autosave.kf01");
 }
 
 TEST_F(DispatchTest, ToolSlots_OneOfEachKindAndTheReplacedToolIsToldFirst)
