@@ -106,8 +106,10 @@ TEST_F(DispatchTest, AutoSave_PostsASaveOnlyAfterMoreThan600Ticks)
   ticks = 601;
   doc->AutoSave();
   EXPECT_EQ(application->CountPostedCommands(), 0u) << "a document never saved would ask where, so it is left";
-  ASSERT_NE(doc->GetFile(), nullptr);
-  doc->GetFile()->Specify(std::filesystem::temp_directory_path() / "kuv-autosave.kf01");
+  std::unique_ptr<platform::TFile> file = static_cast<platform::TDocument*>(doc)->DoMakeFile(platform::cSaveAs);
+  ASSERT_NE(file, nullptr);
+  file->Specify(std::filesystem::temp_directory_path() / "kuv-autosave.kf01");
+  doc->SetFile(std::move(file));
   ResetAutoSaveClock();
   struct Step {
     std::uint32_t tick;
