@@ -16,6 +16,8 @@
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 
+#include "PlanViewDocument.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -53,29 +55,9 @@ public:
   }
 };
 
-double Percentile(std::vector<double> v, double p)
-{
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-struct Fixture {
+struct Fixture : benchplan::PlanViewDocument {
   Fixture()
   {
-    RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<CrossHairTool>(c); });
-    application.DoInitialState();
-    application.OpenNew(platform::cNew);
-    application.ProcessPostedCommands();
-    doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
-    view = doc->GetDrawingView();
-    view->BecomeTarget();
-    QApplication::processEvents();
-    drawing = view->GetDessin();
-    XPoint2 centre(0, 0);
-    drawing->SetScale(&centre, 1, 20, 1);
-    PrefSnap& snap = *doc->GetPreferences()->fPrefSnap;
-    snap.IPrefSnap(PrefSnap::kMaskSnap | PrefSnap::kMaskOSnap | PrefSnap::kMaskExtremite);
-    snap.fFly = 1;
     const Rect2& r = drawing->GetUserRect();
     BaseDD* base = doc->GetBase();
     std::mt19937 rng(17);
@@ -101,10 +83,6 @@ struct Fixture {
     image = QImage(size.h, size.v, QImage::Format_ARGB32_Premultiplied);
   }
 
-  TApplicationKuV application;
-  TKuvDoc* doc = nullptr;
-  TKuVView* view = nullptr;
-  TDessin* drawing = nullptr;
   std::vector<CLongPoint_AC> moves;
   QImage image;
 };
@@ -143,13 +121,13 @@ void BM_PointerMove(benchmark::State& state)
     move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     baseline.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
-  state.counters["move_p50_us"] = Percentile(move, 0.50);
-  state.counters["move_p99_us"] = Percentile(move, 0.99);
-  state.counters["base_p50_us"] = Percentile(baseline, 0.50);
-  state.counters["base_p99_us"] = Percentile(baseline, 0.99);
-  state.counters["saisie_p99_us"] = Percentile(saisie, 0.99);
-  state.counters["saisie_p50_us"] = Percentile(saisie, 0.50);
-  state.counters["p99_ratio"] = Percentile(move, 0.99) / Percentile(baseline, 0.99);
+  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
+  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
+  state.counters["base_p50_us"] = benchplan::Percentile(baseline, 0.50);
+  state.counters["base_p99_us"] = benchplan::Percentile(baseline, 0.99);
+  state.counters["saisie_p99_us"] = benchplan::Percentile(saisie, 0.99);
+  state.counters["saisie_p50_us"] = benchplan::Percentile(saisie, 0.50);
+  state.counters["p99_ratio"] = benchplan::Percentile(move, 0.99) / benchplan::Percentile(baseline, 0.99);
   f.doc->Close(false);
   f.application.ProcessPostedCommands();
 }
@@ -165,6 +143,8 @@ int main(int argc, char** argv)
   platform::qt::InstallBackend();
   RegisterShellClasses();
   RegisterShellServices();
+  // The documents start their idle tool as they open: the benchmark's tool is registered first.
+  RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<CrossHairTool>(c); });
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -14,6 +14,8 @@
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
+
+#include "PlanViewDocument.h"
 #include "tools/RegisterTools.h"
 
 #include <QApplication>
@@ -30,28 +32,9 @@ namespace {
 
 constexpr int kMoves = 500;
 
-double Percentile(std::vector<double> v, double p)
-{
-  std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-struct Fixture {
+struct Fixture : benchplan::PlanViewDocument {
   explicit Fixture(int elements)
   {
-    application.DoInitialState();
-    application.OpenNew(platform::cNew);
-    application.ProcessPostedCommands();
-    doc = dynamic_cast<TKuvDoc*>(application.GetDocuments().front().get());
-    view = doc->GetDrawingView();
-    view->BecomeTarget();
-    QApplication::processEvents();
-    drawing = view->GetDessin();
-    XPoint2 centre(0, 0);
-    drawing->SetScale(&centre, 1, 20, 1);
-    PrefSnap& snap = *doc->GetPreferences()->fPrefSnap;
-    snap.IPrefSnap(PrefSnap::kMaskSnap | PrefSnap::kMaskOSnap | PrefSnap::kMaskExtremite);
-    snap.fFly = 1;
     const Rect2& r = drawing->GetUserRect();
     BaseDD* base = doc->GetBase();
     std::mt19937 rng(17);
@@ -96,10 +79,6 @@ struct Fixture {
       moves.push_back(CLongPoint_AC{v(rng), h(rng)});
   }
 
-  TApplicationKuV application;
-  TKuvDoc* doc = nullptr;
-  TKuVView* view = nullptr;
-  TDessin* drawing = nullptr;
   std::vector<CLongPoint_AC> moves;
 };
 
@@ -116,8 +95,8 @@ void BM_WallToolMove(benchmark::State& state)
     auto t1 = Clock::now();
     move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
-  state.counters["move_p50_us"] = Percentile(move, 0.50);
-  state.counters["move_p99_us"] = Percentile(move, 0.99);
+  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
+  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
   f.doc->Close(false);
   f.application.ProcessPostedCommands();
 }
