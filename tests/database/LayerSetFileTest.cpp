@@ -116,12 +116,20 @@ TEST_F(LayerSetFileTest, LongLinesAreSkippedWholeNotReadAsTwo)
 
 TEST_F(LayerSetFileTest, TextWithoutLineEndsOrNumbersNeverReadsPastItself)
 {
-  for (const char* text : {"\tLAYERS[]:", "\tLAYERS[]: 1", "\tLAYERS[]: 1\t0x", "\tLAYERS[]: 99999999999999999999\t1\tX\n",
-                           "\tLAYERS[]: 1\t1\t"}) {
+  struct Case {
+    const char* text;
+    std::uint32_t read;
+  };
+  const Case cases[] = {{"\tLAYERS[]:", 0},
+                        {"\tLAYERS[]: 1", 0},
+                        {"\tLAYERS[]: 1\t0x", 0},
+                        {"\tLAYERS[]: 99999999999999999999\t1\tX\n", 0},
+                        {"\tLAYERS[]: 1\t1\t", 1}};
+  for (const Case& c : cases) {
     LCalque empty;
     ASSERT_EQ(empty.IListe('CAL1', nullptr, 0), 0);
-    LayerSetReadResult r = ParseLayerSetFile(text, empty, false);
-    EXPECT_EQ(r.layersRead, empty.GetNbElem()) << text;
+    EXPECT_EQ(ParseLayerSetFile(c.text, empty, false).layersRead, c.read) << c.text;
+    EXPECT_EQ(empty.GetNbElem(), c.read) << c.text;
   }
 }
 
