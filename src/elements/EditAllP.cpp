@@ -82,15 +82,8 @@ void EditAllP::SetProthese(ElemBase* e)
 
 void EditAllP::SetProthese(ElemBase* e, std::uint32_t& budget)
 {
-  BaseDD* base = e->GetBase();
-  const std::uint32_t id = e->GetID();
-  std::uint32_t next = e->GetIDFils();
-  while (next != 0 && budget > 0) {
+  for (ElemBase* child = e->GetFirstEnfant(); child != nullptr && budget > 0; child = e->GetNextEnfant(child)) {
     --budget;
-    ElemBase* child = base->GetElem(next);
-    if (child == nullptr || child->GetIDPere() != id)
-      break;
-    next = child->GetIDFrereP();
     SetProthese(child, budget);
     if (child->Is(elemflag::kAttachedMesh))
       SetElem(child);
