@@ -199,6 +199,28 @@ public:
   }
 };
 
+// The last point of the active tool of the document that owns a database, for the depth range of an
+// OpenGL frame.
+class ShellActiveToolPoint final : public ActiveToolPoint {
+public:
+  bool GetLastPnt3(BaseDD* base, XPoint3& point) override
+  {
+    if (base == nullptr || platform::gApplication == nullptr)
+      return false;
+    for (const auto& document : platform::gApplication->GetDocuments()) {
+      auto* kuv = dynamic_cast<TKuvDoc*>(document.get());
+      if (kuv == nullptr || kuv->GetBase() != base)
+        continue;
+      Fonction* tool = kuv->FonctionActive();
+      if (tool == nullptr)
+        return false;
+      point = tool->GetLastPnt3();
+      return true;
+    }
+    return false;
+  }
+};
+
 // The database's own drawing pass and display lists.
 class DatabasePass final : public DrawingPass {
 public:
@@ -233,6 +255,8 @@ void RegisterShellServices()
   RegisterDisplayListServices();
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
+  static ShellActiveToolPoint toolPoint;
+  ActiveToolPointRegistration::Set(&toolPoint);
   RegisterEtatHandler();
   RegisterElementCommandHandlers();
   RegisterExportServices();

@@ -2,6 +2,7 @@
 // types, redraw levels, scroll bars, wheel zoom, the status line and the palettes restored.
 #include "ShellFixture.h"
 
+#include "drawing/DisplayLists.h"
 #include "drawing/TDessin.h"
 #include "database/ViewParams.h"
 #include "platform/framework/FrameworkText.h"
@@ -491,6 +492,28 @@ namespace kuvtest {
 namespace {
 
 class ViewTest : public ShellFixture {};
+
+// An OpenGL frame widens its depth range to the active tool's point of the document that owns the
+// database, and to no other document's.
+TEST_F(ViewTest, DepthRange_TakesTheOwningDocumentsActiveToolPoint)
+{
+  TKuvDoc* doc = NewDocument();
+  TKuvDoc* other = NewDocument();
+  ActiveToolPoint* points = ActiveToolPointRegistration::Get();
+  ASSERT_NE(points, nullptr);
+  XPoint3 got(7, 7, 7);
+  EXPECT_FALSE(points->GetLastPnt3(doc->GetBase(), got)) << "no active tool";
+  EXPECT_FALSE(points->GetLastPnt3(nullptr, got));
+  EXPECT_EQ(got, XPoint3(7, 7, 7));
+
+  auto tool = std::make_unique<FakeTool>(1000, true, nullptr);
+  const XPoint3 last(1500, -2500, 300);
+  tool->SetLastPntS(nullptr, nullptr, &last, nullptr);
+  doc->SetNewActiveFonction(std::move(tool));
+  ASSERT_TRUE(points->GetLastPnt3(doc->GetBase(), got));
+  EXPECT_EQ(got, last);
+  EXPECT_FALSE(points->GetLastPnt3(other->GetBase(), got)) << "the other document has no tool";
+}
 
 TEST_F(ViewTest, DragCursors_FollowTheSelectionTools)
 {
