@@ -131,6 +131,25 @@ ElemBase* ConstruitAvecHistorique(BaseDD& base, const Construction& what,
   return e;
 }
 
+bool AjouteEtTrace(BaseDD& base, ElemBase* e, TDessin* drawing, std::uint8_t undo)
+{
+  const bool added = base.AjouterElement(e, undo, 0) != -1;
+  if (added && drawing != nullptr)
+    if (ElemBase* fetched = base.GetElem(base.GetNbElem()))
+      fetched->TraceUneFamille(drawing);
+  base.Unlock();
+  return added;
+}
+
+void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing)
+{
+  constexpr std::uint32_t kFlagFeedback = 0x2000;
+  e->FlagON(kFlagFeedback);
+  if (drawing != nullptr)
+    e->Trace(drawing);
+  base.Unlock();
+}
+
 bool GardeHistorique(const TKuvDoc* doc)
 {
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;

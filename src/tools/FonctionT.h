@@ -124,5 +124,12 @@ ElemBase* ConstruitAvecHistorique(BaseDD& base, const Construction& what,
                                   const std::function<void(ElemBase&)>& init,
                                   const std::function<void(Historique&)>& fill);
 
+// Adds a built element (with an undo snapshot when undo is 1), draws it with its family and unlocks
+// the database; true when it was added. The snapshot may move the records, so the new element is
+// drawn as fetched again by its id.
+bool AjouteEtTrace(BaseDD& base, ElemBase* e, TDessin* drawing, std::uint8_t undo);
+// Draws a scratch element marked as feedback, abandons it and unlocks the database.
+void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing);
+
 // Whether new elements keep their construction history: the snap settings' switch.
 bool GardeHistorique(const TKuvDoc* doc);

@@ -3,6 +3,8 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncCercle.h"
+#include "tools/FoncPntB.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -32,5 +34,21 @@ void RegisterTools()
   Register<FoncBlocCentre>(1005);
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
+  for (std::uint32_t command : {1302u, 1307u, 1312u, 1313u})
+    Register<FoncCrCercle>(command);
+  for (std::uint32_t command : {1300u, 1308u})
+    Register<FoncCrCercle1Pt>(command);
+  for (std::uint32_t command : {1301u, 1303u, 1306u, 1311u})
+    Register<FoncCrCercle2Pt>(command);
+  for (std::uint32_t command : {1304u, 1309u})
+    Register<FoncCrCercleTang1>(command);
+  for (std::uint32_t command : {1305u, 1310u})
+    Register<FoncCrCercleTang2>(command);
+  for (std::uint32_t command = 1900; command <= 1903; ++command)
+    Register<FoncCrPntB>(command);
+  Register<FoncCrNPntB>(1904);
+  Register<FoncCrDPntB>(1905);
+  for (std::uint32_t command : {1907u, 1909u})
+    Register<FoncCrNCerPntB>(command);
   RegisterOutilsSelectionEtVue();
 }

@@ -579,6 +579,10 @@ std::int16_t Cercle::TangentAUnElement(Historique* h, XVecteur3 const& N, std::i
     return -1;
   a.Normer(R);
   XVecteur3 m = a + b;
+  // A click diametrically opposite the tangent point leaves no bisector: the intermediate point is
+  // then a quarter turn from the tangent point.
+  if (!(m.Norme() > R * 1e-9))
+    m = N ^ a;
   m.Normer(R);
   fInter = O + m;
   return 0;
