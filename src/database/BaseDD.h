@@ -385,6 +385,8 @@ public:
   using Filtre = std::uint8_t (*)(ElemBase*);
   // The element nearest to p within tol, a later element winning a tie; left locked when found.
   ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter);
+  // As above, with an exclusion test that may carry state of its own (answers true to leave out).
+  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude);
   // The two segments or arcs nearest to p within tol, an earlier element winning a tie; leaves the
   // list locked.
   void ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask);

@@ -141,6 +141,13 @@ SpatialIndex* BaseDD::GetIndexRecherche()
 
 ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter)
 {
+  if (filter == nullptr)
+    return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>());
+  return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>([filter](ElemBase* e) { return filter(e) != 0; }));
+}
+
+ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& filter)
+{
   const bool wasLocked = IsLocked();
   double best = tol;
   std::uint32_t found = 0;

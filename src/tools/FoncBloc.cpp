@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFlagFeedback = 0x2000;
 constexpr std::uint32_t kFlagTransparent = 0x800000;
 constexpr std::uint32_t kMasqueAffiche = 0x7E0;
 constexpr std::uint32_t kWallPalette = 1003;
@@ -90,21 +89,12 @@ Bloc* FoncCrBloc::ConstruitBloc(const std::vector<PntC>& points, const std::vect
 
 void FoncCrBloc::AjouteBloc(Bloc* block, std::uint8_t undo) const
 {
-  if (fBase->AjouterElement(block, undo, 0) != -1) {
-    // The snapshot may have moved the records: the new block is fetched again by its id.
-    if (ElemBase* added = fBase->GetElem(fBase->GetNbElem()))
-      if (TDessin* drawing = GetDessin())
-        added->TraceUneFamille(drawing);
-  }
-  fBase->Unlock();
+  AjouteEtTrace(*fBase, block, GetDessin(), undo);
 }
 
 void FoncCrBloc::TracePreview(Bloc* block) const
 {
-  block->FlagON(kFlagFeedback);
-  if (TDessin* drawing = GetDessin())
-    block->Trace(drawing);
-  fBase->Unlock();
+  TraceBrouillon(*fBase, block, GetDessin());
 }
 
 std::int16_t FoncCrBloc::Do()

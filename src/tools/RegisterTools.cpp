@@ -5,6 +5,7 @@
 #include "tools/FoncBloc.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncPntB.h"
+#include "tools/FoncSegment.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -34,6 +35,17 @@ void RegisterTools()
   Register<FoncBlocCentre>(1005);
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
+  for (std::uint32_t command : {1200u, 1205u, 1206u, 1207u})
+    Register<FoncCrSeg>(command);
+  Register<FoncCrSegCh>(1201);
+  for (std::uint32_t command : {1202u, 1203u})
+    Register<FoncCrSegPerPar>(command);
+  Register<FoncCrSegTang>(1204);
+  for (std::uint32_t command : {1210u, 1211u})
+    Register<FoncRaccordSeg>(command);
+  for (std::uint32_t command : {1212u, 1213u, 1214u})
+    Register<FoncDeformerSeg>(command);
+  Register<FoncTrimT>(1215);
   for (std::uint32_t command : {1302u, 1307u, 1312u, 1313u})
     Register<FoncCrCercle>(command);
   for (std::uint32_t command : {1300u, 1308u})

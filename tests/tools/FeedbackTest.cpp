@@ -134,12 +134,12 @@ TEST_F(FeedbackTest, DraggedNormal_WithOrAgainstTheProjectionPlane)
   EXPECT_EQ(up, n * -1.0);
 }
 
-// Every wall, arc and point command: feedback-only moves change nothing, every event leaves the database
+// Every wall, segment, arc and point command: feedback-only moves change nothing, every event leaves the database
 // unlocked, and one undo takes the gesture back.
 TEST_F(ToolHarness, EveryCommand_FeedbackChangesNothingLocksReturnAndOneUndoRestores)
 {
   GardeHistoriques(true);
-  const std::int16_t commands[] = {1003, 1024, 1004, 1012, 1005, 1020, 1021, 1022, 1023, 1300, 1308, 1301, 1303,
+  const std::int16_t commands[] = {1003, 1024, 1004, 1012, 1005, 1020, 1021, 1022, 1023, 1200, 1205, 1206, 1207, 1300, 1308, 1301, 1303,
                                    1306, 1311, 1302, 1307, 1312, 1313, 1900, 1901, 1902, 1903, 1904, 1905};
   const double clicks[4][2] = {{-120, -80}, {120, -80}, {120, 80}, {-120, 80}};
   for (std::int16_t command : commands) {
