@@ -3,6 +3,7 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncBoite.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncPntB.h"
 #include "tools/FoncSegment.h"
@@ -35,6 +36,7 @@ void RegisterTools()
   Register<FoncBlocCentre>(1005);
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
+  Register<FoncDefBoite>(32208);
   for (std::uint32_t command : {1200u, 1205u, 1206u, 1207u})
     Register<FoncCrSeg>(command);
   Register<FoncCrSegCh>(1201);

@@ -2,6 +2,7 @@
 // each against its tool's example, and the undefined cases that keep the previous state.
 #include "ToolHarness.h"
 
+#include "database/AnnexParam.h"
 #include "database/BaseDD.h"
 #include "hiddenline/core/Attribut.h"
 #include "shell/CommandHandlers.h"
@@ -147,6 +148,34 @@ TEST_F(ViewToolsTest, WorkingPlaneThroughAPointAndThroughThreePoints)
   Release(210, 210);
   ExpectNear(Origin(), XPoint3(40, 50, 0), 1);
   EXPECT_NEAR(std::fabs(Normal().z), 1.0, 1e-9);
+}
+
+TEST_F(ViewToolsTest, BoxFromTwoOppositeCornersInEitherOrder)
+{
+  ASSERT_EQ(Cmd(32208), kCmdDone);
+  EXPECT_EQ(Base().IsBoiteVisible(), 1) << "the command shows the box";
+  BaseParam& settings = *doc->GetPreferences()->fBaseParam;
+  EXPECT_EQ(settings.fVisible, 1);
+  const XPoint3 a(0, 0, 0), b(100, -50, 300);
+  for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+    ClickAt(first);
+    ClickAt(second);
+    const AnnexParam& annex = Base().GetAnnexParam();
+    EXPECT_EQ(annex.fBoite1, XPoint3(0, -50, 0));
+    EXPECT_EQ(annex.fBoite2, XPoint3(100, 0, 300));
+    EXPECT_EQ(settings.fZMax.Get(), 300.0);
+    EXPECT_EQ(settings.fYMin.Get(), -50.0);
+  }
+  // Two clicks on the same 3-D point leave the box as it was.
+  ClickAt(XPoint3(7, 7, 7));
+  ClickAt(XPoint3(7, 7, 7));
+  EXPECT_TRUE(ShowsMessage(5));
+  EXPECT_EQ(Base().GetAnnexParam().fBoite2, XPoint3(100, 0, 300));
+  EXPECT_EQ(Tool()->GetNbClics(), 0);
+  // A flat box in a horizontal plane is accepted.
+  ClickAt(XPoint3(0, 0, 50));
+  ClickAt(XPoint3(10, 10, 50));
+  EXPECT_EQ(Base().GetAnnexParam().fBoite1.z, Base().GetAnnexParam().fBoite2.z);
 }
 
 TEST_F(ViewToolsTest, EyedropperCopiesTheSegmentSettings)
