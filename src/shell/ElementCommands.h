@@ -3,6 +3,7 @@
 // above the shell.
 #pragma once
 
+#include "foundation/EValue.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/system/Registration.h"
 
@@ -14,6 +15,10 @@ class TKuvDoc;
 
 // The element work the edit commands hand to the element and dialog layers, which register it at
 // start-up; until then these commands are not carried out and their items stay disabled.
+// The text the text tools place, in its stored Mac Roman form: the text palette binds its field
+// to it; the text command and the text tools read it.
+extern EVStr gInputTexte;
+
 class ElementCommandServices {
 public:
   virtual ~ElementCommandServices() = default;
@@ -29,8 +34,6 @@ public:
   virtual void CouperElement(TKuvDoc& doc) = 0;
   // Reads ('read') or writes ('writ') the text-style exchange file.
   virtual void TextStylesImportExportText(TKuvDoc& doc, std::uint32_t mode) = 0;
-  // The text the text tools place (the text palette's field), in the stored form.
-  virtual std::string GetTexteAPlacer(TKuvDoc& doc) = 0;
 };
 using ElementCommandServicesRegistration = platform::Registration<ElementCommandServices>;
 

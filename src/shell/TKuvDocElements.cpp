@@ -21,6 +21,8 @@
 #include <span>
 #include <vector>
 
+EVStr gInputTexte;
+
 namespace {
 
 // The library a placing tool needs loaded.
@@ -362,8 +364,7 @@ public:
     if (!BibliothequeChargee(doc, outil->biblio))
       return kCmdLibraryMissing;
     if (fOutils.data() == kTexte) {
-      ElementCommandServices* services = Services();
-      if (services == nullptr || services->GetTexteAPlacer(doc).empty()) {
+      if (gInputTexte.GetPtr()[0] == '\0') {
         PrintMessage(GetKuvMessage(163));
         return kCmdDone;
       }

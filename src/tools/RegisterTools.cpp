@@ -7,6 +7,7 @@
 #include "tools/FoncCercle.h"
 #include "tools/FoncPntB.h"
 #include "tools/FoncSegment.h"
+#include "tools/FoncTexte.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -37,6 +38,8 @@ void RegisterTools()
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
   Register<FoncDefBoite>(32208);
+  for (std::uint32_t command : {1400u, 1404u, 1405u})
+    Register<FoncCrTexte>(command);
   for (std::uint32_t command : {1200u, 1205u, 1206u, 1207u})
     Register<FoncCrSeg>(command);
   Register<FoncCrSegCh>(1201);

@@ -20,9 +20,7 @@ public:
   void CrCourbeNiveau(TKuvDoc&) override {}
   void CouperElement(TKuvDoc&) override {}
   void TextStylesImportExportText(TKuvDoc&, std::uint32_t) override {}
-  std::string GetTexteAPlacer(TKuvDoc&) override { return texte; }
   int explosions = 0;
-  std::string texte;
 };
 
 class ElementCommandsTest : public ShellFixture {
@@ -159,12 +157,14 @@ TEST_F(ElementCommandsTest, EmptyTextToPlace_ShowsMessage163AndKeepsTheTool)
   CountingServices services;
   ElementCommandServicesRegistration::Set(&services);
   RegisterFake(1400, true);
+  gInputTexte.SetStr("");
   Fonction* before = doc->FonctionActive();
   EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
   EXPECT_EQ(doc->FonctionActive(), before);
-  services.texte = "Hall";
+  gInputTexte.SetStr("Hall");
   EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
   EXPECT_EQ(doc->FonctionActive()->GetCommand(), 1400u);
+  gInputTexte.SetStr("");
 }
 
 }  // namespace
