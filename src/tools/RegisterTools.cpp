@@ -5,6 +5,7 @@
 #include "tools/FoncBloc.h"
 #include "tools/FoncBoite.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncContour.h"
 #include "tools/FoncPntB.h"
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
@@ -38,6 +39,15 @@ void RegisterTools()
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
   Register<FoncDefBoite>(32208);
+  for (std::uint32_t command : {1401u, 1600u, 1605u})
+    Register<FoncCrContour>(command);
+  for (std::uint32_t command = 1601; command <= 1604; ++command)
+    Register<FoncCrContourRect>(command);
+  for (std::uint32_t command : {1613u, 1614u})
+    Register<FoncCrPolygone>(command);
+  for (std::uint32_t command : {1615u, 1616u})
+    Register<FoncCrEllipse>(command);
+  Register<FoncCrContour2Seg>(1619);
   for (std::uint32_t command : {1400u, 1404u, 1405u})
     Register<FoncCrTexte>(command);
   for (std::uint32_t command : {1200u, 1205u, 1206u, 1207u})
