@@ -11,9 +11,12 @@
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Contour.h"
+#include "elements/drafting/Salle.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/Messages.h"
 #include "foundation/XPlan.h"
+#include "platform/framework/WindowSystem.h"
+#include "platform/system/Utf.h"
 #include "shell/ElementCommands.h"
 #include "shell/TKuvDoc.h"
 #include "tools/FoncTexte.h"
@@ -266,11 +269,13 @@ std::int16_t FoncCrContour::Finir()
 
 void FoncCrContour::DoBeforeDelete(std::int16_t command)
 {
-  if (fNbClicsMax == 2 && fSommets.size() >= 3) {
+  if (fNbClicsMax == 2 && fSommets.size() >= 3 && !fClics.empty()) {
     // As if the last vertex had been clicked twice.
+    fClics.resize(2);
+    fClics[1] = fClics[0];
     SetPntC(GetPntC(1), 2);
     fNbClics = 2;
-    Finir();
+    Do();
   }
   FonctionT::DoBeforeDelete(command);
 }
@@ -465,4 +470,273 @@ std::int16_t FoncCrContour2Seg::Do()
   if (c == nullptr)
     return -1;
   return AjouteEtTrace(*fBase, c, drawing, 1) ? 0 : -1;
+}
+
+// --- Rooms ------------------------------------------------------------------------------------
+
+namespace {
+
+void AppliquerReglagesPiece(ContourPiece& room, BaseDD* base, ContourParam& s, std::uint32_t command)
+{
+  room.IElemBase(base, &s);
+  room.SetTexture(static_cast<std::uint32_t>(static_cast<std::int16_t>(s.fLineType)));
+  room.SetEpaisseur(static_cast<std::uint32_t>(static_cast<std::int16_t>(s.fThickness)));
+  room.SetCouleur(static_cast<std::uint32_t>(s.fColour));
+  room.SetCouleurInt(static_cast<std::uint32_t>(s.fFillColour));
+  room.SetBrosse(static_cast<std::uint32_t>(s.fHatchStyle));
+  const bool filled = command == ContourPiece::kPieceCoinsRemplie || command == ContourPiece::kPieceAutoRemplie;
+  room.FlagON(Contour::kFerme | kCache);
+  room.SetFlag(kRempli, filled);
+  room.SetFlag(kUni, filled && s.fUni != 0);
+  room.SetFlag(kBord, s.fCont != 0);
+}
+
+XVecteur3 VersLeHaut(XVecteur3 n)
+{
+  return n.z < 0.0 ? n * -1.0 : n;
+}
+
+}  // namespace
+
+FoncCreaPiece::FoncCreaPiece(std::uint32_t command) : FoncCrContour(command)
+{
+  fAcceptRepeat = Auto() ? 1 : 0;
+}
+
+bool FoncCreaPiece::Auto() const
+{
+  return fCommand == ContourPiece::kPieceAuto || fCommand == ContourPiece::kPieceAutoRemplie;
+}
+
+std::int16_t FoncCreaPiece::IFonction(TKuvDoc* doc, std::uint32_t cmd)
+{
+  fTexte = std::make_unique<FoncCrTexte>(fCommand);
+  if (std::int16_t err = fTexte->IFonction(doc, cmd); err != 0)
+    return err;
+  return FonctionT::IFonction(doc, cmd);
+}
+
+ContourPiece* FoncCreaPiece::CalculNewContour()
+{
+  ContourParam* settings = Reglages(fDoc);
+  if (fBase == nullptr || settings == nullptr || fSommets.empty())
+    return nullptr;
+  fSommets.back() = GetPntC(2);
+  const auto n = static_cast<std::uint32_t>(fSommets.size());
+  Construction what;
+  what.ownSize = sizeof(ContourPiece) + TailleRun(n);
+  what.command = fCommand == ContourPiece::kPieceCoinsRemplie ? ContourPiece::kPieceCoins : fCommand;
+  what.points = n;
+  what.params = 3;
+  what.keepHistory = true;
+  ElemBase* e = ConstruitAvecHistorique(
+      *fBase, what, [](void* place) -> ElemBase* { return new (place) ContourPiece; },
+      [&](ElemBase& element) { AppliquerReglagesPiece(static_cast<ContourPiece&>(element), fBase, *settings, fCommand); },
+      [&](Historique& history) {
+        for (std::uint32_t i = 0; i < n; ++i)
+          history.SetPntC(fSommets[i], i + 1);
+      });
+  if (e != nullptr && !GardeHistorique(fDoc))
+    e->EffaceHistorique(0);
+  return static_cast<ContourPiece*>(e);
+}
+
+ContourPiece* FoncCreaPiece::CalculNewContourPieceAuto(const XVecteur3& normal)
+{
+  ContourParam* settings = Reglages(fDoc);
+  if (fBase == nullptr || settings == nullptr || fSommets.size() < 2)
+    return nullptr;
+  std::vector<PntC> points{Vecteur(normal)};
+  points.insert(points.end(), fSommets.begin(), fSommets.end());
+  Construction what;
+  // Room for the longest boundary the detection may give.
+  what.ownSize = sizeof(ContourPiece) + TailleRun(ContourPiece::kMaxPointsDetection);
+  what.command = fCommand;
+  what.points = static_cast<std::uint32_t>(points.size());
+  what.params = 3;
+  what.keepHistory = true;
+  ElemBase* e = ConstruitAvecHistorique(
+      *fBase, what, [](void* place) -> ElemBase* { return new (place) ContourPiece; },
+      [&](ElemBase& element) { AppliquerReglagesPiece(static_cast<ContourPiece&>(element), fBase, *settings, fCommand); },
+      [&](Historique& history) {
+        for (std::size_t i = 0; i < points.size(); ++i)
+          history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
+      });
+  if (e != nullptr && !GardeHistorique(fDoc))
+    e->EffaceHistorique(0);
+  return static_cast<ContourPiece*>(e);
+}
+
+std::string FoncCreaPiece::Etiquette(const ContourPiece& room)
+{
+  return room.EtiquetteComplete().substr(0, ContourPiece::kLongueurMax);
+}
+
+Texte* FoncCreaPiece::CalculNewTexte(TKuvDoc* doc, XVecteur3 normal, const PntC& place, std::uint32_t roomId)
+{
+  BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
+  if (base == nullptr || prefs == nullptr || prefs->fContourParam == nullptr || prefs->fTexteParam == nullptr)
+    return nullptr;
+  ContourParam& outline = *prefs->fContourParam;
+  TexteParam& text = *prefs->fTexteParam;
+  XPoint3 zero;
+  PntC room;
+  room.Init(eElement, &zero, roomId, 0, 0, 0, nullptr, 0, 0);
+  Construction what;
+  what.ownSize = sizeof(Texte);
+  what.command = Texte::kEtiquettePiece;
+  what.points = 3;
+  what.params = 1;
+  what.keepHistory = GardeHistorique(doc);
+  ElemBase* e = ConstruitAvecHistorique(
+      *base, what, [](void* where) -> ElemBase* { return new (where) Texte; },
+      [&](ElemBase& element) {
+        auto& label = static_cast<Texte&>(element);
+        label.IElement3D(base, &outline);
+        label.SetCouleur(static_cast<std::uint32_t>(text.fColour));
+        label.SetStyleIndex(static_cast<std::uint32_t>(text.fStyle));
+        label.SetFlag(Texte::kHauteurPropre, text.fHau0 != 0);
+        label.FlagON(0x40000000 | 0x20000000);
+        label.SetAttachPt(static_cast<std::int16_t>(text.fAttachment));
+        label.SetEncadrement(static_cast<std::int16_t>(text.fFrame));
+      },
+      [&](Historique& history) {
+        history.SetParam(text.fHeight.Get(), 1);
+        history.SetPntC(Vecteur(normal), 1);
+        history.SetPntC(place, 2);
+        history.SetPntC(room, 3);
+      });
+  return static_cast<Texte*>(e);
+}
+
+void FoncCreaPiece::Recommencer()
+{
+  fNbClicsMax = 1;
+  fAcceptRepeat = 0;
+  fNbClics = 0;
+  fSommets.clear();
+  fPiece = 0;
+}
+
+std::int16_t FoncCreaPiece::Do()
+{
+  if (fNbClicsMax == 1) {
+    fSommets.assign(1, GetPntC(1));
+    fNbClicsMax = 2;
+    return 0;
+  }
+  if (fNbClicsMax == 3) {
+    const std::int16_t answer = PoserEtiquette();
+    Recommencer();
+    return answer;
+  }
+  TDessin* drawing = GetDessin();
+  ContourPiece* room = nullptr;
+  if (Auto()) {
+    fSommets.push_back(GetPntC(2));
+    room = CalculNewContourPieceAuto(NormalePlan(drawing));
+  } else {
+    XPoint3 previous, now;
+    GetPnt3(&previous, 1);
+    GetPnt3(&now, 2);
+    if (!(previous == now)) {
+      fSommets.push_back(GetPntC(2));
+      fAcceptRepeat = 1;
+      fNbClics = 1;
+      SupprimeClic(1);
+      DecalePntC();
+      return 0;
+    }
+    room = CalculNewContour();
+  }
+  fPiece = 0;
+  ContourParam* settings = Reglages(fDoc);
+  if (room != nullptr && settings != nullptr) {
+    room->SetTexteBase(settings->fName.GetPtr());
+    room->SetHauteurMoyenne(settings->fHeight.Get());
+    if (AjouteEtTrace(*fBase, room, drawing, 1)) {
+      fPiece = fBase->GetNbElem();
+      if (auto* added = static_cast<ContourPiece*>(fBase->GetElem(fPiece))) {
+        char area[256] = {}, volume[256] = {};
+        added->GetTexteSurface(area);
+        added->GetTexteVolume(volume);
+        platform::SetClipboardText(platform::Utf16ToUtf8(platform::MacRomanToUtf16(std::string(area) + '\t' + volume)));
+      }
+      fBase->Unlock();
+    }
+  } else if (room != nullptr) {
+    fBase->Unlock();
+  }
+  fNbClicsMax = 3;
+  return 0;
+}
+
+std::int16_t FoncCreaPiece::PoserEtiquette()
+{
+  if (fBase == nullptr || fPiece == 0)
+    return -1;
+  ElemBase* e = fBase->GetElem(fPiece);
+  if (e == nullptr || e->GetType() != elemtype::kContourPiece || e->Is(elemflag::kKilled)) {
+    fBase->Unlock();
+    return -1;
+  }
+  auto* room = static_cast<ContourPiece*>(e);
+  const std::string label = Etiquette(*room);
+  const XVecteur3 normal = VersLeHaut(room->GetNormal(0));
+  fBase->Unlock();
+  Texte* text = CalculNewTexte(fDoc, normal, GetPntC(3), fPiece);
+  if (text == nullptr)
+    return -1;
+  text->SetTexte(platform::MacRomanToUtf16(label));
+  // The room's snapshot covers its label: one undo takes both back.
+  return AjouteEtTrace(*fBase, text, GetDessin(), 0) ? 0 : -1;
+}
+
+void FoncCreaPiece::Reticule(XPoint3& p)
+{
+  TDessin* drawing = GetDessin();
+  if (fNbClicsMax == 3) {
+    if (fBase == nullptr || fPiece == 0)
+      return;
+    ElemBase* e = fBase->GetElem(fPiece);
+    if (e == nullptr || e->GetType() != elemtype::kContourPiece) {
+      fBase->Unlock();
+      return;
+    }
+    auto* room = static_cast<ContourPiece*>(e);
+    if (ContourParam* settings = Reglages(fDoc))
+      room->SetTexteBase(settings->fName.GetPtr());
+    const std::string label = Etiquette(*room);
+    const XVecteur3 normal = VersLeHaut(room->GetNormal(0));
+    fBase->Unlock();
+    if (Texte* text = CalculNewTexte(fDoc, normal, GetLastPntC(), fPiece)) {
+      text->SetTexte(platform::MacRomanToUtf16(label));
+      TraceBrouillon(*fBase, text, drawing);
+    }
+    return;
+  }
+  if (fNbClicsMax == 2 && Auto() && drawing != nullptr && !fSommets.empty()) {
+    // The search rectangle centred on the first click, with a corner at the pointer.
+    XPoint3 c;
+    GetPntCPt(&c, 1);
+    XPoint3 origin;
+    const XVecteur3 n = NormalePlan(drawing, &origin);
+    XVecteur3 u, v, w;
+    XPlan(origin, n).GetVecDirH(u, v, w);
+    const XVecteur3 d = p - c;
+    XVecteur3 a = u * (d * u), b = v * (d * v);
+    if (a.EstVide() || b.EstVide()) {
+      const double half = d.Norme();
+      a = u * half;
+      b = v * half;
+    }
+    XPoint3 corners[4] = {c + a + b, c - a + b, c - a - b, c + a - b};
+    drawing->StartPath();
+    drawing->MoveTo(&corners[3]);
+    for (XPoint3& q : corners)
+      drawing->LineTo(&q);
+    drawing->EndPath();
+  }
+  FoncCrContour::Reticule(p);
 }

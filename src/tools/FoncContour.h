@@ -5,6 +5,7 @@
 #include "tools/FonctionT.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Contour;
@@ -73,4 +74,30 @@ class FoncCrContour2Seg : public FonctionT {
 public:
   explicit FoncCrContour2Seg(std::uint32_t command);
   std::int16_t Do() override;
+};
+
+class ContourPiece;
+class Texte;
+
+// A room drawn vertex by vertex (1607, 1617) or found around a click (1608, 1618), then its label
+// placed by a further click; the area and volume go to the clipboard.
+class FoncCreaPiece : public FoncCrContour {
+public:
+  explicit FoncCreaPiece(std::uint32_t command);
+  std::int16_t IFonction(TKuvDoc* doc, std::uint32_t cmd) override;
+  void Reticule(XPoint3& p) override;
+  std::int16_t Do() override;
+  // The room of the vertex table, or found around its first point: locked and answered, or null.
+  ContourPiece* CalculNewContour();
+  ContourPiece* CalculNewContourPieceAuto(const XVecteur3& normal);
+  // The label of room roomId at place, in the plane of normal: locked and answered, or null.
+  static Texte* CalculNewTexte(TKuvDoc* doc, XVecteur3 normal, const PntC& place, std::uint32_t roomId);
+  // The room's label, cut to the characters a label keeps; its normal turned upwards.
+  static std::string Etiquette(const ContourPiece& room);
+
+private:
+  bool Auto() const;
+  std::int16_t PoserEtiquette();
+  void Recommencer();
+  std::uint32_t fPiece = 0;
 };

@@ -48,6 +48,8 @@ void RegisterTools()
   for (std::uint32_t command : {1615u, 1616u})
     Register<FoncCrEllipse>(command);
   Register<FoncCrContour2Seg>(1619);
+  for (std::uint32_t command : {1607u, 1608u, 1617u, 1618u})
+    Register<FoncCreaPiece>(command);
   for (std::uint32_t command : {1400u, 1404u, 1405u})
     Register<FoncCrTexte>(command);
   for (std::uint32_t command : {1200u, 1205u, 1206u, 1207u})

@@ -174,13 +174,25 @@ void ContourPiece::GetTexteHauteurMoyenne(char* out) const
 
 void ContourPiece::GenererTexte(char* out) const
 {
+  char surface[kTailleTexte], volume[kTailleTexte];
+  GetTexteSurface(surface);
+  GetTexteVolume(volume);
+  const std::size_t modele = strnlen(fModele, kLongueurMax);
+  if (std::strlen(volume) + std::strlen(surface) + modele > kLongueurMax)
+    return;
+  const std::string label = EtiquetteComplete();
+  if (label.size() > kLongueurMax)
+    return;
+  std::memcpy(out, label.c_str(), label.size() + 1);
+}
+
+std::string ContourPiece::EtiquetteComplete() const
+{
   char surface[kTailleTexte], volume[kTailleTexte], perimetre[kTailleTexte];
   GetTexteSurface(surface);
   GetTexteVolume(volume);
   GetTextePerimetre(perimetre);
   const std::size_t modele = strnlen(fModele, kLongueurMax);
-  if (std::strlen(volume) + std::strlen(surface) + modele > kLongueurMax)
-    return;
   std::string label;
   for (std::size_t i = 0; i < modele; ++i) {
     const char next = i + 1 < modele ? fModele[i + 1] : 0;
@@ -194,9 +206,7 @@ void ContourPiece::GenererTexte(char* out) const
       label += fModele[i];
     }
   }
-  if (label.size() > kLongueurMax)
-    return;
-  std::memcpy(out, label.c_str(), label.size() + 1);
+  return label;
 }
 
 std::uint32_t ContourPiece::CalculTailleSansHist() const

@@ -5,6 +5,7 @@
 #include "elements/drafting/Contour.h"
 
 #include <cstdint>
+#include <string>
 
 // A closed outline that knows its area, volume and perimeter and writes them into its label.
 class ContourPiece : public Contour {
@@ -41,6 +42,8 @@ public:
   // The template with ^S, ^V and ^L replaced by the area, volume and perimeter texts; out is left
   // untouched when the label would pass 255 characters.
   void GenererTexte(char* out) const;
+  // The template with its place-holders replaced, however long.
+  std::string EtiquetteComplete() const;
   // The record's size without history: own size, 28 per sub-element and 24 per point (2 n + 1 for
   // an arc run of n arcs).
   std::uint32_t CalculTailleSansHist() const;
