@@ -19,6 +19,7 @@
 #include "foundation/Unite.h"
 #include "hiddenline/conversion/OmbrageServices.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
+#include "hiddenline/conversion/PersRemplissage.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EngineServices.h"
 #include "platform/framework/Application.h"
@@ -245,6 +246,7 @@ void RegisterShellServices()
   RegisterEngineServices();
   RegisterKindsEngineServices();
   RegisterClipVueEngine();
+  RegisterFaceFiller();
   RegisterOmbrageServices();
   RegisterKbArretForEngine();
   RegisterElementKinds();

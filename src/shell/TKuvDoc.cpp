@@ -245,10 +245,17 @@ void TKuvDoc::Tracer(TKuVView* view)
   if (view == nullptr || view->GetDessin() == nullptr)
     return;
   TDessin* drawing = view->GetDessin();
+  bool gl = drawing->UseOpenGL() != 0;
+  // In the hidden-line display the document's drawing view shows a run's result, not the elements;
+  // OpenGL drawings have no such display.
+  PersParam const* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+  if (pers != nullptr && pers->fHiddenLineDisplay != 0 && !gl && view == GetDrawingView()) {
+    CalculPers();
+    return;
+  }
   view->Focus();
   if (fBase != nullptr && fBase->IsModified() != 0)
     drawing->MakeNewClip();
-  bool gl = drawing->UseOpenGL() != 0;
   view->BeginDrawing(!gl);
   drawing->SetWrMode(TDessinDevice::kModeCopy);
   drawing->MiseAJourClipVol();

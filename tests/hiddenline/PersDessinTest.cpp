@@ -1,15 +1,21 @@
-// Engine facets and arcs drawn on a view: filled visible pieces, plain or lit, and visible arcs.
+// Engine facets and arcs drawn on a view: filled visible pieces, plain or lit, visible arcs, and faces
+// filled through a view's clip lists.
 #include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
+#include "VolumeSupport.h"
 #include "drawing/RecordingPort.h"
 
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/conversion/PersRemplissage.h"
+#include "hiddenline/core/ClipVueEngine.h"
+#include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersFac.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,4 +114,58 @@ TEST_F(PersDessinTest, ArcsDrawTheWholeCircleOrEachVisiblePiece)
   cer->Trace(d_.get());
   EXPECT_TRUE(port_.strokes.empty());
   EXPECT_EQ(NbAnomalies(590, "PersCer"), 1);
+}
+
+namespace {
+
+// The width in device units of everything a fill covers.
+double LargeurRemplie(std::vector<std::vector<double>> const& fill)
+{
+  double lo = 1e30, hi = -1e30;
+  for (auto const& path : fill)
+    for (std::size_t i = 0; i < path.size(); i += 2) {
+      lo = std::min(lo, path[i]);
+      hi = std::max(hi, path[i]);
+    }
+  return hi - lo;
+}
+
+}  // namespace
+
+TEST_F(PersDessinTest, AViewsClipListsFillOnlyTheVisiblePieceOfAFaceInItsColour)
+{
+  InitPersTolerances();
+  FaceFiller* const previous = FaceFillerRegistration::Get();
+  RegisterFaceFiller();
+  // A window of 400 units across x = -200 to 200 at y = 0 seen from in front; the face at y = 50
+  // runs from x = 100 to 400, so the pyramid through the window keeps x = 100 to about 205.7.
+  ClipVueEngine engine;
+  XPoint3 const coins[4] = {{-200, 0, -100}, {200, 0, -100}, {200, 0, 300}, {-200, 0, 300}};
+  engine.Construire(coins, Oeil(30, -1500, 150), XPoint3(0, 0, 100), XVecteur3(0, 0.3, 1));
+  XPoint3 const face[4] = {{100, 50, 0}, {400, 50, 0}, {400, 50, 250}, {100, 50, 250}};
+
+  d_->SelectBrush(3, 0x00123456);
+  engine.TraceFace(ListeClip::Ecran, face, 0x00FF0000, d_.get());
+  ASSERT_EQ(port_.fills.size(), 1u);
+  double const clipped = LargeurRemplie(port_.fills[0]);
+  auto const colours = port_.Named("SetFillColor");
+  ASSERT_FALSE(colours.empty());
+  EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), [](PortCall const& c) { return c.values[0] == double(0x00FF0000); }));
+  EXPECT_EQ(d_->GetPattern(), 3u) << "the drawing's brush comes back";
+  EXPECT_EQ(d_->GetColor(), 0x00123456u);
+
+  // The whole face, filled as it is, gives the scale of the piece.
+  port_.Clear();
+  XPoint3 whole4[4] = {face[0], face[1], face[2], face[3]};
+  d_->FillArea(whole4, 4);
+  ASSERT_EQ(port_.fills.size(), 1u);
+  double const whole = LargeurRemplie(port_.fills[0]);
+  EXPECT_NEAR(clipped / whole, (205.67 - 100) / 300, 0.01);
+
+  // Outside the window nothing is filled.
+  port_.Clear();
+  XPoint3 const outside[4] = {{900, 50, 0}, {1000, 50, 0}, {1000, 50, 50}, {900, 50, 50}};
+  engine.TraceFace(ListeClip::Ecran, outside, 0x00FF0000, d_.get());
+  EXPECT_TRUE(port_.fills.empty());
+  FaceFillerRegistration::Set(previous);
 }

@@ -540,14 +540,13 @@ struct Tally {
   long sampled = 0;
   long skipped = 0;
   long wrong = 0;
-  long occluder = 0;
   long hidden = 0;
 };
 
 // Samples a raster of the facet of face f: visible in the partition exactly where the face is and
 // the ray cast sees it. Samples near a cut of the partition, a face border or a face plane are left
-// undecided. Where the occluders themselves answer against the ray cast for the point, the sample
-// is counted apart: the facet did what its occluders said.
+// undecided. A wrong sample says what the occluders answer for its point, to tell a fault of the
+// face partition from one of the occluders.
 void CheckFacet(oracle::Scene const& scene, PVec3 const& eye, EqListe const& list, oracle::Polygon const& f,
                 PersFac const& fac, Tally& tally)
 {
@@ -584,13 +583,10 @@ void CheckFacet(oracle::Scene const& scene, PVec3 const& eye, EqListe const& lis
       }
       tally.hidden += !visible;
       if (visible != (seen == oracle::Seen::Visible)) {
-        if (where == Where::Inside && (list.ExactVoirP(p) == kVI) == visible) {
-          ++tally.occluder;
-          continue;
-        }
         ++tally.wrong;
         ADD_FAILURE() << "sample " << row << " " << col << (visible ? " visible" : " hidden") << " at " << p.x
-                      << " " << p.y << " " << p.z;
+                      << " " << p.y << " " << p.z << ", the occluders say "
+                      << (where == Where::Inside && list.ExactVoirP(p) == kVI ? "visible" : "hidden");
       }
     }
   }
@@ -624,11 +620,9 @@ TEST(PersSurOracle, FacetsOfGeneratedScenesAgreeWithTheRayCast)
     EXPECT_TRUE(occluders.area.GuardsIntact());
   }
   double const share = double(tally.skipped) / double(tally.sampled);
-  std::printf("facet oracle: %ld samples, %ld skipped (%.2f %%), %ld hidden, %ld wrong, %ld where the occluders "
-              "themselves disagree with the ray cast\n",
-              tally.sampled, tally.skipped, 100 * share, tally.hidden, tally.wrong, tally.occluder);
+  std::printf("facet oracle: %ld samples, %ld skipped (%.2f %%), %ld hidden, %ld wrong\n", tally.sampled,
+              tally.skipped, 100 * share, tally.hidden, tally.wrong);
   EXPECT_EQ(tally.wrong, 0);
-  EXPECT_LE(tally.occluder, tally.sampled / 100000);
   EXPECT_LT(share, 0.1);
   EXPECT_GT(tally.hidden, tally.sampled / 5);
 }

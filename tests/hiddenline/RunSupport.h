@@ -52,10 +52,10 @@ struct UnCalcul {
   std::int32_t count = 0;
 };
 
-// Whether the ray cast sees the sample in a visible stretch of at most one unit: the run removes
-// such pieces once the visibility is known.
-inline bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, PersSeg const& s, std::int32_t pos,
-                                long double skin)
+// Whether `see` sees the sample in a visible stretch of at most one unit: the run removes such
+// pieces once the visibility is known.
+template <class See>
+bool InShortVisiblePiece(See&& see, PersSeg const& s, std::int32_t pos, long double skin)
 {
   double const length = s.GetLongueur();
   double const step = 0.05;
@@ -66,7 +66,7 @@ inline bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, Pe
       if (x <= 0 || x >= length)
         return d;
       auto const k = static_cast<std::int32_t>(x / length * kPosE);
-      if (oracle::Cast(scene, eye, s.GetPoint(k), skin) != oracle::Seen::Visible)
+      if (see(s.GetPoint(k), skin) != oracle::Seen::Visible)
         return d;
     }
     return 2.0;
@@ -74,13 +74,28 @@ inline bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, Pe
   return reach(-1) + reach(1) <= 1.0 + 2 * step;
 }
 
-inline void Check(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments,
-                  oracle::Tally& tally)
+inline bool InShortVisiblePiece(oracle::Scene const& scene, PVec3 const& eye, PersSeg const& s, std::int32_t pos,
+                                long double skin)
+{
+  return InShortVisiblePiece([&](XPoint3 const& x, long double k) { return oracle::Cast(scene, eye, x, k); }, s, pos,
+                             skin);
+}
+
+// Compares every segment of a run with what `see` says of its points.
+template <class See>
+void CheckWith(See&& see, std::vector<PersSeg*> const& segments, oracle::Tally& tally)
 {
   for (PersSeg* s : segments) {
     ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
-    oracle::SampleSegment(scene, eye, *s, tally, [&](std::int32_t pos, long double skin) {
-      return InShortVisiblePiece(scene, eye, *s, pos, skin);
+    oracle::SampleSegmentWith(see, *s, tally, [&](std::int32_t pos, long double skin) {
+      return InShortVisiblePiece(see, *s, pos, skin);
     });
   }
+}
+
+inline void Check(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments,
+                  oracle::Tally& tally)
+{
+  CheckWith([&](XPoint3 const& x, long double skin) { return oracle::Cast(scene, eye, x, skin); }, segments,
+            tally);
 }

@@ -16,6 +16,7 @@
 #include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmCoupe.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/RapportPers.h"
 #include "hiddenline/core/VolFac.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -197,6 +199,100 @@ TEST_F(RunTest, GeneratedScenesRunThroughTheDriverAgreeWithTheRayCast)
   EXPECT_EQ(tally.wrong, 0);
   EXPECT_LT(double(tally.skipped) / double(tally.sampled), 0.05);
   EXPECT_GT(tally.hidden, tally.sampled / 5);
+  EXPECT_EQ(Anomalies691(), 0);
+}
+
+namespace {
+
+// The part of a polygon where the signed distance to the plane times side is not positive.
+oracle::Polygon Garde(oracle::Polygon const& f, XPlan const& plane, double side)
+{
+  oracle::Polygon out;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    XPoint3 const& a = f[i];
+    XPoint3 const& b = f[(i + 1) % f.size()];
+    double const da = side * plane.DistanceAlgebrique(a);
+    double const db = side * plane.DistanceAlgebrique(b);
+    if (da <= 0)
+      out.push_back(a);
+    if ((da < 0 && db > 0) || (da > 0 && db < 0))
+      out.push_back(a + (b - a) * (da / (da - db)));
+  }
+  return out;
+}
+
+// The three ways a run cuts: a section, a cut, and three planes of which only the domain in front of
+// the last one is shown.
+enum class Cut : std::uint8_t { kSection, kCoupe, kDomaines };
+
+}  // namespace
+
+TEST_F(RunTest, SectionRunsShowOnlyTheKeptDomainAndItsMatterHidesWhatLiesBehind)
+{
+  oracle::Tally tally;
+  oracle::Generator gen(23);
+  std::int32_t removed = 0;
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    bool const perspective = round % 2 == 0;
+    Cut const cut = static_cast<Cut>(round % 3);
+    oracle::Scene scene = gen.Make();
+    // Concave outlines give their occluders only in plain runs.
+    std::erase_if(scene.faces, [](oracle::Polygon const& f) { return !oracle::IsConvex(f); });
+    PVec3 const eye = gen.Observer(perspective);
+    XVecteur3 normal(gen.U(-1, 1), gen.U(-1, 1), gen.U(-1, 1));
+    normal.Normer(1.0);
+    XPlan const plane(XPoint3(gen.U(-30, 30), gen.U(-30, 30), gen.U(-30, 30)), normal);
+
+    TestBase fresh;
+    gPieces.clear();
+    Load(fresh.base, scene, 6);
+    UnCalcul run(eye);
+    PrmCoupe& coupe = run.prm.GetCoupe();
+    if (cut == Cut::kSection)
+      coupe.InitSection(plane);
+    else if (cut == Cut::kCoupe)
+      coupe.InitCoupe(plane);
+    else
+      coupe.Init(plane, 10, 25);
+    run.prm.SetModeCache(1);
+    ASSERT_FALSE(run.prm.IsCacheSansCoupe());
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    EXPECT_EQ(run.count, static_cast<std::int32_t>(gPieces.size()));
+
+    // A section shows no domain, only its cut faces; a cut and the three planes keep what lies in
+    // front of their last plane.
+    if (cut == Cut::kSection) {
+      EXPECT_TRUE(run.Segments().empty());
+      continue;
+    }
+    XPlan last;
+    coupe.GetPlan(last, coupe.GetNbPlan() - 1);
+    double const side = last.Voir(last.GetOrigine() + last.GetNormal() * 10.0) == kVI ? -1.0 : 1.0;
+    oracle::Scene kept;
+    for (oracle::Polygon const& f : scene.faces) {
+      oracle::Polygon const part = Garde(f, last, side);
+      if (part.size() >= 3)
+        kept.faces.push_back(part);
+    }
+    auto see = [&](XPoint3 const& x, long double skin) {
+      double const d = side * last.DistanceAlgebrique(x);
+      if (std::fabs(d) < 0.5)
+        return oracle::Seen::Unsure;
+      if (d > 0) {
+        ++removed;
+        return oracle::Seen::Hidden;
+      }
+      return oracle::Cast(kept, eye, x, skin);
+    };
+    CheckWith(see, run.Segments(), tally);
+  }
+  std::printf("section oracle: %ld samples, %ld skipped, %ld hidden, %ld wrong, %d in removed domains\n",
+              tally.sampled, tally.skipped, tally.hidden, tally.wrong, removed);
+  EXPECT_EQ(tally.wrong, 0);
+  EXPECT_LT(double(tally.skipped) / double(tally.sampled), 0.05);
+  EXPECT_GT(removed, tally.sampled / 5);
+  EXPECT_GT(tally.hidden, tally.sampled / 3);
   EXPECT_EQ(Anomalies691(), 0);
 }
 

@@ -79,9 +79,26 @@ inline void InPolygon(Polygon const& f, V const& x, bool& inside, long double& b
   }
 }
 
-// Casts the ray from x towards the observer through every face. A hit closer than `skin` to x (x
-// just behind a face, where the engine's plane offset decides) or within `skin` of a face's border is
-// unsure.
+// The distance from x to the nearest plane through a border of the face and the observer.
+inline long double Silhouette(Polygon const& f, PVec3 const& eye, XPoint3 const& x)
+{
+  long double nearest = 1e30L;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    V const a = Of(f[i]);
+    V const b = Of(f[(i + 1) % f.size()]);
+    V const towards = eye.IsPoint() ? Of(eye.GetPoint()) - a : Of(eye.GetVecteur());
+    V const n = Cross(b - a, towards);
+    long double const length = Norm(n);
+    if (length > 0)
+      nearest = std::min(nearest, std::fabs(Dot(Of(x) - a, n)) / length);
+  }
+  return nearest;
+}
+
+// Casts the ray from x towards the observer through every face. A hit closer than `skin` to x, or on
+// a face whose plane lies within `skin` of x (x just behind a face, where the engine's plane offset
+// decides), within `skin` of a face's border, or with x within `skin` of the plane through a border
+// and the observer is unsure.
 inline Seen Cast(Scene const& scene, PVec3 const& eye, XPoint3 const& x, long double skin)
 {
   V const from = Of(x);
@@ -108,7 +125,15 @@ inline Seen Cast(Scene const& scene, PVec3 const& eye, XPoint3 const& x, long do
     }
     if (!inside)
       continue;
-    if (t < skin) {
+    // Seen at a grazing angle a face's border is far from the hit in the face's plane, yet x lies
+    // close to the plane through the border and the observer, which the engine offsets.
+    if (Silhouette(f, eye, x) < skin) {
+      unsure = true;
+      continue;
+    }
+    // Just behind the face's plane the engine's plane offset decides, however far along a grazing
+    // ray the face is met.
+    if (t < skin || std::fabs(Dot(n, from - Of(f[0]))) < skin) {
       unsure = true;
       continue;
     }
@@ -286,11 +311,11 @@ struct Tally {
   long hidden = 0;
 };
 
-// Compares 49 samples along a segment's partition with the ray cast. A sample the ray cast is
-// unsure of, or close to a cut, is left undecided; so is a sample the engine hides and the ray cast
-// sees when `pardon` accepts it.
-template <class Pardon>
-void SampleSegment(Scene const& scene, PVec3 const& eye, PersSeg const& s, Tally& tally, Pardon&& pardon)
+// Compares 49 samples along a segment's partition with what `see` says of each point (a ray cast).
+// A sample `see` is unsure of, or close to a cut, is left undecided; so is a sample the engine hides
+// and `see` sees when `pardon` accepts it.
+template <class See, class Pardon>
+void SampleSegmentWith(See&& see, PersSeg const& s, Tally& tally, Pardon&& pardon)
 {
   double const length = s.GetLongueur();
   if (!(length > 1.0))
@@ -300,7 +325,7 @@ void SampleSegment(Scene const& scene, PVec3 const& eye, PersSeg const& s, Tally
   for (int k = 1; k < 50; ++k) {
     auto const pos = static_cast<std::int32_t>(kPosE / 50 * k);
     ++tally.sampled;
-    Seen const seen = Cast(scene, eye, s.GetPoint(pos), skin);
+    Seen const seen = see(s.GetPoint(pos), skin);
     if (seen == Seen::Unsure || DistanceToCut(s.GetCoupSeg(), pos) < nearCut) {
       ++tally.skipped;
       continue;
@@ -313,9 +338,19 @@ void SampleSegment(Scene const& scene, PVec3 const& eye, PersSeg const& s, Tally
     }
     if (visible != (seen == Seen::Visible)) {
       ++tally.wrong;
-      ADD_FAILURE() << "sample " << k << (visible ? " visible" : " hidden");
+      XPoint3 const at = s.GetPoint(pos);
+      ADD_FAILURE() << "sample " << k << (visible ? " visible" : " hidden") << " at " << at.x << " " << at.y << " "
+                    << at.z;
     }
   }
+}
+
+// The same against the ray cast through every face of the scene.
+template <class Pardon>
+void SampleSegment(Scene const& scene, PVec3 const& eye, PersSeg const& s, Tally& tally, Pardon&& pardon)
+{
+  SampleSegmentWith([&](XPoint3 const& x, long double skin) { return Cast(scene, eye, x, skin); }, s, tally,
+                    pardon);
 }
 
 }  // namespace oracle

@@ -12,6 +12,7 @@
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PrmPers.h"
 #include "platform/system/Memory.h"
+#include "shell/TKuVView.h"
 #include "shell/TKuvDocPers.h"
 
 #include <algorithm>
@@ -134,6 +135,27 @@ TEST_F(PersCommandsTest, Run_DrawsTheResultPrintsTheTimesAndRestoresTheClipType)
   // Any other command frees the result; 27014 and 27011 work on it.
   EXPECT_EQ(doc->DoMenuChoice(27009), kCmdNotMine);
   EXPECT_FALSE(doc->HasPersResult());
+}
+
+TEST_F(PersCommandsTest, RedrawInTheHiddenLineDisplay_ShowsARunsResultInsteadOfTheElements)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  TDessin* drawing = doc->GetDessin();
+  TKuVView* view = doc->GetDrawingView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(drawing->UseOpenGL(), 0);
+  drawing->SetPers(0);
+  Settings().fHiddenLineDisplay = 0;
+  doc->Tracer(view);
+  EXPECT_FALSE(doc->HasPersResult());
+  EXPECT_EQ(drawing->IsPers(), 0);
+
+  Settings().fHiddenLineDisplay = 1;
+  doc->Tracer(view);
+  EXPECT_TRUE(doc->HasPersResult());
+  EXPECT_EQ(drawing->IsPers(), 1);
+  EXPECT_NE(StatusLine(doc).find("1 of 1"), std::string::npos) << StatusLine(doc);
 }
 
 TEST_F(PersCommandsTest, RunWithoutMemory_AlertsWithResult2AndRestoresTheClipType)

@@ -224,6 +224,12 @@ SizeBufPers ActionBDD::FGetTailleObjet(ElemBase const* e) const
     size.SetTailleMasque(Clamp32(e->GetTailleMasque()));
   else if (fCoupe)
     size.SetTailleCoupe(Clamp32(e->GetTailleMasqueCoupe(*fPrm)));
+  // A section puts each shown domain's objects in two sub-groups of their own (the domain's and the
+  // element's), inside the section's sub-group.
+  if (fCoupe) {
+    size.IncTailleGroupe();
+    size.IncTailleGroupe();
+  }
   if (e->IsChefDeFamille())
     size.IncTailleGroupe();
   std::uint32_t budget = 0;
@@ -238,8 +244,18 @@ SizeBufPers ActionBDD::FGetTailleObjet(ElemBase const* e) const
 SizeBufPers ActionBDD::CalculeTailleObjet(ElemBase const* e) const
 {
   SizeBufPers size = FGetTailleObjet(e);
-  if (!fPrm->IsCacheSansCoupe())
-    size.Multiplie(fPrm->GetCoupe().GetNbDomaine(e->GetVolume()));
+  if (!fPrm->IsCacheSansCoupe()) {
+    PrmCoupe const& coupe = fPrm->GetCoupe();
+    std::int32_t pieces = coupe.GetNbDomaine(e->GetVolume());
+    // The objects are made again for every shown domain, whether the box meets it or not.
+    if (pieces > 0) {
+      std::int32_t shown = 0;
+      for (std::int32_t j = 0; j < coupe.GetNbInterPlan(); ++j)
+        shown += coupe.IsUtileInterPlan(j) ? 1 : 0;
+      pieces = std::max(pieces, shown);
+    }
+    size.Multiplie(pieces);
+  }
   return size;
 }
 
