@@ -212,7 +212,7 @@ int BListElemListe::StoreValue()
   return 1;
 }
 
-std::int32_t BListElemListe::RowOfRecord(std::uint32_t id) const
+std::int32_t BTextListView::RowOfRecord(std::uint32_t id) const
 {
   Liste* list = GetListe();
   if (list == nullptr || id == 0)
@@ -226,6 +226,17 @@ std::int32_t BListElemListe::RowOfRecord(std::uint32_t id) const
   }
   list->Unlock();
   return found;
+}
+
+std::uint32_t BTextListView::RecordOfRow(std::int32_t row) const
+{
+  Liste* list = GetListe();
+  if (list == nullptr || row < 1)
+    return 0;
+  ElemListe* record = list->GetElementTrier(static_cast<std::uint32_t>(row));
+  std::uint32_t id = record != nullptr ? record->GetID() : 0;
+  list->Unlock();
+  return id;
 }
 
 int BListElemListe::Add()
