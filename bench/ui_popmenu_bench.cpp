@@ -65,7 +65,7 @@ public:
 struct Framework {
   Framework()
   {
-    application = std::make_unique<platform::TApplication>();
+    application = std::make_unique<platform::TApplication>('KF01', 'KUV1');
     InitUBItem();
   }
   std::unique_ptr<platform::TApplication> application;

@@ -46,7 +46,7 @@ std::string ViewText()
 struct BoundView {
   BoundView()
   {
-    application = std::make_unique<platform::TApplication>();
+    application = std::make_unique<platform::TApplication>('KF01', 'KUV1');
     InitUBItem();
     window = platform::TViewServer::NewWindowFromText(ViewText(), nullptr);
     for (int i = 0; i < kControls; ++i) {
