@@ -1,6 +1,7 @@
 // What the launch gives the widget kit: the first-item texts of name pop-ups and the document side of
 // the bound controls, reached through the kit's own interface.
 #include "NewDocument.h"
+#include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "foundation/Messages.h"
 #include "platform/system/Registration.h"
@@ -15,7 +16,18 @@
 namespace kuvtest {
 namespace {
 
-TEST(WidgetKitLaunch, FirstItemTextsHoldMessages403And422)
+// Each test launches the program afresh; a launch an earlier test left running is ended first, so
+// this one starts from nothing as the program does.
+class WidgetKitLaunch : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    if (gPref != nullptr)
+      TKuvDoc_AtExit();
+  }
+};
+
+TEST_F(WidgetKitLaunch, FirstItemTextsHoldMessages403And422)
 {
   TApplicationKuV application;
   TKuvDoc* doc = LaunchWithNewDocument(application);
@@ -26,7 +38,7 @@ TEST(WidgetKitLaunch, FirstItemTextsHoldMessages403And422)
   CloseAllAndExit(application);
 }
 
-TEST(WidgetKitLaunch, BoundControlServicesReachTheDocumentsDrawing)
+TEST_F(WidgetKitLaunch, BoundControlServicesReachTheDocumentsDrawing)
 {
   TApplicationKuV application;
   TKuvDoc* doc = LaunchWithNewDocument(application);
