@@ -6,6 +6,7 @@
 
 #include <array>
 
+class BaseDD;
 class ElemD;
 class TKuvDoc;
 
@@ -128,7 +129,7 @@ struct CompterParams {
   bool elements = true;
   bool openings = false;
   bool frames = false;
-  class BaseDD* base = nullptr;
+  BaseDD* base = nullptr;
 };
 
 // What ActionSetSelectionDrawing applies: the drawing, on or off, and whether descendants follow.
