@@ -203,8 +203,6 @@ TEST_F(DrawingFlagListTest, DrawingsPage_BoxColumnMakesTheDrawingCurrent)
   ASSERT_EQ(clip.buttonStates.size(), 1u);
   EXPECT_EQ(clip.buttonStates[0].first, static_cast<IdentifierType>('DRWG'));
   EXPECT_TRUE(clip.buttonStates[0].second);
-  EXPECT_EQ(TKuVDrawingFlagList0::SizeText(999'999), "[999999]");
-  EXPECT_EQ(TKuVDrawingFlagList0::SizeText(1'000'000), "[1000K]");
 }
 
 TEST_F(DrawingFlagListTest, SetSelectionDrawing_OnlySelectedElementsWithTheirFamiliesWhenAsked)

@@ -248,9 +248,9 @@ TEST_F(LayerListTest, Cache_UnlistsTheLayersThatFailAndOnlyNarrows)
 
 TEST(LayerListSizes, MillionBytesSwitchToThousands)
 {
-  EXPECT_EQ(TKuVCalqueList::SizeText(0), "[0]");
-  EXPECT_EQ(TKuVCalqueList::SizeText(999'999), "[999999]");
-  EXPECT_EQ(TKuVCalqueList::SizeText(1'000'000), "[1000K]");
+  EXPECT_EQ(RowSizeText(0), "[0]");
+  EXPECT_EQ(RowSizeText(999'999), "[999999]");
+  EXPECT_EQ(RowSizeText(1'000'000), "[1000K]");
   EXPECT_EQ(TKuVCalqueList::StateAt(258, 300), 0);
   EXPECT_EQ(TKuVCalqueList::StateAt(272, 300), 2);
   EXPECT_EQ(TKuVCalqueList::StateAt(286, 300), 3);

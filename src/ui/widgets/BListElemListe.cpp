@@ -42,6 +42,16 @@ std::uint32_t UseCountOf(ElemListe* record)
 
 }  // namespace
 
+std::string RowSizeText(std::uint32_t bytes)
+{
+  char text[32];
+  if (bytes < 1'000'000)
+    std::snprintf(text, sizeof text, "[%ld]", static_cast<long>(bytes));
+  else
+    std::snprintf(text, sizeof text, "[%ldK]", static_cast<long>(bytes / 1000));
+  return text;
+}
+
 void DrawRowText(Port& port, const std::string& text, const VRect& rect, bool right)
 {
   if (text.empty())

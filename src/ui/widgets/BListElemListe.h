@@ -118,6 +118,8 @@ void ActionMenuPref(void* menu);
 
 int IListElemListe(platform::TView* view, platform::IdentifierType id, EValue* value, Liste* list, BAction action);
 
+// The size text of a layer or drawing row: "[n]" below a million bytes, else "[nK]".
+std::string RowSizeText(std::uint32_t bytes);
 // Draws a Mac Roman text in rect, left-aligned or right-aligned, vertically centred.
 void DrawRowText(platform::Port& port, const std::string& text, const platform::VRect& rect, bool right);
 // Draws picture resource id into rect; a missing picture draws a frame with its number.

@@ -13,7 +13,6 @@
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/WidgetDrawing.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -77,16 +76,6 @@ void TKuVCalqueList::InitCalqueList(BaseDD* base, EUShort* currentLayer, BAction
     InsertRowsBefore(1, static_cast<std::int32_t>(layers->GetNbElemTrier()), kDefaultRowHeight);
 }
 
-std::string TKuVCalqueList::SizeText(std::uint32_t size)
-{
-  char text[32];
-  if (size < 1'000'000)
-    std::snprintf(text, sizeof text, "[%ld]", static_cast<long>(size));
-  else
-    std::snprintf(text, sizeof text, "[%ldK]", static_cast<long>(size / 1000));
-  return text;
-}
-
 std::int16_t TKuVCalqueList::StateAt(std::int32_t h, std::int32_t right)
 {
   if (h <= right - kStateLimit)
@@ -140,7 +129,7 @@ void TKuVCalqueList::DrawCell(Port& port, GridCell cell, const VRect& rect)
   std::uint32_t size = layer->GetTailleTotale();
   layers->Unlock();
 
-  DrawRowText(port, SizeText(size), {rect.top + 2, rect.right - 90, rect.bottom - 2, rect.right - 42}, true);
+  DrawRowText(port, RowSizeText(size), {rect.top + 2, rect.right - 90, rect.bottom - 2, rect.right - 42}, true);
   DrawRowText(port, name, {rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 92}, false);
   if (state < ECalque::kShown || state > ECalque::kHidden)
     return;

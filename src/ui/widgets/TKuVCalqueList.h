@@ -42,8 +42,6 @@ public:
 
   // The state a click at horizontal h picks in a row whose right edge is right; 0 for the name area.
   static std::int16_t StateAt(std::int32_t h, std::int32_t right);
-  // The size text of a row: "[n]" below a million bytes, else "[nK]".
-  static std::string SizeText(std::uint32_t size);
   // Whether a layer name matches a filter pattern, both already upper-cased.
   static bool NameMatches(const std::string& name, const std::string& pattern, bool prefixOnly);
 

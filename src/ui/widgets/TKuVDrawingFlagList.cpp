@@ -11,7 +11,6 @@
 #include "foundation/Messages.h"
 #include "platform/system/Registration.h"
 
-#include <cstdio>
 
 using namespace platform;
 
@@ -234,16 +233,6 @@ Signature TKuVDrawingFlagList0::GetStandardSignature() const
   return 'drf0';
 }
 
-std::string TKuVDrawingFlagList0::SizeText(std::uint32_t size)
-{
-  char text[32];
-  if (size <= 999'999)
-    std::snprintf(text, sizeof text, "[%ld]", static_cast<long>(size));
-  else
-    std::snprintf(text, sizeof text, "[%ldK]", static_cast<long>(size / 1000));
-  return text;
-}
-
 void TKuVDrawingFlagList0::DrawCell(Port& port, GridCell cell, const VRect& rect)
 {
   if (rect.Width() <= 0 || !CanSelectCell(cell))
@@ -265,7 +254,7 @@ void TKuVDrawingFlagList0::DrawCell(Port& port, GridCell cell, const VRect& rect
   bool on = fFlags != nullptr && fFlags->IsOn(id);
   DrawPictureResource(port, on ? kPictShown : kPictHidden,
                       {rect.top + 3, rect.right - 12, rect.top + 13, rect.right - 2});
-  DrawRowText(port, SizeText(size), {rect.top + 2, rect.right - 58, rect.bottom - 2, rect.right - 14}, true);
+  DrawRowText(port, RowSizeText(size), {rect.top + 2, rect.right - 58, rect.bottom - 2, rect.right - 14}, true);
   DrawRowText(port, name, {rect.top + 2, rect.left + 2, rect.bottom - 2, rect.right - 64}, false);
 }
 

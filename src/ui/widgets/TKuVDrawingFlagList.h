@@ -54,9 +54,6 @@ public:
   void DoEvent(std::int32_t eventNumber, platform::TEventHandler* source, void* event) override;
   void Add();
 
-  // The size text of a row: "[n]" up to 999 999 bytes, else "[nK]".
-  static std::string SizeText(std::uint32_t size);
-
 protected:
   TKuVDrawingFlagList0(const TKuVDrawingFlagList0& other) = default;
 
