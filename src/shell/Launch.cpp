@@ -9,14 +9,13 @@
 #include "platform/system/Resources.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
+#include "ui/widgets/BPopMenu.h"
 
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 
 std::array<ShortcutKey, kShortcutCount> gShortcutKeys{};
-char gNewAsFirtsItem[256] = {};
-char gCurrentAsFirtsItem[256] = {};
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "shell/TKuVPrint.h"
 #include "shell/TKuvDocPers.h"
 #include "shell/TKuVScrollBar.h"
+#include "ui/widgets/BoundValue.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
 #include "ui/widgets/WidgetHost.h"
@@ -179,6 +180,52 @@ public:
   }
 };
 
+// The document side of the bound controls: the drawing's clip type, redraws and button states.
+class ShellBoundControls : public BoundControlServices {
+public:
+  bool GetClipType(platform::TDocument* doc, std::int16_t& type) override
+  {
+    TDessin* drawing = DessinOf(doc);
+    if (drawing == nullptr)
+      return false;
+    type = drawing->GetTypeClip();
+    return true;
+  }
+  void SetClipType(platform::TDocument* doc, std::int16_t type) override
+  {
+    if (TDessin* drawing = DessinOf(doc))
+      drawing->SetTypeClip(type);
+    RefreshClip(doc);
+  }
+  void RefreshClip(platform::TDocument* doc) override
+  {
+    TDessin* drawing = DessinOf(doc);
+    if (drawing == nullptr)
+      return;
+    drawing->MiseAJourClipVol();
+    Tracer(doc, kClipRedrawLevel);
+  }
+  TKuvDoc* GetKuvDoc(platform::TDocument* doc) override { return dynamic_cast<TKuvDoc*>(doc); }
+  void Tracer(platform::TDocument* doc, std::int16_t level) override
+  {
+    if (TKuvDoc* kuv = GetKuvDoc(doc))
+      kuv->Tracer(level);
+  }
+  void UpdatePictButtonState(platform::TDocument* doc, platform::IdentifierType button, bool pressed) override
+  {
+    if (TKuvDoc* kuv = GetKuvDoc(doc))
+      kuv->UpdatePictButtonState(button, pressed);
+  }
+
+private:
+  static constexpr std::int16_t kClipRedrawLevel = 3;
+  TDessin* DessinOf(platform::TDocument* doc)
+  {
+    TKuvDoc* kuv = GetKuvDoc(doc);
+    return kuv != nullptr ? kuv->GetDessin() : nullptr;
+  }
+};
+
 class ShellFrameworkText : public platform::FrameworkTextSupplier {
 public:
   std::string GetText(platform::FrameworkText kind, std::int32_t number, std::int32_t code) override
@@ -238,7 +285,9 @@ void RegisterShellServices()
   static ShellUniteServices units;
   static ShellFrameworkText texts;
   static ShellWidgetHost widgets;
+  static ShellBoundControls boundControls;
   platform::Registration<WidgetHost>::Set(&widgets);
+  platform::Registration<BoundControlServices>::Set(&boundControls);
   RegisterDocumentServices(&documents);
   DrawingHostRegistration::Set(&host);
   RegisterUniteServices(&units);

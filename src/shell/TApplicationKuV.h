@@ -114,9 +114,5 @@ extern std::array<ShortcutKey, kShortcutCount> gShortcutKeys;
 // Fills every entry with its one character (the one entry that has none stays empty).
 void FillShortcutKeys();
 
-// The texts of general messages 403 and 422, the first item of name pop-up menus.
-extern char gNewAsFirtsItem[256];
-extern char gCurrentAsFirtsItem[256];
-
 // Builds the menu bar from the menu resource; 0, or the line of the resource at fault.
 int LoadMenuBar();

@@ -78,7 +78,7 @@ public:
   std::deque<std::string> fNames;
 };
 
-// The document's drawing clip type, as the clip radios see it.
+// The document's drawing clip type, as the clip radios see it; the redraws and button states asked for.
 class FakeClipServices : public BoundControlServices {
 public:
   bool GetClipType(platform::TDocument*, std::int16_t& type) override
@@ -92,8 +92,17 @@ public:
     ++refreshes;
   }
   void RefreshClip(platform::TDocument*) override { ++refreshes; }
+  TKuvDoc* GetKuvDoc(platform::TDocument*) override { return kuvDoc; }
+  void Tracer(platform::TDocument*, std::int16_t level) override { redraws.push_back(level); }
+  void UpdatePictButtonState(platform::TDocument*, platform::IdentifierType button, bool pressed) override
+  {
+    buttonStates.emplace_back(button, pressed);
+  }
 
   bool hasDrawing = true;
+  TKuvDoc* kuvDoc = nullptr;
+  std::vector<std::int16_t> redraws;
+  std::vector<std::pair<platform::IdentifierType, bool>> buttonStates;
   std::int16_t clipType = 0;
   int refreshes = 0;
 };

@@ -1,6 +1,6 @@
-// The resources of the widget tests: the program's two palette window templates and palettes laid
-// out for the tests. This table stands in for the program's embedded one, which the test program
-// then does not link.
+// The resources of the widget tests: the program's two palette window templates, its layer rename
+// dialog and palettes laid out for the tests. This table stands in for the program's embedded one,
+// which the test program then does not link.
 #include "platform/system/EmbeddedResources.h"
 
 #include <cstdio>
@@ -98,6 +98,18 @@ const std::string& ColourTable()
   return table;
 }
 
+// The layer rename dialog (resources/views/1042.txt).
+constexpr std::string_view kLayerNameDialog = R"(TWindow id=1042 size=100,300 title="Layer name" default='okok' cancel='cncl' flags=modal,noclose
+{
+  'btbv' id='bord' loc=14,80 size=24,204
+  {
+    BEditVal id='name' loc=2,2 size=20,200 maxlen=31
+  }
+  TButton id='cncl' loc=62,108 size=24,88 title="Cancel" flags=dismiss
+  TButton id='okok' loc=62,204 size=24,88 title="OK" flags=dismiss
+}
+)";
+
 const unsigned char* Bytes(std::string_view text)
 {
   return reinterpret_cast<const unsigned char*>(text.data());
@@ -113,6 +125,7 @@ const EmbeddedResource kViews[] = {
     {"View", 1015, Bytes(kParameterPalette), kParameterPalette.size()},
     {"View", 1020, Bytes(kPaletteWithoutButtons), kPaletteWithoutButtons.size()},
     {"View", 1030, Bytes(kBrokenPalette), kBrokenPalette.size()},
+    {"View", 1042, Bytes(kLayerNameDialog), kLayerNameDialog.size()},
 };
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The widget kit on the Qt window system (offscreen): one control of each kind bound to values, the
-// list rows' colours, and pictures of the sampler and of each picker's open pop-up saved into the
-// test output folder to be looked at.
+// list rows' colours, the layer and drawing lists over a database, the shortcut sheet's page, and
+// pictures of the sampler, the lists and each picker's open pop-up saved into the test output folder
+// to be looked at.
 #include "platform/TestApplication.h"
 
+#include "database/BaseDD.h"
+#include "database/Calque.h"
+#include "database/ElemD.h"
 #include "drawing/ColorMaps.h"
 #include "foundation/EValue.h"
 #include "foundation/Fontes.h"
 #include "foundation/ListeTrier.h"
 #include "platform/framework/Tracker.h"
+#include "platform/graphics/Image.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
 #include "ui/widgets/BCheckBox.h"
@@ -17,6 +22,9 @@
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
 #include "ui/widgets/PictButton.h"
+#include "ui/widgets/TKuVCalqueList.h"
+#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "ui/widgets/TPdfView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -175,6 +183,81 @@ TEST_F(SamplerTest, EveryKindBoundAndEachPickerOpen_SavedAsPictures)
     picker->TrackMouse(TrackPhase::End, anchor, previous, start, false);
     EXPECT_EQ(picker->GetPopupView(), nullptr);
   }
+  window->Close();
+}
+
+constexpr const char* kLists = R"(TWindow id='list' loc=80,80 size=420,320 title="Layers and drawings"
+{
+  TKuVCalqueList id='LAYR' loc=6,6 size=96,300
+  TKuVDrawingFlagList id='DRAF' loc=108,6 size=64,150
+  TKuVDrawingFlagList0 id='DRW0' loc=108,160 size=64,150
+  TKuVDrawingFlagList2 id='DRW2' loc=178,6 size=64,150
+  TKuVDrawingFlagList3 id='DRW3' loc=178,160 size=64,150
+}
+)";
+
+TEST_F(SamplerTest, LayerAndDrawingLists_SavedAsPictures)
+{
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* window = TViewServer::NewWindowFromText(kLists, document);
+  ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 1, 1), 0);
+  LCalque* layers = base.GetListeCalque();
+  struct Layer {
+    const char* name;
+    std::int16_t state;
+    std::uint32_t size;
+  };
+  for (const Layer& l : {Layer{"Walls", ECalque::kShown, 999'999}, Layer{"Furniture", ECalque::kLocked, 1'000'000},
+                         Layer{"Site", ECalque::kHidden, 12}}) {
+    auto* layer = static_cast<ECalque*>(layers->GetElement(layers->AddECalque(l.name)));
+    layer->SetState(l.state);
+    layer->SetTailleTotale(l.size);
+    layers->Unlock();
+  }
+  layers->Trier(1);
+  DListe* drawings = base.GetDrawingListe();
+  for (const char* name : {"Plan", "Elevation", "Section"}) {
+    ElemD drawing;
+    drawing.SetName(name);
+    drawings->Ajouter(&drawing);
+  }
+  drawings->Unlock();
+  drawings->Trier(1);
+  EUShort current(1);
+  DFlag flags;
+  flags.SetON(3);
+  DFlag values;
+  DFlag keep;
+  keep.SetOFF(1);
+  keep.SetON(2);
+  ICalqueList(window, 'LAYR', &base, &current, nullptr);
+  IDrawingFlagList(window, 'DRAF', &flags, drawings, nullptr);
+  IDrawingFlagList0(window, 'DRW0', &flags, drawings, nullptr);
+  IDrawingFlagList2(window, 'DRW2', &values, &keep, drawings, nullptr);
+  IDrawingFlagList3(window, 'DRW3', &values, &keep, drawings, nullptr);
+  window->Open();
+  Save(Grab(*window), "layer-and-drawing-lists.png");
+  window->Close();
+}
+
+TEST_F(SamplerTest, PdfView_DrawsTheShortcutSheetsPage)
+{
+  ASSERT_NE(TPdfView::GetPDFDocument(), nullptr) << "the program carries its shortcut sheet";
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* window = TViewServer::NewWindowFromText(
+      "TWindow id='pdfw' loc=80,80 size=420,300 title=\"Shortcuts\"\n{\n  TPdfView id='PDFV' size=420,300\n}\n", document);
+  ASSERT_NE(window, nullptr) << TViewServer::GetLastErrorLine();
+  window->Open();
+  QImage page = Grab(*window->FindSubView('PDFV'));
+  Save(page, "pdf-view.png");
+  int dark = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128)
+        ++dark;
+  EXPECT_GT(dark, 200) << "the page's text is drawn";
   window->Close();
 }
 

@@ -8,6 +8,8 @@
 #include "ui/widgets/BListElemListe.h"
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
+#include "ui/widgets/TKuVCalqueList.h"
+#include "ui/widgets/TKuVDrawingFlagList.h"
 #include "ui/widgets/TPdfView.h"
 
 #include <string_view>
@@ -92,6 +94,11 @@ void InitUBItem()
   Register<BCmdPopMenu>("BCmdPopMenu", 'bcpo');
   Register<BListElemListe>("BListElemListe", 'blel');
   Register<TKuVListPrefView>("TKuVListPrefView", 'lprf');
+  Register<TKuVCalqueList>("TKuVCalqueList", 'layl');
+  Register<TKuVDrawingFlagList>("TKuVDrawingFlagList", 'drfl');
+  Register<TKuVDrawingFlagList0>("TKuVDrawingFlagList0", 'drf0');
+  Register<TKuVDrawingFlagList2>("TKuVDrawingFlagList2", 'drf2');
+  Register<TKuVDrawingFlagList3>("TKuVDrawingFlagList3", 'drf3');
   Register<TKuVDisclosureTriangle>("TKuVDisclosureTriangle", 'bdit');
   Register<TPdfView>("TPdfView", 'vpdf');
   done = true;

@@ -42,6 +42,16 @@ std::uint32_t UseCountOf(ElemListe* record)
 
 }  // namespace
 
+std::string RowSizeText(std::uint32_t bytes)
+{
+  char text[32];
+  if (bytes < 1'000'000)
+    std::snprintf(text, sizeof text, "[%ld]", static_cast<long>(bytes));
+  else
+    std::snprintf(text, sizeof text, "[%ldK]", static_cast<long>(bytes / 1000));
+  return text;
+}
+
 void DrawRowText(Port& port, const std::string& text, const VRect& rect, bool right)
 {
   if (text.empty())
@@ -212,7 +222,7 @@ int BListElemListe::StoreValue()
   return 1;
 }
 
-std::int32_t BListElemListe::RowOfRecord(std::uint32_t id) const
+std::int32_t BTextListView::RowOfRecord(std::uint32_t id) const
 {
   Liste* list = GetListe();
   if (list == nullptr || id == 0)
@@ -226,6 +236,17 @@ std::int32_t BListElemListe::RowOfRecord(std::uint32_t id) const
   }
   list->Unlock();
   return found;
+}
+
+std::uint32_t BTextListView::RecordOfRow(std::int32_t row) const
+{
+  Liste* list = GetListe();
+  if (list == nullptr || row < 1)
+    return 0;
+  ElemListe* record = list->GetElementTrier(static_cast<std::uint32_t>(row));
+  std::uint32_t id = record != nullptr ? record->GetID() : 0;
+  list->Unlock();
+  return id;
 }
 
 int BListElemListe::Add()

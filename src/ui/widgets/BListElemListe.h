@@ -34,6 +34,10 @@ public:
   platform::PackedColor BackgroundOf(platform::GridCell cell) const;
   // Paints the cell's background; every row list draws it first.
   void DrawBackgroundCell(platform::Port& port, platform::GridCell cell, const platform::VRect& rect) const;
+  // The row of the sorted list that holds the record with that identifier; 0 when none.
+  std::int32_t RowOfRecord(std::uint32_t id) const;
+  // The identifier of the record the sorted list shows at row; 0 when none.
+  std::uint32_t RecordOfRow(std::int32_t row) const;
 
 protected:
   BTextListView(const BTextListView& other) = default;
@@ -69,9 +73,6 @@ public:
   void Edit();
   void DoMouseCommand(platform::VPoint where, platform::TMouseEvent& event) override;
   void DoEvent(std::int32_t eventNumber, platform::TEventHandler* source, void* event) override;
-
-  // The row of the sorted list that holds the record with that identifier; 0 when none.
-  std::int32_t RowOfRecord(std::uint32_t id) const;
 
 protected:
   BListElemListe(const BListElemListe& other) = default;
@@ -117,6 +118,8 @@ void ActionMenuPref(void* menu);
 
 int IListElemListe(platform::TView* view, platform::IdentifierType id, EValue* value, Liste* list, BAction action);
 
+// The size text of a layer or drawing row: "[n]" below a million bytes, else "[nK]".
+std::string RowSizeText(std::uint32_t bytes);
 // Draws a Mac Roman text in rect, left-aligned or right-aligned, vertically centred.
 void DrawRowText(platform::Port& port, const std::string& text, const platform::VRect& rect, bool right);
 // Draws picture resource id into rect; a missing picture draws a frame with its number.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class EValue;
+class TKuvDoc;
 
 namespace platform {
 class TDocument;
@@ -46,6 +47,12 @@ public:
   virtual void SetClipType(platform::TDocument* doc, std::int16_t type) = 0;
   // Rebuilds the clip volume of the document's drawing and redraws the active view.
   virtual void RefreshClip(platform::TDocument* doc) = 0;
+  // The document as the model's operations take it; null for a document of another kind.
+  virtual TKuvDoc* GetKuvDoc(platform::TDocument* doc) = 0;
+  // Redraws the document's views at a redraw level.
+  virtual void Tracer(platform::TDocument* doc, std::int16_t level) = 0;
+  // Shows the document's picture buttons of that identifier pressed or not.
+  virtual void UpdatePictButtonState(platform::TDocument* doc, platform::IdentifierType button, bool pressed) = 0;
 };
 
 // True when the current click is a double click.
