@@ -72,47 +72,33 @@ void WritePoint(ExportLine& line, XPoint3 const& p)
 
 }  // namespace
 
-namespace {
-
-// The points at the given angles of the circle through the three points; none when the points give
-// no circle.
-template <class Angles>
-std::vector<XPoint3> OnArc(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, bool full, Angles angles)
+void ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, std::vector<XPoint3>& points)
 {
+  points.clear();
   double a1 = 0.0, step = 0.0;
   std::uint32_t n = 0;
   XPoint3 O;
   XVecteur3 U, V;
-  if (!ArcParam(p1, p2, p3, full, a1, step, n, O, U, V))
-    return {};
-  std::vector<XPoint3> points;
-  for (double a : angles(a1, step, n))
-    points.push_back(OnCircle(O, U, V, a));
-  return points;
+  if (!ArcParam(start, end, middle, false, a1, step, n, O, U, V)) {
+    // Aligned points are drawn as the two chords through them.
+    points.assign({start, middle, end});
+    return;
+  }
+  for (std::uint32_t k = 0; k <= n; ++k)
+    points.push_back(OnCircle(O, U, V, a1 + k * step));
 }
 
-}  // namespace
-
-std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::vector<XPoint3>& points)
 {
-  std::vector<XPoint3> points = OnArc(start, end, middle, false, [](double a1, double step, std::uint32_t n) {
-    std::vector<double> angles;
-    for (std::uint32_t k = 0; k <= n; ++k)
-      angles.push_back(a1 + k * step);
-    return angles;
-  });
-  // Aligned points are drawn as the two chords through them.
-  return points.empty() ? std::vector<XPoint3>{start, middle, end} : points;
-}
-
-std::vector<XPoint3> CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
-{
-  return OnArc(p1, p2, p3, true, [](double, double, std::uint32_t) {
-    std::vector<double> angles;
-    for (int k = 0; k <= 36; ++k)
-      angles.push_back(k * kDixDegres);
-    return angles;
-  });
+  points.clear();
+  double a1 = 0.0, step = 0.0;
+  std::uint32_t n = 0;
+  XPoint3 O;
+  XVecteur3 U, V;
+  if (!ArcParam(p1, p2, p3, true, a1, step, n, O, U, V))
+    return;
+  for (int k = 0; k <= 36; ++k)
+    points.push_back(OnCircle(O, U, V, k * kDixDegres));
 }
 
 ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))
@@ -206,15 +192,16 @@ void ProcExport::Polyline(std::vector<XPoint3> const& points, bool closing)
 
 std::int32_t ProcExport::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
-  Polyline(ArcPoints(start, end, middle), false);
+  ArcPoints(start, end, middle, fPoints);
+  Polyline(fPoints, false);
   return 0;
 }
 
 std::int32_t ProcExport::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
-  const std::vector<XPoint3> points = CirclePoints(p1, p2, p3);
-  if (!points.empty())
-    Polyline(points, true);
+  CirclePoints(p1, p2, p3, fPoints);
+  if (!fPoints.empty())
+    Polyline(fPoints, true);
   return 0;
 }
 
@@ -253,9 +240,9 @@ std::int16_t WriteVRMLFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   line.Text("]\ngroundAngle[1.0 , 1.5707]groundColor[");
   colours(ground);
   line.Text("]\n}\nTransform { rotation 1 0 0 -1.57 children [\n");
-  line.Write();
+  std::int16_t error = line.Flush();
   base.Do(visitor);
+  error |= visitor.GetError();
   line.Text("]}");
-  line.Write();
-  return static_cast<std::int16_t>(line.Error() | visitor.GetError());
+  return static_cast<std::int16_t>(error | line.Flush());
 }
