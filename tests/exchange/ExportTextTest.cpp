@@ -88,6 +88,22 @@ TEST(ExportLines, LinesAreWrittenInOrderAcrossPiecesAndFlushAnswersTheWriteCodes
   EXPECT_EQ(line.Flush(), refused) << "the codes are kept";
 }
 
+TEST(ExportLines, WholeNumbersAreWrittenInDecimal)
+{
+  const std::int64_t values[] = {0, 7, -1, 9, 10, -10, 99, 100, 101, 999, 1000, 12345, -654321, 1234567890,
+                                 std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+  std::string expected;
+  const std::string text = WriteToText("whole.txt", [&](TKuvFile* file) {
+    ExportLine line(file);
+    for (std::int64_t v : values) {
+      line.Long(v).Text(",");
+      expected += std::to_string(v) + ",";
+    }
+    return line.Flush();
+  });
+  EXPECT_EQ(text, expected);
+}
+
 class VrmlLongExport : public ExportBase {};
 
 TEST_F(VrmlLongExport, ShapesWrittenInPiecesComeBeforeTheClosingBrackets)

@@ -108,10 +108,24 @@ ExportLine& ExportLine::Fixed(double value, int decimals)
 
 ExportLine& ExportLine::Long(std::int64_t value)
 {
-  constexpr std::size_t kLongRoom = 24;
-  char* at = Room(kLongRoom);
-  fUsed += static_cast<std::size_t>(std::to_chars(at, at + kLongRoom, value).ptr - at);
-  return *this;
+  // The digits two at a time from the last: plotter coordinates are written by the hundred thousand.
+  char digits[24];
+  char* first = digits + sizeof digits;
+  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  while (rest >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * rest, 2);
+  } else {
+    *--first = static_cast<char>('0' + rest);
+  }
+  if (value < 0)
+    *--first = '-';
+  return Text(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
 }
 
 std::int16_t ExportLine::Flush()

@@ -44,9 +44,9 @@ bool ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, b
   arc.SetPInter(&middle);
   arc.SetFlag(Cercle::kCerclePlein, full);
   double a2 = 0.0;
+  // The axes come out as long as the radius: a radius that is zero or not finite shows in them.
   arc.GetParam(a1, a2, step, n, O, U, V);
-  const double r = arc.GetRayon();
-  return r > 0.0 && std::isfinite(r) && std::isfinite(a1) && std::isfinite(step) && IsFinite(O) &&
+  return std::isfinite(a1) && std::isfinite(step) && IsFinite(O) &&
          IsFinite(XPoint3(U.x, U.y, U.z)) && IsFinite(XPoint3(V.x, V.y, V.z)) && U.Norme() > 0.0;
 }
 
