@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -33,21 +34,33 @@ XPoint3 OnCircle(XPoint3 const& O, XVecteur3 const& U, XVecteur3 const& V, doubl
   return {O.x + c * U.x + s * V.x, O.y + c * U.y + s * V.y, O.z + c * U.z + s * V.z};
 }
 
-// The arc element through the three points, its centre, in-plane axes and angles; false when the
-// points give no circle (aligned or equal points).
-bool ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, bool full, double& a1, double& step,
-              std::uint32_t& n, XPoint3& O, XVecteur3& U, XVecteur3& V)
+// Where the points of an arc lie: its first angle, its step and count of steps, its centre and
+// in-plane axes as long as its radius.
+struct ArcFrame {
+  double a1 = 0.0;
+  double step = 0.0;
+  std::uint32_t n = 0;
+  XPoint3 O;
+  XVecteur3 U, V;
+};
+
+// The frame of the arc element through the three points; none when the points give no circle
+// (aligned or equal points).
+std::optional<ArcFrame> ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, bool full)
 {
   Cercle arc;
   arc.SetPDep(&start);
   arc.SetPFin(&end);
   arc.SetPInter(&middle);
   arc.SetFlag(Cercle::kCerclePlein, full);
+  ArcFrame f;
   double a2 = 0.0;
   // The axes come out as long as the radius: a radius that is zero or not finite shows in them.
-  arc.GetParam(a1, a2, step, n, O, U, V);
-  return std::isfinite(a1) && std::isfinite(step) && IsFinite(O) &&
-         IsFinite(XPoint3(U.x, U.y, U.z)) && IsFinite(XPoint3(V.x, V.y, V.z)) && U.Norme() > 0.0;
+  arc.GetParam(f.a1, a2, f.step, f.n, f.O, f.U, f.V);
+  if (std::isfinite(f.a1) && std::isfinite(f.step) && IsFinite(f.O) && IsFinite(XPoint3(f.U.x, f.U.y, f.U.z)) &&
+      IsFinite(XPoint3(f.V.x, f.V.y, f.V.z)) && f.U.Norme() > 0.0)
+    return f;
+  return std::nullopt;
 }
 
 void AppendColour(std::string& text, std::uint32_t colour)
@@ -75,30 +88,22 @@ void WritePoint(ExportLine& line, XPoint3 const& p)
 void ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, std::vector<XPoint3>& points)
 {
   points.clear();
-  double a1 = 0.0, step = 0.0;
-  std::uint32_t n = 0;
-  XPoint3 O;
-  XVecteur3 U, V;
-  if (!ArcParam(start, end, middle, false, a1, step, n, O, U, V)) {
+  const std::optional<ArcFrame> f = ArcParam(start, end, middle, false);
+  if (!f) {
     // Aligned points are drawn as the two chords through them.
     points.assign({start, middle, end});
     return;
   }
-  for (std::uint32_t k = 0; k <= n; ++k)
-    points.push_back(OnCircle(O, U, V, a1 + k * step));
+  for (std::uint32_t k = 0; k <= f->n; ++k)
+    points.push_back(OnCircle(f->O, f->U, f->V, f->a1 + k * f->step));
 }
 
 void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::vector<XPoint3>& points)
 {
   points.clear();
-  double a1 = 0.0, step = 0.0;
-  std::uint32_t n = 0;
-  XPoint3 O;
-  XVecteur3 U, V;
-  if (!ArcParam(p1, p2, p3, true, a1, step, n, O, U, V))
-    return;
-  for (int k = 0; k <= 36; ++k)
-    points.push_back(OnCircle(O, U, V, k * kDixDegres));
+  if (const std::optional<ArcFrame> f = ArcParam(p1, p2, p3, true))
+    for (int k = 0; k <= 36; ++k)
+      points.push_back(OnCircle(f->O, f->U, f->V, k * kDixDegres));
 }
 
 ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))
