@@ -102,6 +102,12 @@ TEST(ExportLines, WholeNumbersAreWrittenInDecimal)
     return line.Flush();
   });
   EXPECT_EQ(text, expected);
+  std::string appended;
+  for (std::int64_t v : values) {
+    AppendLong(appended, v);
+    appended += ",";
+  }
+  EXPECT_EQ(appended, expected);
 }
 
 class VrmlLongExport : public ExportBase {};

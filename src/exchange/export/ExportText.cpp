@@ -79,6 +79,33 @@ char* WriteFixed(char* text, double value, int decimals)
   return std::to_chars(text, text + kFixedRoom, value, std::chars_format::fixed, decimals).ptr;
 }
 
+// Room a whole number may need.
+constexpr std::size_t kLongRoom = 20;
+
+// The digits two at a time from the last: plotter coordinates are written by the hundred thousand.
+char* WriteLong(char* text, std::int64_t value)
+{
+  char digits[kLongRoom];
+  char* first = digits + sizeof digits;
+  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  while (rest >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * rest, 2);
+  } else {
+    *--first = static_cast<char>('0' + rest);
+  }
+  if (value < 0)
+    *--first = '-';
+  const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(text, first, length);
+  return text + length;
+}
+
 }  // namespace
 
 void AppendFixed(std::string& out, double value, int decimals)
@@ -89,9 +116,8 @@ void AppendFixed(std::string& out, double value, int decimals)
 
 void AppendLong(std::string& out, std::int64_t value)
 {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+  char text[kLongRoom];
+  out.append(text, WriteLong(text, value));
 }
 
 ExportLine::~ExportLine()
@@ -108,24 +134,9 @@ ExportLine& ExportLine::Fixed(double value, int decimals)
 
 ExportLine& ExportLine::Long(std::int64_t value)
 {
-  // The digits two at a time from the last: plotter coordinates are written by the hundred thousand.
-  char digits[24];
-  char* first = digits + sizeof digits;
-  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  while (rest >= 100) {
-    first -= 2;
-    std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
-    rest /= 100;
-  }
-  if (rest >= 10) {
-    first -= 2;
-    std::memcpy(first, kDigitPairs + 2 * rest, 2);
-  } else {
-    *--first = static_cast<char>('0' + rest);
-  }
-  if (value < 0)
-    *--first = '-';
-  return Text(std::string_view(first, static_cast<std::size_t>(digits + sizeof digits - first)));
+  char* at = Room(kLongRoom);
+  fUsed += static_cast<std::size_t>(WriteLong(at, value) - at);
+  return *this;
 }
 
 std::int16_t ExportLine::Flush()
