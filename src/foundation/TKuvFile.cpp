@@ -451,6 +451,25 @@ void AppendStrReel(std::string& out, double value, char separator)
     out += '-';
     value = -value;
   }
+  // Values whose whole part a double holds exactly take the same steps without long doubles: the
+  // take-off writes three of them per element.
+  if (value < 1e15 && !std::signbit(value)) {
+    double units = std::trunc(value);
+    long long fraction = std::llround((value - units) * 1e6);
+    if (fraction >= 1000000) {
+      units += 1;
+      fraction -= 1000000;
+    }
+    char digits[32];
+    char* p = std::to_chars(digits, digits + 16, static_cast<std::int64_t>(units)).ptr;
+    *p++ = separator;
+    for (int i = 5; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out.append(digits, p + 6);
+    return;
+  }
   long double whole = std::trunc(static_cast<long double>(value));
   long long millionths = 0;
   if (std::isfinite(value)) {

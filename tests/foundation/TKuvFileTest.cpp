@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -668,4 +670,41 @@ TEST(FileHeader, CompatibilityWithTheExpectedHeader)
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.read.IsCompatible(expected), c.compatible) << c.what;
+}
+
+// The take-off's numbers as the long-double steps give them: the integer part, then the fraction
+// rounded to millionths, carried into the integer part when it rounds to a whole unit.
+std::string ReelByLongDoubles(double value, char separator)
+{
+  std::string out;
+  if (value < 0) {
+    out += '-';
+    value = -value;
+  }
+  long double whole = std::trunc(static_cast<long double>(value));
+  long long millionths = std::llround((value - static_cast<double>(whole)) * 1e6);
+  if (millionths >= 1000000) {
+    whole += 1;
+    millionths -= 1000000;
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0Lf%c%06lld", whole, separator, millionths);
+  return out + text;
+}
+
+TEST(KuvFileText, RealsOfEveryMagnitudeKeepTheirDigits)
+{
+  std::mt19937_64 random(30);
+  for (int i = 0; i < 100000; ++i) {
+    const double magnitude = std::ldexp(std::uniform_real_distribution<double>(0.5, 1.0)(random), int(random() % 70) - 20);
+    const double value = random() % 2 ? magnitude : -magnitude;
+    std::string text;
+    AppendStrReel(text, value, ',');
+    ASSERT_EQ(text, ReelByLongDoubles(value, ',')) << value;
+  }
+  for (double value : {0.0, 2.9999999, 999999999999999.9, 1e15, 1e18, 0.0000005, 0.0000015}) {
+    std::string text;
+    AppendStrReel(text, value, '.');
+    EXPECT_EQ(text, ReelByLongDoubles(value, '.')) << value;
+  }
 }

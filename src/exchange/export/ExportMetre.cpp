@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,24 +160,37 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // The user's separator, asked of the system once for the whole take-off.
   const platform::ScopedDecimalSeparator separator(platform::DecimalSeparator());
   const bool wasLocked = base.IsLocked();
-  const auto section = [&](void (*row)(BaseDD&, ElemBase&, TKuvFile*, std::int16_t&)) {
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+  // One walk sorts the elements that may give a row by type, in the order of the records: each
+  // section then visits its own elements instead of the whole database.
+  std::vector<std::uint32_t> rooms, openingParts, blocks;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+    if (ElemBase* e = base.GetElem(id)) {
+      const std::uint32_t type = e->GetType();
+      if (type == elemtype::kContourPiece)
+        rooms.push_back(id);
+      else if (type == elemtype::kAccessoire3D)
+        openingParts.push_back(id);
+      else if (type == elemtype::kBloc)
+        blocks.push_back(id);
+    }
+  const auto section = [&](std::vector<std::uint32_t> const& ids, void (*row)(BaseDD&, ElemBase&, TKuvFile*, std::int16_t&)) {
+    for (std::uint32_t id : ids)
       if (ElemBase* e = base.GetElem(id))
         row(base, *e, file, error);
   };
   Put(file, error, kCr);
   Title(file, error, 309);
-  section(WritePiece);
+  section(rooms, WritePiece);
   Put(file, error, kCr);
   Title(file, error, 425);
-  section(WriteHuisserie);
+  section(openingParts, WriteHuisserie);
   Put(file, error, kCr);
   Title(file, error, 426);
-  section(WriteAccessoire);
+  section(openingParts, WriteAccessoire);
   Put(file, error, kCr);
   Title(file, error, 427);
   Title(file, error, 428);
-  section(WriteBloc);
+  section(blocks, WriteBloc);
   if (!wasLocked)
     base.Unlock();
   return error;

@@ -7,27 +7,148 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
-void AppendFixed(std::string& out, double value, int decimals)
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::uint64_t kIntPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes value with `decimals` digits after the period as std::to_chars does (the decimal value of
+// the double correctly rounded), or answers nullptr when the scaled value leaves the integers a
+// double holds exactly or lies exactly half-way between two last digits. Exports write millions of
+// coordinates: the general conversion would take most of their time.
+char* FixedShortcut(char* text, double value, int decimals)
+{
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowersOfTen)))
+    return nullptr;
+  const double magnitude = std::fabs(value);
+  const double scaled = magnitude * kPowersOfTen[decimals];
+  if (!(scaled < 0x1p53))
+    return nullptr;
+  std::uint64_t units = static_cast<std::uint64_t>(scaled);
+  // Above, below or at the half of a last digit. Below 2^40 the product's rounding error is under
+  // 2^-13, so only a fraction near the half needs that error, which fma gives exactly; the sum of
+  // two doubles has the sign of its exact value.
+  double beyondHalf = scaled - static_cast<double>(units) - 0.5;
+  if (!(scaled < 0x1p40 && std::fabs(beyondHalf) > 0x1p-12))
+    beyondHalf += std::fma(magnitude, kPowersOfTen[decimals], -scaled);
+  if (beyondHalf == 0.0)
+    return nullptr;
+  if (beyondHalf > 0.0)
+    ++units;
+  char* p = text;
+  if (std::signbit(value))
+    *p++ = '-';
+  const std::uint64_t unit = kIntPowersOfTen[decimals];
+  p = std::to_chars(p, text + 32, units / unit).ptr;
+  if (decimals > 0) {
+    *p++ = '.';
+    std::uint32_t rest = static_cast<std::uint32_t>(units % unit);
+    int i = decimals;
+    for (; i >= 2; i -= 2) {
+      std::memcpy(p + i - 2, kDigitPairs + 2 * (rest % 100), 2);
+      rest /= 100;
+    }
+    if (i == 1)
+      p[0] = static_cast<char>('0' + rest);
+    p += decimals;
+  }
+  return p;
+}
+
+}  // namespace
+
+namespace {
+
+// Room the general conversion of a fixed-point double may need.
+constexpr std::size_t kFixedRoom = 400;
+
+char* WriteFixed(char* text, double value, int decimals)
 {
   if (!std::isfinite(value))
     value = 0.0;
-  char text[400];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  out.append(text, result.ptr);
+  if (char* end = FixedShortcut(text, value, decimals))
+    return end;
+  return std::to_chars(text, text + kFixedRoom, value, std::chars_format::fixed, decimals).ptr;
+}
+
+// Room a whole number may need.
+constexpr std::size_t kLongRoom = 20;
+
+// The digits two at a time from the last: plotter coordinates are written by the hundred thousand.
+char* WriteLong(char* text, std::int64_t value)
+{
+  char digits[kLongRoom];
+  char* first = digits + sizeof digits;
+  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  while (rest >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
+    rest /= 100;
+  }
+  if (rest >= 10) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * rest, 2);
+  } else {
+    *--first = static_cast<char>('0' + rest);
+  }
+  if (value < 0)
+    *--first = '-';
+  const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(text, first, length);
+  return text + length;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int decimals)
+{
+  char text[kFixedRoom];
+  out.append(text, WriteFixed(text, value, decimals));
 }
 
 void AppendLong(std::string& out, std::int64_t value)
 {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+  char text[kLongRoom];
+  out.append(text, WriteLong(text, value));
 }
 
-void ExportLine::Write()
+ExportLine::~ExportLine()
 {
-  std::int32_t count = static_cast<std::int32_t>(fLine.size());
+  Flush();
+}
+
+ExportLine& ExportLine::Fixed(double value, int decimals)
+{
+  char* at = Room(kFixedRoom);
+  fUsed += static_cast<std::size_t>(WriteFixed(at, value, decimals) - at);
+  return *this;
+}
+
+ExportLine& ExportLine::Long(std::int64_t value)
+{
+  char* at = Room(kLongRoom);
+  fUsed += static_cast<std::size_t>(WriteLong(at, value) - at);
+  return *this;
+}
+
+std::int16_t ExportLine::Flush()
+{
+  std::int32_t count = static_cast<std::int32_t>(fUsed);
   if (count > 0)
-    fError |= fFile->Write(fLine.data(), &count);
-  fLine.clear();
+    fError |= fFile->Write(fText.data(), &count);
+  fUsed = 0;
+  return fError;
+}
+
+void ExportLine::Grow(std::size_t n)
+{
+  fText.resize(std::max(fUsed + n, std::max<std::size_t>(2 * fText.size(), 2 * kPiece)));
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TKuvFile;
 
@@ -14,32 +16,48 @@ void AppendFixed(std::string& out, double value, int decimals);
 // Appends a whole number in decimal.
 void AppendLong(std::string& out, std::int64_t value);
 
-// Collects a line of text and writes it through the file; every write's code is ORed into Error().
+// Collects lines of text and writes them through the file in pieces of kPiece bytes or more; every
+// write's code is ORed into the answer of Flush. Writing each line apart would cost a stream call per
+// shape or pen move.
 class ExportLine {
 public:
+  static constexpr std::size_t kPiece = 0x8000;
+
   explicit ExportLine(TKuvFile* file) : fFile(file) {}
+  // Writes what is pending; its code is lost unless Flush was asked first.
+  ~ExportLine();
+  ExportLine(const ExportLine&) = delete;
+  ExportLine& operator=(const ExportLine&) = delete;
 
   ExportLine& Text(std::string_view text)
   {
-    fLine.append(text);
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    fUsed += text.size();
     return *this;
   }
-  ExportLine& Fixed(double value, int decimals)
+  ExportLine& Fixed(double value, int decimals);
+  ExportLine& Long(std::int64_t value);
+  // Ends a line: the text collected goes to the file once enough is pending.
+  void Write()
   {
-    AppendFixed(fLine, value, decimals);
-    return *this;
+    if (fUsed >= kPiece)
+      Flush();
   }
-  ExportLine& Long(std::int64_t value)
-  {
-    AppendLong(fLine, value);
-    return *this;
-  }
-  // Writes what was collected and starts a new line.
-  void Write();
-  std::int16_t Error() const { return fError; }
+  // Writes what is pending; the OR of the codes of every write so far.
+  std::int16_t Flush();
 
 private:
+  // Room for n more bytes at the end of the text.
+  char* Room(std::size_t n)
+  {
+    if (n > fText.size() - fUsed)
+      Grow(n);
+    return fText.data() + fUsed;
+  }
+  void Grow(std::size_t n);
+
   TKuvFile* fFile;
-  std::string fLine;
+  std::vector<char> fText;
+  std::size_t fUsed = 0;
   std::int16_t fError = 0;
 };

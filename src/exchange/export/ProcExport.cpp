@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -33,21 +34,33 @@ XPoint3 OnCircle(XPoint3 const& O, XVecteur3 const& U, XVecteur3 const& V, doubl
   return {O.x + c * U.x + s * V.x, O.y + c * U.y + s * V.y, O.z + c * U.z + s * V.z};
 }
 
-// The arc element through the three points, its centre, in-plane axes and angles; false when the
-// points give no circle (aligned or equal points).
-bool ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, bool full, double& a1, double& step,
-              std::uint32_t& n, XPoint3& O, XVecteur3& U, XVecteur3& V)
+// Where the points of an arc lie: its first angle, its step and count of steps, its centre and
+// in-plane axes as long as its radius.
+struct ArcFrame {
+  double a1 = 0.0;
+  double step = 0.0;
+  std::uint32_t n = 0;
+  XPoint3 O;
+  XVecteur3 U, V;
+};
+
+// The frame of the arc element through the three points; none when the points give no circle
+// (aligned or equal points).
+std::optional<ArcFrame> ArcParam(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, bool full)
 {
   Cercle arc;
   arc.SetPDep(&start);
   arc.SetPFin(&end);
   arc.SetPInter(&middle);
   arc.SetFlag(Cercle::kCerclePlein, full);
+  ArcFrame f;
   double a2 = 0.0;
-  arc.GetParam(a1, a2, step, n, O, U, V);
-  const double r = arc.GetRayon();
-  return r > 0.0 && std::isfinite(r) && std::isfinite(a1) && std::isfinite(step) && IsFinite(O) &&
-         IsFinite(XPoint3(U.x, U.y, U.z)) && IsFinite(XPoint3(V.x, V.y, V.z)) && U.Norme() > 0.0;
+  // The axes come out as long as the radius: a radius that is zero or not finite shows in them.
+  arc.GetParam(f.a1, a2, f.step, f.n, f.O, f.U, f.V);
+  if (std::isfinite(f.a1) && std::isfinite(f.step) && IsFinite(f.O) && IsFinite(XPoint3(f.U.x, f.U.y, f.U.z)) &&
+      IsFinite(XPoint3(f.V.x, f.V.y, f.V.z)) && f.U.Norme() > 0.0)
+    return f;
+  return std::nullopt;
 }
 
 void AppendColour(std::string& text, std::uint32_t colour)
@@ -72,47 +85,25 @@ void WritePoint(ExportLine& line, XPoint3 const& p)
 
 }  // namespace
 
-namespace {
-
-// The points at the given angles of the circle through the three points; none when the points give
-// no circle.
-template <class Angles>
-std::vector<XPoint3> OnArc(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, bool full, Angles angles)
+void ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, std::vector<XPoint3>& points)
 {
-  double a1 = 0.0, step = 0.0;
-  std::uint32_t n = 0;
-  XPoint3 O;
-  XVecteur3 U, V;
-  if (!ArcParam(p1, p2, p3, full, a1, step, n, O, U, V))
-    return {};
-  std::vector<XPoint3> points;
-  for (double a : angles(a1, step, n))
-    points.push_back(OnCircle(O, U, V, a));
-  return points;
+  points.clear();
+  const std::optional<ArcFrame> f = ArcParam(start, end, middle, false);
+  if (!f) {
+    // Aligned points are drawn as the two chords through them.
+    points.assign({start, middle, end});
+    return;
+  }
+  for (std::uint32_t k = 0; k <= f->n; ++k)
+    points.push_back(OnCircle(f->O, f->U, f->V, f->a1 + k * f->step));
 }
 
-}  // namespace
-
-std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::vector<XPoint3>& points)
 {
-  std::vector<XPoint3> points = OnArc(start, end, middle, false, [](double a1, double step, std::uint32_t n) {
-    std::vector<double> angles;
-    for (std::uint32_t k = 0; k <= n; ++k)
-      angles.push_back(a1 + k * step);
-    return angles;
-  });
-  // Aligned points are drawn as the two chords through them.
-  return points.empty() ? std::vector<XPoint3>{start, middle, end} : points;
-}
-
-std::vector<XPoint3> CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
-{
-  return OnArc(p1, p2, p3, true, [](double, double, std::uint32_t) {
-    std::vector<double> angles;
+  points.clear();
+  if (const std::optional<ArcFrame> f = ArcParam(p1, p2, p3, true))
     for (int k = 0; k <= 36; ++k)
-      angles.push_back(k * kDixDegres);
-    return angles;
-  });
+      points.push_back(OnCircle(f->O, f->U, f->V, k * kDixDegres));
 }
 
 ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))
@@ -206,15 +197,16 @@ void ProcExport::Polyline(std::vector<XPoint3> const& points, bool closing)
 
 std::int32_t ProcExport::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
-  Polyline(ArcPoints(start, end, middle), false);
+  ArcPoints(start, end, middle, fPoints);
+  Polyline(fPoints, false);
   return 0;
 }
 
 std::int32_t ProcExport::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
-  const std::vector<XPoint3> points = CirclePoints(p1, p2, p3);
-  if (!points.empty())
-    Polyline(points, true);
+  CirclePoints(p1, p2, p3, fPoints);
+  if (!fPoints.empty())
+    Polyline(fPoints, true);
   return 0;
 }
 
@@ -253,9 +245,9 @@ std::int16_t WriteVRMLFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   line.Text("]\ngroundAngle[1.0 , 1.5707]groundColor[");
   colours(ground);
   line.Text("]\n}\nTransform { rotation 1 0 0 -1.57 children [\n");
-  line.Write();
+  std::int16_t error = line.Flush();
   base.Do(visitor);
+  error |= visitor.GetError();
   line.Text("]}");
-  line.Write();
-  return static_cast<std::int16_t>(line.Error() | visitor.GetError());
+  return static_cast<std::int16_t>(error | line.Flush());
 }

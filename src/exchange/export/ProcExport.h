@@ -13,9 +13,9 @@ class TKuvFile;
 
 // The points of an arc through three points, start to end, in steps of about ten degrees (at
 // least one step), or of the full circle through them at every ten degrees (37 points, the last
-// repeating the first).
-std::vector<XPoint3> ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
-std::vector<XPoint3> CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3);
+// repeating the first), in place of what points held.
+void ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, std::vector<XPoint3>& points);
+void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::vector<XPoint3>& points);
 
 // Writes the primitives of the top-level elements as VRML shapes in the pen's colour, coordinates
 // in metres; texts and points give nothing.
@@ -40,8 +40,8 @@ public:
   }
 
   std::uint32_t GetStyleIndex() const { return fStyle; }
-  // The OR of the codes of every write so far.
-  std::int16_t GetError() const { return fLine.Error(); }
+  // Writes what is pending; the OR of the codes of every write so far.
+  std::int16_t GetError() { return fLine.Flush(); }
   // Writes text as it stands (the file's header and end).
   void WriteRaw(const char* text);
 
@@ -60,4 +60,6 @@ private:
   std::string fApparence;
   bool fApparenceAJour = false;
   std::uint32_t fStyle = 0;
+  // The points of the arc or circle being written, kept for the next one.
+  std::vector<XPoint3> fPoints;
 };

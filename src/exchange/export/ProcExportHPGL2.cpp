@@ -162,19 +162,19 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
-  const std::vector<XPoint3> points = ArcPoints(start, end, middle);
-  for (std::size_t k = 1; k < points.size(); ++k)
-    ActionSeg(points[k - 1], points[k]);
+  ArcPoints(start, end, middle, fPoints);
+  for (std::size_t k = 1; k < fPoints.size(); ++k)
+    ActionSeg(fPoints[k - 1], fPoints[k]);
   return 0;
 }
 
 std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
-  const std::vector<XPoint3> points = CirclePoints(p1, p2, p3);
-  for (std::size_t k = 1; k < points.size(); ++k)
-    ActionSeg(points[k - 1], points[k]);
-  if (!points.empty())
-    ActionSeg(points.back(), points.front());
+  CirclePoints(p1, p2, p3, fPoints);
+  for (std::size_t k = 1; k < fPoints.size(); ++k)
+    ActionSeg(fPoints[k - 1], fPoints[k]);
+  if (!fPoints.empty())
+    ActionSeg(fPoints.back(), fPoints.front());
   return 0;
 }
 

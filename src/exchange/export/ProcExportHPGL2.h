@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class Projection;
 class TKuvFile;
@@ -56,7 +57,8 @@ public:
   void WriteFullWindow();
   // Writes the trailer once.
   void Finish();
-  std::int16_t GetError() const { return fLine.Error(); }
+  // Writes what is pending; the OR of the codes of every write so far.
+  std::int16_t GetError() { return fLine.Flush(); }
 
 private:
   ExportLine fLine;
@@ -73,6 +75,8 @@ private:
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
+  // The points of the arc or circle being plotted, kept for the next one.
+  std::vector<XPoint3> fPoints;
 };
 
 // Plots the database: the header, every element the visitor accepts in identifier order (a placed

@@ -63,26 +63,26 @@ bool LoaderStore::Reserve(std::size_t bytes)
 {
   if (bytes <= fCapacity)
     return true;
-  std::unique_ptr<std::uint64_t[]> larger(new (std::nothrow) std::uint64_t[(bytes + 7) / 8]);
-  if (!larger)
+  platform::LargeBlock larger;
+  if (!larger.Allocate(bytes))
     return false;
-  if (fData)
-    std::memcpy(larger.get(), fData.get(), fCapacity);
+  if (fCapacity > 0)
+    std::memcpy(larger.Data(), fData.Data(), fCapacity);
   fData = std::move(larger);
-  fCapacity = (bytes + 7) / 8 * 8;
+  fCapacity = fData.Size();
   return true;
 }
 
 void* LoaderStore::Extend(std::size_t used, std::size_t n)
 {
-  if ((!fData || n > fCapacity - used) && !Reserve(std::max({used + n, 2 * fCapacity, std::size_t(64)})))
+  if ((!fData.Data() || n > fCapacity - used) && !Reserve(std::max({used + n, 2 * fCapacity, std::size_t(64)})))
     return nullptr;
-  return reinterpret_cast<char*>(fData.get()) + used;
+  return static_cast<char*>(fData.Data()) + used;
 }
 
 void LoaderStore::Clear()
 {
-  fData.reset();
+  fData.Release();
   fCapacity = 0;
 }
 

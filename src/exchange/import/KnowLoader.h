@@ -5,6 +5,7 @@
 #include "foundation/TAngle.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XPoint.h"
+#include "platform/system/LargeBlock.h"
 #include "platform/system/ResourceFork.h"
 
 #include <cstdint>
@@ -170,11 +171,12 @@ public:
   bool Reserve(std::size_t bytes);
   // The address of n bytes after the first `used`, growing when needed; null when memory is short.
   void* Extend(std::size_t used, std::size_t n);
-  void* Data() const { return fData.get(); }
+  void* Data() const { return fData.Data(); }
   void Clear();
 
 private:
-  std::unique_ptr<std::uint64_t[]> fData;
+  // Records and points of a large file take many times its size: their pages are had in one piece.
+  platform::LargeBlock fData;
   std::size_t fCapacity = 0;  // bytes
 };
 
