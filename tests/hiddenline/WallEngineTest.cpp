@@ -53,16 +53,13 @@ Wall Straight(std::vector<Opening> openings)
   return Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 1000, 20, 300, std::move(openings)};
 }
 
-class WallEngineTest : public ::testing::Test {
+class WallEngineTest : public WallFixture {
 protected:
   void SetUp() override
   {
-    ASSERT_EQ(InitPers(), 0);
-    RegisterKbArretForEngine();
+    WallFixture::SetUp();
     RegisterWallEngine();
-    gBilanPers.RAZGenerale();
   }
-  void TearDown() override { DeleteBufPers(); }
 
   Bloc* Wall(Wall const& w)
   {
@@ -72,7 +69,6 @@ protected:
     return b;
   }
 
-  KbArretStand stand_;
   TestBase fresh;
 };
 

@@ -139,16 +139,8 @@ void CheckWalls(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSe
   }
 }
 
-class WallRunTest : public ::testing::Test {
+class WallRunTest : public WallFixture {
 protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(InitPers(), 0);
-    RegisterKbArretForEngine();
-    gBilanPers.RAZGenerale();
-  }
-  void TearDown() override { DeleteBufPers(); }
-
   // Runs the walls from every eye and compares every segment with the ray cast.
   // Samples left undecided are mostly the stretches of the hole outlines that lie inside a face:
   // with many openings on one line they are most of the samples.
@@ -175,8 +167,6 @@ protected:
     EXPECT_LT(double(tally.skipped) / double(tally.sampled), maxSkipped);
     EXPECT_GE(tally.hidden, minHidden);
   }
-
-  KbArretStand stand_;
 };
 
 PVec3 Eye(double x, double y, double z)

@@ -53,18 +53,7 @@ struct SectionRun : UnCalcul {
   }
 };
 
-class WallSectionTest : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    ASSERT_EQ(InitPers(), 0);
-    RegisterKbArretForEngine();
-    gBilanPers.RAZGenerale();
-  }
-  void TearDown() override { DeleteBufPers(); }
-
-  KbArretStand stand_;
-};
+using WallSectionTest = WallFixture;
 
 struct CutCase {
   char const* name;

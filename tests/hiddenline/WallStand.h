@@ -2,11 +2,16 @@
 // their records in a database.
 #pragma once
 
+#include "KbArretStand.h"
 #include "VisibilityOracle.h"
 
 #include "database/ElementDoubles.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/core/InitPers.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,5 +121,19 @@ inline std::uint32_t AddWall(BaseDD& base, Wall const& w)
   base.Unlock();
   return id;
 }
+
+// Engine tests over walls: the engine's zone reserved, key interruption registered, a fresh report.
+class WallFixture : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(InitPers(), 0);
+    RegisterKbArretForEngine();
+    gBilanPers.RAZGenerale();
+  }
+  void TearDown() override { DeleteBufPers(); }
+
+  KbArretStand stand_;
+};
 
 }  // namespace wallstand

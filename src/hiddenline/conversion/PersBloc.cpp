@@ -27,8 +27,6 @@ void Anomaly(std::int32_t code, std::int32_t line)
 
 // Faces are tiled at 5 m.
 constexpr double kTuile = 500000.0;
-// The element face of face index k: 0 the bottom (4), 1 to 4 the lateral faces 0 to 3, 5 the top.
-constexpr std::int16_t kFaceDeIndex[6] = {4, 0, 1, 2, 3, 5};
 // Edges in the order they are emitted: bottom, top, verticals.
 constexpr std::int16_t kOrdreAretes[12] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7};
 
@@ -70,13 +68,9 @@ void Bloc::Contour1Face(PFace4& face, std::int32_t k) const
 std::uint32_t Bloc::GetNbFacPers() const
 {
   std::uint32_t n = 4 * GetNbOuverture();
-  for (std::int32_t k = 0; k < 6; ++k) {
-    if (GetEnfantMultiFace(kFaceDeIndex[k]))
-      continue;
-    PFace4 face;
-    Contour1Face(face, k);
+  PourChaqueFaceNue(*this, [&](std::int32_t, std::int16_t, PFace4 const& face) {
     n += static_cast<std::uint32_t>(face.GetNbSousFaceH(kTuile)) * static_cast<std::uint32_t>(face.GetNbSousFaceV(kTuile));
-  }
+  });
   return n;
 }
 
@@ -232,13 +226,8 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
 {
   ListeTravail own(BudgetMasque(b.GetNbOuverture()));
   OwnOccluders(b, own, prm, &PrmPers::InitSp5, true);
-  for (std::int32_t k = 0; k < 6; ++k) {
-    std::int16_t const face = kFaceDeIndex[k];
-    if (b.GetEnfantMultiFace(face))
-      continue;
+  PourChaqueFaceNue(b, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
     attribute.SetSousId(face);
-    PFace4 outline;
-    b.Contour1Face(outline, k);
     if (outline.EstCoplanaire()) {
       std::int32_t const h = outline.GetNbSousFaceH(kTuile);
       std::int32_t const v = outline.GetNbSousFaceV(kTuile);
@@ -255,7 +244,7 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
           prm.GetObjet()->Ajoute(fac);
         }
       }
-      continue;
+      return;
     }
     Anomaly(1031, 300);
     for (std::int32_t j = 0; j < 4; ++j) {
@@ -271,7 +260,7 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
         fac.PartVisible(*own.Get());
       prm.GetObjet()->Ajoute(fac);
     }
-  }
+  });
 }
 
 // What the reveals of one opening add: its reveal quadrilaterals (front and back outlines, sill,

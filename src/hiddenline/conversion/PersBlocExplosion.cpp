@@ -26,9 +26,6 @@ void Anomaly(std::int32_t code, std::int32_t line)
   gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PrsBloc", "Bloc (2)");
 }
 
-// The element face of face index k: 0 the bottom (4), 1 to 4 the lateral faces 0 to 3, 5 the top.
-constexpr std::int16_t kFaceDeIndex[6] = {4, 0, 1, 2, 3, 5};
-
 // The two element faces that meet at edge e: bottom edges, verticals, top edges.
 void FacesDeArete(std::int32_t e, std::uint32_t* two)
 {
@@ -109,19 +106,14 @@ void EnvoieFace(PersFac& fac, XVecteur3 const& normal, EqListe& outer, EqListe& 
 void Faces(Bloc const& b, EqListe& outer, EqListe& edges, ProcAction& pa)
 {
   Attribut attribute = b.GetAttributPers();
-  for (std::int32_t k = 0; k < 6; ++k) {
-    std::int16_t const face = kFaceDeIndex[k];
-    if (b.GetEnfantMultiFace(face))
-      continue;
+  PourChaqueFaceNue(b, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
     attribute.SetSousId(face);
-    PFace4 outline;
-    b.Contour1Face(outline, k);
     XVecteur3 const normal = Unitaire(b.GetNormal(static_cast<std::uint32_t>(face)));
     if (outline.EstCoplanaire()) {
       PersFac fac;
       fac.Init(outline, attribute);
       EnvoieFace(fac, normal, outer, edges, pa);
-      continue;
+      return;
     }
     Anomaly(1030, 800);
     for (std::int32_t j = 0; j < 4; ++j) {
@@ -131,7 +123,7 @@ void Faces(Bloc const& b, EqListe& outer, EqListe& edges, ProcAction& pa)
       fac.SetAttribut(attribute);
       EnvoieFace(fac, normal, outer, edges, pa);
     }
-  }
+  });
 }
 
 // The block's solid without its openings; null with the anomaly when it is degenerate.

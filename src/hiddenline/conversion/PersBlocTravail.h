@@ -3,6 +3,7 @@
 
 #include "elements/building/Bloc.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersElem.h"
 #include "hiddenline/core/PrmPers.h"
@@ -55,6 +56,24 @@ private:
   std::vector<std::byte> fZone;
   VolBloc* fVolume = nullptr;
 };
+
+// The element face of face index k: 0 the bottom (4), 1 to 4 the lateral faces 0 to 3, 5 the top.
+inline constexpr std::int16_t kFaceDeIndex[6] = {4, 0, 1, 2, 3, 5};
+
+// Calls f(k, face, outline) for each face index k in order whose face no mesh dresses, with its
+// element face number and its outline.
+template <class F>
+void PourChaqueFaceNue(Bloc const& b, F&& f)
+{
+  for (std::int32_t k = 0; k < 6; ++k) {
+    std::int16_t const face = kFaceDeIndex[k];
+    if (b.GetEnfantMultiFace(face))
+      continue;
+    PFace4 outline;
+    b.Contour1Face(outline, k);
+    f(k, face, outline);
+  }
+}
 
 // The two corners of edge e of the block.
 inline void Arete(Bloc const& b, std::int16_t e, XPoint3& p, XPoint3& q)
