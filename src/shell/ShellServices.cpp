@@ -18,6 +18,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
 #include "hiddenline/conversion/OmbrageServices.h"
+#include "hiddenline/conversion/PersBlocExplosion.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/PersRemplissage.h"
 #include "hiddenline/core/ClipVueEngine.h"
@@ -294,6 +295,7 @@ void RegisterShellServices()
   platform::SetFrameworkTextSupplier(&texts);
   RegisterEngineServices();
   RegisterKindsEngineServices();
+  RegisterWallEngine();
   RegisterClipVueEngine();
   RegisterFaceFiller();
   RegisterOmbrageServices();

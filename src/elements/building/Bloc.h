@@ -10,6 +10,10 @@ class BlocParam;
 class EqListe;
 class Ouv;
 class PFace4;
+class PersFace;
+class PersSeg;
+class PersSur;
+class PrmCoupe;
 class VolBloc;
 
 // A length of wall, element type 1: father of its openings, face meshes and junctions, which it
@@ -61,6 +65,24 @@ public:
   void CreeFac(PrmPers& prm) const override;
   void CreeObj(PrmPers& prm) const override;
   void CreeVolume(PrmPers& prm) const override;
+
+  // Section runs: the cut of the masonry on each plane, its outline, and the objects per domain.
+  std::uint64_t GetTailleObjCoupe(PrmPers& prm) override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
+  void CoupeFace(PersFac& face) const override;
+  // The face enclosing the block's cut by the plane, wholly visible; 1 when made.
+  std::int32_t GrandeFaceCoupe(PersSur& face, XPlan const& plane) const;
+  // A face, an edge of the block lying in the plane, or the line where the plane only touches it; 1 when found.
+  std::int32_t FacePose(PersFace& face, XPlan const& plane) const;
+  std::int32_t AretePose(PersSeg& segment, XPlan const& plane) const;
+  std::int32_t AreteCoupe(PersSeg& segment, XPlan const& plane) const;
+  // Restricts a section face to the masonry, the holes of the openings taking part cut out.
+  void CoupeFaceBis(PersSur& face, EqPers* clip, std::uint8_t all) const;
+  // The occluders that hide parts of a section outline, as a nested list of the list.
+  void CalculFiltreContour(EqListe& list) const;
+  void CreeFaceCoupeSeuleBis(PrmPers& prm, std::int32_t i, EqPers* clip, std::uint8_t all) const;
+  void CreeObjCoupeBis(PrmPers& prm, EqPers* clip, std::uint8_t all) const;
   // Engine faces the block emits: its face tiles and four reveals per opening.
   std::uint32_t GetNbFacPers() const;
   // Outline of face index k (0 bottom, 1 to 4 lateral faces 0 to 3, 5 top).
@@ -71,8 +93,38 @@ public:
   void CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const;
   // The same without the hole of `sauf`, or with only the sides of its hole but `side`.
   void CreeVolAutour(VolBloc& volume, Ouv const* sauf, std::int32_t side) const;
+  // The same with the holes of the displayable openings as far as the section keeps them; or of
+  // the openings that take part.
+  void CreeVolOuvCoupe(VolBloc& volume, PrmCoupe const& coupe) const;
+  void CreeVolOuvCoupeBis(VolBloc& volume, PrmCoupe const& coupe, EqPers* clip, std::uint8_t all) const;
   // Room a work volume of the block with all its holes needs.
   std::uint32_t GetTailleVolBloc() const;
+
+  // Explosion into visible segments and faces for a visitor, and of its cut by a plane; the
+  // occluder sets they and the filters use, each into the given list.
+  std::int32_t DoSegFac34(ProcAction& pa) const;
+  std::int32_t DoGreenSegFac34(ProcAction& pa, XPlan const& plane) const;
+  void CreeMasqueArete(EqListe& list) const;
+  void CreeMasqueFace(EqListe& list) const;
+  void CreeMasqueExt(EqListe& list) const;
+  void CreeMasqueInt(EqListe& list) const;
+  // The filter of one face for the mesh that dresses it (element face number).
+  void CalculFiltre(EqListe& list, std::int16_t face) const;
+  // Every wall block bounds rooms; the part of a room face inside its masonry is hidden.
+  bool IsGoodForRoomDetector() const { return true; }
+  void FiltrerRoomDetector(PersSur& face) const;
+  // Crossings of a segment or a line with the masonry, as positions on it; at most max written.
+  std::int32_t InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
+  std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
+  std::int32_t InterBip2(XDroite& line, double* t, std::int32_t max) override;
+  std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
+
+  // The pick volume's answers: in sight when one of its six faces is; the nearest point of the
+  // face nearest the sight, the first face winning a tie.
+  bool IsInSight(Viseur& sight) override;
+  XPoint3 GetPointProche(Viseur& sight) override;
+  double DistanceOeil(Viseur& sight) override;
+  double DistanceLat(Viseur& sight) override;
 
   // Initialisers: from the wall settings; from corners; from another block.
   std::uint32_t IBloc(BaseDD* base, BlocParam* param);

@@ -64,6 +64,8 @@ public:
   void CreeVol(VolTrou& hole) const;
   void CreeVol(XPlan const* planes, VolBloc& volume) const;
   void CreeVol(XPlan const* planes, VolBloc& volume, std::int32_t side) const;
+  // The hole as far as a section keeps its reveals.
+  void CreeVol(XPlan const* planes, VolBloc& volume, PrmCoupe const& coupe) const;
 
   // Initialisers: the third (and fifth) arguments play no part; the last is the father wall.
   std::uint32_t IOuv(BaseDD* base, ElemParam* param, std::uint32_t, std::uint32_t father);

@@ -14,8 +14,9 @@
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
+#include "hiddenline/conversion/PersBlocTravail.h"
 
-#include <vector>
+using namespace wallwork;
 
 namespace {
 
@@ -26,51 +27,8 @@ void Anomaly(std::int32_t code, std::int32_t line)
 
 // Faces are tiled at 5 m.
 constexpr double kTuile = 500000.0;
-// The element face of face index k: 0 the bottom (4), 1 to 4 the lateral faces 0 to 3, 5 the top.
-constexpr std::int16_t kFaceDeIndex[6] = {4, 0, 1, 2, 3, 5};
 // Edges in the order they are emitted: bottom, top, verticals.
 constexpr std::int16_t kOrdreAretes[12] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7};
-
-// Budget of the mask list of a block of n holes seen from anywhere, with room to spare.
-std::uint32_t BudgetMasque(std::uint32_t holes)
-{
-  return EqListe::EvalueTaille() + EqFixe::kTaille + VolBloc::kMasqueBloc + VolBloc::kMasqueTrou * holes + 1024;
-}
-
-// A mask list in a work area of its own, sized from the wall it serves: the fixed scratch buffers
-// of old dropped the hole occluders of walls with many openings.
-class ListeTravail {
-public:
-  explicit ListeTravail(std::uint32_t budget)
-      : fZone(static_cast<std::size_t>(budget) * PrmPers::kOctetsParTaille + 4 * PersElem::kAlignement)
-  {
-    fListe = PersElem::Placer<EqListe>(fZone.data(), fZone.data() + fZone.size());
-    if (fListe)
-      fListe->Init(budget, kCA);
-  }
-  EqListe* Get() const { return fListe; }
-
-private:
-  std::vector<std::byte> fZone;
-  EqListe* fListe = nullptr;
-};
-
-// A wall-block volume in a work area that holds it and `holes` holes.
-class VolumeTravail {
-public:
-  explicit VolumeTravail(std::uint32_t holes)
-      : fZone(PersElem::Octets<VolBloc>() + holes * PersElem::Octets<VolTrou>() + 2 * PersElem::kAlignement)
-  {
-    fVolume = PersElem::Placer<VolBloc>(fZone.data(), fZone.data() + fZone.size());
-    if (fVolume)
-      fVolume->SetTaille(VolBloc::kTaille + holes * VolTrou::kTaille);
-  }
-  VolBloc* Get() const { return fVolume; }
-
-private:
-  std::vector<std::byte> fZone;
-  VolBloc* fVolume = nullptr;
-};
 
 // The occluders of a work volume seen by sub-parameters built on a fresh list by `sp`.
 template <class Fill>
@@ -91,8 +49,6 @@ void Masque(ListeTravail& list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqLi
   volume.Get()->CalculMasque(k);
 }
 
-std::uint8_t Tous(PrmPers const& prm) { return prm.IsOnlySelect() ? 0 : 1; }
-
 }  // namespace
 
 // ---- geometry ----
@@ -112,13 +68,9 @@ void Bloc::Contour1Face(PFace4& face, std::int32_t k) const
 std::uint32_t Bloc::GetNbFacPers() const
 {
   std::uint32_t n = 4 * GetNbOuverture();
-  for (std::int32_t k = 0; k < 6; ++k) {
-    if (GetEnfantMultiFace(kFaceDeIndex[k]))
-      continue;
-    PFace4 face;
-    Contour1Face(face, k);
+  PourChaqueFaceNue(*this, [&](std::int32_t, std::int16_t, PFace4 const& face) {
     n += static_cast<std::uint32_t>(face.GetNbSousFaceH(kTuile)) * static_cast<std::uint32_t>(face.GetNbSousFaceV(kTuile));
-  }
+  });
   return n;
 }
 
@@ -245,13 +197,9 @@ void Edges(Bloc const& b, PrmPers& prm, Attribut const& attribute)
   for (std::int16_t e : kOrdreAretes) {
     if (!b.VisibiliteIs(1u << e))
       continue;
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-    BlocGeo::GetSegCoins(e, &from, &to);
     XPoint3 p;
     XPoint3 q;
-    b.GetPt8(&p, from);
-    b.GetPt8(&q, to);
+    Arete(b, e, p, q);
     PersSeg segment;
     segment.Init(p, q, attribute);
     if (own.Get())
@@ -278,13 +226,8 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
 {
   ListeTravail own(BudgetMasque(b.GetNbOuverture()));
   OwnOccluders(b, own, prm, &PrmPers::InitSp5, true);
-  for (std::int32_t k = 0; k < 6; ++k) {
-    std::int16_t const face = kFaceDeIndex[k];
-    if (b.GetEnfantMultiFace(face))
-      continue;
+  PourChaqueFaceNue(b, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
     attribute.SetSousId(face);
-    PFace4 outline;
-    b.Contour1Face(outline, k);
     if (outline.EstCoplanaire()) {
       std::int32_t const h = outline.GetNbSousFaceH(kTuile);
       std::int32_t const v = outline.GetNbSousFaceV(kTuile);
@@ -301,7 +244,7 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
           prm.GetObjet()->Ajoute(fac);
         }
       }
-      continue;
+      return;
     }
     Anomaly(1031, 300);
     for (std::int32_t j = 0; j < 4; ++j) {
@@ -317,7 +260,7 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
         fac.PartVisible(*own.Get());
       prm.GetObjet()->Ajoute(fac);
     }
-  }
+  });
 }
 
 // What the reveals of one opening add: its reveal quadrilaterals (front and back outlines, sill,
@@ -474,7 +417,10 @@ void Bloc::CreeVolume(PrmPers& prm) const
     Anomaly(222, 500);
     return;
   }
-  CreeVolOuvBis(*volume, prm.GetClip(), Tous(prm));
+  if (prm.IsCacheCoupe())
+    CreeVolOuvCoupe(*volume, prm.GetCoupe());
+  else
+    CreeVolOuvBis(*volume, prm.GetClip(), Tous(prm));
   group->AjouteLeSuivant();
 }
 

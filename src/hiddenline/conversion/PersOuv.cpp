@@ -68,3 +68,10 @@ void Ouv::CreeVol(XPlan const* planes, VolBloc& volume, std::int32_t side) const
   GetTableau(pairs);
   volume.Ajoute(planes, side, pairs, 4);
 }
+
+void Ouv::CreeVol(XPlan const* planes, VolBloc& volume, PrmCoupe const& coupe) const
+{
+  BipO pairs[4];
+  GetTableau(pairs);
+  volume.Ajoute(planes, pairs, 4, coupe);
+}

@@ -1,0 +1,6 @@
+// The engine's wall-block services for the layers below it: explosion into faces and room detection.
+#pragma once
+
+// Registers the wall block's explosion (WallConversion) and its side of room detection
+// (RoomDetectorWalls) at start-up; tests call it too. Calling it again changes nothing.
+void RegisterWallEngine();

@@ -1,0 +1,172 @@
+// Wall blocks in section runs through the driver: the cut face of the masonry against the exact cut
+// polygon minus the openings, its hatch, and the objects kept only in the domains that are drawn.
+#include "KbArretStand.h"
+#include "PartitionSupport.h"
+#include "RunSupport.h"
+#include "WallStand.h"
+
+#include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersFac.h"
+
+#include <gtest/gtest.h>
+
+using namespace wallstand;
+
+namespace {
+
+void Faces(PersGroupe& g, std::vector<PersFace*>& out)
+{
+  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
+    if (o->GetType() == PersObj::kGroupe)
+      Faces(static_cast<PersGroupe&>(*o), out);
+    else if (o->GetType() == PersObj::kFace)
+      out.push_back(static_cast<PersFace*>(o));
+  }
+}
+
+PVec3 Eye(double x, double y, double z)
+{
+  PVec3 w;
+  w.Init(XPoint3(x, y, z));
+  return w;
+}
+
+Wall Straight(std::vector<Opening> openings)
+{
+  return Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 1000, 20, 300, std::move(openings)};
+}
+
+// A run that cuts by one plane and keeps what lies in front of it, with segments and faces.
+struct SectionRun : UnCalcul {
+  SectionRun(PVec3 const& eye, XPlan const& plane, bool faces = true) : UnCalcul(eye)
+  {
+    prm.GetFiltre().fFac = faces ? 1 : 0;
+    prm.GetCoupe().InitCoupe(plane);
+    prm.SetModeCache(1);
+  }
+  std::vector<PersFace*> Faces()
+  {
+    std::vector<PersFace*> out;
+    if (prm.GetObjet())
+      ::Faces(*prm.GetObjet(), out);
+    return out;
+  }
+};
+
+using WallSectionTest = WallFixture;
+
+struct CutCase {
+  char const* name;
+  std::vector<Opening> openings;
+  XPlan plane;
+  PVec3 eye;
+  double area;
+};
+
+}  // namespace
+
+TEST_F(WallSectionTest, SectionFaceIsTheExactCutOfTheMasonryMinusTheOpenings)
+{
+  // A 10 m wall, 0.2 m thick, 3 m high; a window from 300 to 500, 90 to 230 high; a door from
+  // 600 to 690, 210 high.
+  std::vector<Opening> const window = {{300, 500, 90, 230}};
+  std::vector<Opening> const both = {{300, 500, 90, 230}, {600, 690, 0, 210}};
+  CutCase const cases[] = {
+      {"level through the window", window, XPlan(XPoint3(0, 0, 150), XVecteur3(0, 0, -1)), Eye(500, -800, 900),
+       (1000.0 - 200) * 20},
+      {"level through window and door", both, XPlan(XPoint3(0, 0, 100), XVecteur3(0, 0, -1)),
+       Eye(500, -800, 900), (1000.0 - 200 - 90) * 20},
+      {"level above the openings", both, XPlan(XPoint3(0, 0, 260), XVecteur3(0, 0, -1)), Eye(500, -800, 900),
+       1000.0 * 20},
+      {"across through the window", window, XPlan(XPoint3(400, 0, 0), XVecteur3(-1, 0, 0)), Eye(1500, -300, 150),
+       20.0 * 300 - 20 * 140},
+      {"along the wall's middle", both, XPlan(XPoint3(0, 10, 0), XVecteur3(0, 1, 0)), Eye(500, -1500, 150),
+       1000.0 * 300 - 200 * 140 - 90 * 210},
+  };
+  for (CutCase const& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBase fresh;
+    AddWall(fresh.base, Straight(c.openings));
+    SectionRun run(c.eye, c.plane);
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    double area = 0;
+    for (PersFace* f : run.Faces()) {
+      EXPECT_EQ(f->GetTypeFace(), kFacePlaine);
+      area += f->GetAire();
+    }
+    EXPECT_NEAR(area, c.area, c.area * 1e-3);
+    EXPECT_EQ(NbAnomalies(691, "BaseDD"), 0);
+  }
+}
+
+TEST_F(WallSectionTest, FortyOpeningsAreAllCutOutOfTheSectionFace)
+{
+  // Fixed scratch lists once dropped the holes of walls with more than a few openings.
+  Wall w = Straight({});
+  w.l = 4100;
+  for (int i = 0; i < 40; ++i)
+    w.openings.push_back({20.0 + 100 * i, 80.0 + 100 * i, 90, 230});
+  TestBase fresh;
+  AddWall(fresh.base, w);
+  SectionRun run(Eye(2000, -1500, 2500), XPlan(XPoint3(0, 0, 150), XVecteur3(0, 0, -1)));
+  ASSERT_EQ(run.Go(fresh.base), 0);
+  double area = 0;
+  for (PersFace* f : run.Faces())
+    area += f->GetAire();
+  double const expected = (4100.0 - 40 * 60) * 20;
+  EXPECT_NEAR(area, expected, expected * 1e-3);
+}
+
+TEST_F(WallSectionTest, APlaneThatNamesAHatchMakesHatchedSectionFacesEvenWithSegmentsOnly)
+{
+  XPlan const level(XPoint3(0, 0, 150), XVecteur3(0, 0, -1));
+  for (bool faces : {true, false}) {
+    SCOPED_TRACE(faces ? "faces" : "segments only");
+    TestBase fresh;
+    AddWall(fresh.base, Straight({{300, 500, 90, 230}}));
+    SectionRun hatched(Eye(500, -800, 900), level, faces);
+    hatched.prm.GetCoupe().AttributPlan(0).SetHachureFixe(7, &fresh.base);
+    ASSERT_EQ(hatched.Go(fresh.base), 0);
+    std::vector<PersFace*> const cut = hatched.Faces();
+    ASSERT_FALSE(cut.empty());
+    double area = 0;
+    for (PersFace* f : cut) {
+      EXPECT_EQ(f->GetTypeFace(), kFaceHachuree);
+      EXPECT_EQ(f->GetHachure().GetHachure(), 7u);
+      area += f->GetAire();
+    }
+    EXPECT_NEAR(area, 16000.0, 16.0);
+
+    SectionRun plain(Eye(500, -800, 900), level, faces);
+    ASSERT_EQ(plain.Go(fresh.base), 0);
+    EXPECT_EQ(plain.Faces().empty(), !faces);
+  }
+}
+
+TEST_F(WallSectionTest, ObjectsAreKeptOnlyInTheDrawnDomainAndTheCutIsOutlined)
+{
+  TestBase fresh;
+  AddWall(fresh.base, Straight({{300, 500, 90, 230}}));
+  SectionRun run(Eye(500, -800, 900), XPlan(XPoint3(0, 0, 150), XVecteur3(0, 0, -1)));
+  ASSERT_EQ(run.Go(fresh.base), 0);
+  std::vector<PersSeg*> const segments = run.Segments();
+  ASSERT_FALSE(segments.empty());
+  long visible = 0;
+  long onCut = 0;
+  for (PersSeg* s : segments) {
+    ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
+    for (std::int32_t k = 1; k < 64; ++k) {
+      std::int32_t const pos = static_cast<std::int32_t>(std::int64_t{kPosE} * k / 64);
+      if (!VisibleAt(s->GetCoupSeg(), pos))
+        continue;
+      XPoint3 const p = s->GetPoint(pos);
+      ++visible;
+      EXPECT_LE(p.z, 150.5) << p.x << " " << p.y;
+      if (std::fabs(p.z - 150) < 0.5)
+        ++onCut;
+    }
+  }
+  EXPECT_GT(visible, 0);
+  // The outline of the cut: both long sides and the window's two jambs, seen from above.
+  EXPECT_GT(onCut, 0);
+}
