@@ -3,6 +3,7 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncRaccord.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -33,4 +34,9 @@ void RegisterTools()
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
   RegisterOutilsSelectionEtVue();
+  for (std::uint32_t command : {330u, 23008u})
+    Register<FoncRaccordL>(command);
+  for (std::uint32_t command : {331u, 23009u})
+    Register<FoncRaccordT>(command);
+  Register<FoncRaccord0>(332);
 }
