@@ -30,12 +30,6 @@ constexpr std::int16_t kMessageRemplace = 156;
 constexpr std::int16_t kQuestionDessus = 179;
 constexpr std::int16_t kMessageExiste = 326;
 
-// Corners 1, 2, 5 and 6 lie at a wall's far end (face 1), the others at its start (face 3).
-bool CoinDeFin(std::int32_t corner)
-{
-  return corner == 1 || corner == 2 || corner == 5 || corner == 6;
-}
-
 bool Vivant(ElemBase* e)
 {
   return e != nullptr && e->GetType() == elemtype::kBloc && !e->Is(elemflag::kKilled);
@@ -191,6 +185,11 @@ std::uint64_t Empreinte(const Bloc& block)
 }
 
 }  // namespace
+
+bool CoinDeFin(std::int32_t corner)
+{
+  return corner == 1 || corner == 2 || corner == 5 || corner == 6;
+}
 
 void BlocRetenu::Retient(const Bloc* block)
 {
@@ -418,12 +417,7 @@ std::int16_t FoncRaccordL::Do()
   return static_cast<std::int16_t>(answer);
 }
 
-namespace {
-
-// The face of the second wall that looks towards the first: the face s or its opposite, whichever
-// plane the line along the first wall's face c crosses nearer to the first wall's corner. Exact
-// distances for the T tool, whole units for the butt tool.
-std::int16_t FaceVersPremier(Bloc& first, std::int16_t c, Bloc& second, std::int16_t s, bool entiers)
+std::int16_t FaceVersPremier(Bloc& first, std::int16_t c, Bloc& second, std::int16_t s, bool whole)
 {
   const XPoint3 a = first.GetPtBas(static_cast<std::uint32_t>(c));
   const XPoint3 b = first.GetPtBas(static_cast<std::uint32_t>((c + 3) % 4));
@@ -437,14 +431,12 @@ std::int16_t FaceVersPremier(Bloc& first, std::int16_t c, Bloc& second, std::int
   const double inf = std::numeric_limits<double>::infinity();
   double d1 = cross(s, i1) ? (i1 - b).Norme() : inf;
   double d2 = cross(static_cast<std::int16_t>((s + 2) % 4), i2) ? (i2 - b).Norme() : inf;
-  if (entiers) {
+  if (whole) {
     d1 = std::trunc(d1);
     d2 = std::trunc(d2);
   }
   return d2 < d1 ? static_cast<std::int16_t>((s + 2) % 4) : s;
 }
-
-}  // namespace
 
 FoncRaccordT::FoncRaccordT(std::uint32_t command) : FoncRaccord(command) {}
 

@@ -101,6 +101,14 @@ public:
 // could not be had or the mesh could not take the face's shape (nothing is added then).
 std::int32_t AjoutMultiface(BaseDD* base, std::uint32_t stamp, std::uint32_t wall, std::int16_t face);
 
+// The face of second, s or its opposite (s mod 4), that looks towards first: of the two planes, the
+// one that the line along first's bottom corners c and c + 3 (mod 4) crosses nearer to corner
+// c + 3. With whole set the distances are truncated to whole units first. c is 0 to 3.
+std::int16_t FaceVersPremier(Bloc& first, std::int16_t c, Bloc& second, std::int16_t s, bool whole);
+
+// Whether the corner (0 to 7) lies at a wall's far end, face 1 (corners 1, 2, 5, 6), not its start.
+bool CoinDeFin(std::int32_t corner);
+
 // Whether wall1 already has a butt junction with wall2 joining these faces; a T junction on the
 // same faces is not one.
 bool ExisteRaccord0(Bloc& wall1, std::int16_t code1, std::uint32_t wall2, std::int16_t code2);

@@ -3,6 +3,7 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncCrBloc.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
@@ -39,4 +40,6 @@ void RegisterTools()
   for (std::uint32_t command : {331u, 23009u})
     Register<FoncRaccordT>(command);
   Register<FoncRaccord0>(332);
+  for (std::uint32_t command : {1000u, 1001u})
+    Register<FoncCrBlocChaine>(command);
 }
