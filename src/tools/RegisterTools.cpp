@@ -4,6 +4,7 @@
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncDeformerBloc.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
@@ -42,4 +43,7 @@ void RegisterTools()
   Register<FoncRaccord0>(332);
   for (std::uint32_t command : {1000u, 1001u})
     Register<FoncCrBlocChaine>(command);
+  for (std::uint32_t command : {1006u, 1007u, 1008u, 1009u, 1010u, 1013u, 1015u, 1016u, 1017u, 1019u})
+    Register<FoncDeformerBloc>(command);
+  Register<FoncEdit3Z>(1018);
 }
