@@ -5,6 +5,7 @@
 #include "tools/FoncBloc.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
+#include "tools/FoncRotationChaine.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
@@ -46,4 +47,6 @@ void RegisterTools()
   for (std::uint32_t command : {1006u, 1007u, 1008u, 1009u, 1010u, 1013u, 1015u, 1016u, 1017u, 1019u})
     Register<FoncDeformerBloc>(command);
   Register<FoncEdit3Z>(1018);
+  for (std::uint32_t command : {11014u, 11018u})
+    Register<FoncRotationChaine>(command);
 }

@@ -5,6 +5,7 @@
 #include "database/ElemParams.h"
 #include "elements/building/Bloc.h"
 #include "hiddenline/conversion/MultiFaceFiltres.h"
+#include "hiddenline/core/InitPers.h"
 
 #include <new>
 
@@ -48,10 +49,12 @@ public:
   void CalculFiltreOuvSansTab(MultiFace const&, EqListe&, std::uint32_t) override {}
 };
 
-// While it lives, face meshes can be built: the filters above and the database work buffers.
+// What the wall tools rely on from the program's launch, while it lives: the geometric tolerances,
+// the database work buffers and the face mesh filters above.
 struct MaillagesDeFace {
   MaillagesDeFace()
   {
+    InitPersTolerances();
     BaseDD::OpenBuffer();
     MultiFaceFiltresRegistration::Set(&filtres);
   }

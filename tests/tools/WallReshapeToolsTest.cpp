@@ -80,6 +80,7 @@ protected:
   }
   std::uint32_t wall = 0;
   HauteursScriptees heights;
+  MaillagesDeFace launch;
 };
 
 TEST_F(WallReshapeToolsTest, MoveFaceOutThenIn_1007Then1013_RestoresTheLengthAndRecordsOppositeDistances)
@@ -215,7 +216,7 @@ TEST_F(WallReshapeToolsTest, Edit3Z_ThreeEdgesOpenTheDialogAndTheTopFollows_Same
 {
   heights.answer[0] = 300;
   heights.answer[1] = 300;
-  heights.answer[2] = 310;
+  heights.answer[2] = 400;
   ASSERT_EQ(Cmd(1018), kCmdDone);
   // The click that picks the block is also the first edge's.
   Click(-195, 8);
@@ -228,8 +229,8 @@ TEST_F(WallReshapeToolsTest, Edit3Z_ThreeEdgesOpenTheDialogAndTheTopFollows_Same
   Bloc* block = static_cast<Bloc*>(Base().GetElem(wall));
   EXPECT_NEAR(block->StoredHaut(0).z, 300, 1e-6);
   EXPECT_NEAR(block->StoredHaut(1).z, 300, 1e-6);
-  EXPECT_NEAR(block->StoredHaut(3).z, 310, 1e-6);
-  EXPECT_NEAR(block->StoredHaut(2).z, 310, 1e-6) << "the fourth corner on the plane of the three";
+  EXPECT_NEAR(block->StoredHaut(3).z, 400, 1e-6);
+  EXPECT_NEAR(block->StoredHaut(2).z, 400, 1e-6) << "the fourth corner on the plane of the three";
   Base().Unlock();
   const int calls = heights.calls;
   Click(-195, 8);
