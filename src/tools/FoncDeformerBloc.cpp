@@ -11,7 +11,20 @@
 #include "database/PrefRecords.h"
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
+#include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/MultiFace.h"
+#include "elements/building/Ouv.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/Cotation.h"
+#include "elements/drafting/PntB.h"
+#include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PVec3.h"
+#include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersElem.h"
+#include "hiddenline/core/VolBloc.h"
 #include "foundation/Messages.h"
 #include "foundation/XDroite.h"
 #include "shell/TKuvDoc.h"
@@ -426,4 +439,212 @@ std::int16_t FoncEdit3Z::Do()
     e->TraceUneFamille(drawing);
   fBase->Unlock();
   return 0;
+}
+
+struct ContexteLasso {
+  XVecteur3 v;
+  EqListe* box = nullptr;
+  std::uint32_t visited = 0;
+
+  bool Dedans(const XPoint3& p) const { return box->ExactVoirP(p) != kVI; }
+  XPoint3 Bouge(const XPoint3& p) const { return Dedans(p) ? p + v : p; }
+};
+
+namespace {
+
+constexpr std::uint32_t kSansHistoire = elemflag::kHistory;
+
+bool Libre(const ElemBase* e)
+{
+  return !e->Is(kSansHistoire) && e->Is(elemflag::kDisplayable);
+}
+
+// Moves the corners of a solid inside the box on a copy; the copy is kept when it stays coherent.
+bool BougeCoins(BlocGeo& solid, const ContexteLasso& c)
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    bottom[i] = solid.StoredBas(i) + (c.Dedans(solid.GetPtBas(i)) ? c.v : XVecteur3());
+    top[i] = solid.StoredHaut(i) + (c.Dedans(solid.GetPtHaut(i)) ? c.v : XVecteur3());
+  }
+  BlocGeo copy(solid);
+  copy.SetPtBasHaut(bottom, top);
+  if (!copy.IsCoherent())
+    return false;
+  solid.SetPtBasHaut(bottom, top);
+  solid.Modified();
+  return true;
+}
+
+// Moves a placed element's origin when its whole box lies inside.
+template <class Placed>
+void BougeOrigine(Placed& e, const ContexteLasso& c)
+{
+  XPoint3 min;
+  XPoint3 max;
+  if (e.GetEncombrement(&min, &max) == 0 || !c.Dedans(min) || !c.Dedans(max))
+    return;
+  XPoint3 o;
+  e.GetOrigine(&o);
+  o = o + c.v;
+  e.SetOrigine(&o);
+}
+
+}  // namespace
+
+void ModifElem(ElemListe* element, void* context)
+{
+  auto& c = *static_cast<ContexteLasso*>(context);
+  auto* e = static_cast<ElemBase*>(element);
+  ++c.visited;
+  if (!Libre(e) || !e->Is(0x8002))
+    return;
+  const std::uint32_t type = e->GetType();
+  if (type == elemtype::kBloc) {
+    auto* block = static_cast<Bloc*>(e);
+    if (!BougeCoins(*block, c))
+      return;
+    for (ElemBase* o = block->GetFirstEnfant(elemtype::kOuv); o != nullptr;
+         o = block->GetNextEnfant(o, elemtype::kOuv)) {
+      if (!Libre(o) || !BougeCoins(*static_cast<Ouv*>(o), c))
+        continue;
+      for (ElemBase* f = o->GetFirstEnfant(elemtype::kAccessoire3D); f != nullptr;
+           f = o->GetNextEnfant(f, elemtype::kAccessoire3D)) {
+        if (!Libre(f))
+          continue;
+        XPoint3 origin;
+        f->GetOrigine(&origin);
+        if (c.Dedans(origin)) {
+          origin = origin + c.v;
+          static_cast<Accessoire*>(f)->SetOrigine(&origin);
+        }
+        f->Modified();
+      }
+    }
+    return;
+  }
+  if (type == elemtype::kPntB) {
+    auto* p = static_cast<PntB*>(e);
+    XPoint3 q = c.Bouge(p->GetPnt());
+    p->SetPnt(&q);
+  } else if (type == elemtype::kSegment3) {
+    auto* s = static_cast<Segment3*>(e);
+    const XPoint3 a = c.Bouge(s->GetPt1());
+    const XPoint3 b = c.Bouge(s->GetPt2());
+    s->SetPt1(&a);
+    s->SetPt2(&b);
+  } else if (type == elemtype::kCercle) {
+    auto* arc = static_cast<Cercle*>(e);
+    XPoint3 p;
+    arc->GetPDep(&p);
+    p = c.Bouge(p);
+    arc->SetPDep(&p);
+    arc->GetPFin(&p);
+    p = c.Bouge(p);
+    arc->SetPFin(&p);
+    arc->GetPInter(&p);
+    p = c.Bouge(p);
+    arc->SetPInter(&p);
+  } else if ((type & 0xFF) == 0x0C) {
+    auto* d = static_cast<Cotation*>(e);
+    XPoint3 o;
+    d->GetOrigine(&o);
+    XPoint3 x;
+    d->GetExtremite(&x);
+    o = c.Bouge(o);
+    x = c.Bouge(x);
+    d->SetOrigine(&o);
+    d->SetExtremite(&x);
+  } else if (type == elemtype::kMultiFace) {
+    auto* m = static_cast<MultiFace*>(e);
+    for (std::uint32_t i = 0; i < m->GetNbPoint(); ++i)
+      if (const XPoint3 p = m->GetPoint(i); c.Dedans(p))
+        m->SetPoint(i, p + c.v);
+  } else if (type == elemtype::kTexte) {
+    BougeOrigine(*static_cast<Texte*>(e), c);
+  } else if (type == elemtype::kAccessoire3D) {
+    BougeOrigine(*static_cast<Accessoire*>(e), c);
+  } else {
+    return;
+  }
+  e->Modified();
+}
+
+FoncDeformerBlocLasso::FoncDeformerBlocLasso(std::uint32_t command)
+    : FonctionT(command), fBoite(std::make_unique<Bloc>())
+{
+  fNbClicsMax = 4;
+  fMouseUpIsClick = 1;
+  fHistoPoints = 0;
+  fHistoParams = 0;
+}
+
+FoncDeformerBlocLasso::~FoncDeformerBlocLasso() = default;
+
+void FoncDeformerBlocLasso::Reticule(XPoint3& p)
+{
+  FonctionT::Reticule(p);
+  TDessin* drawing = GetDessin();
+  if (drawing == nullptr || fBase == nullptr)
+    return;
+  if (fNbClics == 1) {
+    XPoint3 a;
+    GetPnt3(&a, 1);
+    XPoint3 bottom[4];
+    XPoint3 top[4];
+    InitLasso(a, p, bottom, top);
+    fBoite->IBloc(bottom, top, fBase, nullptr, 0);
+    fBoite->Trace(drawing);
+  } else if (fNbClics == 3) {
+    XPoint3 a;
+    GetPnt3(&a, 3);
+    drawing->StartPath();
+    drawing->MoveTo(&a);
+    drawing->LineTo(&p);
+    drawing->EndPath();
+  }
+}
+
+std::int16_t FoncDeformerBlocLasso::Do()
+{
+  fNbClics = 0;
+  fNbClicsMax = 4;
+  if (fBase == nullptr)
+    return -1;
+  XPoint3 p[4];
+  for (std::uint32_t i = 0; i < 4; ++i)
+    GetPnt3(&p[i], i + 1);
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  InitLasso(p[0], p[1], bottom, top);
+  alignas(PersElem::kAlignement) unsigned char volumeArea[PersElem::Octets<VolBloc>() + PersElem::kAlignement];
+  alignas(PersElem::kAlignement) unsigned char listArea[1000];
+  VolBloc* volume = PersElem::Placer<VolBloc>(volumeArea, volumeArea + sizeof volumeArea);
+  EqListe* list = PersElem::Placer<EqListe>(listArea, listArea + sizeof listArea);
+  if (volume == nullptr || list == nullptr)
+    return -1;
+  volume->SetTaille(VolBloc::kTaille);
+  volume->Init(bottom, top);
+  list->Init(sizeof listArea, kCA);
+  list->AjouteFixe(kPA);
+  PVec3 eye;
+  eye.SetNul();
+  volume->CalculEqV(*list, eye);
+  // A flat box moves nothing: no undo step either.
+  if (list->GetFirst() == nullptr)
+    return -1;
+  const std::int16_t answer = fBase->ReserveData();
+  ContexteLasso context;
+  context.v = p[3] - p[2];
+  context.box = list;
+  fBase->DoToAll(ModifElem, &context);
+  fBase->Unlock();
+  if (context.visited > 0) {
+    fBase->ExecuteAllHistorique(Histos(fDoc, true) ? 1 : 0);
+    fBase->Unlock();
+    if (fDoc != nullptr)
+      fDoc->Tracer(2);
+  }
+  return answer;
 }

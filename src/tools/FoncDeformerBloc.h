@@ -8,6 +8,7 @@
 #include <memory>
 
 class Bloc;
+class ElemListe;
 
 // Moves, widens or turns a face, an edge or the thickness of a picked wall block (1006 to 1010,
 // 1013, 1015 to 1017, 1019); the change is a modification record replayed on the block, kept under
@@ -46,3 +47,23 @@ public:
 private:
   BlocRetenu fChoisi;
 };
+
+// Stretches the model (1014): a dragged box, then a dragged displacement; every point of a plain
+// element inside the box moves, wall blocks corner by corner with their openings and frames.
+class FoncDeformerBlocLasso : public FonctionT {
+public:
+  explicit FoncDeformerBlocLasso(std::uint32_t command);
+  ~FoncDeformerBlocLasso() override;
+  void Reticule(XPoint3& p) override;
+  std::int16_t Do() override;
+
+private:
+  std::unique_ptr<Bloc> fBoite;
+};
+
+// What ModifElem reads: the displacement and the inside test of the box, and how many elements
+// it changed.
+struct ContexteLasso;
+
+// Moves the points of one element that lie inside the box by the displacement.
+void ModifElem(ElemListe* element, void* context);

@@ -47,6 +47,7 @@ void RegisterTools()
   for (std::uint32_t command : {1006u, 1007u, 1008u, 1009u, 1010u, 1013u, 1015u, 1016u, 1017u, 1019u})
     Register<FoncDeformerBloc>(command);
   Register<FoncEdit3Z>(1018);
+  Register<FoncDeformerBlocLasso>(1014);
   for (std::uint32_t command : {11014u, 11018u})
     Register<FoncRotationChaine>(command);
 }
