@@ -5,6 +5,7 @@
 
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/Ouv.h"
 #include "elements/drafting/Segment3.h"
 #include "tools/FoncDeformerBloc.h"
 
@@ -38,6 +39,22 @@ protected:
     Press(x3, y3);
     Release(x4, y4);
   }
+  // Adds an opening through the wall from x1 to x2, up to z 200; its id.
+  std::uint32_t Ouverture(double x1, double x2)
+  {
+    XPoint3 bottom[4] = {{x1, 10, 0}, {x2, 10, 0}, {x2, -10, 0}, {x1, -10, 0}};
+    XPoint3 top[4];
+    for (int i = 0; i < 4; ++i)
+      top[i] = bottom[i] + XVecteur3(0, 0, 200);
+    void* place = Base().GetNouveau(sizeof(Ouv));
+    auto* o = new (place) Ouv;
+    o->IOuv(bottom, top, &Base(), nullptr, 0, wall);
+    Base().AjouterElement(o, 0, 0);
+    const std::uint32_t id = Base().GetNbElem();
+    Base().GetElem(wall)->MiseAJourFamille(1);
+    Base().Unlock();
+    return id;
+  }
   std::uint32_t wall = 0;
   std::uint32_t segment = 0;
   MaillagesDeFace launch;
@@ -60,6 +77,21 @@ TEST_F(LassoStretchToolTest, BoxAroundAWallEnd_StretchesTheWallAndMovesOnlyThePo
   Base().Undo(doc);
   block = static_cast<Bloc*>(Base().GetElem(wall));
   EXPECT_NEAR(block->StoredBas(1).x, 200, 1e-6) << "one undo restores the model";
+  Base().Unlock();
+}
+
+TEST_F(LassoStretchToolTest, WallEndStretched_OpeningsInsideFollowThoseOutsideStay)
+{
+  const std::uint32_t near = Ouverture(150, 180);
+  const std::uint32_t far = Ouverture(-100, -50);
+  Move(-150, -150);
+  Etire(140, -150, 250, 150, 200, 0, 300, 0);
+  EXPECT_NEAR(static_cast<Bloc*>(Base().GetElem(wall))->StoredBas(1).x, 300, 1e-6);
+  auto* inside = static_cast<Ouv*>(Base().GetElem(near));
+  EXPECT_NEAR(inside->GetPtBas(0).x, 250, 1e-6);
+  EXPECT_NEAR(inside->GetPtHaut(1).x, 280, 1e-6);
+  auto* outside = static_cast<Ouv*>(Base().GetElem(far));
+  EXPECT_NEAR(outside->GetPtBas(0).x, -100, 1e-6);
   Base().Unlock();
 }
 
