@@ -370,20 +370,8 @@ std::int16_t FoncEdit3Z::AreteVerticale(const Bloc& block, const XPoint3& p)
 void FoncEdit3Z::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
-  TDessin* drawing = GetDessin();
-  if (drawing == nullptr || fNbClics < 1)
-    return;
-  drawing->StartPath();
-  for (std::int32_t i = 1; i <= fNbClics && i <= 2; ++i) {
-    XPoint3 q;
-    GetPnt3(&q, static_cast<std::uint32_t>(i));
-    if (i == 1)
-      drawing->MoveTo(&q);
-    else
-      drawing->LineTo(&q);
-  }
-  drawing->LineTo(&p);
-  drawing->EndPath();
+  if (fNbClics >= 1)
+    TraceClics(1, fNbClics < 2 ? fNbClics : 2, p);
 }
 
 std::int16_t FoncEdit3Z::Do()
@@ -452,11 +440,10 @@ struct ContexteLasso {
 
 namespace {
 
-constexpr std::uint32_t kSansHistoire = elemflag::kHistory;
 
 bool Libre(const ElemBase* e)
 {
-  return !e->Is(kSansHistoire) && e->Is(elemflag::kDisplayable);
+  return !e->Is(elemflag::kHistory) && e->Is(elemflag::kDisplayable);
 }
 
 // Moves the corners of a solid inside the box on a copy; the copy is kept when it stays coherent.
@@ -597,12 +584,7 @@ void FoncDeformerBlocLasso::Reticule(XPoint3& p)
     fBoite->IBloc(bottom, top, fBase, nullptr, 0);
     fBoite->Trace(drawing);
   } else if (fNbClics == 3) {
-    XPoint3 a;
-    GetPnt3(&a, 3);
-    drawing->StartPath();
-    drawing->MoveTo(&a);
-    drawing->LineTo(&p);
-    drawing->EndPath();
+    TraceClics(3, 3, p);
   }
 }
 

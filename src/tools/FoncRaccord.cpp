@@ -25,7 +25,6 @@
 namespace {
 
 constexpr std::uint32_t kMasquePick = 0x87E2;
-constexpr std::int16_t kMessageEchec = 5;
 constexpr std::int16_t kMessageRemplace = 156;
 constexpr std::int16_t kQuestionDessus = 179;
 constexpr std::int16_t kMessageExiste = 326;
