@@ -11,12 +11,6 @@
 #include "elements/building/Bloc.h"
 #include "shell/TKuvDoc.h"
 
-namespace {
-
-constexpr std::uint32_t kMasquePick = 0x87E2;
-
-}  // namespace
-
 FoncCrBlocChaine::FoncCrBlocChaine(std::uint32_t command) : FoncBloc2Pt(command)
 {
   fAcceptRepeat = 1;
@@ -25,13 +19,8 @@ FoncCrBlocChaine::FoncCrBlocChaine(std::uint32_t command) : FoncBloc2Pt(command)
 
 std::uint32_t FoncCrBlocChaine::MurEn(XPoint3 p) const
 {
-  PreferenceDoc* prefs = fDoc->GetPreferences();
-  TDessin* drawing = GetDessin();
-  if (prefs->fSelectParam == nullptr || drawing == nullptr)
-    return 0;
-  const double radius = prefs->fSelectParam->GetRayonCalage(drawing);
-  ElemBase* e = fBase->ChercherUn(&p, radius, kMasquePick, BlocSeul);
-  const std::uint32_t id = e != nullptr ? e->GetID() : 0;
+  Bloc* block = BlocEn(fDoc, fBase, GetDessin(), p);
+  const std::uint32_t id = block != nullptr ? block->GetID() : 0;
   fBase->Unlock();
   return id;
 }

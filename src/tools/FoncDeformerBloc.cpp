@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMasquePick = 0x87E2;
 constexpr std::int16_t kMessageRien = 158;
 constexpr std::uint32_t kSonEchec = 0x40000;
 
@@ -101,21 +100,6 @@ bool Histos(const TKuvDoc* doc, bool automatic)
   if (prefs == nullptr || prefs->fPrefSnap == nullptr)
     return false;
   return (automatic ? prefs->fPrefSnap->fAutoHist : prefs->fPrefSnap->fHist) != 0;
-}
-
-double Rayon(TKuvDoc* doc, TDessin* drawing)
-{
-  PreferenceDoc* prefs = doc->GetPreferences();
-  return prefs->fSelectParam != nullptr && drawing != nullptr ? prefs->fSelectParam->GetRayonCalage(drawing) : 0.0;
-}
-
-// The wall block at p, locked; null with the list unlocked.
-Bloc* BlocEn(BaseDD* base, TKuvDoc* doc, TDessin* drawing, XPoint3 p)
-{
-  auto* block = static_cast<Bloc*>(base->ChercherUn(&p, Rayon(doc, drawing), kMasquePick, BlocSeul));
-  if (block == nullptr)
-    base->Unlock();
-  return block;
 }
 
 // Ends a drawing pass on every way out of a step.
@@ -223,7 +207,7 @@ std::int16_t FoncDeformerBloc::Do()
     Bloc* block = nullptr;
     {
       Passe pass(drawing, fBase);
-      block = BlocEn(fBase, fDoc, drawing, p);
+      block = BlocEn(fDoc, fBase, drawing, p);
       if (block == nullptr) {
         fNbClics = 0;
         fNbClicsMax = 1;
@@ -382,7 +366,7 @@ std::int16_t FoncEdit3Z::Do()
   if (fNbClicsMax == 1) {
     XPoint3 p;
     GetPnt3(&p, 1);
-    Bloc* block = BlocEn(fBase, fDoc, drawing, p);
+    Bloc* block = BlocEn(fDoc, fBase, drawing, p);
     if (block == nullptr) {
       fNbClics = 0;
       fDoc->AfficheMessage(GetKuvMessage(kMessageRien));

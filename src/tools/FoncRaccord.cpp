@@ -316,18 +316,22 @@ RaccordParam* FoncRaccord::Reglages() const
   return prefs != nullptr ? prefs->fRaccordParam : nullptr;
 }
 
+Bloc* BlocEn(TKuvDoc* doc, BaseDD* base, TDessin* drawing, XPoint3 p)
+{
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
+  if (base == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
+    return nullptr;
+  const double radius = prefs->fSelectParam->GetRayonCalage(drawing);
+  auto* block = static_cast<Bloc*>(base->ChercherUn(&p, radius, kMasquePick, BlocSeul));
+  if (block == nullptr)
+    base->Unlock();
+  return block;
+}
+
 Bloc* FoncRaccord::BlocSousClic(XPoint3& click) const
 {
-  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
-  TDessin* drawing = GetDessin();
-  if (fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
-    return nullptr;
   GetPnt3(&click, 1);
-  const double radius = prefs->fSelectParam->GetRayonCalage(drawing);
-  auto* block = static_cast<Bloc*>(fBase->ChercherUn(&click, radius, kMasquePick, BlocSeul));
-  if (block == nullptr)
-    fBase->Unlock();
-  return block;
+  return BlocEn(fDoc, fBase, GetDessin(), click);
 }
 
 void FoncRaccord::Efface(std::uint32_t wall1, std::uint32_t wall2) const

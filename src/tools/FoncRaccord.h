@@ -8,6 +8,12 @@
 class BaseDD;
 class Bloc;
 class RaccordParam;
+class TDessin;
+class TKuvDoc;
+
+// The wall block that holds p (picked with the selection settings' snap radius among the elements
+// that may be edited), locked; null with the list unlocked when there is none.
+Bloc* BlocEn(TKuvDoc* doc, BaseDD* base, TDessin* drawing, XPoint3 p);
 
 // A wall block remembered from one click to a later one: its id, its birth stamp and its corners,
 // so that an undo or a compaction in between, which may give the id to another element, drops

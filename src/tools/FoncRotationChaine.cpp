@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMasquePick = 0x87E2;
 constexpr std::uint32_t kHistoire = 11014;
 
 XVecteur3 Echelle(XVecteur3 v)
@@ -99,7 +98,6 @@ std::int16_t FoncRotationChaine::Do()
     fNbClics = 0;
     return -1;
   }
-  const double radius = prefs->fSelectParam->GetRayonCalage(drawing);
   XPoint3 origin;
   XVecteur3 n(0, 0, 1);
   drawing->GetPlanTravail(origin, n);
@@ -109,7 +107,7 @@ std::int16_t FoncRotationChaine::Do()
   GetPnt3(&pivot, 1);
   GetPnt3(&pick, 2);
 
-  auto* block = static_cast<Bloc*>(fBase->ChercherUn(&pick, radius, kMasquePick, BlocSeul));
+  Bloc* block = BlocEn(fDoc, fBase, drawing, pick);
   if (block == nullptr || block->GetFirstEnfant() != nullptr) {
     fBase->Unlock();
     fNbClics = 0;
