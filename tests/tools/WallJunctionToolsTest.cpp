@@ -228,6 +228,26 @@ TEST_F(WallJunctionToolsTest, Butt332_FirstFaceTopOrBottom_RefusedWithoutChange)
   EXPECT_EQ(tool->GetBloc1(), 0u);
 }
 
+TEST_F(WallJunctionToolsTest, T331_SecondWallPickedOnItsTop_AsksQuestion179AndGoesOn)
+{
+  DeuxMurs();
+  XPoint3 bottom[4] = {{15000, 3100, -1000}, {25000, 3100, -1000}, {25000, 2900, -1000}, {15000, 2900, -1000}};
+  XPoint3 top[4] = {{15000, 3100, -100}, {25000, 3100, 100}, {25000, 2900, 100}, {15000, 2900, -100}};
+  AjouteBloc(Base(), bottom, top);
+  Move(-500, -500);
+  ASSERT_EQ(Cmd(331), kCmdDone);
+  auto* tool = static_cast<FoncRaccord*>(Tool());
+  ClickAt(XPoint3(9905, 205, 0));
+  ClickAt(XPoint3(20000, 3000, 0));
+  const std::string text = GetKuvMessage(179);
+  bool asked = false;
+  for (const auto& a : dialogs->asked)
+    asked = asked || a.text == text;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(tool->GetBloc1(), 0u) << "the attempt was made: the first wall is cleared";
+  EXPECT_FALSE(Base().IsLocked());
+}
+
 TEST_F(WallJunctionToolsTest, ShiftKeepsTheSecondWallForTheNextJunction)
 {
   DeuxMurs();
