@@ -57,7 +57,7 @@ protected:
   }
   std::uint32_t wall = 0;
   std::uint32_t segment = 0;
-  MaillagesDeFace launch;
+  MaillagesDeFace meshes;
 };
 
 TEST_F(LassoStretchToolTest, BoxAroundAWallEnd_StretchesTheWallAndMovesOnlyThePointsInside)

@@ -5,7 +5,6 @@
 #include "database/ElemParams.h"
 #include "elements/building/Bloc.h"
 #include "hiddenline/conversion/MultiFaceFiltres.h"
-#include "hiddenline/core/InitPers.h"
 
 #include <new>
 
@@ -49,20 +48,12 @@ public:
   void CalculFiltreOuvSansTab(MultiFace const&, EqListe&, std::uint32_t) override {}
 };
 
-// What the wall tools rely on from the program's launch, while it lives: the geometric tolerances,
-// the database work buffers and the face mesh filters above.
+// While it lives, the face meshes of junctions are built with the filters above.
 struct MaillagesDeFace {
-  MaillagesDeFace()
-  {
-    InitPersTolerances();
-    BaseDD::OpenBuffer();
-    MultiFaceFiltresRegistration::Set(&filtres);
-  }
-  ~MaillagesDeFace()
-  {
-    MultiFaceFiltresRegistration::Set(nullptr);
-    BaseDD::CloseBuffer();
-  }
+  MaillagesDeFace() { MultiFaceFiltresRegistration::Set(&filtres); }
+  ~MaillagesDeFace() { MultiFaceFiltresRegistration::Set(nullptr); }
+  MaillagesDeFace(const MaillagesDeFace&) = delete;
+  MaillagesDeFace& operator=(const MaillagesDeFace&) = delete;
   FiltresVides filtres;
 };
 

@@ -25,7 +25,7 @@ protected:
     doc->GetPreferences()->fElargirBlocParam->fWidening.Set(30);
     doc->GetPreferences()->fRotParam->fCount.Set(3);
   }
-  MaillagesDeFace launch;
+  MaillagesDeFace meshes;
 };
 
 TEST_F(WallGesturesTableTest, EveryCommand_MovesOnlyDrawNoLockStaysOneUndoTakesTheGestureBack)

@@ -80,7 +80,7 @@ protected:
   }
   std::uint32_t wall = 0;
   HauteursScriptees heights;
-  MaillagesDeFace launch;
+  MaillagesDeFace meshes;
 };
 
 TEST_F(WallReshapeToolsTest, MoveFaceOutThenIn_1007Then1013_RestoresTheLengthAndRecordsOppositeDistances)
