@@ -7,6 +7,7 @@
 #include "database/Historique.h"
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
+#include "drawing/TDessin.h"
 #include "shell/TKuvDoc.h"
 
 #include <new>
@@ -67,6 +68,24 @@ void FonctionT::DecalePntC()
 {
   for (int i = 0; i < 4; ++i)
     fSlots[i] = fSlots[i + 1];
+}
+
+void FonctionT::TraceClics(std::int32_t from, std::int32_t to, XPoint3& p) const
+{
+  TDessin* drawing = GetDessin();
+  if (drawing == nullptr)
+    return;
+  drawing->StartPath();
+  for (std::int32_t i = from; i <= to; ++i) {
+    XPoint3 q;
+    GetPnt3(&q, static_cast<std::uint32_t>(i));
+    if (i == from)
+      drawing->MoveTo(&q);
+    else
+      drawing->LineTo(&q);
+  }
+  drawing->LineTo(&p);
+  drawing->EndPath();
 }
 
 void FonctionT::SupprimeClic(std::uint32_t n)

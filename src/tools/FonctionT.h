@@ -61,6 +61,8 @@ public:
 
 protected:
   std::int16_t DoN(std::int16_t n);
+  // The feedback path through the points of clicks from to to, then to the pointer p.
+  void TraceClics(std::int32_t from, std::int32_t to, XPoint3& p) const;
   // Drops click record n of the click table (the later ones move down).
   void SupprimeClic(std::uint32_t n);
 

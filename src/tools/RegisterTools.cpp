@@ -6,7 +6,11 @@
 #include "tools/FoncBoite.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncContour.h"
+#include "tools/FoncCrBloc.h"
+#include "tools/FoncDeformerBloc.h"
 #include "tools/FoncPntB.h"
+#include "tools/FoncRaccord.h"
+#include "tools/FoncRotationChaine.h"
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 #include "tools/FonctionT.h"
@@ -80,4 +84,17 @@ void RegisterTools()
   for (std::uint32_t command : {1907u, 1909u})
     Register<FoncCrNCerPntB>(command);
   RegisterOutilsSelectionEtVue();
+  for (std::uint32_t command : {330u, 23008u})
+    Register<FoncRaccordL>(command);
+  for (std::uint32_t command : {331u, 23009u})
+    Register<FoncRaccordT>(command);
+  Register<FoncRaccord0>(332);
+  for (std::uint32_t command : {1000u, 1001u})
+    Register<FoncCrBlocChaine>(command);
+  for (std::uint32_t command : {1006u, 1007u, 1008u, 1009u, 1010u, 1013u, 1015u, 1016u, 1017u, 1019u})
+    Register<FoncDeformerBloc>(command);
+  Register<FoncEdit3Z>(1018);
+  Register<FoncDeformerBlocLasso>(1014);
+  for (std::uint32_t command : {11014u, 11018u})
+    Register<FoncRotationChaine>(command);
 }

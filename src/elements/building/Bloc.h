@@ -161,6 +161,9 @@ public:
   std::int16_t RotFace(double* angle, std::int16_t e, std::int16_t f);
   std::int16_t RotFace(XPoint3* p, std::int16_t e, std::int16_t f);
   std::int16_t ChangeCoin(XPoint3* p, std::int16_t e);
+  // The heights dialog for the top at vertical edges e1, e2, e3 (0 to 3); on OK those three top
+  // corners slide along their edges to the heights and the top is fitted through them. 1 when changed.
+  std::int16_t Edit3Z(TKuvDoc* doc, std::int16_t e1, std::int16_t e2, std::int16_t e3);
 
   // Construction-history replays, one per command family.
   std::int32_t FCreaBloc(Historique* h);

@@ -1,0 +1,107 @@
+// One pointer move while the selection tool drags the selection: the document's snap, the moved
+// copies the feedback draws and the selection's box, on the offscreen view. Run with 10 and with
+// 10 000 elements selected; reports the 50th and 99th percentiles of a move.
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "drawing/TDessin.h"
+#include "elements/drafting/Segment3.h"
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/QtBackend.h"
+#include "shell/ShellServices.h"
+#include "shell/TApplicationKuV.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuvDoc.h"
+
+#include "PlanViewDocument.h"
+#include "tools/RegisterTools.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kMoves = 500;
+
+struct Fixture : benchplan::PlanViewDocument {
+  explicit Fixture(int selected)
+  {
+    const Rect2& r = drawing->GetUserRect();
+    BaseDD* base = doc->GetBase();
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> x(r.xmin, r.xmax);
+    std::uniform_real_distribution<double> y(r.ymin, r.ymax);
+    // The first segment lies across the view's centre, where the drag starts; the others anywhere
+    // in the view. Every one is selected.
+    for (int i = 0; i < selected; ++i) {
+      XPoint3 a = i == 0 ? XPoint3(-2000, 0, 0) : XPoint3(x(rng), y(rng), 0.0);
+      XPoint3 b = a + XVecteur3(4000, 0, 0);
+      auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+      s->ISegment3(&a, &b, base, nullptr);
+      base->AjouterElement(s, 0, 0);
+      base->Unlock();
+      if (ElemBase* e = base->GetElem(base->GetNbElem()))
+        e->SetFlag(elemflag::kSelected, true);
+      base->Unlock();
+    }
+    doc->DoMenuChoice(9997);
+    double h = 0;
+    double v = 0;
+    drawing->UserToDeviceCoord(0, 0, &h, &v);
+    const CLongPoint_AC start{static_cast<std::int32_t>(std::lround(v)), static_cast<std::int32_t>(std::lround(h))};
+    view->DoReticule(start, false);
+    view->DoReticule(start, true);
+    doc->DoTrackMouseBegin(view->GetRetPt());
+    view->ClearRetPending();
+    platform::VPoint size = view->GetSize();
+    std::uniform_int_distribution<int> mv(0, size.v - 1);
+    std::uniform_int_distribution<int> mh(0, size.h - 1);
+    for (int i = 0; i < kMoves; ++i)
+      moves.push_back(CLongPoint_AC{mv(rng), mh(rng)});
+  }
+
+  std::vector<CLongPoint_AC> moves;
+};
+
+void BM_DragFeedbackMove(benchmark::State& state)
+{
+  Fixture f(static_cast<int>(state.range(0)));
+  std::vector<double> move;
+  using Clock = std::chrono::steady_clock;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
+    auto t0 = Clock::now();
+    f.view->DoReticule(p, false);
+    auto t1 = Clock::now();
+    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
+  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
+  f.doc->Close(false);
+  f.application.ProcessPostedCommands();
+}
+BENCHMARK(BM_DragFeedbackMove)->Arg(10)->Arg(10000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  platform::qt::InstallBackend();
+  RegisterShellClasses();
+  RegisterShellServices();
+  RegisterTools();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::qt::UninstallBackend();
+  return 0;
+}
