@@ -1,6 +1,8 @@
 // Accessories in hidden-line runs: every copy of the library in one block, sizes per copy, the
 // library given back unlocked and unplaced, and libraries that cannot be walked.
 #include "KbArretStand.h"
+#include "ObjetsRunSupport.h"
+#include "PartitionSupport.h"
 #include "RunSupport.h"
 #include "VisibilityOracle.h"
 #include "VolumeSupport.h"
@@ -35,20 +37,6 @@ void BoxFaces(oracle::Scene& scene, XPoint3 lo, XPoint3 hi)
 }
 
 bool Near(XPoint3 const& a, XPoint3 const& b) { return (a - b).Norme() < 1e-6; }
-
-// Run parameters writing into one fresh object group.
-struct ObjetsRun {
-  ObjetsRun() : area(std::size_t{1} << 20)
-  {
-    group = area.Place<PersGroupe>();
-    group->Init(static_cast<std::uint32_t>((std::size_t{1} << 20) / PrmPers::kOctetsParTaille));
-    prm.SetObjet(group);
-    prm.SetObs(Oeil(0, -5000, 0));
-  }
-  EngineArea area;
-  PersGroupe* group;
-  PrmPers prm;
-};
 
 class PersAccTest : public ::testing::Test {
 protected:
@@ -171,7 +159,9 @@ TEST_F(PersAccTest, AnUnreachableLibraryAddsNothingAndReports)
   EXPECT_EQ(gBilanPers.GetEtat(), -1);
   a->CreeObj(run.prm);
   EXPECT_EQ(run.group->GetFirst(), nullptr);
-  EXPECT_EQ(gBilanPers.GetEtat(), 1);
+  EXPECT_EQ(NbAnomalies(874, "Accessoire3D"), 1);
+  a->CreeObjOrient(run.prm);
+  EXPECT_EQ(NbAnomalies(873, "Accessoire3D"), 1);
   EXPECT_EQ(a->GetTailleSeg(), 6u * PersGroupe::EvalueTaille());
   s.t.base.Unlock();
 

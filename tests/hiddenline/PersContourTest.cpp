@@ -1,5 +1,6 @@
 // Outlines in hidden-line runs: border and hatch segments, the solid fill's facet, and the occluder of
 // a solid outline, which follows the whole border like the facet.
+#include "ObjetsRunSupport.h"
 #include "VolumeSupport.h"
 #include "elements/ContourStand.h"
 
@@ -31,31 +32,21 @@ std::uint32_t Style(Base& b, std::uint8_t kind)
 }
 
 // Run parameters writing segments and faces into one fresh object group, seen from above.
-struct ObjetsRun {
-  ObjetsRun() : area(std::size_t{1} << 22)
+struct Objets : ObjetsRun {
+  Objets() : ObjetsRun(Oeil(500, 500, 8000), std::size_t{1} << 22)
   {
-    group = area.Place<PersGroupe>();
-    group->Init(static_cast<std::uint32_t>((std::size_t{1} << 22) / PrmPers::kOctetsParTaille));
-    prm.SetObjet(group);
-    prm.SetObs(Oeil(500, 500, 8000));
     prm.GetFiltre().fSeg = 1;
     prm.GetFiltre().fFac = 1;
     prm.GetFiltre().fCer = 0;
   }
-  void Compte(PersGroupe* g, int& segments, int& faces) const
+  // Segments and other objects.
+  std::pair<int, int> Compte() const
   {
-    for (PersObj* o = g->GetFirst(); o; o = g->GetNext(o)) {
-      if (o->GetType() == PersObj::kGroupe)
-        Compte(static_cast<PersGroupe*>(o), segments, faces);
-      else if (o->GetType() == PersObj::kSegment)
-        ++segments;
-      else
-        ++faces;
-    }
+    int segments = 0, faces = 0;
+    for (auto const& [kind, colour] : ObjetsRun::Objets())
+      (kind == PersObj::kSegment ? segments : faces) += 1;
+    return {segments, faces};
   }
-  EngineArea area;
-  PersGroupe* group;
-  PrmPers prm;
 };
 
 // The L: a 1000 square with its top-right 600 square taken out.
@@ -101,10 +92,9 @@ TEST_F(PersContourTest, ALineHatchGivesBorderAndHatchSegmentsAndNeitherFacetNorO
   Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
   EXPECT_FALSE(c->IsOpaque());
 
-  ObjetsRun run;
+  Objets run;
   c->CreeObj(run.prm);
-  int segments = 0, faces = 0;
-  run.Compte(run.group, segments, faces);
+  auto const [segments, faces] = run.Compte();
   // Four border sides and the hatch lines at 100 across a 1000 square.
   EXPECT_GT(segments, 4 + 8);
   EXPECT_EQ(faces, 0);
@@ -124,10 +114,9 @@ TEST_F(PersContourTest, ASolidOutlineGivesItsInsideAsOneFacetAndHidesWhatLiesBeh
   EXPECT_TRUE(c->IsOpaque());
   EXPECT_NEAR(Aire(*c), 1e6, 1.0);
 
-  ObjetsRun run;
+  Objets run;
   c->CreeObj(run.prm);
-  int segments = 0, faces = 0;
-  run.Compte(run.group, segments, faces);
+  auto const [segments, faces] = run.Compte();
   EXPECT_EQ(segments, 4);
   EXPECT_EQ(faces, 1);
 

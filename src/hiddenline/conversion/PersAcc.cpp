@@ -202,7 +202,7 @@ void PersAccTMasqueCoupe::ActionSousObjet(ElemBase& e) { fTotal = Somme(fTotal, 
 
 namespace {
 
-void Marche(Accessoire3D const& acc, PersAcc& visitor, std::int32_t anomaly)
+void Marche(Accessoire3D const& acc, PersAcc& visitor, std::int32_t anomaly, std::int32_t line)
 {
   const bool reached = ParCopiePlacee(acc, [&](BaseDD& library) {
     ChaqueSousObjet(library, [&](ElemBase& e) {
@@ -212,13 +212,13 @@ void Marche(Accessoire3D const& acc, PersAcc& visitor, std::int32_t anomaly)
     return true;
   });
   if (!reached)
-    Anomalie(anomaly, 200);
+    Anomalie(anomaly, line);
 }
 
 }  // namespace
 
-void Accessoire3D::DoLoop(PersAcc& visitor) { Marche(*this, visitor, 873); }
-void Accessoire3D::DoLoopK(PersAcc& visitor) const { Marche(*this, visitor, 874); }
+void Accessoire3D::DoLoop(PersAcc& visitor) { Marche(*this, visitor, 873, 210); }
+void Accessoire3D::DoLoopK(PersAcc& visitor) const { Marche(*this, visitor, 874, 220); }
 
 // ---- the accessory's run operations ----
 
