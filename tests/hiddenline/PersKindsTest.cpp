@@ -1,5 +1,6 @@
 // Segments, points, groups, arcs and dimensions in hidden-line runs, and their pick-volume answers.
 #include "EngineAreaSupport.h"
+#include "ObjetsRunSupport.h"
 #include "PartitionSupport.h"
 #include "VolumeSupport.h"
 
@@ -27,36 +28,6 @@ using namespace elemtest;
 namespace {
 
 XPlan Horizontal(double z) { return XPlan(XPoint3(0, 0, z), XVecteur3(0, 0, 1)); }
-
-// Run parameters writing into one fresh object group, seen from far in front.
-struct ObjetsRun {
-  ObjetsRun() : area(std::size_t{1} << 20)
-  {
-    group = area.Place<PersGroupe>();
-    group->Init(static_cast<std::uint32_t>((std::size_t{1} << 20) / PrmPers::kOctetsParTaille));
-    prm.SetObjet(group);
-    prm.SetObs(Oeil(0, -5000, 0));
-  }
-  // The objects of the group, sub-groups walked, as (kind, segment colour).
-  std::vector<std::pair<std::int32_t, std::uint32_t>> Objets() const
-  {
-    std::vector<std::pair<std::int32_t, std::uint32_t>> out;
-    Walk(group, out);
-    return out;
-  }
-  static void Walk(PersGroupe* g, std::vector<std::pair<std::int32_t, std::uint32_t>>& out)
-  {
-    for (PersObj* o = g->GetFirst(); o; o = g->GetNext(o)) {
-      if (o->GetType() == PersObj::kGroupe)
-        Walk(static_cast<PersGroupe*>(o), out);
-      else
-        out.emplace_back(o->GetType(), o->GetAttribut().GetCouleurSeg());
-    }
-  }
-  EngineArea area;
-  PersGroupe* group;
-  PrmPers prm;
-};
 
 class PersKindsTest : public ::testing::Test {
 protected:

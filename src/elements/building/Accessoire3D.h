@@ -11,6 +11,7 @@
 
 class Bloc;
 class BlocGeo;
+class PersAcc;
 
 // A 3-D library object or a frame in an opening, element type 5. Axes of length 1000 stand for the
 // object's own size; every use of the object walks the library database once per copy with the
@@ -107,6 +108,39 @@ public:
   void BeforeLoop(Boucle& w) const;
   bool InLoop(Boucle& w, std::uint32_t i, std::uint32_t j) const;
   void AfterLoop(Boucle& w) const;
+
+  // Hidden-line runs: the accessory is a container whose every copy's library elements go into one
+  // block of the run; sizes are those of one copy times the copies.
+  bool IsChefDeFamille() const override;
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleFac() const override;
+  std::uint64_t GetTailleCer() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  std::uint64_t GetTailleVolume() const override;
+  std::uint64_t GetTailleMasque() const override;
+  std::uint64_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  void CreeCer(PrmPers& prm) const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeVolume(PrmPers& prm) const override;
+  void CreeMasque(PrmPers& prm) const override;
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  void CreeMasqueCoupe(PrmPers& prm) const override;
+  void CreeMasqueSansCoupe(PrmPers& prm) const override;
+  void CreeMasqueInterCoupe(PrmPers& prm, std::int32_t j) const override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeObjSansCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupe(PrmPers& prm, std::int32_t i) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
+  void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const override;
+  // The walk of a run over every copy and every library element that takes part, the library
+  // placed for each copy; the two differ only in constness.
+  void DoLoop(PersAcc& visitor);
+  void DoLoopK(PersAcc& visitor) const;
 
   // Placement history: the rebuilds and the frame operations.
   std::int32_t FCreaAcces(Historique* h);

@@ -133,6 +133,14 @@ public:
   void CreeFac(PrmPers& prm) const override;
   void CreeVolume(PrmPers& prm) const override;
   void CreeMasque(PrmPers& prm) const override;
+  // Sections: occluders as if uncut or per section domain, objects on the cut planes and per domain.
+  void CreeMasqueCoupe(PrmPers& prm) const override;
+  void CreeMasqueSansCoupe(PrmPers& prm) const override;
+  void CreeMasqueInterCoupe(PrmPers& prm, std::int32_t j) const override;
+  bool IsMasqueCoupe(PrmPers& prm) override;
+  void CreeObjCoupe(PrmPers& prm) const override;
+  void CreeObjSansCoupe(PrmPers& prm) const override;
+  void CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const override;
   std::int32_t InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
   std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
   std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class PVec3;
 class StyleHachure;
 
 // The header of one sub-element of an outline's data: its kind and its count, followed in the data by
@@ -114,6 +115,38 @@ public:
   double DistanceLat(Viseur& sight) override;
   // The 1-based number of the nearest side in path order, 0 when there is none.
   std::int16_t CoteProche(XPoint3 const* p) const;
+
+  // Hidden-line runs: the border and hatch lines as segments, a solid fill as one facet cut to the
+  // outline, and a solid outline hides what lies behind its inside.
+  std::uint64_t GetTailleSeg() const override;
+  std::uint64_t GetTailleFac() const override;
+  std::uint64_t GetTailleCer() const override;
+  std::uint64_t GetTailleObj(PrmPers& prm) override;
+  std::uint64_t GetTailleVolume() const override { return 0; }
+  std::uint64_t GetTailleMasque() const override;
+  void CreeObj(PrmPers& prm) const override;
+  void CreeSeg(PrmPers& prm) const override;
+  void CreeFac(PrmPers& prm) const override;
+  void CreeObjOrient(PrmPers& prm) override;
+  void CreeObjMasque(PrmPers& prm) override;
+  void CreeMasque(PrmPers& prm) const override;
+  bool IsMasqueCoupe(PrmPers&) override { return false; }
+  void CreeVolume(PrmPers&) const override {}
+  void CreeMasqueSansCoupe(PrmPers&) const override {}
+  void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
+  std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // The fill's lines alone (hatching or vector pattern), as the drawing explosion sends them.
+  std::int32_t DoExplosionRemplissage(ProcAction& v) const;
+  // Opaque: filled by a solid hatch style that the document holds.
+  bool IsOpaque() const;
+  // The attribute of the fill on a freshly initialised one.
+  void SetAttributHachure(Attribut& a) const;
+  // The outline as one engine facet: its bounding face, visible inside the border only.
+  bool Converti(PersFac& facet) const;
+  bool GetFaceEnglobante(XPoint3* quad) const;
+  bool GetPlanSupport(XPlan& plane) const;
+  // The plain-view occluder of the outline seen by observer (none: along its normal), appended to list.
+  void CreeMasque(EqListe& list, PVec3 const& observer) const;
 
   // Area, perimeter and their texts (the room's values).
   // Square metres: the area of the outline's engine face / 1e10; 0 while the engine cannot give it.

@@ -5,9 +5,11 @@
 #include "elements/building/MultiFace.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Numeric.h"
+#include "foundation/PlanProj.h"
 #include "foundation/PointSet.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/PersCodes.h"
@@ -223,44 +225,161 @@ void MultiFace::CreeVolume(PrmPers& prm) const
   volumes->AjouteLeSuivant();
 }
 
-void MultiFace::CreeMasque(PrmPers& prm) const
+namespace {
+
+// The occluders of the facets in one sub-list of the run's mask list headed by the mesh's box test:
+// add(volume, sub-list parameters) for each triangle, then each quadrilateral. Each anomaly code is
+// reported at a place of its own, so that the report tells the callers apart.
+template <class Add>
+void MasqueFacettes(MultiFace const& m, PrmPers& prm, std::int32_t sansObs, std::int32_t sansListe, Add&& add)
 {
-  if (!AvecFacettes(*this))
+  if (!AvecFacettes(m))
     return;
-  PVec3 const observer = prm.GetObs();
-  if (observer.IsNul()) {
-    Anomalie(174, 300);
+  if (prm.GetObs().IsNul()) {
+    Anomalie(sansObs, 3000 + sansObs);
     return;
   }
   PrmPers sub;
   if (sub.InitSousMasque(prm, prm.GetCacheInt()) != 1) {
-    Anomalie(175, 305);
+    Anomalie(sansListe, 3000 + sansListe);
     return;
   }
-  CreeMasqueGlobal(sub);
-  EqListe& list = *sub.GetMasque();
-  bool const inside = prm.IsCacheInt();
-  auto add = [&](auto& v) {
-    if (inside)
-      v.CalculEqV(list, observer);
-    else
-      v.CalculAntiEq(list, observer);
-  };
+  m.CreeMasqueGlobal(sub);
   Parcours(
-      *this, [](XPoint3 const*) { return true; },
+      m, [](XPoint3 const*) { return true; },
       [&](XPoint3 const* p) {
         VolFac3 v;
         v.Init(p[0], p[1], p[2]);
-        add(v);
+        add(v, sub);
         return true;
       },
       [&](XPoint3 const* p) {
         VolFac4 v;
         v.Init(p);
-        add(v);
+        add(v, sub);
         return true;
       });
   prm.AjouteSousMasque();
+  prm.SetObsInStone(sub);
+}
+
+}  // namespace
+
+void MultiFace::CreeMasque(PrmPers& prm) const
+{
+  PVec3 const observer = prm.GetObs();
+  bool const inside = prm.IsCacheInt();
+  MasqueFacettes(*this, prm, 174, 175, [&](auto& v, PrmPers& sub) {
+    if (inside)
+      v.CalculEqV(*sub.GetMasque(), observer);
+    else
+      v.CalculAntiEq(*sub.GetMasque(), observer);
+  });
+}
+
+void MultiFace::CreeMasqueSansCoupe(PrmPers& prm) const
+{
+  MasqueFacettes(*this, prm, 176, 177, [](auto& v, PrmPers& sub) { v.CalculMasque(sub); });
+}
+
+void MultiFace::CreeMasqueInterCoupe(PrmPers& prm, std::int32_t j) const
+{
+  MasqueFacettes(*this, prm, 178, 179, [j](auto& v, PrmPers& sub) { v.CalculMasqueInterCoupe(sub, j); });
+}
+
+void MultiFace::CreeMasqueCoupe(PrmPers& prm) const
+{
+  if (AvecFacettes(*this))
+    ElemBase::CreeMasqueCoupe(prm);
+}
+
+bool MultiFace::IsMasqueCoupe(PrmPers& prm) { return AvecFacettes(*this) && ElemBase::IsMasqueCoupe(prm); }
+
+namespace {
+
+// Whether the run wants anything a mesh gives, and the mesh has anything.
+bool ObjetsVoulus(MultiFace const& m, PrmPers const& prm) { return !m.EstVide() && (prm.IsSeg() || prm.IsFac()); }
+
+}  // namespace
+
+void MultiFace::CreeObjSansCoupe(PrmPers& prm) const
+{
+  if (!ObjetsVoulus(*this, prm))
+    return;
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomalie(181, 320);
+    return;
+  }
+  if (s.IsSeg())
+    CreeSeg(s);
+  if (s.IsFac())
+    CreeFac(s);
+  prm.AjouteSousObjet();
+}
+
+void MultiFace::CreeObjCoupe(PrmPers& prm) const
+{
+  if (!ObjetsVoulus(*this, prm))
+    return;
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomalie(180, 330);
+    return;
+  }
+  PrmCoupe const& coupe = prm.GetCoupe();
+  for (std::int32_t i = 0; i < coupe.GetNbPlan(); ++i)
+    if (coupe.IsUtilePlan(i))
+      CreeFaceCoupe(s, i);
+  for (std::int32_t j = 0; j < coupe.GetNbInterPlan(); ++j)
+    if (coupe.IsUtileInterPlan(j))
+      ElemBase::CreeObjInterCoupe(s, j);
+  prm.AjouteSousObjet();
+}
+
+void MultiFace::CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const
+{
+  if (!ObjetsVoulus(*this, prm) || !prm.GetObjet() || i < 0 || i >= prm.GetCoupe().GetNbPlan())
+    return;
+  PersGroupe* current = prm.GetObjet();
+  PersGroupe* sub = current->GetSGroupe();
+  if (!sub) {
+    Anomalie(182, 340);
+    return;
+  }
+  XPlan cut;
+  prm.GetCoupe().GetPlan(cut, i);
+  bool const segments = prm.IsSeg();
+  bool const faces = prm.IsFac();
+  Attribut const a = GetAttributPers(prm);
+  Attribut const f = GetAttributPers();
+  // The facet's own, when it lies in the plane, and where it crosses the plane.
+  auto facette = [&](XPoint3 const* p, std::int32_t n) {
+    if (faces && cut.ContientPresque(n, p)) {
+      if (n == 3)
+        sub->AjouteFac3(p, f);
+      else
+        sub->AjouteFac(p, f);
+    }
+    XPoint3 pq[2];
+    if (segments && GetBipointContour(cut, pq, p, n) == 1)
+      sub->AjouteSeg(pq[0], pq[1], f);
+    return true;
+  };
+  Parcours(
+      *this,
+      [&](XPoint3 const* pq) {
+        if (segments && cut.ContientPresque(2, pq))
+          sub->AjouteSeg(pq[0], pq[1], a);
+        return true;
+      },
+      [&](XPoint3 const* p) { return facette(p, 3); }, [&](XPoint3 const* p) { return facette(p, 4); });
+  if (sub->EstVide())
+    return;
+  ModifAttribut m;
+  prm.GetCoupe().GetAttributPlan(m, i);
+  sub->Modifier(m);
+  current->AjouteLeSuivant();
 }
 
 std::int32_t MultiFace::InterBip(XPoint3& a, XPoint3& b, double* t, std::int32_t n)

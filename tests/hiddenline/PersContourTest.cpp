@@ -1,0 +1,182 @@
+// Outlines in hidden-line runs: border and hatch segments, the solid fill's facet, and the occluder of
+// a solid outline, which follows the whole border like the facet.
+#include "ObjetsRunSupport.h"
+#include "VolumeSupport.h"
+#include "elements/ContourStand.h"
+
+#include "foundation/BilanPers.h"
+#include "hiddenline/conversion/PersExplosionServices.h"
+#include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace contourtest;
+
+namespace {
+
+constexpr std::uint32_t kPlein = Contour::kFerme | ContourTrace::kRempli | ContourTrace::kContourVisible;
+
+std::uint32_t Style(Base& b, std::uint8_t kind)
+{
+  ValeursHachure v;
+  v.kind = kind;
+  v.angle = 0.3;
+  v.step = 100;
+  v.colour = 0x00ABCDEF;
+  return b.Styles()->AddStyleHachure(0, "Test", v);
+}
+
+// Run parameters writing segments and faces into one fresh object group, seen from above.
+struct Objets : ObjetsRun {
+  Objets() : ObjetsRun(Oeil(500, 500, 8000), std::size_t{1} << 22)
+  {
+    prm.GetFiltre().fSeg = 1;
+    prm.GetFiltre().fFac = 1;
+    prm.GetFiltre().fCer = 0;
+  }
+  // Segments and other objects.
+  std::pair<int, int> Compte() const
+  {
+    int segments = 0, faces = 0;
+    for (auto const& [kind, colour] : ObjetsRun::Objets())
+      (kind == PersObj::kSegment ? segments : faces) += 1;
+    return {segments, faces};
+  }
+};
+
+// The L: a 1000 square with its top-right 600 square taken out.
+const Points kL = {XPoint3(0, 0, 0),     XPoint3(1000, 0, 0),   XPoint3(1000, 400, 0),
+                   XPoint3(400, 400, 0), XPoint3(400, 1000, 0), XPoint3(0, 1000, 0)};
+
+bool DansL(double x, double y) { return x > 0 && y > 0 && x < 1000 && y < 1000 && (x < 400 || y < 400); }
+
+class PersContourTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_EQ(InitPers(), 0);
+    RegisterContourEngine();
+    gBilanPers.RAZGenerale();
+  }
+  void TearDown() override { DeleteBufPers(); }
+
+  Contour* C(std::uint32_t id)
+  {
+    Contour* c = static_cast<Contour*>(b.t.base.GetElem(id));
+    b.t.base.Unlock();
+    return c;
+  }
+  // The area of the outline's facet.
+  double Aire(Contour const& c)
+  {
+    EngineArea zone(std::size_t{1} << 20);
+    PersFac* f = zone.Place<PersFac>();
+    f->SetTaille(static_cast<std::uint32_t>((std::size_t{1} << 20) / PrmPers::kOctetsParTaille) - 64);
+    return c.Converti(*f) ? f->GetAire() : -1.0;
+  }
+
+  Base b;
+};
+
+}  // namespace
+
+TEST_F(PersContourTest, ALineHatchGivesBorderAndHatchSegmentsAndNeitherFacetNorOccluder)
+{
+  std::uint32_t const style = Style(b, StyleHachure::kHachure);
+  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0), XPoint3(0, 1000, 0)};
+  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  EXPECT_FALSE(c->IsOpaque());
+
+  Objets run;
+  c->CreeObj(run.prm);
+  auto const [segments, faces] = run.Compte();
+  // Four border sides and the hatch lines at 100 across a 1000 square.
+  EXPECT_GT(segments, 4 + 8);
+  EXPECT_EQ(faces, 0);
+  EXPECT_GE(c->GetTailleSeg(), std::uint64_t(segments) * PersSeg::EvalueTaille());
+
+  MasqueRun masks(Oeil(500, 500, 8000));
+  c->CreeMasque(masks.prm);
+  EXPECT_EQ(masks.t.Membres(), 0);
+  EXPECT_EQ(gBilanPers.GetEtat(), -1);
+}
+
+TEST_F(PersContourTest, ASolidOutlineGivesItsInsideAsOneFacetAndHidesWhatLiesBehindItsInsideOnly)
+{
+  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 1000, 0), XPoint3(0, 1000, 0)};
+  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  EXPECT_TRUE(c->IsOpaque());
+  EXPECT_NEAR(Aire(*c), 1e6, 1.0);
+
+  Objets run;
+  c->CreeObj(run.prm);
+  auto const [segments, faces] = run.Compte();
+  EXPECT_EQ(segments, 4);
+  EXPECT_EQ(faces, 1);
+
+  struct Cas {
+    PVec3 eye;
+    const char* what;
+  };
+  for (Cas const& k : {Cas{Oeil(500, 500, 8000), "eye above"}, Cas{Direction(0.1, 0.2, 1), "parallel view"}}) {
+    MasqueRun masks(k.eye);
+    c->CreeMasque(masks.prm);
+    ASSERT_EQ(masks.t.Membres(), 1) << k.what;
+    // Short segments 100 below the plane, under the inside, under the outside, across the border.
+    auto voir = [&](XPoint3 p, XPoint3 q) {
+      XPoint3 const pq[2] = {p, q};
+      return masks.t.list->ExactVoirB(pq);
+    };
+    EXPECT_EQ(voir(XPoint3(450, 500, -100), XPoint3(550, 500, -100)), kCA) << k.what;
+    EXPECT_EQ(voir(XPoint3(1450, 500, -100), XPoint3(1550, 500, -100)), kVI) << k.what;
+    EXPECT_EQ(voir(XPoint3(500, 500, 100), XPoint3(550, 500, 100)), kVI) << k.what << ": in front";
+    EXPECT_EQ(voir(XPoint3(800, 500, -100), XPoint3(1300, 500, -100)), kPA) << k.what;
+  }
+
+  // Seen exactly edge-on, it hides nothing.
+  MasqueRun edgeOn(Oeil(-5000, 500, 0));
+  c->CreeMasque(edgeOn.prm);
+  EXPECT_EQ(edgeOn.t.Membres(), 0);
+}
+
+TEST_F(PersContourTest, AnLShapedOutlineOfTwoRunsHidesAlongItsWholeBorderLikeItsFacet)
+{
+  // The L in two runs: the first three points alone would make a triangle of the lower arm.
+  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+  Points const first(kL.begin(), kL.begin() + 3);
+  Points const rest(kL.begin() + 3, kL.end());
+  Contour* c = C(Ajouter<Contour>(b.t.base, {first, rest}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  ASSERT_TRUE(c->IsOpaque());
+  EXPECT_NEAR(Aire(*c), 1e6 - 600.0 * 600.0, 1.0);
+
+  for (PVec3 const& eye : {Oeil(500, 500, 8000), Direction(0.2, -0.1, 1), Oeil(-300, 1500, 3000)}) {
+    MasqueRun masks(eye);
+    c->CreeMasque(masks.prm);
+    ASSERT_EQ(masks.t.Membres(), 1);
+    // A grid of points on a plane below, each seen through the outline's plane where its sight
+    // line crosses it: hidden exactly when that crossing lies inside the L.
+    int wrong = 0, hidden = 0;
+    for (double x = -150; x <= 1150; x += 50)
+      for (double y = -150; y <= 1150; y += 50) {
+        XPoint3 const p(x, y, -200);
+        XVecteur3 const to = eye.IsPoint() ? XVecteur3(eye.GetPoint() - p) : eye.GetVecteur();
+        double const t = 200.0 / to.z;
+        double const cx = p.x + to.x * t, cy = p.y + to.y * t;
+        auto near = [](double v) { return std::fabs(v) < 2 || std::fabs(v - 400) < 2 || std::fabs(v - 1000) < 2; };
+        if (near(cx) || near(cy))
+          continue;
+        std::int32_t const seen = masks.t.list->ExactVoirP(p);
+        bool const inside = DansL(cx, cy);
+        hidden += seen == kCA;
+        wrong += (seen == kCA) != inside;
+      }
+    EXPECT_EQ(wrong, 0) << (eye.IsPoint() ? "eye " : "direction ") << eye.GetPoint().x;
+    EXPECT_GT(hidden, 100);
+  }
+}
