@@ -26,16 +26,8 @@ protected:
   void SetUp() override
   {
     ToolHarness::SetUp();
-    ASSERT_EQ(ElemBase::AtLaunch(), 0);
-    ASSERT_EQ(BaseDD::AtLaunch(), 0);
     points = doc->GetPreferences()->fPntBParam;
     arcs = doc->GetPreferences()->fCercleParam;
-  }
-  void TearDown() override
-  {
-    ToolHarness::TearDown();
-    ElemBase::AtExit();
-    BaseDD::AtExit();
   }
   std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
   {

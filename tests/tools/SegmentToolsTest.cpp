@@ -29,15 +29,7 @@ protected:
   void SetUp() override
   {
     ToolHarness::SetUp();
-    ASSERT_EQ(ElemBase::AtLaunch(), 0);
-    ASSERT_EQ(BaseDD::AtLaunch(), 0);
     settings = doc->GetPreferences()->fSegParam;
-  }
-  void TearDown() override
-  {
-    ToolHarness::TearDown();
-    ElemBase::AtExit();
-    BaseDD::AtExit();
   }
   std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
   {
