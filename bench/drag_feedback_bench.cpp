@@ -1,8 +1,10 @@
-// One pointer move while the selection tool drags the selection: the document's snap, the moved
-// copies the feedback draws and the selection's box, on the offscreen view. Run with 10 and with
+// One pointer move while the selection tool drags the selection: the moved copies the feedback
+// draws and the selection's box, on the offscreen view, snapping off. Run with 10 and with
 // 10 000 elements selected; reports the 50th and 99th percentiles of a move.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
 #include "platform/qt/GraphicsBackend.h"
@@ -49,6 +51,9 @@ struct Fixture : benchplan::PlanViewDocument {
         e->SetFlag(elemflag::kSelected, true);
       base->Unlock();
     }
+    // Without snapping: a move then costs the same whatever lies under the pointer, and what is
+    // left is the feedback.
+    doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
     doc->DoMenuChoice(9997);
     double h = 0;
     double v = 0;
