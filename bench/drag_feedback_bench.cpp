@@ -63,11 +63,7 @@ struct Fixture : benchplan::PlanViewDocument {
     view->DoReticule(start, true);
     doc->DoTrackMouseBegin(view->GetRetPt());
     view->ClearRetPending();
-    platform::VPoint size = view->GetSize();
-    std::uniform_int_distribution<int> mv(0, size.v - 1);
-    std::uniform_int_distribution<int> mh(0, size.h - 1);
-    for (int i = 0; i < kMoves; ++i)
-      moves.push_back(CLongPoint_AC{mv(rng), mh(rng)});
+    moves = benchplan::RandomViewPoints(view, rng, kMoves);
   }
 
   std::vector<CLongPoint_AC> moves;
@@ -76,20 +72,7 @@ struct Fixture : benchplan::PlanViewDocument {
 void BM_DragFeedbackMove(benchmark::State& state)
 {
   Fixture f(static_cast<int>(state.range(0)));
-  std::vector<double> move;
-  using Clock = std::chrono::steady_clock;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
-    auto t0 = Clock::now();
-    f.view->DoReticule(p, false);
-    auto t1 = Clock::now();
-    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  }
-  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
-  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  benchplan::TimeMoves(state, f, f.moves);
 }
 BENCHMARK(BM_DragFeedbackMove)->Arg(10)->Arg(10000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 
