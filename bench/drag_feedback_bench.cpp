@@ -1,8 +1,10 @@
-// One pointer move while the selection tool drags the selection: the document's snap, the moved
-// copies the feedback draws and the selection's box, on the offscreen view. Run with 10 and with
+// One pointer move while the selection tool drags the selection: the moved copies the feedback
+// draws and the selection's box, on the offscreen view, snapping off. Run with 10 and with
 // 10 000 elements selected; reports the 50th and 99th percentiles of a move.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
 #include "platform/qt/GraphicsBackend.h"
@@ -49,6 +51,9 @@ struct Fixture : benchplan::PlanViewDocument {
         e->SetFlag(elemflag::kSelected, true);
       base->Unlock();
     }
+    // Without snapping: a move then costs the same whatever lies under the pointer, and what is
+    // left is the feedback.
+    doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
     doc->DoMenuChoice(9997);
     double h = 0;
     double v = 0;
@@ -58,11 +63,7 @@ struct Fixture : benchplan::PlanViewDocument {
     view->DoReticule(start, true);
     doc->DoTrackMouseBegin(view->GetRetPt());
     view->ClearRetPending();
-    platform::VPoint size = view->GetSize();
-    std::uniform_int_distribution<int> mv(0, size.v - 1);
-    std::uniform_int_distribution<int> mh(0, size.h - 1);
-    for (int i = 0; i < kMoves; ++i)
-      moves.push_back(CLongPoint_AC{mv(rng), mh(rng)});
+    moves = benchplan::RandomViewPoints(view, rng, kMoves);
   }
 
   std::vector<CLongPoint_AC> moves;
@@ -71,20 +72,7 @@ struct Fixture : benchplan::PlanViewDocument {
 void BM_DragFeedbackMove(benchmark::State& state)
 {
   Fixture f(static_cast<int>(state.range(0)));
-  std::vector<double> move;
-  using Clock = std::chrono::steady_clock;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
-    auto t0 = Clock::now();
-    f.view->DoReticule(p, false);
-    auto t1 = Clock::now();
-    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  }
-  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
-  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  benchplan::TimeMoves(state, f, f.moves);
 }
 BENCHMARK(BM_DragFeedbackMove)->Arg(10)->Arg(10000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 
