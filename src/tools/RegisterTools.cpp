@@ -3,6 +3,7 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncOuv.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -33,4 +34,9 @@ void RegisterTools()
   for (std::uint32_t command = 1020; command <= 1023; ++command)
     Register<FoncBloc3Pt>(command);
   RegisterOutilsSelectionEtVue();
+  for (std::uint32_t command : {1100u, 1120u})
+    Register<FoncCrOuv>(command);
+  Register<FoncCrOuv2Pt>(1119);
+  Register<FoncCrOuv4Pt>(1118);
+  Register<FoncCrOuvHui>(1121);
 }
