@@ -25,8 +25,6 @@ public:
   // Explodes the selection into primitives; draws the contour lines of the selection.
   virtual void ExploseSelection(TKuvDoc& doc) = 0;
   virtual void CrCourbeNiveau(TKuvDoc& doc) = 0;
-  // Cuts every selected element by the working plane.
-  virtual void CouperElement(TKuvDoc& doc) = 0;
   // Reads ('read') or writes ('writ') the text-style exchange file.
   virtual void TextStylesImportExportText(TKuvDoc& doc, std::uint32_t mode) = 0;
   // The text the text tools place (the text palette's field), in the stored form.

@@ -3,7 +3,9 @@
 
 #include "shell/Fonction.h"
 #include "tools/FoncBloc.h"
+#include "tools/FoncCouper.h"
 #include "tools/FoncOuv.h"
+#include "tools/FoncOuvEdit.h"
 #include "tools/FonctionT.h"
 #include "tools/FoncSelect.h"
 #include "tools/KbdPnt3Dialog.h"
@@ -39,4 +41,12 @@ void RegisterTools()
   Register<FoncCrOuv2Pt>(1119);
   Register<FoncCrOuv4Pt>(1118);
   Register<FoncCrOuvHui>(1121);
+  for (std::uint32_t command : {1101u, 1102u, 1122u})
+    Register<FoncDeformerOuv>(command);
+  Register<FoncReprendOuv>(1106);
+  Register<FoncEditOuv>(1107);
+  Register<FoncEffaceOuv>(1117);
+  for (std::uint32_t command : {23000u, 23001u, 23002u, 23010u})
+    Register<FoncCouperBloc>(command);
+  Register<FoncCouperSelection>(23003);
 }

@@ -6,6 +6,9 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
+#include "database/PntC.h"
+#include "database/PrefRecords.h"
+#include "drawing/TDessin.h"
 #include "database/Param.h"
 #include "database/Preference.h"
 #include "elements/building/Bloc.h"
@@ -25,6 +28,8 @@ protected:
     settings->fWidth.Set(100);
     settings->fHeight.Set(120);
     settings->fSill.Set(80);
+    // Snapping while the pointer moves, so that the opening tools see the opening under it.
+    doc->GetPreferences()->fPrefSnap->fFly = 1;
   }
 
   // A wall block over the box [x0, x1] × [y0, y1] × [z0, z1], added without undo; its id.
@@ -57,6 +62,23 @@ protected:
     base.GetElem(wallId)->MiseAJourFamille(1);
     base.Unlock();
     return id;
+  }
+
+  // Clicks at p with the constrained point lying on element id, as snapping onto it gives; the
+  // tool's feedback runs first, as at a pointer move.
+  void ClickOn(std::uint32_t id, XPoint3 p)
+  {
+    PntC c;
+    c.Init(ePointProche, &p, id, 0, 0, 0, nullptr, 0, 0);
+    Fonction* tool = Tool();
+    static std::int32_t nextPixel = 0;
+    XPoint2 viewPoint(p.x + 1e-3 * ++nextPixel, p.y);
+    tool->SetLastPntS(viewPoint, c, &Base(), Dessin().GetProj());
+    tool->SetCurPt(p);
+    tool->Reticule(p);
+    Base().Unlock();
+    doc->DoTrackMouseBegin(p);
+    doc->DoTrackMouseEnd(p);
   }
 
   Ouv* OuvN(std::uint32_t id)
