@@ -19,6 +19,7 @@
 #include "hiddenline/core/PersCodes.h"
 #include "shell/TKuvDoc.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -70,6 +71,29 @@ void RetireDernier(BaseDD& base, std::uint32_t id)
     e->Tuer(0);
   base.SupprimeLastElement(id);
   base.Unlock();
+}
+
+// How many times the segment from p to q passes through the solid's surface (0, 1 or 2): the
+// segment clipped by the six face planes, whose fronts lie outside.
+std::int32_t Traversees(const BlocGeo& solid, const XPoint3& p, const XPoint3& q)
+{
+  double low = 0.0;
+  double high = 1.0;
+  for (std::int16_t f = 0; f < BlocGeo::kNbFaces; ++f) {
+    XPlan plane;
+    solid.GetPlan(plane, static_cast<std::uint32_t>(f));
+    const double dp = plane.DistanceAlgebrique(p);
+    const double dq = plane.DistanceAlgebrique(q);
+    if (dp > 0 && dq > 0)
+      return 0;
+    if (dp > 0)
+      low = std::max(low, dp / (dp - dq));
+    else if (dq > 0)
+      high = std::min(high, dp / (dp - dq));
+  }
+  if (low >= high)
+    return 0;
+  return (low > 0.0 ? 1 : 0) + (high < 1.0 ? 1 : 0);
 }
 
 }  // namespace
@@ -420,7 +444,7 @@ std::int16_t FoncCouperBloc::CoupeLigne(const XPoint3& p, const XPoint3& q, cons
     double t[2] = {0, 0};
     std::int32_t answer = -2;
     if (type == elemtype::kBloc) {
-      const bool twice = e->InterBip(a, b, t, 2) == 2;
+      const bool twice = Traversees(*static_cast<Bloc*>(e), a, b) == 2;
       fBase->Unlock();
       if (twice)
         answer = CoupeBloc(*fDoc, id, &plane, undo, 0);
