@@ -168,17 +168,7 @@ void FoncBloc4Pt::Reticule(XPoint3& p)
   if (fNbClics < 3) {
     if (fNbClics == 0)
       return;
-    drawing->StartPath();
-    for (std::int32_t i = 1; i <= fNbClics; ++i) {
-      XPoint3 q;
-      GetPnt3(&q, static_cast<std::uint32_t>(i));
-      if (i == 1)
-        drawing->MoveTo(&q);
-      else
-        drawing->LineTo(&q);
-    }
-    drawing->LineTo(&p);
-    drawing->EndPath();
+    TraceClics(p);
     return;
   }
   Apercu();

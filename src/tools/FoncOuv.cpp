@@ -591,20 +591,7 @@ void FoncCrOuv4Pt::Reticule(XPoint3& p)
     FonctionT::Reticule(p);
     return;
   }
-  TDessin* drawing = GetDessin();
-  if (drawing == nullptr)
-    return;
-  drawing->StartPath();
-  for (std::int32_t i = 1; i <= fNbClics; ++i) {
-    XPoint3 q;
-    GetPnt3(&q, static_cast<std::uint32_t>(i));
-    if (i == 1)
-      drawing->MoveTo(&q);
-    else
-      drawing->LineTo(&q);
-  }
-  drawing->LineTo(&p);
-  drawing->EndPath();
+  TraceClics(p);
 }
 
 FoncCrOuvHui::FoncCrOuvHui(std::uint32_t command) : FoncCrOuv(command)

@@ -61,6 +61,8 @@ public:
 
 protected:
   std::int16_t DoN(std::int16_t n);
+  // One path from the point of click 1 through the later clicks made to p.
+  void TraceClics(XPoint3& p) const;
   // Drops click record n of the click table (the later ones move down).
   void SupprimeClic(std::uint32_t n);
 

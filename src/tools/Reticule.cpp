@@ -97,6 +97,24 @@ std::string FonctionT::EtiquetteCalage(const PntC& c) const
   }
 }
 
+void FonctionT::TraceClics(XPoint3& p) const
+{
+  TDessin* drawing = GetDessin();
+  if (drawing == nullptr)
+    return;
+  drawing->StartPath();
+  for (std::int32_t i = 1; i <= fNbClics; ++i) {
+    XPoint3 q;
+    GetPnt3(&q, static_cast<std::uint32_t>(i));
+    if (i == 1)
+      drawing->MoveTo(&q);
+    else
+      drawing->LineTo(&q);
+  }
+  drawing->LineTo(&p);
+  drawing->EndPath();
+}
+
 void FonctionT::Reticule(XPoint3& p)
 {
   fEtiquette = EtiquetteCalage(fPntS.pntC);
