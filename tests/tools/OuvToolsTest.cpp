@@ -271,5 +271,21 @@ TEST_F(OuvToolsTest, Deform_AnOpeningGoneBetweenTheClicksIsDropped)
   EXPECT_EQ(Tool()->GetNbClicsMax(), 1) << "back to the first stage";
 }
 
+TEST_F(OuvToolsTest, OneClickPlacing_LocksReturnAndOneUndoTakesTheOpeningBack)
+{
+  GardeHistoriques(true);
+  AddWall(-200, 200, -10, 10, 0, 250);
+  for (std::int16_t command : {1100, 1120}) {
+    ASSERT_EQ(Cmd(command), kCmdDone) << command;
+    Move(30, 0);
+    const EtatBase before = Etat();
+    Click(30, 0);
+    EXPECT_FALSE(Base().IsLocked()) << command;
+    ASSERT_EQ(Etat().nbElem, before.nbElem + 1) << command;
+    Base().Undo(doc);
+    EXPECT_EQ(Etat().hash, before.hash) << command << ": one undo takes the opening back";
+  }
+}
+
 }  // namespace
 }  // namespace kuvtest
