@@ -11,7 +11,11 @@
 
 #include <QApplication>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <vector>
 
 namespace benchplan {
@@ -44,6 +48,38 @@ inline double Percentile(std::vector<double> v, double p)
 {
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// Random points of the view, the same ones for a given seed.
+inline std::vector<CLongPoint_AC> RandomViewPoints(TKuVView* view, std::mt19937& rng, int count)
+{
+  platform::VPoint size = view->GetSize();
+  std::uniform_int_distribution<int> v(0, size.v - 1);
+  std::uniform_int_distribution<int> h(0, size.h - 1);
+  std::vector<CLongPoint_AC> points;
+  for (int i = 0; i < count; ++i)
+    points.push_back(CLongPoint_AC{v(rng), h(rng)});
+  return points;
+}
+
+// Times one pointer move of the view per iteration, over the given points in turn; reports the
+// 50th and 99th percentiles of a move, then closes the document.
+inline void TimeMoves(benchmark::State& state, PlanViewDocument& plan, const std::vector<CLongPoint_AC>& moves)
+{
+  std::vector<double> move;
+  using Clock = std::chrono::steady_clock;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const CLongPoint_AC& p = moves[i++ % moves.size()];
+    auto t0 = Clock::now();
+    plan.view->DoReticule(p, false);
+    auto t1 = Clock::now();
+    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  state.counters["move_p50_us"] = Percentile(move, 0.50);
+  state.counters["move_p99_us"] = Percentile(move, 0.99);
+  plan.doc->Close(false);
+  plan.application.ProcessPostedCommands();
 }
 
 }  // namespace benchplan

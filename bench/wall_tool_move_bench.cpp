@@ -73,10 +73,7 @@ struct Fixture : benchplan::PlanViewDocument {
       doc->DoTrackMouseEnd(view->GetRetPt());
       view->ClearRetPending();
     }
-    std::uniform_int_distribution<int> v(0, size.v - 1);
-    std::uniform_int_distribution<int> h(0, size.h - 1);
-    for (int i = 0; i < kMoves; ++i)
-      moves.push_back(CLongPoint_AC{v(rng), h(rng)});
+    moves = benchplan::RandomViewPoints(view, rng, kMoves);
   }
 
   std::vector<CLongPoint_AC> moves;
@@ -85,20 +82,7 @@ struct Fixture : benchplan::PlanViewDocument {
 void BM_WallToolMove(benchmark::State& state)
 {
   Fixture f(static_cast<int>(state.range(0)));
-  std::vector<double> move;
-  using Clock = std::chrono::steady_clock;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const CLongPoint_AC& p = f.moves[i++ % f.moves.size()];
-    auto t0 = Clock::now();
-    f.view->DoReticule(p, false);
-    auto t1 = Clock::now();
-    move.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-  }
-  state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
-  state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  benchplan::TimeMoves(state, f, f.moves);
 }
 BENCHMARK(BM_WallToolMove)->Arg(1000)->Arg(100000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 

@@ -20,10 +20,13 @@
 #include "foundation/TMemo.h"
 #include "foundation/Unite.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <array>
 #include <new>
 
 BaseDD* gPressePapier = nullptr;
+bool BaseDD::gMoveOnReserve = false;
 
 TMemo* BaseDD::gBuffer0ZoneCalcul = nullptr;
 TMemo* BaseDD::gBuffer1ZoneCalcul = nullptr;
@@ -268,10 +271,65 @@ ElemBase* BaseDD::GetElem(std::uint32_t id)
   return static_cast<ElemBase*>(GetElement(id));
 }
 
+void* BaseDD::GetNouveau(std::uint32_t size)
+{
+  LiftPoison();
+  if (gMoveOnReserve && !IsLocked() && fRecords != nullptr) {
+    // A reallocation under the address sanitizer always takes a new block and frees the old one.
+    std::uint32_t have = 0;
+    if (fRecords->GetSize(&have) == 0)
+      fRecords->Reserve(have + 8);
+  }
+  void* room = Liste::GetNouveau(size);
+  if (room == nullptr)
+    return nullptr;
+  const void* block = static_cast<const unsigned char*>(room) - fDataSize;
+  if (block != fBlockAddress) {
+    if (fBlockAddress != nullptr)
+      ++fGeneration;
+    fBlockAddress = block;
+  }
+  PoisonFrom(fDataSize + Footprint(size));
+  return room;
+}
+
+void BaseDD::Unlock()
+{
+  LiftPoison();
+  Liste::Unlock();
+}
+
+void BaseDD::PoisonFrom(std::uint32_t offset)
+{
+  std::uint32_t have = 0;
+  if (fRecords == nullptr || fRecords->GetSize(&have) != 0 || offset >= have)
+    return;
+  ASAN_POISON_MEMORY_REGION(static_cast<const unsigned char*>(fBlockAddress) + offset, have - offset);
+  fPoisonedFrom = offset;
+  fPoisonedTo = have;
+}
+
+void BaseDD::LiftPoison()
+{
+  if (fPoisonedTo == 0)
+    return;
+  // A block that moved since was freed whole; its bytes are no longer ours to unpoison.
+  void* block = nullptr;
+  if (fRecords != nullptr && fRecords->Lock(&block) == 0) {
+    fRecords->Unlock();
+    if (block == fBlockAddress)
+      ASAN_UNPOISON_MEMORY_REGION(static_cast<const unsigned char*>(fBlockAddress) + fPoisonedFrom,
+                                  fPoisonedTo - fPoisonedFrom);
+  }
+  fPoisonedFrom = 0;
+  fPoisonedTo = 0;
+}
+
 std::int16_t BaseDD::AjouterElement(ElemBase* e, std::uint8_t undo, std::uint8_t hold)
 {
   if (!e)
     return -1;
+  LiftPoison();
   // A database that keeps no undo has no snapshot to take, which is not a failure.
   std::int16_t snapshot = 0;
   if (undo == 1) {

@@ -104,7 +104,17 @@ public:
 
   // Elements.
   // Locked room for an element of size bytes at the end of the records; null when there is none.
-  void* GetNouveau(std::uint32_t size) { return Liste::GetNouveau(size); }
+  // The room may move the record block: element addresses taken before the last Unlock() are
+  // stale. Under the address sanitizer the block past the room stays poisoned until the element
+  // is added or the database unlocked, so that a record built beyond its size is caught.
+  void* GetNouveau(std::uint32_t size);
+  // Releases every lock (earlier element addresses become invalid) and lifts that poisoning.
+  void Unlock();
+  // Counts the moves of the record block; an address kept across a change of count is stale.
+  std::uint32_t GetGeneration() const { return fGeneration; }
+  // For tests: every reservation of an unlocked database moves the record block, so that under
+  // the address sanitizer a stale element address is caught at its next use.
+  static void SetMoveOnReserve(bool on) { gMoveOnReserve = on; }
   // Adds the element built where GetNouveau pointed: with undo 1 a snapshot first, then its ID,
   // birth stamp and capacity, and the use counts of the elements its history names. -1 when the
   // list cannot grow (nothing changed); otherwise the element is in the list and the answer is the
@@ -509,6 +519,16 @@ private:
   std::uint8_t fImposeCouleur = 0;
   std::uint32_t fCouleurImposee = 0;
   DFlag fPaletteDessins;
+
+  // Poisons the record block from offset on, and lifts it (both only under the address sanitizer).
+  void PoisonFrom(std::uint32_t offset);
+  void LiftPoison();
+
+  static bool gMoveOnReserve;
+  std::uint32_t fGeneration = 0;
+  const void* fBlockAddress = nullptr;
+  std::uint32_t fPoisonedFrom = 0;
+  std::uint32_t fPoisonedTo = 0;
 
   std::int32_t fDisplayListCount = -1;
   std::uint8_t fDisplayListStale = 1;

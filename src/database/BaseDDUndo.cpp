@@ -56,6 +56,8 @@ void StoreOffset(unsigned char* cells, std::uint32_t id, std::uint32_t v)
 
 std::int16_t BaseDD::ReserveData()
 {
+  // The snapshot copies the whole record block.
+  LiftPoison();
   if (fUndoHold == 1)
     return 0;
   if (!fUndoEnabled)

@@ -3,6 +3,7 @@
 #include "BlocStand.h"
 
 #include "foundation/TMatrice4.h"
+#include "foundation/XPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,29 @@ TEST(BlocHistoTest, MovingTheHistoryMovesTheWallAtTheNextReplay)
   EXPECT_TRUE(SameCorners(*s.B(id), Wall(11000, -9000, 0, 250000)));
   EXPECT_EQ(s.B(id)->ModifierElem(&m, 1), 1);
   EXPECT_TRUE(SameCorners(*s.B(id), Wall(12000, -8000, 0, 250000)));
+}
+
+// The set-size wall turned by its axis angle, checked against the corners computed here, both with
+// the engine's tolerances set and in a program whose engine tolerances were never set (no work zone).
+TEST(BlocHistoTest, CentredWallStandsAtEveryAxisAngle)
+{
+  const std::vector<HistoPoint> g = {P::Pt({1000, 2000, 0}), P::Vec(kUp)};
+  for (const double ecart : {0.1, 0.0}) {
+    for (const double degrees : {0.0, 30.0, 45.0, 90.0, 180.0, 270.0}) {
+      SCOPED_TRACE(testing::Message() << degrees << " degrees, plane tolerance " << ecart);
+      Stand s;
+      XPlan::InitEcart(ecart);
+      const std::uint32_t id = s.AddBlocHisto(1005, g, {20000, 0, 250000, 20, 400000, degrees * 100, 0, 0});
+      ASSERT_NE(id, 0u);
+      EXPECT_EQ(s.Replay(id), 0);
+      const double a = degrees * std::numbers::pi / 180;
+      const XVecteur3 along(200000 * std::cos(a), 200000 * std::sin(a), 0);
+      const XVecteur3 side(-10000 * std::sin(a), 10000 * std::cos(a), 0);
+      const XPoint3 c(1000, 2000, 0);
+      const XVecteur3 up(0, 0, 250000);
+      const XPoint3 b0 = c - along + side, b1 = c + along + side, b2 = c + along - side, b3 = c - along - side;
+      EXPECT_TRUE(SameCorners(*s.B(id), {b0, b1, b2, b3, b0 + up, b1 + up, b2 + up, b3 + up}, 1e-6));
+    }
+  }
+  InitPersTolerances();
 }

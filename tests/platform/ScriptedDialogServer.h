@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Input.h"
 
 #include <cstdint>
 #include <deque>
@@ -89,7 +90,8 @@ public:
   }
 
   void Beep() override { ++beeps; }
-  bool IsOptionKeyDown() override { return optionKey; }
+  // Held when the script says so or when the input state holds it, as the framework's server reads it.
+  bool IsOptionKeyDown() override { return optionKey || platform::IsOptionKeyDown(); }
 
 private:
   std::uint32_t Next(std::uint32_t fallback)

@@ -30,20 +30,6 @@ constexpr double kDeg = kPi / 180.0;
 
 class SelectionToolsTest : public ToolHarness {
 protected:
-  // The copies the transforms make go through the element clone table and the database's work
-  // buffers, which the program makes at launch.
-  void SetUp() override
-  {
-    ToolHarness::SetUp();
-    ASSERT_EQ(ElemBase::AtLaunch(), 0);
-    ASSERT_EQ(BaseDD::AtLaunch(), 0);
-  }
-  void TearDown() override
-  {
-    ToolHarness::TearDown();
-    ElemBase::AtExit();
-    BaseDD::AtExit();
-  }
   std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
   {
     Attribut plain;
@@ -179,6 +165,26 @@ TEST_F(SelectionToolsTest, DraggingTheSelectionMovesIt)
   ASSERT_EQ(SegmentEnds().size(), 1u);
   ExpectNear(SegmentEnds()[0], XPoint3(150, 150, 0));
   EXPECT_EQ(Base().GetUndoLevels(), undo + 1);
+}
+
+TEST_F(SelectionToolsTest, OptionDraggingTheSelectionLeavesAMovedCopy)
+{
+  std::uint32_t s = AddSegment(XPoint3(0, 0, 0), XPoint3(200, 0, 0));
+  Select(s, true);
+  ASSERT_EQ(Cmd(9997), kCmdDone);
+  const std::uint32_t undo = Base().GetUndoLevels();
+  Move(100, 0);
+  Press(100, 0);
+  Move(250, 150);
+  platform::input::SetModifiers(platform::kOptionKey);
+  Release(250, 150);
+  platform::input::SetModifiers(0);
+  const std::vector<XPoint3> ends = SegmentEnds();
+  ASSERT_EQ(ends.size(), 2u);
+  ExpectNear(ends[0], XPoint3(0, 0, 0));
+  ExpectNear(ends[1], XPoint3(150, 150, 0));
+  EXPECT_EQ(Base().GetUndoLevels(), undo + 1);
+  EXPECT_FALSE(Base().IsLocked());
 }
 
 TEST_F(SelectionToolsTest, TurningTheSelectionStepsItsAngle)

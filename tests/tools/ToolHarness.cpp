@@ -7,6 +7,7 @@
 #include "database/Preference.h"
 #include "database/Trame.h"
 #include "drawing/TDessin.h"
+#include "drawing/TDessinDevice.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Input.h"
@@ -23,13 +24,14 @@ namespace kuvtest {
 void ToolHarness::SetUp()
 {
   platform::input::Reset();
-  LoadMessageTables();
-  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  // The registrations app/main.cpp makes, then the application's own launch steps: colour maps,
+  // menu bar, message tables, preferences, clone table, database buffers, hidden-line work zone.
   RegisterShellClasses();
   RegisterShellServices();
   RegisterTools();
-  LoadMenuBar();
   application = std::make_unique<TApplicationKuV>();
+  application->DoInitialState();
+  ASSERT_EQ(application->GetLaunchFailure(), 0);
   dialogs = std::make_unique<ScriptedDialogServer>();
   platform::SetModalRunner(&runner);
   ResetAutoSaveClock();
@@ -58,14 +60,15 @@ void ToolHarness::TearDown()
   for (platform::TDocument* d : documents)
     d->Close(false);
   application->ProcessPostedCommands();
+  // The application's quit steps, as its run ends.
+  TKuvDoc_AtExit();
+  TDessinDevice::ReleaseDessinSystem();
   application.reset();
   for (int slot = 0; slot < static_cast<int>(HandlerSlot::Count); ++slot)
     RegisterCommandHandler(static_cast<HandlerSlot>(slot), nullptr);
   ClearToolMakers();
   platform::SetModalRunner(nullptr);
   dialogs.reset();
-  PreferenceApp::ReleaseGlobalsPrefsKuv();
-  FreeMessageTables();
 }
 
 CLongPoint_AC ToolHarness::ViewPointOf(double x, double y) const

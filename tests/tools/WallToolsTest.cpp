@@ -7,6 +7,7 @@
 #include "database/Historique.h"
 #include "database/Preference.h"
 #include "elements/building/Bloc.h"
+#include "foundation/XPlan.h"
 #include "tools/FoncBloc.h"
 
 #include <cmath>
@@ -154,6 +155,35 @@ TEST_F(WallToolsTest, History1005_StoresTheAnchorAndPlacesTheClickByIt)
   const XPoint3 startMiddle = block->StoredBas(0) + (block->StoredBas(3) - block->StoredBas(0)) * 0.5;
   EXPECT_TRUE(Near(startMiddle, XPoint3(0, 0, 0))) << "anchor 11: the click is the middle of the start face";
   Base().Unlock();
+}
+
+TEST_F(WallToolsTest, SetSizeWall1005_CommitsAtEveryOrientation)
+{
+  // With the engine's plane tolerance as launched, and as left when its work zone cannot be made.
+  const double launched = XPlan::fEcart;
+  settings->fInsertionPoint.Set(20);
+  settings->fLength.Set(400000);
+  settings->fWidth.Set(20000);
+  for (const double ecart : {launched, 0.0}) {
+    for (const double degrees : {0.0, 30.0, 45.0, 90.0, 180.0, 270.0}) {
+      SCOPED_TRACE(testing::Message() << degrees << " degrees, plane tolerance " << ecart);
+      XPlan::InitEcart(ecart);
+      settings->fAngle.SetAngleDegres(degrees);
+      ASSERT_EQ(Cmd(1005), kCmdDone);
+      const std::uint32_t before = Base().GetNbElem();
+      ClickAt(XPoint3(0, 0, 0));
+      ASSERT_EQ(Base().GetNbElem(), before + 1);
+      Bloc* block = BlocN(before + 1);
+      const double a = degrees * kPi / 180;
+      const XPoint3 along(200000 * std::cos(a), 200000 * std::sin(a), 0);
+      const XVecteur3 axis = block->StoredBas(1) - block->StoredBas(0);
+      EXPECT_TRUE(Near(XPoint3(axis.x, axis.y, axis.z), XPoint3(2 * along.x, 2 * along.y, 0)));
+      const XPoint3 centre = block->StoredBas(0) + (block->StoredBas(2) - block->StoredBas(0)) * 0.5;
+      EXPECT_TRUE(Near(centre, XPoint3(0, 0, 0))) << "anchor 20: the click is the centre of the bottom";
+      Base().Unlock();
+    }
+  }
+  XPlan::InitEcart(launched);
 }
 
 TEST_F(WallToolsTest, AxisWalls_CentredOrFromTheFirstClick)

@@ -23,6 +23,24 @@ namespace {
 
 constexpr double kLoin = 2e20;
 
+// How far (model units) a face corner may lie off the face's plane for the face to count as flat.
+// The wall's own tolerance: the engine's plane tolerance is 0 until its work zone is made, and
+// corners turned by any angle but a right one are never exactly coplanar.
+constexpr double kEcartFace = 0.1;
+
+bool FacePresquePlane(const PFace4& face, const XPoint3 (&corners)[4])
+{
+  XPlan support;
+  face.GetSupport(support);
+  if (support.EstVide())
+    return true;
+  const double ecart = std::fmax(XPlan::fEcart, kEcartFace);
+  for (const XPoint3& c : corners)
+    if (!(support.Distance(c) <= ecart))
+      return false;
+  return true;
+}
+
 // Edge table: first and second corner index, faces on either side, faces at the ends, parallel edges.
 struct EdgeRow {
   std::uint32_t from, to;
@@ -485,7 +503,7 @@ bool BlocGeo::IsCoherent() const
   for (const FaceTest& t : faces) {
     PFace4 face;
     face.Init(t.corners);
-    if (!face.EstPresqueCoplanaire()) {
+    if (!FacePresquePlane(face, t.corners)) {
       Anomalie(t.flat, t.flatLine);
       return false;
     }
