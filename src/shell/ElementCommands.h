@@ -30,8 +30,6 @@ public:
   // Explodes the selection into primitives; draws the contour lines of the selection.
   virtual void ExploseSelection(TKuvDoc& doc) = 0;
   virtual void CrCourbeNiveau(TKuvDoc& doc) = 0;
-  // Cuts every selected element by the working plane.
-  virtual void CouperElement(TKuvDoc& doc) = 0;
   // Reads ('read') or writes ('writ') the text-style exchange file.
   virtual void TextStylesImportExportText(TKuvDoc& doc, std::uint32_t mode) = 0;
 };

@@ -222,7 +222,7 @@ constexpr Edition kEditions[] = {
     {336, true, true, false},     {337, true, true, false},      {338, true, true, false},
     {9991, true, false, false},   {9992, true, false, false},    {9993, true, false, false},
     {9994, true, true, true},     {9995, true, true, true},      {10101, false, true, false},
-    {10102, false, true, false},  {20007, true, false, false},   {23003, true, false, true},
+    {10102, false, true, false},  {20007, true, false, false},   {23003, true, false, false},
     {23004, false, false, false}, {23005, true, false, false},   {23006, true, true, false},
     {23007, true, true, false},   {23011, true, true, false},
 };
@@ -235,10 +235,26 @@ const Edition* TrouveEdition(std::int16_t command)
   return nullptr;
 }
 
+// The cut of the selection is carried out by the tool registered for 23003, run at once.
+constexpr std::int16_t kCouperSelection = 23003;
+
 bool ActionEditConnue(std::int16_t command)
 {
   const Edition* e = TrouveEdition(command);
+  if (command == kCouperSelection)
+    return FindToolMaker(kCouperSelection) != nullptr;
   return e != nullptr && (!e->services || Services() != nullptr);
+}
+
+// Makes the tool registered for command and runs its commit without making it active.
+void ExecuteOutil(TKuvDoc& doc, std::int16_t command)
+{
+  const ToolMaker* make = FindToolMaker(static_cast<std::uint32_t>(command));
+  if (make == nullptr)
+    return;
+  std::unique_ptr<Fonction> tool = (*make)(static_cast<std::uint32_t>(command));
+  if (tool != nullptr && tool->IFonction(&doc, 0) == 0)
+    tool->Do();
 }
 
 std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
@@ -317,8 +333,8 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
     case 10102:
       base->Redo(&doc);
       break;
-    case 23003:
-      Services()->CouperElement(doc);
+    case kCouperSelection:
+      ExecuteOutil(doc, command);
       break;
     case 23004:
       if (Question(1054, 183) == 'remo') {

@@ -6,8 +6,11 @@
 #include "tools/FoncBoite.h"
 #include "tools/FoncCercle.h"
 #include "tools/FoncContour.h"
+#include "tools/FoncCouper.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
+#include "tools/FoncOuv.h"
+#include "tools/FoncOuvEdit.h"
 #include "tools/FoncPntB.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
@@ -97,4 +100,17 @@ void RegisterTools()
   Register<FoncDeformerBlocLasso>(1014);
   for (std::uint32_t command : {11014u, 11018u})
     Register<FoncRotationChaine>(command);
+  for (std::uint32_t command : {1100u, 1120u})
+    Register<FoncCrOuv>(command);
+  Register<FoncCrOuv2Pt>(1119);
+  Register<FoncCrOuv4Pt>(1118);
+  Register<FoncCrOuvHui>(1121);
+  for (std::uint32_t command : {1101u, 1102u, 1122u})
+    Register<FoncDeformerOuv>(command);
+  Register<FoncReprendOuv>(1106);
+  Register<FoncEditOuv>(1107);
+  Register<FoncEffaceOuv>(1117);
+  for (std::uint32_t command : {23000u, 23001u, 23002u, 23010u})
+    Register<FoncCouperBloc>(command);
+  Register<FoncCouperSelection>(23003);
 }

@@ -18,7 +18,6 @@ public:
   void ExploseAcc3D(BaseDD&, std::uint32_t) override { ++explosions; }
   void ExploseSelection(TKuvDoc&) override {}
   void CrCourbeNiveau(TKuvDoc&) override {}
-  void CouperElement(TKuvDoc&) override {}
   void TextStylesImportExportText(TKuvDoc&, std::uint32_t) override {}
   int explosions = 0;
 };
