@@ -16,6 +16,7 @@
 #include "foundation/Messages.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
+#include "tools/FoncRaccord.h"
 #include "hiddenline/core/PersCodes.h"
 #include "shell/TKuvDoc.h"
 
@@ -247,9 +248,16 @@ std::int32_t CoupeBloc(TKuvDoc& doc, std::uint32_t wallId, XPlan* plane, std::ui
   base.Unlock();
 
   bool replaced = false;
-  if (RaccordCoupe* raccord = RaccordCoupeRegistration::Get())
-    for (const RaccordGarde& g : junctions)
-      raccord->FaireRaccordL(doc, g.surPremiere ? firstId : secondId, g.faceMur, g.autreMur, g.faceAutre, replaced);
+  // Each part keeps the L junctions its side of the wall had.
+  PreferenceDoc* prefs = doc.GetPreferences();
+  RaccordParam* junctionSettings = prefs != nullptr ? prefs->fRaccordParam : nullptr;
+  const std::uint8_t keep = junctionSettings != nullptr ? junctionSettings->fSrac : 1;
+  for (const RaccordGarde& g : junctions) {
+    std::uint8_t replacedHere = 0;
+    FoncRaccordL::FaireRaccordL(&base, junctionSettings, g.surPremiere ? firstId : secondId, g.faceMur, g.autreMur,
+                                g.faceAutre, keep, &replacedHere, 0);
+    replaced = replaced || replacedHere != 0;
+  }
 
   const std::int32_t firstSide = Cote(first, *plane);
   for (std::uint32_t id : openings) {

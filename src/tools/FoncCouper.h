@@ -2,7 +2,6 @@
 // cut of the selection by the working plane (23003), and the document operations they share.
 #pragma once
 
-#include "platform/system/Registration.h"
 #include "tools/FonctionT.h"
 
 #include <cstdint>
@@ -56,14 +55,3 @@ Ouv* CreerNewOuv(TKuvDoc& doc, std::uint32_t opening, std::uint32_t wall);
 // Selected elements of other kinds are left whole and do not count as attempts.
 void CouperElement(TKuvDoc& doc);
 
-// Remaking an L junction between a part of a cut wall and the wall it was joined to, supplied by
-// the junction tools; until they register it, the junctions of a cut wall go with it.
-class RaccordCoupe {
-public:
-  virtual ~RaccordCoupe() = default;
-  // Joins wall first at face code firstFace to wall second at secondFace with the junction
-  // settings; sets replaced when existing junctions were replaced. 0 when made.
-  virtual std::int16_t FaireRaccordL(TKuvDoc& doc, std::uint32_t first, std::int16_t firstFace, std::uint32_t second,
-                                     std::int16_t secondFace, bool& replaced) = 0;
-};
-using RaccordCoupeRegistration = platform::Registration<RaccordCoupe>;
