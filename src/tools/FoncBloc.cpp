@@ -78,12 +78,7 @@ Bloc* FoncCrBloc::ConstruitBloc(const std::vector<PntC>& points, const std::vect
         block.SetGenre(settings->fBlockKind);
         block.SetCouleur(static_cast<std::uint32_t>(settings->fColour));
       },
-      [&](Historique& history) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-          history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
-        for (std::size_t j = 0; j < params.size(); ++j)
-          history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
-      });
+      [&](Historique& history) { RemplitHistorique(history, points, params); });
   return static_cast<Bloc*>(e);
 }
 

@@ -112,12 +112,7 @@ Cercle* FoncCrCercle::CalculNewCercle(const PntC& p)
         arc.SetEpaisseur(static_cast<std::uint32_t>(static_cast<std::int16_t>(settings->fThickness)));
         arc.SetCouleur(static_cast<std::uint32_t>(settings->fColour));
       },
-      [&](Historique& history) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-          history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
-        for (std::size_t j = 0; j < params.size(); ++j)
-          history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
-      });
+      [&](Historique& history) { RemplitHistorique(history, points, params); });
   return static_cast<Cercle*>(e);
 }
 

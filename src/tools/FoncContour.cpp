@@ -110,12 +110,7 @@ Contour* ConstruitContour(BaseDD& base, const TKuvDoc* doc, TDessin* drawing, st
   ElemBase* e = ConstruitAvecHistorique(
       base, what, [](void* place) -> ElemBase* { return new (place) Contour; },
       [&](ElemBase& element) { init(static_cast<Contour&>(element)); },
-      [&](Historique& history) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-          history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
-        for (std::size_t j = 0; j < params.size(); ++j)
-          history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
-      });
+      [&](Historique& history) { RemplitHistorique(history, points, params); });
   auto* c = static_cast<Contour*>(e);
   if (c != nullptr && c->GetNormal(0).EstVide())
     c->SetNormal(NormalePlan(drawing));
@@ -558,10 +553,7 @@ ContourPiece* FoncCreaPiece::CalculNewContourPieceAuto(const XVecteur3& normal)
   ElemBase* e = ConstruitAvecHistorique(
       *fBase, what, [](void* place) -> ElemBase* { return new (place) ContourPiece; },
       [&](ElemBase& element) { AppliquerReglagesPiece(static_cast<ContourPiece&>(element), fBase, *settings, fCommand); },
-      [&](Historique& history) {
-        for (std::size_t i = 0; i < points.size(); ++i)
-          history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
-      });
+      [&](Historique& history) { RemplitHistorique(history, points, {}); });
   if (e != nullptr && !GardeHistorique(fDoc))
     e->EffaceHistorique(0);
   return static_cast<ContourPiece*>(e);

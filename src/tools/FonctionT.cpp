@@ -169,6 +169,14 @@ void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing)
   base.Unlock();
 }
 
+void RemplitHistorique(Historique& history, const std::vector<PntC>& points, const std::vector<double>& params)
+{
+  for (std::size_t i = 0; i < points.size(); ++i)
+    history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
+  for (std::size_t j = 0; j < params.size(); ++j)
+    history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
+}
+
 bool GardeHistorique(const TKuvDoc* doc)
 {
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;

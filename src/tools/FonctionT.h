@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Historique;
 class Unite;
@@ -132,6 +133,9 @@ ElemBase* ConstruitAvecHistorique(BaseDD& base, const Construction& what,
 bool AjouteEtTrace(BaseDD& base, ElemBase* e, TDessin* drawing, std::uint8_t undo);
 // Draws a scratch element marked as feedback, abandons it and unlocks the database.
 void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing);
+
+// Stores points and params as the history's points and parameters 1, 2, …
+void RemplitHistorique(Historique& history, const std::vector<PntC>& points, const std::vector<double>& params);
 
 // Whether new elements keep their construction history: the snap settings' switch.
 bool GardeHistorique(const TKuvDoc* doc);
