@@ -695,8 +695,11 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
     recordEnd = start + size;
     // The stored in-memory size describes another program's layout: the room is the kind's own
     // object and at most the record's bytes for its history.
+    // A record that fails to read becomes a killed group in the same place, so the room holds that
+    // group too.
     const ElemKind* kind = FindElemKind(std::uint32_t(type));
-    const std::uint32_t room = Footprint(kind ? kind->size : sizeof(Groupe)) + std::uint32_t(size);
+    const std::uint32_t own = kind ? std::max<std::uint32_t>(kind->size, sizeof(Groupe)) : sizeof(Groupe);
+    const std::uint32_t room = Footprint(own) + std::uint32_t(size);
     if (ReserveRecordRoom(room) != 0) {
       result = kNoRoom;
       break;
