@@ -5,6 +5,9 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "drawing/TDessin.h"
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/QtBackend.h"
+#include "shell/ShellServices.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -80,6 +84,24 @@ inline void TimeMoves(benchmark::State& state, PlanViewDocument& plan, const std
   state.counters["move_p99_us"] = Percentile(move, 0.99);
   plan.doc->Close(false);
   plan.application.ProcessPostedCommands();
+}
+
+// Runs the benchmarks in an offscreen Qt application with the shell's classes and services, after
+// registerTools has registered the tools they drive.
+inline int RunWithShell(int argc, char** argv, const std::function<void()>& registerTools)
+{
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  platform::qt::InstallBackend();
+  RegisterShellClasses();
+  RegisterShellServices();
+  registerTools();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::qt::UninstallBackend();
+  return 0;
 }
 
 }  // namespace benchplan

@@ -80,16 +80,5 @@ BENCHMARK(BM_DragFeedbackMove)->Arg(10)->Arg(10000)->Iterations(kMoves)->Unit(be
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  platform::qt::InstallGraphicsBackend();
-  platform::qt::InstallBackend();
-  RegisterShellClasses();
-  RegisterShellServices();
-  RegisterTools();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::qt::UninstallBackend();
-  return 0;
+  return benchplan::RunWithShell(argc, argv, RegisterTools);
 }

@@ -137,17 +137,8 @@ BENCHMARK(BM_PointerMove)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  platform::qt::InstallGraphicsBackend();
-  platform::qt::InstallBackend();
-  RegisterShellClasses();
-  RegisterShellServices();
   // The documents start their idle tool as they open: the benchmark's tool is registered first.
-  RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<CrossHairTool>(c); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::qt::UninstallBackend();
-  return 0;
+  return benchplan::RunWithShell(argc, argv, [] {
+    RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<CrossHairTool>(c); });
+  });
 }

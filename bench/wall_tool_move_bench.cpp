@@ -90,16 +90,5 @@ BENCHMARK(BM_WallToolMove)->Arg(1000)->Arg(100000)->Iterations(kMoves)->Unit(ben
 
 int main(int argc, char** argv)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  platform::qt::InstallGraphicsBackend();
-  platform::qt::InstallBackend();
-  RegisterShellClasses();
-  RegisterShellServices();
-  RegisterTools();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::qt::UninstallBackend();
-  return 0;
+  return benchplan::RunWithShell(argc, argv, RegisterTools);
 }

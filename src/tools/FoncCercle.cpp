@@ -25,14 +25,6 @@ CercleParam* Reglages(const TKuvDoc* doc)
   return prefs != nullptr ? prefs->fCercleParam : nullptr;
 }
 
-double PickRadius(const TKuvDoc* doc, TDessin* drawing)
-{
-  PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
-  if (prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
-    return 0.0;
-  return prefs->fSelectParam->GetRayonCalage(drawing);
-}
-
 PntC PointSurElement(XPoint3 p, std::uint32_t id)
 {
   PntC c;
@@ -48,7 +40,7 @@ std::optional<PntC> PickSegmentOuCercle(const FonctionT& tool, XPoint3 p)
   TDessin* drawing = tool.GetDessin();
   if (base == nullptr || drawing == nullptr)
     return std::nullopt;
-  ElemBase* e = base->ChercherUn(&p, PickRadius(tool.GetDoc(), drawing), kMasqueAffiche, SegmentOuCercle);
+  ElemBase* e = base->ChercherUn(&p, tool.RayonCalage(), kMasqueAffiche, SegmentOuCercle);
   if (e == nullptr)
     return std::nullopt;
   const std::uint32_t id = e->GetID();
@@ -250,7 +242,7 @@ std::int16_t FoncCrCercleTang2::Do()
     TDessin* drawing = GetDessin();
     if (fBase == nullptr || drawing == nullptr)
       return -1;
-    const double radius = PickRadius(fDoc, drawing);
+    const double radius = RayonCalage();
     std::uint32_t ids[2] = {0, 0};
     XPoint3 at[2];
     for (std::uint32_t k = 0; k < 2; ++k) {

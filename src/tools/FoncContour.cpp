@@ -155,21 +155,25 @@ std::int16_t FoncCrContour::Do()
     fNonPlanAccepte = false;
     return 0;
   }
-  XPoint3 previous, now;
-  GetPnt3(&previous, 1);
-  GetPnt3(&now, 2);
-  if (!(previous == now)) {
-    fSommets.push_back(GetPntC(2));
-    fAcceptRepeat = 1;
-    // The new vertex becomes click 1.
-    fNbClics = 1;
-    SupprimeClic(1);
-    DecalePntC();
+  if (AjouteSommet()) {
     if (!fNonPlanAccepte)
       VerifierPlan();
     return 0;
   }
   return Finir();
+}
+
+bool FoncCrContour::AjouteSommet()
+{
+  XPoint3 previous, now;
+  GetPnt3(&previous, 1);
+  GetPnt3(&now, 2);
+  if (previous == now)
+    return false;
+  fSommets.push_back(GetPntC(2));
+  fAcceptRepeat = 1;
+  GardeDernierClic();
+  return true;
 }
 
 void FoncCrContour::VerifierPlan()
@@ -433,10 +437,9 @@ std::int16_t FoncCrContour2Seg::Do()
 {
   ContourParam* settings = Reglages(fDoc);
   TDessin* drawing = GetDessin();
-  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
-  if (fBase == nullptr || settings == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
+  if (fBase == nullptr || settings == nullptr || drawing == nullptr)
     return -1;
-  const double radius = prefs->fSelectParam->GetRayonCalage(drawing);
+  const double radius = RayonCalage();
   std::vector<PntC> refs;
   for (std::uint32_t k = 1; k <= 2; ++k) {
     XPoint3 p;
@@ -629,17 +632,8 @@ std::int16_t FoncCreaPiece::Do()
     fSommets.push_back(GetPntC(2));
     room = CalculNewContourPieceAuto(NormalePlan(drawing));
   } else {
-    XPoint3 previous, now;
-    GetPnt3(&previous, 1);
-    GetPnt3(&now, 2);
-    if (!(previous == now)) {
-      fSommets.push_back(GetPntC(2));
-      fAcceptRepeat = 1;
-      fNbClics = 1;
-      SupprimeClic(1);
-      DecalePntC();
+    if (AjouteSommet())
       return 0;
-    }
     room = CalculNewContour();
   }
   fPiece = 0;

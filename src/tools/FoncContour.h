@@ -31,6 +31,9 @@ public:
 
 protected:
   std::int16_t Finir();
+  // A click on another point than the previous one becomes a vertex (true); the same point twice
+  // ends the outline (false).
+  bool AjouteSommet();
   // Asks question 224 when the new vertex leaves the plane of the earlier ones.
   void VerifierPlan();
 

@@ -38,14 +38,6 @@ struct RaccordGarde {
   std::int16_t faceAutre = 0;
 };
 
-double RayonCalage(TKuvDoc& doc, TDessin* drawing)
-{
-  PreferenceDoc* prefs = doc.GetPreferences();
-  if (prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
-    return 0;
-  return prefs->fSelectParam->GetRayonCalage(drawing);
-}
-
 // The side of the eight corners with respect to the plane: '__VI', '__CA' or '__PA'.
 std::int32_t Cote(const BlocGeo& solid, const XPlan& plane)
 {
@@ -484,7 +476,7 @@ std::int16_t FoncCouperBloc::CoupeLigne(const XPoint3& p, const XPoint3& q, cons
 std::int16_t FoncCouperBloc::CoupeTravers(XPoint3 p, const XVecteur3& normal)
 {
   TDessin* drawing = GetDessin();
-  const double radius = RayonCalage(*fDoc, drawing);
+  const double radius = RayonCalage();
   ElemBase* e = fBase->ChercherUn(&p, radius, kMasquePick, SegmentBlocCercle);
   if (e == nullptr) {
     fBase->Unlock();
@@ -530,7 +522,7 @@ std::int16_t FoncCouperBloc::CoupeTravers(XPoint3 p, const XVecteur3& normal)
 std::int16_t FoncCouperBloc::CoupeBlocSous(XPoint3 p)
 {
   TDessin* drawing = GetDessin();
-  const double radius = RayonCalage(*fDoc, drawing);
+  const double radius = RayonCalage();
   ElemBase* e = fBase->ChercherUn(&p, radius, kMasquePick, BlocSeul);
   if (e == nullptr) {
     fBase->Unlock();

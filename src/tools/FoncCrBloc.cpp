@@ -158,8 +158,6 @@ std::int16_t FoncCrBlocChaine::Do()
   }
   if (stop != 0)
     return Fin();
-  fNbClics = 1;
-  SupprimeClic(1);
-  DecalePntC();
+  GardeDernierClic();
   return static_cast<std::int16_t>(answer);
 }

@@ -19,11 +19,6 @@ namespace {
 // Snapping on, with the point-on-element mode alone.
 constexpr std::uint32_t kSnapSurElement = 0x22;
 
-double RayonCalage(TKuvDoc* doc, TDessin* drawing)
-{
-  return doc->GetPreferences()->fSelectParam->GetRayonCalage(drawing);
-}
-
 void Redessine(TKuvDoc* doc)
 {
   if (doc != nullptr)
@@ -107,7 +102,7 @@ std::int16_t FoncChoixGreen::Do()
   ElemBase* e = nullptr;
   std::int32_t face = -1;
   if (fCommand == 32010 || fCommand == 32011) {
-    e = fBase->ChercherUn(&p, RayonCalage(fDoc, drawing), elemflag::kDisplayableInClip, ElementAvecPlan);
+    e = fBase->ChercherUn(&p, RayonCalage(), elemflag::kDisplayableInClip, ElementAvecPlan);
   } else {
     const PntC c = GetPntC(1);
     e = c.GetId1() != 0 ? fBase->GetElem(c.GetId1()) : nullptr;
@@ -248,7 +243,7 @@ std::int16_t FoncChoixGreenH::Do()
   XPoint3 found = p;
   std::uint32_t id = 0;
   std::int16_t index = 0;
-  fBase->ChercherPt(&p, drawing, &found, &id, &index, RayonCalage(fDoc, drawing));
+  fBase->ChercherPt(&p, drawing, &found, &id, &index, RayonCalage());
   fBase->Unlock();
   drawing->ChangeOldGreen();
   XPoint3 origin;
@@ -304,7 +299,7 @@ XPoint3 FoncGreen3Pt::PointProche(const XPoint3& p)
   XPoint3 found = p;
   std::uint32_t id = 0;
   std::int16_t index = 0;
-  fBase->ChercherPt(&q, drawing, &found, &id, &index, RayonCalage(fDoc, drawing));
+  fBase->ChercherPt(&q, drawing, &found, &id, &index, RayonCalage());
   fBase->Unlock();
   return found;
 }

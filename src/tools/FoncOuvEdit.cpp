@@ -45,14 +45,6 @@ XPoint3 Croisement(const XDroite& line, const XPlan& plane, const XPoint3& fallb
   return out;
 }
 
-double RayonCalage(TKuvDoc* doc, TDessin* drawing)
-{
-  PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
-  if (prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
-    return 0;
-  return prefs->fSelectParam->GetRayonCalage(drawing);
-}
-
 }  // namespace
 
 double ArrondiReprise(double d)
@@ -250,7 +242,7 @@ void FoncDeformerOuv::Reticule(XPoint3& p)
     return;
   if (fNbClics == 0) {
     XPoint3 q = p;
-    const double radius = RayonCalage(fDoc, drawing);
+    const double radius = RayonCalage();
     if (ElemBase* wall = fBase->ChercherUn(&q, radius, kMasquePick, BlocSeul))
       if (ElemBase* child = fBase->ChercherEnfant(wall, &q, elemtype::kOuv, radius)) {
         fOuv = child->GetID();

@@ -38,14 +38,6 @@ PreferenceDoc* Prefs(const TKuvDoc* doc)
   return doc != nullptr ? doc->GetPreferences() : nullptr;
 }
 
-double RayonPick(const TKuvDoc* doc, TDessin* drawing)
-{
-  PreferenceDoc* prefs = Prefs(doc);
-  if (prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
-    return 0.0;
-  return prefs->fSelectParam->GetRayonCalage(drawing);
-}
-
 RaccordParam* Raccords(const TKuvDoc* doc)
 {
   PreferenceDoc* prefs = Prefs(doc);
@@ -78,7 +70,7 @@ std::uint32_t Pick(const FonctionT& tool, XPoint3 p, std::uint32_t mask, BaseDD:
   BaseDD* base = tool.GetBase();
   if (base == nullptr)
     return 0;
-  ElemBase* e = base->ChercherUn(&p, RayonPick(tool.GetDoc(), tool.GetDessin()), mask, filter);
+  ElemBase* e = base->ChercherUn(&p, tool.RayonCalage(), mask, filter);
   const std::uint32_t id = e != nullptr ? e->GetID() : 0;
   base->Unlock();
   return id;
@@ -326,10 +318,7 @@ std::int16_t FoncCrSegCh::Do()
   if (!IsSameClick()) {
     fChaine.push_back(GetPntC(2));
     fAcceptRepeat = 1;
-    // The newest click becomes click 1, so the next click runs Do again.
-    fNbClics = 1;
-    SupprimeClic(1);
-    DecalePntC();
+    GardeDernierClic();
     return 0;
   }
   return FinirChaine();
@@ -578,7 +567,7 @@ std::int16_t FoncRaccordSeg::Do()
   if (fId2 != 0 && !Vivant(*fBase, fId2))
     fId2 = 0;
   if (fId1 == 0) {
-    ElemBase* e = fBase->ChercherUn(&p, RayonPick(fDoc, GetDessin()), kMasqueModifiable, SegmentSeul);
+    ElemBase* e = fBase->ChercherUn(&p, RayonCalage(), kMasqueModifiable, SegmentSeul);
     if (e == nullptr) {
       fBase->Unlock();
       return -1;
@@ -593,7 +582,7 @@ std::int16_t FoncRaccordSeg::Do()
       return 0;
     }
   } else {
-    ElemBase* e = fBase->ChercherUn(&p, RayonPick(fDoc, GetDessin()), kMasqueModifiable,
+    ElemBase* e = fBase->ChercherUn(&p, RayonCalage(), kMasqueModifiable,
                                     fCommand == Action::kJoinT ? SegmentBlocCercle : SegmentSeul);
     if (e == nullptr) {
       fBase->Unlock();
@@ -630,7 +619,7 @@ std::int16_t FoncDeformerSeg::Do()
   if (fNbClicsMax == 1) {
     XPoint3 p;
     GetPnt3(&p, 1);
-    ElemBase* e = fBase->ChercherUn(&p, RayonPick(fDoc, drawing), kMasqueModifiable, SegmentSeul);
+    ElemBase* e = fBase->ChercherUn(&p, RayonCalage(), kMasqueModifiable, SegmentSeul);
     if (e == nullptr) {
       fNbClics = 0;
       fBase->Unlock();
@@ -753,7 +742,7 @@ std::int16_t FoncTrimT::Do()
     return -1;
   XPoint3 mid = c1 + (c2 - c1) * 0.5;
   TDessin* drawing = GetDessin();
-  ElemBase* found = fBase->ChercherUn(&mid, RayonPick(fDoc, drawing), kMasqueModifiable,
+  ElemBase* found = fBase->ChercherUn(&mid, RayonCalage(), kMasqueModifiable,
                                       [seg1, seg2](ElemBase* e) {
                                         const std::uint32_t id = e->GetID();
                                         return e->GetType() != elemtype::kSegment3 || id == seg1 || id == seg2;

@@ -7,6 +7,7 @@
 #include "database/Historique.h"
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
+#include "database/ViewParams.h"
 #include "drawing/TDessin.h"
 #include "shell/TKuvDoc.h"
 
@@ -92,6 +93,22 @@ void FonctionT::SupprimeClic(std::uint32_t n)
 {
   if (n >= 1 && n <= fClics.size())
     fClics.erase(fClics.begin() + static_cast<std::ptrdiff_t>(n - 1));
+}
+
+double FonctionT::RayonCalage() const
+{
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
+  TDessin* drawing = GetDessin();
+  if (prefs == nullptr || prefs->fSelectParam == nullptr || drawing == nullptr)
+    return 0.0;
+  return prefs->fSelectParam->GetRayonCalage(drawing);
+}
+
+void FonctionT::GardeDernierClic()
+{
+  fNbClics = 1;
+  SupprimeClic(1);
+  DecalePntC();
 }
 
 FoncDeformer::FoncDeformer(std::uint32_t command) : FonctionT(command)

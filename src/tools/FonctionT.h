@@ -46,6 +46,8 @@ public:
   // The working-plane normal of the drawing turned with (a drag from a to b to the lower right) or
   // against (to the upper left) the projection plane's normal.
   static XVecteur3 CalculNewVecNormal(TDessin* drawing, const XPoint2& a, const XPoint2& b);
+  // The pick radius of the tool's drawing in model units, from the selection settings; 0 without them.
+  double RayonCalage() const;
   // The text the cross-hair shows for what the constrained point is snapped to.
   std::string EtiquetteCalage(const PntC& c) const;
   // The text the last cross-hair showed.
@@ -66,6 +68,9 @@ protected:
   void TraceClics(std::int32_t from, std::int32_t to, XPoint3& p) const;
   // Drops click record n of the click table (the later ones move down).
   void SupprimeClic(std::uint32_t n);
+  // The newest click becomes click 1 with its constrained point, so the next click runs Do again:
+  // how the tools that chain their clicks go on.
+  void GardeDernierClic();
 
   std::uint32_t fHistoPoints = 0;
   std::uint32_t fHistoParams = 0;
