@@ -39,15 +39,6 @@ constexpr std::uint32_t kSnapPointsOuv = 0x102;
 constexpr std::uint32_t kFaceBas = 4;
 constexpr double kHauteurAuDessus = 10000.0;
 
-// A live element of that type, or null; the database stays locked when found.
-ElemBase* Vivant(BaseDD& base, std::uint32_t id, std::uint32_t type)
-{
-  ElemBase* e = id != 0 ? base.GetElem(id) : nullptr;
-  if (e == nullptr || e->GetType() != type || e->GetDeces() != 0 || e->Is(elemflag::kKilled))
-    return nullptr;
-  return e;
-}
-
 XVecteur3 Unitaire(XVecteur3 v)
 {
   v.Normer(1.0);
@@ -151,7 +142,7 @@ Ouv* FoncCrOuv::ConstruitOuv(std::uint32_t wallId, std::uint32_t command, std::u
   if (fBase == nullptr || settings == nullptr)
     return nullptr;
   // The remembered wall may have gone with an undo or a compaction since it was found.
-  if (Vivant(*fBase, wallId, elemtype::kBloc) == nullptr) {
+  if (ElementVivant(*fBase, wallId, elemtype::kBloc) == nullptr) {
     fBase->Unlock();
     fBlocMemo = 0;
     return nullptr;
@@ -202,7 +193,7 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, Bloc** wall)
   if (block != nullptr) {
     wallId = block->GetID();
   } else {
-    block = static_cast<Bloc*>(Vivant(*fBase, fBlocMemo, elemtype::kBloc));
+    block = static_cast<Bloc*>(ElementVivant(*fBase, fBlocMemo, elemtype::kBloc));
     if (block == nullptr) {
       fBase->Unlock();
       fBlocMemo = 0;
@@ -280,7 +271,7 @@ void FoncCrOuv::RetraceMur(std::uint32_t id) const
   TDessin* drawing = GetDessin();
   if (fBase == nullptr || drawing == nullptr || drawing->UseOpenGL() == 0)
     return;
-  ElemBase* wall = Vivant(*fBase, id, elemtype::kBloc);
+  ElemBase* wall = ElementVivant(*fBase, id, elemtype::kBloc);
   if (wall == nullptr) {
     fBase->Unlock();
     return;
@@ -615,7 +606,7 @@ Ouv* FoncCrOuvHui::OuvPlacee() const
 {
   if (fBase == nullptr)
     return nullptr;
-  auto* opening = static_cast<Ouv*>(Vivant(*fBase, fOuvPlacee, elemtype::kOuv));
+  auto* opening = static_cast<Ouv*>(ElementVivant(*fBase, fOuvPlacee, elemtype::kOuv));
   if (opening == nullptr || opening->GetNaissance() != fNaissancePlacee) {
     fBase->Unlock();
     return nullptr;

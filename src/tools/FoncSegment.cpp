@@ -76,24 +76,9 @@ std::uint32_t Pick(const FonctionT& tool, XPoint3 p, std::uint32_t mask, BaseDD:
   return id;
 }
 
-// The live segment of that id, the database locked; null (unlocked) when it is gone or was
-// replaced by another kind since it was picked.
 Segment3* SegmentVivant(BaseDD& base, std::uint32_t id)
 {
-  ElemBase* e = id != 0 ? base.GetElem(id) : nullptr;
-  if (e == nullptr || e->GetType() != elemtype::kSegment3 || e->Is(elemflag::kKilled)) {
-    base.Unlock();
-    return nullptr;
-  }
-  return static_cast<Segment3*>(e);
-}
-
-bool Vivant(BaseDD& base, std::uint32_t id)
-{
-  ElemBase* e = id != 0 ? base.GetElem(id) : nullptr;
-  const bool alive = e != nullptr && !e->Is(elemflag::kKilled);
-  base.Unlock();
-  return alive;
+  return static_cast<Segment3*>(ElementVivant(base, id, elemtype::kSegment3));
 }
 
 void Effacer(BaseDD& base, TDessin* drawing, std::initializer_list<std::uint32_t> ids)
@@ -564,8 +549,9 @@ std::int16_t FoncRaccordSeg::Do()
   if (fId1 != 0 && SegmentVivant(*fBase, fId1) == nullptr)
     fId1 = 0;
   fBase->Unlock();
-  if (fId2 != 0 && !Vivant(*fBase, fId2))
+  if (fId2 != 0 && ElementVivant(*fBase, fId2, 0) == nullptr)
     fId2 = 0;
+  fBase->Unlock();
   if (fId1 == 0) {
     ElemBase* e = fBase->ChercherUn(&p, RayonCalage(), kMasqueModifiable, SegmentSeul);
     if (e == nullptr) {

@@ -194,6 +194,17 @@ void RemplitHistorique(Historique& history, const std::vector<PntC>& points, con
     history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
 }
 
+ElemBase* ElementVivant(BaseDD& base, std::uint32_t id, std::uint32_t type)
+{
+  const bool wasLocked = base.IsLocked();
+  ElemBase* e = id != 0 ? base.GetElem(id) : nullptr;
+  if (e != nullptr && (type == 0 || e->GetType() == type) && e->GetDeces() == 0 && !e->Is(elemflag::kKilled))
+    return e;
+  if (!wasLocked)
+    base.Unlock();
+  return nullptr;
+}
+
 bool GardeHistorique(const TKuvDoc* doc)
 {
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;

@@ -142,5 +142,10 @@ void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing);
 // Stores points and params as the history's points and parameters 1, 2, …
 void RemplitHistorique(Historique& history, const std::vector<PntC>& points, const std::vector<double>& params);
 
+// The element of that id when it is alive and of that type (any type for 0), the database locked; null
+// when it is gone or another kind now (an undo or a compaction since it was picked), the database's
+// lock then as it was.
+ElemBase* ElementVivant(BaseDD& base, std::uint32_t id, std::uint32_t type);
+
 // Whether new elements keep their construction history: the snap settings' switch.
 bool GardeHistorique(const TKuvDoc* doc);
