@@ -25,28 +25,7 @@ CercleParam* Reglages(const TKuvDoc* doc)
   return prefs != nullptr ? prefs->fCercleParam : nullptr;
 }
 
-PntC PointSurElement(XPoint3 p, std::uint32_t id)
-{
-  PntC c;
-  c.Init(eElement, &p, id, 0, 0, 0, nullptr, 0, 0);
-  return c;
-}
-
 }  // namespace
-
-std::optional<PntC> PickSegmentOuCercle(const FonctionT& tool, XPoint3 p)
-{
-  BaseDD* base = tool.GetBase();
-  TDessin* drawing = tool.GetDessin();
-  if (base == nullptr || drawing == nullptr)
-    return std::nullopt;
-  ElemBase* e = base->ChercherUn(&p, tool.RayonCalage(), kMasqueAffiche, SegmentOuCercle);
-  if (e == nullptr)
-    return std::nullopt;
-  const std::uint32_t id = e->GetID();
-  base->Unlock();
-  return PointSurElement(p, id);
-}
 
 FoncCrCercle::FoncCrCercle(std::uint32_t command) : FonctionT(command)
 {
@@ -207,12 +186,12 @@ std::int16_t FoncCrCercleTang1::Do()
   if (fNbClicsMax == 1) {
     XPoint3 p;
     GetPnt3(&p, 1);
-    const std::optional<PntC> pick = PickSegmentOuCercle(*this, p);
-    if (!pick) {
+    const std::uint32_t pick = ChercheElement(p, kMasqueAffiche, SegmentOuCercle);
+    if (pick == 0) {
       fNbClics = 0;
       return -1;
     }
-    fRef1 = *pick;
+    fRef1 = PointSurElement(p, pick);
     fNbClicsMax = 2;
     return 0;
   }

@@ -66,7 +66,3 @@ public:
   void Reticule(XPoint3& p) override;
   std::int16_t Do() override;
 };
-
-// The nearest displayable segment or arc within the pick radius of p: a point on it holding p and
-// the element's id; none when nothing is near.
-std::optional<PntC> PickSegmentOuCercle(const FonctionT& tool, XPoint3 p);

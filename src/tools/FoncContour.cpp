@@ -439,21 +439,14 @@ std::int16_t FoncCrContour2Seg::Do()
   TDessin* drawing = GetDessin();
   if (fBase == nullptr || settings == nullptr || drawing == nullptr)
     return -1;
-  const double radius = RayonCalage();
   std::vector<PntC> refs;
   for (std::uint32_t k = 1; k <= 2; ++k) {
     XPoint3 p;
     GetPnt3(&p, k);
-    ElemBase* e = fBase->ChercherUn(&p, radius, kMasqueAffiche, SegmentSeul);
-    if (e == nullptr) {
-      fBase->Unlock();
+    const std::uint32_t id = ChercheElement(p, kMasqueAffiche, SegmentSeul);
+    if (id == 0)
       return -1;
-    }
-    XPoint3 zero;
-    PntC ref;
-    ref.Init(eElement, &zero, e->GetID(), 0, 0, 0, nullptr, 0, 0);
-    refs.push_back(ref);
-    fBase->Unlock();
+    refs.push_back(PointSurElement(XPoint3(), id));
   }
   // A store that refuses the record leaves the clicks complete: the next click replaces the second.
   const std::uint32_t size = TailleAvecHistorique(sizeof(Contour) + TailleRun(4), 2, 0);
@@ -575,9 +568,7 @@ Texte* FoncCreaPiece::CalculNewTexte(TKuvDoc* doc, XVecteur3 normal, const PntC&
     return nullptr;
   ContourParam& outline = *prefs->fContourParam;
   TexteParam& text = *prefs->fTexteParam;
-  XPoint3 zero;
-  PntC room;
-  room.Init(eElement, &zero, roomId, 0, 0, 0, nullptr, 0, 0);
+  const PntC room = PointSurElement(XPoint3(), roomId);
   Construction what;
   what.ownSize = sizeof(Texte);
   what.command = Texte::kEtiquettePiece;

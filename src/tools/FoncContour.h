@@ -27,7 +27,6 @@ public:
   Contour* CalculNewContour();
   // Vertex i (from 1) computed now against the database; -1 past the last one.
   std::int16_t GetPntCPt(XPoint3* p, std::uint32_t i) const;
-  std::size_t NbSommets() const { return fSommets.size(); }
 
 protected:
   std::int16_t Finir();

@@ -57,25 +57,6 @@ PntC Libre(XPoint3 p)
   return c;
 }
 
-PntC SurElement(XPoint3 p, std::uint32_t id)
-{
-  PntC c;
-  c.Init(eElement, &p, id, 0, 0, 0, nullptr, 0, 0);
-  return c;
-}
-
-// The id of the nearest element at p the filter lets through, within the pick radius; 0 for none.
-std::uint32_t Pick(const FonctionT& tool, XPoint3 p, std::uint32_t mask, BaseDD::Filtre filter)
-{
-  BaseDD* base = tool.GetBase();
-  if (base == nullptr)
-    return 0;
-  ElemBase* e = base->ChercherUn(&p, tool.RayonCalage(), mask, filter);
-  const std::uint32_t id = e != nullptr ? e->GetID() : 0;
-  base->Unlock();
-  return id;
-}
-
 Segment3* SegmentVivant(BaseDD& base, std::uint32_t id)
 {
   return static_cast<Segment3*>(ElementVivant(base, id, elemtype::kSegment3));
@@ -430,12 +411,12 @@ std::int16_t FoncCrSegPerPar::Do()
   if (fNbClicsMax == 1) {
     XPoint3 p;
     GetPnt3(&p, 1);
-    const std::uint32_t id = Pick(*this, p, kMasqueAffiche, SegmentSeul);
+    const std::uint32_t id = ChercheElement(p, kMasqueAffiche, SegmentSeul);
     if (id == 0) {
       fNbClics = 0;
       return -1;
     }
-    fRef = SurElement(p, id);
+    fRef = PointSurElement(p, id);
     fNbClicsMax = 3;
     return 0;
   }
@@ -469,12 +450,12 @@ std::int16_t FoncCrSegTang::Do()
   if (fNbClicsMax == 1) {
     XPoint3 p;
     GetPnt3(&p, 1);
-    const std::uint32_t id = Pick(*this, p, kMasqueAffiche, CercleSeul);
+    const std::uint32_t id = ChercheElement(p, kMasqueAffiche, CercleSeul);
     if (id == 0) {
       fNbClics = 0;
       return -1;
     }
-    fRef = SurElement(p, id);
+    fRef = PointSurElement(p, id);
     fNbClicsMax = 2;
     return 0;
   }

@@ -104,6 +104,16 @@ double FonctionT::RayonCalage() const
   return prefs->fSelectParam->GetRayonCalage(drawing);
 }
 
+std::uint32_t FonctionT::ChercheElement(XPoint3 p, std::uint32_t mask, std::uint8_t (*filter)(ElemBase*)) const
+{
+  if (fBase == nullptr)
+    return 0;
+  ElemBase* e = fBase->ChercherUn(&p, RayonCalage(), mask, filter);
+  const std::uint32_t id = e != nullptr ? e->GetID() : 0;
+  fBase->Unlock();
+  return id;
+}
+
 void FonctionT::GardeDernierClic()
 {
   fNbClics = 1;
@@ -192,6 +202,13 @@ void RemplitHistorique(Historique& history, const std::vector<PntC>& points, con
     history.SetPntC(points[i], static_cast<std::uint32_t>(i + 1));
   for (std::size_t j = 0; j < params.size(); ++j)
     history.SetParam(params[j], static_cast<std::uint32_t>(j + 1));
+}
+
+PntC PointSurElement(XPoint3 p, std::uint32_t id)
+{
+  PntC c;
+  c.Init(eElement, &p, id, 0, 0, 0, nullptr, 0, 0);
+  return c;
 }
 
 ElemBase* ElementVivant(BaseDD& base, std::uint32_t id, std::uint32_t type)

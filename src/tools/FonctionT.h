@@ -48,6 +48,9 @@ public:
   static XVecteur3 CalculNewVecNormal(TDessin* drawing, const XPoint2& a, const XPoint2& b);
   // The pick radius of the tool's drawing in model units, from the selection settings; 0 without them.
   double RayonCalage() const;
+  // The id of the nearest element at p with every flag of mask that the filter keeps, within the
+  // pick radius; 0 for none. The database is left unlocked.
+  std::uint32_t ChercheElement(XPoint3 p, std::uint32_t mask, std::uint8_t (*filter)(ElemBase*)) const;
   // The text the cross-hair shows for what the constrained point is snapped to.
   std::string EtiquetteCalage(const PntC& c) const;
   // The text the last cross-hair showed.
@@ -141,6 +144,9 @@ void TraceBrouillon(BaseDD& base, ElemBase* e, TDessin* drawing);
 
 // Stores points and params as the history's points and parameters 1, 2, …
 void RemplitHistorique(Historique& history, const std::vector<PntC>& points, const std::vector<double>& params);
+
+// A point on element id (kind 1, not recomputed) stored at p.
+PntC PointSurElement(XPoint3 p, std::uint32_t id);
 
 // The element of that id when it is alive and of that type (any type for 0), the database locked; null
 // when it is gone or another kind now (an undo or a compaction since it was picked), the database's
