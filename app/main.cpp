@@ -4,6 +4,7 @@
 #include "shell/ShellServices.h"
 #include "shell/TApplicationKuV.h"
 #include "tools/RegisterTools.h"
+#include "ui/startup/RegisterUi.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
   RegisterShellClasses();
   RegisterShellServices();
   RegisterTools();
+  RegisterUi();
   {
     TApplicationKuV application;
     std::vector<std::filesystem::path> files;

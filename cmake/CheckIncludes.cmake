@@ -10,6 +10,10 @@ set(rules
   "ui/widgets=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|drawing/|ui/widgets/"
   "shell=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/"
   "tools=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/|tools/"
+  "ui/startup=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
+  "ui/palettes=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
+  "ui/pages=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
+  "ui/dialogs=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
 )
 
 set(faults "")

@@ -1,0 +1,6 @@
+// The one place the palettes, pages and dialogs make themselves known to the layers below.
+#include "ui/startup/RegisterUi.h"
+
+void RegisterUi()
+{
+}
