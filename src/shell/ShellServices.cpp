@@ -34,6 +34,7 @@
 #include "shell/TKuVPrint.h"
 #include "shell/TKuvDocPers.h"
 #include "shell/TKuVScrollBar.h"
+#include "ui/widgets/BItems.h"
 #include "ui/widgets/BoundValue.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
@@ -318,6 +319,8 @@ void RegisterShellServices()
 
 void RegisterShellClasses()
 {
+  // The bound controls the dialogs, pages and palettes are made of.
+  InitUBItem();
   InitUPictButton();
   platform::RegisterClass<TKuVView>("TKuVView");
   platform::RegisterSignature("TKuVView", 'bvie');
