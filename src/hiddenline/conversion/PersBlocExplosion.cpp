@@ -385,4 +385,5 @@ void RegisterWallEngine()
   static WallEngine engine;
   WallConversionRegistration::Set(&engine);
   RoomDetectorWallsRegistration::Set(&engine);
+  RegisterMultiFaceFiltres();
 }

@@ -4,3 +4,5 @@
 // Registers the wall block's explosion (WallConversion) and its side of room detection
 // (RoomDetectorWalls) at start-up; tests call it too. Calling it again changes nothing.
 void RegisterWallEngine();
+// Registers the filters that cut the meshes dressing wall faces.
+void RegisterMultiFaceFiltres();

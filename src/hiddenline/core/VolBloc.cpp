@@ -389,6 +389,13 @@ void VolBloc::CalculAirBag(EqListe& list) const
   list.AjouteFac(kNbFaces, planes);
 }
 
+void VolBloc::CalculBigAirBag(EqListe& list) const
+{
+  XPlan planes[kNbFaces];
+  Plans(planes, Sens::kOut, Point::kExtVI, 2);
+  list.AjouteFac(kNbFaces, planes);
+}
+
 void VolBloc::CalculCacheExt(EqListe& list) const
 {
   XPlan planes[kNbFaces];

@@ -77,6 +77,8 @@ public:
 
   // Occluder sets appended to a list.
   void CalculAirBag(EqListe& list) const;
+  // The air bag pushed out twice as far: what a neighbour's face mesh keeps clear of.
+  void CalculBigAirBag(EqListe& list) const;
   void CalculCacheExt(EqListe& list) const;
   void CalculCacheFaces(EqListe& list) const;
   void CalculCacheAretes(EqListe& list) const;

@@ -294,6 +294,18 @@ void VolTrou::GetAntiEqTrou(EqListe& list) const
     list.AjouteFac(n, planes);
 }
 
+void VolTrou::CalculEqT(EqListe& list) const
+{
+  XPlan planes[kMaxPaires + 2];
+  std::int32_t const n = GetEqTrouBase(planes, kCA);
+  if (n == 6) {
+    planes[4].EcarterP();
+    planes[5].EcarterP();
+  }
+  if (n > 0)
+    list.AjouteFac(n, planes);
+}
+
 void VolTrou::GetAntiEqTrouLarge(EqListe& list) const
 {
   XPlan planes[kMaxPaires + 2];

@@ -72,6 +72,9 @@ public:
   void GetAntiEqTrou(EqListe& list) const;
   void GetAntiEqTrouLarge(EqListe& list) const;
   void GetAntiEqTrouEtroite(EqListe& list) const;
+  // The hole's prism hiding what lies inside it, its two ends pushed out when all four sides are in
+  // use; nothing for an empty hole.
+  void CalculEqT(EqListe& list) const;
   void CalculEqCS(EqListe& list) const;
   void CalculCacheExt(EqListe& list) const;
 
