@@ -185,6 +185,34 @@ void ElemD::SetPersParam(PersParam& pers)
   fOctetPers = pers.fNewDrawingByte;
 }
 
+void ElemD::GetPersParam(PersParam& pers) const
+{
+  pers.fEnvironment.Set(fEnvironnement);
+  pers.fSectionDirection = fSensCoupe;
+  pers.fSection.Set(fCoupe);
+  pers.fNewDrawingValue = static_cast<std::int32_t>(fValeurPers);
+  pers.fSegments = fSegments;
+  pers.fOneColour = fMonochrome;
+  pers.fColour.Set(fCouleur);
+  pers.fGreyColour.Set(fCouleurGris);
+  pers.fFaces = fFaces;
+  pers.fShadowMode = fOmbre;
+  pers.fNewDrawingSwitch1 = fInterrupteurs[0];
+  pers.fNewDrawingSwitch2 = fInterrupteurs[1];
+  pers.fSunDay.Set(fJour);
+  pers.fSunMonth.Set(fMois);
+  pers.fSunYear.Set(fAnnee);
+  pers.fSunHour.Set(fHeure);
+  pers.fSunMinute.Set(fMinute);
+  pers.fLatitude.Set(fLatitude);
+  pers.fAttenuatedLight.Set(fLumiereAttenuee);
+  pers.fAmplifiedLight.Set(fLumiereAmplifiee);
+  pers.fNorth.Set(fNord);
+  pers.fViewAngle.Set(fAngleVision);
+  pers.fSectionOn = fCoupeActive;
+  pers.fNewDrawingByte = fOctetPers;
+}
+
 void ElemD::Reset(TDessin* drawing, TKuvDoc* doc)
 {
   DocumentServices* services = GetDocumentServices();

@@ -54,6 +54,8 @@ public:
   // Takes the perspective snapshot (working environment, section direction, section and the
   // rendering fields) from pers.
   void SetPersParam(PersParam& pers);
+  // Puts the snapshot back into pers, each value within its field's limits.
+  void GetPersParam(PersParam& pers) const;
   // Applies the drawing to a view: its working plane (that of its working environment when it has
   // one), scale and camera, and its environment, section direction and section into the document's
   // perspective settings; then records it as the document's current drawing. A working plane

@@ -19,6 +19,7 @@
 #include "foundation/Unite.h"
 #include "hiddenline/conversion/OmbrageServices.h"
 #include "hiddenline/conversion/PersBlocExplosion.h"
+#include "hiddenline/conversion/PersSymbole.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/PersRemplissage.h"
 #include "hiddenline/core/ClipVueEngine.h"
@@ -297,6 +298,7 @@ void RegisterShellServices()
   RegisterEngineServices();
   RegisterKindsEngineServices();
   RegisterWallEngine();
+  RegisterSymboleEngine();
   RegisterClipVueEngine();
   RegisterFaceFiller();
   RegisterOmbrageServices();

@@ -13,12 +13,12 @@
 #include "database/ViewParams.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
-#include "elements/building/Light.h"
 #include "foundation/BDate.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Fontes.h"
 #include "foundation/Messages.h"
 #include "foundation/TMemo.h"
+#include "hiddenline/conversion/PersLumiere.h"
 #include "hiddenline/conversion/PersTrace.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/EqPers.h"
@@ -33,8 +33,6 @@
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -108,21 +106,6 @@ void ChangeTypeClip(TKuvDoc& doc, TDessin& drawing, std::int16_t type)
   drawing.MiseAJourClipVol();
 }
 
-// The light of a run whose settings ask for one; none otherwise.
-void Ombrer(PrmPers& prm, PersParam& settings, Projection& projection)
-{
-  Light light;
-  if (settings.fShadowMode == 1) {
-    light.InitHeliodon(settings);
-  } else if (settings.fShadowMode == 2) {
-    XVecteur3 const direction = DirectionLumiereVue(projection.GetObs().GetVecteur(projection.GetCible()));
-    light.InitInfini(direction, settings);
-  } else {
-    return;
-  }
-  light.Ombrer(prm);
-}
-
 void MontreCalque(Liste* list, void*)
 {
   if (list == nullptr)
@@ -136,26 +119,6 @@ void MontreCalque(Liste* list, void*)
 }
 
 }  // namespace
-
-XVecteur3 DirectionLumiereVue(XVecteur3 vue)
-{
-  if (vue.EstVide())
-    vue = XVecteur3(0, 0, 1);
-  XVecteur3 haut(0, 0, 1);
-  XVecteur3 const horizontal(vue.x, vue.y, 0);
-  // Only the horizontal part of the view says where the light turns from; a view with none
-  // (straight up or down) turns from the north.
-  if (horizontal.EstPresqueVide())
-    haut = XVecteur3(0, 1, 0);
-  else
-    vue = horizontal;
-  XVecteur3 droite = (-vue) ^ haut;
-  droite.Normer(1);
-  haut.Normer(1);
-  vue.Normer(1);
-  double const deg = std::numbers::pi / 180.0;
-  return vue * std::sin(45 * deg) + (droite * std::cos(44 * deg) + haut * std::sin(44 * deg)) * std::cos(45 * deg);
-}
 
 void RegisterPersCommands()
 {
@@ -255,7 +218,7 @@ void TKuvDoc::CalculPers()
       RapportPers::Affiche(5);
     if (result == kFini && settings.fShadowMode != 0 && settings.fFaces != 0) {
       RapportPers::Affiche(4);
-      Ombrer(*prm, settings, *drawing->GetProj());
+      OmbrerSelonReglages(*prm, settings, *drawing->GetProj());
     }
     if (result == kFini) {
       report.Stamp(3);

@@ -13,6 +13,7 @@
 #include "hiddenline/core/PrmPers.h"
 #include "platform/system/Memory.h"
 #include "shell/TKuVView.h"
+#include "hiddenline/conversion/PersLumiere.h"
 #include "shell/TKuvDocPers.h"
 
 #include <algorithm>
