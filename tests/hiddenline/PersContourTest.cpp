@@ -180,3 +180,29 @@ TEST_F(PersContourTest, AnLShapedOutlineOfTwoRunsHidesAlongItsWholeBorderLikeIts
     EXPECT_GT(hidden, 100);
   }
 }
+
+TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionKeeps)
+{
+  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+  // A wall-like solid square standing in the plane y = 0; the cut x = 500 keeps what lies at x > 500.
+  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
+  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  ASSERT_TRUE(c->IsOpaque());
+  MasqueRun masks(Oeil(500, -8000, 500));
+  masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
+  c->CreeMasqueCoupe(masks.prm);
+  ASSERT_EQ(masks.t.Membres(), 1);
+  auto voir = [&](XPoint3 p, XPoint3 q) {
+    XPoint3 const pq[2] = {p, q};
+    return masks.t.list->ExactVoirB(pq);
+  };
+  EXPECT_EQ(voir(XPoint3(700, 100, 500), XPoint3(800, 100, 500)), kCA) << "behind the kept half";
+  EXPECT_EQ(voir(XPoint3(200, 100, 500), XPoint3(300, 100, 500)), kVI) << "behind the cut-away half";
+  EXPECT_EQ(voir(XPoint3(700, -100, 500), XPoint3(800, -100, 500)), kVI) << "in front";
+
+  // An outline wholly in the part the section removes hides nothing.
+  MasqueRun removed(Oeil(500, -8000, 500));
+  removed.prm.GetCoupe().InitCoupe(XPlan(XPoint3(2000, 0, 0), XVecteur3(1, 0, 0)));
+  c->CreeMasqueCoupe(removed.prm);
+  EXPECT_EQ(removed.t.Membres(), 0);
+}

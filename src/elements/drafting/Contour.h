@@ -130,6 +130,11 @@ public:
   void CreeObjOrient(PrmPers& prm) override;
   void CreeObjMasque(PrmPers& prm) override;
   void CreeMasque(PrmPers& prm) const override;
+  // The section objects, then the section occluder.
+  void CreeObjMasqueCoupe(PrmPers& prm) override;
+  // In a section run an opaque outline hides only within the part of its plane that the section
+  // keeps.
+  void CreeMasqueCoupe(PrmPers& prm) const override;
   bool IsMasqueCoupe(PrmPers&) override { return false; }
   void CreeVolume(PrmPers&) const override {}
   void CreeMasqueSansCoupe(PrmPers&) const override {}

@@ -20,6 +20,7 @@
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmCoupe.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/Viseur.h"
 #include "hiddenline/core/XPlanObserver.h"
@@ -531,6 +532,63 @@ void Contour::CreeMasque(PrmPers& prm) const
   }
   CreeMasque(*sub, observer);
   prm.GetMasque()->AjouteLeSuivant();
+}
+
+void Contour::CreeObjMasqueCoupe(PrmPers& prm)
+{
+  CreeObjCoupe(prm);
+  CreeMasqueCoupe(prm);
+}
+
+void Contour::CreeMasqueCoupe(PrmPers& prm) const
+{
+  PVec3 const observer = prm.GetObs();
+  EqListe* masks = prm.GetMasque();
+  if (!IsOpaque() || observer.IsNul() || !masks)
+    return;
+  XPoint3 p0;
+  if (GetPt(&p0, 0) != 0 || VuDeProfil(GetNormal(0), p0, observer))
+    return;
+  XPoint3 quad[4];
+  FacetteContour face;
+  if (!face.Get() || !GetFaceEnglobante(quad))
+    return;
+  Attribut hatch;
+  SetAttributHachure(hatch);
+  face.Get()->Init(quad, hatch);
+  {
+    // What of the bounding face the section keeps, found against a list that is given up after.
+    PrmPers scratch;
+    if (scratch.InitSousMasque(prm, kVI) != 1) {
+      Anomalie(0, 620);
+      return;
+    }
+    scratch.GetMasque()->AjouteFixe(kPA);
+    prm.GetCoupe().CreeMasqueGlobal(scratch);
+    face.Get()->PartVisible(*scratch.GetMasque());
+  }
+  if (face.Get()->EstVide())
+    return;
+  EqListe* group = masks->GetSGroupe(kVI, kPA);
+  if (!group) {
+    Anomalie(0, 630);
+    return;
+  }
+  EqListe* kept = group->GetSGroupe(kCA, kPA);
+  if (!kept) {
+    Anomalie(0, 631);
+    return;
+  }
+  face.Get()->CreeMasque(*kept, observer);
+  group->AjouteLeSuivant();
+  EqListe* own = group->GetSGroupe(kVI, kPA);
+  if (!own) {
+    Anomalie(0, 632);
+    return;
+  }
+  CreeMasque(*own, observer);
+  group->AjouteLeSuivant();
+  masks->AjouteLeSuivant();
 }
 
 void Contour::CreeMasque(EqListe& list, PVec3 const& observer) const

@@ -15,6 +15,7 @@
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/VolFac.h"
 
 #include <algorithm>
 #include <array>
@@ -328,6 +329,18 @@ void PersSur::GetSegContour(PersGroupe& g, EqListe* masks) const
   }
   Morceaux const rien;
   PourChaqueBord([&](XPoint3 const& p, XPoint3 const& q) { MasquerBord(p, q, *masks, &g, rien); });
+}
+
+void PersSur::CreeMasque(EqListe& list, PVec3 const& eye) const
+{
+  PourChaqueSousFacette(false, [&](XPoint3 const* c, std::int32_t n) {
+    if (n > 2) {
+      VolFac4 volume;
+      volume.Init(c);
+      volume.CalculEqV(list, eye);
+    }
+    return true;
+  });
 }
 
 void PersSur::GetMultiFace(MaillagePers* m, EqListe& a, EqListe& b) const

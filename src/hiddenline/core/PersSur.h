@@ -13,6 +13,7 @@ class ActionSF;
 class CoupSeg;
 class EqListe;
 class MaillagePers;
+class PVec3;
 class PFace4;
 class PersSeg;
 class TDessin;
@@ -96,6 +97,9 @@ public:
   std::int32_t DoExploseSousFacK(ActionSF& a) const;
   void GetSegContour(PersGroupe& g) const;
   void GetSegContour(PersGroupe& g, EqListe* masks) const;
+  // Occluders of the visible region seen from eye: each visible sub-facet with more than two
+  // distinct corners adds its view pyramid to the list.
+  void CreeMasque(EqListe& list, PVec3 const& eye) const;
   // The visible sub-facets and their border into a mesh, the border filtered by two mask lists.
   void GetMultiFace(MaillagePers* m, EqListe& a, EqListe& b) const;
   // One closed outline of the visible region, at most max points; answers the number of points.
