@@ -170,3 +170,39 @@ TEST_F(WallSectionTest, ObjectsAreKeptOnlyInTheDrawnDomainAndTheCutIsOutlined)
   // The outline of the cut: both long sides and the window's two jambs, seen from above.
   EXPECT_GT(onCut, 0);
 }
+
+// A wall the cut crosses hides with the part the section keeps, and the part it removes is seen
+// through: low strips behind it, seen from above the cut, are hidden below the cut's height and
+// visible above it.
+TEST_F(WallSectionTest, AWallTheCutCrossesHidesWithItsKeptPartOnly)
+{
+  TestBase fresh;
+  AddWall(fresh.base, Straight({}));
+  // Seen from (500, -800, 900), the sight line to a point 10 up at y = 110 crosses the wall's plane
+  // at about z = 118 (kept: below the cut at 150); to y = 250, at about z = 222 (removed).
+  AddWall(fresh.base, Wall{XPoint3(300, 100, 0), XVecteur3(1, 0, 0), 400, 20, 10, {}});
+  AddWall(fresh.base, Wall{XPoint3(300, 240, 0), XVecteur3(1, 0, 0), 400, 20, 10, {}});
+  SectionRun run(Eye(500, -800, 900), XPlan(XPoint3(0, 0, 150), XVecteur3(0, 0, -1)), false);
+  ASSERT_EQ(run.Go(fresh.base), 0);
+  long nearVisible = 0, nearTotal = 0, farVisible = 0, farTotal = 0;
+  for (PersSeg* s : run.Segments()) {
+    for (std::int32_t k = 1; k < 32; ++k) {
+      std::int32_t const pos = static_cast<std::int32_t>(std::int64_t{kPosE} * k / 32);
+      XPoint3 const p = s->GetPoint(pos);
+      if (std::fabs(p.z - 10) > 0.5 || p.x < 350 || p.x > 650)
+        continue;
+      bool const seen = VisibleAt(s->GetCoupSeg(), pos);
+      if (p.y > 90 && p.y < 130) {
+        ++nearTotal;
+        nearVisible += seen;
+      } else if (p.y > 230 && p.y < 270) {
+        ++farTotal;
+        farVisible += seen;
+      }
+    }
+  }
+  ASSERT_GT(nearTotal, 0);
+  ASSERT_GT(farTotal, 0);
+  EXPECT_EQ(nearVisible, 0) << "behind the part of the wall below the cut";
+  EXPECT_EQ(farVisible, farTotal) << "behind the part of the wall above the cut, which the section removes";
+}

@@ -3,6 +3,7 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PrmCoupe.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/XPlanObserver.h"
@@ -147,6 +148,57 @@ void VolBloc::CalculMasque(PrmPers& prm)
   s1.AjouteSousMasque();
   prm.AjouteSousMasque();
   prm.SetObsInStone(s2);
+}
+
+void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine)
+{
+  XPlan planes[kMaxPlans];
+  std::int32_t const n = MasqueBlocSeul(prm, planes);
+  if (n == 0) {
+    Anomaly(414, 1220);
+    return;
+  }
+  if (n < 0) {
+    CalculMasqueInOuv(prm);
+    return;
+  }
+  if (!prm.GetMasque()) {
+    Anomaly(415, 1225);
+    return;
+  }
+  PrmPers s1;
+  if (s1.InitSousMasque(prm, prm.GetCacheInt(), fMarque) != 1) {
+    Anomaly(416, 1230);
+    return;
+  }
+  s1.GetMasque()->AjouteFaclip(planes, n, prm.GetCacheInt());
+  PrmPers s2;
+  if (s2.InitSousMasque(s1, prm.GetCacheExt(), fMarque) != 1) {
+    Anomaly(417, 1235);
+    return;
+  }
+  s2.GetMasque()->AjouteFixe(kPA);
+  s2.GetMasque()->AjouteFaclip(planes, n, prm.GetCacheInt());
+  CalculMasqueIPC(s2, domaine);
+  for (VolTrou const* h = GetFirstTrou(); h; h = GetNextTrou(h))
+    CalculMasqueB(s2, *h);
+  s1.AjouteSousMasque();
+  prm.AjouteSousMasque();
+  prm.SetObsInStone(s2);
+}
+
+void VolBloc::CalculMasqueIPC(PrmPers& prm, std::int32_t domaine) const
+{
+  PrmCoupe const& coupe = prm.GetCoupe();
+  if (coupe.IsInInterPlan(const_cast<VolBloc*>(this)->GetVolume(), domaine) != kPA || !coupe.IsOpaque(domaine))
+    return;
+  XPlan cuts[2];
+  std::int32_t const m = coupe.GetPlanOpaque(cuts, domaine);
+  for (std::int32_t k = 0; k < m; ++k) {
+    XPlan plane = cuts[k];
+    plane.Inverser();
+    CalculMasqueT(prm, 1, &plane);
+  }
 }
 
 void VolBloc::CalculMasqueB(PrmPers& prm, VolTrou const& hole) const

@@ -109,6 +109,9 @@ public:
   void BorOuv(PrmPers& prm, EqListe& list, std::int32_t face, XPlan const& facePlane, std::int32_t n,
               XPlan const* planes) const;
   void CalculMasqueInOuv(PrmPers& prm) const;
+  // In an opaque domain the block straddles, each of the domain's cut planes opens the block like a
+  // hole's jambs: what lies beyond the plane is seen through.
+  void CalculMasqueIPC(PrmPers& prm, std::int32_t domaine) const;
 
   void CalculTaille() override;
   std::uint32_t GetTailleMini() override { return kTaille; }
@@ -119,6 +122,8 @@ public:
   void CalculEqV(EqListe& list, PVec3 const& observer) override;
   void CalculAntiEq(EqListe& list, PVec3 const& observer) override;
   void CalculMasque(PrmPers& prm) override;
+  // The mask of the part of the block within section domain `domaine`.
+  void CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine) override;
   std::int32_t Voir(XPlan const& plane) override;
 
 private:
