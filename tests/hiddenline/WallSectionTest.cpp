@@ -7,6 +7,8 @@
 
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PrmCoupe.h"
+#include "foundation/XDroite.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +207,38 @@ TEST_F(WallSectionTest, AWallTheCutCrossesHidesWithItsKeptPartOnly)
   ASSERT_GT(farTotal, 0);
   EXPECT_EQ(nearVisible, 0) << "behind the part of the wall below the cut";
   EXPECT_EQ(farVisible, farTotal) << "behind the part of the wall above the cut, which the section removes";
+}
+
+// A line through the wall counts its crossings with the masonry only where the section shows it.
+TEST_F(WallSectionTest, LineCrossingsInASectionCountOnlyTheMasonryTheSectionKeeps)
+{
+  TestBase fresh;
+  std::uint32_t const id = AddWall(fresh.base, Straight({}));
+  auto* wall = static_cast<Bloc*>(fresh.base.GetElem(id));
+  PrmCoupe coupe;
+  coupe.InitCoupe(XPlan(XPoint3(0, 0, 150), XVecteur3(0, 0, -1)));
+  struct Case {
+    double z;
+    std::int32_t crossings;
+  };
+  for (Case const c : {Case{100, 2}, Case{200, 0}}) {
+    XPoint3 a(500, -100, c.z);
+    XPoint3 b(500, 100, c.z);
+    double t[8] = {};
+    EXPECT_EQ(wall->InterDroite(a, b, t, 8), 2) << c.z;
+    std::int32_t const n = wall->InterDroiteCoupe(a, b, t, 8, coupe);
+    ASSERT_EQ(n, c.crossings) << c.z;
+    if (n == 2) {
+      XDroiteInfinie line;
+      line.Init(a, b);
+      EXPECT_NEAR(line.GetPointPosition(std::min(t[0], t[1])).y, 0, 1e-6);
+      EXPECT_NEAR(line.GetPointPosition(std::max(t[0], t[1])).y, 20, 1e-6);
+    }
+  }
+  // A line that misses the wall's box crosses nothing.
+  XPoint3 a(2000, -100, 100);
+  XPoint3 b(2000, 100, 100);
+  double t[8] = {};
+  EXPECT_EQ(wall->InterDroiteCoupe(a, b, t, 8, coupe), 0);
+  fresh.base.Unlock();
 }

@@ -118,6 +118,8 @@ public:
   std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
   std::int32_t InterBip2(XDroite& line, double* t, std::int32_t max) override;
   std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
+  // The crossings of the infinite line with the masonry that the section shows.
+  std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t max, PrmCoupe& coupe) override;
 
   // The pick volume's answers: in sight when one of its six faces is; the nearest point of the
   // face nearest the sight, the first face winning a tie.

@@ -14,6 +14,11 @@
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersSeg.h"
+#include "foundation/XPlan.h"
+#include "hiddenline/core/PrmCoupe.h"
+#include "hiddenline/core/Faclip.h"
+#include "hiddenline/core/VolFac.h"
+#include "hiddenline/core/XDroiteEnvelope.h"
 
 #include <algorithm>
 
@@ -353,6 +358,45 @@ std::int32_t Bloc::InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t m
     return 0;
   double const s = line.GetPosition(line.PlusProche(b0));
   return EntreDeux(*this, line, s - (r + d), s + (r + d), t, max);
+}
+
+std::int32_t Bloc::InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t max, PrmCoupe& coupe)
+{
+  XDroiteInfinie line;
+  line.Init(a, b);
+  if (Distance(line, GetVolume()) != 0)
+    return 0;
+  // The faces' crossings that the section shows bound the stretch of the line searched.
+  bool any = false;
+  double smallest = 0;
+  double largest = 0;
+  alignas(PersElem::kAlignement) std::byte zone[512] = {};
+  for (std::int16_t k = 0; k < 6; ++k) {
+    XPoint3 outline[4];
+    GetContourFace(k, outline);
+    XPlan const support(outline[0], outline[1], outline[2]);
+    XPoint3 p;
+    if (support.EstVide() || !line.Intersection(support, p) || coupe.IsAffichable(p) == kCA)
+      continue;
+    VolFac4 face;
+    face.Init(outline);
+    if (face.EstVide())
+      continue;
+    Faclip* clip = PersElem::Placer<Faclip>(zone, zone + sizeof zone);
+    if (clip == nullptr)
+      continue;
+    clip->SetTaille(sizeof zone / 2);
+    face.CalculEqC(*clip);
+    bool const inside = clip->VoirP(p) != kCA;
+    clip->~Faclip();
+    if (!inside)
+      continue;
+    double const s = line.GetPosition(p);
+    smallest = any ? std::min(smallest, s) : s;
+    largest = any ? std::max(largest, s) : s;
+    any = true;
+  }
+  return any ? EntreDeux(*this, line, smallest, largest, t, max) : 0;
 }
 
 // ---- registration ----
