@@ -38,6 +38,12 @@ bool LitCadre(const Accessoire2D& reference, Coins& corners)
   return true;
 }
 
+// Twice the frame's area vector: its sign tells which way round the corners go.
+XVecteur3 Sens(const Coins& c)
+{
+  return (c[2] - c[0]) ^ (c[3] - c[1]);
+}
+
 void Copie(const Coins& from, Coins& to)
 {
   for (int i = 0; i < 4; ++i)
@@ -45,6 +51,13 @@ void Copie(const Coins& from, Coins& to)
 }
 
 }  // namespace
+
+bool CadreAcceptable(const XPoint3 (&before)[4], const XPoint3 (&after)[4])
+{
+  XPoint3 corners[4];
+  Copie(after, corners);
+  return IsCoherent(corners) && Sens(before) * Sens(after) > 0.0;
+}
 
 std::int32_t CoinProche(const XPoint3 (&corners)[4], const XPoint3& p)
 {
@@ -185,8 +198,8 @@ std::int16_t FoncClipBase::ReleveDrag(
   XPoint3 moved[4];
   Copie(corners, moved);
   change(moved, press, release);
-  // A drag that would cross, fold or flatten the frame changes nothing.
-  if (!IsCoherent(moved))
+  // A drag that would cross, fold, flatten or turn the frame inside out changes nothing.
+  if (!CadreAcceptable(corners, moved))
     return 0;
   return ChangeCadre(id, moved);
 }
@@ -265,7 +278,7 @@ void FonctionMoveClipAccessoire2D::Reticule(XPoint3& p)
     TraceCadre(moved);
     TraceCadre(corners);
   } else {
-    TraceCadre(IsCoherent(moved) ? moved : corners);
+    TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
   }
 }
 
@@ -445,7 +458,7 @@ void FonctionMoveCoteClipAcc2::Reticule(XPoint3& p)
   XPoint3 moved[4];
   Copie(corners, moved);
   DeplaceCote(moved, fCote, p);
-  TraceCadre(IsCoherent(moved) ? moved : corners);
+  TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
 }
 
 std::int16_t FonctionMoveCoteClipAcc2::Do1()
@@ -482,7 +495,7 @@ void FonctionMoveCoinClipAcc2::Reticule(XPoint3& p)
   XPoint3 moved[4];
   Copie(corners, moved);
   moved[fCoin & 3] = p;
-  TraceCadre(IsCoherent(moved) ? moved : corners);
+  TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
 }
 
 std::int16_t FonctionMoveCoinClipAcc2::Do1()

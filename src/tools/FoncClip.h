@@ -124,6 +124,9 @@ private:
   std::int32_t fCoin = 0;
 };
 
+// Whether a frame may go from its corners before to after: a sound quadrilateral still going the
+// same way round.
+bool CadreAcceptable(const XPoint3 (&before)[4], const XPoint3 (&after)[4]);
 // The index of the corner nearest to p (the lowest index on a tie).
 std::int32_t CoinProche(const XPoint3 (&corners)[4], const XPoint3& p);
 // The index of the side, from corner i to corner (i + 1) mod 4, whose line lies nearest to p.

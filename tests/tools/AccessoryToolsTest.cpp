@@ -273,3 +273,52 @@ TEST_F(AccessorySwap, OpenTakesTheLastAccessoryUnderThePointerThenForgetsIt)
 
 }  // namespace
 }  // namespace kuvtest
+
+namespace kuvtest {
+namespace {
+
+// Every accessory, frame, reference and clip command over a wall with an opening and a framed
+// reference: feedback-only moves change nothing, every event leaves the database unlocked, and one
+// undo takes back a gesture that added elements.
+TEST_F(AccToolsFixture, EveryAccessoryCommand_FeedbackChangesNothingLocksReturnAndOneUndoRestores)
+{
+  GardeHistoriques(true);
+  const std::uint32_t wall = AddWall(-150, 150, 60, 80, 0, 250);
+  AddOuv(wall, -40, 40, 60, 80, 0, 200);
+  const std::int16_t commands[] = {1700, 1701, 1702, 1703, 1704, 1705, 1709, 1706, 1707, 1708, 1750, 1751, 1752,
+                                   1753, 1754, 1755, 1756, 1757, 1758, 2100, 2105, 2101, 2102, 2103, 2104, 2106,
+                                   2107, 2108};
+  const double clicks[3][2] = {{-120, -80}, {100, -60}, {110, 30}};
+  for (std::int16_t command : commands) {
+    const ToolMaker* make = FindToolMaker(static_cast<std::uint32_t>(command));
+    ASSERT_NE(make, nullptr) << command;
+    std::unique_ptr<Fonction> tool = (*make)(static_cast<std::uint32_t>(command));
+    ASSERT_EQ(tool->IFonction(doc, 0), 0) << command;
+    doc->SetNewActiveFonction(std::move(tool));
+    const EtatBase before = Etat();
+    const int needed = Tool()->GetNbClicsMax();
+    ASSERT_LE(needed, 3) << command;
+    for (int i = 0; i < needed - 1; ++i) {
+      Click(clicks[i][0], clicks[i][1]);
+      EXPECT_FALSE(Base().IsLocked()) << command;
+    }
+    // A first drawing of an accessory as boxes fills its cached library box; then moves only draw.
+    Move(clicks[needed - 1][0], clicks[needed - 1][1]);
+    const EtatBase partial = Etat();
+    for (int m = 1; m < 5; ++m) {
+      Move(clicks[needed - 1][0] + m * 7, clicks[needed - 1][1] - m * 3);
+      EXPECT_FALSE(Base().IsLocked()) << command;
+    }
+    EXPECT_EQ(Etat(), partial) << command << ": moves only draw";
+    Click(clicks[needed - 1][0], clicks[needed - 1][1]);
+    EXPECT_FALSE(Base().IsLocked()) << command;
+    const EtatBase after = Etat();
+    if (after.nbElem != before.nbElem) {
+      Base().Undo(doc);
+      EXPECT_EQ(Etat().hash, before.hash) << command << ": one undo takes the gesture back";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kuvtest
