@@ -99,6 +99,12 @@ std::vector<double> FoncPoseAcc::ParamsCommuns() const
           static_cast<double>(s.fVert)};
 }
 
+std::vector<double> FoncPoseAcc::LongueursAxes() const
+{
+  Acc3Param& s = *Settings();
+  return {s.fScaleX.Get() * 1000.0, s.fScaleY.Get() * 1000.0, s.fScaleZ.Get() * 1000.0};
+}
+
 Accessoire3D* FoncPoseAcc::Construit(std::uint32_t command, const std::vector<PntC>& points,
                                      const std::vector<double>& params)
 {
@@ -271,8 +277,8 @@ Accessoire3D* FoncPoseAcc2Pt::CalculNewAcc(const PntC& last)
     drawing->GetPlanTravail(origin, normal);
   normal.Normer(settings->fScaleZ.Get() * 1000.0);
   std::vector<double> params = ParamsCommuns();
-  for (EReel* scale : {&settings->fScaleX, &settings->fScaleY, &settings->fScaleZ})
-    params.push_back(scale->Get() * 1000.0);
+  for (double length : LongueursAxes())
+    params.push_back(length);
   return Construit(fCommand, {GetPntC(1), last, Vecteur(normal)}, params);
 }
 
@@ -309,10 +315,7 @@ Accessoire3D* FoncPose1Acc3Pt::CalculNewAcc(const PntC& last)
   PlanProj plane;
   if (TDessin* drawing = GetDessin())
     drawing->GetPlanTravail(plane);
-  std::vector<double> params;
-  for (EReel* scale : {&settings->fScaleX, &settings->fScaleY, &settings->fScaleZ})
-    params.push_back(scale->Get() * 1000.0);
-  return Construit(fCommand, {GetPntC(1), GetPntC(2), last, Vecteur(plane.GetNormal())}, params);
+  return Construit(fCommand, {GetPntC(1), GetPntC(2), last, Vecteur(plane.GetNormal())}, LongueursAxes());
 }
 
 namespace {

@@ -37,6 +37,8 @@ protected:
   Accessoire3D* Construit(std::uint32_t command, const std::vector<PntC>& points, const std::vector<double>& params);
   // The working plane's X and Y axes and their cross product, rescaled to the settings' scales.
   std::vector<PntC> AxesPlan() const;
+  // The X, Y and Z scales × 1000.
+  std::vector<double> LongueursAxes() const;
   // Angle × 1000, insertion point type and keep-vertical switch.
   std::vector<double> ParamsCommuns() const;
   // The row of copies from first to last (1701 or 1709).

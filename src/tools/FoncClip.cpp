@@ -147,17 +147,6 @@ void FoncClipBase::TraceCadre(const XPoint3 (&corners)[4]) const
   drawing->EndPath();
 }
 
-std::int16_t FoncClipBase::PressionDrag()
-{
-  if (fRef != 0)
-    return DoN(1);
-  fNbClics = 0;
-  if (fDoc != nullptr)
-    fDoc->AfficheMessage(GetKuvMessage(158));
-  MessageSonore(0x40000);
-  return 0;
-}
-
 std::int16_t FoncClipBase::ChangeCadre(std::uint32_t id, const XPoint3 (&corners)[4])
 {
   if (std::int16_t err = fBase->ReserveData(); err != 0)
@@ -178,16 +167,58 @@ std::int16_t FoncClipBase::ChangeCadre(std::uint32_t id, const XPoint3 (&corners
   return 0;
 }
 
-std::int16_t FoncClipBase::ReleveDrag(
-    const std::function<void(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& release)>& change)
+FoncClipDrag::FoncClipDrag(std::uint32_t command) : FoncClipBase(command)
+{
+  fNbClicsMax = 2;
+  fMouseUpIsClick = 1;
+}
+
+void FoncClipDrag::Reticule(XPoint3& p)
+{
+  XPoint3 corners[4];
+  if (fNbClics == 0) {
+    FonctionT::Reticule(p);
+    if (ChoisitSousPointeur(p, corners)) {
+      Attrape(corners, p);
+      TraceCadre(corners);
+    }
+    return;
+  }
+  if (!CadreChoisi(corners))
+    return;
+  XPoint3 press;
+  GetPnt3(&press, 1);
+  XPoint3 moved[4];
+  Copie(corners, moved);
+  Deplace(moved, press, p);
+  TraceDrag(corners, moved);
+}
+
+void FoncClipDrag::TraceDrag(const XPoint3 (&corners)[4], const XPoint3 (&moved)[4]) const
+{
+  TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
+}
+
+std::int16_t FoncClipDrag::Do1()
+{
+  if (fRef != 0)
+    return DoN(1);
+  fNbClics = 0;
+  if (fDoc != nullptr)
+    fDoc->AfficheMessage(GetKuvMessage(158));
+  MessageSonore(0x40000);
+  return 0;
+}
+
+std::int16_t FoncClipDrag::Do()
 {
   fNbClics = 0;
   const std::uint32_t id = fRef;
   fRef = 0;
+  XPoint3 corners[4];
   Accessoire2D* reference = Reference(id);
   if (reference == nullptr)
     return -1;
-  XPoint3 corners[4];
   const bool framed = LitCadre(*reference, corners);
   fBase->Unlock();
   if (!framed)
@@ -197,7 +228,7 @@ std::int16_t FoncClipBase::ReleveDrag(
   GetPnt3(&release, 2);
   XPoint3 moved[4];
   Copie(corners, moved);
-  change(moved, press, release);
+  Deplace(moved, press, release);
   // A drag that would cross, fold, flatten or turn the frame inside out changes nothing.
   if (!CadreAcceptable(corners, moved))
     return 0;
@@ -238,10 +269,12 @@ std::int16_t FonctionAddClipAccessoire2D::Do()
   return ChangeCadre(id, corners);
 }
 
-FonctionMoveClipAccessoire2D::FonctionMoveClipAccessoire2D(std::uint32_t command) : FoncClipBase(command)
+FonctionMoveClipAccessoire2D::FonctionMoveClipAccessoire2D(std::uint32_t command) : FoncClipDrag(command) {}
+
+void FonctionMoveClipAccessoire2D::Attrape(const XPoint3 (&corners)[4], const XPoint3& p)
 {
-  fNbClicsMax = 2;
-  fMouseUpIsClick = 1;
+  fCoin = CoinProche(corners, p);
+  fModeCoin = IsKuvOptionKeyDown() ? 1 : 0;
 }
 
 void FonctionMoveClipAccessoire2D::Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const
@@ -255,43 +288,14 @@ void FonctionMoveClipAccessoire2D::Deplace(XPoint3 (&corners)[4], const XPoint3&
     c = c + shift;
 }
 
-void FonctionMoveClipAccessoire2D::Reticule(XPoint3& p)
+void FonctionMoveClipAccessoire2D::TraceDrag(const XPoint3 (&corners)[4], const XPoint3 (&moved)[4]) const
 {
-  XPoint3 corners[4];
-  if (fNbClics == 0) {
-    FonctionT::Reticule(p);
-    if (ChoisitSousPointeur(p, corners)) {
-      fCoin = CoinProche(corners, p);
-      fModeCoin = IsKuvOptionKeyDown() ? 1 : 0;
-      TraceCadre(corners);
-    }
+  if (fModeCoin != 0) {
+    FoncClipDrag::TraceDrag(corners, moved);
     return;
   }
-  if (!CadreChoisi(corners))
-    return;
-  XPoint3 press;
-  GetPnt3(&press, 1);
-  XPoint3 moved[4];
-  Copie(corners, moved);
-  Deplace(moved, press, p);
-  if (fModeCoin == 0) {
-    TraceCadre(moved);
-    TraceCadre(corners);
-  } else {
-    TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
-  }
-}
-
-std::int16_t FonctionMoveClipAccessoire2D::Do1()
-{
-  return PressionDrag();
-}
-
-std::int16_t FonctionMoveClipAccessoire2D::Do()
-{
-  return ReleveDrag([this](XPoint3(&corners)[4], const XPoint3& press, const XPoint3& release) {
-    Deplace(corners, press, release);
-  });
+  TraceCadre(moved);
+  TraceCadre(corners);
 }
 
 FonctionFitToClipAccessoire2D::FonctionFitToClipAccessoire2D(std::uint32_t command) : FoncClipBase(command)
@@ -436,74 +440,26 @@ std::int16_t FonctionMoveInClipAccessoire2D::Do()
   return 0;
 }
 
-FonctionMoveCoteClipAcc2::FonctionMoveCoteClipAcc2(std::uint32_t command) : FoncClipBase(command)
+FonctionMoveCoteClipAcc2::FonctionMoveCoteClipAcc2(std::uint32_t command) : FoncClipDrag(command) {}
+
+void FonctionMoveCoteClipAcc2::Attrape(const XPoint3 (&corners)[4], const XPoint3& p)
 {
-  fNbClicsMax = 2;
-  fMouseUpIsClick = 1;
+  fCote = CoteProche(corners, p);
 }
 
-void FonctionMoveCoteClipAcc2::Reticule(XPoint3& p)
+void FonctionMoveCoteClipAcc2::Deplace(XPoint3 (&corners)[4], const XPoint3&, const XPoint3& p) const
 {
-  XPoint3 corners[4];
-  if (fNbClics == 0) {
-    FonctionT::Reticule(p);
-    if (ChoisitSousPointeur(p, corners)) {
-      fCote = CoteProche(corners, p);
-      TraceCadre(corners);
-    }
-    return;
-  }
-  if (!CadreChoisi(corners))
-    return;
-  XPoint3 moved[4];
-  Copie(corners, moved);
-  DeplaceCote(moved, fCote, p);
-  TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
+  DeplaceCote(corners, fCote, p);
 }
 
-std::int16_t FonctionMoveCoteClipAcc2::Do1()
+FonctionMoveCoinClipAcc2::FonctionMoveCoinClipAcc2(std::uint32_t command) : FoncClipDrag(command) {}
+
+void FonctionMoveCoinClipAcc2::Attrape(const XPoint3 (&corners)[4], const XPoint3& p)
 {
-  return PressionDrag();
+  fCoin = CoinProche(corners, p);
 }
 
-std::int16_t FonctionMoveCoteClipAcc2::Do()
+void FonctionMoveCoinClipAcc2::Deplace(XPoint3 (&corners)[4], const XPoint3&, const XPoint3& p) const
 {
-  return ReleveDrag([this](XPoint3(&corners)[4], const XPoint3&, const XPoint3& release) {
-    DeplaceCote(corners, fCote, release);
-  });
-}
-
-FonctionMoveCoinClipAcc2::FonctionMoveCoinClipAcc2(std::uint32_t command) : FoncClipBase(command)
-{
-  fNbClicsMax = 2;
-  fMouseUpIsClick = 1;
-}
-
-void FonctionMoveCoinClipAcc2::Reticule(XPoint3& p)
-{
-  XPoint3 corners[4];
-  if (fNbClics == 0) {
-    FonctionT::Reticule(p);
-    if (ChoisitSousPointeur(p, corners)) {
-      fCoin = CoinProche(corners, p);
-      TraceCadre(corners);
-    }
-    return;
-  }
-  if (!CadreChoisi(corners))
-    return;
-  XPoint3 moved[4];
-  Copie(corners, moved);
-  moved[fCoin & 3] = p;
-  TraceCadre(CadreAcceptable(corners, moved) ? moved : corners);
-}
-
-std::int16_t FonctionMoveCoinClipAcc2::Do1()
-{
-  return PressionDrag();
-}
-
-std::int16_t FonctionMoveCoinClipAcc2::Do()
-{
-  return ReleveDrag([this](XPoint3(&corners)[4], const XPoint3&, const XPoint3& release) { corners[fCoin & 3] = release; });
+  corners[fCoin & 3] = p;
 }

@@ -7,7 +7,6 @@
 #include "tools/FonctionT.h"
 
 #include <cstdint>
-#include <functional>
 
 class Accessoire2D;
 
@@ -28,13 +27,6 @@ protected:
   bool ChoisitSousPointeur(const XPoint3& p, XPoint3 (&corners)[4]);
   // The picked reference's frame corners; false (nothing read) without reference or frame.
   bool CadreChoisi(XPoint3 (&corners)[4]) const;
-  // The press of a drag: without a picked reference message 158 and the press does not count.
-  std::int16_t PressionDrag();
-  // The release of a drag: the picked reference is fetched and cleared; the new corners that
-  // change gives from the frame's corners are stored when they form a sound quadrilateral. 0, or -1
-  // without reference or frame.
-  std::int16_t ReleveDrag(const std::function<void(XPoint3 (&corners)[4], const XPoint3& press,
-                                                   const XPoint3& release)>& change);
   // Stores the corners as the frame of reference id with an undo snapshot, redrawn; 0 or the
   // snapshot's code.
   std::int16_t ChangeCadre(std::uint32_t id, const XPoint3 (&corners)[4]);
@@ -42,6 +34,29 @@ protected:
   void TraceCadre(const XPoint3 (&corners)[4]) const;
 
   std::uint32_t fRef = 0;
+};
+
+// Base of the tools that drag the frame, or part of it, from a press to a release: what the pointer
+// catches before the press, and how the drag moves the corners.
+class FoncClipDrag : public FoncClipBase {
+public:
+  explicit FoncClipDrag(std::uint32_t command);
+  // Before the press, the reference under the pointer and its frame with what it catches; while
+  // dragging, the frame as the release there would leave it.
+  void Reticule(XPoint3& p) override;
+  // Without a picked reference message 158, and the press does not count.
+  std::int16_t Do1() override;
+  // The picked reference is fetched and cleared; the moved corners are stored when the frame stays
+  // sound. 0, or -1 without reference or frame.
+  std::int16_t Do() override;
+
+protected:
+  // Catches what lies nearest to p of the frame.
+  virtual void Attrape(const XPoint3 (&corners)[4], const XPoint3& p) = 0;
+  // Moves the caught part by the drag from press to p.
+  virtual void Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const = 0;
+  // The frame while dragging: the moved one when it is acceptable, else the one in place.
+  virtual void TraceDrag(const XPoint3 (&corners)[4], const XPoint3 (&moved)[4]) const;
 };
 
 // Gives the reference of the first click a rectangular frame from the next two clicks (2101).
@@ -53,20 +68,20 @@ public:
 };
 
 // Drags the whole frame, or with the Option key its nearest corner (2102).
-class FonctionMoveClipAccessoire2D : public FoncClipBase {
+class FonctionMoveClipAccessoire2D : public FoncClipDrag {
 public:
   explicit FonctionMoveClipAccessoire2D(std::uint32_t command);
-  void Reticule(XPoint3& p) override;
-  std::int16_t Do1() override;
-  std::int16_t Do() override;
 
   std::int32_t GetCoin() const { return fCoin; }
   bool IsModeCoin() const { return fModeCoin != 0; }
 
-private:
-  // The corners as the pointer or release at p makes them.
-  void Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const;
+protected:
+  void Attrape(const XPoint3 (&corners)[4], const XPoint3& p) override;
+  void Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const override;
+  // The whole frame is shown both moved and in place.
+  void TraceDrag(const XPoint3 (&corners)[4], const XPoint3 (&moved)[4]) const override;
 
+private:
   std::int32_t fCoin = 0;
   std::uint8_t fModeCoin = 0;
 };
@@ -97,36 +112,35 @@ private:
 };
 
 // Drags the frame's side nearest to the pointer parallel to itself (2107).
-class FonctionMoveCoteClipAcc2 : public FoncClipBase {
+class FonctionMoveCoteClipAcc2 : public FoncClipDrag {
 public:
   explicit FonctionMoveCoteClipAcc2(std::uint32_t command);
-  void Reticule(XPoint3& p) override;
-  std::int16_t Do1() override;
-  std::int16_t Do() override;
 
   std::int32_t GetCote() const { return fCote; }
+
+protected:
+  void Attrape(const XPoint3 (&corners)[4], const XPoint3& p) override;
+  void Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const override;
 
 private:
   std::int32_t fCote = 0;
 };
 
 // Drags the frame's corner nearest to the pointer (2108).
-class FonctionMoveCoinClipAcc2 : public FoncClipBase {
+class FonctionMoveCoinClipAcc2 : public FoncClipDrag {
 public:
   explicit FonctionMoveCoinClipAcc2(std::uint32_t command);
-  void Reticule(XPoint3& p) override;
-  std::int16_t Do1() override;
-  std::int16_t Do() override;
 
   std::int32_t GetCoin() const { return fCoin; }
+
+protected:
+  void Attrape(const XPoint3 (&corners)[4], const XPoint3& p) override;
+  void Deplace(XPoint3 (&corners)[4], const XPoint3& press, const XPoint3& p) const override;
 
 private:
   std::int32_t fCoin = 0;
 };
 
-// Whether a frame may go from its corners before to after: a sound quadrilateral still going the
-// same way round.
-bool CadreAcceptable(const XPoint3 (&before)[4], const XPoint3 (&after)[4]);
 // The index of the corner nearest to p (the lowest index on a tie).
 std::int32_t CoinProche(const XPoint3 (&corners)[4], const XPoint3& p);
 // The index of the side, from corner i to corner (i + 1) mod 4, whose line lies nearest to p.

@@ -141,22 +141,27 @@ std::int16_t FoncPoseHui::Do()
   return 0;
 }
 
-Accessoire3D* FoncHuiChoisie::Huisserie(bool messageSansHuisserie)
+std::uint32_t FoncHuiChoisie::Huisserie(bool messageSansHuisserie)
 {
+  fNbClics = 0;
   if (fOuv == 0) {
     Alerte(159);
-    return nullptr;
+    return 0;
   }
   Ouv* opening = OuvChoisie();
   if (opening == nullptr)
-    return nullptr;
-  auto* frame = static_cast<Accessoire3D*>(opening->GetFirstEnfant(elemtype::kAccessoire3D));
-  if (frame == nullptr) {
-    fBase->Unlock();
-    if (messageSansHuisserie)
-      Alerte(187);
-  }
-  return frame;
+    return 0;
+  ElemBase* frame = opening->GetFirstEnfant(elemtype::kAccessoire3D);
+  const std::uint32_t id = frame != nullptr ? frame->GetID() : 0;
+  fBase->Unlock();
+  if (id == 0 && messageSansHuisserie)
+    Alerte(187);
+  return id;
+}
+
+Accessoire3D* FoncHuiChoisie::Cadre(std::uint32_t id) const
+{
+  return static_cast<Accessoire3D*>(fBase->GetElem(id));
 }
 
 void FoncHuiChoisie::EffaceOuverture()
@@ -231,13 +236,12 @@ FoncReprendHui::FoncReprendHui(std::uint32_t command) : FoncHuiChoisie(command) 
 
 std::int16_t FoncReprendHui::Do()
 {
-  fNbClics = 0;
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
   HuiParam* settings = prefs != nullptr ? prefs->fHuiParam : nullptr;
-  Accessoire3D* frame = Huisserie(false);
-  if (frame == nullptr)
+  const std::uint32_t frameId = Huisserie(false);
+  if (frameId == 0)
     return 0;
-  if (settings != nullptr) {
+  if (Accessoire3D* frame = Cadre(frameId); frame != nullptr && settings != nullptr) {
     settings->fLibrary.Set(frame->GetBibID());
     settings->fLayer.Set(frame->GetCalque());
     settings->fDrawings = frame->GetDrawingFlag();
@@ -253,15 +257,12 @@ FoncEditHui::FoncEditHui(std::uint32_t command) : FoncHuiChoisie(command) {}
 
 std::int16_t FoncEditHui::Do()
 {
-  fNbClics = 0;
-  Accessoire3D* frame = Huisserie(true);
-  if (frame == nullptr)
+  const std::uint32_t frameId = Huisserie(true);
+  if (frameId == 0)
     return 0;
-  const std::uint32_t frameId = frame->GetID();
-  fBase->Unlock();
   EffaceOuverture();
   if (HuisserieDialog* dialog = HuisserieDialogRegistration::Get())
-    if (auto* edited = static_cast<Accessoire3D*>(fBase->GetElem(frameId))) {
+    if (Accessoire3D* edited = Cadre(frameId)) {
       dialog->HuiEdit(fDoc, *edited);
       fBase->Unlock();
     }
@@ -273,14 +274,11 @@ FoncRotHui::FoncRotHui(std::uint32_t command) : FoncHuiChoisie(command) {}
 
 std::int16_t FoncRotHui::Tourne(void (Accessoire3D::*turn)(std::uint32_t))
 {
-  fNbClics = 0;
-  Accessoire3D* frame = Huisserie(true);
-  if (frame == nullptr)
+  const std::uint32_t frameId = Huisserie(true);
+  if (frameId == 0)
     return 0;
-  const std::uint32_t frameId = frame->GetID();
-  fBase->Unlock();
   EffaceOuverture();
-  if (auto* f = static_cast<Accessoire3D*>(fBase->GetElem(frameId)))
+  if (Accessoire3D* f = Cadre(frameId))
     (f->*turn)(static_cast<std::uint32_t>(fCompteur));
   fCompteur = static_cast<std::int16_t>((fCompteur + 1) % 4);
   TraceOuverture();
@@ -303,12 +301,10 @@ FoncPermuteHui::FoncPermuteHui(std::uint32_t command) : FoncHuiChoisie(command) 
 
 std::int16_t FoncPermuteHui::Do()
 {
-  fNbClics = 0;
-  Accessoire3D* frame = Huisserie(true);
-  if (frame == nullptr)
+  const std::uint32_t frameId = Huisserie(true);
+  if (frameId == 0)
     return 0;
-  const std::uint32_t frameId = frame->GetID();
-  const std::uint32_t current = frame->GetBibID();
+  const std::uint32_t current = Cadre(frameId)->GetBibID();
   fBase->Unlock();
   Liste* list = fBase->GetHuiListe();
   // A list without the frame's entry, or without any entry it shows, has nowhere to go.
@@ -319,7 +315,7 @@ std::int16_t FoncPermuteHui::Do()
   if (std::int16_t err = fBase->ReserveData(); err != 0)
     return err;
   EffaceOuverture();
-  if (auto* f = static_cast<Accessoire3D*>(fBase->GetElem(frameId))) {
+  if (Accessoire3D* f = Cadre(frameId)) {
     f->SetBibID(reached);
     f->CalculVecteurDirAuto();
     f->Modified();
@@ -333,11 +329,10 @@ FoncOpenHui::FoncOpenHui(std::uint32_t command) : FoncHuiChoisie(command) {}
 
 std::int16_t FoncOpenHui::Do()
 {
-  fNbClics = 0;
-  Accessoire3D* frame = Huisserie(true);
-  if (frame == nullptr)
+  const std::uint32_t frameId = Huisserie(true);
+  if (frameId == 0)
     return 0;
-  const std::uint32_t entry = frame->GetBibID();
+  const std::uint32_t entry = Cadre(frameId)->GetBibID();
   fBase->Unlock();
   if (Liste* list = fBase->GetHuiListe()) {
     if (auto* library = dynamic_cast<ElemBddListe*>(list->GetElement(entry)))

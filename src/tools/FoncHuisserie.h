@@ -50,9 +50,11 @@ public:
   using FoncEffaceOuv::FoncEffaceOuv;
 
 protected:
-  // The first 3-D accessory child of the picked opening, the database locked; null (unlocked)
-  // when there is no opening (message 159) or, when needed, no frame (message 187).
-  Accessoire3D* Huisserie(bool messageSansHuisserie);
+  // Ends the click: the id of the first 3-D accessory child of the picked opening, the database
+  // unlocked; 0 when there is no opening (message 159) or no frame (message 187 when asked).
+  std::uint32_t Huisserie(bool messageSansHuisserie);
+  // Frame id, the database locked.
+  Accessoire3D* Cadre(std::uint32_t id) const;
   // Erases the opening's family from the drawing.
   void EffaceOuverture();
   // Draws the opening's family and unlocks.

@@ -9,6 +9,7 @@
 #include "database/KuvDocFile.h"
 #include "elements/building/Accessoire2D.h"
 #include "elements/building/Accessoire3D.h"
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "platform/system/FileName.h"
 
@@ -17,11 +18,18 @@
 
 namespace kuvtest {
 
+// The Option key as the tests hold it, whatever the user's application preferences say.
+class OptionNonInversee : public OptionKeyPreference {
+public:
+  bool InvertsOptionKey() override { return false; }
+};
+
 class AccToolsFixture : public OuvToolsFixture {
 protected:
   void SetUp() override
   {
     OuvToolsFixture::SetUp();
+    previousOption = platform::Registration<OptionKeyPreference>::Set(&option);
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::path(testing::TempDir()) / "acc-tools" / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(folder);
@@ -35,6 +43,12 @@ protected:
     prefs.fAcc3Param->fLibrary.Set(1);
     prefs.fHuiParam->fLibrary.Set(1);
     prefs.fAcc2Param->fLibrary.Set(1);
+  }
+
+  void TearDown() override
+  {
+    platform::Registration<OptionKeyPreference>::Set(previousOption);
+    OuvToolsFixture::TearDown();
   }
 
   static void SaveLibrary(const std::filesystem::path& path)
@@ -94,6 +108,8 @@ protected:
   }
 
   std::filesystem::path folder;
+  OptionNonInversee option;
+  OptionKeyPreference* previousOption = nullptr;
 };
 
 }  // namespace kuvtest
