@@ -78,6 +78,8 @@ struct Fixture : benchplan::PlanViewDocument {
     Clique(XPoint3(kSpan, 0, 0));
     pointer = XPoint3(kSpan, kSpan, 0);
     Pointe(pointer);
+    // The library is read at its first use; both runs time what follows.
+    Aretes();
   }
 
   void Pointe(const XPoint3& p)
