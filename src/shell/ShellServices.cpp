@@ -75,6 +75,11 @@ public:
       doc->SetCurrentDrawing(id);
   }
   BaseDD* GetBase(TKuvDoc* doc) override { return doc != nullptr ? doc->GetBase() : nullptr; }
+  void OpenDocumentFile(const std::filesystem::path& path, std::uint32_t n) override
+  {
+    if (platform::gApplication != nullptr)
+      platform::gApplication->RunProtected([&] { platform::gApplication->OpenOld(n, path); });
+  }
   std::uint32_t GetActiveToolCommand(TKuvDoc* doc) override
   {
     return doc != nullptr && doc->FonctionActive() != nullptr ? doc->FonctionActive()->GetCommand() : 0;

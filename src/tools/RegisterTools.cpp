@@ -2,16 +2,20 @@
 #include "tools/RegisterTools.h"
 
 #include "shell/Fonction.h"
+#include "tools/FoncAccessoire.h"
 #include "tools/FoncBloc.h"
 #include "tools/FoncBoite.h"
 #include "tools/FoncCercle.h"
+#include "tools/FoncClip.h"
 #include "tools/FoncContour.h"
 #include "tools/FoncCouper.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
+#include "tools/FoncHuisserie.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncOuvEdit.h"
 #include "tools/FoncPntB.h"
+#include "tools/FoncPoseDrawing.h"
 #include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
 #include "tools/FoncSegment.h"
@@ -113,4 +117,32 @@ void RegisterTools()
   for (std::uint32_t command : {23000u, 23001u, 23002u, 23010u})
     Register<FoncCouperBloc>(command);
   Register<FoncCouperSelection>(23003);
+  Register<FoncPoseAcc>(1700);
+  for (std::uint32_t command : {1701u, 1709u})
+    Register<FoncPoseAccLigne>(command);
+  Register<FoncPoseAccPlan>(1702);
+  Register<FoncPoseAcc2Pt>(1703);
+  for (std::uint32_t command : {1704u, 1705u})
+    Register<FoncPose1Acc3Pt>(command);
+  for (std::uint32_t command : {1706u, 1707u})
+    Register<FoncPermuteAcc>(command);
+  Register<FoncOpenAcc>(1708);
+  Register<FoncPoseHui>(1750);
+  Register<FoncEffaceHui>(1751);
+  Register<FoncReprendHui>(1752);
+  Register<FoncEditHui>(1753);
+  Register<FoncRotHui>(1754);
+  for (std::uint32_t command : {1755u, 1756u})
+    Register<FoncPermuteHui>(command);
+  Register<FoncOpenHui>(1757);
+  Register<FoncRot2Hui>(1758);
+  Register<FoncPoseDrawing>(2100);
+  Register<FonctionAddClipAccessoire2D>(2101);
+  Register<FonctionMoveClipAccessoire2D>(2102);
+  Register<FonctionFitToClipAccessoire2D>(2103);
+  Register<FonctionMoveInClipAccessoire2D>(2104);
+  Register<FoncPoseDrawingFit>(2105);
+  Register<FoncOpenAcc2D>(2106);
+  Register<FonctionMoveCoteClipAcc2>(2107);
+  Register<FonctionMoveCoinClipAcc2>(2108);
 }

@@ -437,12 +437,19 @@ void Accessoire3D::TraceSimplifie(TDessin* d)
   const XVecteur3 holding = used ? s : XVecteur3(1, 1, 1);
   const XVecteur3 echelle = EchelleAxes(fAxe);
   fBase->SetUseMatrice(1);
+  // Copies differ from the first by their steps only: its placement is built once, and each
+  // copy adds its step, carried through the holding placement, to the translation.
+  const TMatrice4 tenue = used ? saved : TMatrice4();
+  TMatrice4 premiere;
+  GetMatriceTrans(&premiere, 0, 0, holding);
+  TMatrice4 base = tenue;
+  base.ProdMat(&premiere);
   for (std::uint32_t i = 0; i < fNbRep[0]; ++i)
     for (std::uint32_t j = 0; j < fNbRep[1]; ++j) {
-      TMatrice4 m = used ? saved : TMatrice4();
-      TMatrice4 copie;
-      GetMatriceTrans(&copie, i, j, holding);
-      m.ProdMat(&copie);
+      const XVecteur3 pas = fPas[0] * double(i) + fPas[1] * double(j);
+      TMatrice4 m = base;
+      for (int r = 0; r < 3; ++r)
+        m.m[r][3] += tenue.m[r][0] * pas.x + tenue.m[r][1] * pas.y + tenue.m[r][2] * pas.z;
       fBase->SetMatrice(&m, &echelle);
       d->StartPath();
       d->DrawFastBloc(box);
