@@ -1,6 +1,6 @@
 // The palette table: every identifier with its title message and builder, what the builder does with
 // numbers outside the table, and the pop-up kinds the palettes share.
-#include "shell_qt/NewDocument.h"
+#include "PaletteFixture.h"
 
 #include "database/BaseDD.h"
 #include "database/Calque.h"
@@ -77,26 +77,14 @@ TEST(PaletteTable, HoldsEveryPaletteWithItsTitleAndBuilderInIdentifierOrder)
 }
 
 // A palette of a new document made from a small description, so that the builder runs on any number.
-class PaletteBuilderTest : public testing::Test {
+class PaletteBuilderTest : public PaletteFixture {
 protected:
-  void SetUp() override
-  {
-    if (gPref != nullptr)
-      TKuvDoc_AtExit();
-    doc = LaunchWithNewDocument(application);
-    ASSERT_NE(doc, nullptr);
-  }
-  void TearDown() override { CloseAllAndExit(application); }
-
   PalKuV* MakePalette(const char* text)
   {
     auto* palette = dynamic_cast<PalKuV*>(platform::TViewServer::NewWindowFromText(text, doc));
     EXPECT_NE(palette, nullptr) << platform::TViewServer::GetLastErrorLine();
     return palette;
   }
-
-  TApplicationKuV application;
-  TKuvDoc* doc = nullptr;
 };
 
 TEST_F(PaletteBuilderTest, RowsWithoutBuilderOnlyTakeTheirTitleAndOtherNumbersChangeNothing)

@@ -42,7 +42,11 @@ public:
   // and bottom, none of it above the top.
   platform::VRect GetDynamicMoveBounds() const;
   static platform::VRect MoveBounds(platform::VPoint paletteSize, const platform::VRect& desktop);
-  // Palettes are laid out for a 512 x 342 screen: a wider screen moves them right by the difference.
+  // Palettes are laid out for a screen kLayoutWidth wide: one laid against its right edge (its right
+  // side within kRightEdgeMargin of it) keeps to the right edge of the real screen, moving
+  // horizontally by the difference of the widths; every other palette stays where it is laid out.
+  static constexpr std::int32_t kLayoutWidth = 1280;
+  static constexpr std::int32_t kRightEdgeMargin = 40;
   void AdaptToScreen() override;
   // Where a palette of that frame goes on that screen.
   static platform::VPoint AdaptedLocation(const platform::VRect& frame, const platform::VRect& screen);
