@@ -85,17 +85,21 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   palette->Locate(DefaultPlace(number), false);
   // Only an empty rectangle means that no place is remembered: a palette at the left or top edge of
   // the screen has a 0 in its place and keeps it.
-  if (rect != nullptr && !IsEmpty(*rect)) {
+  const bool placed = rect != nullptr && !IsEmpty(*rect);
+  if (placed) {
     platform::VRect frame{rect->top, rect->left, rect->bottom, rect->right};
     if (keepSize)
       frame = platform::VRect::FromLocationSize(frame.TopLeft(), palette->GetSize());
     palette->SetFrame(frame, false);
     palette->DesableHide();
-    palette->ForceOnScreen();
   }
   palette->SwapSize();
   palette->SwapSize();
   palette->Open();
+  // Once open, the window's border counts too: a place remembered on a larger screen, or against
+  // its edge, comes back wholly on this one.
+  if (placed)
+    palette->ForceOnScreen();
   palette->Show(true, true);
   MAJPictButton();
   return palette;
