@@ -62,7 +62,7 @@ protected:
   }
 };
 
-TEST_F(PalElementsTest, EachPaletteOpensExpandedWithItsTitleAndIsPictured)
+TEST_F(PalElementsTest, EachPaletteOpensWithItsTitleExpandedAndIsPictured)
 {
   for (std::int16_t number : kElementPalettes) {
     SCOPED_TRACE(number);
@@ -72,6 +72,15 @@ TEST_F(PalElementsTest, EachPaletteOpensExpandedWithItsTitleAndIsPictured)
     EXPECT_EQ(palette->GetTitle(), GetKuvMessage(FindPaletteRow(number)->titleMessage));
     EXPECT_EQ(palette->GetSize(), palette->GetMaximumSize());
     EXPECT_NE(palette->GetMinimumSize(), palette->GetMaximumSize()) << "collapses to its tool buttons";
+    SavePicture(*palette, "palette-" + std::to_string(number));
+  }
+  // The tool palettes and the palettes of other tools hold only buttons: one size.
+  for (std::int16_t number : {1001, 1017, 1020, 1077}) {
+    SCOPED_TRACE(number);
+    PalKuV* palette = OpenPalette(static_cast<std::uint32_t>(number));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetTitle(), GetKuvMessage(FindPaletteRow(number)->titleMessage));
+    EXPECT_EQ(palette->GetMinimumSize(), palette->GetMaximumSize());
     SavePicture(*palette, "palette-" + std::to_string(number));
   }
 }
