@@ -50,12 +50,16 @@ void ShowInWindow(TView* control, IdentifierType id, bool shown)
     view->Show(shown, true);
 }
 
-// The settings record a palette edits, in the document's preferences; null when there is none.
-template <class Record>
-Record* SettingsOf(TKuvDoc* doc, Record* PreferenceDoc::*member)
+// Runs bind with the palette's document and the settings record the palette edits; nothing when the
+// palette has no document or the document no such record.
+template <class Record, class Bind>
+void BindSettings(PalKuV& palette, Record* PreferenceDoc::*member, Bind bind)
 {
+  TKuvDoc* doc = PaletteDocument(palette);
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
-  return prefs != nullptr ? prefs->*member : nullptr;
+  Record* record = prefs != nullptr ? prefs->*member : nullptr;
+  if (record != nullptr)
+    bind(*doc, *record);
 }
 
 }  // namespace
@@ -112,183 +116,154 @@ void ActionCheckBoxContour(void* checkBox)
 
 void PalKuV::InitPalBloc()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fBlocParam);
-  if (record == nullptr)
-    return;
-  BlocParam& p = *record;
-  IEdit(this, 'larg', &p.fWidth, nullptr);
-  IEdit(this, 'basB', &p.fBase, nullptr);
-  IEdit(this, 'haut', &p.fHeight, nullptr);
-  IEdit(this, 'long', &p.fLength, nullptr);
-  IEdit(this, 'angl', &p.fAngle, nullptr);
-  IEdit(this, 'angt', &p.fSecondAngle, nullptr);
-  IBRadio(this, 'droi', &p.fAlignment, 3, nullptr);
-  IBRadio(this, 'cent', &p.fAlignment, 2, nullptr);
-  IBRadio(this, 'gauc', &p.fAlignment, 1, nullptr);
-  IBRadio(this, 'debL', &p.fStartJunction, 1, nullptr);
-  IBRadio(this, 'deb-', &p.fStartJunction, 2, nullptr);
-  IBRadio(this, 'debT', &p.fStartJunction, 3, nullptr);
-  IBRadio(this, 'finL', &p.fEndJunction, 1, nullptr);
-  IBRadio(this, 'fin-', &p.fEndJunction, 2, nullptr);
-  IBRadio(this, 'finT', &p.fEndJunction, 3, nullptr);
-  IBCheckBox(this, 'vert', &p.fVert, nullptr);
-  IBCheckBox(this, 'tran', &p.fTran, nullptr);
-  IBCheckBox(this, 'acta', &p.fActa, nullptr);
-  IColor(this, 'coul', &p.fColour, nullptr, nullptr);
-  BindLayerPopup(this, *doc, p);
+  BindSettings(*this, &PreferenceDoc::fBlocParam, [this](TKuvDoc& doc, BlocParam& p) {
+    IEdit(this, 'larg', &p.fWidth, nullptr);
+    IEdit(this, 'basB', &p.fBase, nullptr);
+    IEdit(this, 'haut', &p.fHeight, nullptr);
+    IEdit(this, 'long', &p.fLength, nullptr);
+    IEdit(this, 'angl', &p.fAngle, nullptr);
+    IEdit(this, 'angt', &p.fSecondAngle, nullptr);
+    IBRadio(this, 'droi', &p.fAlignment, 3, nullptr);
+    IBRadio(this, 'cent', &p.fAlignment, 2, nullptr);
+    IBRadio(this, 'gauc', &p.fAlignment, 1, nullptr);
+    IBRadio(this, 'debL', &p.fStartJunction, 1, nullptr);
+    IBRadio(this, 'deb-', &p.fStartJunction, 2, nullptr);
+    IBRadio(this, 'debT', &p.fStartJunction, 3, nullptr);
+    IBRadio(this, 'finL', &p.fEndJunction, 1, nullptr);
+    IBRadio(this, 'fin-', &p.fEndJunction, 2, nullptr);
+    IBRadio(this, 'finT', &p.fEndJunction, 3, nullptr);
+    IBCheckBox(this, 'vert', &p.fVert, nullptr);
+    IBCheckBox(this, 'tran', &p.fTran, nullptr);
+    IBCheckBox(this, 'acta', &p.fActa, nullptr);
+    IColor(this, 'coul', &p.fColour, nullptr, nullptr);
+    BindLayerPopup(this, doc, p);
+  });
 }
 
 void PalKuV::InitPalOuv()
 {
-  auto* record = SettingsOf(PaletteDocument(*this), &PreferenceDoc::fOuvParam);
-  if (record == nullptr)
-    return;
-  OuvParam& p = *record;
-  IEdit(this, 'larg', &p.fWidth, nullptr);
-  IEdit(this, 'haut', &p.fHeight, ActionAlegeLinteau);
-  IEdit(this, 'aleg', &p.fSill, ActionAlegeLinteau);
-  IEdit(this, 'lint', &p.fLintel, ActionAlegeLinteau);
-  for (std::size_t i = 0; i < kOpeningRadios.size(); ++i)
-    IPictRadio(this, kOpeningRadios[i], &p.fFixedDimension, static_cast<std::int32_t>(i), ActionCalculAHL);
-  if (p.fFixedDimension >= OuvParam::kFixedSill && p.fFixedDimension <= OuvParam::kFixedLintel)
-    if (TView* radio = FindBoundControl(this, kOpeningRadios[static_cast<std::size_t>(p.fFixedDimension)], 'ptbr'))
-      ActionCalculAHL(radio);
-  IBCheckBox(this, 'stab', &p.fStab, nullptr);
-  IBCheckBox(this, 'dupl', &p.fDupl, nullptr);
-  IBCheckBox(this, 'ptrv', &p.fPtrv, nullptr);
-  IBCheckBox(this, 'vert', &p.fVert, nullptr);
+  BindSettings(*this, &PreferenceDoc::fOuvParam, [this](TKuvDoc&, OuvParam& p) {
+    IEdit(this, 'larg', &p.fWidth, nullptr);
+    IEdit(this, 'haut', &p.fHeight, ActionAlegeLinteau);
+    IEdit(this, 'aleg', &p.fSill, ActionAlegeLinteau);
+    IEdit(this, 'lint', &p.fLintel, ActionAlegeLinteau);
+    for (std::size_t i = 0; i < kOpeningRadios.size(); ++i)
+      IPictRadio(this, kOpeningRadios[i], &p.fFixedDimension, static_cast<std::int32_t>(i), ActionCalculAHL);
+    if (p.fFixedDimension >= OuvParam::kFixedSill && p.fFixedDimension <= OuvParam::kFixedLintel)
+      if (TView* radio = FindBoundControl(this, kOpeningRadios[static_cast<std::size_t>(p.fFixedDimension)], 'ptbr'))
+        ActionCalculAHL(radio);
+    IBCheckBox(this, 'stab', &p.fStab, nullptr);
+    IBCheckBox(this, 'dupl', &p.fDupl, nullptr);
+    IBCheckBox(this, 'ptrv', &p.fPtrv, nullptr);
+    IBCheckBox(this, 'vert', &p.fVert, nullptr);
+  });
 }
 
 void PalKuV::InitPalRaccord()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fRaccordParam);
-  if (record == nullptr)
-    return;
-  RaccordParam& p = *record;
-  BindJunctionLayerPopup(this, *doc, p);
-  IEdit(this, 'refe', &p.fReference, nullptr);
-  IEdit(this, 'coup', &p.fCut, nullptr);
-  IBCheckBox(this, 'srac', &p.fSrac, nullptr);
+  BindSettings(*this, &PreferenceDoc::fRaccordParam, [this](TKuvDoc& doc, RaccordParam& p) {
+    BindJunctionLayerPopup(this, doc, p);
+    IEdit(this, 'refe', &p.fReference, nullptr);
+    IEdit(this, 'coup', &p.fCut, nullptr);
+    IBCheckBox(this, 'srac', &p.fSrac, nullptr);
+  });
 }
 
 void PalKuV::InitPalRaccordSeg()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fRaccordParam);
-  if (record == nullptr)
-    return;
-  RaccordParam& p = *record;
-  BindJunctionLayerPopup(this, *doc, p);
-  IEdit(this, 'refe', &p.fReference, nullptr);
+  BindSettings(*this, &PreferenceDoc::fRaccordParam, [this](TKuvDoc& doc, RaccordParam& p) {
+    BindJunctionLayerPopup(this, doc, p);
+    IEdit(this, 'refe', &p.fReference, nullptr);
+  });
 }
 
 void PalKuV::InitPalSeg()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fSegParam);
-  if (record == nullptr)
-    return;
-  SegParam& p = *record;
-  IEdit(this, 'pas-', &p.fStep, nullptr);
-  IEdit(this, 'nomb', &p.fCount, nullptr);
-  IEdit(this, 'long', &p.fLength, nullptr);
-  ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
-  ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
-  IBRadio(this, 'typg', &p.fSegmentType, 1, nullptr);
-  IBRadio(this, 'typc', &p.fSegmentType, 2, nullptr);
-  IBRadio(this, 'typd', &p.fSegmentType, 3, nullptr);
-  IColor(this, 'coul', &p.fColour, nullptr, nullptr);
-  BindLayerPopup(this, *doc, p);
+  BindSettings(*this, &PreferenceDoc::fSegParam, [this](TKuvDoc& doc, SegParam& p) {
+    IEdit(this, 'pas-', &p.fStep, nullptr);
+    IEdit(this, 'nomb', &p.fCount, nullptr);
+    IEdit(this, 'long', &p.fLength, nullptr);
+    ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
+    ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
+    IBRadio(this, 'typg', &p.fSegmentType, 1, nullptr);
+    IBRadio(this, 'typc', &p.fSegmentType, 2, nullptr);
+    IBRadio(this, 'typd', &p.fSegmentType, 3, nullptr);
+    IColor(this, 'coul', &p.fColour, nullptr, nullptr);
+    BindLayerPopup(this, doc, p);
+  });
 }
 
 void PalKuV::InitPalCer()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fCercleParam);
-  if (record == nullptr)
-    return;
-  CercleParam& p = *record;
-  IEdit(this, 'rayo', &p.fRadius, nullptr);
-  IEdit(this, 'angd', &p.fStartAngle, nullptr);
-  IEdit(this, 'angf', &p.fEndAngle, nullptr);
-  ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
-  ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
-  IColor(this, 'coul', &p.fColour, nullptr, nullptr);
-  BindLayerPopup(this, *doc, p);
+  BindSettings(*this, &PreferenceDoc::fCercleParam, [this](TKuvDoc& doc, CercleParam& p) {
+    IEdit(this, 'rayo', &p.fRadius, nullptr);
+    IEdit(this, 'angd', &p.fStartAngle, nullptr);
+    IEdit(this, 'angf', &p.fEndAngle, nullptr);
+    ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
+    ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
+    IColor(this, 'coul', &p.fColour, nullptr, nullptr);
+    BindLayerPopup(this, doc, p);
+  });
 }
 
 void PalKuV::InitPalCot()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fCotaParam);
-  if (record == nullptr)
-    return;
-  CotaParam& p = *record;
-  BindDimensionStylePopup(this, 'styl', *doc, &p.fStyle);
-  BindLayerPopup(this, *doc, p);
-  IBCheckBox(this, 'hist', &p.fHist, nullptr);
+  BindSettings(*this, &PreferenceDoc::fCotaParam, [this](TKuvDoc& doc, CotaParam& p) {
+    BindDimensionStylePopup(this, 'styl', doc, &p.fStyle);
+    BindLayerPopup(this, doc, p);
+    IBCheckBox(this, 'hist', &p.fHist, nullptr);
+  });
 }
 
 void PalKuV::InitPalTexte()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fTexteParam);
-  if (record == nullptr)
-    return;
-  TexteParam& p = *record;
-  IEdit(this, 'text', &gInputTexte, nullptr);
-  IColor(this, 'coul', &p.fColour, gSharedPaletteActions.drawTextSample, nullptr);
-  IBCheckBox(this, 'hau0', &p.fHau0, ActionCheckBoxValue);
-  IEdit(this, 'hau1', &p.fHeight, nullptr);
-  if (TView* own = FindBoundControl(this, 'hau0', 'bchk'))
-    ActionCheckBoxValue(own);
-  BindTextStylePopup(this, 'styl', *doc, &p.fStyle);
-  if (gSharedPaletteActions.drawTextSample != nullptr)
-    gSharedPaletteActions.drawTextSample(this);
-  BindLayerPopup(this, *doc, p);
-  IBExtCot(this, 'ext0', &p.fExtremity, -1, nullptr, nullptr);
-  IEdit(this, 'extv', &p.fExtension, nullptr);
-  IPopMenuAttach(this, 'atch', &p.fAttachment, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
-  IPopMenu(this, 'enca', &p.fFrame, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
-  IEdit(this, 'deca', &p.fOffset, nullptr);
+  BindSettings(*this, &PreferenceDoc::fTexteParam, [this](TKuvDoc& doc, TexteParam& p) {
+    IEdit(this, 'text', &gInputTexte, nullptr);
+    IColor(this, 'coul', &p.fColour, gSharedPaletteActions.drawTextSample, nullptr);
+    IBCheckBox(this, 'hau0', &p.fHau0, ActionCheckBoxValue);
+    IEdit(this, 'hau1', &p.fHeight, nullptr);
+    if (TView* own = FindBoundControl(this, 'hau0', 'bchk'))
+      ActionCheckBoxValue(own);
+    BindTextStylePopup(this, 'styl', doc, &p.fStyle);
+    if (gSharedPaletteActions.drawTextSample != nullptr)
+      gSharedPaletteActions.drawTextSample(this);
+    BindLayerPopup(this, doc, p);
+    IBExtCot(this, 'ext0', &p.fExtremity, -1, nullptr, nullptr);
+    IEdit(this, 'extv', &p.fExtension, nullptr);
+    IPopMenuAttach(this, 'atch', &p.fAttachment, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
+    IPopMenu(this, 'enca', &p.fFrame, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
+    IEdit(this, 'deca', &p.fOffset, nullptr);
+  });
 }
 
 void PalKuV::InitPalContour()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fContourParam);
-  if (record == nullptr)
-    return;
-  ContourParam& p = *record;
-  IBCheckBox(this, 'uni ', &p.fUni, ActionCheckBoxContour);
-  if (TView* plain = FindBoundControl(this, 'uni ', 'bchk'))
-    ActionCheckBoxContour(plain);
-  IBCheckBox(this, 'clos', &p.fClos, nullptr);
-  IBCheckBox(this, 'cont', &p.fCont, nullptr);
-  ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
-  ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
-  IColor(this, 'coul', &p.fColour, nullptr, nullptr);
-  IColor(this, 'cint', &p.fFillColour, nullptr, nullptr);
-  BindHatchStylePopup(this, 'hach', *doc, &p.fHatchStyle);
-  BindLayerPopup(this, *doc, p);
-  IEdit(this, 'rayo', &p.fCornerRadius, nullptr);
-  IEdit(this, 'text', &p.fName, nullptr);
-  IEdit(this, 'haut', &p.fHeight, nullptr);
-  IEdit(this, 'plgn', &p.fSides, nullptr);
+  BindSettings(*this, &PreferenceDoc::fContourParam, [this](TKuvDoc& doc, ContourParam& p) {
+    IBCheckBox(this, 'uni ', &p.fUni, ActionCheckBoxContour);
+    if (TView* plain = FindBoundControl(this, 'uni ', 'bchk'))
+      ActionCheckBoxContour(plain);
+    IBCheckBox(this, 'clos', &p.fClos, nullptr);
+    IBCheckBox(this, 'cont', &p.fCont, nullptr);
+    ISelTx(this, 'txtr', &p.fLineType, nullptr, nullptr);
+    ISelEp(this, 'epai', &p.fThickness, nullptr, nullptr);
+    IColor(this, 'coul', &p.fColour, nullptr, nullptr);
+    IColor(this, 'cint', &p.fFillColour, nullptr, nullptr);
+    BindHatchStylePopup(this, 'hach', doc, &p.fHatchStyle);
+    BindLayerPopup(this, doc, p);
+    IEdit(this, 'rayo', &p.fCornerRadius, nullptr);
+    IEdit(this, 'text', &p.fName, nullptr);
+    IEdit(this, 'haut', &p.fHeight, nullptr);
+    IEdit(this, 'plgn', &p.fSides, nullptr);
+  });
 }
 
 void PalKuV::InitPalPntB()
 {
-  TKuvDoc* doc = PaletteDocument(*this);
-  auto* record = SettingsOf(doc, &PreferenceDoc::fPntBParam);
-  if (record == nullptr)
-    return;
-  PntBParam& p = *record;
-  IEdit(this, 'forc', &p.fForce, nullptr);
-  IEdit(this, 'posi', &p.fPosition, nullptr);
-  IEdit(this, 'prop', &p.fProportion, nullptr);
-  IEdit(this, 'nomb', &p.fCount, nullptr);
-  BindLayerPopup(this, *doc, p);
+  BindSettings(*this, &PreferenceDoc::fPntBParam, [this](TKuvDoc& doc, PntBParam& p) {
+    IEdit(this, 'forc', &p.fForce, nullptr);
+    IEdit(this, 'posi', &p.fPosition, nullptr);
+    IEdit(this, 'prop', &p.fProportion, nullptr);
+    IEdit(this, 'nomb', &p.fCount, nullptr);
+    BindLayerPopup(this, doc, p);
+  });
 }
