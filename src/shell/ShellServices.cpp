@@ -84,6 +84,11 @@ public:
   {
     return doc != nullptr && doc->FonctionActive() != nullptr ? doc->FonctionActive()->GetCommand() : 0;
   }
+  void UpdatePalKuV(TKuvDoc* doc, std::uint32_t palette) override
+  {
+    if (doc != nullptr)
+      doc->UpdatePalKuV(palette, 0);
+  }
   std::uint32_t GetIndexPhoto(TDessin* drawing) override { return drawing->GetIndexPhoto(); }
   void GetCurrentPhoto(TDessin* drawing, Photo* camera) override { drawing->GetCurrentPhoto(camera); }
   void SetPlanTravail(TDessin* drawing, XPoint3& origin, XVecteur3& normal) override

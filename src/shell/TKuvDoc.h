@@ -198,9 +198,13 @@ public:
   const CLongPoint_AC& GetPaletteLocation() const { return fPaletteLocation; }
   void SetPaletteLocation(const CLongPoint_AC& where) { fPaletteLocation = where; }
   PalKuV* GetPal(std::uint32_t number) const;
-  // Opens the palette (or brings it forward) at a remembered place unless the place holds a 0.
+  // Opens the palette (or brings it forward), collapsed, at a remembered place unless the place is
+  // empty; the place is forced on screen.
   PalKuV* CreatePalWin(std::uint32_t number, const platform::CLongRect_AC* rect, bool keepSize);
   PalKuV* CreatePalTool();
+  // Shows again the bound values of the open palette of that number: every control when control is
+  // 0, else the one of that identifier.
+  void UpdatePalKuV(std::uint32_t number, std::uint32_t control);
   PalKuV* CreatePalCoord();
   // Shows the document's palettes and makes the window its main window; hides them.
   void ActivateFloatWindow(TKuVWin* window);

@@ -8,6 +8,7 @@
 #include "platform/framework/Input.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
+#include "ui/widgets/BItems.h"
 #include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
 
@@ -80,21 +81,25 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   PalKuV* palette = CreatePal(PalKuV::kPaletteTemplate, static_cast<std::int16_t>(number), this, {});
   if (palette == nullptr)
     return nullptr;
-  palette->IPalKuV(false);
   palette->InitPalKuV(static_cast<std::int16_t>(number));
-  // A place with a 0 in it is not trusted: the palette opens at its default place.
   palette->Locate(DefaultPlace(number), false);
-  if (rect != nullptr && rect->top != 0 && rect->left != 0 && rect->bottom != 0 && rect->right != 0) {
+  // Only an empty rectangle means that no place is remembered: a palette at the left or top edge of
+  // the screen has a 0 in its place and keeps it.
+  const bool placed = rect != nullptr && !IsEmpty(*rect);
+  if (placed) {
     platform::VRect frame{rect->top, rect->left, rect->bottom, rect->right};
     if (keepSize)
       frame = platform::VRect::FromLocationSize(frame.TopLeft(), palette->GetSize());
     palette->SetFrame(frame, false);
     palette->DesableHide();
-    palette->ForceOnScreen();
   }
   palette->SwapSize();
   palette->SwapSize();
   palette->Open();
+  // Once open, the window's border counts too: a place remembered on a larger screen, or against
+  // its edge, comes back wholly on this one.
+  if (placed)
+    palette->ForceOnScreen();
   palette->Show(true, true);
   MAJPictButton();
   return palette;
@@ -130,6 +135,12 @@ PalKuV* TKuvDoc::CreatePalCoord()
     if (platform::TView* field = palette->FindSubView(id))
       field->ViewEnable(false, true);
   return palette;
+}
+
+void TKuvDoc::UpdatePalKuV(std::uint32_t number, std::uint32_t control)
+{
+  if (PalKuV* palette = GetPal(number))
+    UpdateValue(palette, control);
 }
 
 void TKuvDoc::UpdatePictButtonState(std::uint32_t identifier, bool pressed)
@@ -243,6 +254,7 @@ void TKuvDoc::SetPalPrefsKuv()
   for (std::size_t i = 0; i < gPalID.size(); ++i) {
     PalKuV* palette = GetPal(gPalID[i]);
     if (store(palette, places->fPalettes[i].fRect))
-      places->fPalettes[i].fMaximised = palette->GetSize() == palette->GetMaximumSize() ? 1 : 0;
+      // The flag is the size mode the palette reopens with: 1 collapsed, 0 expanded.
+      places->fPalettes[i].fMaximised = palette->GetSize() == palette->GetMinimumSize() ? 1 : 0;
   }
 }

@@ -136,19 +136,23 @@ TEST_F(PalKuVTest, ZoomBox_GivesTheKeyboardBackToTheDrawing)
   EXPECT_TRUE(palette->FindSubView('edit')->IsTarget()) << "the field the expansion focused keeps the keyboard";
 }
 
-TEST_F(PalKuVTest, AdaptedLocation_MovesRightByTheExtraScreenWidth)
+TEST_F(PalKuVTest, AdaptedLocation_KeepsOnlyRightHandPalettesAtTheRightEdge)
 {
   struct Case {
     VRect frame;
     VRect screen;
     VPoint location;
   };
+  // Layouts assume a screen 1280 wide; a palette is laid against its right edge when its right side
+  // is within 40 of it.
   const Case cases[] = {
-      {{40, 300, 100, 500}, {0, 0, 342, 512}, {40, 300}},       // fits the reference screen
-      {{300, 300, 400, 500}, {0, 0, 342, 512}, {300, 300}},     // too low for it: moved by 0
-      {{40, 300, 100, 500}, {0, 0, 768, 1024}, {40, 812}},      // 512 wider
-      {{900, 300, 1000, 500}, {0, 0, 768, 1024}, {900, 812}},   // whatever its height
-      {{40, 32700, 100, 32800}, {0, 0, 768, 1024}, {40, 32767}},  // clamped
+      {{40, 4, 100, 204}, {0, 0, 768, 1024}, {40, 4}},                 // left-hand: never moved
+      {{40, 4, 100, 204}, {0, 0, 1440, 2560}, {40, 4}},
+      {{40, 600, 100, 1239}, {0, 0, 1440, 2560}, {40, 600}},           // 41 short of the edge
+      {{40, 1080, 100, 1240}, {0, 0, 1440, 2560}, {40, 2360}},         // right-hand, wider screen
+      {{900, 1080, 1000, 1276}, {0, 0, 768, 1024}, {900, 824}},        // narrower screen, any height
+      {{40, 1080, 100, 1276}, {0, 0, 1024, 1280}, {40, 1080}},         // the layout's own width
+      {{40, 32700, 100, 32800}, {0, 0, 768, 2560}, {40, 32767}},       // clamped
   };
   for (const Case& c : cases)
     EXPECT_EQ(PalKuV::AdaptedLocation(c.frame, c.screen), c.location) << c.frame.top << "," << c.frame.left;

@@ -238,14 +238,10 @@ VRect PalKuV::GetDynamicMoveBounds() const
 
 VPoint PalKuV::AdaptedLocation(const VRect& frame, const VRect& screen)
 {
-  VPoint corner = frame.BotRight();
-  bool referenceScreen = screen.Width() == 512 && screen.Height() == 342;
-  bool cornerOnScreen = corner.v >= screen.top && corner.v <= screen.bottom && corner.h >= screen.left
-                        && corner.h <= screen.right;
-  if (referenceScreen && cornerOnScreen)
+  if (frame.right < kLayoutWidth - kRightEdgeMargin)
     return frame.TopLeft();
   auto clamp16 = [](std::int64_t value) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -32768, 32767)); };
-  return {clamp16(frame.top), clamp16(std::int64_t(frame.left) + screen.Width() - 512)};
+  return {clamp16(frame.top), clamp16(std::int64_t(frame.left) + screen.Width() - kLayoutWidth)};
 }
 
 void PalKuV::AdaptToScreen()
@@ -390,6 +386,8 @@ void TCmdOpenPalette::DoIt()
       throw Failure(TViewServer::GetLastError() != kNoError ? TViewServer::GetLastError() : kNoSuchResource);
     palette->InitPalKuV(number);
     palette->Open();
+    // A place remembered on a larger screen must not leave the palette out of reach.
+    palette->ForceOnScreen();
   }
   switch (fSizeMode) {
     case kExpand:

@@ -42,7 +42,11 @@ public:
   // and bottom, none of it above the top.
   platform::VRect GetDynamicMoveBounds() const;
   static platform::VRect MoveBounds(platform::VPoint paletteSize, const platform::VRect& desktop);
-  // Palettes are laid out for a 512 x 342 screen: a wider screen moves them right by the difference.
+  // Palettes are laid out for a screen kLayoutWidth wide: one laid against its right edge (its right
+  // side within kRightEdgeMargin of it) keeps to the right edge of the real screen, moving
+  // horizontally by the difference of the widths; every other palette stays where it is laid out.
+  static constexpr std::int32_t kLayoutWidth = 1280;
+  static constexpr std::int32_t kRightEdgeMargin = 40;
   void AdaptToScreen() override;
   // Where a palette of that frame goes on that screen.
   static platform::VPoint AdaptedLocation(const platform::VRect& frame, const platform::VRect& screen);
@@ -58,6 +62,30 @@ public:
 
   // Runs the palette builder registered for the palettes.
   void InitPalKuV(std::int16_t number);
+
+  // The builders of the tool palettes: each binds the controls of its palette to the settings of
+  // the palette's document. They live with the palettes, above the widget kit.
+  void InitPalBloc();
+  void InitPalOuv();
+  void InitPalRaccord();
+  void InitPalRaccordSeg();
+  void InitPalSeg();
+  void InitPalCer();
+  void InitPalCot();
+  void InitPalTexte();
+  void InitPalContour();
+  void InitPalPntB();
+  void InitPalSel();
+  void InitPalSel2();
+  void InitPalSelCrit();
+  void InitPalDeformerBloc();
+  void InitPalRot();
+  void InitPalAcc();
+  void InitPalHui();
+  void InitPalAcc2D();
+  void InitPalGreen();
+  void InitPalProj();
+  void InitPalOpenGL();
 
   platform::VPoint GetMinimumSize() const { return {fMinHeight, fMinWidth}; }
   platform::VPoint GetMaximumSize() const { return {fMaxHeight, fMaxWidth}; }
