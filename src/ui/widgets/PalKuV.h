@@ -59,6 +59,30 @@ public:
   // Runs the palette builder registered for the palettes.
   void InitPalKuV(std::int16_t number);
 
+  // The builders of the tool palettes: each binds the controls of its palette to the settings of
+  // the palette's document. They live with the palettes, above the widget kit.
+  void InitPalBloc();
+  void InitPalOuv();
+  void InitPalRaccord();
+  void InitPalRaccordSeg();
+  void InitPalSeg();
+  void InitPalCer();
+  void InitPalCot();
+  void InitPalTexte();
+  void InitPalContour();
+  void InitPalPntB();
+  void InitPalSel();
+  void InitPalSel2();
+  void InitPalSelCrit();
+  void InitPalDeformerBloc();
+  void InitPalRot();
+  void InitPalAcc();
+  void InitPalHui();
+  void InitPalAcc2D();
+  void InitPalGreen();
+  void InitPalProj();
+  void InitPalOpenGL();
+
   platform::VPoint GetMinimumSize() const { return {fMinHeight, fMinWidth}; }
   platform::VPoint GetMaximumSize() const { return {fMaxHeight, fMaxWidth}; }
   // The view holding the controls: the window's first subview; null when none.
