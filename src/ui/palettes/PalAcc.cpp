@@ -17,6 +17,11 @@
 #include "ui/dialogs/DialogFrame.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/widgets/BPopMenu.h"
+#include "ui/palettes/PaletteTable.h"
+#include "ui/widgets/BCheckBox.h"
+#include "ui/widgets/BEditVal.h"
+#include "ui/widgets/BPopItem.h"
+#include "ui/widgets/PalKuV.h"
 
 #include <cstdio>
 #include <vector>
@@ -80,6 +85,10 @@ void RunEntryQuestion(TKuvDoc& doc, BPopMenu& popup, Liste& list, std::int16_t i
       popup.SetCurrentItem(kSeparatorItem, true);
       popup.DeleteItem(item);
       list.Trier(kSortAfterDelete);
+      // The removed symbol's database is gone: its drawing and preset pop-ups let go of its lists
+      // before the palette shows its values again.
+      if (symbols)
+        UpdatePalAcc2D(popup.GetWindow());
       RefreshPalette(&doc, kind.palette, 0);
       list.Modified(1);
       break;
@@ -253,4 +262,61 @@ void UpdatePalAcc2D(TView* window)
   for (TView* menu : {static_cast<TView*>(drawings), static_cast<TView*>(presets), static_cast<TView*>(popup)})
     if (menu != nullptr)
       menu->Invalidate();
+}
+
+void PalKuV::InitPalAcc()
+{
+  TKuvDoc* doc = PaletteDocument(*this);
+  PreferenceDoc* prefs = PalettePreferences(*this);
+  if (doc == nullptr || prefs == nullptr || prefs->fAcc3Param == nullptr || doc->GetBase() == nullptr)
+    return;
+  Acc3Param& p = *prefs->fAcc3Param;
+  IEdit(this, 'dilx', &p.fScaleX, nullptr);
+  IEdit(this, 'dily', &p.fScaleY, nullptr);
+  IEdit(this, 'dilz', &p.fScaleZ, nullptr);
+  IEdit(this, 'pasx', &p.fStepX, nullptr);
+  IEdit(this, 'pasy', &p.fStepY, nullptr);
+  IEdit(this, 'angl', &p.fAngle, nullptr);
+  IInsertPt(this, 'inpt', &p.fInsertionPoint, nullptr, nullptr);
+  IBCheckBox(this, 'vert', &p.fVert, nullptr);
+  IPopMenu(this, 'popa', &p.fLibrary, doc->GetBase()->GetAcc3Liste(), 1, gNewAsFirtsItem, ActionAddDocAcc, nullptr);
+  BindLayerPopup(this, *doc, p);
+}
+
+void PalKuV::InitPalHui()
+{
+  TKuvDoc* doc = PaletteDocument(*this);
+  PreferenceDoc* prefs = PalettePreferences(*this);
+  if (doc == nullptr || prefs == nullptr || prefs->fHuiParam == nullptr || doc->GetBase() == nullptr)
+    return;
+  HuiParam& p = *prefs->fHuiParam;
+  IEdit(this, 'dila', &p.fScale, nullptr);
+  IEdit(this, 'angl', &p.fAngle, nullptr);
+  IInsertPt(this, 'inpt', &p.fInsertionPoint, nullptr, nullptr);
+  IBCheckBox(this, 'bcol', &p.fBcol, nullptr);
+  IPopMenu(this, 'poph', &p.fLibrary, doc->GetBase()->GetHuiListe(), 1, gNewAsFirtsItem, ActionAddDocAcc, nullptr);
+  IBCheckBox(this, 'xaut', &p.fXaut, nullptr);
+  IBCheckBox(this, 'yaut', &p.fYaut, nullptr);
+  IBCheckBox(this, 'zaut', &p.fZaut, nullptr);
+}
+
+void PalKuV::InitPalAcc2D()
+{
+  TKuvDoc* doc = PaletteDocument(*this);
+  PreferenceDoc* prefs = PalettePreferences(*this);
+  if (doc == nullptr || prefs == nullptr || prefs->fAcc2Param == nullptr || doc->GetBase() == nullptr)
+    return;
+  Acc2Param& p = *prefs->fAcc2Param;
+  auto* library = dynamic_cast<BddListe*>(doc->GetBase()->GetAcc2Liste());
+  IEdit(this, 'angl', &p.fAngle, nullptr);
+  IPopMenu(this, 'popd', &p.fLibrary, library, 1, gNewAsFirtsItem, ActionAddDocAcc2D, nullptr);
+  IPopMenu(this, 'popr', &p.fDrawing, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
+  IPopMenu(this, 'lset', &p.fLayerSet, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
+  BaseDD* symbol = library != nullptr ? library->GetAccBase(static_cast<std::uint32_t>(p.fLibrary)) : nullptr;
+  if (symbol != nullptr) {
+    IPopMenu(this, 'popr', &p.fDrawing, symbol->GetDrawingListe(), 0, kNoFirtsItem, nullptr, nullptr);
+    IPopMenu(this, 'lset', &p.fLayerSet, symbol->GetReglageCalque(), 0, kNoFirtsItem, nullptr, nullptr);
+  }
+  if (library != nullptr)
+    library->Unlock();
 }

@@ -22,6 +22,7 @@
 #include "platform/system/Registration.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialogFrame.h"
+#include "ui/palettes/PaletteTable.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BItems.h"
@@ -368,4 +369,13 @@ void RedrawDocument(TKuvDoc* doc, std::int16_t level)
 {
   if (BoundControlServices* services = Registration<BoundControlServices>::Get(); services != nullptr && doc != nullptr)
     services->Tracer(doc, level);
+}
+
+void RegisterPaletteCallbacks()
+{
+  gSharedPaletteActions.editDestination = ActionEditDestination;
+  gSharedPaletteActions.addStyleCotation = ActionAddStyleCotation;
+  gSharedPaletteActions.addStyleTexte = ActionAddStyleTexte;
+  gSharedPaletteActions.addHachure = ActionAddHachure;
+  gSharedPaletteActions.drawTextSample = DrawTextSample;
 }

@@ -74,3 +74,6 @@ void ActionSelectReglageCalque(void* popup);
 // Redraws the document's views at a redraw level (2 the active view and the others not in hidden-line
 // display, 3 the active view, 4 the active view's working plane), through the bound controls' services.
 void RedrawDocument(TKuvDoc* doc, std::int16_t level);
+
+// Gives the shared pop-ups of the tool palettes these callbacks; once, at start-up.
+void RegisterPaletteCallbacks();

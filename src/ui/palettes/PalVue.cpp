@@ -18,6 +18,10 @@
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/widgets/BItems.h"
 #include "ui/widgets/BPopMenu.h"
+#include "ui/palettes/PaletteTable.h"
+#include "ui/widgets/BCheckBox.h"
+#include "ui/widgets/BEditVal.h"
+#include "ui/widgets/PalKuV.h"
 
 using namespace platform;
 
@@ -201,4 +205,57 @@ void ActionGreenSelection(void* control)
   }
   popup->SetCurrentItem(item, true);
   list->Unlock();
+}
+
+void PalKuV::InitPalProj()
+{
+  PreferenceDoc* prefs = PalettePreferences(*this);
+  if (prefs == nullptr || prefs->fProjParam == nullptr || prefs->fPersParam == nullptr)
+    return;
+  ProjParam& p = *prefs->fProjParam;
+  IEdit(this, 'pas-', &p.fStep, nullptr);
+  IEdit(this, 'angl', &p.fAngle, nullptr);
+  IBCheckBox(this, 'hori', &p.fHori, nullptr);
+  IBCheckBox(this, 'enav', &p.fEnav, nullptr);
+  IBCheckBox(this, 'acen', &prefs->fPersParam->fAutoCentre, ActionAutoCenter);
+}
+
+void PalKuV::InitPalGreen()
+{
+  TKuvDoc* doc = PaletteDocument(*this);
+  GreenParam* green = GreenOf(doc);
+  if (green == nullptr || doc->GetBase() == nullptr)
+    return;
+  IEdit(this, 'pas-', &green->fStep, nullptr);
+  IBCheckBox(this, 'uplt', &green->fUplt, nullptr);
+  IBCheckBox(this, 'uplp', &green->fUplp, nullptr);
+  IBCheckBox(this, 'uzoo', &green->fUzoo, nullptr);
+  for (IdentifierType radio : {IdentifierType('clpn'), IdentifierType('clpc'), IdentifierType('clps')})
+    if (auto* clip = dynamic_cast<BRadio1*>(FindBoundControl(this, radio, 'bra1')))
+      clip->RestoreValue();
+  IPopMenu(this, 'popg', nullptr, doc->GetBase()->GetListeEnvTrv(), 1, gNewAsFirtsItem, ActionGreenSelection, nullptr);
+}
+
+void PalKuV::InitPalOpenGL()
+{
+  PreferenceDoc* prefs = PalettePreferences(*this);
+  if (prefs == nullptr || prefs->fGreenParam == nullptr || prefs->fOpenGLParam == nullptr)
+    return;
+  GreenParam& green = *prefs->fGreenParam;
+  OpenGLParam& light = *prefs->fOpenGLParam;
+  IBRadio(this, 'nogl', &green.fOpenGLMode, GreenParam::kNoOpenGL, ActiveOpenGL);
+  IBRadio(this, 'segm', &green.fOpenGLMode, GreenParam::kOpenGLSegments, ActiveOpenGL);
+  IBRadio(this, 'face', &green.fOpenGLMode, GreenParam::kOpenGLFaces, ActiveOpenGL);
+  IBCheckBox(this, 'accl', &light.fAcceleration, ActiveHardWare);
+  IBCheckBox(this, 'slin', &light.fSlin, ActionRedrawOpenGL);
+  IEdit(this, 'posx', &light.fLightX, ActionRedrawOpenGL);
+  IEdit(this, 'posy', &light.fLightY, ActionRedrawOpenGL);
+  IEdit(this, 'posz', &light.fLightZ, ActionRedrawOpenGL);
+  IBCheckBox(this, 'infi', &light.fAtInfinity, ActionRedrawOpenGL);
+  IEdit(this, 'ambi', &light.fAmbient, ActionRedrawOpenGL);
+  IEdit(this, 'diff', &light.fDiffuse, ActionRedrawOpenGL);
+  IEdit(this, 'spec', &light.fSpecular, ActionRedrawOpenGL);
+  IEdit(this, 'shin', &light.fShininess, ActionRedrawOpenGL);
+  IEdit(this, 'cons', &light.fConstantAttenuation, ActionRedrawOpenGL);
+  IEdit(this, 'line', &light.fLinearAttenuation, ActionRedrawOpenGL);
 }
