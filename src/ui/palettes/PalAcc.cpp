@@ -140,6 +140,8 @@ void DrawSymbol(TView* window, BaseDD& symbol)
     return;
   view->SetBackingImage(true);
   TDessin drawing;
+  if (drawing.ITDessinDevice(view, 1, 1) != 0)
+    return;
   drawing.GetSurface().port = view;
   drawing.SetDrawArea(static_cast<std::int16_t>(view->GetSize().h), static_cast<std::int16_t>(view->GetSize().v));
   symbol.CalculEncombrement(1);
