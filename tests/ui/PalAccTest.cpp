@@ -42,8 +42,6 @@ protected:
     RegisterRecordDialogs(previous);
     PaletteTest::TearDown();
   }
-  PreferenceDoc& Prefs() { return *doc->GetPreferences(); }
-
   // A library document saved for this test and listed in the document's list; its entry.
   std::uint32_t AddLibrary(Liste* list)
   {
@@ -70,13 +68,8 @@ TEST_F(PalAccTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
   Acc3Param& a = *Prefs().fAcc3Param;
   HuiParam& h = *Prefs().fHuiParam;
   Acc2Param& s = *Prefs().fAcc2Param;
-  struct Case {
-    std::uint32_t palette;
-    std::int16_t title;
-    std::vector<Control> controls;
-  };
   // The insertion-point picker is not among the controls the palette refresh reaches.
-  const Case cases[] = {
+  CheckPalettes({
       {1021, 369,
        {Edit('dilx', &a.fScaleX), Edit('dily', &a.fScaleY), Edit('dilz', &a.fScaleZ), Edit('pasx', &a.fStepX),
         Edit('pasy', &a.fStepY), Edit('angl', &a.fAngle), Picker('inpt', 'bipt', &a.fInsertionPoint, false),
@@ -86,15 +79,7 @@ TEST_F(PalAccTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
         Check('bcol', &h.fBcol), Present('poph', 'bpop'), Check('xaut', &h.fXaut), Check('yaut', &h.fYaut),
         Check('zaut', &h.fZaut)}},
       {1039, 372, {Edit('angl', &s.fAngle), Present('popd', 'bpop'), Present('popr', 'bpop'), Present('lset', 'bpop')}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.palette);
-    PalKuV* palette = Open(c.palette);
-    ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->GetTitle(), GetKuvMessage(c.title));
-    Save(*palette, c.palette);
-    Walk(*palette, c.palette, c.controls);
-  }
+  });
 }
 
 TEST_F(PalAccTest, ChoosingAnEntryStoresItAndShowsThePreviewOrPictureZero)

@@ -4,7 +4,9 @@
 // the control shows it after the palette is refreshed.
 #pragma once
 
+#include "database/Preference.h"
 #include "foundation/EValue.h"
+#include "foundation/Messages.h"
 #include "platform/framework/Controls.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/widgets/BCheckBox.h"
@@ -126,8 +128,49 @@ inline Control Picker(platform::IdentifierType id, platform::Signature signature
   return c;
 }
 
+// A palette, the general message of its title, and its controls in binding order.
+struct PaletteCase {
+  std::uint32_t palette;
+  std::int16_t title;
+  std::vector<Control> controls;
+};
+
+// The bound controls' services of the program, every call passed on; a test double overrides what it
+// watches.
+class ForwardingControlServices : public BoundControlServices {
+public:
+  explicit ForwardingControlServices(BoundControlServices* program) : fProgram(program) {}
+  bool GetClipType(platform::TDocument* doc, std::int16_t& type) override { return fProgram->GetClipType(doc, type); }
+  void SetClipType(platform::TDocument* doc, std::int16_t type) override { fProgram->SetClipType(doc, type); }
+  void RefreshClip(platform::TDocument* doc) override { fProgram->RefreshClip(doc); }
+  TKuvDoc* GetKuvDoc(platform::TDocument* doc) override { return fProgram->GetKuvDoc(doc); }
+  void Tracer(platform::TDocument* doc, std::int16_t level) override { fProgram->Tracer(doc, level); }
+  void UpdatePictButtonState(platform::TDocument* doc, platform::IdentifierType button, bool pressed) override
+  {
+    fProgram->UpdatePictButtonState(doc, button, pressed);
+  }
+
+private:
+  BoundControlServices* fProgram;
+};
+
 class PaletteTest : public kuvtest::UiTest {
 protected:
+  PreferenceDoc& Prefs() { return *doc->GetPreferences(); }
+
+  // Each palette opens with its title; its picture is saved, then its controls are walked.
+  void CheckPalettes(const std::vector<PaletteCase>& cases)
+  {
+    for (const PaletteCase& c : cases) {
+      SCOPED_TRACE(c.palette);
+      PalKuV* palette = Open(c.palette);
+      ASSERT_NE(palette, nullptr);
+      EXPECT_EQ(palette->GetTitle(), GetKuvMessage(c.title));
+      Save(*palette, c.palette);
+      Walk(*palette, c.palette, c.controls);
+    }
+  }
+
   // Opens the palette of the document as the posted open-palette command does, expanded.
   PalKuV* Open(std::uint32_t number)
   {

@@ -17,10 +17,7 @@ namespace {
 
 using namespace paltest;
 
-class PalSelTest : public PaletteTest {
-protected:
-  PreferenceDoc& Prefs() { return *doc->GetPreferences(); }
-};
+class PalSelTest : public PaletteTest {};
 
 TEST_F(PalSelTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
 {
@@ -28,12 +25,7 @@ TEST_F(PalSelTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
   DepParam& d = *Prefs().fDepParam;
   RotParam& r = *Prefs().fRotParam;
   ElargirBlocParam& e = *Prefs().fElargirBlocParam;
-  struct Case {
-    std::uint32_t palette;
-    std::int16_t title;
-    std::vector<Control> controls;
-  };
-  const Case cases[] = {
+  CheckPalettes({
       {1010, 357,
        {Edit('slsh', &s.fLassoTop), Edit('slsb', &s.fLassoBottom), Edit('snpp', &s.fSnapDistance),
         Check('mvwp', &s.fMvwp), Edit('pang', &s.fPang)}},
@@ -50,15 +42,7 @@ TEST_F(PalSelTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
         Check('bbrs', &s.fByHatch), Popup('hsty', &s.fHatchStyle), Check('btxr', &s.fByLineType),
         Picker('txtr', 'btex', &s.fLineType), Check('bepa', &s.fByThickness), Picker('epai', 'bepa', &s.fThickness),
         Present('adds', 'bbut'), Present('subs', 'bbut'), Present('only', 'bbut')}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.palette);
-    PalKuV* palette = Open(c.palette);
-    ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->GetTitle(), GetKuvMessage(c.title));
-    Save(*palette, c.palette);
-    Walk(*palette, c.palette, c.controls);
-  }
+  });
 }
 
 TEST(PalSelTable, TheAccessorySelectionAndViewRowsHoldTheirBuilders)

@@ -19,26 +19,15 @@ namespace {
 using namespace paltest;
 
 // Records the redraw levels asked of the document, then redraws as the program does.
-class RecordingRedraws : public BoundControlServices {
+class RecordingRedraws : public ForwardingControlServices {
 public:
-  explicit RecordingRedraws(BoundControlServices* program) : fProgram(program) {}
-  bool GetClipType(platform::TDocument* doc, std::int16_t& type) override { return fProgram->GetClipType(doc, type); }
-  void SetClipType(platform::TDocument* doc, std::int16_t type) override { fProgram->SetClipType(doc, type); }
-  void RefreshClip(platform::TDocument* doc) override { fProgram->RefreshClip(doc); }
-  TKuvDoc* GetKuvDoc(platform::TDocument* doc) override { return fProgram->GetKuvDoc(doc); }
+  using ForwardingControlServices::ForwardingControlServices;
   void Tracer(platform::TDocument* doc, std::int16_t level) override
   {
     levels.push_back(level);
-    fProgram->Tracer(doc, level);
-  }
-  void UpdatePictButtonState(platform::TDocument* doc, platform::IdentifierType button, bool pressed) override
-  {
-    fProgram->UpdatePictButtonState(doc, button, pressed);
+    ForwardingControlServices::Tracer(doc, level);
   }
   std::vector<std::int16_t> levels;
-
-private:
-  BoundControlServices* fProgram;
 };
 
 class PalVueTest : public PaletteTest {
@@ -55,8 +44,6 @@ protected:
     platform::Registration<BoundControlServices>::Set(program);
     PaletteTest::TearDown();
   }
-  PreferenceDoc& Prefs() { return *doc->GetPreferences(); }
-
   BoundControlServices* program = nullptr;
   std::unique_ptr<RecordingRedraws> recorder;
 };
@@ -66,12 +53,7 @@ TEST_F(PalVueTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
   ProjParam& proj = *Prefs().fProjParam;
   GreenParam& green = *Prefs().fGreenParam;
   OpenGLParam& gl = *Prefs().fOpenGLParam;
-  struct Case {
-    std::uint32_t palette;
-    std::int16_t title;
-    std::vector<Control> controls;
-  };
-  const Case cases[] = {
+  CheckPalettes({
       {1019, 367,
        {Edit('pas-', &proj.fStep), Edit('angl', &proj.fAngle), Check('hori', &proj.fHori), Check('enav', &proj.fEnav),
         Check('acen', &Prefs().fPersParam->fAutoCentre)}},
@@ -85,15 +67,7 @@ TEST_F(PalVueTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
         Edit('posx', &gl.fLightX), Edit('posy', &gl.fLightY), Edit('posz', &gl.fLightZ), Check('infi', &gl.fAtInfinity),
         Edit('ambi', &gl.fAmbient), Edit('diff', &gl.fDiffuse), Edit('spec', &gl.fSpecular),
         Edit('shin', &gl.fShininess), Edit('cons', &gl.fConstantAttenuation), Edit('line', &gl.fLinearAttenuation)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.palette);
-    PalKuV* palette = Open(c.palette);
-    ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->GetTitle(), GetKuvMessage(c.title));
-    Save(*palette, c.palette);
-    Walk(*palette, c.palette, c.controls);
-  }
+  });
 }
 
 TEST_F(PalVueTest, ALightValueRedrawsOnlyWhileAnOpenGLModeIsOn)

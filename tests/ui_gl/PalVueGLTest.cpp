@@ -14,6 +14,7 @@
 #include "platform/system/Registration.h"
 #include "ui/widgets/BoundValue.h"
 #include "ui/widgets/PalKuV.h"
+#include "ui/PalCallbacksFixture.h"
 
 #include <QApplication>
 
@@ -23,30 +24,21 @@ namespace {
 
 // Notes, when the document is asked to redraw, whether an element waits for its display list to be
 // rebuilt (the redraw rebuilds it); then redraws as the program does.
-class RedrawWatch : public BoundControlServices {
+class RedrawWatch : public paltest::ForwardingControlServices {
 public:
   RedrawWatch(BoundControlServices* program, BaseDD& base, std::uint32_t element)
-      : fProgram(program), fBase(base), fElement(element)
+      : ForwardingControlServices(program), fBase(base), fElement(element)
   {
   }
-  bool GetClipType(platform::TDocument* doc, std::int16_t& type) override { return fProgram->GetClipType(doc, type); }
-  void SetClipType(platform::TDocument* doc, std::int16_t type) override { fProgram->SetClipType(doc, type); }
-  void RefreshClip(platform::TDocument* doc) override { fProgram->RefreshClip(doc); }
-  TKuvDoc* GetKuvDoc(platform::TDocument* doc) override { return fProgram->GetKuvDoc(doc); }
   void Tracer(platform::TDocument* doc, std::int16_t level) override
   {
     staleAtRedraw = fBase.GetElem(fElement)->Is(elemflag::kListStale) && fBase.IsDisplayListStale() != 0;
     fBase.Unlock();
-    fProgram->Tracer(doc, level);
-  }
-  void UpdatePictButtonState(platform::TDocument* doc, platform::IdentifierType button, bool pressed) override
-  {
-    fProgram->UpdatePictButtonState(doc, button, pressed);
+    ForwardingControlServices::Tracer(doc, level);
   }
   bool staleAtRedraw = false;
 
 private:
-  BoundControlServices* fProgram;
   BaseDD& fBase;
   std::uint32_t fElement;
 };
