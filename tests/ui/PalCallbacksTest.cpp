@@ -3,8 +3,10 @@
 // the Option+Shift delete of a style pop-up, the layer pop-up's settings dialog, the criteria boxes
 // ticked by their value controls.
 #include "database/BaseDD.h"
+#include "database/Calque.h"
 #include "database/Coupe.h"
 #include "database/ElementDoubles.h"
+#include "database/ElemParams.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "elements/ContourStand.h"
@@ -199,6 +201,35 @@ TEST_F(PalCallbacksTest, ChoosingAStyleWithoutOptionOnlyStoresIt)
   ActionAddStyleTexte(popup.get());
   EXPECT_EQ(static_cast<std::uint32_t>(field), 2u);
   EXPECT_EQ(runner.CountDialogsRun(), 0u);
+}
+
+TEST_F(PalCallbacksTest, AFirstItemThatOpensADialogOrAddsNothingKeepsTheRecordChosenBefore)
+{
+  BaseDD& base = Base();
+  ElemParam& record = *doc->GetPreferences()->fSegParam;
+  ASSERT_GE(base.GetListeCalque()->GetNbElem(), 2u);
+  record.fLayer.Set(2);
+  EULong hatch;
+  hatch.Set(2);
+  struct Case {
+    const char* what;
+    std::unique_ptr<BPopMenu> popup;
+    std::function<std::uint32_t()> value;
+  };
+  Case cases[] = {
+      {"layer pop-up, settings dialog", StylePopup(base.GetListeCalque(), &record.fLayer, ActionEditDestination),
+       [&] { return std::uint32_t(record.fLayer); }},
+      {"hatch pop-up, add cancelled", StylePopup(base.GetListeHachure(), &hatch, ActionAddHachure),
+       [&] { return std::uint32_t(hatch); }},
+  };
+  cases[0].popup->InitBPopMenu(&record.fLayer, base.GetListeCalque(), 0, "Settings", ActionEditDestination,
+                               reinterpret_cast<char*>(&record));
+  for (Case& c : cases) {
+    c.popup->CheckSelectItem();
+    c.popup->ChooseItem(1);
+    EXPECT_EQ(c.value(), 2u) << c.what;
+    EXPECT_EQ(c.popup->GetRecordOfItem(c.popup->GetCurrentItem()), 2u) << c.what;
+  }
 }
 
 TEST_F(PalCallbacksTest, ValueControlsTickTheirCriterionBox)

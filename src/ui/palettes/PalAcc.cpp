@@ -159,6 +159,7 @@ void LibraryPopupAction(BPopMenu& popup, TKuvDoc& doc, Liste& list, AfterChoice 
 {
   const std::int16_t item = popup.GetCurrentItem();
   if (item == 1) {
+    RestoreMarkedRecord(popup);
     popup.Add();
     popup.Invalidate();
     return;

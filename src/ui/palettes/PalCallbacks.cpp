@@ -161,10 +161,10 @@ void StylePopupAction(StyleKind kind, BPopMenu& popup)
     return;
   const std::int16_t item = popup.GetCurrentItem();
   if (item == 1) {
-    if (const std::uint32_t id = AddStyle(kind, *doc, *list); id != 0) {
+    RestoreMarkedRecord(popup);
+    if (const std::uint32_t id = AddStyle(kind, *doc, *list); id != 0)
       popup.SetVal(id);
-      popup.RestoreValue();
-    }
+    popup.RestoreValue();
   } else if (const std::uint32_t id = popup.GetRecordOfItem(item); id != 0) {
     if (!IsKuvOptionKeyDown()) {
       if (kind == StyleKind::kTexte)
@@ -195,11 +195,22 @@ void RefreshPalette(TKuvDoc* doc, std::uint32_t palette, IdentifierType id)
     UpdateValue(open, id);
 }
 
+void RestoreMarkedRecord(BPopMenu& popup)
+{
+  for (std::int16_t item = 1; item <= popup.CountItems(); ++item)
+    if (popup.IsItemChecked(item))
+      if (const std::uint32_t id = popup.GetRecordOfItem(item); id != 0) {
+        popup.SetVal(id);
+        return;
+      }
+}
+
 void ActionEditDestination(void* control)
 {
   auto* popup = dynamic_cast<BPopMenu*>(static_cast<TView*>(control));
   if (popup == nullptr || popup->GetCurrentItem() != 1)
     return;
+  RestoreMarkedRecord(*popup);
   auto* record = reinterpret_cast<ElemParam*>(popup->GetUserRef());
   if (record != nullptr)
     record->Edit(ControlDocument(popup));

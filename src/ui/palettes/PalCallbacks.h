@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class BaseDD;
+class BPopMenu;
 class ElemListe;
 class PreferenceDoc;
 class TKuvDoc;
@@ -22,6 +23,11 @@ TKuvDoc* ControlDocument(platform::TView* control);
 // Shows again the bound controls with that identifier (every bound control for 0) of the document's
 // open palette of that number; nothing when the palette is not open.
 void RefreshPalette(TKuvDoc* doc, std::uint32_t palette, platform::IdentifierType id);
+
+// A pop-up whose fixed first item was chosen has stored "no record" in its field; this puts back the
+// record its menu marked as the current one when it opened, so that opening a dialog or a cancelled
+// add never leaves the field without its record. Nothing when no record was marked.
+void RestoreMarkedRecord(BPopMenu& popup);
 
 // Layer pop-up: its first item opens the element settings dialog of the record the pop-up carries
 // as user pointer, then the pop-up shows its value again. Receives the pop-up.
