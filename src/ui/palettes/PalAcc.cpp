@@ -40,22 +40,21 @@ constexpr std::int16_t kSeparatorItem = 2;
 constexpr std::int16_t kSortAfterDelete = 3;
 constexpr std::int16_t kRedrawAll = 2;
 
-// The library list a library pop-up shows and what a removal clears and counts.
+// The palette that holds a library pop-up and how the uses of its entries are counted.
 struct LibraryKind {
   std::uint32_t palette;
-  EULong* setting;
   std::uint32_t (BaseDD::*uses)(std::uint32_t);
 };
 
-LibraryKind KindOf(const BPopMenu& popup, PreferenceDoc& prefs)
+LibraryKind KindOf(const BPopMenu& popup)
 {
   switch (popup.GetIdentifier()) {
     case 'poph':
-      return {kFramePalette, &prefs.fHuiParam->fLibrary, &BaseDD::GetNbUseHui};
+      return {kFramePalette, &BaseDD::GetNbUseHui};
     case 'popd':
-      return {kSymbolPalette, &prefs.fAcc2Param->fLibrary, &BaseDD::GetNbUseAcc2D};
+      return {kSymbolPalette, &BaseDD::GetNbUseAcc2D};
     default:
-      return {kAccessoryPalette, &prefs.fAcc3Param->fLibrary, &BaseDD::GetNbUseAcc};
+      return {kAccessoryPalette, &BaseDD::GetNbUseAcc};
   }
 }
 
@@ -74,13 +73,13 @@ void RunEntryQuestion(TKuvDoc& doc, BPopMenu& popup, Liste& list, std::int16_t i
         list.Modified(1);
       break;
     case 'remo': {
-      const LibraryKind kind = KindOf(popup, *doc.GetPreferences());
+      const LibraryKind kind = KindOf(popup);
       entry->SetCompteur(base != nullptr ? static_cast<std::int32_t>((base->*kind.uses)(id)) : 0);
       if (entry->Effacer() == 0) {
         Question(kQuestionView, kMsgEntryInUse);
         break;
       }
-      kind.setting->Set(0);
+      // The pop-up is bound to the settings' library entry.
       popup.SetVal(0);
       popup.SetCurrentItem(kSeparatorItem, true);
       popup.DeleteItem(item);
@@ -161,7 +160,7 @@ void LibraryPopupAction(BPopMenu& popup, TKuvDoc& doc, Liste& list, AfterChoice 
   if (item == 1) {
     RestoreMarkedRecord(popup);
     popup.Add();
-    popup.Invalidate();
+    popup.RestoreValue();
     return;
   }
   const std::uint32_t id = popup.GetRecordOfItem(item);
