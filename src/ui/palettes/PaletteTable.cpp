@@ -21,32 +21,31 @@ SharedPaletteActions gSharedPaletteActions;
 
 namespace {
 
-// The accessory, selection and view palettes get their builders with those palettes.
 constexpr std::array kPalettes{
     PaletteRow{1001, nullptr, 352},
     PaletteRow{1003, &PalKuV::InitPalBloc, 355},
     PaletteRow{1004, &PalKuV::InitPalOuv, 356},
     PaletteRow{1008, &PalKuV::InitPalRaccord, 362},
-    PaletteRow{1010, nullptr, 357},
+    PaletteRow{1010, &PalKuV::InitPalSel, 357},
     PaletteRow{1012, &PalKuV::InitPalSeg, 359},
     PaletteRow{1013, &PalKuV::InitPalCer, 360},
     PaletteRow{1014, &PalKuV::InitPalCot, 361},
-    PaletteRow{1015, nullptr, 365},
+    PaletteRow{1015, &PalKuV::InitPalGreen, 365},
     PaletteRow{1017, nullptr, 353},
-    PaletteRow{1018, nullptr, 366},
-    PaletteRow{1019, nullptr, 367},
+    PaletteRow{1018, &PalKuV::InitPalDeformerBloc, 366},
+    PaletteRow{1019, &PalKuV::InitPalProj, 367},
     PaletteRow{1020, nullptr, 368},
-    PaletteRow{1021, nullptr, 369},
-    PaletteRow{1022, nullptr, 370},
+    PaletteRow{1021, &PalKuV::InitPalAcc, 369},
+    PaletteRow{1022, &PalKuV::InitPalHui, 370},
     PaletteRow{1023, &PalKuV::InitPalTexte, 364},
-    PaletteRow{1025, nullptr, 371},
-    PaletteRow{1026, nullptr, 358},
-    PaletteRow{1039, nullptr, 372},
+    PaletteRow{1025, &PalKuV::InitPalRot, 371},
+    PaletteRow{1026, &PalKuV::InitPalSel2, 358},
+    PaletteRow{1039, &PalKuV::InitPalAcc2D, 372},
     PaletteRow{1047, &PalKuV::InitPalPntB, 373},
     PaletteRow{1048, &PalKuV::InitPalContour, 374},
     PaletteRow{1064, &PalKuV::InitPalRaccordSeg, 363},
-    PaletteRow{1065, nullptr, 376},
-    PaletteRow{1068, nullptr, 375},
+    PaletteRow{1065, &PalKuV::InitPalSelCrit, 376},
+    PaletteRow{1068, &PalKuV::InitPalOpenGL, 375},
     PaletteRow{1077, nullptr, 377},
 };
 

@@ -1,9 +1,11 @@
 // The one place the palettes, pages and dialogs make themselves known to the layers below.
 #include "ui/startup/RegisterUi.h"
 
+#include "ui/palettes/PalCallbacks.h"
 #include "ui/palettes/PaletteTable.h"
 
 void RegisterUi()
 {
   RegisterPaletteTable();
+  RegisterPaletteCallbacks();
 }
