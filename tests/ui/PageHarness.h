@@ -1,0 +1,101 @@
+// The preference page tests' fixture: the program launched on the offscreen window system with one
+// new document, page commands sent as the menus send them, controls found on the shown page, and
+// pages saved as pictures.
+#pragma once
+
+#include "../platform/ScriptedDialogServer.h"
+#include "shell_qt/NewDocument.h"
+
+#include "platform/framework/Application.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Modal.h"
+#include "platform/qt/QtPeers.h"
+#include "shell/TKuVView.h"
+#include "ui/pages/PrefWindow.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace kuvtest {
+
+class PageTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    platform::SetFileDialogs(&fileDialogs);
+    platform::SetModalRunner(&runner);
+    doc = LaunchWithNewDocument(application);
+    ASSERT_NE(doc, nullptr);
+  }
+  void TearDown() override
+  {
+    platform::input::SetModifiers(0);
+    CloseAllAndExit(application);
+    platform::SetModalRunner(nullptr);
+    platform::SetFileDialogs(nullptr);
+  }
+
+  // A menu command, sent to the document's drawing view as the menu bar sends it.
+  void Command(platform::CommandNumber command)
+  {
+    if (doc != nullptr && doc->GetDrawingView() != nullptr)
+      doc->GetDrawingView()->BecomeTarget();
+    application.SetupTheMenus();
+    application.RunProtected([&] { application.DispatchCommand(command); });
+    application.ProcessPostedCommands();
+    QApplication::processEvents();
+  }
+
+  platform::TWindow* Window(platform::IdentifierType id) const
+  {
+    return FindPrefWindow(id == kPrefWindowApp ? nullptr : doc, id);
+  }
+  platform::TView* Page(platform::IdentifierType window) const { return ShownPage(Window(window)); }
+  // The page command a window shows now; 0 without a window or a page list.
+  std::int32_t ShownCommand(platform::IdentifierType window) const
+  {
+    platform::TWindow* w = Window(window);
+    auto* list = w != nullptr ? dynamic_cast<TKuVListPrefView*>(w->FindSubView('LPRF')) : nullptr;
+    return list != nullptr ? list->GetCurrentPage() : 0;
+  }
+  template <class T>
+  T* Control(platform::IdentifierType window, platform::IdentifierType id) const
+  {
+    platform::TView* page = Page(window);
+    return page != nullptr ? dynamic_cast<T*>(page->FindSubView(id)) : nullptr;
+  }
+
+  // Saves the whole page window as test-output/ui/pages/page-NNNNN.png.
+  void SavePage(platform::IdentifierType window, std::int32_t command)
+  {
+    platform::TWindow* w = Window(window);
+    ASSERT_NE(w, nullptr);
+    w->Update();
+    QApplication::processEvents();
+    QWidget* widget = platform::qt::WidgetOf(*w);
+    ASSERT_NE(widget, nullptr);
+    const QImage shown = widget->window()->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / "pages";
+    std::filesystem::create_directories(out);
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%05d.png", static_cast<int>(command));
+    EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
+  }
+
+  ScriptedDialogServer dialogs;
+  platform::ScriptedFileDialogs fileDialogs;
+  platform::ScriptedModalRunner runner;
+  TApplicationKuV application;
+  TKuvDoc* doc = nullptr;
+};
+
+}  // namespace kuvtest
