@@ -380,6 +380,10 @@ void SelectPalPrefPerspective(TKuvDoc& doc, std::int32_t command)
   IEdit(page, 'visi', &pers->fViewAngle, nullptr);
   IBCheckBox(page, 'selc', &pers->fSelc, nullptr);
   IBCheckBox(page, 'acen', &pers->fAutoCentre, ActionAutoCenter2);
+  // The views that depend on the two boxes start as the boxes say.
+  for (IdentifierType id : {'segm', 'face'})
+    if (TView* box = page->FindSubView(id))
+      (id == 'segm' ? ActionPersPrefSeg : ActionPersPrefFace)(box);
 }
 
 // OpenGL page.
