@@ -16,13 +16,19 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kuvtest {
 
@@ -30,17 +36,33 @@ class PageTest : public testing::Test {
 protected:
   void SetUp() override
   {
+    // The preferences the pages change are written at quit: they go to a folder of the test's own.
+    ASSERT_TRUE(folder.isValid());
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+      const char* value = std::getenv(variable);
+      saved.emplace_back(variable, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      setenv(variable, folder.path().toStdString().c_str(), 1);
+    }
     platform::SetFileDialogs(&fileDialogs);
     platform::SetModalRunner(&runner);
     doc = LaunchWithNewDocument(application);
     ASSERT_NE(doc, nullptr);
+    // The launch installs the window system's dialogs; questions are answered from the script.
+    dialogs = std::make_unique<ScriptedDialogServer>();
   }
   void TearDown() override
   {
     platform::input::SetModifiers(0);
+    dialogs.reset();
     CloseAllAndExit(application);
     platform::SetModalRunner(nullptr);
     platform::SetFileDialogs(nullptr);
+    for (const auto& [variable, value] : saved) {
+      if (value)
+        setenv(variable, value->c_str(), 1);
+      else
+        unsetenv(variable);
+    }
   }
 
   // A menu command, sent to the document's drawing view as the menu bar sends it.
@@ -91,7 +113,9 @@ protected:
     EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
   }
 
-  ScriptedDialogServer dialogs;
+  QTemporaryDir folder;
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+  std::unique_ptr<ScriptedDialogServer> dialogs;
   platform::ScriptedFileDialogs fileDialogs;
   platform::ScriptedModalRunner runner;
   TApplicationKuV application;
