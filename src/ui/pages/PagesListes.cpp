@@ -242,17 +242,25 @@ void ActionListeCoupe(void* control)
   TKuvDoc* doc = PageDocument(control);
   BListElemListe* view = RecordListOf(AsView(control));
   PersParam* pers = Prefs(doc) != nullptr ? Prefs(doc)->fPersParam : nullptr;
-  if (view == nullptr || pers == nullptr || view->GetSelectedRows().empty())
+  Liste* sections = view != nullptr ? view->GetListe() : nullptr;
+  if (sections == nullptr || pers == nullptr || view->GetSelectedRows().empty())
     return;
-  const std::uint32_t deleted = view->RecordOfRow(view->LastSelectedCell().row);
-  if (deleted == 0)
+  if (view->RecordOfRow(view->LastSelectedCell().row) == 0)
     return;
+  // Deleting compacts the list and renumbers the sections after the deleted ones: the current
+  // section is found again by its name.
+  const std::uint32_t current = static_cast<std::uint16_t>(pers->fSection);
+  char name[256] = {};
+  if (ElemListe* record = current != 0 ? sections->GetElement(current) : nullptr)
+    record->GetName(name);
+  sections->Unlock();
   view->Delete();
-  if (static_cast<std::uint16_t>(pers->fSection) == deleted) {
-    pers->fSection = EUShort(0);
-    if (PalKuV* palette = doc->GetPal(kPersPalette))
-      UpdateValue(palette, 'stig');
-  }
+  const std::uint32_t now = name[0] != 0 ? sections->GetNamedElementIndex(name, 1) : 0;
+  if (now == current)
+    return;
+  pers->fSection = EUShort(static_cast<std::uint16_t>(now));
+  if (PalKuV* palette = doc->GetPal(kPersPalette))
+    UpdateValue(palette, 'stig');
 }
 
 std::unique_ptr<BaseDD> ReadOtherDocument(const std::filesystem::path& file)
