@@ -43,14 +43,7 @@ protected:
     auto* text = Control<platform::TStaticText>(kPrefWindow1, static_cast<platform::IdentifierType>(10 * row + 3));
     return text != nullptr ? text->GetText() : "(none)";
   }
-  void Press(platform::IdentifierType id)
-  {
-    platform::TView* button = Page(kPrefWindow1)->FindSubView(id);
-    ASSERT_NE(button, nullptr);
-    auto* picture = dynamic_cast<TPictButton*>(button);
-    ASSERT_NE(picture, nullptr);
-    picture->GetAction()(button);
-  }
+  void Press(platform::IdentifierType id) { PressOn(kPrefWindow1, id); }
   std::vector<std::uint32_t> States()
   {
     std::vector<std::uint32_t> states;

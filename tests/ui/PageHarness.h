@@ -13,6 +13,7 @@
 #include "platform/qt/QtPeers.h"
 #include "shell/TKuVView.h"
 #include "ui/pages/PrefWindow.h"
+#include "ui/widgets/PictButton.h"
 
 #include <QApplication>
 #include <QImage>
@@ -93,6 +94,17 @@ protected:
   {
     platform::TView* page = Page(window);
     return page != nullptr ? dynamic_cast<T*>(page->FindSubView(id)) : nullptr;
+  }
+
+  // A click on a control of the shown page: a picture button runs its action, another control is hit.
+  void PressOn(platform::IdentifierType window, platform::IdentifierType id)
+  {
+    platform::TView* control = Page(window) != nullptr ? Page(window)->FindSubView(id) : nullptr;
+    ASSERT_NE(control, nullptr);
+    if (auto* picture = dynamic_cast<TPictButton*>(control))
+      picture->GetAction()(control);
+    else if (auto* hit = dynamic_cast<platform::TControl*>(control))
+      hit->SimulateHit();
   }
 
   // Saves the whole page window as test-output/ui/pages/page-NNNNN.png.

@@ -60,15 +60,7 @@ protected:
     static_cast<ECalque*>(Layers().GetElement(id))->SetState(state);
     Layers().Unlock();
   }
-  void Press(platform::IdentifierType id)
-  {
-    platform::TView* control = Page(kPrefWindow2)->FindSubView(id);
-    ASSERT_NE(control, nullptr);
-    if (auto* picture = dynamic_cast<TPictButton*>(control))
-      picture->GetAction()(control);
-    else
-      dynamic_cast<platform::TControl*>(control)->SimulateHit();
-  }
+  void Press(platform::IdentifierType id) { PressOn(kPrefWindow2, id); }
   TKuVCalqueList* List() { return Control<TKuVCalqueList>(kPrefWindow2, 'LIST'); }
   std::filesystem::path File(const char* name) { return std::filesystem::path(folder.path().toStdString()) / name; }
 };

@@ -21,15 +21,7 @@ namespace {
 
 class PageListesTest : public PageTest {
 protected:
-  void Press(platform::IdentifierType id)
-  {
-    platform::TView* control = Page(kPrefWindow2)->FindSubView(id);
-    ASSERT_NE(control, nullptr);
-    if (auto* picture = dynamic_cast<TPictButton*>(control))
-      picture->GetAction()(control);
-    else
-      dynamic_cast<platform::TControl*>(control)->SimulateHit();
-  }
+  void Press(platform::IdentifierType id) { PressOn(kPrefWindow2, id); }
   BListElemListe* List() { return Control<BListElemListe>(kPrefWindow2, 'LIST'); }
   CoupeListe& Sections() { return *doc->GetBase()->GetCoupeListe(); }
   PersParam& Pers() { return *doc->GetPreferences()->fPersParam; }

@@ -1,4 +1,5 @@
 // The display page: kind-by-kind display states, their counts, the forced colour and the redraw.
+#include "ui/pages/PageCommon.h"
 #include "ui/pages/Pages.h"
 #include "ui/pages/PrefWindow.h"
 
@@ -23,11 +24,6 @@ constexpr IdentifierType kStateButtons[] = {'full', 'simp', 'hide'};
 // The codes the all-kinds buttons switch, in order: every row's, rooms apart from outlines.
 constexpr std::uint32_t kAllKindCodes[] = {1,  6, 2, 3, 10, 0x1000000D, 0x2000000B, 0x1000010B,
                                            12, 5, 7, 0x10000004, 0x20000011};
-
-TView* AsView(void* control)
-{
-  return static_cast<TView*>(control);
-}
 
 PrefAff* DisplaySettings(TKuvDoc* doc)
 {

@@ -1,4 +1,5 @@
 // The layers page: the layer list and its buttons, layer presets, and the layer-set file.
+#include "ui/pages/PageCommon.h"
 #include "ui/pages/Pages.h"
 #include "ui/pages/PrefWindow.h"
 
@@ -37,19 +38,9 @@ constexpr std::int16_t kMsgSaveLayers = 301;
 constexpr std::int16_t kMsgLayersName = 302;
 constexpr std::int16_t kRowHeight = 16;
 
-TView* AsView(void* control)
-{
-  return static_cast<TView*>(control);
-}
-
-PreferenceDoc* Prefs(TKuvDoc* doc)
-{
-  return doc != nullptr ? doc->GetPreferences() : nullptr;
-}
-
 bool LayerAutoRedraw(TKuvDoc* doc)
 {
-  return Prefs(doc) != nullptr && Prefs(doc)->fRedessinCalque != 0;
+  return PrefsOf(doc) != nullptr && PrefsOf(doc)->fRedessinCalque != 0;
 }
 
 TKuVCalqueList* LayerListOf(TView* control)
@@ -68,15 +59,15 @@ std::string Upper(std::string text)
 std::string SearchText(TKuvDoc* doc)
 {
   char text[EVStr::kTailleBuffer] = {};
-  if (Prefs(doc) != nullptr)
-    Prefs(doc)->fRecherche.Get(text);
+  if (PrefsOf(doc) != nullptr)
+    PrefsOf(doc)->fRecherche.Get(text);
   return text;
 }
 
 void StoreLayerOrder(TKuvDoc* doc, LCalque* layers)
 {
-  if (Prefs(doc) != nullptr && Prefs(doc)->fTriParam != nullptr)
-    Prefs(doc)->fTriParam->fLayerOrder = layers->GetOrdre();
+  if (PrefsOf(doc) != nullptr && PrefsOf(doc)->fTriParam != nullptr)
+    PrefsOf(doc)->fTriParam->fLayerOrder = layers->GetOrdre();
 }
 
 // The rows of the view follow the number of listed layers: rows are added before row 1 or removed
@@ -167,7 +158,7 @@ void ReadLayers(TKuvDoc* doc, TView* button)
     TakeLayersOf(doc, *other, add);
     doc->DocumentModified(1);
     layers->Trier(3);
-    PreferenceDoc* prefs = Prefs(doc);
+    PreferenceDoc* prefs = PrefsOf(doc);
     ICalqueList(button->GetWindow(), 'LIST', doc->GetBase(),
                 prefs != nullptr && prefs->fElemParam != nullptr ? &prefs->fElemParam->fLayer : nullptr, nullptr);
   } else {
@@ -297,24 +288,8 @@ void ActionLayerSelect(void* control)
   auto* view = LayerListOf(button);
   if (view == nullptr)
     return;
-  const std::int32_t rows = view->GetNumberOfRows();
-  std::set<std::int32_t> selection;
-  switch (button->GetIdentifier()) {
-    case 'snon':
-      break;
-    case 'sall':
-      for (std::int32_t r = 1; r <= rows; ++r)
-        selection.insert(r);
-      break;
-    case 'soth':
-      for (std::int32_t r = 1; r <= rows; ++r)
-        if (!view->IsCellSelected({r, 1}))
-          selection.insert(r);
-      break;
-    default:
-      return;
-  }
-  view->SetSelectedRows(selection, selection.empty() ? 0 : *selection.begin(), true);
+  if (!SelectRows(*view, button->GetIdentifier()))
+    return;
   if (button->GetIdentifier() != 'snon')
     view->ScrollSelectionIntoView();
   view->Invalidate();
@@ -463,7 +438,7 @@ void ActionLayer(void* control)
 void SelectPalPrefLayer(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref2(doc, command));
-  PreferenceDoc* prefs = Prefs(&doc);
+  PreferenceDoc* prefs = PrefsOf(&doc);
   if (page == nullptr || prefs == nullptr)
     return;
   BaseDD* base = doc.GetBase();

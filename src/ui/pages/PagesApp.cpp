@@ -1,5 +1,6 @@
 // The application's preference pages (colours and interface, libraries, DWG/DXF, import) and the
 // keyboard-shortcut sheet.
+#include "ui/pages/PageCommon.h"
 #include "ui/pages/Pages.h"
 #include "ui/pages/PrefWindow.h"
 
@@ -33,11 +34,6 @@ namespace {
 
 constexpr std::int16_t kShortCutView = 1073;
 constexpr IdentifierType kPdfView = 'pdff';
-
-TView* AsView(void* control)
-{
-  return static_cast<TView*>(control);
-}
 
 TView* AppPage(std::int32_t command)
 {

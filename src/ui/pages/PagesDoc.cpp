@@ -1,4 +1,5 @@
 // The grid, snap, element-parameter, model-box, print, perspective and OpenGL pages of page window 1.
+#include "ui/pages/PageCommon.h"
 #include "ui/pages/Pages.h"
 #include "ui/pages/PrefWindow.h"
 
@@ -41,19 +42,9 @@ constexpr std::uint32_t kTextFileType = 'TEXT';
 constexpr std::uint32_t kPersPalette = 1019;
 constexpr IdentifierType kPageValues = 'pval';
 
-TView* AsView(void* control)
-{
-  return static_cast<TView*>(control);
-}
-
-PreferenceDoc* Prefs(TKuvDoc* doc)
-{
-  return doc != nullptr ? doc->GetPreferences() : nullptr;
-}
-
 PersParam* Pers(TKuvDoc* doc)
 {
-  return Prefs(doc) != nullptr ? Prefs(doc)->fPersParam : nullptr;
+  return PrefsOf(doc) != nullptr ? PrefsOf(doc)->fPersParam : nullptr;
 }
 
 // The print scale and origin a print page edits: the database keeps them as plain numbers, so the
@@ -95,12 +86,6 @@ void RedrawIfHiddenLine(TKuvDoc* doc)
     doc->Tracer(3);
 }
 
-void ShowView(TView* within, IdentifierType id, bool shown)
-{
-  if (TView* v = within != nullptr ? within->FindSubView(id) : nullptr)
-    v->Show(shown, true);
-}
-
 }  // namespace
 
 // Grid page.
@@ -111,7 +96,7 @@ void ActionModifGrid(void* control)
   if (doc == nullptr)
     return;
   doc->GetBase()->SetGridListStale(1);
-  if (Prefs(doc)->fTrame != nullptr && Prefs(doc)->fTrame->fAffiche != 0)
+  if (PrefsOf(doc)->fTrame != nullptr && PrefsOf(doc)->fTrame->fAffiche != 0)
     doc->Retracer();
 }
 
@@ -119,7 +104,7 @@ void ActionSelectFile(void* control)
 {
   ActionModifGrid(control);
   TKuvDoc* doc = PageDocument(control);
-  Trame* grid = doc != nullptr ? Prefs(doc)->fTrame : nullptr;
+  Trame* grid = doc != nullptr ? PrefsOf(doc)->fTrame : nullptr;
   if (grid == nullptr)
     return;
   TFileName file;
@@ -133,7 +118,7 @@ void ActionSelectFile(void* control)
 void SelectPalPrefGrid(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  Trame* grid = Prefs(&doc) != nullptr ? Prefs(&doc)->fTrame : nullptr;
+  Trame* grid = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fTrame : nullptr;
   if (page == nullptr || grid == nullptr)
     return;
   IBCheckBox(page, 'agrd', &grid->fAffiche, ActionModifGrid);
@@ -161,7 +146,7 @@ void SelectPalPrefGrid(TKuvDoc& doc, std::int32_t command)
 void SelectPalPrefSnap(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  PrefSnap* snap = Prefs(&doc) != nullptr ? Prefs(&doc)->fPrefSnap : nullptr;
+  PrefSnap* snap = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fPrefSnap : nullptr;
   if (page == nullptr || snap == nullptr)
     return;
   IBCheckBox(page, 'flye', &snap->fFly, nullptr);
@@ -179,7 +164,7 @@ void SelectPalPrefSnap(TKuvDoc& doc, std::int32_t command)
 void SelectPalElemParam(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  ElemParam* param = Prefs(&doc) != nullptr ? Prefs(&doc)->fElemParam : nullptr;
+  ElemParam* param = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fElemParam : nullptr;
   if (page == nullptr || param == nullptr)
     return;
   BaseDD* base = doc.GetBase();
@@ -194,7 +179,7 @@ void SelectPalElemParam(TKuvDoc& doc, std::int32_t command)
 void ActionBoiteVisible(void* control)
 {
   TKuvDoc* doc = PageDocument(control);
-  BaseParam* box = Prefs(doc) != nullptr ? Prefs(doc)->fBaseParam : nullptr;
+  BaseParam* box = PrefsOf(doc) != nullptr ? PrefsOf(doc)->fBaseParam : nullptr;
   if (box == nullptr)
     return;
   doc->GetBase()->GetAnnexParam().fBoiteVisible = box->fVisible;
@@ -204,7 +189,7 @@ void ActionBoiteVisible(void* control)
 void ActionBoiteVal(void* control)
 {
   TKuvDoc* doc = PageDocument(control);
-  BaseParam* box = Prefs(doc) != nullptr ? Prefs(doc)->fBaseParam : nullptr;
+  BaseParam* box = PrefsOf(doc) != nullptr ? PrefsOf(doc)->fBaseParam : nullptr;
   if (box == nullptr)
     return;
   AnnexParam& annex = doc->GetBase()->GetAnnexParam();
@@ -219,7 +204,7 @@ void ActionBoiteVal(void* control)
 void SelectPalPrefSpecial(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  BaseParam* box = Prefs(&doc) != nullptr ? Prefs(&doc)->fBaseParam : nullptr;
+  BaseParam* box = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fBaseParam : nullptr;
   if (page == nullptr || box == nullptr)
     return;
   const AnnexParam& annex = doc.GetBase()->GetAnnexParam();
@@ -274,7 +259,7 @@ void ActionPrintScaleSelection(void* control)
 void SelectPalPrint(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  PrintingParam* print = Prefs(&doc) != nullptr ? Prefs(&doc)->fPrintingParam : nullptr;
+  PrintingParam* print = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fPrintingParam : nullptr;
   if (page == nullptr || print == nullptr)
     return;
   auto holder = std::make_unique<PrintValues>();
@@ -416,8 +401,8 @@ void ActionOpenGLMode(void* control)
 void SelectPalOpenGL(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref1(doc, command));
-  GreenParam* green = Prefs(&doc) != nullptr ? Prefs(&doc)->fGreenParam : nullptr;
-  OpenGLParam* gl = Prefs(&doc) != nullptr ? Prefs(&doc)->fOpenGLParam : nullptr;
+  GreenParam* green = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fGreenParam : nullptr;
+  OpenGLParam* gl = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fOpenGLParam : nullptr;
   if (page == nullptr || green == nullptr || gl == nullptr)
     return;
   IBRadio(page, 'nogl', &green->fOpenGLMode, 0, ActionOpenGLMode);

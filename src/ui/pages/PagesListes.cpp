@@ -1,5 +1,6 @@
 // The list pages of page window 2: styles, working environments, libraries, units, sections and
 // drawings, and the reading of another document for its lists.
+#include "ui/pages/PageCommon.h"
 #include "ui/pages/Pages.h"
 #include "ui/pages/PrefWindow.h"
 
@@ -41,16 +42,6 @@ constexpr std::uint32_t kDrawingPalette = 1065;
 // A click in the units list chooses the unit only within this many pixels of the row's left edge.
 constexpr std::int32_t kUnitChoiceWidth = 12;
 
-TView* AsView(void* control)
-{
-  return static_cast<TView*>(control);
-}
-
-PreferenceDoc* Prefs(TKuvDoc* doc)
-{
-  return doc != nullptr ? doc->GetPreferences() : nullptr;
-}
-
 BListElemListe* RecordListOf(TView* control)
 {
   TWindow* window = control->GetWindow();
@@ -71,12 +62,6 @@ void BindListPage(TKuvDoc& doc, std::int32_t command, Liste* list, bool recount,
     IPictButton(page, id, 1, ActionListe);
 }
 
-void ShowView(TView* within, IdentifierType id, bool shown)
-{
-  if (TView* v = within != nullptr ? within->FindSubView(id) : nullptr)
-    v->Show(shown, true);
-}
-
 }  // namespace
 
 void ActionListe(void* control)
@@ -87,8 +72,6 @@ void ActionListe(void* control)
   if (list == nullptr)
     return;
   const bool option = IsKuvOptionKeyDown();
-  const std::int32_t rows = view->GetNumberOfRows();
-  std::set<std::int32_t> selection;
   switch (button->GetIdentifier()) {
     case 'ntri':
       list->Trier(0);
@@ -100,18 +83,9 @@ void ActionListe(void* control)
       list->Trier(option ? 5 : 2);
       break;
     case 'sall':
-      for (std::int32_t r = 1; r <= rows; ++r)
-        selection.insert(r);
-      view->SetSelectedRows(selection, 1, true);
-      break;
     case 'snon':
-      view->SetSelectedRows(selection, 0, true);
-      break;
     case 'soth':
-      for (std::int32_t r = 1; r <= rows; ++r)
-        if (!view->IsCellSelected({r, 1}))
-          selection.insert(r);
-      view->SetSelectedRows(selection, selection.empty() ? 0 : *selection.begin(), true);
+      SelectRows(*view, button->GetIdentifier());
       break;
     case 'dele':
       view->Delete();
@@ -212,7 +186,7 @@ void ActionAutoRedraw(void* control)
 {
   TView* view = AsView(control);
   TKuvDoc* doc = PageDocument(control);
-  PersParam* pers = Prefs(doc) != nullptr ? Prefs(doc)->fPersParam : nullptr;
+  PersParam* pers = PrefsOf(doc) != nullptr ? PrefsOf(doc)->fPersParam : nullptr;
   if (pers == nullptr)
     return;
   if (view->GetIdentifier() == 'plan') {
@@ -233,15 +207,15 @@ void ActionTrierListeCoupe(void* control)
   ActionListe(control);
   TKuvDoc* doc = PageDocument(control);
   CoupeListe* sections = doc != nullptr ? doc->GetBase()->GetCoupeListe() : nullptr;
-  if (sections != nullptr && Prefs(doc)->fTriParam != nullptr)
-    Prefs(doc)->fTriParam->fSectionOrder = sections->GetOrdre();
+  if (sections != nullptr && PrefsOf(doc)->fTriParam != nullptr)
+    PrefsOf(doc)->fTriParam->fSectionOrder = sections->GetOrdre();
 }
 
 void ActionListeCoupe(void* control)
 {
   TKuvDoc* doc = PageDocument(control);
   BListElemListe* view = RecordListOf(AsView(control));
-  PersParam* pers = Prefs(doc) != nullptr ? Prefs(doc)->fPersParam : nullptr;
+  PersParam* pers = PrefsOf(doc) != nullptr ? PrefsOf(doc)->fPersParam : nullptr;
   Liste* sections = view != nullptr ? view->GetListe() : nullptr;
   if (sections == nullptr || pers == nullptr || view->GetSelectedRows().empty())
     return;
@@ -314,7 +288,7 @@ void ActionImportPrefPersSection(void* control)
 void SelectPalPrefPersSection(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref2(doc, command));
-  PersParam* pers = Prefs(&doc) != nullptr ? Prefs(&doc)->fPersParam : nullptr;
+  PersParam* pers = PrefsOf(&doc) != nullptr ? PrefsOf(&doc)->fPersParam : nullptr;
   if (page == nullptr || pers == nullptr)
     return;
   BaseDD* base = doc.GetBase();
@@ -398,8 +372,8 @@ void ActionTrierDrawing(void* control)
     default:
       break;
   }
-  if (Prefs(doc)->fTriParam != nullptr)
-    Prefs(doc)->fTriParam->fDrawingOrder = drawings->GetOrdre();
+  if (PrefsOf(doc)->fTriParam != nullptr)
+    PrefsOf(doc)->fTriParam->fDrawingOrder = drawings->GetOrdre();
   if (PalKuV* palette = doc->GetPal(kDrawingPalette))
     UpdateValue(palette, 'DRAF');
   view->Invalidate();
@@ -408,7 +382,7 @@ void ActionTrierDrawing(void* control)
 void SelectPalDrawing(TKuvDoc& doc, std::int32_t command)
 {
   TView* page = ShownPage(SelectPalPref2(doc, command));
-  PreferenceDoc* prefs = Prefs(&doc);
+  PreferenceDoc* prefs = PrefsOf(&doc);
   if (page == nullptr || prefs == nullptr)
     return;
   BaseDD* base = doc.GetBase();

@@ -1,10 +1,13 @@
 // The preference page windows: page lists, page showing and the refresh of page controls.
 #include "ui/pages/PrefWindow.h"
 
+#include "ui/pages/PageCommon.h"
+
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/ListView.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 #include "shell/TKuvDoc.h"
@@ -147,4 +150,38 @@ void InitUPrefWindow()
   // The pages are made of the widget kit's bound controls.
   InitUBItem();
   RegisterClass<TKuVPrefMenu>("TKuVPrefMenu");
+}
+
+PreferenceDoc* PrefsOf(TKuvDoc* doc)
+{
+  return doc != nullptr ? doc->GetPreferences() : nullptr;
+}
+
+void ShowView(TView* within, IdentifierType id, bool shown)
+{
+  if (TView* v = within != nullptr ? within->FindSubView(id) : nullptr)
+    v->Show(shown, true);
+}
+
+bool SelectRows(TTextListView& view, IdentifierType button)
+{
+  const std::int32_t rows = view.GetNumberOfRows();
+  std::set<std::int32_t> selection;
+  switch (button) {
+    case 'snon':
+      break;
+    case 'sall':
+      for (std::int32_t r = 1; r <= rows; ++r)
+        selection.insert(r);
+      break;
+    case 'soth':
+      for (std::int32_t r = 1; r <= rows; ++r)
+        if (!view.IsCellSelected({r, 1}))
+          selection.insert(r);
+      break;
+    default:
+      return false;
+  }
+  view.SetSelectedRows(selection, selection.empty() ? 0 : *selection.begin(), true);
+  return true;
 }
