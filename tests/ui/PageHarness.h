@@ -6,6 +6,9 @@
 #include "../platform/ScriptedDialogServer.h"
 #include "shell_qt/NewDocument.h"
 
+#include "database/BaseDD.h"
+#include "database/KuvDocFile.h"
+#include "foundation/TKuvFile.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/Input.h"
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +109,21 @@ protected:
       picture->GetAction()(control);
     else if (auto* hit = dynamic_cast<platform::TControl*>(control))
       hit->SimulateHit();
+  }
+
+  // Writes a native document file whose database fill has made; false when it cannot be written.
+  static bool WriteOtherDocument(const std::filesystem::path& path, const std::function<void(BaseDD&)>& fill)
+  {
+    BaseDD base;
+    if (base.IBaseDD(nullptr, 0, 1) != 0)
+      return false;
+    fill(base);
+    TKuvFile file('KF01', 'KUV1');
+    file.Specify(path);
+    if (file.CreateFile() != 0 || file.OpenDataFork(platform::kWritePermission) != 0)
+      return false;
+    const bool written = WriteKuVDocument(&base, &file, false) == 0;
+    return file.CloseFile() == 0 && written;
   }
 
   // Saves the whole page window as test-output/ui/pages/page-NNNNN.png.

@@ -4,6 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/Calque.h"
+#include "database/Preference.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
 #include "ui/pages/Pages.h"
@@ -122,6 +123,21 @@ TEST_F(PageLayersTest, ADamagedDocumentGivesNoLayersAndTheUserIsTold)
   EXPECT_EQ(dialogs->asked.back().text, GetKuvMessage(kMsgOtherDocumentUnreadable));
 }
 
+TEST_F(PageLayersTest, ReplacingFromADocumentTakesItsWholeLayerList)
+{
+  ASSERT_TRUE(WriteOtherDocument(File("other.kf01"), [](BaseDD& other) {
+    other.GetListeCalque()->Vider();
+    other.GetListeCalque()->AddECalque("Theirs");
+  }));
+  Layers().AddECalque("Mine");
+  Command(32114);
+  dialogs->answers.push_back('repl');
+  fileDialogs.AnswerChooseFiles({File("other.kf01")});
+  Press('read');
+  EXPECT_EQ(Read(), (std::vector<Layer>{{"Theirs", 1}}));
+  EXPECT_EQ(List()->GetNumberOfRows(), 1);
+}
+
 TEST_F(PageLayersTest, CancellingTheReadQuestionChangesNothing)
 {
   Command(32114);
@@ -179,6 +195,43 @@ TEST_F(PageLayersTest, APresetGivesBackTheStatesItRecorded)
   presets->DoEvent(platform::mPopupHit, presets, nullptr);
   EXPECT_EQ(Read()[0].state, 1);
   EXPECT_EQ(Read()[1].state, 3);
+}
+
+TEST_F(PageLayersTest, SearchSelectsTheFirstNameStartingWithTheTextOrTheLastBeforeIt)
+{
+  Layers().AddECalque("Alpha");
+  Layers().AddECalque("Beta");
+  Layers().AddECalque("Beta2");
+  Layers().AddECalque("Gamma");
+  Command(32114);
+  struct Case {
+    const char* text;
+    const char* found;
+  };
+  for (const Case& c : {Case{"be", "Beta"}, Case{"C", "Beta2"}, Case{"gam", "Gamma"}}) {
+    doc->GetPreferences()->fRecherche = EVStr(c.text);
+    Press('gogo');
+    ASSERT_EQ(List()->GetSelectedRows().size(), 1u) << c.text;
+    auto* layer = static_cast<ECalque*>(Layers().GetElement(List()->RecordOfRow(List()->FirstSelectedCell().row)));
+    char name[64] = {};
+    layer->GetName(name);
+    Layers().Unlock();
+    EXPECT_STREQ(name, c.found) << c.text;
+  }
+}
+
+TEST_F(PageLayersTest, FilteringListsOnlyTheMatchingLayersAndShowAllBringsThemBack)
+{
+  Layers().AddECalque("Roof beams");
+  Layers().AddECalque("Roof tiles");
+  Command(32114);
+  const std::int32_t all = List()->GetNumberOfRows();
+  doc->GetPreferences()->fRecherche = EVStr("ROOF");
+  Press('gro1');
+  EXPECT_EQ(Layers().GetNbElemTrier(), 2u);
+  Press('afft');
+  EXPECT_EQ(List()->GetNumberOfRows(), all);
+  EXPECT_EQ(Layers().GetNbElemTrier(), static_cast<std::uint32_t>(all));
 }
 
 }  // namespace

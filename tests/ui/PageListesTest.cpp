@@ -113,6 +113,23 @@ TEST_F(PageListesTest, SectionsFromADamagedDocumentAreNotTaken)
   EXPECT_EQ(dialogs->asked.size(), asked) << "a cancelled choice says nothing";
 }
 
+TEST_F(PageListesTest, ImportingSectionsReplacesTheListWithTheOtherDocuments)
+{
+  const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "other.kf01";
+  ASSERT_TRUE(WriteOtherDocument(file, [](BaseDD& other) {
+    other.GetCoupeListe()->AddCoupeListe("Their east", nullptr);
+    other.GetCoupeListe()->AddCoupeListe("Their west", nullptr);
+  }));
+  ASSERT_EQ(Sections().AddCoupeListe("Mine", nullptr), 0);
+  Command(32120);
+  fileDialogs.AnswerChooseFiles({file});
+  Press('impo');
+  EXPECT_EQ(Sections().GetNamedElementIndex("Mine", 1), 0u);
+  EXPECT_NE(Sections().GetNamedElementIndex("Their east", 1), 0u);
+  EXPECT_NE(Sections().GetNamedElementIndex("Their west", 1), 0u);
+  EXPECT_EQ(List()->GetNumberOfRows(), static_cast<std::int32_t>(Sections().GetNbElemTrier()));
+}
+
 TEST_F(PageListesTest, NoEnvironmentHidesTheSectionDirection)
 {
   Pers().fEnvironment = EUShort(1);

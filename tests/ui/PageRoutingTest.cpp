@@ -153,6 +153,33 @@ TEST_F(PageTest, ThePageListsFollowTheKindOfDocument)
   EXPECT_EQ(list2->FirstSelectedCell().row, 5) << "the dimension styles row";
 }
 
+TEST_F(PageTest, ALayoutDocumentListsItsOwnPagesAndStillReachesTheOthers)
+{
+  application.OpenNew(11);
+  application.ProcessPostedCommands();
+  TKuvDoc* layout = nullptr;
+  for (const auto& d : application.GetDocuments())
+    if (auto* k = dynamic_cast<TKuvDoc*>(d.get()); k != nullptr && k->IsLayout())
+      layout = k;
+  ASSERT_NE(layout, nullptr);
+  layout->DoMenuCommand(32100);
+  layout->DoMenuCommand(32108);
+  application.ProcessPostedCommands();
+  auto* list1 = dynamic_cast<TKuVListPrefView*>(FindPrefWindow(layout, kPrefWindow1)->FindSubView('LPRF'));
+  auto* list2 = dynamic_cast<TKuVListPrefView*>(FindPrefWindow(layout, kPrefWindow2)->FindSubView('LPRF'));
+  ASSERT_NE(list1, nullptr);
+  ASSERT_NE(list2, nullptr);
+  EXPECT_EQ(list1->GetPageCount(), 6);
+  EXPECT_EQ(list2->GetPageCount(), 6);
+  EXPECT_EQ(list2->FirstSelectedCell().row, 6) << "the drawings row of the layout list";
+  EXPECT_TRUE(ShownPage(FindPrefWindow(layout, kPrefWindow1))->FindSubView(123)->IsShown())
+      << "a layout sheet shows the 2-D symbol row";
+  layout->DoMenuCommand(32123);
+  application.ProcessPostedCommands();
+  EXPECT_EQ(list1->GetCurrentPage(), 32123) << "the OpenGL page still shows, with no row selected";
+  EXPECT_TRUE(list1->GetSelectedRows().empty());
+}
+
 TEST(PageListsTest, LayoutListsLeaveOutTheModelPages)
 {
   const std::vector<std::int16_t> layout1{32100, 32101, 32102, 32111, 32110, 32103};

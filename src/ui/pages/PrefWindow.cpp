@@ -13,6 +13,8 @@
 #include "shell/TKuvDoc.h"
 #include "ui/widgets/BItems.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 const PrefPage gPictPref1DocList[8] = {{32100, 251}, {32101, 252}, {32102, 253}, {32123, 262},
@@ -78,6 +80,9 @@ TWindow* SelectPalKuvPref(TWindow* window, std::int32_t command, const PrefPage*
     if (ShownPage(window) != nullptr && !pages->BecomeTarget())
       window->SetWindowTarget(nullptr);
     pages->SetPictList(list, count, command, doc);
+    // A page that is not in the list shows with no row selected.
+    if (std::none_of(list, list + count, [command](const PrefPage& p) { return p.command == command; }))
+      pages->SetSelectedRows({}, 0, true);
   }
   if (created && Remembered(rect)) {
     window->SetFrame({rect.top, rect.left, rect.bottom, rect.right}, false);
