@@ -1,7 +1,6 @@
 // The display page's work over a large database: switching a kind's display state and recounting
 // every kind, against a plain walk of the same records reading each element's type and flag word,
-// at 10^5 and 10^6 elements to show how it scales (a second of runs each: the first walk of a fresh
-// database pays for its page faults).
+// at 10^5 and 10^6 elements to show how it scales.
 #include "database/AffichageBDD.h"
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
@@ -36,10 +35,22 @@ void Fill(BaseDD& base, std::uint32_t count)
   }
 }
 
+// One walk over every element before timing: the page works on a database already in memory, and a
+// fresh block's first walk is spent in page faults.
+void Warm(BaseDD& base)
+{
+  std::uint64_t sum = 0;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+    sum += base.GetElem(id)->GetFlag();
+  base.Unlock();
+  benchmark::DoNotOptimize(sum);
+}
+
 void BM_UpdateFlagAffichage(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   std::int32_t s = 1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(UpdateFlagAffichageBDD(&base, 0x2000000B, s));
@@ -53,6 +64,7 @@ void BM_CompterAffichage(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   for (auto _ : state)
     benchmark::DoNotOptimize(CompterAffichageBDD(&base));
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -64,6 +76,7 @@ void BM_PlainWalk(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {

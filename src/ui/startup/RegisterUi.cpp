@@ -1,6 +1,7 @@
 // The one place the palettes, pages and dialogs make themselves known to the layers below.
 #include "ui/startup/RegisterUi.h"
 
+#include "ui/pages/Pages.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/palettes/PaletteTable.h"
 
@@ -8,4 +9,5 @@ void RegisterUi()
 {
   RegisterPaletteTable();
   RegisterPaletteCallbacks();
+  RegisterPreferencePages();
 }
