@@ -107,16 +107,28 @@ std::int16_t CotationL::FCrCotationLAuto(Historique* h)
   std::int32_t count = 0;
   InterBipServices* engine = InterBipRegistration::Get();
   const std::uint32_t elements = fBase && engine ? fBase->GetNbElem() : 0;
-  for (std::uint32_t id = 1; id <= elements; ++id) {
-    ElemBase* e = fBase->GetElem(id);
+  auto mesure = [&](ElemBase* e) {
     if (!e || e->Is(elemflag::kKilled) || !(every || e->Is(kMasqueRecherche)))
-      continue;
+      return;
     double found[kMaxParElement];
     std::int32_t n = sansOuvertures ? engine->FInterBipSO(e, A, B, found, kMaxParElement)
                                     : engine->FInterBip(e, A, B, found, kMaxParElement);
     n = std::clamp(n, 0, kMaxParElement);
     for (std::int32_t k = 0; k < n && count <= kMaxAvantInsertion; ++k)
       InserTab(found[k], table, count);
+  };
+  // An element the fence crosses has its box across the fence's plan box. The nearest-element
+  // search visits, in id order as a walk over every element would, the elements whose box lies
+  // within tol of a point on each axis, narrowed by the grid of element boxes: its exclusion test
+  // measures each of them and keeps none.
+  if (elements != 0) {
+    XPoint3 centre = Milieu(A, B);
+    const double half = std::max(std::fabs(B.x - A.x), std::fabs(B.y - A.y)) / 2 + 1.0;
+    const double tol = std::max(half, std::fabs(B.z - A.z) / 2 + 1.0);
+    fBase->ChercherUn(&centre, tol, 0, [&](ElemBase* e) {
+      mesure(e);
+      return true;
+    });
   }
   if (fBase)
     fBase->Unlock();
