@@ -13,12 +13,30 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <new>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kMoves = 200;
+
+// A wall 2 m long, 20 cm thick and 2.5 m high from corner a, along x or along y.
+void AjouteMur(BaseDD& base, const XPoint3& a, bool alongX)
+{
+  const double dx = alongX ? 2000 : 200, dy = alongX ? 200 : 2000;
+  XPoint3 bottom[4] = {a, a + XVecteur3(dx, 0, 0), a + XVecteur3(dx, dy, 0), a + XVecteur3(0, dy, 0)};
+  XPoint3 top[4];
+  for (int k = 0; k < 4; ++k)
+    top[k] = bottom[k] + XVecteur3(0, 0, 2500);
+  auto* wall = new (base.GetNouveau(sizeof(Bloc))) Bloc;
+  wall->SetTaille(sizeof(Bloc));
+  wall->SetTailleMax(sizeof(Bloc));
+  wall->IBloc(bottom, top, &base, nullptr, 0);
+  wall->CalculEncombrement();
+  base.AjouterElement(wall, 0, 0);
+  base.Unlock();
+}
 
 struct Fixture : benchplan::PlanViewDocument {
   Fixture(int elements, bool indexed)
@@ -30,32 +48,24 @@ struct Fixture : benchplan::PlanViewDocument {
     const double spread = std::sqrt(elements / 1000.0);
     std::uniform_real_distribution<double> x(r.xmin * spread, r.xmax * spread);
     std::uniform_real_distribution<double> y(r.ymin * spread, r.ymax * spread);
-    for (int i = 0; i < elements; ++i) {
-      const XPoint3 a(x(rng), y(rng), 0.0);
-      const XVecteur3 size = i % 2 == 0 ? XVecteur3(2000, 200, 2500) : XVecteur3(200, 2000, 2500);
-      Bloc box(a, a + size);
-      XPoint3 bas[4];
-      XPoint3 haut[4];
-      box.GetPtBasHaut(bas, haut);
-      auto* b = new (base->GetNouveau(sizeof(Bloc))) Bloc;
-      b->SetTaille(sizeof(Bloc));
-      b->SetTailleMax(sizeof(Bloc));
-      b->IBloc(bas, haut, base, nullptr, 0);
-      b->CalculEncombrement();
-      base->AjouterElement(b, 0, 0);
-      base->Unlock();
-    }
+    for (int i = 0; i < elements; ++i)
+      AjouteMur(*base, XPoint3(x(rng), y(rng), 0.0), i % 2 == 0);
     doc->DoMenuChoice(1501);
-    platform::VPoint size = view->GetSize();
-    // The fence across the middle of the view.
-    const CLongPoint_AC clicks[2] = {{size.v / 2, size.h / 8}, {size.v / 2 + 7, 7 * size.h / 8}};
-    for (const CLongPoint_AC& c : clicks) {
-      view->DoReticule(c, true);
-      doc->DoTrackMouseBegin(view->GetRetPt());
-      doc->DoTrackMouseEnd(view->GetRetPt());
+    // The fence across a quarter of the view, as across a building's rooms.
+    const platform::VPoint size = view->GetSize();
+    Clique({size.v / 2, 3 * size.h / 8});
+    Clique({size.v / 2 + 7, 5 * size.h / 8});
+    moves = benchplan::RandomViewPoints(view, rng, kMoves);
+  }
+
+  // A press and a release of the view at p.
+  void Clique(const CLongPoint_AC& p)
+  {
+    for (platform::TrackPhase phase : {platform::TrackPhase::Begin, platform::TrackPhase::End}) {
+      view->DoReticule(p, true);
+      doc->DoTrackMouse(view->GetRetPt(), phase);
       view->ClearRetPending();
     }
-    moves = benchplan::RandomViewPoints(view, rng, kMoves);
   }
 
   std::vector<CLongPoint_AC> moves;

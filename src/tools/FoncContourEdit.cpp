@@ -207,12 +207,13 @@ std::int16_t FoncContourAddPt::Ajoute()
   fBase->Unlock();
   if (fPoint > run || at > taille)
     return -1;
-  fBase->ReserveData();
+  // The room of the new point is checked before the snapshot: a refusal leaves no undo step.
   if (fBase->GetNouveau(kTaillePoint) == nullptr) {
     fBase->Unlock();
     return -1;
   }
   fBase->Unlock();
+  fBase->ReserveData();
   TDessin* drawing = GetDessin();
   if (drawing != nullptr)
     if (Contour* shown = ContourVivant(*fBase, fContour)) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,31 @@ std::int16_t LirePointsLigne(Historique* h, BaseDD* base, XVecteur3& N, XPoint3&
   code |= h->GetPt(&B, 3, base);
   code |= h->GetPt(&M, 4, base);
   return code;
+}
+
+// Whether the segment ab may meet the box lo-hi widened by margin on every side (slab test).
+bool SegmentDansBoite(XPoint3 const& a, XPoint3 const& b, XPoint3 const& lo, XPoint3 const& hi, double margin)
+{
+  double t0 = 0.0, t1 = 1.0;
+  const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+  const double low[3] = {lo.x - margin, lo.y - margin, lo.z - margin};
+  const double high[3] = {hi.x + margin, hi.y + margin, hi.z + margin};
+  for (int k = 0; k < 3; ++k) {
+    const double d = to[k] - from[k];
+    if (d == 0.0) {
+      if (from[k] < low[k] || from[k] > high[k])
+        return false;
+      continue;
+    }
+    double u = (low[k] - from[k]) / d, v = (high[k] - from[k]) / d;
+    if (u > v)
+      std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1)
+      return false;
+  }
+  return true;
 }
 
 // Where the line through m along d meets the plane through p perpendicular to d.
@@ -109,6 +135,11 @@ std::int16_t CotationL::FCrCotationLAuto(Historique* h)
   const std::uint32_t elements = fBase && engine ? fBase->GetNbElem() : 0;
   auto mesure = [&](ElemBase* e) {
     if (!e || e->Is(elemflag::kKilled) || !(every || e->Is(kMasqueRecherche)))
+      return;
+    // The engine is asked only about a fence that reaches the element's box; a family head's
+    // children may reach beyond it, so a head is always asked.
+    XPoint3 lo, hi;
+    if (e->GetIDFils() == 0 && e->GetEncombrement(&lo, &hi) != 0 && !SegmentDansBoite(A, B, lo, hi, 1.0))
       return;
     double found[kMaxParElement];
     std::int32_t n = sansOuvertures ? engine->FInterBipSO(e, A, B, found, kMaxParElement)
