@@ -136,6 +136,26 @@ std::int64_t FoncContourSommet::Choisit(const XPoint3& p)
   return id;
 }
 
+std::int16_t FoncContourSommet::ChoisitPoint(const std::function<std::int64_t(Contour&, XPoint3)>& point)
+{
+  XPoint3 p;
+  GetPnt3(&p, 1);
+  const std::int64_t id = Choisit(p);
+  if (id <= 0)
+    return -1;
+  Contour* c = ContourVivant(*fBase, static_cast<std::uint32_t>(id));
+  if (c == nullptr)
+    return -1;
+  const std::int64_t number = point(*c, p);
+  fBase->Unlock();
+  if (number < 0)
+    return -1;
+  fContour = static_cast<std::uint32_t>(id);
+  fPoint = static_cast<std::uint32_t>(number);
+  fNbClicsMax = 2;
+  return 0;
+}
+
 void FoncContourSommet::Recommence()
 {
   fContour = 0;
@@ -170,26 +190,12 @@ std::int16_t FoncContourAddPt::Do()
 {
   if (fBase == nullptr)
     return -1;
-  if (fNbClicsMax == 1) {
-    XPoint3 p;
-    GetPnt3(&p, 1);
-    const std::int64_t id = Choisit(p);
-    if (id <= 0)
-      return -1;
-    Contour* c = ContourVivant(*fBase, static_cast<std::uint32_t>(id));
-    if (c == nullptr)
-      return -1;
-    const std::int16_t side = c->CoteProche(&p);
-    const std::uint32_t run = PremierePasse(*c);
-    fBase->Unlock();
-    // The new vertex goes into the first run of points: a side beyond it is refused.
-    if (side < 1 || static_cast<std::uint32_t>(side) > run)
-      return -1;
-    fContour = static_cast<std::uint32_t>(id);
-    fPoint = static_cast<std::uint32_t>(side);
-    fNbClicsMax = 2;
-    return 0;
-  }
+  if (fNbClicsMax == 1)
+    return ChoisitPoint([](Contour& c, XPoint3 p) -> std::int64_t {
+      // The new vertex goes into the first run of points: a side beyond it is refused.
+      const std::int16_t side = c.CoteProche(&p);
+      return side >= 1 && static_cast<std::uint32_t>(side) <= PremierePasse(c) ? side : -1;
+    });
   const std::int16_t answer = Ajoute();
   Recommence();
   fNbClics = 0;
@@ -255,22 +261,8 @@ std::int16_t FoncContourMovePt::Do()
 {
   if (fBase == nullptr)
     return -1;
-  if (fNbClicsMax == 1) {
-    XPoint3 p;
-    GetPnt3(&p, 1);
-    const std::int64_t id = Choisit(p);
-    if (id <= 0)
-      return -1;
-    Contour* c = ContourVivant(*fBase, static_cast<std::uint32_t>(id));
-    if (c == nullptr)
-      return -1;
-    const std::int32_t vertex = c->CoinProche(&p);
-    fBase->Unlock();
-    fContour = static_cast<std::uint32_t>(id);
-    fPoint = static_cast<std::uint32_t>(vertex);
-    fNbClicsMax = 2;
-    return 0;
-  }
+  if (fNbClicsMax == 1)
+    return ChoisitPoint([](Contour& c, XPoint3 p) -> std::int64_t { return c.CoinProche(&p); });
   const std::int16_t answer = Deplace();
   Recommence();
   fNbClics = 0;

@@ -5,6 +5,7 @@
 #include "tools/FonctionT.h"
 
 #include <cstdint>
+#include <functional>
 
 class Contour;
 
@@ -19,6 +20,9 @@ protected:
   // The outline (or room) nearest to p: its id, 0 for none. With a construction history the
   // outline is refused with question 157 (the clicks start again) and -1 answered.
   std::int64_t Choisit(const XPoint3& p);
+  // Stage 1 of the two-click tools: the outline at click 1 and the number point gives for click
+  // 1 on it (a side or a vertex; refused below 0) are kept, and click 2 is awaited.
+  std::int16_t ChoisitPoint(const std::function<std::int64_t(Contour&, XPoint3)>& point);
   // The number of points of the outline's first run of points; 0 when its data starts otherwise.
   static std::uint32_t PremierePasse(const Contour& c);
   // The rubber band from vertex `from` through p to vertex `to`, each wrapped round the outline.
