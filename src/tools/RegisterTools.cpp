@@ -8,6 +8,9 @@
 #include "tools/FoncCercle.h"
 #include "tools/FoncClip.h"
 #include "tools/FoncContour.h"
+#include "tools/FoncContourEdit.h"
+#include "tools/FoncCotation.h"
+#include "tools/FoncCotationEdit.h"
 #include "tools/FoncCouper.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
@@ -145,4 +148,23 @@ void RegisterTools()
   Register<FoncOpenAcc2D>(2106);
   Register<FonctionMoveCoteClipAcc2>(2107);
   Register<FonctionMoveCoinClipAcc2>(2108);
+  Register<FoncCrCotation>(1500);
+  for (std::uint32_t command : {1501u, 1511u, 1516u, 1517u})
+    Register<FoncCrCotAuto>(command);
+  for (std::uint32_t command : {1512u, 1518u})
+    Register<FoncCrCotAuto3>(command);
+  for (std::uint32_t command : {1502u, 1503u, 1514u})
+    Register<FoncCrCotChaine>(command);
+  for (std::uint32_t command = 1504; command <= 1507; ++command)
+    Register<FoncCrCotRadial>(command);
+  Register<FoncCrCotAngle>(1508);
+  Register<FoncDepTextCot>(1509);
+  Register<FoncCentreTextCot>(1510);
+  Register<FoncSupSousCot>(1515);
+  Register<FoncContourAddPt>(1611);
+  Register<FoncContourMovePt>(1610);
+  Register<FoncContourDelPt>(1612);
+  Register<FoncCoupeContour1>(1620);
+  Register<FoncCoupeContour2>(1621);
+  Register<FoncContourSurface>(1606);
 }

@@ -4,11 +4,14 @@
 #include "ToolHarness.h"
 
 #include "database/BaseDD.h"
+#include "database/ElemParams.h"
+#include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
 #include "tools/FonctionT.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -134,13 +137,14 @@ TEST_F(FeedbackTest, DraggedNormal_WithOrAgainstTheProjectionPlane)
   EXPECT_EQ(up, n * -1.0);
 }
 
-// Every wall, segment, arc and point command: feedback-only moves change nothing, every event leaves the database
+// Every wall, segment, arc, point and dimension command: feedback-only moves change nothing, every event leaves the database
 // unlocked, and one undo takes the gesture back.
 TEST_F(ToolHarness, EveryCommand_FeedbackChangesNothingLocksReturnAndOneUndoRestores)
 {
   GardeHistoriques(true);
   const std::int16_t commands[] = {1003, 1024, 1004, 1012, 1005, 1020, 1021, 1022, 1023, 1200, 1205, 1206, 1207, 1300, 1308, 1301, 1303,
-                                   1306, 1311, 1302, 1307, 1312, 1313, 1900, 1901, 1902, 1903, 1904, 1905};
+                                   1306, 1311, 1302, 1307, 1312, 1313, 1900, 1901, 1902, 1903, 1904, 1905,
+                                   1500, 1501, 1511, 1516, 1517, 1512, 1518, 1504, 1505, 1506, 1507};
   const double clicks[4][2] = {{-120, -80}, {120, -80}, {120, 80}, {-120, 80}};
   for (std::int16_t command : commands) {
     ASSERT_EQ(Cmd(command), kCmdDone) << command;
@@ -160,6 +164,49 @@ TEST_F(ToolHarness, EveryCommand_FeedbackChangesNothingLocksReturnAndOneUndoRest
     EXPECT_FALSE(Base().IsLocked()) << command;
     const EtatBase after = Etat();
     if (after.nbElem != before.nbElem) {
+      Base().Undo(doc);
+      EXPECT_EQ(Etat().hash, before.hash) << command << ": one undo takes the gesture back";
+    }
+  }
+}
+
+// Every outline and dimension editing command on an outline through the clicked corners and a
+// dimension along its lower side: feedback-only moves change nothing, every event leaves the
+// database unlocked, and one undo takes a change back.
+TEST_F(ToolHarness, EveryEditCommand_FeedbackChangesNothingLocksReturnAndOneUndoRestores)
+{
+  const double clicks[4][2] = {{-120, -80}, {120, -80}, {120, 80}, {-120, 80}};
+  doc->GetPreferences()->fContourParam->fClos = 1;
+  ASSERT_EQ(Cmd(1605), kCmdDone);
+  for (int i = 0; i < 4; ++i)
+    Click(clicks[i][0], clicks[i][1]);
+  Click(clicks[3][0], clicks[3][1]);
+  ASSERT_EQ(Cmd(1500), kCmdDone);
+  Click(-120, -90);
+  Click(120, -90);
+  Click(0, -100);
+  ASSERT_EQ(Base().GetNbElem(), 2u) << "the outline and the dimension";
+  // The clicks each gesture takes (the two-stage tools start needing one).
+  const std::pair<std::int16_t, int> commands[] = {{1610, 2}, {1611, 2}, {1612, 1}, {1620, 1}, {1621, 2},
+                                                   {1606, 2}, {1509, 2}, {1510, 2}, {1515, 1}};
+  for (const auto& [command, needed] : commands) {
+    ASSERT_EQ(Cmd(command), kCmdDone) << command;
+    Move(0, 0);
+    const EtatBase before = Etat();
+    for (int i = 0; i < needed - 1; ++i) {
+      Click(clicks[i][0], clicks[i][1]);
+      EXPECT_FALSE(Base().IsLocked()) << command;
+    }
+    const EtatBase partial = Etat();
+    for (int m = 0; m < 5; ++m) {
+      Move(clicks[needed - 1][0] + m * 7, clicks[needed - 1][1] - m * 3);
+      EXPECT_FALSE(Base().IsLocked()) << command;
+    }
+    EXPECT_EQ(Etat(), partial) << command << ": moves only draw";
+    Click(clicks[needed - 1][0], clicks[needed - 1][1]);
+    EXPECT_FALSE(Base().IsLocked()) << command;
+    const EtatBase after = Etat();
+    if (after.undoLevels != before.undoLevels) {
       Base().Undo(doc);
       EXPECT_EQ(Etat().hash, before.hash) << command << ": one undo takes the gesture back";
     }

@@ -75,6 +75,8 @@ public:
   std::int16_t GetExt2Type() const { return fExt2Type; }
   double GetExtVal() const { return fExtVal; }
   std::int32_t GetDataLength() const { return fLongueurData; }
+  // For editors that resize the data in place: the data length after they moved its bytes.
+  void SetDataLength(std::int32_t n) { fLongueurData = n; }
 
   // Where the sub-elements start: right after the kind's own fields.
   virtual const unsigned char* GetFirstSousElem() const;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,31 @@ std::int16_t LirePointsLigne(Historique* h, BaseDD* base, XVecteur3& N, XPoint3&
   code |= h->GetPt(&B, 3, base);
   code |= h->GetPt(&M, 4, base);
   return code;
+}
+
+// Whether the segment ab may meet the box lo-hi widened by margin on every side (slab test).
+bool SegmentDansBoite(XPoint3 const& a, XPoint3 const& b, XPoint3 const& lo, XPoint3 const& hi, double margin)
+{
+  double t0 = 0.0, t1 = 1.0;
+  const double from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+  const double low[3] = {lo.x - margin, lo.y - margin, lo.z - margin};
+  const double high[3] = {hi.x + margin, hi.y + margin, hi.z + margin};
+  for (int k = 0; k < 3; ++k) {
+    const double d = to[k] - from[k];
+    if (d == 0.0) {
+      if (from[k] < low[k] || from[k] > high[k])
+        return false;
+      continue;
+    }
+    double u = (low[k] - from[k]) / d, v = (high[k] - from[k]) / d;
+    if (u > v)
+      std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1)
+      return false;
+  }
+  return true;
 }
 
 // Where the line through m along d meets the plane through p perpendicular to d.
@@ -107,16 +133,33 @@ std::int16_t CotationL::FCrCotationLAuto(Historique* h)
   std::int32_t count = 0;
   InterBipServices* engine = InterBipRegistration::Get();
   const std::uint32_t elements = fBase && engine ? fBase->GetNbElem() : 0;
-  for (std::uint32_t id = 1; id <= elements; ++id) {
-    ElemBase* e = fBase->GetElem(id);
+  auto mesure = [&](ElemBase* e) {
     if (!e || e->Is(elemflag::kKilled) || !(every || e->Is(kMasqueRecherche)))
-      continue;
+      return;
+    // The engine is asked only about a fence that reaches the element's box; a family head's
+    // children may reach beyond it, so a head is always asked.
+    XPoint3 lo, hi;
+    if (e->GetIDFils() == 0 && e->GetEncombrement(&lo, &hi) != 0 && !SegmentDansBoite(A, B, lo, hi, 1.0))
+      return;
     double found[kMaxParElement];
     std::int32_t n = sansOuvertures ? engine->FInterBipSO(e, A, B, found, kMaxParElement)
                                     : engine->FInterBip(e, A, B, found, kMaxParElement);
     n = std::clamp(n, 0, kMaxParElement);
     for (std::int32_t k = 0; k < n && count <= kMaxAvantInsertion; ++k)
       InserTab(found[k], table, count);
+  };
+  // An element the fence crosses has its box across the fence's plan box. The nearest-element
+  // search visits, in id order as a walk over every element would, the elements whose box lies
+  // within tol of a point on each axis, narrowed by the grid of element boxes: its exclusion test
+  // measures each of them and keeps none.
+  if (elements != 0) {
+    XPoint3 centre = Milieu(A, B);
+    const double half = std::max(std::fabs(B.x - A.x), std::fabs(B.y - A.y)) / 2 + 1.0;
+    const double tol = std::max(half, std::fabs(B.z - A.z) / 2 + 1.0);
+    fBase->ChercherUn(&centre, tol, 0, [&](ElemBase* e) {
+      mesure(e);
+      return true;
+    });
   }
   if (fBase)
     fBase->Unlock();

@@ -152,8 +152,6 @@ void InitUPrefWindow()
   if (done)
     return;
   done = true;
-  // The pages are made of the widget kit's bound controls.
-  InitUBItem();
   RegisterClass<TKuVPrefMenu>("TKuVPrefMenu");
 }
 

@@ -90,7 +90,6 @@ void BuildPalette(PalKuV& palette, std::int16_t number)
 
 void RegisterPaletteTable()
 {
-  InitUBItem();
   static TableBuilder builder;
   platform::Registration<PaletteBuilder>::Set(&builder);
 }

@@ -1,0 +1,162 @@
+// The program end to end on the offscreen window system: four walls drawn by clicks, the room they
+// enclose found automatically with its label, and a dimension along one wall, all from the menus;
+// the plan view is saved as a picture.
+#include "../platform/ScriptedDialogServer.h"
+#include "shell_qt/NewDocument.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/ElemParams.h"
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
+#include "drawing/TDessin.h"
+#include "elements/drafting/CotationL.h"
+#include "elements/drafting/Salle.h"
+#include "platform/framework/Modal.h"
+#include "platform/qt/QtPeers.h"
+#include "shell/TKuVView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace kuvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RoomDimensionTest : public testing::Test {
+protected:
+  void SetUp() override { platform::SetModalRunner(&runner); }
+  void TearDown() override
+  {
+    CloseAllAndExit(application);
+    platform::SetModalRunner(nullptr);
+  }
+
+  void Menu(TKuvDoc* doc, platform::CommandNumber command)
+  {
+    doc->GetDrawingView()->BecomeTarget();
+    application.SetupTheMenus();
+    application.RunProtected([&] { application.DispatchCommand(command); });
+    application.ProcessPostedCommands();
+  }
+
+  // A click of the plan view at model point (x, y): the pointer moved there, pressed and released.
+  void Click(TKuvDoc* doc, double x, double y)
+  {
+    TKuVView* view = doc->GetDrawingView();
+    double h = 0;
+    double v = 0;
+    view->GetDessin()->UserToDeviceCoord(x, y, &h, &v);
+    const CLongPoint_AC p{static_cast<std::int32_t>(std::lround(v)), static_cast<std::int32_t>(std::lround(h))};
+    view->DoReticule(p, false);
+    for (platform::TrackPhase phase : {platform::TrackPhase::Begin, platform::TrackPhase::End}) {
+      view->DoReticule(p, true);
+      if (view->IsRetPending()) {
+        doc->DoTrackMouse(view->GetRetPt(), phase);
+        view->ClearRetPending();
+      }
+    }
+    QApplication::processEvents();
+  }
+
+  // The live elements by type.
+  std::map<std::uint32_t, int> Kinds(BaseDD& base)
+  {
+    std::map<std::uint32_t, int> kinds;
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElem(id); e != nullptr && !e->Is(elemflag::kKilled))
+        ++kinds[e->GetType()];
+    base.Unlock();
+    return kinds;
+  }
+
+  platform::ScriptedModalRunner runner;
+  TApplicationKuV application;
+};
+
+TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlongAWall)
+{
+  TKuvDoc* doc = LaunchWithNewDocument(application);
+  ASSERT_NE(doc, nullptr);
+  const double a = 200000;  // half the room's outer side (4 m)
+  const double w = 20000;   // wall thickness (20 cm)
+  XPoint2 low(-1.5 * a, -1.5 * a);
+  XPoint2 high(1.5 * a, 1.5 * a);
+  doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
+  doc->GetPreferences()->fTrame->fCalage = 0;
+  doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
+
+  Menu(doc, 1003);
+  const double walls[4][4][2] = {
+      {{-a, -a}, {a, -a}, {a, -a + w}, {-a, -a + w}},
+      {{a - w, -a + w}, {a, -a + w}, {a, a - w}, {a - w, a - w}},
+      {{-a, a - w}, {a, a - w}, {a, a}, {-a, a}},
+      {{-a, -a + w}, {-a + w, -a + w}, {-a + w, a - w}, {-a, a - w}},
+  };
+  for (const auto& wall : walls)
+    for (const auto& corner : wall)
+      Click(doc, corner[0], corner[1]);
+
+  // The room found around a click inside, within the rectangle reaching past the walls, then its
+  // label placed at the centre.
+  Menu(doc, 1608);
+  ASSERT_NE(doc->FonctionActive(), nullptr);
+  ASSERT_EQ(doc->FonctionActive()->GetCommand(), 1608u);
+  Click(doc, 0, 0);
+  Click(doc, 1.4 * a, 1.4 * a);
+  Click(doc, -0.3 * a, 0);
+
+  // The dimension of the south wall's outer face, its line below the wall.
+  Menu(doc, 1500);
+  ASSERT_EQ(doc->FonctionActive()->GetCommand(), 1500u);
+  Click(doc, -a, -a);
+  Click(doc, a, -a);
+  Click(doc, 0, -1.25 * a);
+
+  const std::map<std::uint32_t, int> kinds = Kinds(*doc->GetBase());
+  EXPECT_EQ(kinds.at(elemtype::kBloc), 4);
+  EXPECT_EQ(kinds.count(elemtype::kContourPiece), 1u) << "the room inside the walls";
+  EXPECT_EQ(kinds.count(elemtype::kTexte), 1u) << "its label";
+  ASSERT_EQ(kinds.count(elemtype::kCotationL), 1u);
+  {
+    // Clicks land on whole pixels of the view: lengths within a pixel or two.
+    const double pixel = 3 * a / doc->GetDrawingView()->GetSize().h;
+    BaseDD& base = *doc->GetBase();
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+      ElemBase* e = base.GetElem(id);
+      if (auto* room = dynamic_cast<ContourPiece*>(e)) {
+        // The inside of the walls: (2a - 2w) squared, in square metres of 1e10 units.
+        EXPECT_NEAR(room->GetValeurSurface(), (2 * a - 2 * w) * (2 * a - 2 * w) / 1e10, 8 * pixel * 2 * a / 1e10);
+      } else if (auto* dimension = dynamic_cast<CotationL*>(e)) {
+        SousCotL span;
+        ASSERT_EQ(dimension->GetSousCotL(1, &span), 0);
+        EXPECT_NEAR(span.longueur, 2 * a, 2 * pixel);
+      }
+    }
+    base.Unlock();
+  }
+
+  Menu(doc, 32200);
+  TKuVView* view = doc->GetDrawingView();
+  view->InvalidateAll(0, 1);
+  view->Update();
+  QApplication::processEvents();
+  const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  const fs::path out = fs::path(KUV_TEST_OUTPUT_DIR) / "tools_gui";
+  fs::create_directories(out);
+  EXPECT_TRUE(shown.save(QString::fromStdString((out / "room-dimension.png").string())));
+}
+
+}  // namespace
+}  // namespace kuvtest
