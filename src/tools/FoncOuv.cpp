@@ -277,14 +277,20 @@ void FoncCrOuv::RetraceMur(std::uint32_t id) const
     return;
   }
   // A wall's list cannot be recorded inside the feedback list being compiled: that one is ended
-  // and started again around it.
+  // and started again around it, and meanwhile the drawing records lists instead of drawing
+  // straight into the feedback.
   DisplayListServices* lists = DisplayListRegistration::Get();
-  const bool inFeedback = drawing->IsOverlayGL() != 0 && lists != nullptr;
-  if (inFeedback)
+  const std::uint8_t overlay = drawing->IsOverlayGL();
+  const bool inFeedback = overlay != 0 && lists != nullptr;
+  if (inFeedback) {
     lists->EndList();
+    drawing->SetOverlayGL(0);
+  }
   wall->TraceGL(drawing->GetProcDessin());
-  if (inFeedback)
+  if (inFeedback) {
+    drawing->SetOverlayGL(overlay);
     lists->NewList(fBase->GetReticuleDisplayList());
+  }
   fBase->Unlock();
 }
 
@@ -341,10 +347,11 @@ void FoncCrOuv::Apercu()
         std::uint32_t oldFlag;
         ~Remise()
         {
+          // The wall's list shows the preview: the next full drawing records it again.
           if (ElemBase* w = base.GetElem(wallId)) {
             w->SetIDFils(oldChild);
             w->SetFlag(~0u, false);
-            w->FlagON(oldFlag);
+            w->FlagON(oldFlag | elemflag::kListStale);
           }
           base.SupprimeLastElement(scratch);
         }
