@@ -85,8 +85,7 @@ void BM_OpeningErase(benchmark::State& state)
       break;
     }
   }
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  f.Close();
 }
 BENCHMARK(BM_OpeningErase)
     ->Arg(10000)

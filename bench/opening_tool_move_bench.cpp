@@ -81,8 +81,7 @@ void BM_OpeningToolMove(benchmark::State& state)
   state.counters["on_wall"] = onWall;
   state.counters["move_p50_us"] = benchplan::Percentile(move, 0.50);
   state.counters["move_p99_us"] = benchplan::Percentile(move, 0.99);
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  f.Close();
 }
 BENCHMARK(BM_OpeningToolMove)->Arg(100000)->Iterations(kMoves)->Unit(benchmark::kMicrosecond);
 

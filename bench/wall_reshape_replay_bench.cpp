@@ -70,8 +70,7 @@ void BM_WallReshapeReplay(benchmark::State& state)
       break;
     }
   }
-  f.doc->Close(false);
-  f.application.ProcessPostedCommands();
+  f.Close();
 }
 BENCHMARK(BM_WallReshapeReplay)
     ->Arg(1000)
