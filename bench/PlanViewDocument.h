@@ -42,6 +42,13 @@ struct PlanViewDocument {
     snap.fFly = 1;
   }
 
+  // Closes the document without saving it.
+  void Close()
+  {
+    doc->Close(false);
+    application.ProcessPostedCommands();
+  }
+
   TApplicationKuV application;
   TKuvDoc* doc = nullptr;
   TKuVView* view = nullptr;
@@ -82,8 +89,7 @@ inline void TimeMoves(benchmark::State& state, PlanViewDocument& plan, const std
   }
   state.counters["move_p50_us"] = Percentile(move, 0.50);
   state.counters["move_p99_us"] = Percentile(move, 0.99);
-  plan.doc->Close(false);
-  plan.application.ProcessPostedCommands();
+  plan.Close();
 }
 
 // Runs the benchmarks in an offscreen Qt application with the shell's classes and services, after

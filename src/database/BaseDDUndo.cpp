@@ -315,7 +315,13 @@ std::int16_t BaseDD::ExecuteAllHistorique(std::uint8_t run)
   for (int pass = 1; pass <= 4; ++pass) {
     for (std::uint32_t id = 1; id <= count; ++id) {
       ElemBase* e = GetElem(id);
-      const bool replay = e && InPass(pass, e);
+      bool replay = e && InPass(pass, e);
+      // A modification record edits its element in place; only an element rebuilt from its own
+      // history has lost the edit and needs it again.
+      if (replay && e->GetType() == elemtype::kAction) {
+        ElemBase* edited = e->GetIDPere() != 0 ? GetElem(e->GetIDPere()) : nullptr;
+        replay = edited != nullptr && edited->HasHistorique();
+      }
       Unlock();
       if (replay)
         err |= ExecuteHistorique(id);

@@ -430,6 +430,14 @@ bool Libre(const ElemBase* e)
   return !e->Is(elemflag::kHistory) && e->Is(elemflag::kDisplayable);
 }
 
+// Whether the element sits in an opening.
+bool DansOuverture(const ElemBase& e)
+{
+  BaseDD* base = e.GetBase();
+  const ElemBase* father = base != nullptr && e.GetIDPere() != 0 ? base->GetElem(e.GetIDPere()) : nullptr;
+  return father != nullptr && father->GetType() == elemtype::kOuv;
+}
+
 // Moves the corners of a solid inside the box on a copy; the copy is kept when it stays coherent.
 bool BougeCoins(BlocGeo& solid, const ContexteLasso& c)
 {
@@ -535,6 +543,9 @@ void ModifElem(ElemListe* element, void* context)
   } else if (type == elemtype::kTexte) {
     BougeOrigine(*static_cast<Texte*>(e), c);
   } else if (type == elemtype::kAccessoire3D) {
+    // A frame in an opening moves with its opening, from its wall block's turn.
+    if (DansOuverture(*e))
+      return;
     BougeOrigine(*static_cast<Accessoire*>(e), c);
   } else {
     return;

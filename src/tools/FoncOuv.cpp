@@ -277,14 +277,20 @@ void FoncCrOuv::RetraceMur(std::uint32_t id) const
     return;
   }
   // A wall's list cannot be recorded inside the feedback list being compiled: that one is ended
-  // and started again around it.
+  // and started again around it, and meanwhile the drawing records lists instead of drawing
+  // straight into the feedback.
   DisplayListServices* lists = DisplayListRegistration::Get();
-  const bool inFeedback = drawing->IsOverlayGL() != 0 && lists != nullptr;
-  if (inFeedback)
+  const std::uint8_t overlay = drawing->IsOverlayGL();
+  const bool inFeedback = overlay != 0 && lists != nullptr;
+  if (inFeedback) {
     lists->EndList();
+    drawing->SetOverlayGL(0);
+  }
   wall->TraceGL(drawing->GetProcDessin());
-  if (inFeedback)
+  if (inFeedback) {
+    drawing->SetOverlayGL(overlay);
     lists->NewList(fBase->GetReticuleDisplayList());
+  }
   fBase->Unlock();
 }
 
@@ -341,10 +347,11 @@ void FoncCrOuv::Apercu()
         std::uint32_t oldFlag;
         ~Remise()
         {
+          // The wall's list shows the preview: the next full drawing records it again.
           if (ElemBase* w = base.GetElem(wallId)) {
             w->SetIDFils(oldChild);
             w->SetFlag(~0u, false);
-            w->FlagON(oldFlag);
+            w->FlagON(oldFlag | elemflag::kListStale);
           }
           base.SupprimeLastElement(scratch);
         }
@@ -394,15 +401,31 @@ std::uint32_t FoncCrOuv::Valide(Ouv* opening)
   return id;
 }
 
-std::int16_t FoncCrOuv::Do()
+Ouv* FoncCrOuv::CalculOuvDedans(const PntC& point, std::int16_t message)
 {
   if (fDehors != 0) {
-    Alerte(149);
-  } else {
-    Bloc* wall = nullptr;
-    if (Ouv* opening = CalculOuv(GetPntC(static_cast<std::int16_t>(fNbClicsMax)), &wall))
-      Valide(opening);
+    Alerte(message);
+    return nullptr;
   }
+  Bloc* wall = nullptr;
+  Ouv* opening = CalculOuv(point, &wall);
+  if (opening == nullptr)
+    return nullptr;
+  // The flag belongs to the last preview, which may have been made at another point (a typed
+  // point gets none): the opening committed is tested itself.
+  if (wall == nullptr || EstDehors(*opening, *wall)) {
+    fBase->Unlock();
+    fDehors = 1;
+    Alerte(message);
+    return nullptr;
+  }
+  return opening;
+}
+
+std::int16_t FoncCrOuv::Do()
+{
+  if (Ouv* opening = CalculOuvDedans(GetPntC(static_cast<std::int16_t>(fNbClicsMax)), 149))
+    Valide(opening);
   fBlocMemo = 0;
   fNbClics = 0;
   return 0;
@@ -505,15 +528,11 @@ std::uint8_t FoncCrOuvOnFace::SelectionnerFaceSeg(const PntC& point)
 
 std::int16_t FoncCrOuvOnFace::Do()
 {
-  if (fDehors != 0) {
-    Alerte(298);
-  } else {
-    Bloc* wall = nullptr;
-    if (Ouv* opening = CalculOuv(GetPntC(static_cast<std::int16_t>(fNbClicsMax)), &wall))
-      Valide(opening);
-    else if (fBlocMemo != 0)
-      RetraceMur(fBlocMemo);
-  }
+  // A build that failed leaves its wall's list without the preview; a refusal leaves it as it is.
+  if (Ouv* opening = CalculOuvDedans(GetPntC(static_cast<std::int16_t>(fNbClicsMax)), 298))
+    Valide(opening);
+  else if (fDehors == 0 && fBlocMemo != 0)
+    RetraceMur(fBlocMemo);
   fBlocMemo = 0;
   fNbClics = 0;
   return 0;
@@ -680,14 +699,9 @@ void FoncCrOuvHui::Reticule(XPoint3& p)
 std::int16_t FoncCrOuvHui::Do()
 {
   if (fNbClicsMax == 1) {
-    if (fDehors != 0) {
-      Alerte(298);
-      return 0;
-    }
-    Bloc* wall = nullptr;
-    Ouv* opening = CalculOuv(GetPntC(1), &wall);
+    Ouv* opening = CalculOuvDedans(GetPntC(1), 298);
     if (opening == nullptr) {
-      if (fBlocMemo != 0)
+      if (fDehors == 0 && fBlocMemo != 0)
         RetraceMur(fBlocMemo);
       return 0;
     }

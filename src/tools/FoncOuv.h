@@ -46,6 +46,9 @@ protected:
   void Apercu();
   // Whether no part of the opening's outline lies inside its wall block's widened masonry.
   static bool EstDehors(const Ouv& opening, const Bloc& wall);
+  // The opening a commit at point adds: null, with message n and the failure sound, when the last
+  // preview or the opening itself lies outside its wall; otherwise as CalculOuv answers.
+  Ouv* CalculOuvDedans(const PntC& point, std::int16_t message);
   // Adds a built opening to its wall with an undo snapshot and redraws the wall; unlocks. The id
   // the opening was given, 0 when it could not be added.
   std::uint32_t Valide(Ouv* opening);

@@ -4,8 +4,11 @@
 
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "elements/drafting/Segment3.h"
 #include "tools/FoncCouper.h"
 
+#include <new>
+#include <string>
 #include <vector>
 
 namespace kuvtest {
@@ -26,6 +29,11 @@ protected:
     }
     Base().Unlock();
     return out;
+  }
+  // The last text written into the status line through the message server.
+  std::string DernierTexte() const
+  {
+    return dialogs->statusTexts.empty() ? std::string() : dialogs->statusTexts.back();
   }
 };
 
@@ -93,10 +101,48 @@ TEST_F(CouperToolsTest, Selection23003_CutsTheSelectedWallsTheWorkingPlaneCrosse
   Base().Unlock();
   CouperElement(*doc);
   EXPECT_EQ(Murs().size(), 5u) << "two walls crossed by the working plane, one beside it";
+  EXPECT_EQ(DernierTexte(), "2 of 3 selected elements cut by the working plane.");
   Base().Undo(doc);
   EXPECT_EQ(Murs().size(), 3u);
   ASSERT_EQ(Cmd(23003), kCmdDone) << "the command runs the same cut";
   EXPECT_EQ(Murs().size(), 5u);
+}
+
+TEST_F(CouperToolsTest, Selection23003_CountsOnlyWallBlocksAndSaysHowManyWereCut)
+{
+  struct Case {
+    const char* name;
+    std::vector<double> bases;
+    std::string status;
+  };
+  // Each wall 250 high from its base; the working plane is z = 0. A selected segment is no wall
+  // block: it is neither cut nor counted.
+  const Case cases[] = {
+      {"all crossed", {-100, -100}, "2 selected elements cut by the working plane."},
+      {"none crossed", {50, 60, 70}, "0 of 3 selected elements cut by the working plane."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Base().Unlock();
+    const std::uint32_t first = Base().GetNbElem() + 1;
+    for (double z0 : c.bases)
+      AddWall(-200, 200, 300 * (Base().GetNbElem() + 1), 300 * (Base().GetNbElem() + 1) + 20, z0, z0 + 250);
+    XPoint3 a(0, -500, 0);
+    XPoint3 b(100, -500, 0);
+    auto* s = new (Base().GetNouveau(sizeof(Segment3))) Segment3;
+    s->ISegment3(&a, &b, &Base(), nullptr);
+    Base().AjouterElement(s, 0, 0);
+    Base().Unlock();
+    for (std::uint32_t id = first; id <= Base().GetNbElem(); ++id)
+      Base().GetElem(id)->FlagON(0x1);
+    Base().Unlock();
+    ASSERT_EQ(Cmd(23003), kCmdDone);
+    EXPECT_EQ(DernierTexte(), c.status);
+    for (std::uint32_t id = 1; id <= Base().GetNbElem(); ++id)
+      if (ElemBase* e = Base().GetElem(id))
+        e->FlagOFF(0x1);
+    Base().Unlock();
+  }
 }
 
 }  // namespace

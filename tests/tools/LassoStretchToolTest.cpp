@@ -1,9 +1,11 @@
 // The lasso stretch tool driven through the document: a wall end stretched with the points inside
 // the box, elements half inside, one undo, and a flat box that changes nothing.
+#include "HuisserieFixture.h"
 #include "ToolHarness.h"
 #include "WallFixtures.h"
 
 #include "database/BaseDD.h"
+#include "elements/building/Accessoire3D.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "elements/drafting/Segment3.h"
@@ -101,6 +103,45 @@ TEST_F(LassoStretchToolTest, FlatBox_Message5NothingMovesNoUndoStep)
   Etire(150, 0, 250, 0, 200, 0, 300, 0);
   EXPECT_TRUE(ShowsMessage(5));
   EXPECT_EQ(Etat(), before);
+}
+
+// A wall with an opening holding a frame, none with a history, on a document listing the frame's
+// library, so that the frame has a box of its own.
+class LassoFrameTest : public HuisserieFixture {};
+
+TEST_F(LassoFrameTest, FrameInAnOpeningInsideTheBox_MovesOnceWithItsOpening)
+{
+  const std::uint32_t wall = AddWall(-200, 200, -10, 10, 0, 250);
+  const std::uint32_t opening = AddOuv(wall, 100, 180, -10, 10, 80, 200);
+  auto* frame = new (Base().GetNouveau(sizeof(Accessoire3D))) Accessoire3D;
+  frame->SetTailleMax(sizeof(Accessoire3D));
+  frame->SetTaille(sizeof(Accessoire3D));
+  frame->IAccessoire(&Base(), nullptr, 1);
+  const XPoint3 origin(110, -10, 80);
+  frame->SetOrigine(&origin);
+  frame->SetIDPere(opening);
+  frame->FlagON(Accessoire::kHuisserie | elemflag::kBoxStale);
+  Base().AjouterElement(frame, 0, 0);
+  const std::uint32_t frameId = Base().GetNbElem();
+  Base().GetElem(opening)->MiseAJourFamille(1);
+  XPoint3 lo;
+  XPoint3 hi;
+  ASSERT_NE(Base().GetElem(frameId)->GetEncombrement(&lo, &hi), 0) << "the frame has a box";
+  Base().Unlock();
+  Move(-150, -150);
+
+  ASSERT_EQ(Cmd(1014), kCmdDone);
+  Press(60, -150);
+  Release(250, 150);
+  Press(200, 0);
+  Release(230, 0);
+
+  EXPECT_NEAR(BoiteDe(*OuvN(opening)).min.x, 130, 1e-6) << "the opening moved by 30";
+  XPoint3 moved;
+  Base().GetElem(frameId)->GetOrigine(&moved);
+  EXPECT_NEAR(moved.x, 140, 1e-6) << "the frame follows its opening once";
+  EXPECT_NEAR(moved.y, -10, 1e-6);
+  Base().Unlock();
 }
 
 }  // namespace

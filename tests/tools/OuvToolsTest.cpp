@@ -205,8 +205,9 @@ TEST_F(OuvToolsTest, Deform_SideBothSidesAndWholeOpeningWithOneUndo)
   XPoint3 origin(0, 0, 100);
   XVecteur3 normal(0, 0, 1);
   Dessin().SetPlanTravail(origin, normal);
-  // A re-run of every history would apply the record a second time to an opening without history.
-  doc->GetPreferences()->fPrefSnap->fAutoHist = 0;
+  // Every history is re-run after the change: a kept record must not act twice on an opening
+  // without history.
+  doc->GetPreferences()->fPrefSnap->fAutoHist = 1;
   for (bool keep : {false, true})
     for (const DeformCase& c : cases) {
       Base().Unlock();
@@ -284,6 +285,52 @@ TEST_F(OuvToolsTest, OneClickPlacing_LocksReturnAndOneUndoTakesTheOpeningBack)
     ASSERT_EQ(Etat().nbElem, before.nbElem + 1) << command;
     Base().Undo(doc);
     EXPECT_EQ(Etat().hash, before.hash) << command << ": one undo takes the opening back";
+  }
+}
+
+TEST_F(OuvToolsTest, Place1100_BesideTheWallAfterAPreviewOnItUsesTheRememberedWallAndRefusesAMiss)
+{
+  const std::uint32_t wall = AddWall(-200, 200, -10, 10, 0, 250);
+  struct Case {
+    const char* name;
+    XPoint3 click;
+    bool movedThere;  // a pointer move previews at the click first; otherwise the point is typed
+    bool added;
+  };
+  // The click finds no wall, so the wall of the preview at (0, 0) is used: beyond an end the
+  // opening misses it, off its long side it is laid on the wall. A typed point gets no preview of
+  // its own: the commit must not trust the preview made elsewhere.
+  const Case cases[] = {
+      {"past the end", {280, 0, 0}, true, false},         {"past the other end", {-290, 5, 0}, true, false},
+      {"typed past the end", {280, 0, 0}, false, false}, {"typed diagonally off", {290, 100, 0}, false, false},
+      {"typed off the long side", {0, 150, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Cmd(1100), kCmdDone);
+    Move(0, 0);
+    EXPECT_FALSE(static_cast<FoncCrOuv*>(Tool())->IsDehors()) << "the preview on the wall";
+    if (c.movedThere)
+      Move(c.click.x, c.click.y);
+    const EtatBase before = Etat();
+    ClickAt(c.click);
+    EXPECT_EQ(ShowsMessage(149), !c.added);
+    if (!c.added) {
+      EXPECT_EQ(Etat(), before);
+    } else {
+      ASSERT_EQ(Etat().nbElem, before.nbElem + 1);
+      Ouv* opening = OuvN(before.nbElem + 1);
+      ASSERT_NE(opening, nullptr);
+      EXPECT_EQ(opening->GetIDPere(), wall);
+      const Boite box = BoiteDe(*opening);
+      EXPECT_NEAR(box.min.x, -50, 1e-6);
+      EXPECT_NEAR(box.min.y, -10, 1e-6) << "laid on the wall, not at the click";
+      EXPECT_NEAR(box.max.y, 10, 1e-6);
+      Base().Unlock();
+      Base().Undo(doc);
+    }
+    EXPECT_FALSE(Base().IsLocked());
+    Cmd(9998);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
 #include "database/Historique.h"
+#include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/BlocHauteursDialog.h"
@@ -142,6 +143,27 @@ TEST_F(WallReshapeToolsTest, OneUndoTakesTheChangeBack_WithAndWithoutHistories)
     EXPECT_EQ(Etat().nbElem, before.nbElem);
     EXPECT_FALSE(Base().IsLocked());
   }
+}
+
+TEST_F(WallReshapeToolsTest, KeptRecordOnABlockWithoutHistory_AppliedOnceWhenEveryHistoryIsRerun)
+{
+  // The block's corners already hold the change: rebuilding every history must not apply it again.
+  const std::uint32_t plain = AjouteMur(Base(), XPoint3(-200, 100, 0), XPoint3(200, 100, 0), 20, 250);
+  Move(-150, -150);
+  GardeHistoriques(true);
+  doc->GetPreferences()->fPrefSnap->fAutoHist = 1;
+  ASSERT_EQ(Cmd(1007), kCmdDone);
+  Click(199, 100);
+  const double x = static_cast<Bloc*>(Base().GetElem(plain))->StoredBas(1).x;
+  Base().Unlock();
+  EXPECT_NEAR(x, 230, 1e-6);
+  ASSERT_EQ(Actions().size(), 1u) << "the record is kept under the block";
+  Base().Unlock();
+  Base().ExecuteAllHistorique(1);
+  const double again = static_cast<Bloc*>(Base().GetElem(plain))->StoredBas(1).x;
+  Base().Unlock();
+  EXPECT_NEAR(again, 230, 1e-6) << "a later rebuild of every history leaves it";
+  EXPECT_NEAR(FinX(), 200, 1e-6) << "the wall with a history is rebuilt as it was";
 }
 
 TEST_F(WallReshapeToolsTest, RefusedGestures_ChangeNothingAndTakeNoUndo)
