@@ -261,11 +261,10 @@ std::int16_t FoncEditHui::Do()
   if (frameId == 0)
     return 0;
   EffaceOuverture();
-  if (HuisserieDialog* dialog = HuisserieDialogRegistration::Get())
-    if (Accessoire3D* edited = Cadre(frameId)) {
-      dialog->HuiEdit(fDoc, *edited);
-      fBase->Unlock();
-    }
+  if (Accessoire3D* edited = Cadre(frameId)) {
+    edited->HuiEdit(fDoc);
+    fBase->Unlock();
+  }
   TraceOuverture();
   return 0;
 }

@@ -13,17 +13,6 @@ class HuiParam;
 class Ouv;
 class TKuvDoc;
 
-// The frame property dialog, supplied by the dialogs layer and registered at start-up; until then
-// no dialog opens and nothing changes.
-class HuisserieDialog {
-public:
-  virtual ~HuisserieDialog() = default;
-  // Edits the frame and applies the changes; non-zero when something changed.
-  virtual std::int16_t HuiEdit(TKuvDoc* doc, Accessoire3D& frame) = 0;
-};
-
-using HuisserieDialogRegistration = platform::Registration<HuisserieDialog>;
-
 // The frame of the current frame library entry built for the opening under constrained point
 // point, with its history of one point and three parameters run; the database locked. Null, with
 // the database unlocked, when the point's element is no opening or the record cannot be built.

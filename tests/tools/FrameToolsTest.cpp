@@ -3,6 +3,7 @@
 #include "AccToolsFixture.h"
 
 #include "database/Historique.h"
+#include "database/PropertyDialogs.h"
 #include "platform/framework/Input.h"
 #include "tools/FoncHuisserie.h"
 
@@ -11,22 +12,30 @@
 namespace kuvtest {
 namespace {
 
-// Counts the frame dialogs opened and the frames they were given.
-class HuisserieDialogDouble : public HuisserieDialog {
+// Counts the frame dialogs opened (view 1052) and the frames they were given.
+class HuisserieDialogDouble {
 public:
-  HuisserieDialogDouble() : fPrevious(HuisserieDialogRegistration::Set(this)) {}
-  ~HuisserieDialogDouble() override { HuisserieDialogRegistration::Set(fPrevious); }
-  std::int16_t HuiEdit(TKuvDoc*, Accessoire3D& frame) override
+  HuisserieDialogDouble() : fPrevious(RegisterPropertyDialog(kView, &Edit)) { fOpen = this; }
+  ~HuisserieDialogDouble()
   {
-    ++calls;
-    frameId = frame.GetID();
-    return 1;
+    RegisterPropertyDialog(kView, fPrevious);
+    fOpen = nullptr;
   }
+  HuisserieDialogDouble(const HuisserieDialogDouble&) = delete;
+  HuisserieDialogDouble& operator=(const HuisserieDialogDouble&) = delete;
   int calls = 0;
   std::uint32_t frameId = 0;
 
 private:
-  HuisserieDialog* fPrevious;
+  static constexpr std::int16_t kView = 1052;
+  static std::int16_t Edit(TKuvDoc*, ElemListe& frame)
+  {
+    ++fOpen->calls;
+    fOpen->frameId = frame.GetID();
+    return 1;
+  }
+  static inline HuisserieDialogDouble* fOpen = nullptr;
+  PropertyDialog fPrevious;
 };
 
 class FrameTools : public AccToolsFixture {

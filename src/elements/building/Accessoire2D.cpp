@@ -7,6 +7,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/KuvDocFile.h"
+#include "database/PropertyDialogs.h"
 #include "drawing/DisplayLists.h"
 #include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
@@ -589,4 +590,9 @@ void Accessoire2D::TraceGL(ProcDessin* p)
     else
       glDisable(GL_CLIP_PLANE0 + i);
   }
+}
+
+std::int16_t Accessoire2D::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1038, doc, *this);
 }

@@ -42,6 +42,8 @@ public:
 
   std::int16_t EClone(Liste* copy) override;
   std::uint32_t GetType() const override { return elemtype::kAccessoire2D; }
+  // The property dialog: library entry, the controls of its kind, scale about the box centre.
+  std::int16_t Edit(TKuvDoc* doc) override;
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;

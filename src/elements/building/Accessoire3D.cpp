@@ -6,6 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/Preference.h"
+#include "database/PropertyDialogs.h"
 #include "drawing/ProcAction.h"
 #include "drawing/ProcEncombrement.h"
 #include "drawing/TDessin.h"
@@ -457,4 +458,14 @@ void Accessoire3D::TraceSimplifie(TDessin* d)
     }
   fBase->SetMatrice(&saved, &s);
   fBase->SetUseMatrice(used);
+}
+
+std::int16_t Accessoire3D::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1033, doc, *this);
+}
+
+std::int16_t Accessoire3D::HuiEdit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1052, doc, *this);
 }

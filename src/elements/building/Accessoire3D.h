@@ -56,6 +56,8 @@ public:
   Accessoire3D();
 
   std::uint32_t GetType() const override { return elemtype::kAccessoire3D; }
+  // The property dialog: placement, attributes and repetitions, written into the history if any.
+  std::int16_t Edit(TKuvDoc* doc) override;
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;
@@ -151,6 +153,8 @@ public:
   std::int32_t FCreaHuisserie(Historique* h);
   void OptionVerticale();
   void CalculVecteurDirAuto();
+  // The dialog of a door or window frame in its opening: placement, auto sizes and attributes.
+  virtual std::int16_t HuiEdit(TKuvDoc* doc);
   void RotHui(std::uint32_t k);
   void Rot2Hui(std::uint32_t k);
 

@@ -2,6 +2,7 @@
 #include "elements/building/Bloc.h"
 
 #include "database/BaseDD.h"
+#include "database/PropertyDialogs.h"
 #include "database/ElemParams.h"
 #include "database/ElementEdits.h"
 #include "drawing/ProcAction.h"
@@ -257,4 +258,9 @@ std::int32_t Bloc::DoExplosionGreen(ProcDessin& pd) const
     conversion->DoGreenSegFac34(*this, pd, plane);
   }
   return 0;
+}
+
+std::int16_t Bloc::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1030, doc, *this);
 }

@@ -163,8 +163,11 @@ public:
   std::int16_t RotFace(double* angle, std::int16_t e, std::int16_t f);
   std::int16_t RotFace(XPoint3* p, std::int16_t e, std::int16_t f);
   std::int16_t ChangeCoin(XPoint3* p, std::int16_t e);
-  // The heights dialog for the top at vertical edges e1, e2, e3 (0 to 3); on OK those three top
-  // corners slide along their edges to the heights and the top is fitted through them. 1 when changed.
+  // The property dialog: colour, layer of the family, reference, drawings, transparency, edges.
+  std::int16_t Edit(TKuvDoc* doc) override;
+  // The heights dialog for the top at vertical edges e1, e2, e3 (0 to 3, distinct); on OK those
+  // three top corners slide along their edges to the typed lengths and the top is fitted through
+  // them, unless the block would fold (the user is told). 1 when confirmed, 0 when cancelled.
   std::int16_t Edit3Z(TKuvDoc* doc, std::int16_t e1, std::int16_t e2, std::int16_t e3);
 
   // Construction-history replays, one per command family.

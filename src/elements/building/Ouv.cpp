@@ -2,6 +2,7 @@
 #include "elements/building/Ouv.h"
 
 #include "database/BaseDD.h"
+#include "database/PropertyDialogs.h"
 #include "database/Historique.h"
 #include "drawing/ProcAction.h"
 #include "elements/building/Bloc.h"
@@ -373,4 +374,9 @@ std::int32_t Ouv::FCreaOuv2Pt(Historique* h)
     return -1;
   const XPoint3 p[4] = {p1, p21, p2, p12};
   return PoseQuatre(*wall, std::int16_t(f), std::int16_t(vertical), p, r.Code());
+}
+
+std::int16_t Ouv::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1036, doc, *this);
 }

@@ -34,6 +34,8 @@ public:
     return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Ouv));
   }
   std::int16_t ExecuteHisto(Historique* h) override;
+  // The property dialog of the opening and of its door or window frame's placement.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::int32_t CoinProche(XPoint3* p) override;
 
   // Hidden-line runs: an opening makes nothing of its own; its wall block asks it for its hole.

@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/Historique.h"
 #include "database/Param.h"
+#include "database/PropertyDialogs.h"
 #include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
 #include "elements/drafting/StyleTexte.h"
@@ -362,4 +363,9 @@ std::int16_t CotationA::FCrCotationA(Historique* h)
   if (!IsCoherent())
     return -1;
   return code;
+}
+
+std::int16_t CotationA::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1035, doc, *this);
 }

@@ -37,6 +37,10 @@ public:
   TAngle GetAngle() const { return fAngle; }
   XPoint2 GetTextePos() const { return fDecalage; }
   double GetRotationTexte() const { return fRotation; }
+  // What the property dialog writes back.
+  void SetRappels(double first, double second) { fRappel1 = first, fRappel2 = second; }
+  void SetAngle(TAngle const& angle) { fAngle = angle; }
+  void SetRotationTexte(double rotation) { fRotation = rotation; }
   std::string GetModele() const;
   bool IsCoherent() const;
   // The witness line along arm i (0 the first) from a to b; false when there is none.
@@ -51,6 +55,8 @@ public:
   std::int16_t Read260199(TKuvFile* file);
 
   std::uint32_t GetType() const override { return elemtype::kCotationA; }
+  // The property dialog: attributes, angle, text and its offset, and whether to drop the history.
+  std::int16_t Edit(TKuvDoc* doc) override;
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;

@@ -6,6 +6,7 @@
 #include "database/Historique.h"
 #include "database/Param.h"
 #include "database/Preference.h"
+#include "database/PropertyDialogs.h"
 #include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
 #include "elements/drafting/StyleTexte.h"
@@ -569,4 +570,9 @@ void InserTab(double x, double* table, std::int32_t& count)
     table[k] = table[k - 1];
   table[at] = x;
   ++count;
+}
+
+std::int16_t CotationL::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1034, doc, *this);
 }

@@ -82,6 +82,8 @@ public:
   bool GetLigneRappel(StyleCotation const& style, XPoint3* a, XPoint3* b, std::uint32_t i) const;
 
   std::uint32_t GetType() const override { return elemtype::kCotationL; }
+  // The property dialog of the dimension and of the span nearest the active tool's last click.
+  std::int16_t Edit(TKuvDoc* doc) override;
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;

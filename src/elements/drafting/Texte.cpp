@@ -6,6 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "database/PropertyDialogs.h"
 #include "elements/drafting/Salle.h"
 #include "elements/drafting/STxtListe.h"
 #include "foundation/Constructions.h"
@@ -479,4 +480,9 @@ std::int16_t Texte::FCreaTxtPiece(Historique* h)
   if (fLargeur.EstVide())
     return -1;
   return code;
+}
+
+std::int16_t Texte::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(1041, doc, *this);
 }

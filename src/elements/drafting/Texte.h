@@ -105,6 +105,8 @@ public:
   std::int32_t DoExploseMultiline(ProcAction& p) const;
 
   std::uint32_t GetType() const override { return elemtype::kTexte; }
+  // The property dialog: attributes, layout and the text itself.
+  std::int16_t Edit(TKuvDoc* doc) override;
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;
   std::int16_t Write(TKuvFile* file) override;

@@ -1,6 +1,7 @@
 // The one place the palettes, pages and dialogs make themselves known to the layers below.
 #include "ui/startup/RegisterUi.h"
 
+#include "ui/dialogs/DialCallbacksElements.h"
 #include "ui/pages/Pages.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/palettes/PaletteTable.h"
@@ -10,4 +11,5 @@ void RegisterUi()
   RegisterPaletteTable();
   RegisterPaletteCallbacks();
   RegisterPreferencePages();
+  RegisterElementDialogs();
 }
