@@ -6,6 +6,7 @@
 #include "database/ElemParams.h"
 #include "database/Preference.h"
 #include "foundation/ELBDD.h"
+#include "foundation/EValue.h"
 #include "foundation/Liste.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
@@ -59,6 +60,8 @@ void EditChosenRecord(BPopMenu& menu, std::int16_t item)
 constexpr std::array<platform::IdentifierType, 6> kLineHatchControls = {'staa', 'angl', 'stap', 'pas_', 'stad', 'deca'};
 
 }  // namespace
+
+EVStr gSampleTexte;
 
 void StoreBound(platform::TWindow& window, platform::IdentifierType id)
 {

@@ -8,11 +8,15 @@
 
 class BPopMenu;
 class ElemBase;
+class EVStr;
 
 namespace platform {
 class TView;
 class TWindow;
 }  // namespace platform
+
+// The sample text of the text-style dialog and the text palette; it keeps what the user types into it.
+extern EVStr gSampleTexte;
 
 // Hatch-style kind radios: 'hach' shows the six line-hatch controls and hides the brush, 'ptrn'
 // hides the six and shows the brush, 'patv' hides all seven; any other control does nothing.

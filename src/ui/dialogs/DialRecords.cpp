@@ -18,6 +18,7 @@
 #include "ui/dialogs/DialCallbacksStyles.h"
 #include "ui/dialogs/DialElemParam.h"
 #include "ui/dialogs/DialPers.h"
+#include "ui/dialogs/DialStyle.h"
 #include "ui/dialogs/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
@@ -267,6 +268,7 @@ void RegisterRecordAndStyleDialogs()
   if (GetUniteServices() != &units)
     RegisterUniteServices(&units);
   RegisterRecordDialogs(&records);
+  RegisterStyleDialogs();
   RegisterElemParamDialog();
   RegisterPersDialogs();
 }
