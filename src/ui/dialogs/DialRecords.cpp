@@ -16,6 +16,7 @@
 #include "platform/framework/Popup.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksStyles.h"
+#include "ui/dialogs/DialEditAll.h"
 #include "ui/dialogs/DialElemParam.h"
 #include "ui/dialogs/DialPers.h"
 #include "ui/dialogs/DialStyle.h"
@@ -269,6 +270,7 @@ void RegisterRecordAndStyleDialogs()
     RegisterUniteServices(&units);
   RegisterRecordDialogs(&records);
   RegisterStyleDialogs();
+  RegisterEditAllDialog();
   RegisterElemParamDialog();
   RegisterPersDialogs();
 }
