@@ -271,8 +271,6 @@ public:
   // held; -1 without undo or when no snapshot list can be had; else the copy's code (the user is
   // told and the newest slot stays empty).
   std::int16_t ReserveData();
-  // The edit-all dialog over the selection (EditAllDialog.h); 1 when confirmed and applied.
-  std::int16_t EditAll(TKuvDoc* doc);
   // Exchanges the element records with the newest snapshot; nothing without one.
   void PermuteData();
   // One step back or forward; nothing when there is no step to take.

@@ -17,3 +17,7 @@ public:
   virtual std::int16_t EditAll(TKuvDoc* doc, BaseDD& base) = 0;
 };
 using EditAllDialogRegistration = platform::Registration<EditAllDialog>;
+
+// The database's edit-all operation: the registered dialog over base's selection; 1 when confirmed
+// and applied, 0 when nothing is selected, the user cancelled or no dialog is registered.
+std::int16_t EditAll(BaseDD& base, TKuvDoc* doc);

@@ -1,5 +1,6 @@
 // The edit-all dialog played by a scripted user over a selection of segments.
 #include "database/BaseDD.h"
+#include "database/EditAllDialog.h"
 #include "database/ElemBase.h"
 #include "database/Param.h"
 #include "hiddenline/core/Attribut.h"
@@ -53,7 +54,7 @@ TEST_F(DialEditAllTest, WithoutSelectionNoDialogOpens)
   for (std::uint32_t id : ids)
     Base().GetElem(id)->FlagOFF(elemflag::kSelected);
   Base().Unlock();
-  EXPECT_EQ(Base().EditAll(doc), 0);
+  EXPECT_EQ(EditAll(Base(), doc), 0);
   EXPECT_EQ(runner.CountDialogsRun(), 0u);
   EXPECT_FALSE(Base().IsLocked());
 }
@@ -78,7 +79,7 @@ TEST_F(DialEditAllTest, ChangedValueTicksItsBoxAndReachesOnlyWhereTheChangeAppli
         .Type('refe', u"-7")
         .Check('celm', c.elements)
         .Press(c.closer);
-    EXPECT_EQ(Base().EditAll(doc), c.closer == 'okok' ? 1 : 0);
+    EXPECT_EQ(EditAll(Base(), doc), c.closer == 'okok' ? 1 : 0);
     EXPECT_EQ(References(), c.expected);
     for (std::uint32_t id : ids)
       Base().GetElem(id)->SetReference(4);

@@ -403,15 +403,9 @@ std::int16_t DialElemD(TKuvDoc* doc, ElemD& record)
   frame.Run();
   if (!frame.Confirmed())
     return 0;
-  record.SetName(name.GetPtr());
-  char edited[256] = {};
-  record.GetName(edited);
-  const std::uint32_t id = record.GetID();
-  const std::uint32_t total = record.fTailleTotale;
+  // Every field after the name comes from the working copy, which the buttons may have changed.
   record.SetElemD(&gCurElemD);
-  record.SetName(edited);
-  record.SetID(id);
-  record.fTailleTotale = total;
+  record.SetName(name.GetPtr());
   return 1;
 }
 
