@@ -10,7 +10,6 @@
 #include "database/RecordDialogs.h"
 #include "foundation/ELBDD.h"
 #include "foundation/Messages.h"
-#include "foundation/StreamBytes.h"
 #include "foundation/Unite.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
@@ -28,31 +27,14 @@
 
 namespace {
 
-using streambytes::Bytes;
-
-template <class R>
-Bytes BytesOf(R& record)
-{
-  return streambytes::Written([&](TKuvFile* f) { return record.Write(f); });
-}
-
-std::string NameOf(ElemListe& record)
-{
-  char name[256] = {};
-  record.GetName(name);
-  return name;
-}
+using kuvtest::BytesOf;
+using kuvtest::NameOf;
+using kuvtest::Shown;
 
 std::string TextOf(platform::TWindow& w, platform::IdentifierType id)
 {
   auto* field = dynamic_cast<platform::TEditText*>(w.FindSubView(id));
   return field != nullptr ? platform::Utf16ToUtf8(field->GetText()) : std::string("<none>");
-}
-
-bool Shown(platform::TWindow& w, platform::IdentifierType id)
-{
-  platform::TView* view = w.FindSubView(id);
-  return view != nullptr && view->IsShown();
 }
 
 class DialRecordsTest : public kuvtest::UiTest {
@@ -130,7 +112,7 @@ TEST_F(DialRecordsTest, UnitDialogTestsTheEditedUnitAndRestoresTheDisplayUnit)
   Unite shown;
   shown.Initmm();
   ELBDD::SetUnit(&shown);
-  const Bytes before = BytesOf(record);
+  const streambytes::Bytes before = BytesOf(record);
 
   std::string sample;
   std::string tested;
@@ -171,7 +153,7 @@ TEST_F(DialRecordsTest, SectionDialogShowsThePlanesInUseAndStoresTheCopy)
   ElemCoupe record;
   record.IElemCoupe("Level 1", nullptr);
   record.GetCoupeParam().fPlans[0].fHatch.Set(2);
-  const Bytes before = BytesOf(record);
+  const streambytes::Bytes before = BytesOf(record);
 
   struct Visibility {
     bool plane1, domain1, domain2, radio20;
@@ -220,7 +202,7 @@ TEST_F(DialRecordsTest, NamedDrawingDialogsShareOnePlaceAndStoreTheWorkingCopy)
   }
   ElemD record;
   record.SetName("Front");
-  const Bytes before = BytesOf(record);
+  const streambytes::Bytes before = BytesOf(record);
   runner.ExpectDialog().Inspect([](platform::TWindow& w) { w.Locate({150, 160}, false); }).Press('cncl');
   EXPECT_EQ(record.Edit(doc), 0);
   EXPECT_EQ(BytesOf(record), before);

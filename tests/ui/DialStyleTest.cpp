@@ -4,7 +4,6 @@
 #include "elements/drafting/StyleHachure.h"
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/EValue.h"
-#include "foundation/StreamBytes.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "platform/system/Utf.h"
@@ -18,26 +17,9 @@
 
 namespace {
 
-using streambytes::Bytes;
-
-template <class R>
-Bytes BytesOf(R& record)
-{
-  return streambytes::Written([&](TKuvFile* f) { return record.Write(f); });
-}
-
-std::string NameOf(ElemListe& record)
-{
-  char name[256] = {};
-  record.GetName(name);
-  return name;
-}
-
-bool Shown(platform::TWindow& w, platform::IdentifierType id)
-{
-  platform::TView* view = w.FindSubView(id);
-  return view != nullptr && view->IsShown();
-}
+using kuvtest::BytesOf;
+using kuvtest::NameOf;
+using kuvtest::Shown;
 
 bool RadioOn(platform::TWindow& w, platform::IdentifierType id)
 {
@@ -51,7 +33,7 @@ TEST_F(DialStyleTest, TextStyleTakesItsValuesOnOkAndKeepsTheSampleWhateverTheAns
 {
   StyleTexte style;
   style.IStyleTexte("Notes", 250.0, 400.0, 1.0, 0, 1, 0, "", "");
-  const Bytes before = BytesOf(style);
+  const streambytes::Bytes before = BytesOf(style);
   bool frameHidden = false;
   kuvtest::ExpectDialogPictured(runner, "dialog-1045.png")
       .Inspect([&](platform::TWindow& w) { frameHidden = !Shown(w, 'bord') && !Shown(w, 'atch'); })
@@ -99,7 +81,7 @@ TEST_F(DialStyleTest, HatchStyleShowsTheControlsOfItsKindAndStoresTheChosenKind)
   XPoint2 segment[2] = {{0, 0}, {1, 1}};
   StyleHachure vector;
   vector.IPatternVectorielle("Vector", 1, segment);
-  const Bytes vectorBefore = BytesOf(vector);
+  const streambytes::Bytes vectorBefore = BytesOf(vector);
 
   Look ofLines{}, ofVector{}, afterPattern{};
   kuvtest::ExpectDialogPictured(runner, "dialog-1062.png").Inspect(look(ofLines)).Press('cncl');
@@ -123,7 +105,7 @@ TEST_F(DialStyleTest, DimensionStyleWritesItsSevenFlagsAndTheCurrentUnit)
   StyleCotation style;
   style.SetFlags(StyleCotation::kLignesAttache | StyleCotation::kTexteLisible);
   style.SetUniteIndex(3);
-  const Bytes before = BytesOf(style);
+  const streambytes::Bytes before = BytesOf(style);
   runner.ExpectDialog().Check('cumu', true).Check('extl', false).Press('cncl');
   EXPECT_EQ(style.Edit(doc), 0);
   EXPECT_EQ(BytesOf(style), before);
