@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class TKuvDoc;
+
 // What a dimension style's use count reads of a dimension: the style it refers to. Dimensions
 // implement it beside their element base.
 class CotationStyleUse {
@@ -41,6 +43,9 @@ public:
   void SetName(const char* name) override;
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
+  // The dimension-style dialog (view 1044) on doc; without one, on the active window's document.
+  std::int16_t Edit(TKuvDoc* doc);
+  std::int16_t Edit() override { return Edit(nullptr); }
   // Counts the dimensions of the database (a BaseDD) that use the style.
   void MAJNbUsed(void* base) override;
   std::int16_t IsNotUsed(void* base) override;

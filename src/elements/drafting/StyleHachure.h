@@ -44,6 +44,8 @@ public:
   void SetName(const char* name) override;
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
+  // The hatch-style dialog, with the document of the active window.
+  std::int16_t Edit() override;
   // Counts the outlines and the rooms of the database (a BaseDD) whose brush is this style.
   void MAJNbUsed(void* base) override;
   std::int16_t IsNotUsed(void* base) override;
@@ -57,6 +59,11 @@ public:
   std::uint8_t GetVersion() const { return fVersion; }
   std::uint8_t GetKind() const { return fKind; }
   void SetKind(std::uint8_t kind) { fKind = kind; }
+  void SetAngle(double angle) { fAngle = angle; }
+  void SetEspacement(double step) { fEspacement = step; }
+  void SetDecalage(double offset) { fDecalage = offset; }
+  void SetTexture(std::int16_t lineType) { fTexture = lineType; }
+  void SetEpaisseur(std::int16_t thickness) { fEpaisseur = thickness; }
   double GetAngle() const { return fAngle; }
   double GetEspacement() const { return fEspacement; }
   double GetDecalage() const { return fDecalage; }

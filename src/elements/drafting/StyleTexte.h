@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class TKuvDoc;
+
 // A named text style; texts and dimension styles refer to one by its identifier in the database's list.
 class StyleTexte : public SElemListe {
 public:
@@ -30,6 +32,9 @@ public:
   void SetName(const char* name) override;
   bool EstEffacable() override { return fEfface != 0; }
   std::int16_t Effacer() override;
+  // The text-style dialog (view 1045) on doc; without one, on the active window's document.
+  std::int16_t Edit(TKuvDoc* doc);
+  std::int16_t Edit() override { return Edit(nullptr); }
   // Counts the texts of the database (a BaseDD) that use the style.
   void MAJNbUsed(void* base) override;
   std::int16_t IsNotUsed(void* base) override;

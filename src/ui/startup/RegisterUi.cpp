@@ -2,6 +2,7 @@
 #include "ui/startup/RegisterUi.h"
 
 #include "ui/dialogs/DialCallbacksElements.h"
+#include "ui/dialogs/DialRecords.h"
 #include "ui/pages/Pages.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/palettes/PaletteTable.h"
@@ -12,4 +13,5 @@ void RegisterUi()
   RegisterPaletteCallbacks();
   RegisterPreferencePages();
   RegisterElementDialogs();
+  RegisterRecordAndStyleDialogs();
 }

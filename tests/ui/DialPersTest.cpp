@@ -1,0 +1,156 @@
+// The perspective dialog and the named-drawing callbacks that exchange settings with the document.
+#include "database/ElemD.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
+#include "drawing/TDessin.h"
+#include "foundation/ELBDD.h"
+#include "platform/framework/Controls.h"
+#include "platform/framework/EditText.h"
+#include "platform/system/Utf.h"
+#include "tools/FoncVue.h"
+#include "ui/dialogs/DialPers.h"
+#include "ui/dialogs/DialogFrame.h"
+#include "DialRecordsPicture.h"
+#include "UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string TextOf(platform::TWindow& w, platform::IdentifierType id)
+{
+  auto* field = dynamic_cast<platform::TEditText*>(w.FindSubView(id));
+  return field != nullptr ? platform::Utf16ToUtf8(field->GetText()) : std::string("<none>");
+}
+
+std::string LengthText(double v)
+{
+  ELBDD length(v);
+  char text[EValue::kTailleTexte];
+  length.Get(text);
+  return text;
+}
+
+class DialPersTest : public kuvtest::UiTest {
+protected:
+  void SetUp() override
+  {
+    UiTest::SetUp();
+    drawing = doc->GetDessin();
+    ASSERT_NE(drawing, nullptr);
+    XPoint3 origin(1000, 2000, 300);
+    XVecteur3 normal(0, 0, 1000);
+    drawing->SetPlanTravail(origin, normal);
+    camera.fTarget = origin;
+    camera.fEye = XPoint3(1000, -8000, 1900);
+    drawing->SetPhoto(2, camera);
+    settings = doc->GetPreferences()->fPersParam;
+  }
+
+  void Open()
+  {
+    PerspectiveDialog* dialog = PerspectiveDialogRegistration::Get();
+    ASSERT_NE(dialog, nullptr);
+    dialog->DialEditPers(*doc);
+  }
+
+  Photo Stored()
+  {
+    Photo p;
+    drawing->GetPhoto(2, &p);
+    return p;
+  }
+
+  TDessin* drawing = nullptr;
+  Photo camera;
+  PersParam* settings = nullptr;
+};
+
+TEST_F(DialPersTest, CameraShowsInWorkingPlaneCoordinatesAndIsStoredInWorldCoordinates)
+{
+  settings->fDialogByte = 0;
+  std::string planeTarget[3];
+  std::string worldTarget;
+  kuvtest::ExpectDialogPictured(runner, "dialog-1024.png")
+      .Inspect([&](platform::TWindow& w) {
+        planeTarget[0] = TextOf(w, 'cibx');
+        planeTarget[1] = TextOf(w, 'ciby');
+        planeTarget[2] = TextOf(w, 'cibz');
+      })
+      .Check('abso', true)
+      .Inspect([&](platform::TWindow& w) { worldTarget = TextOf(w, 'cibx'); })
+      .Check('abso', false)
+      .Type('cibz', u"50")
+      .Press('okok');
+  Open();
+  for (const std::string& text : planeTarget)
+    EXPECT_EQ(text, LengthText(0.0)) << "the target is the plane's origin";
+  EXPECT_EQ(worldTarget, LengthText(1000.0));
+  const Photo stored = Stored();
+  ELBDD typed;
+  typed.SetStr("50");
+  EXPECT_NEAR(stored.fTarget.x, 1000.0, 1e-6);
+  EXPECT_NEAR(stored.fTarget.y, 2000.0, 1e-6);
+  EXPECT_NEAR(stored.fTarget.z, 300.0 + typed.Get(), 1e-6);
+  EXPECT_NEAR(stored.fEye.y, -8000.0, 1e-6);
+  EXPECT_EQ(settings->fDialogByte, 0);
+  EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
+TEST_F(DialPersTest, CancelKeepsTheCameraTheToolStoredAndTheSettings)
+{
+  settings->fDialogByte = 1;
+  runner.ExpectDialog().Type('cibx', u"99").Check('selc', true).Press('cncl');
+  Open();
+  EXPECT_EQ(Stored().fTarget.x, camera.fTarget.x);
+  EXPECT_EQ(settings->fSelc, 0);
+  EXPECT_EQ(settings->fDialogByte, 1);
+}
+
+TEST_F(DialPersTest, SettingsGivenBackByANamedDrawingKeepTheirLimits)
+{
+  PersParam p;
+  gCurElemD = ElemD();
+  gCurElemD.fMois = 200;
+  gCurElemD.fJour = 0;
+  gCurElemD.fHeure = 12;
+  SetPersparam(&p);
+  EXPECT_LE(static_cast<std::int16_t>(p.fSunMonth), 12);
+  EXPECT_GE(static_cast<std::int16_t>(p.fSunDay), 1);
+  EXPECT_EQ(static_cast<std::int16_t>(p.fSunHour), 12);
+
+  p.fSunMonth.Set(3);
+  GetPersparam(&p);
+  EXPECT_EQ(gCurElemD.fMois, 3);
+}
+
+TEST_F(DialPersTest, TakeAllWithHiddenLinesOffMakesAPlainViewAndHidesTheSectionControls)
+{
+  settings->fHiddenLineDisplay = 0;
+  ElemD record;
+  record.SetName("Section");
+  record.fCalcul = ElemD::kCalculCoupe;
+  bool sectionBefore = false;
+  bool sectionAfter = true;
+  bool plainOn = false;
+  runner.ExpectDialog()
+      .Inspect([&](platform::TWindow& w) { sectionBefore = w.FindSubView('mctp')->IsShown(); })
+      .Press('gall')
+      .Inspect([&](platform::TWindow& w) {
+        sectionAfter = w.FindSubView('mctp')->IsShown();
+        auto* radio = dynamic_cast<platform::TRadio*>(w.FindSubView('nono'));
+        plainOn = radio != nullptr && radio->IsOn();
+      })
+      .Press('okok');
+  EXPECT_EQ(record.Edit(doc), 1);
+  EXPECT_TRUE(sectionBefore);
+  EXPECT_FALSE(sectionAfter);
+  EXPECT_TRUE(plainOn);
+  EXPECT_EQ(record.fCalcul, ElemD::kCalculAucun);
+  EXPECT_EQ(record.fIndexPhoto, drawing->GetIndexPhoto());
+  EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
+}  // namespace
