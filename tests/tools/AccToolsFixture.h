@@ -7,6 +7,7 @@
 
 #include "database/BddListe.h"
 #include "database/KuvDocFile.h"
+#include "database/PropertyDialogs.h"
 #include "elements/building/Accessoire2D.h"
 #include "elements/building/Accessoire3D.h"
 #include "foundation/Messages.h"
@@ -17,6 +18,36 @@
 #include <string>
 
 namespace kuvtest {
+
+// Stands for the property dialog of one view while it lives: counts the dialogs opened and keeps the
+// identifier of the last record given; answers "not confirmed".
+class PropertyDialogDouble {
+public:
+  explicit PropertyDialogDouble(std::int16_t view) : fView(view), fPrevious(RegisterPropertyDialog(view, &Edit))
+  {
+    fOpen = this;
+  }
+  ~PropertyDialogDouble()
+  {
+    RegisterPropertyDialog(fView, fPrevious);
+    fOpen = nullptr;
+  }
+  PropertyDialogDouble(const PropertyDialogDouble&) = delete;
+  PropertyDialogDouble& operator=(const PropertyDialogDouble&) = delete;
+  int calls = 0;
+  std::uint32_t edited = 0;
+
+private:
+  static std::int16_t Edit(TKuvDoc*, ElemListe& record)
+  {
+    ++fOpen->calls;
+    fOpen->edited = record.GetID();
+    return 0;
+  }
+  static inline PropertyDialogDouble* fOpen = nullptr;
+  std::int16_t fView;
+  PropertyDialog fPrevious;
+};
 
 // The Option key as the tests hold it, whatever the user's application preferences say.
 class OptionNonInversee : public OptionKeyPreference {

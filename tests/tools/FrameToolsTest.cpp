@@ -3,7 +3,6 @@
 #include "AccToolsFixture.h"
 
 #include "database/Historique.h"
-#include "database/PropertyDialogs.h"
 #include "platform/framework/Input.h"
 #include "tools/FoncHuisserie.h"
 
@@ -11,32 +10,6 @@
 
 namespace kuvtest {
 namespace {
-
-// Counts the frame dialogs opened (view 1052) and the frames they were given.
-class HuisserieDialogDouble {
-public:
-  HuisserieDialogDouble() : fPrevious(RegisterPropertyDialog(kView, &Edit)) { fOpen = this; }
-  ~HuisserieDialogDouble()
-  {
-    RegisterPropertyDialog(kView, fPrevious);
-    fOpen = nullptr;
-  }
-  HuisserieDialogDouble(const HuisserieDialogDouble&) = delete;
-  HuisserieDialogDouble& operator=(const HuisserieDialogDouble&) = delete;
-  int calls = 0;
-  std::uint32_t frameId = 0;
-
-private:
-  static constexpr std::int16_t kView = 1052;
-  static std::int16_t Edit(TKuvDoc*, ElemListe& frame)
-  {
-    ++fOpen->calls;
-    fOpen->frameId = frame.GetID();
-    return 1;
-  }
-  static inline HuisserieDialogDouble* fOpen = nullptr;
-  PropertyDialog fPrevious;
-};
 
 class FrameTools : public AccToolsFixture {
 protected:
@@ -178,14 +151,14 @@ TEST_F(FrameTools, PermuteHuiWrapsAndKeepsToTheFolder)
 // the frame's library and attributes into the settings and leaves after one click.
 TEST_F(FrameTools, EditOpensTheFrameDialogAndTakeOverCopiesTheFrameSettings)
 {
-  HuisserieDialogDouble dialog;
+  PropertyDialogDouble dialog(1052);
   const std::uint32_t id = PoseCadre();
   Accessoire3D& frame = Cadre(id);
   frame.SetBibID(3);
   frame.SetReference(77);
   Sur(1753);
   EXPECT_EQ(dialog.calls, 1);
-  EXPECT_EQ(dialog.frameId, id);
+  EXPECT_EQ(dialog.edited, id);
   HuiParam& s = *doc->GetPreferences()->fHuiParam;
   ASSERT_EQ(Cmd(1700), kCmdDone);
   Sur(1752);

@@ -2,7 +2,6 @@
 // drag, and adding, dragging, fitting and panning its clip frame.
 #include "AccToolsFixture.h"
 
-#include "database/ElementDialogs.h"
 #include "database/Historique.h"
 #include "platform/framework/Input.h"
 #include "shell/TApplicationKuV.h"
@@ -11,26 +10,6 @@
 
 namespace kuvtest {
 namespace {
-
-// Counts the property dialogs opened on plain elements.
-class ElementDialogsDouble : public ElementDialogs {
-public:
-  ElementDialogsDouble() : fPrevious(ElementDialogsRegistration::Set(this)) {}
-  ~ElementDialogsDouble() override { ElementDialogsRegistration::Set(fPrevious); }
-  std::int16_t EditElement3D(TKuvDoc*, Element3D* element) override
-  {
-    ++calls;
-    edited = element->GetID();
-    return 0;
-  }
-  std::int16_t EditLine(TKuvDoc*, ElementTE*) override { return 0; }
-  std::int16_t EditBrush(TKuvDoc*, ElementTEB*) override { return 0; }
-  int calls = 0;
-  std::uint32_t edited = 0;
-
-private:
-  ElementDialogs* fPrevious;
-};
 
 bool Proche(const XPoint3& a, const XPoint3& b)
 {
@@ -256,7 +235,7 @@ TEST_F(ClipTools, PressWithoutReferenceShowsMessageAndDoesNotCount)
 // drag places a fitted reference.
 TEST_F(ClipTools, PanningWaitsOpensTheDialogMovesTheContentOrPlaces)
 {
-  ElementDialogsDouble dialogs;
+  PropertyDialogDouble dialogs(1038);
   const std::vector<XPoint3> start = {{-100, -60, 0}, {-100, 60, 0}, {100, 60, 0}, {100, -60, 0}};
   ASSERT_EQ(Cmd(2104), kCmdDone);
   const XPoint3 origin = Ref(ref).GetStoredOrigine();

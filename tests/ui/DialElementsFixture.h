@@ -72,20 +72,7 @@ protected:
   }
 
   // The dialog's picture as test-output/ui/dialogs/<name>, taken before the script's other steps.
-  // The dialog is drawn straight into the picture: letting the event loop run while it is posed
-  // modally sets the program's windows fighting over which one is in front.
-  platform::ScriptedModalRunner::Script& ExpectDialogPicture(const std::string& name)
-  {
-    return runner.ExpectDialog().Inspect([name](platform::TWindow& window) {
-      QWidget* widget = platform::qt::WidgetOf(window);
-      ASSERT_NE(widget, nullptr) << name;
-      const QImage shown = widget->grab().toImage();
-      ASSERT_FALSE(shown.isNull()) << name;
-      const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / "dialogs";
-      std::filesystem::create_directories(out);
-      EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
-    });
-  }
+  platform::ScriptedModalRunner::Script& ExpectDialogPicture(const std::string& name) { return ExpectDialogSaved(name); }
 
   // The text a length field shows for value, in the document's display unit.
   static std::u16string LengthText(double value)

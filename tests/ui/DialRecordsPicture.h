@@ -4,6 +4,8 @@
 // document window).
 #pragma once
 
+#include "UiFixture.h"
+
 #include "foundation/Liste.h"
 #include "foundation/StreamBytes.h"
 #include "platform/framework/Modal.h"
@@ -40,22 +42,5 @@ inline bool Shown(platform::TWindow& w, platform::IdentifierType id)
   return view != nullptr && view->IsShown();
 }
 
-inline void SaveDialogPicture(platform::TWindow& window, const std::string& name)
-{
-  QWidget* widget = platform::qt::WidgetOf(window);
-  ASSERT_NE(widget, nullptr) << name;
-  const QImage shown = widget->grab().toImage();
-  ASSERT_FALSE(shown.isNull()) << name;
-  const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / "dialogs";
-  std::filesystem::create_directories(out);
-  EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
-}
-
-// The next dialog's script, starting with saving its picture as test-output/ui/dialogs/<name>.
-inline platform::ScriptedModalRunner::Script& ExpectDialogPictured(platform::ScriptedModalRunner& runner,
-                                                                    const std::string& name)
-{
-  return runner.ExpectDialog().Inspect([name](platform::TWindow& w) { SaveDialogPicture(w, name); });
-}
 
 }  // namespace kuvtest

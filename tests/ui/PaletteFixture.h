@@ -2,6 +2,7 @@
 // the event loop opens them.
 #pragma once
 
+#include "UiFixture.h"
 #include "shell_qt/NewDocument.h"
 
 #include "database/Preference.h"
@@ -44,11 +45,7 @@ protected:
   // Saves a picture of the window as test-output/ui/palettes/NAME.png, to be looked at.
   static void SavePicture(platform::TWindow& window, const std::string& name)
   {
-    QApplication::processEvents();
-    const std::filesystem::path folder = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / "palettes";
-    std::filesystem::create_directories(folder);
-    QImage image = platform::qt::WidgetOf(window)->grab().toImage();
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / (name + ".png")).string()))) << name;
+    SaveWindowPicture(window, "palettes", name + ".png");
   }
 
   TApplicationKuV application;

@@ -22,6 +22,31 @@
 
 namespace kuvtest {
 
+// Saves what window shows as test-output/ui/<folder>/<name> under the build tree. The event loop runs
+// first only when asked: while a dialog is posed modally, letting it run sets the program's windows
+// fighting over which one is in front, so a dialog is drawn straight into its picture.
+inline void SaveWindowPicture(platform::TWindow& window, const std::string& folder, const std::string& name,
+                              bool pumpEvents = true)
+{
+  if (pumpEvents)
+    QApplication::processEvents();
+  QWidget* widget = platform::qt::WidgetOf(window);
+  ASSERT_NE(widget, nullptr) << name;
+  const QImage shown = widget->grab().toImage();
+  ASSERT_FALSE(shown.isNull()) << name;
+  const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / folder;
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
+}
+
+// The next dialog's script, starting with saving its picture as test-output/ui/dialogs/<name>.
+inline platform::ScriptedModalRunner::Script& ExpectDialogPictured(platform::ScriptedModalRunner& runner,
+                                                                    const std::string& name)
+{
+  return runner.ExpectDialog().Inspect(
+      [name](platform::TWindow& window) { SaveWindowPicture(window, "dialogs", name, false); });
+}
+
 class UiTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -37,24 +62,15 @@ protected:
     platform::SetModalRunner(nullptr);
   }
 
-  // Saves what window shows as test-output/ui/<folder>/<name> under the build tree.
   static void SavePicture(platform::TWindow& window, const std::string& folder, const std::string& name)
   {
-    QApplication::processEvents();
-    QWidget* widget = platform::qt::WidgetOf(window);
-    ASSERT_NE(widget, nullptr) << name;
-    const QImage shown = widget->grab().toImage();
-    ASSERT_FALSE(shown.isNull()) << name;
-    const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "ui" / folder;
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
+    SaveWindowPicture(window, folder, name);
   }
 
   // A dialog's picture, taken by the scripted user before its other steps.
   platform::ScriptedModalRunner::Script& ExpectDialogSaved(const std::string& name)
   {
-    return runner.ExpectDialog().Inspect(
-        [name](platform::TWindow& window) { SavePicture(window, "dialogs", name); });
+    return ExpectDialogPictured(runner, name);
   }
 
   platform::ScriptedFileDialogs fileDialogs;

@@ -20,8 +20,6 @@
 #include <numbers>
 #include <string>
 
-EShort gScalePrintIndex(1);
-
 namespace {
 
 constexpr std::int16_t kAcc2DView = 1038;

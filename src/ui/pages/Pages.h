@@ -31,7 +31,8 @@ void ActionModifGrid(void* control);
 void ActionSelectFile(void* control);
 void ActionBoiteVisible(void* control);
 void ActionBoiteVal(void* control);
-void ActionPrintScaleSelection(void* control);
+// The print page's scale pop-up: the chosen ratio becomes the print scale.
+void ActionPrintScalePage(void* control);
 void ActionPersPrefSeg(void* control);
 void ActionPersPrefFace(void* control);
 void ActionModifOmbre(void* control);

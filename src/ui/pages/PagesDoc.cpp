@@ -239,7 +239,7 @@ double PrintScaleOfItem(const char* text)
   return static_cast<double>(b) / static_cast<double>(a);
 }
 
-void ActionPrintScaleSelection(void* control)
+void ActionPrintScalePage(void* control)
 {
   auto* menu = dynamic_cast<TPopup*>(AsView(control));
   TKuvDoc* doc = PageDocument(control);
@@ -284,7 +284,7 @@ void SelectPalPrint(TKuvDoc& doc, std::int32_t command)
     IEdit(page, ('e' << 24) | ('p' << 16) | ('a' << 8) | digit, &print->fPenWidths[i], nullptr);
     IColor(page, ('c' << 24) | ('o' << 16) | ('l' << 8) | digit, &print->fPenColours[i], nullptr, nullptr);
   }
-  IPopMenu(page, 'scal', &gScalePrintIndex, nullptr, 0, nullptr, ActionPrintScaleSelection, nullptr);
+  IPopMenu(page, 'scal', &gScalePrintIndex, nullptr, 0, nullptr, ActionPrintScalePage, nullptr);
 }
 
 // Perspective page.
