@@ -5,6 +5,9 @@
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -41,6 +44,9 @@ inline void CloseAllAndExit(TApplicationKuV& application)
     d->Close(false);
   application.ProcessPostedCommands();
   TKuvDoc_AtExit();
+  // The closed windows' widgets go at the next turn of the event loop, which tests never return to:
+  // without this every test would keep its windows, and a long run would grow without bound.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace kuvtest
