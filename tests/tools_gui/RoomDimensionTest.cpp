@@ -2,6 +2,7 @@
 // enclose found automatically with its label, and a dimension along one wall, all from the menus;
 // the plan view is saved as a picture.
 #include "../platform/ScriptedDialogServer.h"
+#include "GuiDriver.h"
 #include "shell_qt/NewDocument.h"
 
 #include "database/BaseDD.h"
@@ -42,32 +43,10 @@ protected:
     platform::SetModalRunner(nullptr);
   }
 
-  void Menu(TKuvDoc* doc, platform::CommandNumber command)
-  {
-    doc->GetDrawingView()->BecomeTarget();
-    application.SetupTheMenus();
-    application.RunProtected([&] { application.DispatchCommand(command); });
-    application.ProcessPostedCommands();
-  }
+  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
 
   // A click of the plan view at model point (x, y): the pointer moved there, pressed and released.
-  void Click(TKuvDoc* doc, double x, double y)
-  {
-    TKuVView* view = doc->GetDrawingView();
-    double h = 0;
-    double v = 0;
-    view->GetDessin()->UserToDeviceCoord(x, y, &h, &v);
-    const CLongPoint_AC p{static_cast<std::int32_t>(std::lround(v)), static_cast<std::int32_t>(std::lround(h))};
-    view->DoReticule(p, false);
-    for (platform::TrackPhase phase : {platform::TrackPhase::Begin, platform::TrackPhase::End}) {
-      view->DoReticule(p, true);
-      if (view->IsRetPending()) {
-        doc->DoTrackMouse(view->GetRetPt(), phase);
-        view->ClearRetPending();
-      }
-    }
-    QApplication::processEvents();
-  }
+  void Click(TKuvDoc* doc, double x, double y) { PointerAt(doc, x, y); }
 
   // The live elements by type.
   std::map<std::uint32_t, int> Kinds(BaseDD& base)

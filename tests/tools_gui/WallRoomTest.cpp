@@ -2,6 +2,7 @@
 // a closed room by clicks in the plan view (one corner typed in the click-edit dialog), the room is
 // saved and read back record by record, and the plan and perspective views are saved as pictures.
 #include "../platform/ScriptedDialogServer.h"
+#include "GuiDriver.h"
 #include "shell_qt/NewDocument.h"
 
 #include "database/BaseDD.h"
@@ -86,33 +87,10 @@ protected:
   }
 
   // A menu command sent to the document's drawing view, as the menu bar sends it.
-  void Menu(TKuvDoc* doc, platform::CommandNumber command)
-  {
-    if (doc != nullptr)
-      doc->GetDrawingView()->BecomeTarget();
-    application.SetupTheMenus();
-    application.RunProtected([&] { application.DispatchCommand(command); });
-    application.ProcessPostedCommands();
-  }
+  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
 
   // A click of the plan view at model point (x, y): the pointer moved there, pressed and released.
-  void Click(TKuvDoc* doc, double x, double y)
-  {
-    TKuVView* view = doc->GetDrawingView();
-    double h = 0;
-    double v = 0;
-    view->GetDessin()->UserToDeviceCoord(x, y, &h, &v);
-    const CLongPoint_AC p{static_cast<std::int32_t>(std::lround(v)), static_cast<std::int32_t>(std::lround(h))};
-    view->DoReticule(p, false);
-    for (platform::TrackPhase phase : {platform::TrackPhase::Begin, platform::TrackPhase::End}) {
-      view->DoReticule(p, true);
-      if (view->IsRetPending()) {
-        doc->DoTrackMouse(view->GetRetPt(), phase);
-        view->ClearRetPending();
-      }
-    }
-    QApplication::processEvents();
-  }
+  void Click(TKuvDoc* doc, double x, double y) { PointerAt(doc, x, y); }
 
   void SavePicture(TKuvDoc* doc, const std::string& name)
   {

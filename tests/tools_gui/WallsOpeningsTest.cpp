@@ -2,6 +2,7 @@
 // and a window placed in one of them with the one-click opening tool (1100), shown in perspective
 // from outside and saved as a picture.
 #include "../platform/ScriptedDialogServer.h"
+#include "GuiDriver.h"
 #include "shell_qt/NewDocument.h"
 
 #include "database/BaseDD.h"
@@ -39,34 +40,11 @@ protected:
     platform::SetModalRunner(nullptr);
   }
 
-  void Menu(TKuvDoc* doc, platform::CommandNumber command)
-  {
-    doc->GetDrawingView()->BecomeTarget();
-    application.SetupTheMenus();
-    application.RunProtected([&] { application.DispatchCommand(command); });
-    application.ProcessPostedCommands();
-  }
+  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
 
   // The pointer moved to model point (x, y) of the plan view, then pressed and released there when
   // click is set.
-  void Pointer(TKuvDoc* doc, double x, double y, bool click)
-  {
-    TKuVView* view = doc->GetDrawingView();
-    double h = 0;
-    double v = 0;
-    view->GetDessin()->UserToDeviceCoord(x, y, &h, &v);
-    const CLongPoint_AC p{static_cast<std::int32_t>(std::lround(v)), static_cast<std::int32_t>(std::lround(h))};
-    view->DoReticule(p, false);
-    if (click)
-      for (platform::TrackPhase phase : {platform::TrackPhase::Begin, platform::TrackPhase::End}) {
-        view->DoReticule(p, true);
-        if (view->IsRetPending()) {
-          doc->DoTrackMouse(view->GetRetPt(), phase);
-          view->ClearRetPending();
-        }
-      }
-    QApplication::processEvents();
-  }
+  void Pointer(TKuvDoc* doc, double x, double y, bool click) { PointerAt(doc, x, y, click); }
 
   platform::ScriptedModalRunner runner;
   TApplicationKuV application;
