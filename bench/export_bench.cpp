@@ -3,7 +3,9 @@
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
 // describe themselves (a walk into a visitor that only counts), "format_share" the part that
 // formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
-// The vector picture writes binary words: its remaining time is the drawing's path into the port.
+// The vector picture writes binary words: "draw_share" is the part the drawing's path takes into a
+// port that keeps nothing, "record_share" the part the recording takes (the drawing included) when
+// its bytes go nowhere; the rest is writing them.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "drawing/ProcAction.h"
@@ -14,6 +16,8 @@
 #include "exchange/export/MetreServices.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "foundation/TKuvFile.h"
+#include "platform/graphics/Port.h"
+#include "platform/graphics/Text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -174,8 +178,10 @@ public:
 // How a writer formats the numbers of one point (or, for the take-off, of one element).
 using Formatter = std::function<void(std::string&, double)>;
 
+// The counters of one writer's run; extra phases, measured once, are added as shares of the writer.
 void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write,
-             const Formatter& format, bool perElement = false)
+             const Formatter& format, bool perElement = false,
+             const std::function<void(benchmark::State&, double)>& phases = {})
 {
   BaseDD& base = Model();
   CountingProc counting;
@@ -201,6 +207,8 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   state.counters["over_raw"] = writer / raw;
   state.counters["explode_share"] = explode * n / writer;
   state.counters["format_share"] = formatting * n / writer;
+  if (phases)
+    phases(state, writer / n);
 }
 
 // Three coordinates with six decimals; two rounded plotter units; three reals of the take-off.
@@ -225,6 +233,56 @@ void BM_HPGL2(benchmark::State& state)
   Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter);
 }
 
+// A port that keeps nothing: what the drawing costs before anything is recorded.
+class DiscardPort : public platform::Port, public platform::TextPort {
+public:
+  int Width() const override { return 1024; }
+  int Height() const override { return 1024; }
+  void Save() override {}
+  void Restore() override {}
+  void Translate(double, double) override {}
+  void Rotate(double) override {}
+  void Scale(double, double) override {}
+  void SetStrokeColor(platform::PackedColor, double) override {}
+  void SetFillColor(platform::PackedColor, double) override {}
+  void SetBackgroundColor(platform::PackedColor) override {}
+  void SetLineWidth(double) override {}
+  void SetLineDash(double, std::span<const double>) override {}
+  void SetWriteMode(platform::WriteMode) override {}
+  void SetAntialiasing(bool) override {}
+  void SetFillPattern(const platform::FillPattern&) override {}
+  void BeginPath() override { current_ = false; }
+  void MoveTo(double x, double y) override { Point(x, y); }
+  void LineTo(double x, double y) override { Point(x, y); }
+  void AddArc(double cx, double cy, double, double, double, bool) override { Point(cx, cy); }
+  void ClosePath() override { current_ = false; }
+  bool HasCurrentPoint() const override { return current_; }
+  void StrokePath() override { current_ = false; }
+  void FillPath() override { current_ = false; }
+  void ClipToPath() override { current_ = false; }
+  void ClipToRect(const platform::PortRect&) override {}
+  void FillRect(const platform::PortRect&) override {}
+  void EraseRect(const platform::PortRect&) override {}
+  void ClearRect(const platform::PortRect&) override {}
+  void DrawImage(const platform::OffscreenImage&, const platform::PortRect&) override {}
+  void Flush() override {}
+  void SetFlushHandler(std::function<void()>) override {}
+  void DrawTextLine(std::u16string_view text, const platform::TextStyle&, const platform::TextPlacement&) override
+  {
+    sum_ += static_cast<double>(text.size());
+  }
+  double Sum() const { return sum_; }
+
+private:
+  void Point(double x, double y)
+  {
+    sum_ += x + y;
+    current_ = true;
+  }
+  double sum_ = 0;
+  bool current_ = false;
+};
+
 void BM_PICTvec(benchmark::State& state)
 {
   static TDessin* drawing = [] {
@@ -237,11 +295,32 @@ void BM_PICTvec(benchmark::State& state)
     d->SetScale(&origin, 1, 60000, 0);
     return d;
   }();
-  Measure(state, "kuv-export.pict", [](TKuvFile* file) {
-    ProcDessin proc(drawing, 1);
-    if (const auto picture = CreatePictHandle(Model(), proc))
-      WritePictFile(file, *picture);
-  }, [](std::string&, double) {});
+  const auto phases = [](benchmark::State& s, double writer) {
+    const double draw = Seconds([] {
+      DiscardPort port;
+      platform::Port* previous = drawing->GetCurrentCGContext();
+      drawing->SetCurrentCGContext(&port);
+      ProcDessin proc(drawing, 1);
+      Model().Do(proc);
+      drawing->SetCurrentCGContext(previous);
+      benchmark::DoNotOptimize(port.Sum());
+    });
+    const double record = Seconds([] {
+      ProcDessin proc(drawing, 1);
+      std::size_t bytes = 0;
+      CreatePictHandle(Model(), proc, [&](std::span<const std::uint8_t> piece) { bytes += piece.size(); });
+      benchmark::DoNotOptimize(bytes);
+    });
+    s.counters["draw_share"] = draw / writer;
+    s.counters["record_share"] = record / writer;
+  };
+  Measure(
+      state, "kuv-export.pict",
+      [](TKuvFile* file) {
+        ProcDessin proc(drawing, 1);
+        WritePictRecording(file, Model(), proc);
+      },
+      [](std::string&, double) {}, false, phases);
 }
 
 void BM_Metre(benchmark::State& state)

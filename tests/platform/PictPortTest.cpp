@@ -217,3 +217,102 @@ TEST(PictPort, CoordinatesAreKeptWithinSixteenBits)
   pict.StrokePath();
   EXPECT_EQ(Body(pict.Close()), Concat({Word(0x0020), Word(32767), Word(0x8000), Word(0), Word(0), Word(0x00FF)}));
 }
+
+TEST(PictPort, CoordinatesRoundToTheNearestWithHalvesAwayFromZero)
+{
+  const struct {
+    double in;
+    std::int16_t out;
+  } cases[] = {
+      {2.5, 3},      {-2.5, -3},     {0.5, 1},          {-0.5, -1},         {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},     {1.4999999, 1},    {-7.25, -7},        {1e-300, 0},
+      {32766.5, 32767}, {32767.5, 32767}, {-32768.5, -32768}, {-32767.5, -32768},
+  };
+  for (const auto& c : cases) {
+    platform::PictPort pict(10, 10);
+    pict.BeginPath();
+    pict.MoveTo(c.in, 1);
+    pict.LineTo(1, c.in);
+    pict.StrokePath();
+    EXPECT_EQ(Body(pict.Close()), Concat({Word(0x0020), Word(1), Word(std::uint16_t(c.out)), Word(std::uint16_t(c.out)),
+                                          Word(1), Word(0x00FF)}))
+        << c.in;
+  }
+}
+
+TEST(PictPort, EachFigureOfADashedPathStartsThePatternAgainAndAClosedOneReturnsToItsStart)
+{
+  platform::PictPort pict(40, 40);
+  const double dashes[] = {5.0, 5.0};
+  pict.SetLineDash(0.0, dashes);
+  pict.BeginPath();
+  pict.MoveTo(0, 0);
+  pict.LineTo(10, 0);
+  pict.LineTo(10, 10);
+  pict.LineTo(0, 10);
+  pict.ClosePath();
+  pict.MoveTo(20, 0);
+  pict.LineTo(30, 0);
+  pict.StrokePath();
+  // Points are written vertical first.
+  const auto line = [](std::int16_t v0, std::int16_t h0, std::int16_t v1, std::int16_t h1) {
+    return Concat({Word(0x0020), Word(std::uint16_t(v0)), Word(std::uint16_t(h0)), Word(std::uint16_t(v1)),
+                   Word(std::uint16_t(h1))});
+  };
+  EXPECT_EQ(Body(pict.Close()), Concat({line(0, 0, 0, 5), line(0, 10, 5, 10), line(10, 10, 10, 5), line(10, 0, 5, 0),
+                                        line(0, 20, 0, 25), Word(0x00FF)}));
+}
+
+TEST(PictPort, AStreamedPictureIsThePictureKeptInMemoryHandedOverInPieces)
+{
+  // Long enough to pass several pieces, with odd-length texts and an image between the lines so that
+  // padding and long records fall across the pieces' ends.
+  const auto draw = [](platform::PictPort& pict) {
+    platform::TextStyle style;
+    style.fontName = "Helvetica";
+    style.size = 10.0;
+    platform::TextPlacement placement;
+    const PixelImage image(70, 2, std::vector<platform::PackedColor>(140, 0x123456));
+    for (int i = 0; i < 12000; ++i) {
+      pict.SetStrokeColor(platform::PackedColor(i % 3 == 0 ? 0xFF0000 : 0x0000FF), 1.0);
+      pict.BeginPath();
+      pict.MoveTo(i % 500, i % 300);
+      pict.LineTo(i % 300, i % 500);
+      pict.LineTo(i % 200, i % 100);
+      pict.StrokePath();
+      if (i % 700 == 0) {
+        placement.origin = {double(i % 100), 5.0};
+        pict.DrawTextLine(i % 1400 == 0 ? u"odd" : u"even", style, placement);
+        pict.DrawImage(image, {0, 0, 70, 2});
+      }
+    }
+  };
+  platform::PictPort kept(500, 500);
+  draw(kept);
+  const Bytes whole = kept.Close();
+  ASSERT_GT(whole.size(), 3u * 0x10000);
+
+  Bytes streamed;
+  std::size_t pieces = 0;
+  platform::PictPort pict(500, 500, [&](std::span<const std::uint8_t> piece) {
+    streamed.insert(streamed.end(), piece.begin(), piece.end());
+    ++pieces;
+  });
+  draw(pict);
+  const Bytes head = pict.Close();
+  EXPECT_GT(pieces, 3u);
+  EXPECT_EQ(head, Bytes(whole.begin(), whole.begin() + 512)) << "the head carries the size word";
+  EXPECT_EQ(Bytes(streamed.begin(), streamed.begin() + 2), Word(0)) << "the sink had the start before the size";
+  ASSERT_EQ(streamed.size(), whole.size());
+  streamed[0] = head[0];
+  streamed[1] = head[1];
+  EXPECT_TRUE(streamed == whole);
+  EXPECT_TRUE(pict.Close().empty()) << "a closed picture answers nothing more";
+
+  // A picture shorter than one piece reaches the sink whole, size word included.
+  Bytes small;
+  platform::PictPort one(10, 10, [&](std::span<const std::uint8_t> piece) { small.assign(piece.begin(), piece.end()); });
+  platform::PictPort same(10, 10);
+  EXPECT_EQ(one.Close(), small);
+  EXPECT_EQ(small, same.Close());
+}

@@ -43,15 +43,43 @@ std::int16_t WriteBytes(TKuvFile* file, const std::uint8_t* bytes, std::size_t c
   return n > 0 ? file->Write(bytes, &n) : 0;
 }
 
+// The header repeats the start of the picture, zeros filling it when the picture is shorter.
+std::int16_t WriteHeader(TKuvFile* file, const std::vector<std::uint8_t>& picture)
+{
+  std::uint8_t header[kEnTetePict] = {};
+  std::copy_n(picture.begin(), std::min(picture.size(), kEnTetePict), header);
+  return WriteBytes(file, header, kEnTetePict);
+}
+
 }  // namespace
 
 std::int16_t WritePictFile(TKuvFile* file, const std::vector<std::uint8_t>& picture)
 {
-  // The header repeats the start of the picture, zeros filling it when the picture is shorter.
-  std::uint8_t header[kEnTetePict] = {};
-  std::copy_n(picture.begin(), std::min(picture.size(), kEnTetePict), header);
-  std::int16_t error = WriteBytes(file, header, kEnTetePict);
+  std::int16_t error = WriteHeader(file, picture);
   error |= WriteBytes(file, picture.data(), picture.size());
+  return error;
+}
+
+std::int16_t WritePictRecording(TKuvFile* file, BaseDD& base, ProcDessin& proc)
+{
+  static_assert(platform::PictPort::kHeadSize == kEnTetePict);
+  if (proc.GetDessin() == nullptr)
+    return -1;
+  std::int32_t start = 0;
+  std::int16_t error = file->GetDataMark(start);
+  error |= WriteHeader(file, {});
+  const std::optional<std::vector<std::uint8_t>> head =
+      CreatePictHandle(base, proc, [&](std::span<const std::uint8_t> piece) {
+        error |= WriteBytes(file, piece.data(), piece.size());
+      });
+  if (!head)
+    return -1;
+  std::int32_t end = 0;
+  error |= file->GetDataMark(end);
+  error |= file->SetDataMark(start, platform::kFromStart);
+  error |= WriteHeader(file, *head);
+  error |= WriteBytes(file, head->data(), head->size());
+  error |= file->SetDataMark(end, platform::kFromStart);
   return error;
 }
 
@@ -71,7 +99,7 @@ std::int16_t WritePICTbmpFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)
   return WritePictFile(file, PictOfImage(*image));
 }
 
-std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc)
+std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc, platform::PictPort::Sink sink)
 {
   TDessin* drawing = proc.GetDessin();
   if (drawing == nullptr)
@@ -82,7 +110,7 @@ std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDess
     width = image->Width();
     height = image->Height();
   }
-  platform::PictPort pict(width, height);
+  platform::PictPort pict(width, height, std::move(sink));
   platform::Port* previous = drawing->GetCurrentCGContext();
   drawing->SetCurrentCGContext(&pict);
   base.Do(proc);
@@ -99,9 +127,9 @@ std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
   // The picture is always recorded through the drawing path that does not use OpenGL.
   const std::int32_t modeOpenGL = drawing->GetModeOpenGL();
   drawing->SetModeOpenGL(0);
-  const std::optional<std::vector<std::uint8_t>> picture = CreatePictHandle(base, proc);
+  const std::int16_t error = WritePictRecording(file, base, proc);
   drawing->SetModeOpenGL(modeOpenGL);
-  return picture ? WritePictFile(file, *picture) : -1;
+  return error;
 }
 
 std::int16_t WriteJPGFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)

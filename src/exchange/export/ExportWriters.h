@@ -2,6 +2,8 @@
 // answers 0 or the OR of its write codes; doc gives the drawing and the settings.
 #pragma once
 
+#include "platform/graphics/PictPort.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,8 +19,10 @@ std::int16_t WritePICTbmpFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
 // (answer -1) without a drawing.
 std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);
 // Records the whole database through the visitor into a new picture framed by the drawing's image
-// (1024 x 1024 without one); none without a drawing.
-std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc);
+// (1024 x 1024 without one); none without a drawing. With a sink the picture is streamed into it
+// and what answers is its head (platform::PictPort::Close).
+std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc,
+                                                          platform::PictPort::Sink sink = {});
 // The view's image as JPEG at the quality the user chooses; platform::kUserCanceled when the user
 // cancels, -1 without an image, the encoder's code when it fails.
 std::int16_t WriteJPGFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc);

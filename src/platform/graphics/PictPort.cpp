@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace platform {
@@ -21,80 +22,30 @@ constexpr std::size_t kMaxPolygonPoints = (0xFFFF - 10) / 4;
 constexpr int kMaxImageSide = 0x3FFF / 4;
 // The most repeats of a dash pattern a stroke is cut into.
 constexpr double kMaxDashRepeats = 100000.0;
+// The room a picture starts with; it doubles as it fills.
+constexpr std::size_t kFirstCapacity = 0x4000;
+// A streamed picture is handed over in pieces of about this size.
+constexpr std::size_t kPiece = 0x10000;
 
+// The nearest whole number, halves away from zero (as lround), kept within 16 bits. The fraction
+// of a value this small is exact, so the rounding is done without a call per coordinate.
 std::int16_t Clamp16(double v)
 {
   if (!std::isfinite(v))
     return 0;
-  return static_cast<std::int16_t>(std::clamp(std::lround(std::clamp(v, -40000.0, 40000.0)), -32768L, 32767L));
+  const double bounded = std::clamp(v, -40000.0, 40000.0);
+  long whole = static_cast<long>(bounded);
+  const double fraction = bounded - static_cast<double>(whole);
+  if (fraction >= 0.5)
+    ++whole;
+  else if (fraction <= -0.5)
+    --whole;
+  return static_cast<std::int16_t>(std::clamp(whole, -32768L, 32767L));
 }
 
 std::uint16_t Component16(PackedColor color, int shift)
 {
   return static_cast<std::uint16_t>(((color >> shift) & 0xFF) * 257);
-}
-
-// The painted pieces of a polyline under a dash pattern that starts `phase` into it.
-std::vector<std::vector<PortPoint>> DashPieces(const std::vector<PortPoint>& points, std::span<const double> dashes,
-                                               double phase)
-{
-  double total = 0.0;
-  for (double d : dashes)
-    total += std::max(d, 0.0);
-  double length = 0.0;
-  for (std::size_t i = 1; i < points.size(); ++i)
-    length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  std::vector<std::vector<PortPoint>> pieces;
-  // A pattern too fine for the line (or a line too long for it) is drawn solid.
-  if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(length) || length / total > kMaxDashRepeats) {
-    pieces.push_back(points);
-    return pieces;
-  }
-  std::size_t index = 0;
-  double left = 0.0;
-  double offset = std::fmod(std::max(phase, 0.0), total);
-  while (true) {
-    left = std::max(dashes[index], 0.0);
-    if (offset < left) {
-      left -= offset;
-      break;
-    }
-    offset -= left;
-    index = (index + 1) % dashes.size();
-  }
-  bool painted = index % 2 == 0;
-  std::vector<PortPoint> current;
-  if (painted && !points.empty())
-    current.push_back(points.front());
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    PortPoint a = points[i - 1];
-    const PortPoint b = points[i];
-    double rest = std::hypot(b.x - a.x, b.y - a.y);
-    while (rest > left) {
-      const double t = left / rest;
-      const PortPoint cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-      if (painted) {
-        current.push_back(cut);
-        pieces.push_back(std::move(current));
-        current.clear();
-      } else {
-        current.push_back(cut);
-      }
-      rest -= left;
-      a = cut;
-      index = (index + 1) % dashes.size();
-      left = std::max(dashes[index], 0.0);
-      painted = index % 2 == 0;
-      if (!painted)
-        current.clear();
-    }
-    left -= rest;
-    if (painted)
-      current.push_back(b);
-  }
-  if (painted && current.size() >= 2)
-    pieces.push_back(std::move(current));
-  return pieces;
 }
 
 }  // namespace
@@ -125,7 +76,8 @@ void PackBits(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& ou
   }
 }
 
-PictPort::PictPort(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0))
+PictPort::PictPort(int width, int height, Sink sink)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), sink_(std::move(sink))
 {
   const Point16 origin{0, 0};
   const Point16 corner{Clamp16(height_), Clamp16(width_)};
@@ -148,15 +100,35 @@ PictPort::PictPort(int width, int height) : width_(std::max(width, 0)), height_(
   Colour(pictop::kRGBFgCol, 0, pictForeground_);
 }
 
-const std::vector<std::uint8_t>& PictPort::Close()
+std::vector<std::uint8_t> PictPort::Close()
 {
-  if (!closed_) {
-    Word(pictop::kOpEndPic);
-    bytes_[0] = static_cast<std::uint8_t>((bytes_.size() >> 8) & 0xFF);
-    bytes_[1] = static_cast<std::uint8_t>(bytes_.size() & 0xFF);
-    closed_ = true;
+  if (closed_)
+    return {};
+  Word(pictop::kOpEndPic);
+  closed_ = true;
+  const std::size_t size = handedOver_ + used_;
+  std::uint8_t* start = handedOver_ == 0 ? bytes_.data() : head_.data();
+  start[0] = static_cast<std::uint8_t>((size >> 8) & 0xFF);
+  start[1] = static_cast<std::uint8_t>(size & 0xFF);
+  if (!sink_) {
+    bytes_.resize(used_);
+    return std::move(bytes_);
   }
-  return bytes_;
+  HandOver();
+  return std::move(head_);
+}
+
+void PictPort::HandOver()
+{
+  if (used_ == 0)
+    return;
+  if (head_.size() < kHeadSize) {
+    const std::size_t n = std::min(kHeadSize - head_.size(), used_);
+    head_.insert(head_.end(), bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  sink_(std::span<const std::uint8_t>(bytes_.data(), used_));
+  handedOver_ += used_;
+  used_ = 0;
 }
 
 PictPort::Point16 PictPort::ToPoint16(PortPoint p)
@@ -164,34 +136,52 @@ PictPort::Point16 PictPort::ToPoint16(PortPoint p)
   return {Clamp16(p.y), Clamp16(p.x)};
 }
 
-void PictPort::Word(std::uint16_t w)
+std::uint8_t* PictPort::Append(std::size_t n)
 {
-  bytes_.push_back(static_cast<std::uint8_t>(w >> 8));
-  bytes_.push_back(static_cast<std::uint8_t>(w & 0xFF));
+  if (sink_ && used_ + n > kPiece)
+    HandOver();
+  const std::size_t at = used_;
+  if (bytes_.size() - at < n)
+    bytes_.resize(std::max(at + n, std::max<std::size_t>(2 * bytes_.size(), kFirstCapacity)));
+  used_ += n;
+  return bytes_.data() + at;
+}
+
+void PictPort::Words(std::initializer_list<std::uint16_t> words)
+{
+  std::uint8_t* out = Append(2 * words.size());
+  for (const std::uint16_t w : words) {
+    *out++ = static_cast<std::uint8_t>(w >> 8);
+    *out++ = static_cast<std::uint8_t>(w & 0xFF);
+  }
 }
 
 void PictPort::Long(std::uint32_t l)
 {
-  Word(static_cast<std::uint16_t>(l >> 16));
-  Word(static_cast<std::uint16_t>(l & 0xFFFF));
+  Words({static_cast<std::uint16_t>(l >> 16), static_cast<std::uint16_t>(l & 0xFFFF)});
 }
 
 void PictPort::Point(Point16 p)
 {
-  Word(static_cast<std::uint16_t>(p.v));
-  Word(static_cast<std::uint16_t>(p.h));
+  Words({static_cast<std::uint16_t>(p.v), static_cast<std::uint16_t>(p.h)});
 }
 
 void PictPort::Rect(Point16 topLeft, Point16 bottomRight)
 {
-  Point(topLeft);
-  Point(bottomRight);
+  Words({static_cast<std::uint16_t>(topLeft.v), static_cast<std::uint16_t>(topLeft.h),
+         static_cast<std::uint16_t>(bottomRight.v), static_cast<std::uint16_t>(bottomRight.h)});
+}
+
+void PictPort::Bytes(std::span<const std::uint8_t> bytes)
+{
+  if (!bytes.empty())
+    std::memcpy(Append(bytes.size()), bytes.data(), bytes.size());
 }
 
 void PictPort::Pad()
 {
-  if (bytes_.size() % 2 != 0)
-    bytes_.push_back(0);
+  if ((handedOver_ + used_) % 2 != 0)
+    *Append(1) = 0;
 }
 
 void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& current)
@@ -200,10 +190,7 @@ void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& curr
   if (color == current)
     return;
   current = color;
-  Word(opcode);
-  Word(Component16(color, 16));
-  Word(Component16(color, 8));
-  Word(Component16(color, 0));
+  Words({opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0)});
 }
 
 void PictPort::Foreground(PackedColor color)
@@ -217,18 +204,16 @@ void PictPort::PenSize(double width)
   if (pen == pictPen_)
     return;
   pictPen_ = pen;
-  Word(pictop::kPnSize);
-  Point({pen, pen});
+  Words({pictop::kPnSize, static_cast<std::uint16_t>(pen), static_cast<std::uint16_t>(pen)});
 }
 
 void PictPort::Clip(Point16 topLeft, Point16 bottomRight)
 {
-  Word(pictop::kClip);
-  Word(10);
-  Rect(topLeft, bottomRight);
+  Words({pictop::kClip, 10, static_cast<std::uint16_t>(topLeft.v), static_cast<std::uint16_t>(topLeft.h),
+         static_cast<std::uint16_t>(bottomRight.v), static_cast<std::uint16_t>(bottomRight.h)});
 }
 
-std::pair<PictPort::Point16, PictPort::Point16> PictPort::DeviceBounds(std::span<const PortPoint> points) const
+std::pair<PictPort::Point16, PictPort::Point16> PictPort::DeviceBounds(Points points) const
 {
   double left = 0, top = 0, right = 0, bottom = 0;
   bool first = true;
@@ -314,23 +299,30 @@ void PictPort::SetLineDash(double phase, std::span<const double> lengths)
 
 void PictPort::BeginPath()
 {
-  path_.clear();
-  pathClosed_.clear();
+  pathPoints_.clear();
+  figures_.clear();
 }
 
 void PictPort::MoveTo(double x, double y)
 {
-  path_.push_back({state_.transform.Apply(x, y)});
-  pathClosed_.push_back(false);
+  figures_.push_back({pathPoints_.size(), false});
+  pathPoints_.push_back(state_.transform.Apply(x, y));
 }
 
 void PictPort::LineTo(double x, double y)
 {
-  if (path_.empty() || pathClosed_.back()) {
+  if (figures_.empty() || figures_.back().closed) {
     MoveTo(x, y);
     return;
   }
-  path_.back().push_back(state_.transform.Apply(x, y));
+  pathPoints_.push_back(state_.transform.Apply(x, y));
+}
+
+PictPort::Points PictPort::FigurePoints(std::size_t figure) const
+{
+  const std::size_t first = figures_[figure].first;
+  const std::size_t end = figure + 1 < figures_.size() ? figures_[figure + 1].first : pathPoints_.size();
+  return Points(pathPoints_).subspan(first, end - first);
 }
 
 void PictPort::AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwiseOnScreen)
@@ -362,14 +354,14 @@ void PictPort::AddArc(double cx, double cy, double radius, double startAngle, do
 
 void PictPort::ClosePath()
 {
-  if (path_.empty() || pathClosed_.back())
+  if (figures_.empty() || figures_.back().closed)
     return;
-  pathClosed_.back() = true;
+  figures_.back().closed = true;
 }
 
 bool PictPort::HasCurrentPoint() const
 {
-  return !path_.empty() && !pathClosed_.back();
+  return !figures_.empty() && !figures_.back().closed;
 }
 
 void PictPort::StrokePath()
@@ -377,8 +369,8 @@ void PictPort::StrokePath()
   if (!closed_) {
     Foreground(state_.stroke);
     PenSize(state_.lineWidth);
-    for (std::size_t i = 0; i < path_.size(); ++i)
-      StrokePolyline(path_[i], pathClosed_[i]);
+    for (std::size_t i = 0; i < figures_.size(); ++i)
+      StrokePolyline(FigurePoints(i), figures_[i].closed);
   }
   BeginPath();
 }
@@ -387,8 +379,8 @@ void PictPort::FillPath()
 {
   if (!closed_) {
     Foreground(state_.fill);
-    for (const Polyline& polyline : path_)
-      if (polyline.size() >= 3)
+    for (std::size_t i = 0; i < figures_.size(); ++i)
+      if (const Points polyline = FigurePoints(i); polyline.size() >= 3)
         Polygon(pictop::kPaintPoly, polyline);
   }
   BeginPath();
@@ -396,11 +388,8 @@ void PictPort::FillPath()
 
 void PictPort::ClipToPath()
 {
-  std::vector<PortPoint> all;
-  for (const Polyline& polyline : path_)
-    all.insert(all.end(), polyline.begin(), polyline.end());
-  if (!closed_ && !all.empty()) {
-    auto [topLeft, bottomRight] = DeviceBounds(all);
+  if (!closed_ && !pathPoints_.empty()) {
+    auto [topLeft, bottomRight] = DeviceBounds(pathPoints_);
     Clip(topLeft, bottomRight);
   }
   BeginPath();
@@ -423,9 +412,10 @@ void PictPort::PaintRect(const PortRect& rect, PackedColor color)
     return;
   const Affine& m = state_.transform;
   Foreground(color);
-  Polygon(pictop::kPaintPoly, {m.Apply(rect.left, rect.top), m.Apply(rect.right, rect.top),
-                                m.Apply(rect.right, rect.bottom), m.Apply(rect.left, rect.bottom),
-                                m.Apply(rect.left, rect.top)});
+  const PortPoint corners[] = {m.Apply(rect.left, rect.top), m.Apply(rect.right, rect.top),
+                               m.Apply(rect.right, rect.bottom), m.Apply(rect.left, rect.bottom),
+                               m.Apply(rect.left, rect.top)};
+  Polygon(pictop::kPaintPoly, corners);
 }
 
 void PictPort::FillRect(const PortRect& rect)
@@ -443,64 +433,131 @@ void PictPort::ClearRect(const PortRect& rect)
   PaintRect(rect, state_.background);
 }
 
-void PictPort::StrokePolyline(const Polyline& points, bool closed)
+void PictPort::StrokePolyline(Points points, bool closed)
 {
   if (!closed && state_.dashes.empty()) {
     StrokeLines(points);
     return;
   }
-  Polyline line = points;
-  if (closed && !line.empty())
-    line.push_back(line.front());
-  if (!state_.dashes.empty()) {
-    for (const Polyline& piece : DashPieces(line, state_.dashes, state_.dashPhase))
-      StrokeLines(piece);
-    return;
+  Points line = points;
+  if (closed && !points.empty()) {
+    scratch_.assign(points.begin(), points.end());
+    scratch_.push_back(points.front());
+    line = scratch_;
   }
-  if (closed && line.size() >= 4 && line.size() <= kMaxPolygonPoints)
+  if (!state_.dashes.empty())
+    StrokeDashed(line);
+  else if (closed && line.size() >= 4 && line.size() <= kMaxPolygonPoints)
     Polygon(pictop::kFramePoly, line);
   else
     StrokeLines(line);
 }
 
-void PictPort::StrokeLines(const Polyline& points)
+void PictPort::StrokeDashed(Points points)
 {
-  bool started = false;
-  Point16 last{};
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const Point16 a = ToPoint16(points[i - 1]);
-    const Point16 b = ToPoint16(points[i]);
-    if (started && a == last) {
-      if (b == last)
-        continue;
-      Word(pictop::kLineFrom);
-      Point(b);
-    } else {
-      Word(pictop::kLine);
-      Point(a);
-      Point(b);
-      started = true;
+  const std::span<const double> dashes = state_.dashes;
+  double total = 0.0;
+  for (double d : dashes)
+    total += std::max(d, 0.0);
+  // A pattern too fine for the line (or a line too long for it) is drawn solid. The length is
+  // bounded by the sum of the sides first, which settles most strokes without a square root.
+  double bound = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    bound += std::fabs(points[i].x - points[i - 1].x) + std::fabs(points[i].y - points[i - 1].y);
+  double length = bound;
+  if (!(std::isfinite(bound) && bound / total <= kMaxDashRepeats / 2)) {
+    length = 0.0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+      length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  }
+  if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(length) || length / total > kMaxDashRepeats) {
+    StrokeLines(points);
+    return;
+  }
+  std::size_t index = 0;
+  double left = 0.0;
+  double offset = std::fmod(std::max(state_.dashPhase, 0.0), total);
+  while (true) {
+    left = std::max(dashes[index], 0.0);
+    if (offset < left) {
+      left -= offset;
+      break;
     }
-    last = b;
+    offset -= left;
+    index = (index + 1) % dashes.size();
+  }
+  bool painted = index % 2 == 0;
+  piece_.clear();
+  if (painted && !points.empty())
+    piece_.push_back(points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    PortPoint a = points[i - 1];
+    const PortPoint b = points[i];
+    double rest = std::hypot(b.x - a.x, b.y - a.y);
+    while (rest > left) {
+      const double t = left / rest;
+      const PortPoint cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      piece_.push_back(cut);
+      if (painted) {
+        StrokeLines(piece_);
+        piece_.clear();
+      }
+      rest -= left;
+      a = cut;
+      index = (index + 1) % dashes.size();
+      left = std::max(dashes[index], 0.0);
+      painted = index % 2 == 0;
+      if (!painted)
+        piece_.clear();
+    }
+    left -= rest;
+    if (painted)
+      piece_.push_back(b);
+  }
+  if (painted && piece_.size() >= 2)
+    StrokeLines(piece_);
+}
+
+void PictPort::StrokeLines(Points points)
+{
+  // The first line is written whole, even when it is a point; the next ones start where the last
+  // one ended, and those that go nowhere are left out.
+  if (points.size() < 2)
+    return;
+  Point16 last = ToPoint16(points[1]);
+  const Point16 first = ToPoint16(points[0]);
+  Words({pictop::kLine, static_cast<std::uint16_t>(first.v), static_cast<std::uint16_t>(first.h),
+         static_cast<std::uint16_t>(last.v), static_cast<std::uint16_t>(last.h)});
+  for (std::size_t i = 2; i < points.size(); ++i) {
+    const Point16 next = ToPoint16(points[i]);
+    if (next == last)
+      continue;
+    Words({pictop::kLineFrom, static_cast<std::uint16_t>(next.v), static_cast<std::uint16_t>(next.h)});
+    last = next;
   }
 }
 
-void PictPort::Polygon(std::uint16_t opcode, const Polyline& points)
+void PictPort::Polygon(std::uint16_t opcode, Points points)
 {
   // A polygon too long for its size word keeps evenly spaced points, its ends included.
-  Polyline kept;
+  std::vector<PortPoint> kept;
   if (points.size() > kMaxPolygonPoints) {
     for (std::size_t i = 0; i < kMaxPolygonPoints - 1; ++i)
       kept.push_back(points[i * (points.size() - 1) / (kMaxPolygonPoints - 1)]);
     kept.push_back(points.back());
   }
-  const Polyline& used = kept.empty() ? points : kept;
-  Word(opcode);
-  Word(static_cast<std::uint16_t>(10 + 4 * used.size()));
+  const Points used = kept.empty() ? points : Points(kept);
   auto [topLeft, bottomRight] = DeviceBounds(used);
+  Words({opcode, static_cast<std::uint16_t>(10 + 4 * used.size())});
   Rect(topLeft, bottomRight);
-  for (PortPoint p : used)
-    Point(ToPoint16(p));
+  std::uint8_t* out = Append(4 * used.size());
+  for (const PortPoint p : used) {
+    const Point16 q = ToPoint16(p);
+    for (const std::int16_t w : {q.v, q.h}) {
+      *out++ = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w) >> 8);
+      *out++ = static_cast<std::uint8_t>(w & 0xFF);
+    }
+  }
 }
 
 void PictPort::Font(const TextStyle& style)
@@ -519,7 +576,7 @@ void PictPort::Font(const TextStyle& style)
   if (face != pictFace_) {
     pictFace_ = face;
     Word(pictop::kTxFace);
-    bytes_.push_back(face);
+    *Append(1) = face;
     Pad();
   }
   const std::int16_t size = std::max<std::int16_t>(1, Clamp16(style.size));
@@ -546,8 +603,8 @@ void PictPort::DrawTextLine(std::u16string_view text, const TextStyle& style, co
   Foreground(style.color);
   Word(pictop::kLongText);
   Point(ToPoint16(state_.transform.Apply(placement.origin.x, placement.origin.y)));
-  bytes_.push_back(static_cast<std::uint8_t>(roman.size()));
-  bytes_.insert(bytes_.end(), roman.begin(), roman.end());
+  *Append(1) = static_cast<std::uint8_t>(roman.size());
+  Bytes(std::span(reinterpret_cast<const std::uint8_t*>(roman.data()), roman.size()));
   Pad();
 }
 
@@ -620,8 +677,8 @@ void PictPort::DrawImage(const OffscreenImage& image, const PortRect& destinatio
     if (rowBytes > 250)
       Word(static_cast<std::uint16_t>(packed.size()));
     else
-      bytes_.push_back(static_cast<std::uint8_t>(packed.size()));
-    bytes_.insert(bytes_.end(), packed.begin(), packed.end());
+      *Append(1) = static_cast<std::uint8_t>(packed.size());
+    Bytes(packed);
   }
   Pad();
 }

@@ -5,6 +5,8 @@
 #include "platform/graphics/Text.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -40,12 +42,21 @@ void PackBits(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& ou
 // Write modes and antialiasing have no picture form and are ignored.
 class PictPort : public Port, public TextPort {
 public:
-  // A picture whose frame is (0, 0)-(width, height), at 72 dots per inch, white background, black
-  // foreground and clipped to the frame.
-  PictPort(int width, int height);
+  // Receives a streamed picture's bytes in order, in pieces.
+  using Sink = std::function<void(std::span<const std::uint8_t>)>;
+  // The bytes at the start of a picture that a picture file's header repeats.
+  static constexpr std::size_t kHeadSize = 512;
 
-  // Ends the picture (OpEndPic) and answers its bytes; the port records nothing more afterwards.
-  const std::vector<std::uint8_t>& Close();
+  // A picture whose frame is (0, 0)-(width, height), at 72 dots per inch, white background, black
+  // foreground and clipped to the frame. It is kept in memory, or, with a sink, handed to the sink
+  // in pieces as it is recorded, so that a large picture never lies whole in memory.
+  PictPort(int width, int height, Sink sink = {});
+
+  // Ends the picture (OpEndPic); the port records nothing more afterwards and a second call answers
+  // nothing. Kept in memory: answers the picture. Streamed: hands the rest to the sink and answers
+  // the picture's first kHeadSize bytes (all of them when it is shorter) with its size word, which
+  // the sink received as 0 once the picture passed one piece.
+  std::vector<std::uint8_t> Close();
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -104,10 +115,22 @@ private:
     double dashPhase = 0.0;
     std::vector<double> dashes;
   };
-  using Polyline = std::vector<PortPoint>;
+  // A figure of the current path: its points run from `first` to the next figure's first.
+  struct Figure {
+    std::size_t first = 0;
+    bool closed = false;
+  };
+  using Points = std::span<const PortPoint>;
 
   static Point16 ToPoint16(PortPoint p);
-  void Word(std::uint16_t w);
+  // Room for n more bytes at the end of the picture, for the caller to fill.
+  std::uint8_t* Append(std::size_t n);
+  void Bytes(std::span<const std::uint8_t> bytes);
+  // Hands the bytes held to the sink, keeping the picture's head.
+  void HandOver();
+  // Big-endian words, in one piece: every opcode is written whole.
+  void Words(std::initializer_list<std::uint16_t> words);
+  void Word(std::uint16_t w) { Words({w}); }
   void Long(std::uint32_t l);
   void Point(Point16 p);
   void Rect(Point16 topLeft, Point16 bottomRight);
@@ -118,21 +141,35 @@ private:
   void PenSize(double width);
   void Clip(Point16 topLeft, Point16 bottomRight);
   // The device rectangle of a port rectangle under the transform in force.
-  std::pair<Point16, Point16> DeviceBounds(std::span<const PortPoint> points) const;
-  void Polygon(std::uint16_t opcode, const Polyline& points);
-  void StrokePolyline(const Polyline& points, bool closed);
-  void StrokeLines(const Polyline& points);
+  std::pair<Point16, Point16> DeviceBounds(Points points) const;
+  Points FigurePoints(std::size_t figure) const;
+  void Polygon(std::uint16_t opcode, Points points);
+  void StrokePolyline(Points points, bool closed);
+  // The painted pieces of a polyline under the dash pattern in force.
+  void StrokeDashed(Points points);
+  void StrokeLines(Points points);
   void PaintRect(const PortRect& rect, PackedColor color);
   void Font(const TextStyle& style);
 
   int width_;
   int height_;
   bool closed_ = false;
+  Sink sink_;
+  // The bytes not handed over yet (the first used_ of bytes_, which is kept at its capacity so
+  // that a word costs no zeroing), the count handed over and the first kHeadSize of them.
   std::vector<std::uint8_t> bytes_;
+  std::size_t used_ = 0;
+  std::size_t handedOver_ = 0;
+  std::vector<std::uint8_t> head_;
   State state_;
   std::vector<State> saved_;
-  std::vector<Polyline> path_;
-  std::vector<bool> pathClosed_;
+  // The current path: the points of every figure in turn. Kept between paths, so that drawing does
+  // not allocate once the picture has seen its longest path.
+  std::vector<PortPoint> pathPoints_;
+  std::vector<Figure> figures_;
+  // A closed figure with its first point again, and the piece of a dash being cut.
+  std::vector<PortPoint> scratch_;
+  std::vector<PortPoint> piece_;
   // What the picture holds now, so that unchanged values are not written again.
   PackedColor pictForeground_ = 0;
   std::int16_t pictPen_ = 1;
