@@ -91,6 +91,7 @@ TEST(ExportLines, LinesAreWrittenInOrderAcrossPiecesAndFlushAnswersTheWriteCodes
 TEST(ExportLines, WholeNumbersAreWrittenInDecimal)
 {
   const std::int64_t values[] = {0, 7, -1, 9, 10, -10, 99, 100, 101, 999, 1000, 12345, -654321, 1234567890,
+                                 9999999999, 10000000000, -99999999999, 999999999999999999, 1000000000000000000,
                                  std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
   std::string expected;
   const std::string text = WriteToText("whole.txt", [&](TKuvFile* file) {

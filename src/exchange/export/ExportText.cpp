@@ -4,6 +4,8 @@
 #include "foundation/TKuvFile.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -82,12 +84,29 @@ char* WriteFixed(char* text, double value, int decimals)
 // Room a whole number may need.
 constexpr std::size_t kLongRoom = 20;
 
-// The digits two at a time from the last: plotter coordinates are written by the hundred thousand.
+// 10^0 to 10^19: a 64-bit whole number has at most 20 digits.
+constexpr auto kLongPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (std::uint64_t& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The digits two at a time from the last, straight into place once their count is known: plotter
+// coordinates are written by the hundred thousand.
 char* WriteLong(char* text, std::int64_t value)
 {
-  char digits[kLongRoom];
-  char* first = digits + sizeof digits;
   std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (value < 0)
+    *text++ = '-';
+  // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
+  const std::size_t guess = static_cast<std::size_t>(std::bit_width(rest | 1) * 1233 >> 12);
+  const std::size_t digits = guess + (guess == 0 || rest >= kLongPowersOfTen[guess] ? 1 : 0);
+  char* const end = text + digits;
+  char* first = end;
   while (rest >= 100) {
     first -= 2;
     std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
@@ -99,11 +118,7 @@ char* WriteLong(char* text, std::int64_t value)
   } else {
     *--first = static_cast<char>('0' + rest);
   }
-  if (value < 0)
-    *--first = '-';
-  const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
-  std::memcpy(text, first, length);
-  return text + length;
+  return end;
 }
 
 }  // namespace
