@@ -128,6 +128,15 @@ TEST_F(MetreExport, RoomRowsComeFromTheRoomAndOlderRoomsAreNotListed)
   EXPECT_NE(text.find("\rRooms\r2.50 m\t14.00 m\t12.250000\t30.625000\tRoom 12.25\r\rDoor"), std::string::npos);
 }
 
+TEST_F(MetreExport, ARoomTextHoldingANulEndsThereAndTheRowKeepsItsColumns)
+{
+  platform::ScopedDecimalSeparator point('.');
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  using namespace std::string_literals;
+  metre.rooms[room] = {"2.50 m\0 hidden"s, "14.00 m", 12.25, 30.625, "Room\0 12.25"s};
+  EXPECT_NE(Write().find("\rRooms\r2.50 m\t14.00 m\t12.250000\t30.625000\tRoom\r\rDoor"), std::string::npos);
+}
+
 TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
 {
   platform::ScopedDecimalSeparator point('.');

@@ -15,7 +15,9 @@
 #include "platform/system/Locale.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -55,108 +57,93 @@ bool IsListed(ElemBase& e)
   return !e.Is(elemflag::kKilled);
 }
 
-void Put(TKuvFile* file, std::int16_t& error, std::string const& text)
+// A text as a C string: up to its first NUL.
+std::string_view CText(std::string const& text)
 {
-  error |= file->WriteStr(text.c_str());
-}
-
-void Put(TKuvFile* file, std::int16_t& error, char c)
-{
-  error |= file->Write(c);
+  return std::string_view(text.c_str());
 }
 
 // A general message as a title; message lines hold their own tabs.
-void Title(TKuvFile* file, std::int16_t& error, std::int16_t message)
+void Title(ExportLine& line, std::int16_t message)
 {
-  Put(file, error, GetKuvMessage(message));
-  Put(file, error, kCr);
+  const char* text = GetKuvMessage(message);
+  line.Text(text != nullptr ? text : "").Text(std::string_view(&kCr, 1));
+  line.Write();
 }
 
 }  // namespace
 
-void WritePiece(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
+void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
 {
   MetreServices* services = MetreServicesRegistration::Get();
   PieceMetre piece;
   if (e.GetType() != elemtype::kContourPiece || !IsListed(e) || services == nullptr || !services->GetPiece(e, piece))
     return;
   const char separator = platform::DecimalSeparator();
-  std::string row = piece.hauteurMoyenne;
-  row += kTab;
-  row += piece.perimetre;
-  row += kTab;
-  AppendStrReel(row, piece.surface, separator);
-  row += kTab;
-  AppendStrReel(row, piece.volume, separator);
-  row += kTab;
-  row += piece.texte;
-  row += kCr;
-  Put(file, error, row);
+  line.Text(CText(piece.hauteurMoyenne)).Text(std::string_view(&kTab, 1));
+  line.Text(CText(piece.perimetre)).Text(std::string_view(&kTab, 1));
+  line.Reel(piece.surface, separator).Text(std::string_view(&kTab, 1));
+  line.Reel(piece.volume, separator).Text(std::string_view(&kTab, 1));
+  line.Text(CText(piece.texte)).Text(std::string_view(&kCr, 1));
+  line.Write();
 }
 
-void WriteHuisserie(BaseDD& base, ElemBase& e, TKuvFile* file, std::int16_t& error)
+void WriteHuisserie(BaseDD& base, ElemBase& e, ExportLine& line)
 {
   if (e.GetType() != elemtype::kAccessoire3D || !e.Is(kAccHuisserie) || !IsListed(e))
     return;
-  Put(file, error, e.Is(kAccHuisserieR) ? 'R' : 'S');
-  Put(file, error, kTab);
-  Put(file, error, LibraryName(base.GetHuiListe(), e));
+  line.Text(e.Is(kAccHuisserieR) ? "R" : "S").Text(std::string_view(&kTab, 1));
+  line.Text(CText(LibraryName(base.GetHuiListe(), e)));
   // The measures are those of the opening the frame sits in; a frame without one measures nothing.
   ElemBase* opening = e.GetIDPere() != 0 ? base.GetElem(e.GetIDPere()) : nullptr;
   if (opening != nullptr && opening->GetType() != elemtype::kOuv)
     opening = nullptr;
   for (auto const& [a, b] : kMesuresHuisserie) {
-    Put(file, error, kTab);
+    line.Text(std::string_view(&kTab, 1));
     XPoint3 pa, pb;
     if (opening != nullptr && opening->GetPt(&pa, a) == 0 && opening->GetPt(&pb, b) == 0)
-      Put(file, error, LengthText(base, Distance(pa, pb)));
+      line.Text(CText(LengthText(base, Distance(pa, pb))));
   }
-  Put(file, error, kCr);
+  line.Text(std::string_view(&kCr, 1));
+  line.Write();
 }
 
-void WriteAccessoire(BaseDD& base, ElemBase& e, TKuvFile* file, std::int16_t& error)
+void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
 {
   if (e.GetType() != elemtype::kAccessoire3D || e.Is(kAccHuisserie) || !IsListed(e))
     return;
-  Put(file, error, LibraryName(base.GetAcc3Liste(), e));
-  Put(file, error, kTab);
+  line.Text(CText(LibraryName(base.GetAcc3Liste(), e))).Text(std::string_view(&kTab, 1));
   if (LCalque* layers = base.GetListeCalque(); layers != nullptr && e.GetCalque() >= 1 &&
                                                 e.GetCalque() <= layers->GetNbElem()) {
     char name[256] = {};
     if (ElemListe* layer = layers->GetElement(e.GetCalque()))
       layer->GetName(name);
     layers->Unlock();
-    Put(file, error, name);
+    line.Text(std::string_view(name, strnlen(name, sizeof name)));
   }
-  Put(file, error, kCr);
+  line.Text(std::string_view(&kCr, 1));
+  line.Write();
 }
 
-void WriteBloc(BaseDD&, ElemBase& e, TKuvFile* file, std::int16_t& error)
+void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
 {
   if (e.GetType() != elemtype::kBloc || !IsListed(e))
     return;
   MetreServices* services = MetreServicesRegistration::Get();
   const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
   const char separator = platform::DecimalSeparator();
-  std::string row;
-  AppendLong(row, static_cast<std::int32_t>(e.GetID()));
-  row += kTab;
-  AppendLong(row, e.GetReference());
-  row += kTab;
-  AppendLong(row, e.GetCalque());
-  row += kTab;
-  AppendStrReel(row, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator);
-  row += kTab;
-  AppendStrReel(row, 0.0, separator);
-  row += kTab;
-  AppendStrReel(row, 0.0, separator);
-  row += kCr;
-  Put(file, error, row);
+  line.Long(static_cast<std::int32_t>(e.GetID())).Text(std::string_view(&kTab, 1));
+  line.Long(e.GetReference()).Text(std::string_view(&kTab, 1));
+  line.Long(e.GetCalque()).Text(std::string_view(&kTab, 1));
+  line.Reel(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator).Text(std::string_view(&kTab, 1));
+  line.Reel(0.0, separator).Text(std::string_view(&kTab, 1));
+  line.Reel(0.0, separator).Text(std::string_view(&kCr, 1));
+  line.Write();
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
 {
-  std::int16_t error = 0;
+  ExportLine line(file);
   // The user's separator, asked of the system once for the whole take-off.
   const platform::ScopedDecimalSeparator separator(platform::DecimalSeparator());
   const bool wasLocked = base.IsLocked();
@@ -173,25 +160,26 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
       else if (type == elemtype::kBloc)
         blocks.push_back(id);
     }
-  const auto section = [&](std::vector<std::uint32_t> const& ids, void (*row)(BaseDD&, ElemBase&, TKuvFile*, std::int16_t&)) {
+  const auto section = [&](std::vector<std::uint32_t> const& ids, void (*row)(BaseDD&, ElemBase&, ExportLine&)) {
     for (std::uint32_t id : ids)
       if (ElemBase* e = base.GetElem(id))
-        row(base, *e, file, error);
+        row(base, *e, line);
   };
-  Put(file, error, kCr);
-  Title(file, error, 309);
+  const std::string_view cr(&kCr, 1);
+  line.Text(cr);
+  Title(line, 309);
   section(rooms, WritePiece);
-  Put(file, error, kCr);
-  Title(file, error, 425);
+  line.Text(cr);
+  Title(line, 425);
   section(openingParts, WriteHuisserie);
-  Put(file, error, kCr);
-  Title(file, error, 426);
+  line.Text(cr);
+  Title(line, 426);
   section(openingParts, WriteAccessoire);
-  Put(file, error, kCr);
-  Title(file, error, 427);
-  Title(file, error, 428);
+  line.Text(cr);
+  Title(line, 427);
+  Title(line, 428);
   section(blocks, WriteBloc);
   if (!wasLocked)
     base.Unlock();
-  return error;
+  return line.Flush();
 }

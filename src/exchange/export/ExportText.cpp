@@ -154,6 +154,13 @@ ExportLine& ExportLine::Long(std::int64_t value)
   return *this;
 }
 
+ExportLine& ExportLine::Reel(double value, char separator)
+{
+  fReel.clear();
+  AppendStrReel(fReel, value, separator);
+  return Text(fReel);
+}
+
 std::int16_t ExportLine::Flush()
 {
   std::int32_t count = static_cast<std::int32_t>(fUsed);

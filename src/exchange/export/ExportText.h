@@ -21,7 +21,9 @@ void AppendLong(std::string& out, std::int64_t value);
 // shape or pen move.
 class ExportLine {
 public:
-  static constexpr std::size_t kPiece = 0x8000;
+  // Small beside the file's own buffer: the two together stay below what the allocator gives back
+  // to the system when they are freed, so that each export does not map and fault in fresh pages.
+  static constexpr std::size_t kPiece = 0x1000;
 
   explicit ExportLine(TKuvFile* file) : fFile(file) {}
   // Writes what is pending; its code is lost unless Flush was asked first.
@@ -37,6 +39,8 @@ public:
   }
   ExportLine& Fixed(double value, int decimals);
   ExportLine& Long(std::int64_t value);
+  // The integer part, the separator and six digits of fraction, as the file stream writes reals.
+  ExportLine& Reel(double value, char separator);
   // Ends a line: the text collected goes to the file once enough is pending.
   void Write()
   {
@@ -59,5 +63,7 @@ private:
   TKuvFile* fFile;
   std::vector<char> fText;
   std::size_t fUsed = 0;
+  // Where a real is formatted before it joins the text.
+  std::string fReel;
   std::int16_t fError = 0;
 };

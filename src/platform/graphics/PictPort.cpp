@@ -24,8 +24,9 @@ constexpr int kMaxImageSide = 0x3FFF / 4;
 constexpr double kMaxDashRepeats = 100000.0;
 // The room a picture starts with; it doubles as it fills.
 constexpr std::size_t kFirstCapacity = 0x4000;
-// A streamed picture is handed over in pieces of about this size.
-constexpr std::size_t kPiece = 0x10000;
+// A streamed picture is handed over in pieces of about this size: small enough that its buffer,
+// freed with the file's, is kept by the allocator rather than given back to the system.
+constexpr std::size_t kPiece = 0x4000;
 
 // The nearest whole number, halves away from zero (as lround), kept within 16 bits. The fraction
 // of a value this small is exact, so the rounding is done without a call per coordinate.
