@@ -220,8 +220,9 @@ void Cercle::GetParam(double& a1, double& a2, double& step, std::uint32_t& n, XP
                       XVecteur3& V) const
 {
   const XVecteur3 N = GetNormal(0);
-  const double R = GetRayon();
+  // The radius as GetRayon gives it, from the centre found once.
   GetCentre(&centre);
+  const double R = Distance(centre, Mapped(fInter));
   XPlan(centre, N).GetVecDir(U, V);
   const auto angle = [&](XPoint3 const& p) {
     XVecteur3 w = p - centre;
