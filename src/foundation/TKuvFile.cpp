@@ -455,7 +455,12 @@ void AppendStrReel(std::string& out, double value, char separator)
   // take-off writes three of them per element.
   if (value < 1e15 && !std::signbit(value)) {
     double units = std::trunc(value);
-    long long fraction = std::llround((value - units) * 1e6);
+    // Millionths rounded half away from zero, as llround does: the product is below 10^6 and not
+    // negative, so its fraction is exact and the rounding needs no call.
+    const double scaled = (value - units) * 1e6;
+    long long fraction = static_cast<long long>(scaled);
+    if (scaled - static_cast<double>(fraction) >= 0.5)
+      ++fraction;
     if (fraction >= 1000000) {
       units += 1;
       fraction -= 1000000;
