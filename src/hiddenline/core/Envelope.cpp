@@ -5,8 +5,8 @@
 #include "foundation/XPlan.h"
 #include "hiddenline/core/FaceEnglobante.h"
 #include "hiddenline/core/PCercle.h"
-#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
 
 #include <cmath>
 
@@ -165,20 +165,5 @@ int32_t Envelope::GrandeFaceCoupe(PersFac& f, XPlan const& p) const
   XPoint3 bottom[4];
   XPoint3 top[4];
   GetBasHaut(bottom, top);
-  XPoint3 points[12];
-  int32_t n = 0;
-  for (int i = 0; i < 4; ++i) {
-    int const j = (i + 1) % 4;
-    XPoint3 const edges[3][2] = {{bottom[i], bottom[j]}, {bottom[i], top[i]}, {top[i], top[j]}};
-    for (auto const& e : edges)
-      if (p.IntersecS(e[0], e[1], points[n]))
-        ++n;
-  }
-  if (n <= 2)
-    return 0;
-  XPoint3 quad[4];
-  if (!GetFaceEnglobante(p, quad, points, n))
-    return 0;
-  f.InitRectangle(quad);
-  return 1;
+  return GrandeFaceCoupeSolide(f, p, bottom, top);
 }
