@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,25 @@ TEST(LargeBlock, MovingHandsTheBlockOverAndAllocatingReplacesIt)
   EXPECT_EQ(third.Size(), 0u);
   EXPECT_FALSE(third.Allocate(SIZE_MAX - 10));
   EXPECT_EQ(third.Data(), nullptr);
+}
+
+TEST(LargeBlock, AdvisingLargePagesKeepsABlocksBytesWhateverTheRange)
+{
+  std::vector<unsigned char> block((std::size_t(7) << 20) + 123, 0x5A);
+  unsigned char* data = block.data();
+  struct Range {
+    std::size_t from;
+    std::size_t size;
+  } const ranges[] = {{0, block.size()}, {1, block.size() - 1}, {4096, 5000}, {3, std::size_t(2) << 20}, {0, 0}};
+  for (Range const& r : ranges) {
+    platform::AdviseLargePages(data + r.from, r.size);
+    for (std::size_t i = 0; i < block.size(); i += 4093)
+      ASSERT_EQ(block[i], 0x5A) << r.from << " " << r.size << " at " << i;
+  }
+  platform::AdviseLargePages(nullptr, block.size());
+  platform::AdviseLargePages(data, SIZE_MAX);
+  std::memset(data, 0xC3, block.size());
+  EXPECT_EQ(block.back(), 0xC3);
 }
 
 }  // namespace

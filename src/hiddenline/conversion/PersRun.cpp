@@ -10,6 +10,7 @@
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/RapportPers.h"
 #include "hiddenline/core/VolPers.h"
+#include "platform/system/LargeBlock.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,6 +85,8 @@ std::int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count
   void* place = nullptr;
   if (result->Lock(&place) != 0 || !place)
     return 2;
+  // The run fills its objects and masks into this fresh block: large pages spare a fault per 4 KB.
+  platform::AdviseLargePages(place, octets);
   prm->SetPlace(place, prm->GetTaillePlace());
   if (!prm->IsRien())
     DimensionneAuxilPour(*this, *prm);

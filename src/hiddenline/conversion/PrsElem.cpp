@@ -10,6 +10,7 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersObj.h"
 #include "hiddenline/core/PrmPers.h"
@@ -18,6 +19,8 @@
 #include "hiddenline/core/XPlanObserver.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 namespace {
@@ -573,13 +576,53 @@ void ElemBase::CreeFaceCoupe(PrmPers& prm, std::int32_t i) const
   CreeFaceCoupeSeule(prm, i);
 }
 
-void ElemBase::CreeFaceCoupeSeule(PrmPers& prm, std::int32_t) const
+void ElemBase::CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const
 {
-  if (!prm.ExistePlanCoupe())
+  if (!prm.ExistePlanCoupe()) {
     Anomaly(149, 520);
+    return;
+  }
+  if (i < 0 || i >= prm.GetCoupe().GetNbPlan())
+    return;
+  XPlan plane;
+  prm.GetCoupe().GetPlan(plane, i);
+  PersFac face;
+  if (!GetVolume().GrandeFaceCoupe(face, plane))
+    return;
+  CoupeFace(face);
+  if (face.EstVide())
+    return;
+  ModifAttribut overrides;
+  prm.GetCoupe().GetAttributPlan(overrides, i);
+  face.SetAttribut(GetAttributPers());
+  face.Modifier(overrides);
+  if (prm.IsFac())
+    prm.GetObjet()->Ajoute(face);
+  if (prm.IsSeg())
+    face.GetSegContour(*prm.GetObjet());
 }
 
-void ElemBase::CoupeFace(PersFac&) const {}
+void ElemBase::CoupeFace(PersFac& face) const
+{
+  // The element's volumes, seen from no observer, hide what lies inside them; the face keeps
+  // exactly that part.
+  constexpr std::uint32_t kTailleListe = 8192;
+  alignas(PersElem::kAlignement) std::array<std::byte, kTailleListe * PrmPers::kOctetsParTaille> zone;
+  EqListe* list = PersElem::Placer<EqListe>(zone.data(), zone.data() + zone.size());
+  EmpruntAuxil volumes(EmpruntAuxil::kVolume);
+  if (!volumes.Ok() || !list) {
+    face.Init();
+    return;
+  }
+  list->Init(kTailleListe, kCA);
+  list->AjouteFixe(kPA);
+  PrmPers k;
+  k.InitSp6(VolPers::fAuxil, list);
+  CreeVolume(k);
+  k.CalculMasque();
+  face.PartVisible(*list);
+  face.Inverser();
+}
 
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) const
 {

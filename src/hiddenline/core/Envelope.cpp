@@ -3,8 +3,10 @@
 
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
+#include "hiddenline/core/FaceEnglobante.h"
 #include "hiddenline/core/PCercle.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
 
 #include <cmath>
 
@@ -153,4 +155,15 @@ int32_t Envelope::VisibleCentral(XPlan const& p) const
   if (!EstReelle())
     return kCA;
   return p.Voir(centre_);
+}
+
+int32_t Envelope::GrandeFaceCoupe(PersFac& f, XPlan const& p) const
+{
+  f.Init();
+  if (!EstReelle() || VisibleGlobal(p) != kPA)
+    return 0;
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  GetBasHaut(bottom, top);
+  return GrandeFaceCoupeSolide(f, p, bottom, top);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class PCercle;
+class PersFac;
 class XPlan;
 
 // The radius is the half-diagonal's length for a real box, or a marker: -1 empty (holds
@@ -45,6 +46,9 @@ public:
   int32_t VisibleGlobal(XPlan const& p) const;
   // The side of the centre.
   int32_t VisibleCentral(XPlan const& p) const;
+  // Makes f, reset first, the rectangle of plane p covering the box's cross-section, wholly
+  // visible; 0 when the box is not real or p misses it.
+  int32_t GrandeFaceCoupe(PersFac& f, XPlan const& p) const;
 
   bool EstVide() const { return radius_ == kEmpty; }
   bool EstPleine() const { return radius_ == kFull; }

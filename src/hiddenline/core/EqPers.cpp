@@ -7,6 +7,7 @@
 #include "hiddenline/core/EqConcave.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/PersArret.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersObj.h"
 
 namespace {
@@ -475,11 +476,26 @@ void EqListe::PartVisible(PersObj& object)
   }
   if (EstVide() || GetGlobal()->Voir(object.GetVolume()) == kVI)
     return;
-  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
-    if (PersKbArret())
-      return;
-    m->PartVisible(object);
+  auto members = [this](PersObj& o) {
+    for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+      if (PersKbArret())
+        return;
+      m->PartVisible(o);
+    }
+  };
+  // A global member that bounds what the members hide is asked again for each child of a group
+  // that it only partly covers: the members then skip the children lying wholly outside it, where
+  // they would hide nothing anyway.
+  if (object.GetType() != PersObj::kGroupe || fNb <= 2 || GetGlobal()->EstFixe()) {
+    members(object);
+    return;
   }
+  auto& group = static_cast<PersGroupe&>(object);
+  if (group.GetEtat() == kCA)
+    return;
+  for (PersObj* child = group.GetFirst(); child && !PersKbArret(); child = group.GetNext(child))
+    if (GetGlobal()->Voir(child->GetVolume()) != kVI)
+      members(*child);
 }
 
 // ---- cuts ----

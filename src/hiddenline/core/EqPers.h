@@ -32,6 +32,8 @@ public:
   std::int32_t GetNb() const { return fNb; }
 
   virtual bool EstVide() const { return fNb == 0; }
+  // Gives one answer to every question, whatever is asked.
+  virtual bool EstFixe() const { return false; }
   // Builds a copy in the area [place, end) with capacity `room`; null when the area is too small.
   virtual EqPers* Copie(void* place, std::uint32_t room, void const* end) const = 0;
 
@@ -87,6 +89,7 @@ public:
   void CalculTaille() override { SetTailles(kTaille, Octets<EqFixe>()); }
   std::uint32_t GetTailleMini() override { return kTaille; }
   bool EstVide() const override { return false; }
+  bool EstFixe() const override { return true; }
   EqPers* Copie(void* place, std::uint32_t room, void const* end) const override;
 
   std::int32_t Voir(Envelope const&) const override { return fCode; }

@@ -4,7 +4,9 @@
 #include "foundation/BilanPers.h"
 #include "foundation/PlanProj.h"
 #include "foundation/PointSet.h"
+#include "foundation/XPlan.h"
 #include "hiddenline/core/PFace4.h"
+#include "hiddenline/core/PersSur.h"
 
 namespace {
 
@@ -81,4 +83,24 @@ int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int
   if (n == 4)
     return FromQuadrilateral(out, pts);
   return GetRectangleEnglobant(pl, out, pts, n);
+}
+
+int32_t GrandeFaceCoupeSolide(PersSur& f, XPlan const& pl, XPoint3 const* bottom, XPoint3 const* top)
+{
+  XPoint3 points[12];
+  int32_t n = 0;
+  for (int i = 0; i < 4; ++i) {
+    int const j = (i + 1) % 4;
+    XPoint3 const edges[3][2] = {{bottom[i], bottom[j]}, {bottom[i], top[i]}, {top[i], top[j]}};
+    for (auto const& e : edges)
+      if (pl.IntersecS(e[0], e[1], points[n]))
+        ++n;
+  }
+  if (n <= 2)
+    return 0;
+  XPoint3 quad[4];
+  if (!GetFaceEnglobante(pl, quad, points, n))
+    return 0;
+  f.InitRectangle(quad);
+  return 1;
 }

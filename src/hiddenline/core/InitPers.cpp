@@ -14,6 +14,7 @@
 #include "hiddenline/core/PersObj.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolPers.h"
+#include "platform/system/LargeBlock.h"
 #include "platform/system/Memory.h"
 
 #include <algorithm>
@@ -151,6 +152,8 @@ std::int16_t InitBufferPers()
     return code;
   }
   gZoneBufPers = memo.release();
+  // Every run writes its partitions and scratch objects into the zone: large pages spare a fault per 4 KB.
+  platform::AdviseLargePages(zone, static_cast<std::size_t>(OctetsZonePers(z)));
   Decouper(static_cast<char*>(zone), z);
   return 0;
 }

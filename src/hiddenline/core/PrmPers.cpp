@@ -348,8 +348,16 @@ void PrmPers::AjouteSousObjMasque()
 
 void PrmPers::CalculMasque()
 {
-  if (fVolume)
-    fVolume->CalculMasque(*this);
+  if (!fVolume)
+    return;
+  // Seen from no observer nothing casts a shadow: each volume hides its own inside, which is what
+  // restricts a face to an element's solid.
+  if (fObs.IsNul()) {
+    if (fMasque)
+      fVolume->CalculInterieur(*fMasque);
+    return;
+  }
+  fVolume->CalculMasque(*this);
 }
 
 void PrmPers::CalculMasqueInterCoupe(std::int32_t domaine)

@@ -124,6 +124,8 @@ public:
   void CalculMasque(PrmPers& prm) override;
   // The mask of the part of the block within section domain `domaine`.
   void CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine) override;
+  // The masonry: the solid less its holes.
+  void CalculInterieur(EqListe& list) override;
   std::int32_t Voir(XPlan const& plane) override;
 
 private:

@@ -273,6 +273,11 @@ void VolGroupe::CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine)
   ForEach([&](VolPers& v) { v.CalculMasqueInterCoupe(prm, domaine); });
 }
 
+void VolGroupe::CalculInterieur(EqListe& list)
+{
+  ForEach([&](VolPers& v) { v.CalculInterieur(list); });
+}
+
 std::int32_t VolGroupe::Voir(XPlan const& plane)
 {
   std::int32_t const global = fVolume.VisibleGlobal(plane);

@@ -37,6 +37,9 @@ public:
   // Appends the volume's mask for the run, for one section domain.
   virtual void CalculMasque(PrmPers&) {}
   virtual void CalculMasqueInterCoupe(PrmPers&, std::int32_t) {}
+  // Appends what hides the volume's own inside: its mask seen from no observer. A facet or a clip
+  // window has no inside and claims nothing.
+  virtual void CalculInterieur(EqListe&) {}
   // '__VI' wholly in front of the plane, '__CA' wholly behind, '__PA' both.
   virtual std::int32_t Voir(XPlan const& plane) = 0;
 
@@ -97,6 +100,8 @@ public:
   void CalculAntiEq(EqListe& list, PVec3 const& observer) override;
   void CalculMasque(PrmPers& prm) override;
   void CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine) override;
+  // The members' insides, straight into the list: a point hidden by one is inside the group.
+  void CalculInterieur(EqListe& list) override;
   std::int32_t Voir(XPlan const& plane) override;
 
 private:

@@ -16,6 +16,19 @@ constexpr std::size_t kSmallPage = 4096;
 
 }  // namespace
 
+void AdviseLargePages(void* data, std::size_t size)
+{
+  if (data == nullptr)
+    return;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
+  if (size > UINTPTR_MAX - start)
+    return;
+  const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
+  const std::uintptr_t last = (start + size) / kLargePage * kLargePage;
+  if (last > first)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 LargeBlock::~LargeBlock()
 {
   Release();

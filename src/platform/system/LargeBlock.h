@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// Asks the system to back the whole large pages inside [data, data + size) with large pages as they
+// are first touched, for a fresh zero-filled block of many megabytes about to be filled: a fault per
+// large page instead of one every 4 KB. Nothing for a smaller block or where the system cannot.
+void AdviseLargePages(void* data, std::size_t size);
+
 // A zero-filled block for a buffer of many megabytes that is about to be filled: its pages are
 // backed by large pages where the system offers them and made present at once, so that filling it
 // does not take a page fault every 4 KB (each fault costs as much as copying many kilobytes).
