@@ -17,6 +17,7 @@
 #include "foundation/Unite.h"
 #include "shell/TKuVView.h"
 #include "ui/dialogs/DialDraft.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
 
@@ -623,6 +624,66 @@ TEST_F(DialDraftTest, DoubleClickOnEachElementInThePlanViewOpensItsDialog)
     Base().Unlock();
   }
   EXPECT_EQ(runner.CountPendingScripts(), 0u);
+  ExpectNoProblem();
+}
+
+TEST_F(DialDraftTest, HatchPopupNewItemAddsAStyleThatTheOutlineTakes)
+{
+  const std::uint32_t id = AddOutline<Contour>(Contour::kFerme | Contour::kRempli);
+  Liste* hatches = Base().GetListeHachure();
+  ASSERT_NE(hatches, nullptr);
+  const std::uint32_t count = hatches->GetNbElem();
+  runner.ExpectDialog().Choose('hach', 1).Press('okok');
+  runner.ExpectDialog()
+      .Inspect([](platform::TWindow& w) { EXPECT_EQ(w.GetIdentifier(), 1062); })
+      .Type('name', u"Dense")
+      .Press('okok');
+  EXPECT_EQ(Edit(id), 1);
+  EXPECT_EQ(hatches->GetNbElem(), count + 1);
+  EXPECT_EQ(Elem<Contour>(id).GetBrosse(), count + 1);
+  Base().Unlock();
+  EXPECT_EQ(runner.CountPendingScripts(), 0u);
+  ExpectNoProblem();
+}
+
+TEST_F(DialDraftTest, EachDialogReopensWhereItWasLeftWithAPlaceOfItsOwn)
+{
+  struct Case {
+    const char* name;
+    std::function<std::uint32_t()> add;
+    platform::VPoint* place;
+  };
+  const Case cases[] = {
+      {"outline", [&] { return AddOutline<Contour>(Contour::kFerme); }, &gContourEditLocation},
+      {"room", [&] { return AddRoom("Room"); }, &gContourPieceEditLocation},
+      {"arc", [&] { return AddArc({100000, 0, 0}, {0, 100000, 0}, {-100000, 0, 0}, true); },
+       &gElementCercleEditLocation},
+      {"segment", [&] { return AddSegment({0, 0, 0}, {1000, 0, 0}); }, &gSegment3EditLocation},
+      {"point", [&] { return AddPoint(0, 0); }, &gPntBEditLocation},
+  };
+  std::vector<platform::VPoint> saved;
+  for (const Case& c : cases) {
+    saved.push_back(*c.place);
+    *c.place = {0, 0};
+  }
+  std::vector<platform::VPoint> expected(std::size(cases), platform::VPoint{0, 0});
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const std::uint32_t id = c.add();
+    const platform::VPoint target{static_cast<std::int32_t>(120 + 20 * i), static_cast<std::int32_t>(160 + 30 * i)};
+    runner.ExpectDialog().Inspect([&](platform::TWindow& w) { w.Locate(target, false); }).Press('cncl');
+    EXPECT_EQ(Edit(id), 0);
+    expected[i] = target;
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+      EXPECT_EQ(*cases[k].place, expected[k]) << cases[k].name;
+    platform::VPoint reopened;
+    runner.ExpectDialog().Inspect([&](platform::TWindow& w) { reopened = w.GetLocation(); }).Press('cncl');
+    EXPECT_EQ(Edit(id), 0);
+    EXPECT_EQ(reopened, target);
+  }
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    *cases[k].place = saved[k];
   ExpectNoProblem();
 }
 
