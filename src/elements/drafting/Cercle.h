@@ -61,6 +61,8 @@ public:
   XPoint3 GetPt(int i) const override;
   bool EstPlein() const override { return Is(kCerclePlein); }
 
+  // The arc dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::uint32_t GetType() const override { return elemtype::kCercle; }
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;

@@ -180,6 +180,8 @@ public:
   bool Converti(std::vector<XPoint3>& polygone) const override;
 
   // Element protocol.
+  // The outline dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::uint32_t GetType() const override { return elemtype::kContour; }
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;

@@ -31,6 +31,8 @@ public:
   double GetForce() const override { return fForce; }
   void SetForce(double force) { fForce = force; }
 
+  // The point dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::uint32_t GetType() const override { return elemtype::kPntB; }
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;

@@ -49,6 +49,8 @@ public:
   std::uint32_t CalculTailleSansHist() const;
 
   const unsigned char* GetFirstSousElem() const override;
+  // The room dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::uint32_t GetType() const override { return elemtype::kContourPiece; }
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;

@@ -41,6 +41,8 @@ public:
   // segment has no direction, nothing changed.
   std::int16_t Allonger(XPoint3 p, std::int16_t end);
 
+  // The segment dialog.
+  std::int16_t Edit(TKuvDoc* doc) override;
   std::uint32_t GetType() const override { return elemtype::kSegment3; }
   void GetName(char* name) override;
   std::int16_t Read(TKuvFile* file) override;

@@ -2,6 +2,7 @@
 #include "ui/startup/RegisterUi.h"
 
 #include "ui/dialogs/DialCallbacksElements.h"
+#include "ui/dialogs/DialDraft.h"
 #include "ui/dialogs/DialRecords.h"
 #include "ui/pages/Pages.h"
 #include "ui/palettes/PalCallbacks.h"
@@ -13,5 +14,6 @@ void RegisterUi()
   RegisterPaletteCallbacks();
   RegisterPreferencePages();
   RegisterElementDialogs();
+  RegisterDraftDialogs();
   RegisterRecordAndStyleDialogs();
 }
