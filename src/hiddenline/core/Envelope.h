@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class PCercle;
+class PersFac;
 class XPlan;
 
 // The radius is the half-diagonal's length for a real box, or a marker: -1 empty (holds
@@ -45,6 +46,9 @@ public:
   int32_t VisibleGlobal(XPlan const& p) const;
   // The side of the centre.
   int32_t VisibleCentral(XPlan const& p) const;
+  // The rectangle of the plane enclosing the box's cross-section, wholly visible; 1 when made, 0 (the
+  // facet reset) when the box is not real or the plane does not cut it.
+  int32_t GrandeFaceCoupe(PersFac& f, XPlan const& p) const;
 
   bool EstVide() const { return radius_ == kEmpty; }
   bool EstPleine() const { return radius_ == kFull; }
@@ -70,3 +74,8 @@ private:
   XVecteur3 halfDiagonal_;
   double radius_ = kNew;
 };
+
+// Where the plane crosses the twelve edges of a solid of four bottom and four top corners: for each
+// corner its bottom, vertical and top edge in turn, an end lying on the plane counting. Answers the
+// count, at most twelve.
+int32_t CroisementsAretes(XPlan const& p, XPoint3 const* bottom, XPoint3 const* top, XPoint3* out);
