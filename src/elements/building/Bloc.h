@@ -83,6 +83,9 @@ public:
   void CalculFiltreContour(EqListe& list) const;
   void CreeFaceCoupeSeuleBis(PrmPers& prm, std::int32_t i, EqPers* clip, std::uint8_t all) const;
   void CreeObjCoupeBis(PrmPers& prm, EqPers* clip, std::uint8_t all) const;
+  // The block's objects hidden outside domain j, with the domain's overrides; no faces in a domain
+  // that is not opaque.
+  void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const override;
   // Engine faces the block emits: its face tiles and four reveals per opening.
   std::uint32_t GetNbFacPers() const;
   // Outline of face index k (0 bottom, 1 to 4 lateral faces 0 to 3, 5 top).

@@ -7,6 +7,7 @@
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/FaceEnglobante.h"
+#include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
@@ -24,20 +25,13 @@ void Anomaly(std::int32_t code, std::int32_t line)
 
 constexpr std::uint32_t kAffichable = 0x7E0;
 
-// Where the plane crosses the twelve edges, for each corner its bottom, vertical and top edge in
-// turn; an end lying on the plane counts. Answers the count, at most twelve.
+// Where the plane crosses the block's twelve edges.
 std::int32_t Croisements(Bloc const& b, XPlan const& plane, XPoint3* out)
 {
-  std::int32_t n = 0;
-  for (std::uint32_t i = 0; i < 4; ++i) {
-    std::uint32_t const j = (i + 1) % 4;
-    XPoint3 const edges[3][2] = {
-        {b.GetPtBas(i), b.GetPtBas(j)}, {b.GetPtBas(i), b.GetPtHaut(i)}, {b.GetPtHaut(i), b.GetPtHaut(j)}};
-    for (auto const& e : edges)
-      if (plane.IntersecS(e[0], e[1], out[n]))
-        ++n;
-  }
-  return n;
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  b.GetPtBasHaut(bottom, top);
+  return CroisementsAretes(plane, bottom, top, out);
 }
 
 // The overrides of cut plane i, with the run's fixed segment colour put in as fixed colour.
@@ -77,15 +71,10 @@ std::int32_t Bloc::GrandeFaceCoupe(PersSur& face, XPlan const& plane) const
 {
   if (GetVolume().VisibleGlobal(plane) != kPA)
     return 0;
-  XPoint3 points[12];
-  std::int32_t const n = Croisements(*this, plane, points);
-  if (n <= 2)
-    return 0;
-  XPoint3 quad[4];
-  if (!GetFaceEnglobante(plane, quad, points, n))
-    return 0;
-  face.InitRectangle(quad);
-  return 1;
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  GetPtBasHaut(bottom, top);
+  return GrandeFaceCoupeSolide(face, plane, bottom, top);
 }
 
 std::int32_t Bloc::FacePose(PersFace& face, XPlan const& plane) const
@@ -312,6 +301,44 @@ void Bloc::CreeObjCoupeBis(PrmPers& prm, EqPers* clip, std::uint8_t all) const
   for (std::int32_t j = 0; j < coupe.GetNbInterPlan(); ++j)
     if (coupe.IsUtileInterPlan(j))
       CreeObjInterCoupe(s, j);
+  prm.AjouteSousObjet();
+}
+
+void Bloc::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
+{
+  PrmCoupe const& coupe = prm.GetCoupe();
+  if (!coupe.IsUtileInterPlan(j)) {
+    Anomaly(576, 710);
+    return;
+  }
+  PrmPers s;
+  if (s.InitSousObjet(prm) != 1) {
+    Anomaly(577, 715);
+    return;
+  }
+  if (!coupe.IsOpaque(j))
+    s.UnSetFac();
+  CreeObjSansCoupe(s);
+  {
+    EmpruntAuxil masques(EmpruntAuxil::kMasque);
+    if (masques.Ok()) {
+      EqListe* aux = EqPers::fAuxil;
+      s.SetMasque(aux);
+      aux->Init(kCA);
+      aux->AjouteFixe(kPA);
+      coupe.CreeMasqueInterPlan(s, j);
+      s.CalculVisible();
+    }
+  }
+  ModifAttribut overrides;
+  coupe.GetAttributInter(overrides, j);
+  s.ModifierObjet(overrides);
+  // The domain's overrides leave the segments' colour alone in a run of one segment colour; that
+  // colour is then forced on them with the rest of the overrides.
+  if (prm.IsCouleurSegFixe()) {
+    overrides.SetCouleurFixe(prm.GetCouleurSegFixe());
+    s.ModifierSeg(overrides);
+  }
   prm.AjouteSousObjet();
 }
 

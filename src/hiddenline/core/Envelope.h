@@ -74,3 +74,4 @@ private:
   XVecteur3 halfDiagonal_;
   double radius_ = kNew;
 };
+

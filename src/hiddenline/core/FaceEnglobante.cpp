@@ -85,17 +85,23 @@ int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int
   return GetRectangleEnglobant(pl, out, pts, n);
 }
 
+int32_t CroisementsAretes(XPlan const& p, XPoint3 const* bottom, XPoint3 const* top, XPoint3* out)
+{
+  int32_t n = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    int32_t const j = (i + 1) % 4;
+    XPoint3 const edges[3][2] = {{bottom[i], bottom[j]}, {bottom[i], top[i]}, {top[i], top[j]}};
+    for (auto const& e : edges)
+      if (p.IntersecS(e[0], e[1], out[n]))
+        ++n;
+  }
+  return n;
+}
+
 int32_t GrandeFaceCoupeSolide(PersSur& f, XPlan const& pl, XPoint3 const* bottom, XPoint3 const* top)
 {
   XPoint3 points[12];
-  int32_t n = 0;
-  for (int i = 0; i < 4; ++i) {
-    int const j = (i + 1) % 4;
-    XPoint3 const edges[3][2] = {{bottom[i], bottom[j]}, {bottom[i], top[i]}, {top[i], top[j]}};
-    for (auto const& e : edges)
-      if (pl.IntersecS(e[0], e[1], points[n]))
-        ++n;
-  }
+  int32_t const n = CroisementsAretes(pl, bottom, top, points);
   if (n <= 2)
     return 0;
   XPoint3 quad[4];

@@ -13,6 +13,11 @@ class XPlan;
 // rectangle in the plane's frame from five points on; answers 1 when that face is usable.
 int32_t GetFaceEnglobante(XPlan const& pl, XPoint3* out, XPoint3 const* pts, int32_t n);
 
+// Where the plane crosses the twelve edges of a solid of four bottom and four top corners: for each
+// corner its bottom, vertical and top edge in turn, an end lying on the plane counting. Answers the
+// count, at most twelve.
+int32_t CroisementsAretes(XPlan const& p, XPoint3 const* bottom, XPoint3 const* top, XPoint3* out);
+
 // The face enclosing the cut of an eight-corner solid (bottom corners b0-b3, top corners t0-t3) by
 // plane pl: the plane's crossings with the twelve edges, enclosed as above; f becomes that face,
 // wholly visible, and the answer is 1; 0, f untouched, when fewer than three edges cross or the

@@ -1,6 +1,8 @@
 // The wall-block masks of a run: the block's pyramid from the observer, reopened through its openings.
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PrmCoupe.h"
@@ -116,6 +118,12 @@ void VolBloc::CalculMasque(PrmPers& prm)
     return;
   }
   if (n < 0) {
+    if (prm.IsCacheCoupe()) {
+      XPlan principal;
+      prm.GetCoupe().GetPlanPrincipal(principal);
+      principal.Inverser();
+      MasqueBlocPlan(prm, principal);
+    }
     CalculMasqueInOuv(prm);
     return;
   }
@@ -159,7 +167,13 @@ void VolBloc::CalculMasqueInterCoupe(PrmPers& prm, std::int32_t domaine)
     return;
   }
   if (n < 0) {
-    CalculMasqueInOuv(prm);
+    // A domain's mask is bounded by the domain's planes whatever the hide mode of these parameters:
+    // the copies made for sub-groups never keep it.
+    XPlan bounds[2];
+    std::int32_t const m = prm.GetCoupe().GetInterPlan(bounds, domaine);
+    for (std::int32_t k = 0; k < m; ++k)
+      MasqueBlocPlan(prm, bounds[k]);
+    CalculMasqueInOuv(prm, domaine);
     return;
   }
   if (!prm.GetMasque()) {
@@ -321,24 +335,57 @@ void VolBloc::BorOuv(PrmPers& prm, EqListe& list, std::int32_t face, XPlan const
 
 void VolBloc::CalculMasqueInOuv(PrmPers& prm) const
 {
+  DansOuverture(prm, 565, 566, [&](VolTrou const& h, EqListe& list, XPoint3 const& eye) {
+    h.CalculMasqueInOuv(prm, list, eye);
+  });
+}
+
+void VolBloc::CalculMasqueInOuv(PrmPers& prm, std::int32_t domaine) const
+{
+  DansOuverture(prm, 567, 568, [&](VolTrou const& h, EqListe& list, XPoint3 const& eye) {
+    h.CalculMasqueInOuv(prm, domaine, list, eye);
+  });
+}
+
+void VolBloc::DansOuverture(PrmPers& prm, std::int32_t noList, std::int32_t noNested,
+                            std::function<void(VolTrou const&, EqListe&, XPoint3 const&)> const& reveals) const
+{
   if (fNb <= 0)
     return;
   EqListe* masks = prm.GetMasque();
   if (!masks) {
-    Anomaly(565, 1500);
+    Anomaly(noList, 1500);
     return;
   }
   EqListe* nested = masks->GetSGroupe(prm.GetCacheInt(), kPA);
   if (!nested) {
-    Anomaly(566, 1505);
+    Anomaly(noNested, 1505);
     return;
   }
   XPoint3 const eye = prm.GetObs().GetPoint();
   for (VolTrou const* h = GetFirstTrou(); h; h = GetNextTrou(h)) {
     if (h->IsIn(eye) != kCA)
       continue;
-    h->CalculMasqueInOuv(prm, *nested, eye);
+    reveals(*h, *nested, eye);
     masks->AjouteLeSuivant();
     return;
   }
+}
+
+void VolBloc::MasqueBlocPlan(PrmPers& prm, XPlan const& plane) const
+{
+  if (EstVideConst() || ::Voir(plane, prm.GetObs()) != kVI)
+    return;
+  EqListe* masks = prm.GetMasque();
+  if (!masks) {
+    Anomaly(563, 1600);
+    return;
+  }
+  PersFac face;
+  if (!const_cast<VolBloc*>(this)->GetVolume().GrandeFaceCoupe(face, plane))
+    return;
+  // What the masonry hides of the face, holes reopened, is exactly the cut of the masonry.
+  CoupeFace(face);
+  face.Inverser();
+  face.CreeMasque(*masks, prm.GetObs());
 }

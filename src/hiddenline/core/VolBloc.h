@@ -5,6 +5,7 @@
 #include "hiddenline/core/VolTrou.h"
 
 #include <cstdint>
+#include <functional>
 
 class Bloc;
 class EqListe;
@@ -108,7 +109,14 @@ public:
   void CalculMasqueT(PrmPers& prm, std::int32_t n, XPlan* planes) const;
   void BorOuv(PrmPers& prm, EqListe& list, std::int32_t face, XPlan const& facePlane, std::int32_t n,
               XPlan const* planes) const;
+  // The reveal occluders of the hole the eye stands in; in section domain `domaine` only the part of
+  // the reveals within the domain.
   void CalculMasqueInOuv(PrmPers& prm) const;
+  void CalculMasqueInOuv(PrmPers& prm, std::int32_t domaine) const;
+  // The block's cut by the plane, its holes left open, as occluders of the run's mask list, when the
+  // observer stands in front of the plane: what the masonry a section keeps hides from an eye standing
+  // in one of its openings beyond the cut.
+  void MasqueBlocPlan(PrmPers& prm, XPlan const& plane) const;
   // In an opaque domain the block straddles, each of the domain's cut planes opens the block like a
   // hole's jambs: what lies beyond the plane is seen through.
   void CalculMasqueIPC(PrmPers& prm, std::int32_t domaine) const;
@@ -135,6 +143,10 @@ private:
   void Plans(XPlan* planes, Sens sens, Point point, std::int32_t shift) const;
   // The pyramid of the solid from the observer; `envelope` is the variant the engine's envelope uses.
   std::int32_t Pyramide(PrmPers& prm, XPlan* out, bool envelope) const;
+  // The nested list of the reveal occluders of the first hole holding the eye, filled by `reveals`
+  // and committed; given up when no hole holds the eye. The anomalies of the variant.
+  void DansOuverture(PrmPers& prm, std::int32_t noList, std::int32_t noNested,
+                     std::function<void(VolTrou const&, EqListe&, XPoint3 const&)> const& reveals) const;
   // Appends a hole built at the free end; the anomalies of the variant.
   template <class InitHole>
   void AjouteTrou(std::int32_t degenerate, std::int32_t noRoom, std::int32_t n, InitHole&& init);

@@ -528,37 +528,54 @@ void VolTrou::CalculAntiEqLarge(EqListe& list, PVec3 const& observer, VolBloc co
 
 void VolTrou::CalculMasqueInOuv(PrmPers& prm, EqListe& list, XPoint3 const& eye) const
 {
-  bool const cut = prm.IsCacheCoupe();
-  XPlan principal;
-  if (cut) {
-    prm.GetCoupe().GetPlanPrincipal(principal);
-    principal.Inverser();
+  XPlan kept;
+  std::int32_t m = 0;
+  if (prm.IsCacheCoupe()) {
+    prm.GetCoupe().GetPlanPrincipal(kept);
+    m = 1;
   }
+  RevealsInOuv(list, eye, &kept, m);
+}
+
+void VolTrou::CalculMasqueInOuv(PrmPers& prm, std::int32_t domaine, EqListe& list, XPoint3 const& eye) const
+{
+  XPlan bounds[2];
+  std::int32_t m = 0;
+  PrmCoupe const& coupe = prm.GetCoupe();
+  if (coupe.IsUtileInterPlan(domaine))
+    m = coupe.GetPlanOpaque(bounds, domaine);
+  // The domain lies behind its bounding planes: turned, their fronts keep it.
+  for (std::int32_t k = 0; k < m; ++k)
+    bounds[k].Inverser();
+  RevealsInOuv(list, eye, bounds, m);
+}
+
+void VolTrou::RevealsInOuv(EqListe& list, XPoint3 const& eye, XPlan const* kept, std::int32_t m) const
+{
   for (std::int32_t i = 0; i < std::min(fNb, kMaxPaires); ++i) {
     if (!fPaires[i].EstTableau())
       continue;
     XPoint3 poly[XPlan::kCacherMaxPoints];
     GetContourTrou(poly, i);
-    std::int32_t m = 4;
-    if (cut) {
-      m = principal.Cacher(poly, m, XPlan::kCacherMaxPoints);
-      if (m < 3)
-        continue;
-    }
+    std::int32_t n = 4;
+    for (std::int32_t k = 0; k < m && n >= 3; ++k)
+      n = kept[k].Cacher(poly, n, XPlan::kCacherMaxPoints);
+    if (n < 3)
+      continue;
     XPlan planes[XPlan::kCacherMaxPoints + 1];
     std::int32_t count = 0;
-    for (std::int32_t j = 0; j < m; ++j) {
-      XPlan edge(poly[j], poly[(j + 1) % m], eye);
+    for (std::int32_t j = 0; j < n; ++j) {
+      XPlan edge(poly[j], poly[(j + 1) % n], eye);
       if (edge.EstVide())
         continue;
-      edge.MakeCach(poly[(j + 2) % m]);
+      edge.MakeCach(poly[(j + 2) % n]);
       edge.AjusterVI(poly[j]);
-      edge.AjusterVI(poly[(j + 1) % m]);
+      edge.AjusterVI(poly[(j + 1) % n]);
       edge.EcarterM();
       planes[count++] = edge;
     }
     XPlan own;
-    own.InitVI(poly, m, eye);
+    own.InitVI(poly, n, eye);
     own.EcarterM();
     planes[count++] = own;
     list.AjouteFac(count, planes);

@@ -92,8 +92,10 @@ public:
   void CalculEqLarge(EqListe& list, PVec3 const& observer, VolBloc const& volume) const;
   void CalculAntiEqu(EqListe& list, PVec3 const& observer, VolBloc const& volume) const;
   void CalculAntiEqLarge(EqListe& list, PVec3 const& observer, VolBloc const& volume) const;
-  // What the reveals hide from an eye standing in the hole.
+  // What the reveals hide from an eye standing in the hole: with section hiding, only the part of the
+  // reveals the section keeps; in section domain `domaine` (when drawn), the part within the domain.
   void CalculMasqueInOuv(PrmPers& prm, EqListe& list, XPoint3 const& eye) const;
+  void CalculMasqueInOuv(PrmPers& prm, std::int32_t domaine, EqListe& list, XPoint3 const& eye) const;
 
   void CalculTaille() override;
   std::uint32_t GetTailleMini() override { return kTaille; }
@@ -109,6 +111,8 @@ public:
   std::int32_t Voir(XPlan const& plane) override;
 
 private:
+  // One occluder per jamb face clipped to the front of the m planes, seen from the eye.
+  void RevealsInOuv(EqListe& list, XPoint3 const& eye, XPlan const* kept, std::int32_t m) const;
   // The planes of the four-sided table of the hole's occluders: S1 view, S2 and S3 views, contour.
   template <class Contour, class Prism>
   void Occluders(EqListe& list, PVec3 const& observer, XPlan const* faces, std::int32_t s1View, std::int32_t s2Code,
