@@ -4,6 +4,7 @@
 #include "foundation/BilanPers.h"
 #include "foundation/PlanProj.h"
 #include "hiddenline/conversion/PersBlocTravail.h"
+#include "hiddenline/conversion/PersProc.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/FaceEnglobante.h"
@@ -306,33 +307,10 @@ void Bloc::CreeObjCoupeBis(PrmPers& prm, EqPers* clip, std::uint8_t all) const
 
 void Bloc::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
 {
-  PrmCoupe const& coupe = prm.GetCoupe();
-  if (!coupe.IsUtileInterPlan(j)) {
-    Anomaly(576, 710);
-    return;
-  }
   PrmPers s;
-  if (s.InitSousObjet(prm) != 1) {
-    Anomaly(577, 715);
-    return;
-  }
-  if (!coupe.IsOpaque(j))
-    s.UnSetFac();
-  CreeObjSansCoupe(s);
-  {
-    EmpruntAuxil masques(EmpruntAuxil::kMasque);
-    if (masques.Ok()) {
-      EqListe* aux = EqPers::fAuxil;
-      s.SetMasque(aux);
-      aux->Init(kCA);
-      aux->AjouteFixe(kPA);
-      coupe.CreeMasqueInterPlan(s, j);
-      s.CalculVisible();
-    }
-  }
   ModifAttribut overrides;
-  coupe.GetAttributInter(overrides, j);
-  s.ModifierObjet(overrides);
+  if (!ObjetsDuDomaine(*this, prm, j, s, overrides, {576, 710, 577, 715}, Anomaly))
+    return;
   // The domain's overrides leave the segments' colour alone in a run of one segment colour; that
   // colour is then forced on them with the rest of the overrides.
   if (prm.IsCouleurSegFixe()) {

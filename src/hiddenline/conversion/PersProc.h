@@ -8,7 +8,23 @@
 
 class ElemBase;
 class EqPers;
+class ModifAttribut;
 class PrmPers;
+
+// The anomaly codes and lines an element reports when a section domain is not drawn, or when its
+// sub-group cannot be opened.
+struct AnomaliesDomaine {
+  std::int32_t inutile;
+  std::int32_t ligneInutile;
+  std::int32_t sousGroupe;
+  std::int32_t ligneSousGroupe;
+};
+
+// Opens s as a sub-group of prm with e's objects of section domain j, hidden outside the domain and
+// carrying the domain's overrides, which are left in `overrides`; the caller closes it with
+// prm.AjouteSousObjet(). False, after reporting through `anomaly`, when nothing was opened.
+bool ObjetsDuDomaine(ElemBase const& e, PrmPers& prm, std::int32_t j, PrmPers& s, ModifAttribut& overrides,
+                     AnomaliesDomaine const& codes, void (*anomaly)(std::int32_t code, std::int32_t line));
 
 // Feeds the top-level elements of a database into a run: volumes, then occluders, then objects.
 class ActionBDD {

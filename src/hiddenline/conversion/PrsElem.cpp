@@ -632,21 +632,21 @@ void ElemBase::CreeObjSansCoupe(PrmPers& prm) const
   CreeObj(k);
 }
 
-void ElemBase::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
+bool ObjetsDuDomaine(ElemBase const& e, PrmPers& prm, std::int32_t j, PrmPers& s, ModifAttribut& overrides,
+                     AnomaliesDomaine const& codes, void (*anomaly)(std::int32_t code, std::int32_t line))
 {
   PrmCoupe const& coupe = prm.GetCoupe();
   if (!coupe.IsUtileInterPlan(j)) {
-    Anomaly(150, 530);
-    return;
+    anomaly(codes.inutile, codes.ligneInutile);
+    return false;
   }
-  PrmPers s;
   if (s.InitSousObjet(prm) != 1) {
-    Anomaly(151, 535);
-    return;
+    anomaly(codes.sousGroupe, codes.ligneSousGroupe);
+    return false;
   }
   if (!coupe.IsOpaque(j))
     s.UnSetFac();
-  CreeObjSansCoupe(s);
+  e.CreeObjSansCoupe(s);
   {
     EmpruntAuxil masques(EmpruntAuxil::kMasque);
     if (masques.Ok()) {
@@ -658,10 +658,17 @@ void ElemBase::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
       s.CalculVisible();
     }
   }
-  ModifAttribut m;
-  coupe.GetAttributInter(m, j);
-  s.ModifierObjet(m);
-  prm.AjouteSousObjet();
+  coupe.GetAttributInter(overrides, j);
+  s.ModifierObjet(overrides);
+  return true;
+}
+
+void ElemBase::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
+{
+  PrmPers s;
+  ModifAttribut overrides;
+  if (ObjetsDuDomaine(*this, prm, j, s, overrides, {150, 530, 151, 535}, Anomaly))
+    prm.AjouteSousObjet();
 }
 
 // Attributes
