@@ -1,5 +1,6 @@
 // Selection by criteria and the edit-all apply step over a large database, against a plain walk of
-// the same records reading each flag word, at 10^5 and 10^6 elements to show how they scale.
+// the same records reading each flag word, at 10^5 and 10^6 elements to show how they scale. Every
+// run walks its records once before timing, so each measures a database already in memory.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "database/ViewParams.h"
@@ -33,10 +34,22 @@ void Fill(BaseDD& base, std::uint32_t count)
   }
 }
 
+// One walk over every element before timing: the dialogs work on a database already in memory, and
+// a fresh block's first walk is spent in page faults.
+void Warm(BaseDD& base)
+{
+  std::uint64_t sum = 0;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+    sum += base.GetElem(id)->GetFlag();
+  base.Unlock();
+  benchmark::DoNotOptimize(sum);
+}
+
 void BM_SelectionnerParCriteres(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   SelectParam criteria;
   criteria.fByColour = 1;
   criteria.fColour.Set(3);
@@ -52,6 +65,7 @@ void BM_EditAllApply(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   EditAllP p;
   p.fChangeColour = 1;
   p.fChangeReference = 1;
@@ -78,6 +92,7 @@ void BM_PlainWalk(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  Warm(base);
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
