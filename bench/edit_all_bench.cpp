@@ -7,6 +7,8 @@
 #include "elements/EditAllP.h"
 #include "elements/SelectionCriteres.h"
 
+#include "WarmWalk.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,22 +36,11 @@ void Fill(BaseDD& base, std::uint32_t count)
   }
 }
 
-// One walk over every element before timing: the dialogs work on a database already in memory, and
-// a fresh block's first walk is spent in page faults.
-void Warm(BaseDD& base)
-{
-  std::uint64_t sum = 0;
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-    sum += base.GetElem(id)->GetFlag();
-  base.Unlock();
-  benchmark::DoNotOptimize(sum);
-}
-
 void BM_SelectionnerParCriteres(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   SelectParam criteria;
   criteria.fByColour = 1;
   criteria.fColour.Set(3);
@@ -65,7 +56,7 @@ void BM_EditAllApply(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   EditAllP p;
   p.fChangeColour = 1;
   p.fChangeReference = 1;
@@ -92,7 +83,7 @@ void BM_PlainWalk(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
