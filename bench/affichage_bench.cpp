@@ -5,6 +5,8 @@
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 
+#include "WarmWalk.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -35,22 +37,11 @@ void Fill(BaseDD& base, std::uint32_t count)
   }
 }
 
-// One walk over every element before timing: the page works on a database already in memory, and a
-// fresh block's first walk is spent in page faults.
-void Warm(BaseDD& base)
-{
-  std::uint64_t sum = 0;
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-    sum += base.GetElem(id)->GetFlag();
-  base.Unlock();
-  benchmark::DoNotOptimize(sum);
-}
-
 void BM_UpdateFlagAffichage(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   std::int32_t s = 1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(UpdateFlagAffichageBDD(&base, 0x2000000B, s));
@@ -64,7 +55,7 @@ void BM_CompterAffichage(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   for (auto _ : state)
     benchmark::DoNotOptimize(CompterAffichageBDD(&base));
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -76,7 +67,7 @@ void BM_PlainWalk(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
-  Warm(base);
+  benchwalk::Warm(base);
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {

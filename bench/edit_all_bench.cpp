@@ -1,10 +1,13 @@
 // Selection by criteria and the edit-all apply step over a large database, against a plain walk of
-// the same records reading each flag word, at 10^5 and 10^6 elements to show how they scale.
+// the same records reading each flag word, at 10^5 and 10^6 elements to show how they scale. Every
+// run walks its records once before timing, so each measures a database already in memory.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "database/ViewParams.h"
 #include "elements/EditAllP.h"
 #include "elements/SelectionCriteres.h"
+
+#include "WarmWalk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,7 @@ void BM_SelectionnerParCriteres(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  benchwalk::Warm(base);
   SelectParam criteria;
   criteria.fByColour = 1;
   criteria.fColour.Set(3);
@@ -52,6 +56,7 @@ void BM_EditAllApply(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  benchwalk::Warm(base);
   EditAllP p;
   p.fChangeColour = 1;
   p.fChangeReference = 1;
@@ -78,6 +83,7 @@ void BM_PlainWalk(benchmark::State& state)
 {
   BaseDD base;
   Fill(base, std::uint32_t(state.range(0)));
+  benchwalk::Warm(base);
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)

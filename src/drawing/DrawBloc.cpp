@@ -156,6 +156,11 @@ void TDessin::DrawFastBloc(BlocTrace const& bloc)
   XPoint3 coins[8];
   for (std::uint32_t i = 0; i < 8; ++i)
     bloc.GetPt8(&coins[i], i);
+  DrawFastBloc(coins);
+}
+
+void TDessin::DrawFastBloc(XPoint3 const (&coins)[8])
+{
   const std::size_t nb = IsProjVerticale() ? 4 : kAretes.size();
   for (std::size_t i = 0; i < nb; ++i)
     DrawSeg(coins[kAretes[i][0]], coins[kAretes[i][1]], 1);

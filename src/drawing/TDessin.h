@@ -171,6 +171,8 @@ public:
   void DrawBloc(BlocTrace const& bloc);
   // The box of the block's corners: four bottom edges in a vertical view, all twelve otherwise.
   void DrawFastBloc(BlocTrace const& bloc);
+  // The same box from its eight corners, bottom four first, already placed.
+  void DrawFastBloc(XPoint3 const (&coins)[8]);
   // The twelve edges of the eight corners, clipped by the screen list only, each pair of
   // coinciding projected edges drawn once, in one path.
   void DrawOptBlocTrav(XPoint3 const* coins);

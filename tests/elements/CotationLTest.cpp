@@ -212,6 +212,23 @@ TEST_F(CotationLineaire, CumulativeSpansShowTheirDistanceFromTheOrigin)
   }
 }
 
+TEST_F(CotationLineaire, ValueSitsJustBesideItsDimensionLine)
+{
+  // The line runs along y = 0 from x = 0 to 3000; a value is emitted from its baseline, its letters
+  // rising one text height from there.
+  // Styles 1 and 2, "Standard" with and without witness lines: the value over the middle of its span.
+  for (std::int16_t style : {1, 2}) {
+    const std::uint32_t id = AjouterCotationLLibre(base(), {0, 0, 0}, {3000, 0, 0}, {3000}, style);
+    const Enregistreur e = Explode(id);
+    ASSERT_EQ(e.textes.size(), 1u) << style;
+    const double h = e.textes[0].h.Norme();
+    ASSERT_GT(h, 0) << style;
+    const double baseline = e.textes[0].origin.y;
+    EXPECT_GT(baseline, 0) << "above the line without touching it, style " << style;
+    EXPECT_LT(baseline, h) << "nearer to the line than one text height, style " << style;
+  }
+}
+
 TEST_F(CotationLineaire, TextsReadFromLeftToRightOnlyWithTheReadableFlag)
 {
   // Style 5 "Internal Radius" has flag 0x1000, style 1 has not. The line runs right to left.

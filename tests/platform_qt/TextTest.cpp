@@ -150,6 +150,32 @@ TEST(FontNames, InstalledListIsSortedUniqueAndUsable)
   EXPECT_GT(Layout(u"abc", unknown)->MeasureWidth(0, 3), 0.0);
 }
 
+// Each name keeps its own font however names follow each other: measuring with one family, an
+// unknown one and another family in turn gives each the width it gave the first time.
+TEST(FontNames, EachNameKeepsItsFontAcrossAlternatingStyles)
+{
+  const std::u16string text = u"iiiiWWWW";
+  auto widthIn = [&](const std::string& name) {
+    TextStyle style = Style(20.0);
+    style.fontName = name;
+    return Layout(text, style)->MeasureWidth(0, std::uint32_t(text.size()));
+  };
+  const std::vector<std::string> names = platform::InstalledFontNames();
+  ASSERT_FALSE(names.empty());
+  const std::string first = names.front();
+  const double firstWidth = widthIn(first);
+  const auto other = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return widthIn(n) != firstWidth; });
+  if (other == names.end())
+    GTEST_SKIP() << "every installed family measures alike";
+  const double otherWidth = widthIn(*other);
+  const double unknownWidth = widthIn("No Such Font Family");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(widthIn(first), firstWidth) << first;
+    EXPECT_EQ(widthIn("No Such Font Family"), unknownWidth);
+    EXPECT_EQ(widthIn(*other), otherWidth) << *other;
+  }
+}
+
 TEST(FontNames, NumbersAreStable)
 {
   EXPECT_EQ(platform::FontNumber(""), 0);

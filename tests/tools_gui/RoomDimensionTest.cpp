@@ -11,9 +11,11 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "database/Trame.h"
+#include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/Salle.h"
+#include "elements/drafting/Texte.h"
 #include "platform/framework/Modal.h"
 #include "platform/qt/QtPeers.h"
 #include "shell/TKuVView.h"
@@ -28,11 +30,25 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kuvtest {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The value texts a dimension emits: each one's baseline start and height vector.
+class ValueTexts : public ProcAction {
+public:
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const& h, XVecteur3 const&, double, double,
+                         const char*) override
+  {
+    texts.push_back({origin, h});
+    return 0;
+  }
+  std::vector<std::pair<XPoint3, XVecteur3>> texts;
+};
 
 class RoomDimensionTest : public testing::Test {
 protected:
@@ -74,6 +90,9 @@ TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlong
   doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
   doc->GetPreferences()->fTrame->fCalage = 0;
   doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
+  // The label in the text style the dimensions use (25.4 cm), readable at this scale.
+  constexpr std::uint32_t kLabelStyle = 6;
+  doc->GetPreferences()->fTexteParam->fStyle.Set(kLabelStyle);
 
   Menu(doc, 1003);
   const double walls[4][4][2] = {
@@ -120,6 +139,22 @@ TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlong
         SousCotL span;
         ASSERT_EQ(dimension->GetSousCotL(1, &span), 0);
         EXPECT_NEAR(span.longueur, 2 * a, 2 * pixel);
+        // The value's letters rise from their baseline just above the line at -1.25a and stay clear
+        // of the wall's face at -a.
+        ValueTexts values;
+        dimension->DoExplosion(values);
+        ASSERT_EQ(values.texts.size(), 1u);
+        const double baseline = values.texts[0].first.y;
+        const double height = values.texts[0].second.Norme();
+        EXPECT_GT(baseline, -1.25 * a + 2 * pixel) << "the value does not touch its dimension line";
+        EXPECT_LT(baseline, -1.25 * a + height) << "the value lies beside its dimension line";
+        EXPECT_LT(baseline + height, -a) << "the value stays off the wall";
+      } else if (auto* label = dynamic_cast<Texte*>(e)) {
+        // The label is laid out in its style's height, several lines of it.
+        XPoint3 lo, hi;
+        label->GetEncombrement(&lo, &hi);
+        EXPECT_EQ(label->GetStyleIndex(), kLabelStyle);
+        EXPECT_GT(hi.y - lo.y, 25400.0);
       }
     }
     base.Unlock();

@@ -438,22 +438,28 @@ void Accessoire3D::TraceSimplifie(TDessin* d)
   const XVecteur3 holding = used ? s : XVecteur3(1, 1, 1);
   const XVecteur3 echelle = EchelleAxes(fAxe);
   fBase->SetUseMatrice(1);
-  // Copies differ from the first by their steps only: its placement is built once, and each
-  // copy adds its step, carried through the holding placement, to the translation.
+  // Copies differ from the first by their steps only: the first copy's corners are placed once,
+  // and each copy moves them by its step carried through the holding placement.
   const TMatrice4 tenue = used ? saved : TMatrice4();
   TMatrice4 premiere;
   GetMatriceTrans(&premiere, 0, 0, holding);
   TMatrice4 base = tenue;
   base.ProdMat(&premiere);
+  fBase->SetMatrice(&base, &echelle);
+  XPoint3 first[8];
+  for (std::uint32_t k = 0; k < 8; ++k)
+    box.GetPt8(&first[k], k);
   for (std::uint32_t i = 0; i < fNbRep[0]; ++i)
     for (std::uint32_t j = 0; j < fNbRep[1]; ++j) {
       const XVecteur3 pas = fPas[0] * double(i) + fPas[1] * double(j);
-      TMatrice4 m = base;
-      for (int r = 0; r < 3; ++r)
-        m.m[r][3] += tenue.m[r][0] * pas.x + tenue.m[r][1] * pas.y + tenue.m[r][2] * pas.z;
-      fBase->SetMatrice(&m, &echelle);
+      const XVecteur3 step(tenue.m[0][0] * pas.x + tenue.m[0][1] * pas.y + tenue.m[0][2] * pas.z,
+                           tenue.m[1][0] * pas.x + tenue.m[1][1] * pas.y + tenue.m[1][2] * pas.z,
+                           tenue.m[2][0] * pas.x + tenue.m[2][1] * pas.y + tenue.m[2][2] * pas.z);
+      XPoint3 coins[8];
+      for (std::uint32_t k = 0; k < 8; ++k)
+        coins[k] = first[k] + step;
       d->StartPath();
-      d->DrawFastBloc(box);
+      d->DrawFastBloc(coins);
       d->EndPath();
     }
   fBase->SetMatrice(&saved, &s);

@@ -390,8 +390,12 @@ bool CotationL::GetLigneRappel(StyleCotation const& style, XPoint3* a, XPoint3* 
 
 namespace {
 
-// Where a text placed at position with the attach point is drawn from, as a text element of the
-// database would lay it out; the position itself when no text can be made.
+// The start of the baseline of a value whose attach point lies on position, as a text element of
+// the database lays it out; the position itself when no text can be made. A text hangs its attach
+// point on its origin plus its height vector and draws its first line in the band below its
+// drawing origin, while a text line is emitted from its baseline with the letters rising from it:
+// the temporary text starts one height below the position and its band's lower edge is handed on.
+// Otherwise a value floats one to two text heights off its dimension line.
 XPoint3 OrigineDeTrace(BaseDD* base, std::string const& text, XPoint3 const& position, XVecteur3 const& h,
                        XVecteur3 const& w, std::int16_t attach, std::int16_t style)
 {
@@ -400,7 +404,7 @@ XPoint3 OrigineDeTrace(BaseDD* base, std::string const& text, XPoint3 const& pos
     return position;
   TexteNouveau n;
   n.texte = platform::MacRomanToUtf16(text);
-  n.origine = position;
+  n.origine = position - h;
   n.hauteur = h;
   n.largeur = w;
   n.attache = attach;
@@ -415,6 +419,7 @@ XPoint3 OrigineDeTrace(BaseDD* base, std::string const& text, XPoint3 const& pos
     XVecteur3 th, tw;
     double pitch = 0, paragraph = 0;
     t->GetParamDessin(drawn, origin, th, tw, pitch, paragraph);
+    origin = origin - th;
   }
   base->SetUseMatrice(mapped);
   return origin;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <set>
 
@@ -42,11 +44,26 @@ QPaintDevice* LayoutDevice()
   return &device;
 }
 
+// Whether the font database knows a family, asked once per name: the database resolves aliases
+// through the system's font configuration at each question, which costs far more than a layout.
+bool HasFamily(const std::string& name, const QString& family)
+{
+  static std::mutex guard;
+  static std::map<std::string, bool> known;
+  const std::lock_guard<std::mutex> lock(guard);
+  const auto found = known.find(name);
+  if (found != known.end())
+    return found->second;
+  const bool has = QFontDatabase::hasFamily(family);
+  known.emplace(name, has);
+  return has;
+}
+
 QFont MakeFont(const TextStyle& style)
 {
   QFont font;
   const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+  if (!family.isEmpty() && HasFamily(style.fontName, family))
     font.setFamily(family);
   font.setPointSizeF(std::max(style.size, 0.01));
   font.setBold(style.bold);
