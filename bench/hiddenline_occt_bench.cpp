@@ -94,6 +94,11 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     murs::Scene(base, n, centre);
     TopoDS_Compound const grille = Grille(n);
     HLRAlgo_Projector const projector = Projecteur(n);
+    // OpenCASCADE's polygonal view is timed on a shape already meshed; ours likewise as a second view
+    // of a loaded model, the first one (which touches the run's memory for the first time) reported
+    // beside it.
+    murs::Temps const first = murs::Run(base, centre);
+    double const kuvCold = first.feed + first.visibility;
     for (auto _ : state) {
       murs::Temps const ours = murs::Run(base, centre);
       if (!ours.ok)
@@ -126,6 +131,8 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
       double const extractS = Secondes(t);
 
       state.counters["kuv_s"] = kuv;
+      state.counters["kuv_first_view_s"] = kuvCold;
+      state.counters["poly_view_over_kuv_first_view"] = (hideS + extractS) / kuvCold;
       state.counters["exact_s"] = exactS;
       state.counters["poly_mesh_s"] = meshS;
       state.counters["poly_hide_s"] = hideS;
