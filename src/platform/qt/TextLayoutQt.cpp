@@ -42,22 +42,6 @@ QPaintDevice* LayoutDevice()
   return &device;
 }
 
-QFont MakeFont(const TextStyle& style)
-{
-  QFont font;
-  const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family))
-    font.setFamily(family);
-  font.setPointSizeF(std::max(style.size, 0.01));
-  font.setBold(style.bold);
-  font.setItalic(style.italic);
-  font.setUnderline(style.underline);
-  if (style.condensed != style.extended)
-    font.setStretch(style.condensed ? QFont::Condensed : QFont::Expanded);
-  // Unhinted advances scale with the size, so widths measured at one size hold at another.
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
-}
 
 QTextOption LayoutOption(bool wrap)
 {
@@ -249,6 +233,23 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
 }
 
 }  // namespace
+
+QFont MakeFont(const TextStyle& style)
+{
+  QFont font;
+  const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+    font.setFamily(family);
+  font.setPointSizeF(std::max(style.size, 0.01));
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
+  if (style.condensed != style.extended)
+    font.setStretch(style.condensed ? QFont::Condensed : QFont::Expanded);
+  // Unhinted advances scale with the size, so widths measured at one size hold at another.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
 
 std::unique_ptr<TextLayout> MakeTextLayout(std::u16string_view text, const TextStyle& style)
 {
