@@ -1,6 +1,7 @@
 // The attribute dialogs of groups, meshes, line and brushed elements played by a scripted user: the
 // controls each shows, the values written back on OK in one undo step, Cancel, and the places kept.
 #include "DialElementsFixture.h"
+#include "SegmentsFixture.h"
 
 #include "database/Element3D.h"
 #include "database/ElemD.h"
@@ -9,7 +10,6 @@
 #include "database/Param.h"
 #include "database/Preference.h"
 #include "elements/building/MultiFace.h"
-#include "hiddenline/core/Attribut.h"
 #include "ui/dialogs/DialogFrame.h"
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
@@ -42,14 +42,7 @@ protected:
   std::uint32_t AddGroup(std::vector<std::uint32_t>& members)
   {
     for (int i = 0; i < 2; ++i) {
-      XPoint3 a(0, 1000.0 * i, 0);
-      XPoint3 b(1000, 1000.0 * i, 0);
-      Attribut plain;
-      plain.Init();
-      ElemParam param;
-      EXPECT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-      Base().Unlock();
-      members.push_back(Base().GetNbElem());
+      members.push_back(kuvtest::AddSegment(Base(), XPoint3(0, 1000.0 * i, 0), XPoint3(1000, 1000.0 * i, 0)));
       Base().GetElem(members.back())->FlagON(elemflag::kPickableSelected);
       Base().Unlock();
     }

@@ -1,13 +1,12 @@
 // Edit-all and the element dialogs reached as a user reaches them in the program: the edit-all menu
 // command over a selection, and a double click of the selection tool on a selected element.
+#include "SegmentsFixture.h"
 #include "UiFixture.h"
 #include "tools_gui/GuiDriver.h"
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
-#include "database/Param.h"
 #include "drawing/TDessin.h"
-#include "hiddenline/core/Attribut.h"
 #include "platform/framework/Input.h"
 #include "ui/widgets/BPopItem.h"
 
@@ -30,15 +29,8 @@ protected:
     XPoint2 high(20000, 20000);
     doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
     for (int i = 0; i < 3; ++i) {
-      XPoint3 a(-1000, y0 + 1000.0 * i, 0);
-      XPoint3 b(1000, y0 + 1000.0 * i, 0);
-      Attribut plain;
-      plain.Init();
-      ElemParam param;
-      param.fReference.Set(4);
-      ASSERT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-      Base().Unlock();
-      ids.push_back(Base().GetNbElem());
+      const double y = y0 + 1000.0 * i;
+      ids.push_back(kuvtest::AddSegment(Base(), XPoint3(-1000, y, 0), XPoint3(1000, y, 0), 4));
       ElemBase* e = Base().GetElem(ids.back());
       e->SetCouleur(5);
       if (i < selected)
@@ -49,14 +41,7 @@ protected:
 
   BaseDD& Base() { return *doc->GetBase(); }
 
-  std::vector<std::int32_t> References()
-  {
-    std::vector<std::int32_t> refs;
-    for (std::uint32_t id : ids)
-      refs.push_back(Base().GetElem(id)->GetReference());
-    Base().Unlock();
-    return refs;
-  }
+  std::vector<std::int32_t> References() { return kuvtest::ReferencesOf(Base(), ids); }
 
   std::vector<std::uint32_t> Colours()
   {
