@@ -6,12 +6,19 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "elements/drafting/STxtListe.h"
+#include "elements/drafting/StyleTexte.h"
+#include "platform/framework/FileDialogs.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/Input.h"
 #include "ui/widgets/BPopItem.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +145,46 @@ TEST_F(EditAllWiringTest, DoubleClickOnASelectedElementOpensItsOwnDialogOrEditAl
   }
   EXPECT_EQ(runner.CountDialogsRun(), 2u);
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
+// The text-style commands write the document's styles to the file chosen in the save dialog and
+// read a chosen file back over them; a cancelled dialog writes nothing.
+TEST_F(EditAllWiringTest, TextStyleCommandsWriteAndReadTheExchangeFileTheUserChose)
+{
+  platform::SetFileDialogs(&fileDialogs);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuv-text-styles-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "styles.txt";
+  auto* styles = dynamic_cast<STxtListe*>(Base().GetListeStyleTxt());
+  ASSERT_NE(styles, nullptr);
+  auto height = [&] {
+    const double h = styles->GetStyle(1)->GetHauteurTexte();
+    styles->Unlock();
+    return h;
+  };
+  const double before = height();
+
+  fileDialogs.AnswerPutFile(std::nullopt);
+  kuvtest::SendMenu(application, doc, 1498);
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "cancelled: nothing written";
+  fileDialogs.AnswerPutFile(file);
+  kuvtest::SendMenu(application, doc, 1498);
+  ASSERT_EQ(fileDialogs.GetAsked().size(), 2u);
+  EXPECT_EQ(fileDialogs.GetAsked()[1].prompt, "Save the text styles as:");
+  EXPECT_EQ(fileDialogs.GetAsked()[1].defaultName, "Text styles.txt");
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("STYLE[]: 1\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\nFIN\n"));
+
+  styles->GetStyle(1)->SetHauteurTexte(before + 1000);
+  styles->Unlock();
+  fileDialogs.AnswerChooseFiles({file});
+  kuvtest::SendMenu(application, doc, 1497);
+  EXPECT_DOUBLE_EQ(height(), before) << "the file's style is read over the changed one";
+  platform::SetFileDialogs(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
