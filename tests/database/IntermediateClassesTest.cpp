@@ -219,6 +219,7 @@ TEST(IntermediateClassesTest, EachClassOpensItsOwnPropertyDialog)
     std::int16_t EditElement3D(TKuvDoc*, Element3D*) override { return opened = 1; }
     std::int16_t EditLine(TKuvDoc*, ElementTE*) override { return opened = 2; }
     std::int16_t EditBrush(TKuvDoc*, ElementTEB*) override { return opened = 3; }
+    std::int16_t EditMesh(TKuvDoc*, MultiFace*) override { return opened = 4; }
     ElementDialogs* previous;
     std::int16_t opened = 0;
   };

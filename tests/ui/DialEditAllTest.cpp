@@ -5,6 +5,7 @@
 #include "database/Param.h"
 #include "hiddenline/core/Attribut.h"
 #include "DialRecordsPicture.h"
+#include "SegmentsFixture.h"
 #include "UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,8 @@ protected:
   void SetUp() override
   {
     UiTest::SetUp();
-    for (int i = 0; i < 3; ++i) {
-      XPoint3 a(0, 1000.0 * i, 0);
-      XPoint3 b(1000, 1000.0 * i, 0);
-      Attribut plain;
-      plain.Init();
-      ElemParam param;
-      param.fReference.Set(4);
-      ASSERT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-      Base().Unlock();
-      ids.push_back(Base().GetNbElem());
-    }
+    for (int i = 0; i < 3; ++i)
+      ids.push_back(kuvtest::AddSegment(Base(), XPoint3(0, 1000.0 * i, 0), XPoint3(1000, 1000.0 * i, 0), 4));
     for (int i = 0; i < 2; ++i)
       Base().GetElem(ids[i])->FlagON(elemflag::kPickableSelected);
     Base().Unlock();
@@ -37,14 +29,7 @@ protected:
 
   BaseDD& Base() { return *doc->GetBase(); }
 
-  std::vector<std::int32_t> References()
-  {
-    std::vector<std::int32_t> refs;
-    for (std::uint32_t id : ids)
-      refs.push_back(Base().GetElem(id)->GetReference());
-    Base().Unlock();
-    return refs;
-  }
+  std::vector<std::int32_t> References() { return kuvtest::ReferencesOf(Base(), ids); }
 
   std::vector<std::uint32_t> ids;
 };

@@ -697,7 +697,7 @@ void MultiFace::GetName(char* name)
 std::int16_t MultiFace::Edit(TKuvDoc* doc)
 {
   ElementDialogs* dialogs = ElementDialogsRegistration::Get();
-  return dialogs ? dialogs->EditElement3D(doc, this) : 0;
+  return dialogs ? dialogs->EditMesh(doc, this) : 0;
 }
 
 std::int16_t MultiFace::ReadItems(TKuvFile* file, bool ancien)

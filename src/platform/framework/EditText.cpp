@@ -54,6 +54,14 @@ void TEditText::SetSelection(std::int32_t start, std::int32_t end)
   StateChanged();
 }
 
+void TEditText::SetTextStyle(const TextStyle& style, bool redraw)
+{
+  fTextStyle = style;
+  StateChanged();
+  if (redraw)
+    Invalidate();
+}
+
 void TEditText::DoMouseCommand(VPoint, TMouseEvent&)
 {
   BecomeTarget();

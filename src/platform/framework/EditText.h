@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/framework/Controls.h"
+#include "platform/graphics/Text.h"
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -34,6 +36,10 @@ public:
   std::int32_t GetSelectionStart() const { return fSelectionStart; }
   std::int32_t GetSelectionEnd() const { return fSelectionEnd; }
   void SetSelection(std::int32_t start, std::int32_t end);
+  // The style the text is shown in (a sample of a text style); without one, the platform's field
+  // font. A size of 0 keeps the platform's size.
+  void SetTextStyle(const TextStyle& style, bool redraw);
+  const std::optional<TextStyle>& GetTextStyle() const { return fTextStyle; }
 
   bool IsKeyboardTarget() const override { return true; }
   void DoMouseCommand(VPoint where, TMouseEvent& event) override;
@@ -64,6 +70,7 @@ private:
   std::uint32_t fControlKeyMask = kDefaultControlKeyMask;
   std::int32_t fSelectionStart = 0;
   std::int32_t fSelectionEnd = 0;
+  std::optional<TextStyle> fTextStyle;
 };
 
 // A multi-line text view (Return starts a new line).

@@ -7,6 +7,8 @@
 #include "platform/graphics/Print.h"
 #include "platform/graphics/Text.h"
 
+#include <QFont>
+
 namespace platform::qt {
 
 // Installs the Qt backend for the platform's graphics factories. A QGuiApplication (or QApplication)
@@ -14,6 +16,8 @@ namespace platform::qt {
 void InstallGraphicsBackend();
 
 std::unique_ptr<TextLayout> MakeTextLayout(std::u16string_view text, const TextStyle& style);
+// The font of a text style; an unknown or empty family gives the default font.
+QFont MakeFont(const TextStyle& style);
 std::vector<std::string> FontFamilies();
 std::unique_ptr<PdfDocument> OpenPdf(const std::filesystem::path& file, std::int16_t& error);
 std::unique_ptr<Bitmap> OpenBitmap(const std::filesystem::path& file, std::int16_t& error);

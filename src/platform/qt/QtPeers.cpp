@@ -15,6 +15,7 @@
 #include "platform/system/Utf.h"
 #include "platform/framework/ScrollBar.h"
 #include "platform/framework/Window.h"
+#include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/PainterPort.h"
 #include "platform/qt/QtInput.h"
 
@@ -471,7 +472,21 @@ void EditWidget::SyncFromView()
     fText->setPlainText(text);
   }
   GetNativeEditor()->setEnabled(Edit().IsViewEnabled());
+  if (const std::optional<TextStyle>& style = Edit().GetTextStyle())
+    ShowInStyle(*style);
   fSyncing = false;
+}
+
+void EditWidget::ShowInStyle(const TextStyle& style)
+{
+  QWidget* editor = GetNativeEditor();
+  QFont shown = MakeFont(style);
+  if (!(style.size > 0.0))
+    shown.setPointSizeF(font().pointSizeF());
+  editor->setFont(shown);
+  QPalette colours = editor->palette();
+  colours.setColor(QPalette::Text, ToQColor(style.color));
+  editor->setPalette(colours);
 }
 
 void EditWidget::resizeEvent(QResizeEvent* event)

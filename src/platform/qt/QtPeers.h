@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/framework/WindowSystem.h"
+#include "platform/graphics/Text.h"
 
 #include <QWidget>
 
@@ -76,6 +77,8 @@ protected:
 
 private:
   TEditText& Edit() const;
+  // The field's text shown in the font, face, size and colour of a text style.
+  void ShowInStyle(const TextStyle& style);
 
   QLineEdit* fLine = nullptr;
   QPlainTextEdit* fText = nullptr;

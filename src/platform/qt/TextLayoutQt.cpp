@@ -59,23 +59,6 @@ bool HasFamily(const std::string& name, const QString& family)
   return has;
 }
 
-QFont MakeFont(const TextStyle& style)
-{
-  QFont font;
-  const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
-  if (!family.isEmpty() && HasFamily(style.fontName, family))
-    font.setFamily(family);
-  font.setPointSizeF(std::max(style.size, 0.01));
-  font.setBold(style.bold);
-  font.setItalic(style.italic);
-  font.setUnderline(style.underline);
-  if (style.condensed != style.extended)
-    font.setStretch(style.condensed ? QFont::Condensed : QFont::Expanded);
-  // Unhinted advances scale with the size, so widths measured at one size hold at another.
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
-}
-
 QTextOption LayoutOption(bool wrap)
 {
   QTextOption option;
@@ -266,6 +249,23 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
 }
 
 }  // namespace
+
+QFont MakeFont(const TextStyle& style)
+{
+  QFont font;
+  const QString family = QString::fromStdU16String(MacRomanToUtf16(style.fontName));
+  if (!family.isEmpty() && HasFamily(style.fontName, family))
+    font.setFamily(family);
+  font.setPointSizeF(std::max(style.size, 0.01));
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
+  if (style.condensed != style.extended)
+    font.setStretch(style.condensed ? QFont::Condensed : QFont::Expanded);
+  // Unhinted advances scale with the size, so widths measured at one size hold at another.
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
 
 std::unique_ptr<TextLayout> MakeTextLayout(std::u16string_view text, const TextStyle& style)
 {

@@ -54,7 +54,8 @@ DFlag MembershipByRow(ElemBase& e, DListe* drawings)
 
 void TakeFirstSelected(EditAllP& p, ElemBase& e, BaseDD& base, PreferenceDoc* prefs)
 {
-  p.fColour.Set(e.GetCouleur(0));
+  // Its own colour: the one shown while it is selected is the selection's.
+  p.fColour.Set(e.GetCouleur(1));
   p.fLayer.Set(e.GetCalque());
   p.fReference.Set(e.GetReference());
   p.fDrawings = MembershipByRow(e, base.GetDrawingListe());

@@ -21,6 +21,7 @@
 #include "ui/dialogs/DialPers.h"
 #include "ui/dialogs/DialStyle.h"
 #include "ui/dialogs/DialogFrame.h"
+#include "ui/pages/Pages.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopItem.h"
@@ -182,25 +183,6 @@ std::int16_t DialUnite(ElemUnite& record)
   return 1;
 }
 
-void ShowPlaneRows(void* control)
-{
-  auto* view = static_cast<platform::TView*>(control);
-  platform::TWindow* w = view->GetWindow();
-  platform::TView* count = w != nullptr ? w->FindSubView('nbpl') : nullptr;
-  if (count == nullptr || count->GetStandardSignature() != 'bpop')
-    return;
-  const std::int16_t planes = static_cast<BPopMenu*>(count)->GetCurrentItem();
-  for (int i = 1; i < kShownPlanes; ++i) {
-    const bool shown = i < planes;
-    for (platform::IdentifierType id : {'sta0', 'ofs0', 'cop0', 'epp0', 'txp0', 'lmn0', 'hid0'})
-      ShowInWindow(view, WithDigit(id, i), shown);
-    for (platform::IdentifierType id : {'coi0', 'epi0', 'txi0', 'GRP0'})
-      ShowInWindow(view, WithDigit(id, i + 1), shown);
-    for (int k = 0; k < 3; ++k)
-      ShowInWindow(view, DomainRadio(i + 1, k), shown);
-  }
-}
-
 std::int16_t DialCoupe(TKuvDoc* doc, ElemCoupe& record)
 {
   DialogFrame frame(kSectionView, doc, gElemCoupeEditLocation);
@@ -218,9 +200,9 @@ std::int16_t DialCoupe(TKuvDoc* doc, ElemCoupe& record)
     BindPlane(w, settings.fPlans[i], i, hatches, noFill.c_str());
   for (int j = 0; j < kShownPlanes + 1; ++j)
     BindDomain(w, settings.fDomaines[j], j);
-  IPopMenu(w, 'nbpl', &settings.fPlaneCount, nullptr, 0, kNoFirtsItem, ShowPlaneRows, nullptr);
+  IPopMenu(w, 'nbpl', &settings.fPlaneCount, nullptr, 0, kNoFirtsItem, ActionPalPersUpdate, nullptr);
   if (platform::TView* count = frame.Find('nbpl'))
-    ShowPlaneRows(count);
+    ActionPalPersUpdate(count);
 
   frame.Run();
   if (!frame.Confirmed())

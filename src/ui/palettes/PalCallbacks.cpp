@@ -314,15 +314,15 @@ platform::TextStyle TextSampleStyle(TKuvDoc& doc)
   auto* styles = base != nullptr ? dynamic_cast<STxtListe*>(base->GetListeStyleTxt()) : nullptr;
   if (prefs != nullptr && prefs->fTexteParam != nullptr && styles != nullptr) {
     if (StyleTexte* style = styles->GetStyle(static_cast<std::uint32_t>(prefs->fTexteParam->fStyle))) {
-      sample = StyleSysteme(*style, sample.size);
+      sample = StyleSysteme(*style, 0);
       std::int16_t number = 0;
       if (gFontes.NameToRef(sample.fontName.c_str(), &number) != 0)
         sample.fontName.clear();
     }
     styles->Unlock();
   }
-  if (gSampleTexteSize > 0)
-    sample.size = gSampleTexteSize;
+  // 0 is the platform's own size for the field.
+  sample.size = gSampleTexteSize;
   sample.color = ColorFromClut(0);
   return sample;
 }
@@ -334,8 +334,11 @@ void DrawTextSample(void* control)
   TView* field = window != nullptr ? window->FindSubView('text') : nullptr;
   if (field == nullptr || field->GetStandardSignature() != 'bevl')
     return;
-  if (auto* edit = dynamic_cast<BEditVal*>(field))
+  if (auto* edit = dynamic_cast<BEditVal*>(field)) {
     edit->StopEdit();
+    if (TKuvDoc* doc = ControlDocument(view))
+      edit->SetTextStyle(TextSampleStyle(*doc), false);
+  }
   field->Invalidate();
 }
 
