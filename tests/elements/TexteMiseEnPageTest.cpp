@@ -184,8 +184,10 @@ TEST_F(MiseEnPage, ExplosionSendsTheLinesAndSkipsEmptyOnes)
   ASSERT_EQ(e.lines.size(), 2u);
   EXPECT_EQ(e.lines[0].text, "ab\n");
   EXPECT_EQ(e.lines[1].text, "cd");
-  ExpectPoint(e.lines[0].origin, XPoint3(0, 2540, 0), "first line");
-  ExpectPoint(e.lines[1].origin, XPoint3(0, 2540 - 2 * 3175, 0), "third line, two pitches below");
+  // Lines are sent from the foot of their band: the first band hangs one height below the drawing
+  // origin, so its letters stand inside the frame box.
+  ExpectPoint(e.lines[0].origin, XPoint3(0, 0, 0), "first line");
+  ExpectPoint(e.lines[1].origin, XPoint3(0, -2 * 3175, 0), "third line, two pitches below");
   EXPECT_EQ(e.lines[0].pitch, 3175);
   EXPECT_EQ(e.styles, 3);
   EXPECT_TRUE(e.segs.empty());
@@ -197,7 +199,10 @@ TEST_F(MiseEnPage, ExplosionSendsTheLinesAndSkipsEmptyOnes)
   ASSERT_EQ(f.segs.size(), 4u);
   ExpectPoint(f.segs[0][0], XPoint3(-635, 3175, 0), "first side from B0");
   ExpectPoint(f.segs[0][1], XPoint3(-635, -1270, 0), "to B1");
-  EXPECT_EQ(f.lines.size(), 1u);
+  ASSERT_EQ(f.lines.size(), 1u);
+  // The letters, from the line's foot up one height, lie between the frame's bottom and top.
+  EXPECT_GE(f.lines[0].origin.y, -1270);
+  EXPECT_LE(f.lines[0].origin.y + 2540, 3175);
 }
 
 TEST_F(MiseEnPage, EmptyAndSimplifiedTextsExplodeAsOutlineStrokes)
@@ -207,17 +212,17 @@ TEST_F(MiseEnPage, EmptyAndSimplifiedTextsExplodeAsOutlineStrokes)
   empty->DoExplosion(e);
   ASSERT_EQ(e.segs.size(), 1u);
   EXPECT_TRUE(e.lines.empty());
-  ExpectPoint(e.segs[0][0], XPoint3(0, 2540, 0), "from the drawing origin");
-  ExpectPoint(e.segs[0][1], XPoint3(0, 5080, 0), "to the drawing origin + H");
+  ExpectPoint(e.segs[0][0], XPoint3(0, 0, 0), "from the foot of the first band");
+  ExpectPoint(e.segs[0][1], XPoint3(0, 2540, 0), "to its top, the drawing origin");
 
   Texte* simple = Ajouter(u"abcd\nab", 0, [](Texte& x) { x.FlagON(elemflag::kSimplified); });
   texttest::Explosion s;
   simple->DoExplosion(s);
   ASSERT_EQ(s.segs.size(), 3u);
-  ExpectPoint(s.segs[0][0], XPoint3(5080, 2540, 0), "first line's stroke");
-  ExpectPoint(s.segs[1][0], XPoint3(2540, 2540 - 3175, 0), "second line's stroke");
-  ExpectPoint(s.segs[2][0], XPoint3(0, 2540 - 3175, 0), "closing stroke from the last line");
-  ExpectPoint(s.segs[2][1], XPoint3(0, 5080, 0), "to the drawing origin + H");
+  ExpectPoint(s.segs[0][0], XPoint3(5080, 0, 0), "first line's stroke");
+  ExpectPoint(s.segs[1][0], XPoint3(2540, -3175, 0), "second line's stroke");
+  ExpectPoint(s.segs[2][0], XPoint3(0, -3175, 0), "closing stroke from the last line");
+  ExpectPoint(s.segs[2][1], XPoint3(0, 2540, 0), "to the top of the first band");
 }
 
 TEST_F(MiseEnPage, QueriesLayTheTextOutOncePerChange)

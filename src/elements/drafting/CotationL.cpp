@@ -392,10 +392,8 @@ namespace {
 
 // The start of the baseline of a value whose attach point lies on position, as a text element of
 // the database lays it out; the position itself when no text can be made. A text hangs its attach
-// point on its origin plus its height vector and draws its first line in the band below its
-// drawing origin, while a text line is emitted from its baseline with the letters rising from it:
-// the temporary text starts one height below the position and its band's lower edge is handed on.
-// Otherwise a value floats one to two text heights off its dimension line.
+// point on its origin plus its height vector, so the temporary text starts one height below the
+// position; otherwise a value floats a text height off its dimension line.
 XPoint3 OrigineDeTrace(BaseDD* base, std::string const& text, XPoint3 const& position, XVecteur3 const& h,
                        XVecteur3 const& w, std::int16_t attach, std::int16_t style)
 {
@@ -419,7 +417,6 @@ XPoint3 OrigineDeTrace(BaseDD* base, std::string const& text, XPoint3 const& pos
     XVecteur3 th, tw;
     double pitch = 0, paragraph = 0;
     t->GetParamDessin(drawn, origin, th, tw, pitch, paragraph);
-    origin = origin - th;
   }
   base->SetUseMatrice(mapped);
   return origin;

@@ -260,7 +260,9 @@ void Texte::GetParamDessin(StyleTexte& style, XPoint3& origin, XVecteur3& h, XVe
   }
   if (!Is(kHauteurPropre))
     h.Normer(hs);
-  origin = GetOrigineTrace();
+  // The first line's band hangs below the drawing origin, and a line is drawn from the foot of its
+  // letters: the foot of the first band.
+  origin = GetOrigineTrace() - h;
   w = MappedVec(fLargeur);
   pitch = MappedLength(style.GetInterligne());
   if (Is(kHauteurPropre) && hs != 0)
@@ -373,14 +375,15 @@ std::int32_t Texte::DoSkelette(ProcAction& p) const
   const XVecteur3 hu = Unit(hv);
   const XVecteur3 wu = Unit(MappedVec(fLargeur));
   const double scale = mes.h / kTailleMiseEnPage * style.GetLargeurSurHauteur();
-  XPoint3 line = origin;
+  const XPoint3 foot = origin - hu * mes.h;
+  XPoint3 line = foot;
   for (std::size_t i = 0; i < widths.size(); ++i) {
     if (i > 0)
       line = line - hu * mes.s;
     if (widths[i] != 0)
       p.ActionSeg(line + wu * (scale * widths[i]), line);
   }
-  p.ActionSeg(line, origin + hv);
+  p.ActionSeg(line, foot + hv);
   return 0;
 }
 
@@ -412,7 +415,8 @@ std::int32_t Texte::DoExploseMultiline(ProcAction& p) const
   LargeurTexteNBLigne(&width, nullptr, nullptr, &starts);
   const std::u16string text = GetTexte();
   const XVecteur3 hu = Unit(MappedVec(fHauteur));
-  XPoint3 line = GetOrigineTrace();
+  // Each line is sent from the foot of its band.
+  XPoint3 line = GetOrigineTrace() - hu * mes.h;
   for (std::size_t i = 0; i < starts.size(); ++i) {
     if (i > 0)
       line = line - hu * mes.s;
