@@ -225,7 +225,7 @@ public:
     kControlAtInfinity = 'infi',
     kControlAmbient = 'ambi',
     kControlDiffuse = 'diff',
-    kControlSpecular = ('s' << 24) | ('p' << 16) | ('e' << 8) | 'c',
+    kControlSpecular = 'spcl',
     kControlShininess = 'shin',
     kControlConstantAttenuation = 'cons',
     kControlLinearAttenuation = 'line',

@@ -65,7 +65,7 @@ TEST_F(PalVueTest, EachPaletteOpensWithItsTitleAndItsControlsEditTheirSettings)
        {Radio('nogl', &green.fOpenGLMode, 0, 1), Radio('segm', &green.fOpenGLMode, 1, 2),
         Radio('face', &green.fOpenGLMode, 2, 0), Check('accl', &gl.fAcceleration), Check('slin', &gl.fSlin),
         Edit('posx', &gl.fLightX), Edit('posy', &gl.fLightY), Edit('posz', &gl.fLightZ), Check('infi', &gl.fAtInfinity),
-        Edit('ambi', &gl.fAmbient), Edit('diff', &gl.fDiffuse), Edit('spec', &gl.fSpecular),
+        Edit('ambi', &gl.fAmbient), Edit('diff', &gl.fDiffuse), Edit(OpenGLParam::kControlSpecular, &gl.fSpecular),
         Edit('shin', &gl.fShininess), Edit('cons', &gl.fConstantAttenuation), Edit('line', &gl.fLinearAttenuation)}},
   });
 }

@@ -254,7 +254,7 @@ void PalKuV::InitPalOpenGL()
   IBCheckBox(this, 'infi', &light.fAtInfinity, ActionRedrawOpenGL);
   IEdit(this, 'ambi', &light.fAmbient, ActionRedrawOpenGL);
   IEdit(this, 'diff', &light.fDiffuse, ActionRedrawOpenGL);
-  IEdit(this, 'spec', &light.fSpecular, ActionRedrawOpenGL);
+  IEdit(this, OpenGLParam::kControlSpecular, &light.fSpecular, ActionRedrawOpenGL);
   IEdit(this, 'shin', &light.fShininess, ActionRedrawOpenGL);
   IEdit(this, 'cons', &light.fConstantAttenuation, ActionRedrawOpenGL);
   IEdit(this, 'line', &light.fLinearAttenuation, ActionRedrawOpenGL);
