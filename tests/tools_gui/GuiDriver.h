@@ -2,15 +2,25 @@
 // plan view of a document.
 #pragma once
 
+#include "database/PrefRecords.h"
+#include "database/Preference.h"
+#include "database/Trame.h"
 #include "platform/framework/Input.h"
+#include "platform/qt/QtPeers.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 #include "drawing/TDessin.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace kuvtest {
 
@@ -44,6 +54,31 @@ inline void PointerAt(TKuvDoc* doc, double x, double y, bool click = true)
       }
     }
   QApplication::processEvents();
+}
+
+// The plan view framed on the square of half side 1.5 × a about the origin, clicks taken where they
+// fall: no grid snapping, no point snapping.
+inline void FramePlanWithoutSnap(TKuvDoc* doc, double a)
+{
+  XPoint2 low(-1.5 * a, -1.5 * a);
+  XPoint2 high(1.5 * a, 1.5 * a);
+  doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
+  doc->GetPreferences()->fTrame->fCalage = 0;
+  doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
+}
+
+// The document's drawing view redrawn and saved as test-output/tools_gui/name.
+inline void SaveViewPicture(TKuvDoc* doc, const std::string& name)
+{
+  TKuVView* view = doc->GetDrawingView();
+  view->InvalidateAll(0, 1);
+  view->Update();
+  QApplication::processEvents();
+  const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
+  ASSERT_FALSE(shown.isNull());
+  const std::filesystem::path out = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "tools_gui";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
 }
 
 }  // namespace kuvtest

@@ -85,11 +85,7 @@ TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlong
   ASSERT_NE(doc, nullptr);
   const double a = 200000;  // half the room's outer side (4 m)
   const double w = 20000;   // wall thickness (20 cm)
-  XPoint2 low(-1.5 * a, -1.5 * a);
-  XPoint2 high(1.5 * a, 1.5 * a);
-  doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
-  doc->GetPreferences()->fTrame->fCalage = 0;
-  doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
+  FramePlanWithoutSnap(doc, a);
   // The label in the text style the dimensions use (25.4 cm), readable at this scale.
   constexpr std::uint32_t kLabelStyle = 6;
   doc->GetPreferences()->fTexteParam->fStyle.Set(kLabelStyle);
@@ -161,15 +157,7 @@ TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlong
   }
 
   Menu(doc, 32200);
-  TKuVView* view = doc->GetDrawingView();
-  view->InvalidateAll(0, 1);
-  view->Update();
-  QApplication::processEvents();
-  const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
-  ASSERT_FALSE(shown.isNull());
-  const fs::path out = fs::path(KUV_TEST_OUTPUT_DIR) / "tools_gui";
-  fs::create_directories(out);
-  EXPECT_TRUE(shown.save(QString::fromStdString((out / "room-dimension.png").string())));
+  SaveViewPicture(doc, "room-dimension.png");
 }
 
 }  // namespace

@@ -92,19 +92,6 @@ protected:
   // A click of the plan view at model point (x, y): the pointer moved there, pressed and released.
   void Click(TKuvDoc* doc, double x, double y) { PointerAt(doc, x, y); }
 
-  void SavePicture(TKuvDoc* doc, const std::string& name)
-  {
-    TKuVView* view = doc->GetDrawingView();
-    view->InvalidateAll(0, 1);
-    view->Update();
-    QApplication::processEvents();
-    const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
-    ASSERT_FALSE(shown.isNull());
-    const fs::path out = fs::path(KUV_TEST_OUTPUT_DIR) / "tools_gui";
-    fs::create_directories(out);
-    EXPECT_TRUE(shown.save(QString::fromStdString((out / name).string()))) << name;
-  }
-
   std::u16string Length(TKuvDoc* doc, double value)
   {
     char text[Unite::kTailleTexte];
@@ -126,11 +113,7 @@ TEST_F(WallRoomTest, FourWallsByClicksSaveReopenAndShowInPlanAndPerspective)
   // The plan shows the room with a margin around it.
   const double a = 200000;  // half the room's outer side (4 m)
   const double w = 20000;   // wall thickness (20 cm)
-  XPoint2 low(-1.5 * a, -1.5 * a);
-  XPoint2 high(1.5 * a, 1.5 * a);
-  doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
-  doc->GetPreferences()->fTrame->fCalage = 0;
-  doc->GetPreferences()->fPrefSnap->IPrefSnap(0);
+  FramePlanWithoutSnap(doc, a);
 
   // The four-corner wall tool from its menu; each wall is four clicks of its outline.
   Menu(doc, 1003);
@@ -173,7 +156,7 @@ TEST_F(WallRoomTest, FourWallsByClicksSaveReopenAndShowInPlanAndPerspective)
   }
   // The plan view chosen again from its command, which draws the model anew.
   Menu(doc, 32200);
-  SavePicture(doc, "plan-view.png");
+  SaveViewPicture(doc, "plan-view.png");
 
   fileDialogs.AnswerPutFile(folder / "room.kf01");
   Menu(doc, platform::cSaveAs);
@@ -192,14 +175,13 @@ TEST_F(WallRoomTest, FourWallsByClicksSaveReopenAndShowInPlanAndPerspective)
 
   // The perspective camera by two clicks (eye outside the room's south-west corner, target at its centre),
   // then the perspective view.
-  opened->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
-  opened->GetPreferences()->fPrefSnap->IPrefSnap(0);
+  FramePlanWithoutSnap(opened, a);
   Menu(opened, 27000);
   ASSERT_NE(opened->FonctionActive(), nullptr);
   Click(opened, -1.4 * a, -1.2 * a);
   Click(opened, 0, 0);
   Menu(opened, 32202);
-  SavePicture(opened, "perspective-view.png");
+  SaveViewPicture(opened, "perspective-view.png");
 }
 
 }  // namespace

@@ -55,12 +55,8 @@ TEST_F(WallsOpeningsTest, RoomChainedWith1001AndAWindowPlacedWith1100)
   TKuvDoc* doc = LaunchWithNewDocument(application);
   ASSERT_NE(doc, nullptr);
   const double a = 200000;  // half the room's side along the walls' axes (4 m)
-  XPoint2 low(-1.5 * a, -1.5 * a);
-  XPoint2 high(1.5 * a, 1.5 * a);
-  doc->GetDrawingView()->GetDessin()->SetScale(&low, &high, 1);
+  FramePlanWithoutSnap(doc, a);
   PreferenceDoc* prefs = doc->GetPreferences();
-  prefs->fTrame->fCalage = 0;
-  prefs->fPrefSnap->IPrefSnap(0);
   BlocParam* walls = prefs->fBlocParam;
   walls->fWidth.Set(20000);
   walls->fHeight.Set(250000);
@@ -112,15 +108,7 @@ TEST_F(WallsOpeningsTest, RoomChainedWith1001AndAWindowPlacedWith1100)
   Pointer(doc, 0.5 * a, -1.4 * a, true);
   Pointer(doc, 0, 0, true);
   Menu(doc, 32202);
-  TKuVView* view = doc->GetDrawingView();
-  view->InvalidateAll(0, 1);
-  view->Update();
-  QApplication::processEvents();
-  const QImage shown = platform::qt::WidgetOf(*view)->grab().toImage();
-  ASSERT_FALSE(shown.isNull());
-  const fs::path out = fs::path(KUV_TEST_OUTPUT_DIR) / "tools_gui";
-  fs::create_directories(out);
-  EXPECT_TRUE(shown.save(QString::fromStdString((out / "walls-openings.png").string())));
+  SaveViewPicture(doc, "walls-openings.png");
 }
 
 }  // namespace
