@@ -45,6 +45,17 @@ Contour* ContourVivant(BaseDD& base, std::uint32_t id)
   return c;
 }
 
+// The changed outline's box recomputed and, with a drawing, the outline drawn anew; the database
+// unlocked.
+void RetraceModifie(BaseDD& base, Contour& c, TDessin* drawing)
+{
+  c.Modified();
+  c.CalculEncombrement();
+  if (drawing != nullptr)
+    c.TraceUneFamille(drawing);
+  base.Unlock();
+}
+
 // What a cut piece takes over from its source outline.
 struct Apparence {
   std::uint16_t layer = 0;
@@ -235,11 +246,7 @@ std::int16_t FoncContourAddPt::Ajoute()
   XPoint3 p;
   GetPnt3(&p, 2);
   c->SetPt(&p, fPoint);
-  c->Modified();
-  c->CalculEncombrement();
-  if (drawing != nullptr)
-    c->TraceUneFamille(drawing);
-  fBase->Unlock();
+  RetraceModifie(*fBase, *c, drawing);
   return 0;
 }
 
@@ -281,11 +288,7 @@ std::int16_t FoncContourMovePt::Deplace()
   if (drawing != nullptr)
     c->EffaceUneFamille(drawing);
   c->SetPt(&p, fPoint);
-  c->Modified();
-  c->CalculEncombrement();
-  if (drawing != nullptr)
-    c->TraceUneFamille(drawing);
-  fBase->Unlock();
+  RetraceModifie(*fBase, *c, drawing);
   return 0;
 }
 
@@ -345,11 +348,7 @@ std::int16_t FoncContourDelPt::Supprime(const XPoint3& p)
   if (c == nullptr)
     return -1;
   AjusteComptes(*c, -1);
-  c->Modified();
-  c->CalculEncombrement();
-  if (drawing != nullptr)
-    c->TraceUneFamille(drawing);
-  fBase->Unlock();
+  RetraceModifie(*fBase, *c, drawing);
   return 0;
 }
 
