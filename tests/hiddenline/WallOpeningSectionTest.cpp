@@ -149,6 +149,30 @@ TEST_F(WallOpeningSectionTest, AnEyeInTheDoorOfACutWallIsHiddenFromByTheKeptMaso
   }
 }
 
+// The wall's section volume with its holes, and an empty mask list, for an eye at eye in a hiding
+// section run cut by Cut().
+struct MasqueDuMur {
+  MasqueDuMur(Bloc const& wall, PVec3 const& eye)
+  {
+    volume->SetTaille(wall.GetTailleVolBloc());
+    list->Init(1 << 15, kCA);
+    list->AjouteFixe(kPA);
+    prm.SetObs(eye);
+    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+    prm.GetCoupe().InitCoupe(Cut());
+    prm.SetModeCache(1);
+    prm.SetMasque(list);
+    wall.CreeVolOuvCoupe(*volume, prm.GetCoupe());
+  }
+
+  // The holes follow the volume in its area.
+  EngineArea area{1 << 14};
+  EngineArea lists{1 << 18};
+  VolBloc* volume = area.Place<VolBloc>();
+  EqListe* list = lists.Place<EqListe>();
+  PrmPers prm;
+};
+
 // The block's mask for an eye standing in its door above the cut, in both forms: the whole section
 // and the domain below the cut. The masonry above the cut is gone, so a line of sight through the
 // jamb up there sees; through the jamb below the cut, or through the cut face in the masonry, it does
@@ -174,21 +198,10 @@ TEST_F(WallOpeningSectionTest, AnEyeInTheDoorAboveTheCutSeesThroughTheRemovedMas
   ASSERT_NE(wall, nullptr);
   for (bool domain : {false, true}) {
     SCOPED_TRACE(domain ? "domain below the cut" : "whole section");
-    // The holes follow the volume in its area.
-    EngineArea area(1 << 14);
-    EngineArea lists(1 << 18);
-    VolBloc* volume = area.Place<VolBloc>();
-    volume->SetTaille(wall->GetTailleVolBloc());
-    EqListe* list = lists.Place<EqListe>();
-    list->Init(1 << 15, kCA);
-    list->AjouteFixe(kPA);
-    PrmPers prm;
-    prm.SetObs(Eye(400, 10, 200));
-    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-    prm.GetCoupe().InitCoupe(Cut());
-    prm.SetModeCache(1);
-    prm.SetMasque(list);
-    wall->CreeVolOuvCoupe(*volume, prm.GetCoupe());
+    MasqueDuMur m(*wall, Eye(400, 10, 200));
+    VolBloc* volume = m.volume;
+    EqListe* list = m.list;
+    PrmPers& prm = m.prm;
     ASSERT_EQ(volume->GetNb(), 1);
     if (domain)
       volume->CalculMasqueInterCoupe(prm, 1);
@@ -196,7 +209,7 @@ TEST_F(WallOpeningSectionTest, AnEyeInTheDoorAboveTheCutSeesThroughTheRemovedMas
       volume->CalculMasque(prm);
     for (Target const& t : targets)
       EXPECT_EQ(list->ExactVoirP(t.p), t.answer) << t.name;
-    EXPECT_TRUE(area.GuardsIntact());
+    EXPECT_TRUE(m.area.GuardsIntact());
   }
   fresh.base.Unlock();
   EXPECT_EQ(NbAnomalies(398, "VolBloc"), 0);
@@ -211,20 +224,10 @@ TEST_F(WallOpeningSectionTest, AnEyeInTheDoorBelowTheCutIsHiddenFromByTheKeptRev
   std::uint32_t const id = AddWall(fresh.base, Doored());
   auto const* wall = static_cast<Bloc const*>(fresh.base.GetElem(id));
   ASSERT_NE(wall, nullptr);
-  EngineArea area(1 << 14);
-  EngineArea lists(1 << 18);
-  VolBloc* volume = area.Place<VolBloc>();
-  volume->SetTaille(wall->GetTailleVolBloc());
-  EqListe* list = lists.Place<EqListe>();
-  list->Init(1 << 15, kCA);
-  list->AjouteFixe(kPA);
-  PrmPers prm;
-  prm.SetObs(Eye(400, 10, 100));
-  prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-  prm.GetCoupe().InitCoupe(Cut());
-  prm.SetModeCache(1);
-  prm.SetMasque(list);
-  wall->CreeVolOuvCoupe(*volume, prm.GetCoupe());
+  MasqueDuMur m(*wall, Eye(400, 10, 100));
+  VolBloc* volume = m.volume;
+  EqListe* list = m.list;
+  PrmPers& prm = m.prm;
   std::int32_t const before = list->GetNb();
   volume->MasqueBlocPlan(prm, [] {
     XPlan up = Cut();
