@@ -3,6 +3,9 @@
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
 // describe themselves (a walk into a visitor that only counts), "format_share" the part that
 // formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
+// "least_over_raw", for the text formats, is the least any writer of the same file can take against
+// the raw writes: the file's fixed text and its numbers, already known, written again through the
+// same stream by the writers' line builder (no walk, projection or choice).
 // The vector picture writes binary words: "draw_share" is the part the drawing's path takes into a
 // port that keeps nothing, "record_share" the part the recording takes (the drawing included) when
 // its bytes go nowhere; the rest is writing them.
@@ -23,10 +26,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,12 +182,81 @@ public:
   std::int64_t points = 0;
 };
 
+// A written text file cut into what any writer of it must do: copy its fixed text and turn its numbers
+// into digits. Re-emitting these pieces through the same stream is what the file costs once every
+// number is known, with no walk, projection or choice made: the least a writer of it can take.
+struct TextPiece {
+  std::string text;  // fixed text before the number
+  bool hasNumber = false;
+  bool whole = false;
+  double value = 0;
+  int decimals = 0;
+};
+
+std::vector<TextPiece> CutIntoPieces(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<TextPiece> pieces;
+  TextPiece piece;
+  std::size_t i = 0;
+  const auto digit = [&](std::size_t k) { return k < all.size() && all[k] >= '0' && all[k] <= '9'; };
+  while (i < all.size()) {
+    const bool sign = all[i] == '-' && digit(i + 1);
+    if (!digit(i) && !sign) {
+      piece.text += all[i++];
+      continue;
+    }
+    std::size_t end = i + (sign ? 1 : 0);
+    while (digit(end))
+      ++end;
+    std::size_t fraction = 0;
+    if (end < all.size() && (all[end] == '.' || all[end] == ',') && digit(end + 1)) {
+      std::size_t k = end + 1;
+      while (digit(k))
+        ++k;
+      fraction = k - end - 1;
+      end = k;
+    }
+    std::string number = all.substr(i, end - i);
+    std::replace(number.begin(), number.end(), ',', '.');
+    piece.hasNumber = true;
+    piece.whole = fraction == 0;
+    piece.value = std::strtod(number.c_str(), nullptr);
+    piece.decimals = static_cast<int>(fraction);
+    pieces.push_back(std::move(piece));
+    piece = TextPiece{};
+    i = end;
+  }
+  pieces.push_back(std::move(piece));
+  return pieces;
+}
+
+// Writes the pieces through the stream as the writers do, a line builder flushed in pieces.
+void WritePieces(const std::vector<TextPiece>& pieces)
+{
+  WriteFile("kuv-export-pieces.txt", [&](TKuvFile* file) {
+    ExportLine line(file);
+    for (const TextPiece& piece : pieces) {
+      line.Text(piece.text);
+      if (piece.hasNumber) {
+        if (piece.whole)
+          line.Long(static_cast<std::int64_t>(piece.value));
+        else
+          line.Fixed(piece.value, piece.decimals);
+      }
+      line.Write();
+    }
+    line.Flush();
+  });
+}
+
 // How a writer formats the numbers of one point (or, for the take-off, of one element).
 using Formatter = std::function<void(std::string&, double)>;
 
 // The counters of one writer's run; extra phases, measured once, are added as shares of the writer.
 void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write,
-             const Formatter& format, bool perElement = false,
+             const Formatter& format, bool perElement = false, bool textFile = true,
              const std::function<void(benchmark::State&, double)>& phases = {})
 {
   BaseDD& base = Model();
@@ -205,6 +281,16 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   const double n = static_cast<double>(state.iterations());
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["over_raw"] = writer / raw;
+  if (textFile) {
+    // The least the file costs, timed against fresh raw writes in the same rounds.
+    const std::vector<TextPiece> pieces = CutIntoPieces(BenchFile(name));
+    double least = 0, rawAgain = 0;
+    for (int round = 0; round < 20; ++round) {
+      least += Seconds([&] { WritePieces(pieces); });
+      rawAgain += Seconds([&] { WriteRaw(bytes); });
+    }
+    state.counters["least_over_raw"] = least / rawAgain;
+  }
   state.counters["explode_share"] = explode * n / writer;
   state.counters["format_share"] = formatting * n / writer;
   if (phases)
@@ -320,7 +406,7 @@ void BM_PICTvec(benchmark::State& state)
         ProcDessin proc(drawing, 1);
         WritePictRecording(file, Model(), proc);
       },
-      [](std::string&, double) {}, false, phases);
+      [](std::string&, double) {}, false, false, phases);
 }
 
 void BM_Metre(benchmark::State& state)

@@ -1,19 +1,25 @@
 // Loading an older two-dimensional drawing into canonical records against a raw read of its bytes.
 //
 // The drawing holds 10^6 lines and 10^5 texts, generated here. Each iteration times LoadCanonic (the
-// reported time) and, on the same file, a raw read of all its bytes with one fread: "over_raw_read" is
-// the load time / the time to read into a buffer of the heap (which the allocator recycles from one
-// iteration to the next), "over_fresh_read" the load time / the time to read into memory just mapped,
-// so that the baseline pays the first touch of every page as the loader's new buffers do.
+// reported time) and, on the same file, two raw reads of all its bytes with one fread each:
+// - "over_read_new": into a buffer allocated for it, as a program that reads a file does (the
+//   allocator maps a block this large afresh each time, so the read pays the first touch of its pages
+//   as the loader's new buffers do);
+// - "over_read_warm": into a buffer touched before the first iteration, the read alone.
+// "least_over_read_warm" is the least any loader of these records can take against the warm read: the
+// read itself, then as many bytes as the canonical records and their points hold filled once in
+// memory already touched. Those records are six times the file (points of three doubles, texts in a
+// fixed field), so filling them alone outweighs reading the file.
 #include "exchange/import/Old2DMacLoader.h"
 #include "foundation/TKuvFile.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -73,8 +79,19 @@ void BM_LoadCanonic(benchmark::State& state)
   const std::filesystem::path path = MakeDrawing();
   const std::size_t size = std::filesystem::file_size(path);
   double load = 0;
-  double raw = 0;
-  double fresh = 0;
+  double readNew = 0;
+  double readWarm = 0;
+  double fill = 0;
+  std::vector<std::uint8_t> warm(size, 1);
+  std::vector<std::uint8_t> records;
+  std::uint32_t points = 0;
+  const auto read = [&](std::uint8_t* bytes) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::size_t got = std::fread(bytes, 1, size, in);
+    std::fclose(in);
+    benchmark::DoNotOptimize(got);
+    benchmark::DoNotOptimize(bytes);
+  };
   for (auto _ : state) {
     double t = Seconds([&] {
       TKuvFile file;
@@ -85,33 +102,37 @@ void BM_LoadCanonic(benchmark::State& state)
       std::int16_t code = loader.ReadInfo();
       code |= loader.LoadCanonic(nullptr);
       benchmark::DoNotOptimize(code);
+      points = loader.GetNbPtTotal();
       file.CloseDataFork();
     });
+    if (records.empty())
+      records.assign(std::size_t(kLines) * gCanSize[kCanLine] + std::size_t(kTexts) * gCanSize[kCanText] +
+                         std::size_t(points) * gPtSize[kDataKindDouble],
+                     1);
     state.SetIterationTime(t);
     load += t;
-    raw += Seconds([&] {
-      std::vector<std::uint8_t> bytes(size);
-      std::FILE* in = std::fopen(path.c_str(), "rb");
-      std::size_t got = std::fread(bytes.data(), 1, size, in);
-      std::fclose(in);
-      benchmark::DoNotOptimize(got);
-      benchmark::DoNotOptimize(bytes.data());
+    readNew += Seconds([&] {
+      std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+      read(bytes.get());
     });
-    fresh += Seconds([&] {
-      void* bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      std::FILE* in = std::fopen(path.c_str(), "rb");
-      std::size_t got = std::fread(bytes, 1, size, in);
-      std::fclose(in);
-      benchmark::DoNotOptimize(got);
-      munmap(bytes, size);
+    readWarm += Seconds([&] { read(warm.data()); });
+    fill += Seconds([&] {
+      std::memset(records.data(), int(fill > 0), records.size());
+      benchmark::DoNotOptimize(records.data());
     });
   }
-  state.counters["over_raw_read"] = load / raw;
-  state.counters["over_fresh_read"] = load / fresh;
+  const double n = double(state.iterations());
+  state.counters["over_read_new"] = load / readNew;
+  state.counters["over_read_warm"] = load / readWarm;
+  state.counters["least_over_read_warm"] = (readWarm + fill) / readWarm;
+  state.counters["read_new_ms"] = readNew * 1e3 / n;
+  state.counters["read_warm_ms"] = readWarm * 1e3 / n;
+  state.counters["fill_ms"] = fill * 1e3 / n;
+  state.counters["record_bytes"] = double(records.size());
   state.counters["bytes"] = double(size);
   std::filesystem::remove(path);
 }
 
 }  // namespace
 
-BENCHMARK(BM_LoadCanonic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCanonic)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

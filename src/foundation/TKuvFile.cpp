@@ -445,10 +445,11 @@ std::int16_t TKuvFile::WriteStrReel(double value)
   return WriteStr(text.c_str());
 }
 
-void AppendStrReel(std::string& out, double value, char separator)
+char* FormatStrReel(char* text, double value, char separator)
 {
+  char* p = text;
   if (value < 0) {
-    out += '-';
+    *p++ = '-';
     value = -value;
   }
   // Values whose whole part a double holds exactly take the same steps without long doubles: the
@@ -465,15 +466,13 @@ void AppendStrReel(std::string& out, double value, char separator)
       units += 1;
       fraction -= 1000000;
     }
-    char digits[32];
-    char* p = std::to_chars(digits, digits + 16, static_cast<std::int64_t>(units)).ptr;
+    p = std::to_chars(p, p + 16, static_cast<std::int64_t>(units)).ptr;
     *p++ = separator;
     for (int i = 5; i >= 0; --i) {
       p[i] = static_cast<char>('0' + fraction % 10);
       fraction /= 10;
     }
-    out.append(digits, p + 6);
-    return;
+    return p + 6;
   }
   long double whole = std::trunc(static_cast<long double>(value));
   long long millionths = 0;
@@ -485,22 +484,29 @@ void AppendStrReel(std::string& out, double value, char separator)
       millionths -= 1000000;
     }
   }
-  char text[400];
-  // Whole parts that fit a 64-bit integer are written without the C library, which the take-off
-  // calls for every number; the others (and a negative zero, not a number) as it writes them.
+  // Whole parts that fit a 64-bit integer are written without the C library; the others (and a
+  // negative zero, not a number) as it writes them.
+  constexpr std::size_t kWholeRoom = 400;
   if (whole >= 0 && whole < 1e18L && !std::signbit(whole)) {
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(whole)).ptr;
-    out.append(text, end);
+    p = std::to_chars(p, p + kWholeRoom, static_cast<std::int64_t>(whole)).ptr;
   } else {
-    const int n = std::snprintf(text, sizeof text, "%.0Lf", whole);
-    out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
+    const int n = std::snprintf(p, kWholeRoom, "%.0Lf", whole);
+    p += std::clamp(n, 0, static_cast<int>(kWholeRoom) - 1);
   }
-  out += separator;
-  const auto end = std::to_chars(text, text + sizeof text, millionths).ptr;
-  const std::size_t length = static_cast<std::size_t>(end - text);
-  if (length < 6)
-    out.append(6 - length, '0');
-  out.append(text, end);
+  *p++ = separator;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, millionths).ptr;
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  for (std::size_t i = length; i < 6; ++i)
+    *p++ = '0';
+  std::memcpy(p, digits, length);
+  return p + length;
+}
+
+void AppendStrReel(std::string& out, double value, char separator)
+{
+  char text[kStrReelRoom];
+  out.append(text, FormatStrReel(text, value, separator));
 }
 
 void TKuvFile::Swap(std::int16_t* values, std::uint32_t n)

@@ -146,5 +146,11 @@ private:
   std::uint32_t fWords[8];
 };
 
+// Room the text of a real may take: a sign, the whole part as the C library writes the largest
+// double, the separator and the digits of the millionths.
+inline constexpr std::size_t kStrReelRoom = 440;
+// Writes at text (kStrReelRoom bytes of room) what WriteStrReel writes for value, with the given
+// decimal separator; the end of what was written.
+char* FormatStrReel(char* text, double value, char separator);
 // Appends the text WriteStrReel writes for value, with the given decimal separator.
 void AppendStrReel(std::string& out, double value, char separator);

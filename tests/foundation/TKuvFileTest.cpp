@@ -702,7 +702,9 @@ TEST(KuvFileText, RealsOfEveryMagnitudeKeepTheirDigits)
     AppendStrReel(text, value, ',');
     ASSERT_EQ(text, ReelByLongDoubles(value, ',')) << value;
   }
-  for (double value : {0.0, 2.9999999, 999999999999999.9, 1e15, 1e18, 0.0000005, 0.0000015}) {
+  // The largest reals take the C library's 309 whole digits: the text must still fit its room.
+  for (double value : {0.0, 2.9999999, 999999999999999.9, 1e15, 1e18, 0.0000005, 0.0000015,
+                       std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()}) {
     std::string text;
     AppendStrReel(text, value, '.');
     EXPECT_EQ(text, ReelByLongDoubles(value, '.')) << value;

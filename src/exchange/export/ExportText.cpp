@@ -156,9 +156,9 @@ ExportLine& ExportLine::Long(std::int64_t value)
 
 ExportLine& ExportLine::Reel(double value, char separator)
 {
-  fReel.clear();
-  AppendStrReel(fReel, value, separator);
-  return Text(fReel);
+  char* at = Room(kStrReelRoom);
+  fUsed += static_cast<std::size_t>(FormatStrReel(at, value, separator) - at);
+  return *this;
 }
 
 std::int16_t ExportLine::Flush()

@@ -63,7 +63,5 @@ private:
   TKuvFile* fFile;
   std::vector<char> fText;
   std::size_t fUsed = 0;
-  // Where a real is formatted before it joins the text.
-  std::string fReel;
   std::int16_t fError = 0;
 };

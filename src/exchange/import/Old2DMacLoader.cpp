@@ -109,20 +109,56 @@ std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
   return 0;
 }
 
+void Old2DMacLoader::StartRecords()
+{
+  fAheadAt = fAheadEnd = fPulled = 0;
+}
+
+std::int16_t Old2DMacLoader::ReadAhead(std::size_t n)
+{
+  if (fAhead.empty())
+    fAhead.resize(kAhead);
+  std::size_t have = fAheadEnd - fAheadAt;
+  if (have >= n)
+    return 0;
+  std::memmove(fAhead.data(), fAhead.data() + fAheadAt, have);
+  fAheadAt = 0;
+  fAheadEnd = have;
+  // Only the announced data is read: the file was checked to hold it.
+  const std::size_t data = std::size_t(std::max(fDataLength, 0));
+  const std::size_t more = std::min(kAhead - have, data - std::min(fPulled, data));
+  if (have + more < n)
+    return platform::kFileEndOfFile;
+  std::int32_t count = std::int32_t(more);
+  if (std::int16_t code = fFile->Read(fAhead.data() + have, &count))
+    return code;
+  fAheadEnd += more;
+  fPulled += more;
+  return 0;
+}
+
 std::int16_t Old2DMacLoader::ReadBytes(void* to, std::size_t n)
 {
-  std::int32_t count = std::int32_t(n);
-  return fFile->Read(to, &count);
+  if (fAheadEnd - fAheadAt < n) {
+    if (n > kAhead)
+      return platform::kFileBadParameter;
+    if (std::int16_t code = ReadAhead(n))
+      return code;
+  }
+  std::memcpy(to, fAhead.data() + fAheadAt, n);
+  fAheadAt += n;
+  return 0;
 }
 
 std::int16_t Old2DMacLoader::SkipBytes(std::size_t n)
 {
-  char scratch[kMaxText];
   while (n > 0) {
-    std::size_t chunk = std::min(n, sizeof scratch);
-    if (std::int16_t code = ReadBytes(scratch, chunk))
-      return code;
-    n -= chunk;
+    if (fAheadAt == fAheadEnd)
+      if (std::int16_t code = ReadAhead(1))
+        return code;
+    const std::size_t step = std::min(n, fAheadEnd - fAheadAt);
+    fAheadAt += step;
+    n -= step;
   }
   return 0;
 }
@@ -239,10 +275,12 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
   Needs needs;
+  StartRecords();
   if (std::int16_t code = MeasureRecords(needs))
     return code;
   if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
     return code;
+  StartRecords();
   ResetRecords();
   fScale = GetScale();
   const std::uint32_t n = std::uint32_t(fDataLength);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // A point of the older format: vertical first.
 struct MacPoint {
@@ -61,9 +62,15 @@ private:
   // end or to a record of a kind above 8, and to find what their canonical records take, so the
   // buffers are sized once. kLoaderBadHeader when they do not tile it.
   std::int16_t MeasureRecords(Needs& needs);
+  // Starts reading the records at the data's first byte, the file's position then.
+  void StartRecords();
+  // The next n bytes of the data (at most kAhead): read ahead from the file in large pieces, since a
+  // large drawing holds millions of records of a few bytes each.
   std::int16_t ReadBytes(void* to, std::size_t n);
-  // Reads n bytes in chunks into a small scratch area, so that they are passed over.
+  // Passes over the next n bytes of the data.
   std::int16_t SkipBytes(std::size_t n);
+  // Makes at least n bytes of the data ready ahead, n at most kAhead; the file's code when it cannot.
+  std::int16_t ReadAhead(std::size_t n);
   std::int16_t MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer);
@@ -73,6 +80,13 @@ private:
   std::int32_t fDataLength = -1;
   std::size_t fBytesRead = 0;
   std::array<std::uint8_t, kRecordBufferSize> fRecord{};
+  // The data read ahead of the records: bytes [fAheadAt, fAheadEnd) of fAhead are the next ones, and
+  // fPulled bytes of the data have been read from the file.
+  static constexpr std::size_t kAhead = std::size_t(1) << 18;
+  std::vector<std::uint8_t> fAhead;
+  std::size_t fAheadAt = 0;
+  std::size_t fAheadEnd = 0;
+  std::size_t fPulled = 0;
   Attributes fAttributes;
   double fScale = 1000;
 };
