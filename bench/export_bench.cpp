@@ -3,9 +3,11 @@
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
 // describe themselves (a walk into a visitor that only counts), "format_share" the part that
 // formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
-// "least_over_raw", for the text formats, is the least any writer of the same file can take against
-// the raw writes: the file's fixed text and its numbers, already known, written again through the
-// same stream by the writers' line builder (no walk, projection or choice).
+// "rewrite_over_raw", for the text formats, is what writing the same file takes once every number in it
+// is known, against the raw writes: its fixed text and its numbers written again through the same
+// stream by the writers' line builder, with no walk, projection or choice. Turning short numbers into
+// digits costs several times copying the digits, so a text format of short numbers stays well above
+// the raw writes whatever the walk costs.
 // The vector picture writes binary words: "draw_share" is the part the drawing's path takes into a
 // port that keeps nothing, "record_share" the part the recording takes (the drawing included) when
 // its bytes go nowhere; the rest is writing them.
@@ -182,69 +184,65 @@ public:
   std::int64_t points = 0;
 };
 
-// A written text file cut into what any writer of it must do: copy its fixed text and turn its numbers
-// into digits. Re-emitting these pieces through the same stream is what the file costs once every
-// number is known, with no walk, projection or choice made: the least a writer of it can take.
+// A written text file cut into what writing it again takes: copying its fixed text and turning its
+// numbers into digits.
 struct TextPiece {
-  std::string text;  // fixed text before the number
-  bool hasNumber = false;
-  bool whole = false;
+  std::uint32_t textEnd = 0;  // the fixed text before the number ends here in the file's text
+  std::int32_t decimals = -1;  // -1: a whole number, or no number after the last text
   double value = 0;
-  int decimals = 0;
 };
 
-std::vector<TextPiece> CutIntoPieces(const std::filesystem::path& path)
+struct CutFile {
+  std::string text;  // the fixed text of every piece, one after the other
+  std::vector<TextPiece> pieces;
+};
+
+CutFile CutIntoPieces(const std::filesystem::path& path)
 {
   std::ifstream in(path, std::ios::binary);
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<TextPiece> pieces;
-  TextPiece piece;
+  CutFile cut;
   std::size_t i = 0;
   const auto digit = [&](std::size_t k) { return k < all.size() && all[k] >= '0' && all[k] <= '9'; };
   while (i < all.size()) {
     const bool sign = all[i] == '-' && digit(i + 1);
     if (!digit(i) && !sign) {
-      piece.text += all[i++];
+      cut.text += all[i++];
       continue;
     }
     std::size_t end = i + (sign ? 1 : 0);
     while (digit(end))
       ++end;
-    std::size_t fraction = 0;
+    std::int32_t decimals = -1;
     if (end < all.size() && (all[end] == '.' || all[end] == ',') && digit(end + 1)) {
       std::size_t k = end + 1;
       while (digit(k))
         ++k;
-      fraction = k - end - 1;
+      decimals = static_cast<std::int32_t>(k - end - 1);
       end = k;
     }
     std::string number = all.substr(i, end - i);
     std::replace(number.begin(), number.end(), ',', '.');
-    piece.hasNumber = true;
-    piece.whole = fraction == 0;
-    piece.value = std::strtod(number.c_str(), nullptr);
-    piece.decimals = static_cast<int>(fraction);
-    pieces.push_back(std::move(piece));
-    piece = TextPiece{};
+    cut.pieces.push_back({static_cast<std::uint32_t>(cut.text.size()), decimals, std::strtod(number.c_str(), nullptr)});
     i = end;
   }
-  pieces.push_back(std::move(piece));
-  return pieces;
+  cut.pieces.push_back({static_cast<std::uint32_t>(cut.text.size()), -2, 0});
+  return cut;
 }
 
 // Writes the pieces through the stream as the writers do, a line builder flushed in pieces.
-void WritePieces(const std::vector<TextPiece>& pieces)
+void WritePieces(const CutFile& cut)
 {
   WriteFile("kuv-export-pieces.txt", [&](TKuvFile* file) {
     ExportLine line(file);
-    for (const TextPiece& piece : pieces) {
-      line.Text(piece.text);
-      if (piece.hasNumber) {
-        if (piece.whole)
-          line.Long(static_cast<std::int64_t>(piece.value));
-        else
-          line.Fixed(piece.value, piece.decimals);
-      }
+    std::uint32_t at = 0;
+    for (const TextPiece& piece : cut.pieces) {
+      line.Text(std::string_view(cut.text.data() + at, piece.textEnd - at));
+      at = piece.textEnd;
+      if (piece.decimals == -1)
+        line.Long(static_cast<std::int64_t>(piece.value));
+      else if (piece.decimals >= 0)
+        line.Fixed(piece.value, piece.decimals);
       line.Write();
     }
     line.Flush();
@@ -282,14 +280,14 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["over_raw"] = writer / raw;
   if (textFile) {
-    // The least the file costs, timed against fresh raw writes in the same rounds.
-    const std::vector<TextPiece> pieces = CutIntoPieces(BenchFile(name));
-    double least = 0, rawAgain = 0;
+    // Timed against raw writes of the same rounds.
+    const CutFile pieces = CutIntoPieces(BenchFile(name));
+    double rewrite = 0, rawAgain = 0;
     for (int round = 0; round < 20; ++round) {
-      least += Seconds([&] { WritePieces(pieces); });
+      rewrite += Seconds([&] { WritePieces(pieces); });
       rawAgain += Seconds([&] { WriteRaw(bytes); });
     }
-    state.counters["least_over_raw"] = least / rawAgain;
+    state.counters["rewrite_over_raw"] = rewrite / rawAgain;
   }
   state.counters["explode_share"] = explode * n / writer;
   state.counters["format_share"] = formatting * n / writer;
