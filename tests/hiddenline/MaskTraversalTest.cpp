@@ -85,12 +85,7 @@ TEST_F(MaskTraversalTest, ChildByChildTheListHidesExactlyWhatEachOccluderHides)
     std::vector<oracle::Polygon> faces;
     oracle::Scene scene;
     for (int b = 0; b < 5; ++b) {
-      XVecteur3 a(gen.U(-1, 1), gen.U(-1, 1), gen.U(-1, 1));
-      a.Normer(gen.U(20, 60));
-      XVecteur3 v = a.GetOrtho();
-      v.Normer(gen.U(20, 60));
-      XVecteur3 c = a ^ v;
-      c.Normer(gen.U(20, 60));
+      auto const [a, v, c] = gen.BoxEdges();
       gen.Box(scene, XPoint3(gen.U(-120, 120), gen.U(-120, 120), gen.U(-60, 60)), a, v, c);
     }
     std::vector<std::array<XPoint3, 2>> loose;

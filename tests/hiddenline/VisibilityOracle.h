@@ -13,6 +13,7 @@
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/XPlanObserver.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -218,6 +219,18 @@ public:
   double U(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
   int I(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
+  // The three edges of a box from one corner, in a random frame, each 20 to 60 long.
+  std::array<XVecteur3, 3> BoxEdges()
+  {
+    XVecteur3 a(U(-1, 1), U(-1, 1), U(-1, 1));
+    a.Normer(U(20, 60));
+    XVecteur3 b = a.GetOrtho();
+    b.Normer(U(20, 60));
+    XVecteur3 c = a ^ b;
+    c.Normer(U(20, 60));
+    return {a, b, c};
+  }
+
   // A box of six faces in a random frame.
   void Box(Scene& s, XPoint3 const& o, XVecteur3 const& a, XVecteur3 const& b, XVecteur3 const& c)
   {
@@ -267,12 +280,7 @@ public:
     Scene s;
     int const boxes = I(1, 3);
     for (int i = 0; i < boxes; ++i) {
-      XVecteur3 a(U(-1, 1), U(-1, 1), U(-1, 1));
-      a.Normer(U(20, 60));
-      XVecteur3 b = a.GetOrtho();
-      b.Normer(U(20, 60));
-      XVecteur3 c = a ^ b;
-      c.Normer(U(20, 60));
+      auto const [a, b, c] = BoxEdges();
       Box(s, XPoint3(U(-60, 60), U(-60, 60), U(-60, 60)), a, b, c);
     }
     if (I(0, 1))

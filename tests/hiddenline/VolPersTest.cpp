@@ -141,12 +141,7 @@ TEST_F(VolGroupeTest, GroupOfBoxFacesAgreesWithTheRayCast)
     oracle::Scene scene;
     XPoint3 inside;
     for (int b = 0; b < 2; ++b) {
-      XVecteur3 a(gen.U(-1, 1), gen.U(-1, 1), gen.U(-1, 1));
-      a.Normer(gen.U(20, 60));
-      XVecteur3 v = a.GetOrtho();
-      v.Normer(gen.U(20, 60));
-      XVecteur3 c = a ^ v;
-      c.Normer(gen.U(20, 60));
+      auto const [a, v, c] = gen.BoxEdges();
       XPoint3 const o(gen.U(-60, 60), gen.U(-60, 60), gen.U(-60, 60));
       gen.Box(scene, o, a, v, c);
       inside = o + (a + v + c) * 0.5;
