@@ -262,6 +262,91 @@ TEST(Old2DRecords, LongRecordsArePassedOverAndTheNextRecordIsRead)
   EXPECT_EQ(Points(*hatch.loader, hatch.records[1])[0].x, 2000);
 }
 
+TEST(Old2DRecords, RecordsAcrossTheReadAheadPiecesKeepTheirValues)
+{
+  // Megabytes of records of many lengths: records, texts, vertex lists and long records passed over
+  // all come to straddle the ends of the pieces the reader reads ahead.
+  struct Expected {
+    ObjTyp type;
+    std::int16_t v;  // the vertical coordinate of the first point
+    std::uint32_t points;
+    std::size_t text;  // characters kept
+  };
+  Bytes records;
+  std::vector<Expected> expected;
+  const auto add = [&](const Bytes& b) { records.insert(records.end(), b.begin(), b.end()); };
+  for (int i = 0; records.size() < 2'500'000; ++i) {
+    const auto v = std::int16_t(i % 30000);
+    switch (i % 5) {
+      case 0:
+        add(Line(1, v, 7, 3, 4));
+        expected.push_back({kCanLine, v, 2, 0});
+        break;
+      case 1: {
+        Bytes chars(std::size_t(1 + i % 300), std::uint8_t('a' + i % 26));
+        chars.push_back(0);
+        if (chars.size() % 2)
+          chars.push_back(0);
+        add(Record(3, std::uint16_t(32 + chars.size()), {LayerWord(2), 0, 0, 0, 0, v, 5, 0, 0, 12, 0, 15, 0, 0}));
+        add(chars);
+        expected.push_back({kCanText, v, 1, std::min<std::size_t>(1 + i % 300, 255)});
+        break;
+      }
+      case 2: {
+        const int n = 1 + i % 300;
+        add(Record(6, std::uint16_t(26 + 4 * n), {LayerWord(3), 0, 0, 0, 0, n, 10, 0, 0, 0, 0}));
+        Bytes vertices;
+        for (int k = 0; k < n; ++k) {
+          Be16(vertices, k == 0 ? v : k);
+          Be16(vertices, i % 1000);
+        }
+        add(vertices);
+        expected.push_back({kCanContour, v, std::uint32_t(n), 0});
+        break;
+      }
+      case 3: {
+        const std::size_t length = 1025 + std::size_t(i % 50);
+        Bytes dimension = Record(4, std::uint16_t(length), {LayerWord(4), v, 9, 0, 0, 300, 0, 0, 5, 0, 1});
+        dimension.resize(length, 0xEE);
+        add(dimension);
+        expected.push_back({kCanDimension, v, 1, 0});
+        break;
+      }
+      default:
+        add(Arc(5, v, 11, std::int16_t(1 + i % 500), 0, 900));
+        expected.push_back({kCanArc, v, 3, 0});
+        break;
+    }
+  }
+  Loaded l = LoadBytes("straddling", Drawing2D(records));
+  ASSERT_EQ(l.result.code, 0);
+  ASSERT_EQ(l.records.size(), expected.size());
+  EXPECT_EQ(l.result.log, "Read Objects : \t\t" + std::to_string(expected.size()) + "\n");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const TCanonique* record = l.records[i];
+    const Expected& e = expected[i];
+    ASSERT_EQ(record->type, e.type);
+    ASSERT_EQ(record->nbPt, e.points);
+    const std::vector<XPoint3> points = Points(*l.loader, record);
+    if (e.type == kCanArc) {
+      EXPECT_NEAR(reinterpret_cast<const TCanArc*>(record)->radius, (1 + i % 500) * 1000.0, 1e-9);
+      continue;
+    }
+    ASSERT_EQ(points[0].y, e.v * 1000.0);
+    if (e.type == kCanText) {
+      const std::string text = reinterpret_cast<const TCanText*>(record)->text;
+      ASSERT_EQ(text, std::string(e.text, char('a' + i % 26)));
+    }
+    if (e.type == kCanContour) {
+      for (std::size_t k = 1; k < points.size(); ++k) {
+        ASSERT_EQ(points[k].y, double(k) * 1000.0) << k;
+        ASSERT_EQ(points[k].x, double(i % 1000) * 1000.0) << k;
+      }
+    }
+  }
+}
+
 TEST(Old2DRecords, EmptyAreaIsSkippedAndAttributesAreNotCounted)
 {
   Bytes records = Cat({Record(0, 12, {0, 0, 0, 0}), Record(6, 26, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
