@@ -1,6 +1,7 @@
 // The buffered binary file: buffering, byte order of the typed forms, text output, and the file header.
 #include "foundation/TKuvFile.h"
 
+#include "foundation/DecimalDigits.h"
 #include "foundation/TMemo.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Locale.h"
@@ -466,13 +467,9 @@ char* FormatStrReel(char* text, double value, char separator)
       units += 1;
       fraction -= 1000000;
     }
-    p = std::to_chars(p, p + 16, static_cast<std::int64_t>(units)).ptr;
+    p = decimal::WriteUnsigned(p, static_cast<std::uint64_t>(units));
     *p++ = separator;
-    for (int i = 5; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    return p + 6;
+    return decimal::WriteDigits(p, static_cast<std::uint64_t>(fraction), 6);
   }
   long double whole = std::trunc(static_cast<long double>(value));
   long long millionths = 0;

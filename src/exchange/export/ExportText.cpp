@@ -1,11 +1,10 @@
 // Locale-free number formatting and the exporters' line writer.
 #include "exchange/export/ExportText.h"
 
+#include "foundation/DecimalDigits.h"
 #include "foundation/TKuvFile.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +14,6 @@
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr std::uint64_t kIntPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Writes value with `decimals` digits after the period as std::to_chars does (the decimal value of
 // the double correctly rounded), or answers nullptr when the scaled value leaves the integers a
@@ -48,26 +41,14 @@ char* FixedShortcut(char* text, double value, int decimals)
   char* p = text;
   if (std::signbit(value))
     *p++ = '-';
-  const std::uint64_t unit = kIntPowersOfTen[decimals];
-  p = std::to_chars(p, text + 32, units / unit).ptr;
+  const std::uint64_t unit = decimal::kPowersOfTen[static_cast<std::size_t>(decimals)];
+  p = decimal::WriteUnsigned(p, units / unit);
   if (decimals > 0) {
     *p++ = '.';
-    std::uint32_t rest = static_cast<std::uint32_t>(units % unit);
-    int i = decimals;
-    for (; i >= 2; i -= 2) {
-      std::memcpy(p + i - 2, kDigitPairs + 2 * (rest % 100), 2);
-      rest /= 100;
-    }
-    if (i == 1)
-      p[0] = static_cast<char>('0' + rest);
-    p += decimals;
+    p = decimal::WriteDigits(p, units % unit, decimals);
   }
   return p;
 }
-
-}  // namespace
-
-namespace {
 
 // Room the general conversion of a fixed-point double may need.
 constexpr std::size_t kFixedRoom = 400;
@@ -81,44 +62,15 @@ char* WriteFixed(char* text, double value, int decimals)
   return std::to_chars(text, text + kFixedRoom, value, std::chars_format::fixed, decimals).ptr;
 }
 
-// Room a whole number may need.
-constexpr std::size_t kLongRoom = 20;
+// Room a whole number may need: its sign and digits.
+constexpr std::size_t kLongRoom = 1 + decimal::kUnsignedRoom;
 
-// 10^0 to 10^19: a 64-bit whole number has at most 20 digits.
-constexpr auto kLongPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (std::uint64_t& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
-// The digits two at a time from the last, straight into place once their count is known: plotter
-// coordinates are written by the hundred thousand.
 char* WriteLong(char* text, std::int64_t value)
 {
-  std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   if (value < 0)
     *text++ = '-';
-  // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
-  const std::size_t guess = static_cast<std::size_t>(std::bit_width(rest | 1) * 1233 >> 12);
-  const std::size_t digits = guess + (guess == 0 || rest >= kLongPowersOfTen[guess] ? 1 : 0);
-  char* const end = text + digits;
-  char* first = end;
-  while (rest >= 100) {
-    first -= 2;
-    std::memcpy(first, kDigitPairs + 2 * (rest % 100), 2);
-    rest /= 100;
-  }
-  if (rest >= 10) {
-    first -= 2;
-    std::memcpy(first, kDigitPairs + 2 * rest, 2);
-  } else {
-    *--first = static_cast<char>('0' + rest);
-  }
-  return end;
+  return decimal::WriteUnsigned(text, magnitude);
 }
 
 }  // namespace
