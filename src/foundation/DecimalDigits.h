@@ -48,8 +48,18 @@ inline char* WriteUnsigned(char* text, std::uint64_t value)
 {
   // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
   const std::size_t guess = static_cast<std::size_t>(std::bit_width(value | 1) * 1233 >> 12);
-  const int digits = static_cast<int>(guess + (guess == 0 || value >= kPowersOfTen[guess] ? 1 : 0));
-  return WriteDigits(text, value, digits);
+  char* const end = text + guess + (guess == 0 || value >= kPowersOfTen[guess] ? 1 : 0);
+  char* first = end;
+  while (value >= 100) {
+    first -= 2;
+    std::memcpy(first, kDigitPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10)
+    std::memcpy(first - 2, kDigitPairs + 2 * value, 2);
+  else
+    first[-1] = static_cast<char>('0' + value);
+  return end;
 }
 
 }  // namespace decimal
