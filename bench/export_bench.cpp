@@ -188,7 +188,7 @@ public:
 // numbers into digits.
 struct TextPiece {
   std::uint32_t textEnd = 0;  // the fixed text before the number ends here in the file's text
-  std::int32_t decimals = -1;  // -1: a whole number, or no number after the last text
+  std::int32_t decimals = -1;  // digits after the separator; -1 for a whole number, -2 for none
   double value = 0;
 };
 
@@ -226,6 +226,7 @@ CutFile CutIntoPieces(const std::filesystem::path& path)
     cut.pieces.push_back({static_cast<std::uint32_t>(cut.text.size()), decimals, std::strtod(number.c_str(), nullptr)});
     i = end;
   }
+  // The text after the last number.
   cut.pieces.push_back({static_cast<std::uint32_t>(cut.text.size()), -2, 0});
   return cut;
 }

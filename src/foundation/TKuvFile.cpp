@@ -441,9 +441,9 @@ std::int16_t TKuvFile::WriteStrLong(std::int32_t value)
 
 std::int16_t TKuvFile::WriteStrReel(double value)
 {
-  std::string text;
-  AppendStrReel(text, value, platform::DecimalSeparator());
-  return WriteStr(text.c_str());
+  char text[kStrReelRoom];
+  const char* end = FormatStrReel(text, value, platform::DecimalSeparator());
+  return Put(text, static_cast<std::int32_t>(end - text));
 }
 
 char* FormatStrReel(char* text, double value, char separator)
@@ -485,19 +485,14 @@ char* FormatStrReel(char* text, double value, char separator)
   // negative zero, not a number) as it writes them.
   constexpr std::size_t kWholeRoom = 400;
   if (whole >= 0 && whole < 1e18L && !std::signbit(whole)) {
-    p = std::to_chars(p, p + kWholeRoom, static_cast<std::int64_t>(whole)).ptr;
+    p = decimal::WriteUnsigned(p, static_cast<std::uint64_t>(whole));
   } else {
     const int n = std::snprintf(p, kWholeRoom, "%.0Lf", whole);
     p += std::clamp(n, 0, static_cast<int>(kWholeRoom) - 1);
   }
   *p++ = separator;
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, millionths).ptr;
-  const std::size_t length = static_cast<std::size_t>(end - digits);
-  for (std::size_t i = length; i < 6; ++i)
-    *p++ = '0';
-  std::memcpy(p, digits, length);
-  return p + length;
+  // The millionths lie in [0, 10^6): the whole part took any carry.
+  return decimal::WriteDigits(p, static_cast<std::uint64_t>(millionths), 6);
 }
 
 void AppendStrReel(std::string& out, double value, char separator)
