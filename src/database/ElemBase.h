@@ -22,6 +22,7 @@ class PrmPers;
 class Viseur;
 class EqListe;
 class Historique;
+class ModifAttribut;
 class ProcAction;
 class ProcDessin;
 class TDessin;
@@ -386,6 +387,12 @@ protected:
   const unsigned char* RecordStart() const { return reinterpret_cast<const unsigned char*>(this); }
   // The colour selected elements are drawn in.
   static std::uint32_t SelectionColour();
+  // The face plane i of the run's section cuts from the element: the large face grande makes in the
+  // plane, kept where CoupeFace keeps it, and the plane's attribute overrides; false when nothing is
+  // left or the run has no plane i.
+  using GrandeFace = bool (*)(const ElemBase& element, PersFac& face, XPlan const& plane);
+  bool FaceDuPlanCoupe(PrmPers& prm, std::int32_t i, GrandeFace grande, PersFac& face,
+                       ModifAttribut& overrides) const;
   // True when the clone-table cell of id exists and is marked; copyId gets its copy's ID.
   static bool CloneCell(std::uint32_t id, std::uint32_t* mark, std::uint32_t* copyId);
 

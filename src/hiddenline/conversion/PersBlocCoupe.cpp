@@ -255,18 +255,13 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, std::int32_t i, EqPers* clip, std
 
 void Bloc::CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const
 {
-  if (i < 0 || i >= prm.GetCoupe().GetNbPlan())
-    return;
-  XPlan plane;
-  prm.GetCoupe().GetPlan(plane, i);
   PersFac face;
-  if (!GrandeFaceCoupe(face, plane))
-    return;
-  CoupeFace(face);
-  if (face.EstVide())
-    return;
   ModifAttribut overrides;
-  prm.GetCoupe().GetAttributPlan(overrides, i);
+  const GrandeFace envelope = [](const ElemBase& e, PersFac& f, XPlan const& plane) {
+    return static_cast<const Bloc&>(e).GrandeFaceCoupe(f, plane) != 0;
+  };
+  if (!FaceDuPlanCoupe(prm, i, envelope, face, overrides))
+    return;
   if (prm.IsFac()) {
     face.SetAttribut(GetAttributPers());
     face.Modifier(overrides);

@@ -582,24 +582,35 @@ void ElemBase::CreeFaceCoupeSeule(PrmPers& prm, std::int32_t i) const
     Anomaly(149, 520);
     return;
   }
-  if (i < 0 || i >= prm.GetCoupe().GetNbPlan())
-    return;
-  XPlan plane;
-  prm.GetCoupe().GetPlan(plane, i);
   PersFac face;
-  if (!GetVolume().GrandeFaceCoupe(face, plane))
-    return;
-  CoupeFace(face);
-  if (face.EstVide())
-    return;
   ModifAttribut overrides;
-  prm.GetCoupe().GetAttributPlan(overrides, i);
+  const GrandeFace volume = [](const ElemBase& e, PersFac& f, XPlan const& plane) {
+    return e.GetVolume().GrandeFaceCoupe(f, plane) != 0;
+  };
+  if (!FaceDuPlanCoupe(prm, i, volume, face, overrides))
+    return;
   face.SetAttribut(GetAttributPers());
   face.Modifier(overrides);
   if (prm.IsFac())
     prm.GetObjet()->Ajoute(face);
   if (prm.IsSeg())
     face.GetSegContour(*prm.GetObjet());
+}
+
+bool ElemBase::FaceDuPlanCoupe(PrmPers& prm, std::int32_t i, GrandeFace grande, PersFac& face,
+                               ModifAttribut& overrides) const
+{
+  if (i < 0 || i >= prm.GetCoupe().GetNbPlan())
+    return false;
+  XPlan plane;
+  prm.GetCoupe().GetPlan(plane, i);
+  if (!grande(*this, face, plane))
+    return false;
+  CoupeFace(face);
+  if (face.EstVide())
+    return false;
+  prm.GetCoupe().GetAttributPlan(overrides, i);
+  return true;
 }
 
 void ElemBase::CoupeFace(PersFac& face) const
