@@ -32,6 +32,7 @@ class DocumentWindow:
         self.walk = walk
         self.window = window
         self.menubar_height = self._menubar_height()
+        self.titles = None
 
     def _menubar_height(self):
         shot = self.walk.shot("menubar-probe")
@@ -50,6 +51,18 @@ class DocumentWindow:
         w = self.walk.find_window_by_id(self.window.id) or self.window
         top = w.y + self.menubar_height
         return (w.x, top, w.x + w.width - VIEW_RIGHT_MARGIN, w.y + w.height - VIEW_BOTTOM_MARGIN)
+
+    @property
+    def status_rect(self):
+        """The status line along the window's bottom edge."""
+        w = self.walk.find_window_by_id(self.window.id) or self.window
+        return (w.x, w.y + w.height - 18, w.x + w.width, w.y + w.height)
+
+    @property
+    def switches_rect(self):
+        """The row of switch buttons (history, snap, grid ...) above the status line."""
+        w = self.walk.find_window_by_id(self.window.id) or self.window
+        return (w.x, w.y + w.height - 42, w.x + w.width // 2, w.y + w.height - 19)
 
     def view_point(self, fx, fy):
         """The screen point at fractions (fx, fy) of the drawing view's width and height."""
@@ -70,25 +83,29 @@ class DocumentWindow:
     def open_menu(self, menu_index):
         """Opens the menu under title number menu_index (0 = the first) by a click on the title;
         answers the item rows of the menu that opened, as menu_rows gives them."""
-        titles = self.menu_titles(self.walk.shot("menubar"))
+        if self.titles is None:
+            self.titles = self.menu_titles(self.walk.shot("menubar"))
+        titles = self.titles
         check(menu_index < len(titles), f"the menu bar shows {len(titles)} titles, not {menu_index + 1}")
         left, right = titles[menu_index]
         known = set(p[0] for p in self.walk.popups())
         self.walk.click((left + right) // 2, self.window.y + self.menubar_height // 2)
-        popup = self.walk._wait(
+        popup = self.walk.wait_for(
             lambda: next((p for p in self.walk.popups()
                           if p[0] not in known and p[3] > 40 and p[4] > 20
                           and abs(p[2] - (self.window.y + self.menubar_height)) < 12), None),
             10.0, f"menu {menu_index + 1} to open")
         # The popup is mapped before it is painted: read it once two looks agree.
         rows = None
+        time.sleep(0.3)
         for _ in range(20):
-            time.sleep(0.2)
-            shot = self.walk.shot("menu-open")
+            time.sleep(0.15)
+            shot = self.walk.shot("menu-open", keep=False)
             again = menu_rows(shot, popup[1:])
             if rows is not None and [(r.top, r.enabled) for r in rows] == [(r.top, r.enabled) for r in again]:
                 break
             rows = again
+        self.walk.keep(shot, "menu-open")
         return rows
 
     def menu(self, title, label, expect_enabled=True):
@@ -207,3 +224,29 @@ def drawn_in(shot, rect, least=12, predicate=is_drawn):
     so that a line drawn on its edge counts."""
     left, top, right, bottom = rect
     return shot.count((left - 2, top - 2, right + 2, bottom + 2), predicate) >= least
+
+
+def fingerprint(shot, rect, cells=(24, 16)):
+    """The picture inside rect reduced to a grid of mean grey levels: two windows that show the same
+    thing give the same grid, two that show different things differ in some cell."""
+    left, top, right, bottom = rect
+    columns, rows = cells
+    grid = []
+    for j in range(rows):
+        y0 = top + (bottom - top) * j // rows
+        y1 = max(y0 + 1, top + (bottom - top) * (j + 1) // rows)
+        for i in range(columns):
+            x0 = left + (right - left) * i // columns
+            x1 = max(x0 + 1, left + (right - left) * (i + 1) // columns)
+            total = 0
+            count = 0
+            for y in range(y0, y1, 2):
+                for x in range(x0, x1, 2):
+                    total += sum(shot.pixel(x, y))
+                    count += 1
+            grid.append(total // (3 * max(1, count)))
+    return tuple(grid)
+
+
+def fingerprints_differ(a, b, tolerance=6):
+    return any(abs(p - q) > tolerance for p, q in zip(a, b))

@@ -32,35 +32,23 @@ def check(condition, message):
 
 
 class Shot:
-    """A screenshot of the whole screen, with the few pixel questions walks ask."""
+    """A screenshot of the whole screen as 8-bit RGB, with the few pixel questions walks ask."""
 
-    def __init__(self, path):
-        self.path = path
-        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
-                             stdout=subprocess.PIPE).stdout
-        # P6 header: magic, width, height, maximum, each followed by white space.
-        fields = []
-        pos = 0
-        while len(fields) < 4:
-            while ppm[pos:pos + 1].isspace():
-                pos += 1
-            start = pos
-            while not ppm[pos:pos + 1].isspace():
-                pos += 1
-            fields.append(ppm[start:pos])
-        self.width = int(fields[1])
-        self.height = int(fields[2])
-        self.data = ppm[pos + 1:]
+    def __init__(self, rgb, width, height):
+        self.data = rgb
+        self.width, self.height = width, height
+        self.stride = 3 * width
+        check(len(rgb) == self.stride * height, "the screenshot has the screen's size")
 
     def pixel(self, x, y):
-        i = (y * self.width + x) * 3
+        i = y * self.stride + 3 * x
         return tuple(self.data[i:i + 3])
 
     def region(self, rect):
         """Yields (x, y, (r, g, b)) over rect = (left, top, right, bottom), right and bottom excluded."""
         left, top, right, bottom = clamp_rect(rect, self.width, self.height)
         for y in range(top, bottom):
-            row = self.data[(y * self.width + left) * 3:(y * self.width + right) * 3]
+            row = self.data[y * self.stride + 3 * left:y * self.stride + 3 * right]
             for i in range(0, len(row), 3):
                 yield left + i // 3, y, (row[i], row[i + 1], row[i + 2])
 
@@ -75,8 +63,8 @@ class Shot:
         left, top, right, bottom = clamp_rect(rect, self.width, self.height)
         differing = 0
         for y in range(top, bottom):
-            a = self.data[(y * self.width + left) * 3:(y * self.width + right) * 3]
-            b = other.data[(y * other.width + left) * 3:(y * other.width + right) * 3]
+            a = self.data[y * self.stride + 3 * left:y * self.stride + 3 * right]
+            b = other.data[y * other.stride + 3 * left:y * other.stride + 3 * right]
             if a == b:
                 continue
             differing += sum(1 for i in range(0, len(a), 3)
@@ -126,6 +114,7 @@ class Walk:
         self.files = os.path.join(self.home, "files")
         self.log = open(os.path.join(self.out, "walk.log"), "w")
         self.process = None
+        self.writers = []
         self.runs = 0
         self.shots = 0
         self.xvfb = None
@@ -168,6 +157,8 @@ class Walk:
         return self
 
     def __exit__(self, kind, value, tb):
+        for writer in self.writers:
+            writer.wait()
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -286,14 +277,18 @@ class Walk:
 
     def wait_window(self, title_pattern, timeout=DEFAULT_TIMEOUT):
         """Waits until a visible window whose title matches appears and its size settles."""
-        window = self._wait(lambda: self.find_window(title_pattern), timeout,
+        window = self.wait_for(lambda: self.find_window(title_pattern), timeout,
                             f"a window titled /{title_pattern}/")
         time.sleep(0.3)
         return self.find_window(title_pattern) or window
 
     def wait_no_window(self, title_pattern, timeout=DEFAULT_TIMEOUT):
-        self._wait(lambda: self.find_window(title_pattern) is None, timeout,
+        self.wait_for(lambda: self.find_window(title_pattern) is None, timeout,
                    f"no window titled /{title_pattern}/")
+
+    def wait_closed(self, window, timeout=DEFAULT_TIMEOUT):
+        self.wait_for(lambda: self.find_window_by_id(window.id) is None, timeout,
+                      f"the window {window.title!r} to close")
 
     def active_window(self):
         wid = self._xdotool("getactivewindow", ok_codes=(0, 1))
@@ -355,24 +350,38 @@ class Walk:
 
     # Screenshots ---------------------------------------------------------------------------------
 
-    def shot(self, name):
+    def shot(self, name, keep=True):
+        """The whole screen now; kept as OUTDIR/name.png for a person to look at."""
         self.shots += 1
+        rgb = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True, env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        shot = Shot(rgb, *SCREEN)
+        if keep:
+            self.keep(shot, name)
+        return shot
+
+    def keep(self, shot, name):
         path = os.path.join(self.out, f"{name}.png")
-        subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True,
-                       env=self.env, stderr=subprocess.DEVNULL)
+        writer = subprocess.Popen(["convert", "-size", f"{shot.width}x{shot.height}", "-depth", "8", "rgb:-", path],
+                                  stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        writer.stdin.write(shot.data)
+        writer.stdin.close()
+        self.writers.append(writer)
         self.note(f"shot {name}.png")
-        return Shot(path)
 
     def wait_screen(self, name, predicate, timeout=DEFAULT_TIMEOUT, what="the screen to change"):
         """Takes screenshots until predicate(shot) holds; the last one is kept under name."""
         deadline = time.monotonic() + timeout
         while True:
-            shot = self.shot(name)
+            shot = self.shot(name, keep=False)
             if predicate(shot):
+                self.keep(shot, name)
                 return shot
             if time.monotonic() > deadline:
+                self.keep(shot, name)
                 raise WalkFailure(f"waited {timeout} s for {what} (see {name}.png)")
-            time.sleep(0.5)
+            time.sleep(0.3)
 
     # Helpers -------------------------------------------------------------------------------------
 
@@ -380,7 +389,8 @@ class Walk:
         self.log.write(f"{time.monotonic():.2f} {text}\n")
         self.log.flush()
 
-    def _wait(self, probe, timeout, what):
+    def wait_for(self, probe, timeout, what):
+        """Waits until probe() answers something true, and answers it."""
         deadline = time.monotonic() + timeout
         while True:
             value = probe()

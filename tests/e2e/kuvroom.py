@@ -1,0 +1,69 @@
+"""The room most walks start from: four walls drawn with the wall tool in the middle of the view,
+and the questions walks ask about it on screen."""
+
+from kuvscreen import TOOL_BUTTONS, drawn_in, is_wall
+
+THICKNESS = 12
+
+
+def room_walls(doc):
+    """The four walls of a room in the middle of the view, each as the four corners of its
+    outline in screen pixels: north, east, south, west."""
+    left, top = doc.view_point(0.3, 0.25)
+    right, bottom = doc.view_point(0.7, 0.75)
+    t = THICKNESS
+    return [
+        [(left, top), (right, top), (right, top + t), (left, top + t)],
+        [(right - t, top + t), (right, top + t), (right, bottom - t), (right - t, bottom - t)],
+        [(left, bottom - t), (right, bottom - t), (right, bottom), (left, bottom)],
+        [(left, top + t), (left + t, top + t), (left + t, bottom - t), (left, bottom - t)],
+    ]
+
+
+def band(corners):
+    """The middle third of a wall's outline along its length: the other walls' lines stay out."""
+    xs = [x for x, _ in corners]
+    ys = [y for _, y in corners]
+    left, top, right, bottom = min(xs), min(ys), max(xs) + 1, max(ys) + 1
+    if right - left > bottom - top:
+        third = (right - left) // 3
+        return (left + third, top, right - third, bottom)
+    third = (bottom - top) // 3
+    return (left, top + third, right, bottom - third)
+
+
+def walls_seen(shot, walls, predicate=is_wall):
+    return [drawn_in(shot, band(w), predicate=predicate) for w in walls]
+
+
+def draw_room(walk, doc, tools):
+    """Picks the wall tool from the tool palette and draws the room's four walls by their corners;
+    answers the walls once all four are on screen."""
+    walls = room_walls(doc)
+    x, y = TOOL_BUTTONS["wall"]
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+    for wall in walls:
+        for corner in wall:
+            walk.click(*corner)
+    walk.wait_screen("room-drawn", lambda s: all(walls_seen(s, walls)), what="four walls drawn")
+    return walls
+
+
+def is_selected(rgb):
+    """A pixel of a selected element: the selection's red."""
+    r, g, b = rgb
+    return r > 140 and g < 60 and b < 60
+
+
+def room_state(shot, walls):
+    """Each wall as the plan shows it: 'wall' (green), 'selected' (red), or '' (not drawn)."""
+    states = []
+    for green, red in zip(walls_seen(shot, walls), walls_seen(shot, walls, is_selected)):
+        states.append("selected" if red else "wall" if green else "")
+    return states
+
+
+def wall_middle(wall):
+    xs = [x for x, _ in wall]
+    ys = [y for _, y in wall]
+    return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
