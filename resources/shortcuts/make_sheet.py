@@ -35,6 +35,8 @@ def menu_entries():
             continue
         key = rest[0]
         modifiers = rest[1].split(",") if len(rest) > 1 else []
+        if "single" in modifiers:
+            continue  # a key typed alone, listed with the drawing view's keys above
         names = ["Ctrl"] + [{"shift": "Shift", "option": "Alt", "control": "Meta"}[m] for m in modifiers]
         entries.append(("+".join(names + [key.upper()]), "%s: %s" % (menu, text.rstrip("."))))
     return entries

@@ -10,6 +10,8 @@ class KnowLoader;
 
 // Handler answers.
 inline constexpr std::int16_t kCmdDone = 0;
+// The status-line message of a command no handler takes.
+inline constexpr std::int16_t kMsgUnknownCommand = 161;
 inline constexpr std::int16_t kCmdNotMine = 2;
 inline constexpr std::int16_t kCmdLibraryMissing = 3;
 

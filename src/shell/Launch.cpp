@@ -55,9 +55,10 @@ std::vector<std::string> Words(const std::string& line)
   return words;
 }
 
+// A key marked "single" is typed alone in the drawing view; the others go with Command.
 std::uint16_t Modifiers(const std::string& list)
 {
-  std::uint16_t m = platform::kCommandKey;
+  std::uint16_t m = list.find("single") != std::string::npos ? 0 : platform::kCommandKey;
   if (list.find("shift") != std::string::npos)
     m |= platform::kShiftKey;
   if (list.find("option") != std::string::npos)

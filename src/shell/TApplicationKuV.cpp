@@ -74,8 +74,9 @@ struct KeyRow {
   std::int16_t item;
 };
 
+// Command-Shift-Z is Redo, as everywhere on this desktop, so the Shift row has no 'z'.
 constexpr KeyRow kShiftRow[] = {{'a', 3, 10}, {'d', 8, 1}, {'e', 6, 6}, {'n', 66, 2}, {'p', 2, 11},
-                                {'r', 6, 4},  {'s', 2, 6}, {'w', 6, 3}, {'z', 6, 9}};
+                                {'r', 6, 4},  {'s', 2, 6}, {'w', 6, 3}};
 constexpr KeyRow kOptionRow[] = {{'a', 3, 11}, {'b', 3, 15}, {'c', 5, 4}, {'m', 5, 3}, {'n', 5, 1},
                                  {'p', 5, 7},  {'u', 5, 6},  {'w', 5, 5}, {'z', 3, 2}};
 constexpr KeyRow kControlRow[] = {{'a', 6, 7}, {'e', 3, 24}};

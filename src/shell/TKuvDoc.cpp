@@ -334,6 +334,10 @@ void TKuvDoc::AfficheMessage(std::string_view text)
 
 void TKuvDoc::AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt)
 {
+  if (message == kMsgUnknownCommand && fDeferUnknown) {
+    fUnknownCommand = command;
+    return;
+  }
   char line[kMessageLineSize];
   FormatText(line, sizeof line, GetKuvMessage(message), command, prompt.c_str());
   AfficheMessage(line);

@@ -267,6 +267,8 @@ private:
   std::int16_t RunChain(std::int16_t command);
   std::int16_t OwnTool(std::int16_t command);
   void EnableKnown(platform::CommandNumber command) const;
+  void EnableKnownChecked(platform::CommandNumber command, bool checked) const;
+  void SetupMenuItemsOfTheKeys();
   // A second drawing window on the document, showing what the first shows (command 32260).
   void OpenSecondWindow();
   // The printing view, of the drawing view's size, and the print handler on it.
@@ -289,6 +291,10 @@ private:
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;
   std::uint16_t fIdleModifiers = 0;
+  // While a menu command runs through the handlers, "not available" waits until the framework and
+  // the application had their turn: Save As, Open and the window list are theirs.
+  bool fDeferUnknown = false;
+  std::int32_t fUnknownCommand = 0;
   // Whether the save under way stores a preview once its file is in place.
   bool fPreviewAfterSave = false;
   XPoint3 fDragStart;

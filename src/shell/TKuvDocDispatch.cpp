@@ -1,6 +1,9 @@
 // The document's command dispatch: auto-save, the handler chain, the tool slots and menu enabling.
 #include "database/BaseDD.h"
+#include "database/PrefRecords.h"
 #include "database/Preference.h"
+#include "database/Trame.h"
+#include "database/ViewParams.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Menus.h"
 #include "platform/graphics/GL.h"
@@ -76,10 +79,24 @@ bool TKuvDoc::DoMenuCommand(platform::CommandNumber command)
     DoExportCommand(*this);
     return true;
   }
-  std::int16_t answer = DoMenuChoice(static_cast<std::int16_t>(command & 0xFFFF));
+  fUnknownCommand = 0;
+  std::int16_t answer = 0;
+  {
+    fDeferUnknown = true;
+    struct Restore {
+      bool& flag;
+      ~Restore() { flag = false; }
+    } restore{fDeferUnknown};
+    answer = DoMenuChoice(static_cast<std::int16_t>(command & 0xFFFF));
+  }
   if (answer == kCmdDone || answer == kCmdLibraryMissing || command < 0)
     return true;
-  return platform::TFileBasedDocument::DoMenuCommand(command);
+  const std::int32_t unknown = fUnknownCommand;
+  if (platform::TFileBasedDocument::DoMenuCommand(command))
+    return true;
+  if (unknown != 0)
+    AfficheCommande(kMsgUnknownCommand, unknown, {});
+  return false;
 }
 
 void TKuvDoc::AutoSave()
@@ -226,14 +243,43 @@ void TKuvDoc::EnableKnown(platform::CommandNumber command) const
   platform::Enable(command, IsCommandKnown(static_cast<std::int16_t>(command), IsLayout()));
 }
 
+void TKuvDoc::EnableKnownChecked(platform::CommandNumber command, bool checked) const
+{
+  platform::EnableCheck(command, IsCommandKnown(static_cast<std::int16_t>(command), IsLayout()), checked);
+}
+
+// The menu items that do what the single keys and palette buttons do: the selection edits, the
+// vector moves, the hidden-line runs, the settings pages, and the switches with their state.
+void TKuvDoc::SetupMenuItemsOfTheKeys()
+{
+  for (platform::CommandNumber c : {9991, 9992, 9993, 9994, 9995, 11021, 11022, 11023, 23011, 27002, 27003, 27013, 32228,
+                                    32100, 32101, 32102, 32103, 32104, 32105, 32106, 32107, 32110, 32111, 32112, 32113,
+                                    32117, 32120, 32121})
+    EnableKnown(c);
+  PrefSnap* snap = fPrefs != nullptr ? fPrefs->fPrefSnap : nullptr;
+  EnableKnownChecked(31025, snap != nullptr && snap->fHist != 0);
+  EnableKnownChecked(31026, snap != nullptr && snap->fSnap != 0);
+  EnableKnownChecked(31027, fPrefs != nullptr && fPrefs->fTrame != nullptr && fPrefs->fTrame->fCalage != 0);
+  PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+  const bool hidden = pers != nullptr && pers->fHiddenLineDisplay != 0;
+  const bool section = pers != nullptr && pers->fSectionOn != 0;
+  EnableKnownChecked(31042, hidden && !section);
+  EnableKnownChecked(31041, hidden && section);
+  EnableKnownChecked(31057, !hidden);
+}
+
 void TKuvDoc::DoSetupMenus()
 {
   platform::TFileBasedDocument::DoSetupMenus();
   for (platform::CommandNumber c : {31030, 31031, 10011, 10012, 10013, 10014, 10015, 10016, 10019, 32189, 32199, 319, 320,
-                                    103, 104, 105, 106, 110, 318, 335, 336, 337, 338, 333, 334, 32114, 31028, 32108,
+                                    103, 104, 106, 110, 318, 335, 336, 337, 338, 333, 334, 32114, 31028, 32108,
                                     32227, 32225, 32229, 23005, 23004, 23007, 23006, 32260, 32242, 31000, 32235, 32230,
                                     31004, 31005, 20007, 10065})
     EnableKnown(c);
+  // Paste has something to put in only once a Copy or a Cut filled the clipboard.
+  if (gPressePapier != nullptr && gPressePapier->GetTailleData() != 0)
+    EnableKnown(105);
+  SetupMenuItemsOfTheKeys();
   if (fBase != nullptr && fBase->IsUndoable() != 0)
     EnableKnown(10101);
   if (fBase != nullptr && fBase->IsRedoable() != 0)

@@ -216,6 +216,7 @@ struct Edition {
 };
 
 constexpr Edition kEditions[] = {
+    {103, true, true, false},     {104, false, false, false},
     {105, true, true, false},     {106, true, true, false},      {110, false, false, false},
     {318, false, false, false},   {319, true, true, true},       {320, false, false, false},
     {333, true, true, false},     {334, true, true, false},      {335, true, true, false},
@@ -264,10 +265,19 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
     return kCmdNotMine;
   BaseDD* base = doc.GetBase();
   Fonction* repetitive = doc.GetRepetitive();
+  // Cutting or copying nothing would only empty the clipboard the user may still want.
+  if ((command == 103 || command == 104) && base->GetNbSelection(1) == 0)
+    return kCmdDone;
   if (edition->snapshot)
     base->ReserveData();
   bool redraw = edition->redraw;
   switch (command) {
+    case 103:
+      base->Couper();
+      break;
+    case 104:
+      base->Copier();
+      break;
     case 105:
       base->Coller(&doc);
       Redessiner(doc, 2);

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr std::int16_t kMsgUnknownCommand = 161;
 constexpr std::int16_t kMsgDatabaseSize = 162;
 constexpr std::int16_t kMsgHistoryOn = 184;
 constexpr std::int16_t kMsgHistoryOff = 185;

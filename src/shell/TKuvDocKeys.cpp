@@ -121,6 +121,18 @@ bool EstOutilSelection(std::uint32_t command)
   return command == 316 || command == 9996 || command == 9997;
 }
 
+// Keys held with Command or Control belong to the menus. With Option only the arrows (which move
+// observer and target) and the two restore characters, typed with Option on the original keyboard,
+// are single keys; any other Option combination goes on to the menus too.
+bool TouchePourLaTable(const std::string& key, std::uint16_t modifiers)
+{
+  if ((modifiers & (platform::kCommandKey | platform::kControlKey)) != 0)
+    return false;
+  if ((modifiers & platform::kOptionKey) == 0)
+    return true;
+  return EstFleche(key) || Matches(key, Shortcut::RestoreContexte1) || Matches(key, Shortcut::RestoreContexte2);
+}
+
 }  // namespace
 
 std::string GetShortcutKey(Shortcut entry)
@@ -156,7 +168,7 @@ void TKuvDoc::DoKeyUp(platform::TKeyEvent& event)
 std::int16_t TKuvDoc::BDoKeyDown(const std::string& key, std::uint16_t modifiers)
 {
   TKuVView* view = GetDrawingView();
-  if (view == nullptr || platform::TEventHandler::GetTarget() != view || key.empty())
+  if (view == nullptr || platform::TEventHandler::GetTarget() != view || key.empty() || !TouchePourLaTable(key, modifiers))
     return kCmdNotMine;
   const Ligne* ligne = nullptr;
   for (const Ligne& l : kTable)

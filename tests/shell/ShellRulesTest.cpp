@@ -241,11 +241,11 @@ TEST_F(ShellRulesTest, MenuEnabling_OnlyRegisteredCommandsOfTheLists)
   TKuvDoc* doc = NewDocument();
   doc->GetDrawingView()->BecomeTarget();
   application->SetupTheMenus();
-  for (platform::CommandNumber c : {10011, 103, 32111, 31012, 31044, 2100, 32204})
+  for (platform::CommandNumber c : {10011, 32111, 31012, 31044, 2100, 32204})
     EXPECT_FALSE(platform::IsCommandEnabled(c)) << c << ": nothing carries it out yet";
   for (platform::CommandNumber c : {31030, 31031, 32227, 32229, 31000, 32235})
     EXPECT_TRUE(platform::IsCommandEnabled(c)) << c << ": a state command of the document";
-  for (platform::CommandNumber c : {110, 318, 23007, 31011, 31022, 32200, 32013, 27001})
+  for (platform::CommandNumber c : {103, 104, 110, 318, 23007, 31011, 31022, 32200, 32013, 27001})
     EXPECT_TRUE(platform::IsCommandEnabled(c)) << c << ": the shell carries it out itself";
   EXPECT_TRUE(platform::IsCommandEnabled(platform::cNew));
   EXPECT_TRUE(platform::IsCommandEnabled(11));

@@ -135,7 +135,8 @@ std::optional<std::pair<std::int16_t, std::int16_t>> TMenuBar::FindKey(char16_t 
       if (!item.separator && item.key != 0 && Lower(item.key) == Lower(key) && item.keyModifiers == modifiers)
         return std::pair{m.id, static_cast<std::int16_t>(i + 1)};
     }
-  if (fRedoCommand != cNoCommand && Lower(key) == u'z' && modifiers == (kCommandKey | kShiftKey))
+  if (fRedoCommand != cNoCommand
+      && ((Lower(key) == u'z' && modifiers == (kCommandKey | kShiftKey)) || (Lower(key) == u'y' && modifiers == kCommandKey)))
     return FindCommand(fRedoCommand);
   return std::nullopt;
 }

@@ -47,7 +47,7 @@ public:
   CommandNumber GetCommand(std::int16_t menu, std::int16_t item) const;
   std::optional<std::pair<std::int16_t, std::int16_t>> FindCommand(CommandNumber command) const;
   // The item whose key equivalent is this key with these modifiers (letters compared without case).
-  // Command-Shift-Z also reaches the redo command when no item has that key.
+  // Command-Shift-Z and Command-Y also reach the redo command when no item has that key.
   std::optional<std::pair<std::int16_t, std::int16_t>> FindKey(char16_t key, std::uint16_t modifiers) const;
   void SetRedoCommand(CommandNumber command) { fRedoCommand = command; }
   void Clear();
