@@ -87,11 +87,20 @@ void InitButtonOption(QStyleOptionButton& option, const TControl& control, const
 }
 
 // Picture resource id of the type; a missing or unreadable one draws a frame with its number, so
-// that a gap in the pictures is seen.
+// that a gap in the pictures is seen. On a screen that scales by two or more, a button picture drawn
+// at twice the size ('PCT2') is used when there is one, so its strokes stay sharp.
 void DrawPicture(QPainter& painter, const QRect& rect, std::string_view type, std::int16_t id)
 {
-  auto bytes = GetResource(FourCC(type), id);
   QImage image;
+  const QPaintDevice* device = painter.device();
+  if (type == "PICT" && device != nullptr && device->devicePixelRatioF() >= 1.5)
+    if (auto twice = GetResource(FourCC("PCT2"), id);
+        twice && image.loadFromData(twice->data(), static_cast<int>(twice->size()))) {
+      image.setDevicePixelRatio(2.0);
+      painter.drawImage(QPoint(0, 0), image);
+      return;
+    }
+  auto bytes = GetResource(FourCC(type), id);
   if (bytes && image.loadFromData(bytes->data(), static_cast<int>(bytes->size()))) {
     painter.drawImage(QPoint(0, 0), image);
     return;
