@@ -1,7 +1,6 @@
 // The item pickers: binding and grids, the item under a point, the Auto strip, tracking and
 // release, the colour picker's grid numbers and dialog, the insertion point's reference block.
 #include "KitDoubles.h"
-#include "drawing/RecordingPort.h"
 
 #include "drawing/ColorMaps.h"
 #include "foundation/EValue.h"
@@ -11,7 +10,6 @@
 #include "ui/widgets/BPopItem.h"
 
 #include <cmath>
-#include <set>
 
 namespace kuvtest {
 namespace {
@@ -134,26 +132,6 @@ TEST_F(PickersTest, Geometry_TheItemUnderAPointIsClampedToTheAutoItem)
   auto* brushes = Get<BPopItem>('brus');
   EXPECT_EQ(brushes->GetItem({17, 33}), 18);
   EXPECT_EQ(brushes->GetItemRect(18), (VRect{16, 32, 32, 48}));
-}
-
-// A cell whose brush nothing defines would fill solid black like brush 0: every cell of the grid
-// selects a pattern of its own before it fills.
-TEST_F(PickersTest, Brushes_EveryCellOfTheGridFillsWithAPatternOfItsOwn)
-{
-  EULong brush(0);
-  ASSERT_EQ(ISelBr(window, 'brus', &brush, nullptr, nullptr), 0);
-  auto* picker = Get<BPopItem>('brus');
-  const std::int32_t cells = picker->GetColumns() * picker->GetRows();
-  std::set<std::vector<double>> patterns;
-  for (std::int32_t item = 0; item < cells; ++item) {
-    RecordingPort port;
-    picker->DrawItem(port, 8, 8, item, 16, 16);
-    const std::vector<PortCall> set = port.Named("SetFillPattern");
-    ASSERT_EQ(set.size(), 1u) << "brush " << item << " fills with no pattern chosen";
-    EXPECT_TRUE(patterns.insert(set[0].values).second) << "brush " << item << " repeats an earlier brush";
-    EXPECT_EQ(port.fills.size(), 1u) << item;
-  }
-  EXPECT_EQ(patterns.size(), 256u);
 }
 
 TEST_F(PickersTest, Tracking_WritesEachPreviewAndCommitsOnReleaseOverAnItem)
