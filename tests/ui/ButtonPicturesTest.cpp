@@ -86,17 +86,20 @@ TEST(ButtonPictures, EveryPictureAViewNamesIsAResource)
 {
   const std::vector<PictureUse> uses = PicturesOfAllViews();
   ASSERT_GT(uses.size(), 250u) << "the view resources were not all read";
-  for (const PictureUse& use : uses)
-    if (use.picture >= 0)
+  for (const PictureUse& use : uses) {
+    if (use.picture >= 0) {
       EXPECT_TRUE(HasPicture(use.picture)) << Describe(use);
+    }
+  }
 }
 
 TEST(ButtonPictures, AlternatePicturesShownWithOptionAreResources)
 {
   for (const PictureUse& use : PicturesOfAllViews()) {
     const std::int32_t alternate = AlternatePicture(use.picture);
-    if (alternate != use.picture)
+    if (alternate != use.picture) {
       EXPECT_TRUE(HasPicture(static_cast<std::int16_t>(alternate))) << Describe(use) << " alternate " << alternate;
+    }
   }
 }
 
@@ -156,9 +159,10 @@ TEST(ButtonPictures, TwiceSizePicturesAreExactlyTwiceTheirPicture)
 TEST(ButtonPictures, PageButtonPictureMeansOneActionEverywhere)
 {
   std::map<std::int16_t, std::set<std::string>> actions;
-  for (const PictureUse& use : PicturesOfAllViews())
+  for (const PictureUse& use : PicturesOfAllViews()) {
     if (use.picture >= 413 && use.picture < 500)
       actions[use.picture].insert(use.control);
+  }
   for (const auto& [picture, controls] : actions) {
     std::string names;
     for (const std::string& c : controls)
