@@ -531,6 +531,29 @@ std::uint32_t BddListe::AddElem(ElemBddListe& source)
   return id;
 }
 
+std::uint32_t BddListe::AddStarterLibrary(const std::filesystem::path& root)
+{
+  const std::filesystem::path folder = StarterLibraryFolder(root, GetType());
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+    return 0;
+  for (const auto& item : std::filesystem::directory_iterator(folder, ec))
+    if (item.is_regular_file(ec) && item.path().extension() == kLibrarySuffix)
+      files.push_back(item.path());
+  std::sort(files.begin(), files.end());
+  std::uint32_t first = 0;
+  for (const auto& file : files) {
+    platform::TFileName name;
+    if (name.IFileNameFromFile(file, true, 0) != 0)
+      continue;
+    const std::uint32_t id = AddAcc(name);
+    if (first == 0)
+      first = id;
+  }
+  return first;
+}
+
 BaseDD* BddListe::GetAccBase(std::uint32_t id)
 {
   if (id == 0 || id > GetNbElem())
@@ -697,4 +720,21 @@ void BddListe::UpdateAll(TKuvDoc* doc)
       HandleMissing(doc, id, stop);
   }
   Unlock();
+}
+
+std::filesystem::path StarterLibraryRoot()
+{
+  if (!platform::gTFN_Application.IsValid())
+    return {};
+  return platform::gTFN_Application.GetFolder() / "Library";
+}
+
+std::filesystem::path StarterLibraryFolder(const std::filesystem::path& root, std::uint32_t listType)
+{
+  switch (listType) {
+    case kListAcc3: return root / "Accessories";
+    case kListHui3: return root / "Frames";
+    case kListAcc2: return root / "Symbols";
+    default: return {};
+  }
 }

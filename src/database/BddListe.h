@@ -131,6 +131,10 @@ public:
   std::uint32_t AddAcc(const platform::TFileName& file);
   // The same with an entry of another list (elements copied between documents).
   std::uint32_t AddElem(ElemBddListe& entry);
+  // Lists every library file of the starter library of this list's kind under root (entries kept
+  // relative to the application's folder, reused by name), in name order. The ID of the first
+  // file's entry; 0 when the starter library has no file of this kind there.
+  std::uint32_t AddStarterLibrary(const std::filesystem::path& root);
   // The database of entry id, loaded on first use; null for 0 or an ID above the count.
   BaseDD* GetAccBase(std::uint32_t id);
   // Adds a library chosen by the user; its ID or 0.
@@ -143,6 +147,14 @@ public:
 private:
   void HandleMissing(TKuvDoc* doc, std::uint32_t id, bool& stop);
 };
+
+// The starter library installed with the program: "Library" in the application's folder.
+std::filesystem::path StarterLibraryRoot();
+// The folder of the starter library, below root, holding the library files of lists of type
+// listType ('ACC3', 'HUI3' or 'ACC2'); empty for another type.
+std::filesystem::path StarterLibraryFolder(const std::filesystem::path& root, std::uint32_t listType);
+// The suffix of the library files this program writes.
+inline constexpr const char* kLibrarySuffix = ".krcd";
 
 // Element visitors for Liste::DoToAll on a database, the argument pointing at an entry ID (uint32).
 void UpdateDLAcc(ElemListe* record, void* id);

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -205,6 +207,15 @@ void TApplicationKuV::Run()
 void TApplicationKuV::DoInitialState()
 {
   platform::TApplication::DoInitialState();
+  // Paths kept relative to the application (library entries of the starter library and of kind 0)
+  // are found from the program's folder. The current folder is left as it is, so that documents
+  // named on the command line relative to it still open.
+  if (!platform::gTFN_Application.IsValid()) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+      platform::gTFN_Application.IFileNameFromFile(program, false, 0);
+  }
   // The colour maps come first: preferences and documents read colours through them.
   TDessinDevice::InitDessinSystem();
   LoadMenuBar();

@@ -79,31 +79,37 @@ bool BibliothequeChargee(TKuvDoc& doc, Biblio biblio)
   if (biblio == Biblio::Aucune || base == nullptr || prefs == nullptr)
     return true;
   Liste* liste = nullptr;
-  std::uint32_t entree = 0;
+  EULong* entree = nullptr;
   std::int16_t message = 0;
   std::uint32_t palette = 0;
   switch (biblio) {
     case Biblio::Acc3:
       liste = base->GetAcc3Liste();
-      entree = prefs->fAcc3Param->fLibrary;
+      entree = &prefs->fAcc3Param->fLibrary;
       message = 170;
       palette = 1021;
       break;
     case Biblio::Hui:
       liste = base->GetHuiListe();
-      entree = prefs->fHuiParam->fLibrary;
+      entree = &prefs->fHuiParam->fLibrary;
       message = 171;
       palette = 1022;
       break;
     default:
       liste = base->GetAcc2Liste();
-      entree = prefs->fAcc2Param->fLibrary;
+      entree = &prefs->fAcc2Param->fLibrary;
       message = 172;
       palette = 1039;
       break;
   }
   auto* bibliotheque = dynamic_cast<BddListe*>(liste);
-  if (bibliotheque != nullptr && bibliotheque->GetAccBase(entree) != nullptr)
+  // With no library chosen, the starter library installed with the program is placed from.
+  if (bibliotheque != nullptr && static_cast<std::uint32_t>(*entree) == 0)
+    if (std::uint32_t first = bibliotheque->AddStarterLibrary(StarterLibraryRoot()); first != 0) {
+      entree->Set(first);
+      doc.UpdatePalKuV(palette, 0);
+    }
+  if (bibliotheque != nullptr && bibliotheque->GetAccBase(static_cast<std::uint32_t>(*entree)) != nullptr)
     return true;
   doc.AfficheMessage(GetKuvMessage(message));
   platform::Beep();

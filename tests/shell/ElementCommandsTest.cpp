@@ -3,9 +3,15 @@
 #include "ShellFixture.h"
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemParams.h"
 #include "elements/drafting/Segment3.h"
+#include "exchange/export/StarterLibrary.h"
+#include "platform/system/FileName.h"
 #include "shell/ElementCommands.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace kuvtest {
 namespace {
@@ -100,6 +106,73 @@ TEST_F(ElementCommandsTest, PlacingWithoutItsLibrary_IsRefusedWith3AndOpensThePa
     EXPECT_EQ(d->FonctionActive(), before) << c.command << ": no tool is made";
     application->ProcessPostedCommands();
   }
+}
+
+// The program as installed: a starter library in the "Library" folder beside it.
+class InstalledProgram {
+public:
+  explicit InstalledProgram(const std::filesystem::path& folder) : fSaved(platform::gTFN_Application)
+  {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "kuv") << "program";
+    platform::gTFN_Application.IFileNameFromFile(folder / "kuv", false, 0);
+    written = starterlibrary::WriteAll(folder / "Library");
+  }
+  ~InstalledProgram() { platform::gTFN_Application = fSaved; }
+  InstalledProgram(const InstalledProgram&) = delete;
+  InstalledProgram& operator=(const InstalledProgram&) = delete;
+  std::int16_t written = -1;
+
+private:
+  platform::TFileName fSaved;
+};
+
+TEST_F(ElementCommandsTest, PlacingWithNoLibraryChosen_UsesTheStarterLibraryInstalledWithTheProgram)
+{
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  InstalledProgram program(std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "installed" / info->name());
+  ASSERT_EQ(program.written, 0);
+  struct Case {
+    std::int16_t command;
+    EULong* chosen;
+    Liste* list;
+    const char* firstEntry;
+  };
+  PreferenceDoc& prefs = *doc->GetPreferences();
+  const Case cases[] = {{1700, &prefs.fAcc3Param->fLibrary, doc->GetBase()->GetAcc3Liste(), " Bed.krcd"},
+                        {1750, &prefs.fHuiParam->fLibrary, doc->GetBase()->GetHuiListe(), " Door frame.krcd"},
+                        {1121, &prefs.fHuiParam->fLibrary, doc->GetBase()->GetHuiListe(), " Door frame.krcd"}};
+  for (const Case& c : cases) {
+    RegisterFake(static_cast<std::uint32_t>(c.command), true);
+    EXPECT_EQ(doc->DoMenuChoice(c.command), kCmdDone) << c.command;
+    EXPECT_EQ(doc->FonctionActive()->GetCommand(), static_cast<std::uint32_t>(c.command));
+    const std::uint32_t chosen = static_cast<std::uint32_t>(*c.chosen);
+    ASSERT_NE(chosen, 0u) << c.command << ": a starter entry becomes the current library";
+    auto* entry = static_cast<ElemBddListe*>(c.list->GetElement(chosen));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(ElemBddListe::GetShortName(entry->GetFullName()), c.firstEntry) << c.command;
+    EXPECT_EQ(entry->GetPathKind(), ElemBddListe::kFromApplication) << "found again wherever the program is installed";
+    c.list->Unlock();
+    BaseDD* library = static_cast<BddListe*>(c.list)->GetAccBase(chosen);
+    ASSERT_NE(library, nullptr) << c.command;
+    EXPECT_GT(library->GetNbElem(), 0u);
+    library->Unlock();
+  }
+}
+
+TEST_F(ElementCommandsTest, PlacingFromAChosenLibrary_LeavesTheStarterLibraryOut)
+{
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  InstalledProgram program(std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "installed" / info->name());
+  ASSERT_EQ(program.written, 0);
+  // A chosen entry whose file is gone: the user's choice stands, and the message says so.
+  doc->GetPreferences()->fAcc3Param->fLibrary.Set(1);
+  RegisterFake(1700, true);
+  EXPECT_EQ(doc->DoMenuChoice(1700), kCmdLibraryMissing);
+  EXPECT_EQ(StatusLine(doc), std::string(GetKuvMessage(170)));
+  EXPECT_EQ(doc->GetBase()->GetAcc3Liste()->GetNbElem(), 0u);
+  application->ProcessPostedCommands();
 }
 
 TEST_F(ElementCommandsTest, SelectAll_StartsASelectionToolCarryingTheRepetitiveToolsNumber)

@@ -86,14 +86,32 @@ void InitButtonOption(QStyleOptionButton& option, const TControl& control, const
     option.state &= ~QStyle::State_Enabled;
 }
 
+// Where an image is drawn in rect: centred, so that a picture smaller than its button keeps even
+// margins; a larger one starts at the top-left corner.
+QPoint CentredIn(const QRect& rect, const QImage& image)
+{
+  const QSizeF size = image.deviceIndependentSize();
+  return {std::max(0, (rect.width() - static_cast<int>(size.width())) / 2),
+          std::max(0, (rect.height() - static_cast<int>(size.height())) / 2)};
+}
+
 // Picture resource id of the type; a missing or unreadable one draws a frame with its number, so
-// that a gap in the pictures is seen.
+// that a gap in the pictures is seen. On a screen that scales by two or more, a button picture drawn
+// at twice the size ('PCT2') is used when there is one, so its strokes stay sharp.
 void DrawPicture(QPainter& painter, const QRect& rect, std::string_view type, std::int16_t id)
 {
-  auto bytes = GetResource(FourCC(type), id);
   QImage image;
+  const QPaintDevice* device = painter.device();
+  if (type == "PICT" && device != nullptr && device->devicePixelRatioF() >= 1.5)
+    if (auto twice = GetResource(FourCC("PCT2"), id);
+        twice && image.loadFromData(twice->data(), static_cast<int>(twice->size()))) {
+      image.setDevicePixelRatio(2.0);
+      painter.drawImage(CentredIn(rect, image), image);
+      return;
+    }
+  auto bytes = GetResource(FourCC(type), id);
   if (bytes && image.loadFromData(bytes->data(), static_cast<int>(bytes->size()))) {
-    painter.drawImage(QPoint(0, 0), image);
+    painter.drawImage(CentredIn(rect, image), image);
     return;
   }
   if (id < 0)

@@ -266,6 +266,21 @@ void UpdatePalAcc2D(TView* window)
       menu->Invalidate();
 }
 
+namespace {
+
+// With no library chosen yet, the palette offers the starter library installed with the program
+// and chooses its first entry, so that its pop-up lists the starter entries by name.
+void OfferStarterLibrary(Liste* list, EULong& library)
+{
+  auto* libraries = dynamic_cast<BddListe*>(list);
+  if (libraries == nullptr || static_cast<std::uint32_t>(library) != 0)
+    return;
+  if (std::uint32_t first = libraries->AddStarterLibrary(StarterLibraryRoot()); first != 0)
+    library.Set(first);
+}
+
+}  // namespace
+
 void PalKuV::InitPalAcc()
 {
   TKuvDoc* doc = PaletteDocument(*this);
@@ -281,6 +296,7 @@ void PalKuV::InitPalAcc()
   IEdit(this, 'angl', &p.fAngle, nullptr);
   IInsertPt(this, 'inpt', &p.fInsertionPoint, nullptr, nullptr);
   IBCheckBox(this, 'vert', &p.fVert, nullptr);
+  OfferStarterLibrary(doc->GetBase()->GetAcc3Liste(), p.fLibrary);
   IPopMenu(this, 'popa', &p.fLibrary, doc->GetBase()->GetAcc3Liste(), 1, gNewAsFirtsItem, ActionAddDocAcc, nullptr);
   BindLayerPopup(this, *doc, p);
 }
@@ -296,6 +312,7 @@ void PalKuV::InitPalHui()
   IEdit(this, 'angl', &p.fAngle, nullptr);
   IInsertPt(this, 'inpt', &p.fInsertionPoint, nullptr, nullptr);
   IBCheckBox(this, 'bcol', &p.fBcol, nullptr);
+  OfferStarterLibrary(doc->GetBase()->GetHuiListe(), p.fLibrary);
   IPopMenu(this, 'poph', &p.fLibrary, doc->GetBase()->GetHuiListe(), 1, gNewAsFirtsItem, ActionAddDocAcc, nullptr);
   IBCheckBox(this, 'xaut', &p.fXaut, nullptr);
   IBCheckBox(this, 'yaut', &p.fYaut, nullptr);
@@ -310,6 +327,7 @@ void PalKuV::InitPalAcc2D()
     return;
   Acc2Param& p = *prefs->fAcc2Param;
   auto* library = dynamic_cast<BddListe*>(doc->GetBase()->GetAcc2Liste());
+  OfferStarterLibrary(library, p.fLibrary);
   IEdit(this, 'angl', &p.fAngle, nullptr);
   IPopMenu(this, 'popd', &p.fLibrary, library, 1, gNewAsFirtsItem, ActionAddDocAcc2D, nullptr);
   IPopMenu(this, 'popr', &p.fDrawing, nullptr, 0, kNoFirtsItem, nullptr, nullptr);
