@@ -1,9 +1,13 @@
-// The wall grid of the run benchmark hidden by OpenCASCADE (boxes minus hole boxes), exact and
-// polygonal, timed beside one run of our engine on the same walls and eye; the counters give the
-// times and their ratios to ours.
-#include "HiddenlineWalls.h"
+// The product's wall blocks with two windows each, at the program's unit, hidden by OpenCASCADE (boxes
+// minus hole boxes), exact and polygonal, timed beside our engine on the same walls: the exact removal
+// against a perspective run from the same eye, the polygonal one (which knows no perspective) against a
+// parallel run along the same direction, its meshing reported beside it. The counters give the times
+// and their ratios to ours, each the mean of the iterations.
+#include "HiddenlineBlocs.h"
 
+#include "foundation/TMemo.h"
 #include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PrmPers.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -23,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -37,7 +42,7 @@ double Secondes(Horloge::time_point from)
 // One wall at the origin: the box minus its two window boxes, in model units.
 TopoDS_Shape MurOcct()
 {
-  double const kM = murs::kM;
+  double const kM = blocs::gMetre;
   TopoDS_Shape wall = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10 * kM, 0.2 * kM, 3 * kM).Shape();
   for (double start : {2.0, 6.5}) {
     // The hole boxes pass through the wall so that the cut leaves no skin.
@@ -56,7 +61,7 @@ TopoDS_Compound Grille(int n)
   BRep_Builder builder;
   builder.MakeCompound(all);
   for (int i = 0; i < n; ++i) {
-    XPoint3 const o = murs::Origine(i, n);
+    XPoint3 const o = blocs::OrigineGrille(i, n);
     gp_Trsf move;
     move.SetTranslation(gp_Vec(o.x, o.y, o.z));
     builder.Add(all, BRepBuilderAPI_Transform(wall, move, Standard_True).Shape());
@@ -64,15 +69,45 @@ TopoDS_Compound Grille(int n)
   return all;
 }
 
-// The eye of the run benchmark looking at the grid's centre.
-HLRAlgo_Projector Projecteur(int n)
+// The eye 40 m in front of the scene's centre and 15 m up.
+XPoint3 Oeil(XPoint3 const& centre)
 {
-  XPoint3 const centre = murs::Centre(n);
-  XPoint3 const eye = murs::Oeil(centre);
+  return XPoint3(centre.x, -40 * blocs::gMetre, 15 * blocs::gMetre);
+}
+
+// OpenCASCADE's view of the centre from the eye: in perspective, or parallel along the same line.
+HLRAlgo_Projector Projecteur(XPoint3 const& centre, bool perspective)
+{
+  XPoint3 const eye = Oeil(centre);
   gp_Vec const back(eye.x - centre.x, eye.y - centre.y, eye.z - centre.z);
   gp_Dir const z(back);
   gp_Dir const x(gp_Vec(0, 0, 1).Crossed(gp_Vec(z)));
-  return HLRAlgo_Projector(gp_Ax2(gp_Pnt(centre.x, centre.y, centre.z), z, x), back.Magnitude());
+  gp_Ax2 const frame(gp_Pnt(centre.x, centre.y, centre.z), z, x);
+  return perspective ? HLRAlgo_Projector(frame, back.Magnitude()) : HLRAlgo_Projector(frame);
+}
+
+// One run of our engine with faces, from the eye or along the direction towards it; its seconds.
+double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective)
+{
+  PrmPers prm;
+  PVec3 eye;
+  if (perspective)
+    eye.Init(Oeil(centre));
+  else
+    eye.Init(Oeil(centre) - centre);
+  prm.SetObs(eye);
+  prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+  prm.GetFiltre() = PrmFiltre{};
+  prm.GetFiltre().fSeg = 1;
+  prm.GetFiltre().fFac = 1;
+  prm.SetAccumuleVolume(true);
+  TMemo result;
+  std::int32_t count = 0;
+  auto const t = Horloge::now();
+  bool const ok = base.CalculPers(&prm, &result, &count, nullptr, 1) == 0;
+  double const s = Secondes(t);
+  result.UnlockAll();
+  return ok ? s : -1;
 }
 
 int Aretes(TopoDS_Shape const& shape)
@@ -88,22 +123,26 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
   int const n = static_cast<int>(state.range(0));
   InitPers();
   {
+    blocs::gMetre = blocs::kMetreProgramme;
     BaseDD base;
     base.IBaseDD(nullptr, 0, 1);
-    XPoint3 centre;
-    murs::Scene(base, n, centre);
+    XPoint3 const centre = blocs::Scene(base, n, true);
     TopoDS_Compound const grille = Grille(n);
-    HLRAlgo_Projector const projector = Projecteur(n);
-    // OpenCASCADE's polygonal view is timed on a shape already meshed; ours likewise as a second view
-    // of a loaded model, the first one (which touches the run's memory for the first time) reported
-    // beside it.
-    murs::Temps const first = murs::Run(base, centre);
-    double const kuvCold = first.feed + first.visibility;
+    HLRAlgo_Projector const projector = Projecteur(centre, true);
+    HLRAlgo_Projector const parallel = Projecteur(centre, false);
+    // The first run touches the run's memory for the first time; it is reported beside the others.
+    double const kuvCold = RunMoteur(base, centre, true);
+    // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
+    // extraction; the meshing is done once, by the first iteration, and kept.
+    double sums[4] = {};
+    double meshS = 0;
+    int polyEdges = 0;
+    int exactEdges = 0;
     for (auto _ : state) {
-      murs::Temps const ours = murs::Run(base, centre);
-      if (!ours.ok)
+      double const kuv = RunMoteur(base, centre, true);
+      double const kuvParallel = RunMoteur(base, centre, false);
+      if (kuv < 0 || kuvParallel < 0)
         state.SkipWithError("the engine's run did not complete");
-      double const kuv = ours.feed + ours.visibility;
 
       auto t = Horloge::now();
       Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
@@ -112,39 +151,43 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
       exact->Update();
       exact->Hide();
       HLRBRep_HLRToShape exactShapes(exact);
-      int const exactEdges = Aretes(exactShapes.VCompound()) + Aretes(exactShapes.OutLineVCompound());
+      exactEdges = Aretes(exactShapes.VCompound()) + Aretes(exactShapes.OutLineVCompound());
       double const exactS = Secondes(t);
 
       t = Horloge::now();
       BRepMesh_IncrementalMesh mesh(grille, 1.0);
-      double const meshS = Secondes(t);
+      meshS = std::max(meshS, Secondes(t));
       t = Horloge::now();
       Handle(HLRBRep_PolyAlgo) poly = new HLRBRep_PolyAlgo();
       poly->Load(grille);
-      poly->Projector(projector);
+      poly->Projector(parallel);
       poly->Update();
       double const hideS = Secondes(t);
       t = Horloge::now();
       HLRBRep_PolyHLRToShape polyShapes;
       polyShapes.Update(poly);
-      int const polyEdges = Aretes(polyShapes.VCompound()) + Aretes(polyShapes.OutLineVCompound());
+      polyEdges = Aretes(polyShapes.VCompound()) + Aretes(polyShapes.OutLineVCompound());
       double const extractS = Secondes(t);
-
-      state.counters["kuv_s"] = kuv;
-      state.counters["kuv_first_view_s"] = kuvCold;
-      state.counters["poly_view_over_kuv_first_view"] = (hideS + extractS) / kuvCold;
-      state.counters["exact_s"] = exactS;
-      state.counters["poly_mesh_s"] = meshS;
-      state.counters["poly_hide_s"] = hideS;
-      state.counters["poly_extract_s"] = extractS;
-      state.counters["exact_over_kuv"] = exactS / kuv;
-      state.counters["poly_view_over_kuv"] = (hideS + extractS) / kuv;
-      state.counters["exact_edges"] = exactEdges;
-      state.counters["poly_edges"] = polyEdges;
+      double const times[4] = {kuv, kuvParallel, exactS, hideS + extractS};
+      for (int i = 0; i < 4; ++i)
+        sums[i] += times[i];
     }
+    double const k = 1.0 / double(state.iterations());
+    double const kuv = sums[0] * k, kuvParallel = sums[1] * k, exactS = sums[2] * k, polyView = sums[3] * k;
+    state.counters["kuv_perspective_s"] = kuv;
+    state.counters["kuv_parallel_s"] = kuvParallel;
+    state.counters["kuv_first_view_s"] = kuvCold;
+    state.counters["exact_s"] = exactS;
+    state.counters["poly_mesh_s"] = meshS;
+    state.counters["poly_hide_extract_s"] = polyView;
+    state.counters["exact_over_kuv_perspective"] = exactS / kuv;
+    state.counters["poly_over_kuv_parallel"] = polyView / kuvParallel;
+    state.counters["poly_and_mesh_over_kuv_parallel"] = (polyView + meshS) / kuvParallel;
+    state.counters["exact_edges"] = exactEdges;
+    state.counters["poly_edges"] = polyEdges;
   }
   DeleteBufPers();
 }
-BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -231,6 +231,11 @@ void TKuvDoc::CalculPers()
   ChangeTypeClip(*this, *drawing, typeClip);
   ProblemeFinPers(result, prm->GetTaillePlace() + kEnteteObjet, count);
   prm->LibereTableFac();
+  if (result != kFini) {
+    // A stopped or failed run holds only part of the objects: nothing may take it for a result.
+    prm->SetObjet(nullptr);
+    LibereMemoirePers();
+  }
   gBilanPers.WriteFile();
 }
 

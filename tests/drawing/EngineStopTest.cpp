@@ -11,6 +11,7 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/PersSeg.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/Input.h"
@@ -48,6 +49,9 @@ protected:
   // a key-interruptible section, and answers which slabs hid their stretch.
   static std::vector<bool> Walk(int k)
   {
+    // The engine's overflow store, so that the segment's growing cut list is kept whole.
+    std::vector<char> store(1 << 16);
+    CoupSeg::InitSurplu(store.data(), store.size());
     EngineArea listArea(8192);
     EqListe* list = listArea.Place<EqListe>();
     list->Init(8192, kCA);
@@ -78,6 +82,7 @@ protected:
     std::vector<bool> hidden;
     for (int i = 0; i < kSlabs; ++i)
       hidden.push_back(!VisibleAt(cut, static_cast<std::int32_t>((15.0 + 20 * i) / kLength * kPosE)));
+    CoupSeg::InitSurplu(nullptr, 0);
     return hidden;
   }
 

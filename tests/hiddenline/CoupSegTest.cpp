@@ -23,14 +23,11 @@ namespace {
 constexpr std::int32_t E = CoupSeg::E;
 using Cuts = std::vector<std::int32_t>;
 
-// Visibility of a cut list at a point that is not a cut: hidden before the first cut, every cut
-// toggles.
+// Visibility of an ascending cut list at a point that is not a cut: hidden before the first cut,
+// every cut toggles.
 bool VisibleAt(Cuts const& c, double x)
 {
-  std::size_t n = 0;
-  for (std::int32_t v : c)
-    if (v < x)
-      ++n;
+  auto const n = std::lower_bound(c.begin(), c.end(), x, [](std::int32_t v, double y) { return v < y; }) - c.begin();
   return (n & 1) != 0;
 }
 
@@ -324,14 +321,13 @@ TEST_F(SegmentPartitions, FullListWithoutStoreKeepsATruncatedComplement)
   PartitionAvecPlace p(6);
   Load(*p, six);
   p->Inverser();
-  // Complement [0, 10, 20, 30, 40, 50, E] loaded in 6 with its odd count kept: the first cuts, the
-  // last inner cut, E.
-  EXPECT_EQ(ListOf(*p), (Cuts{0, 10, 20, 50, E}));
+  // Complement [0, 10, 20, 30, 40, 50, E] in a room of 6: its first two stretches, hidden after.
+  EXPECT_EQ(ListOf(*p), (Cuts{0, 10, 20, 30, E}));
   EXPECT_EQ(NbAnomalies(224, "CoupSeg"), 1);
   EXPECT_TRUE(p.GardesIntactes());
 }
 
-TEST_F(SegmentPartitions, TruncatingLoadsKeepTheEndAndTheFirstCuts)
+TEST_F(SegmentPartitions, TruncatingLoadsKeepTheFirstStretchesAndHideTheRest)
 {
   for (int round = 0; round < 300; ++round) {
     std::int32_t const n = 2 + static_cast<std::int32_t>(rng_() % 60);
@@ -345,14 +341,10 @@ TEST_F(SegmentPartitions, TruncatingLoadsKeepTheEndAndTheFirstCuts)
       EXPECT_EQ(got, src);
       continue;
     }
-    std::int32_t const k = (n % 2 == m % 2) ? m - 1 : m - 2;
+    std::int32_t const k = (m - 1) / 2 * 2;
     ASSERT_EQ(static_cast<std::int32_t>(got.size()), k + 1);
-    EXPECT_EQ(got.size() % 2, src.size() % 2) << "the visibility at the end is kept";
-    double const keptTo = src[k - 2];
-    double const lastInner = src[n - 2];
-    bool const middle = VisibleAt(src, keptTo + 0.5);
-    ExpectMatches(
-      *p, [&](double x) { return x < keptTo || x > lastInner ? VisibleAt(src, x) : middle; }, {src});
+    double const keptTo = src[k - 1];
+    ExpectMatches(*p, [&](double x) { return x < keptTo && VisibleAt(src, x); }, {src});
   }
 }
 
@@ -378,11 +370,11 @@ TEST_F(SegmentPartitions, MergedListTooLongGoesToTheStoreOrIsTruncated)
   CoupSegE t;
   Load(t, seven);
   p->Init(t);
-  EXPECT_EQ(ListOf(*p), (Cuts{10, 60, E})) << "hidden at the end, as the source";
+  EXPECT_EQ(ListOf(*p), (Cuts{10, 20, E})) << "the first stretch, hidden after";
   EXPECT_TRUE(p.GardesIntactes());
 }
 
-TEST_F(SegmentPartitions, BoundedMergeKeepsNinetyNineToggles)
+TEST_F(SegmentPartitions, BoundedMergeStopsAtItsRoomAndHidesTheRest)
 {
   Cuts many;
   for (std::int32_t i = 1; i <= 120; ++i)
@@ -396,8 +388,10 @@ TEST_F(SegmentPartitions, BoundedMergeKeepsNinetyNineToggles)
   Load(*b, shifted);
   CoupSegE t;
   t.AjouterP(*a, *b, 0);
-  EXPECT_EQ(t.GetNbCoupure(), 100);
-  EXPECT_EQ(t.GetCoupure(99), E);
+  // The 99th toggle opens a stretch that cannot be closed: it is dropped.
+  EXPECT_EQ(t.GetNbCoupure(), 99);
+  EXPECT_EQ(t.GetCoupure(97), 98000);
+  EXPECT_EQ(t.GetCoupure(98), E);
   EXPECT_EQ(NbAnomalies(225, "CoupSeg"), 1);
   ExpectWellFormed(t);
 }
@@ -554,4 +548,120 @@ TEST_F(SegmentPartitions, StretchMergeGivesTheSweepsList)
       EXPECT_EQ(ListOf(*stretches), ListOf(*sweep)) << round << (f ? " visible" : " hidden");
     }
   }
+}
+
+TEST_F(SegmentPartitions, MergesOfHundredsOfCutsMatchTheIntervalOracle)
+{
+  // An edge seen past hundreds of occluder borders: merges of 100 to 1 000 cuts into owners of every
+  // size, the store large enough, so nothing may be cut off.
+  UseStore(400);
+  std::int32_t const capacities[] = {4, 100, 250, 1200};
+  for (int round = 0; round < 24; ++round) {
+    std::int32_t const capacity = capacities[round % 4];
+    Cuts const la = RandomList(rng_, 100 + static_cast<std::int32_t>(rng_() % 900));
+    Cuts const lb = RandomList(rng_, 100 + static_cast<std::int32_t>(rng_() % 900));
+    PartitionAvecPlace a(1100), b(1100);
+    Load(*a, la);
+    Load(*b, lb);
+    auto va = [&](double x) { return VisibleAt(la, x); };
+    auto vb = [&](double x) { return VisibleAt(lb, x); };
+    struct Op {
+      const char* name;
+      std::function<void(CoupSeg&)> apply;
+      std::function<bool(double)> oracle;
+    };
+    Op const ops[] = {
+      {"hidden dominates", [&](CoupSeg& p) { p.AjouterPA(*b, '__CA'); }, [&](double x) { return va(x) && vb(x); }},
+      {"visible dominates", [&](CoupSeg& p) { p.AjouterPA(*b, '__VI'); }, [&](double x) { return va(x) || vb(x); }},
+      {"three partitions, hidden", [&](CoupSeg& p) { p.AjouterPA(p, *b, '__CA'); }, [&](double x) { return va(x) && vb(x); }},
+      {"three partitions, visible", [&](CoupSeg& p) { p.AjouterPA(*b, p, '__VI'); }, [&](double x) { return va(x) || vb(x); }},
+      {"exclusive or", [&](CoupSeg& p) { p.FusionConcave(p, *b); }, [&](double x) { return va(x) != vb(x); }},
+      {"complement", [&](CoupSeg& p) { p.Inverser(); }, [&](double x) { return !va(x); }},
+      {"complement twice", [&](CoupSeg& p) { p.Inverser(); p.Inverser(); }, va},
+    };
+    for (Op const& op : ops) {
+      PartitionAvecPlace p(capacity);
+      p->Init(*a);
+      op.apply(*p);
+      SCOPED_TRACE(::testing::Message() << op.name << ", capacity " << capacity << ", round " << round);
+      ExpectMatches(*p, op.oracle, {la, lb});
+      EXPECT_TRUE(p.GardesIntactes());
+    }
+  }
+  EXPECT_EQ(NbAnomalies(225, "CoupSeg"), 0);
+  EXPECT_EQ(NbAnomalies(224, "CoupSeg"), 0);
+  EXPECT_EQ(CoupSeg::GetSurplu()->GetNbUtilise(), 0) << "every run of entries handed back";
+}
+
+TEST_F(SegmentPartitions, AnExhaustedStoreTruncatesLongMergesTowardsHidden)
+{
+  UseStore(2);
+  for (int round = 0; round < 40; ++round) {
+    Cuts const la = RandomList(rng_, 150 + static_cast<std::int32_t>(rng_() % 300));
+    Cuts const lb = RandomList(rng_, 150 + static_cast<std::int32_t>(rng_() % 300));
+    PartitionAvecPlace a(500), b(500), p(4);
+    Load(*a, la);
+    Load(*b, lb);
+    std::int32_t const code = round % 2 == 0 ? '__CA' : '__VI';
+    p->Init(*a);
+    p->AjouterPA(*b, code);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ExpectWellFormed(*p);
+    Cuts const got = ListOf(*p);
+    for (double x = 0.5; x < E; x += E / 5000.0) {
+      bool const truth = code == '__CA' ? VisibleAt(la, x) && VisibleAt(lb, x) : VisibleAt(la, x) || VisibleAt(lb, x);
+      if (VisibleAt(got, x)) {
+        ASSERT_TRUE(truth) << "a hidden point shown at " << x;
+      }
+    }
+    EXPECT_TRUE(p.GardesIntactes());
+  }
+  EXPECT_GE(NbAnomalies(225, "CoupSeg"), 1);
+}
+
+TEST_F(SegmentPartitions, LongListsTakeRunsOfEntriesAndHandThemBack)
+{
+  UseStore(5);
+  CoupSegM& store = *CoupSeg::GetSurplu();
+  auto list = [&](std::int32_t inner) {
+    Cuts c;
+    for (std::int32_t i = 1; i <= inner; ++i)
+      c.push_back(i * 1000);
+    c.push_back(E);
+    return c;
+  };
+  struct Case {
+    std::int32_t cuts;
+    std::int32_t entries;
+  };
+  Case const sizes[] = {{4, 1}, {100, 1}, {101, 2}, {203, 2}, {204, 3}, {306, 3}, {307, 4}};
+  for (Case const& c : sizes)
+    EXPECT_EQ(CoupSegM::EntreesPour(c.cuts), c.entries) << c.cuts;
+
+  Cuts const l250 = list(249), l90 = list(89), l400 = list(399), l300 = list(299);
+  PartitionAvecPlace a(4), b(4), c(4), d(4);
+  PartitionAvecPlace src(500);
+  Load(*src, l250);
+  a->Init(*src);
+  EXPECT_EQ(a->GetEtat(), '__RF');
+  EXPECT_EQ(ListOf(*a), l250);
+  EXPECT_EQ(store.GetNbUtilise(), 3);
+  Load(*src, l90);
+  b->Init(*src);
+  EXPECT_EQ(store.GetNbUtilise(), 4);
+  a->Vider();
+  EXPECT_EQ(store.GetNbUtilise(), 4) << "the entry after the run is still in use";
+  Load(*src, l400);
+  c->Init(*src);
+  EXPECT_EQ(c->GetEtat(), '__PA') << "three free and one fresh entry are not consecutive";
+  EXPECT_EQ(NbAnomalies(229, "TableM"), 1);
+  Load(*src, l300);
+  d->Init(*src);
+  EXPECT_EQ(d->GetEtat(), '__RF') << "the released run is reused";
+  EXPECT_EQ(ListOf(*d), l300);
+  EXPECT_EQ(ListOf(*b), l90);
+  b->Vider();
+  d->Vider();
+  EXPECT_EQ(store.GetNbUtilise(), 0);
+  EXPECT_EQ(store.GetMaxCoupure(), 300) << "the longest list stored";
 }

@@ -1,4 +1,5 @@
 // The visible parts of a run written back as elements: the builders and a whole result read back.
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 
 #include "database/BaseDD.h"
@@ -6,12 +7,16 @@
 #include "database/Param.h"
 #include "drawing/Projection.h"
 #include "elements/ElementKinds.h"
+#include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
 #include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersCer.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PrmPers.h"
@@ -27,12 +32,6 @@ using namespace elemtest;
 
 namespace {
 
-Attribut Plain()
-{
-  Attribut a;
-  a.Init();
-  return a;
-}
 
 // A wall-like slab in front of a long bar: the slab hides the middle of the bar.
 class SlabDouble : public Element3D {
@@ -163,4 +162,121 @@ TEST_F(PersBDDTest, WithoutAResultNothingIsWritten)
   ProjectionAxo projection;
   EXPECT_EQ(source.base.PersToBaseDD(&dest.base, &prm, nullptr, &projection), -1);
   EXPECT_EQ(dest.base.GetNbElem(), 0u);
+}
+
+TEST_F(PersBDDTest, EveryVisibleKindIsWrittenBackWithItsOriginsSettingsInThePlaneOfProjection)
+{
+  // At the program's unit: 1 m = 100 000. The origin element lends layer, reference and drawings.
+  constexpr double m = 100000;
+  TestBase source;
+  std::uint32_t const origin = Add<Segment3>(source.base, [](Segment3& s) {
+    s.SetCalque(3);
+    s.SetReference(77);
+  });
+  source.base.Unlock();
+  Attribut from = Plain();
+  from.SetBase(&source.base);
+  from.SetId(origin);
+  from.SetLayer(3);
+
+  Stores stores;
+  ObjetsTest objets(1 << 20, 1 << 20);
+  PersGroupe& g = *objets.group;
+  // A segment with two visible stretches.
+  CoupSegE twoStretches;
+  twoStretches.Init(0, kPosE / 4, kPosE / 2, kPosE);
+  XPoint3 const seg[2] = {XPoint3(0, 0, 0), XPoint3(4 * m, 0, 0)};
+  g.AjouteSeg(seg, twoStretches, from);
+  // An arc whose visible pieces are the first eighth and the second quarter of the turn, and a
+  // whole circle.
+  EngineArea arcs(1 << 12);
+  PersCer* arc = arcs.Place<PersCer>();
+  arc->Init(XPoint3(10 * m, 0, 0), XVecteur3(0, 1, 0), m);
+  arc->SetAttribut(from);
+  CoupSegE pieces;
+  std::int32_t const arcCuts[5] = {0, kPosE / 8, kPosE / 4, kPosE / 2, kPosE};
+  pieces.InitTable(arcCuts, 5);
+  g.AjouteCer(*arc, pieces);
+  arc->SetCoupe(kVI);
+  g.AjouteCer(*arc);
+  // A facet, a plain face and a hatched section face, each one square metre.
+  auto square = [&](double x) {
+    return std::vector<XPoint3>{XPoint3(x, 0, 0), XPoint3(x + m, 0, 0), XPoint3(x + m, 0, m), XPoint3(x, 0, m)};
+  };
+  std::vector<XPoint3> const facet = square(20 * m);
+  g.AjouteFac(facet.data(), from);
+  std::vector<XPoint3> const hatched = square(30 * m);
+  g.AjouteFaceT(hatched.data(), from, PTexte());
+  g.AjoutePnt(XPoint3(40 * m, 0, m), from);
+  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o))
+    if (o->GetType() == PersObj::kFace) {
+      static_cast<PersFace*>(o)->SetTypeFace(kFaceHachuree);
+      static_cast<PersFace*>(o)->SetHachure(PHachure());
+    }
+
+  PrmPers prm;
+  prm.SetObjet(&g);
+  // Seen along y: the x-z plane is the plane of projection.
+  ProjectionAxo projection;
+  projection.Init(XVecteur3(0, -1, 0), XPoint3(0, 0, 0));
+  TestBase dest;
+  ASSERT_EQ(source.base.PersToBaseDD(&dest.base, &prm, nullptr, &projection), 0);
+  prm.SetObjet(nullptr);
+
+  struct Expected {
+    const char* kind;
+    std::uint32_t type;
+    std::size_t count;
+  };
+  Expected const kinds[] = {{"segment", elemtype::kSegment3, 2},  {"arcs and circle", elemtype::kMultiFace, 3},
+                            {"hatched face", elemtype::kContour, 1}, {"point", elemtype::kPntB, 1}};
+  for (Expected const& k : kinds) {
+    std::vector<ElemBase*> const found = Of<ElemBase>(dest.base, k.type);
+    EXPECT_EQ(found.size(), k.count) << k.kind;
+    for (ElemBase* e : found) {
+      EXPECT_EQ(e->GetCalque(), 3) << k.kind << ": the origin's layer";
+      EXPECT_EQ(e->GetReference(), 77) << k.kind << ": the origin's reference";
+    }
+  }
+  // The segment's stretches, at z = 0.
+  std::vector<Segment3*> const segments = Of<Segment3>(dest.base, elemtype::kSegment3);
+  ASSERT_EQ(segments.size(), 2u);
+  double const x0 = projection.BDDToProj2(XPoint3(0, 0, 0)).x;
+  double const ends[4] = {0, m, 2 * m, 4 * m};
+  for (int i = 0; i < 4; ++i) {
+    Segment3 const& s = *segments[i / 2];
+    XPoint3 const p = i % 2 == 0 ? s.GetPt1() : s.GetPt2();
+    EXPECT_NEAR(std::fabs(p.x - x0), ends[i], 1) << "end " << i;
+    EXPECT_EQ(p.z, 0.0);
+  }
+  // Meshes: the partly hidden arc, the whole circle, then the facet; each flagged as written from
+  // pieces, every point at z = 0 and on its circle.
+  std::vector<MultiFace*> const meshes = Of<MultiFace>(dest.base, elemtype::kMultiFace);
+  ASSERT_EQ(meshes.size(), 3u);
+  for (MultiFace* mesh : meshes) {
+    EXPECT_TRUE(mesh->Is(0x80000000));
+    for (std::uint32_t i = 0; i < mesh->GetNbPoint(); ++i)
+      EXPECT_EQ(mesh->GetPoint(i).z, 0.0);
+  }
+  XPoint3 const centre = projection.BDDToProj2Z0(XPoint3(10 * m, 0, 0));
+  auto arcLength = [&](MultiFace const& mesh) {
+    double length = 0;
+    for (std::uint32_t i = 0; i < mesh.GetNbSegment(); ++i) {
+      XPoint3 a, b;
+      mesh.GetSegment(i, a, b);
+      EXPECT_NEAR((a - centre).Norme(), m, 1) << "on the circle";
+      length += (b - a).Norme();
+    }
+    return length;
+  };
+  double const turn = 2 * 3.141592653589793 * m;
+  EXPECT_NEAR(arcLength(*meshes[0]), turn * (1.0 / 8 + 1.0 / 4), turn * 0.01) << "only the visible pieces";
+  EXPECT_NEAR(arcLength(*meshes[1]), turn, turn * 0.01);
+  EXPECT_EQ(meshes[2]->GetNbFacette4() + meshes[2]->GetNbFacette3(), 1u);
+  // The hatched face: a filled outline of its four corners, its border not drawn.
+  std::vector<Contour*> const outlines = Of<Contour>(dest.base, elemtype::kContour);
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_TRUE(outlines[0]->Is(0x40000000));
+  EXPECT_FALSE(outlines[0]->Is(0x10000000));
+  dest.base.Unlock();
 }

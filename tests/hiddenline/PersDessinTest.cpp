@@ -8,6 +8,7 @@
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/conversion/PersRemplissage.h"
+#include "hiddenline/conversion/PersTrace.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCer.h"
@@ -168,4 +169,40 @@ TEST_F(PersDessinTest, AViewsClipListsFillOnlyTheVisiblePieceOfAFaceInItsColour)
   engine.TraceFace(ListeClip::Ecran, outside, 0x00FF0000, d_.get());
   EXPECT_TRUE(port_.fills.empty());
   FaceFillerRegistration::Set(previous);
+}
+
+TEST_F(PersDessinTest, FacesAreDrawnByTheirTypeNeverAsAFilledBoxForATextOrADimension)
+{
+  // A face of each type, wholly and then partly visible, in a result drawn surfaces first, lines
+  // after. Only a plain face is filled with its colour; a section face without a hatch style, and a
+  // text or a dimension whose element is gone, draw nothing.
+  struct Case {
+    const char* type;
+    TypePersFace kind;
+    std::size_t fillsWhole;
+    std::size_t fillsPart;
+  };
+  Case const cases[] = {{"plain", kFacePlaine, 1, 2},
+                        {"hatched section", kFaceHachuree, 0, 0},
+                        {"text", kFaceTexte, 0, 0},
+                        {"dimension", kFaceCotation, 0, 0}};
+  for (Case const& c : cases) {
+    for (bool partly : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.type << (partly ? ", partly visible" : ", wholly visible"));
+      Stores stores;
+      ObjetsTest objets;
+      objets.group->AjouteFaceT(kCarre, Couleur(0x00FF0000), PTexte());
+      PersObj* face = objets.group->GetFirst();
+      ASSERT_NE(face, nullptr);
+      static_cast<PersFace*>(face)->SetTypeFace(c.kind);
+      if (partly) {
+        Masques m;
+        HideSlabX(*m.list, 40, 60);
+        face->PartVisible(*m.list);
+      }
+      port_.Clear();
+      TraceOrdre(*objets.group, d_.get(), 0);
+      EXPECT_EQ(port_.fills.size(), partly ? c.fillsPart : c.fillsWhole);
+    }
+  }
 }

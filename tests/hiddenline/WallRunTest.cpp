@@ -7,9 +7,13 @@
 #include "WallStand.h"
 
 #include "database/ElementDoubles.h"
+#include "database/ViewParams.h"
+#include "drawing/Projection.h"
+#include "elements/drafting/Segment3.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PrmPers.h"
@@ -18,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace elemtest;
@@ -128,13 +135,17 @@ bool ShownElsewhere(std::vector<PersSeg*> const& segments, PersSeg const* self, 
   return false;
 }
 
-void CheckWalls(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, oracle::Tally& tally)
+// What the engine may hide that the ray cast sees for reasons of the view, not of the scene.
+using OutOfView = std::function<bool(XPoint3 const&)>;
+
+void CheckWalls(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSeg*> const& segments, oracle::Tally& tally,
+                OutOfView const& outOfView = {})
 {
   for (PersSeg* s : segments) {
     ASSERT_TRUE(WellFormed(s->GetCoupSeg()));
     oracle::SampleSegment(scene, eye, *s, tally, [&](std::int32_t pos, long double skin) {
-      return ShownElsewhere(segments, s, s->GetPoint(pos)) || OffTheEdges(scene, *s, pos) ||
-             InShortVisiblePiece(scene, eye, *s, pos, skin);
+      return (outOfView && outOfView(s->GetPoint(pos))) || ShownElsewhere(segments, s, s->GetPoint(pos)) ||
+             OffTheEdges(scene, *s, pos) || InShortVisiblePiece(scene, eye, *s, pos, skin);
     });
   }
 }
@@ -273,4 +284,171 @@ TEST_F(WallRunTest, AnEyeInTheMasonrySetsTheFlagAndAddsNoMask)
   EXPECT_TRUE(run.prm.IsObsInStone());
   EXPECT_GE(NbAnomalies(420, "VolBloc"), 1);
   EXPECT_GE(NbAnomalies(398, "VolBloc"), 1);
+}
+
+TEST_F(WallRunTest, FacadesOfManyWindowsBeforeALowWallShowNothingHidden)
+{
+  // At the program's unit: the top edge of a low wall behind a façade is seen through every window,
+  // each pier hiding a stretch of it, far more borders than one merge temporary holds.
+  constexpr double m = 100000;
+  for (int n : {60, 120}) {
+    SCOPED_TRACE(::testing::Message() << n << " windows");
+    gBilanPers.RAZGenerale();
+    Wall front{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), (n + 1) * m, 0.2 * m, 3 * m, {}};
+    for (int i = 0; i < n; ++i)
+      front.openings.push_back({(i + 0.5) * m, (i + 1.0) * m, 0.9 * m, 2.3 * m});
+    Wall back{XPoint3(-2 * m, 3 * m, 0), XVecteur3(1, 0, 0), (n + 5) * m, 0.2 * m, 1.5 * m, {}};
+    oracle::Scene scene;
+    front.Faces(scene);
+    back.Faces(scene);
+    TestBase fresh;
+    AddWall(fresh.base, front);
+    AddWall(fresh.base, back);
+    PVec3 const eye = Eye((n + 1) * m / 2, -0.7 * n * m, 1.6 * m);
+    UnCalcul run(eye);
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    // The low wall's edges are the ones seen past every pier; the façade's own are checked elsewhere.
+    std::vector<PersSeg*> behind;
+    for (PersSeg* s : run.Segments())
+      if (std::min(s->GetDebut().y, s->GetFin().y) > 2.9 * m)
+        behind.push_back(s);
+    ASSERT_FALSE(behind.empty());
+    oracle::Tally tally;
+    CheckWalls(scene, eye, behind, tally);
+    EXPECT_EQ(tally.wrong, 0);
+    EXPECT_GT(tally.hidden, 0);
+    EXPECT_GT(tally.sampled - tally.skipped, tally.sampled / 2);
+    EXPECT_EQ(NbAnomalies(225, "CoupSeg"), 0);
+  }
+}
+
+namespace {
+
+// A point outside the view pyramid of an eye looking at a target with the given full angle, or
+// within 2 % of its border; every point behind the eye is outside.
+OutOfView OutsideThePyramid(XPoint3 const& eye, XPoint3 const& target, double angle)
+{
+  return [=](XPoint3 const& p) {
+    XVecteur3 d = target - eye;
+    XVecteur3 u(0, 1, 0), r(1, 0, 0);
+    if (std::hypot(d.x, d.y) > 1e-9 * d.Norme()) {
+      u = XVecteur3(0, 0, 1) ^ d;
+      r = u ^ d;
+    }
+    d.Normer(1);
+    u.Normer(1);
+    r.Normer(1);
+    XVecteur3 const v = p - eye;
+    double const t = v * d;
+    double const reach = t * std::tan(angle / 2) * 0.98;
+    return t <= 0 || std::fabs(v * u) >= reach || std::fabs(v * r) >= reach;
+  };
+}
+
+}  // namespace
+
+TEST_F(WallRunTest, TheDocumentsOwnPathMatchesTheRayCastInEveryKindOfView)
+{
+  // At the program's unit, through the document's path: run parameters from a projection and the
+  // settings, the run, and the result written into a database.
+  constexpr double m = 100000;
+  Wall const front{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 10 * m, 0.2 * m, 3 * m,
+                   {{2 * m, 3.2 * m, 0.9 * m, 2.3 * m}, {6 * m, 6.9 * m, 0, 2.1 * m}}};
+  Wall back = front;
+  back.o = XPoint3(-2 * m, 4 * m, 0);
+  back.l = 14 * m;
+  back.openings = {{4 * m, 5 * m, 1 * m, 2 * m}};
+  Wall behindTheEye{XPoint3(0, -14 * m, 0), XVecteur3(1, 0, 0), 10 * m, 0.2 * m, 3 * m, {}};
+  Wall side{XPoint3(10 * m, 0.2 * m, 0), XVecteur3(0, 1, 0), 3.8 * m, 0.2 * m, 3 * m, {{1 * m, 2 * m, 0, 2.1 * m}}};
+  std::vector<Wall> const walls{front, back, behindTheEye, side};
+  double const angle = 50 * M_PI / 180;
+
+  struct Case {
+    const char* view;
+    std::function<std::unique_ptr<Projection>()> projection;
+    OutOfView outOfView;
+  };
+  auto perspective = [](XPoint3 eye, XPoint3 target) {
+    return [=] {
+      auto p = std::make_unique<ProjectionConique>();
+      p->Init(eye, target);
+      p->InitTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+      return std::unique_ptr<Projection>(std::move(p));
+    };
+  };
+  XPoint3 const eye(5 * m, -8 * m, 1.6 * m);
+  XPoint3 const target(5 * m, 2 * m, 1.4 * m);
+  XPoint3 const inTheWindow(2.6 * m, 0.1 * m, 1.5 * m);
+  XPoint3 const throughIt(2.0 * m, 8 * m, 1.2 * m);
+  Case const cases[] = {
+    {"perspective with walls outside the view and behind the eye", perspective(eye, target),
+     OutsideThePyramid(eye, target, angle)},
+    {"eye in an opening", perspective(inTheWindow, throughIt), OutsideThePyramid(inTheWindow, throughIt, angle)},
+    {"parallel",
+     [&] {
+       auto p = std::make_unique<ProjectionAxo>();
+       p->Init(XVecteur3(0.4, -1, 0.5), XPoint3(5 * m, 2 * m, 1 * m));
+       p->InitTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+       return std::unique_ptr<Projection>(std::move(p));
+     },
+     {}},
+    {"plan with its target off the origin",
+     [&] {
+       auto p = std::make_unique<ProjZ>();
+       p->Init(XPoint3(3 * m, 2 * m, 0));
+       p->InitTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+       return std::unique_ptr<Projection>(std::move(p));
+     },
+     {}},
+  };
+  oracle::Scene scene;
+  for (Wall const& w : walls)
+    w.Faces(scene);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.view);
+    gBilanPers.RAZGenerale();
+    TestBase fresh;
+    for (Wall const& w : walls)
+      AddWall(fresh.base, w);
+    std::unique_ptr<Projection> projection = c.projection();
+    PersParam settings;
+    settings.fSegments = 1;
+    settings.fFaces = 1;
+    settings.fViewAngle.Set(angle);
+    CoupeParam section;
+    PrmPers prm;
+    prm.Init(&fresh.base, projection.get(), nullptr, &settings, &section);
+    TMemo result;
+    std::int32_t count = 0;
+    ASSERT_EQ(fresh.base.CalculPers(&prm, &result, &count, nullptr, 1), 0);
+    std::vector<PersSeg*> segments;
+    if (prm.GetObjet())
+      ::Segments(*prm.GetObjet(), segments);
+    ASSERT_FALSE(segments.empty());
+    oracle::Tally tally;
+    CheckWalls(scene, prm.GetObs(), segments, tally, c.outOfView);
+    EXPECT_EQ(tally.wrong, 0);
+    EXPECT_GT(tally.sampled - tally.skipped, 200) << "enough samples decided";
+    EXPECT_EQ(NbAnomalies(23, "EqListe"), 0) << "no clip applied with an empty list";
+
+    // Written back: one segment for each visible stretch that is longer than a point in the view.
+    std::int32_t stretches = 0;
+    for (PersSeg* s : segments)
+      for (std::int32_t i = 0; i < s->GetNbSousElement(); ++i) {
+        XPoint2 const a = projection->BDDToProj2(s->GetDebutSousElement(i));
+        XPoint2 const b = projection->BDDToProj2(s->GetFinSousElement(i));
+        stretches += !XPoint3(a.x, a.y, 0).EstProcheDe(XPoint3(b.x, b.y, 0));
+      }
+    TestBase written;
+    ASSERT_EQ(fresh.base.PersToBaseDD(&written.base, &prm, &settings, projection.get()), 0);
+    std::int32_t lines = 0;
+    for (std::uint32_t id = 1; id <= written.base.GetNbElem(); ++id)
+      if (ElemBase* e = written.base.GetElem(id); e && e->GetType() == elemtype::kSegment3) {
+        ++lines;
+        EXPECT_EQ(static_cast<Segment3*>(e)->GetPt1().z, 0.0);
+      }
+    written.base.Unlock();
+    EXPECT_EQ(lines, stretches);
+    result.UnlockAll();
+  }
 }

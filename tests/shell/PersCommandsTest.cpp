@@ -8,6 +8,7 @@
 #include "database/ElementDoubles.h"
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
+#include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PrmPers.h"
@@ -17,6 +18,7 @@
 #include "shell/TKuvDocPers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -242,6 +244,70 @@ TEST_F(PersCommandsTest, NewDocForPers_ComputesFirstAndMarksEveryElementOfTheRes
   EXPECT_FALSE(doc->HasPersResult()) << "the command always ends with the result released";
   application->ProcessPostedCommands();
   EXPECT_FALSE(Alerted(server, GetKuvMessage(151)));
+}
+
+// The user presses Escape when the engine asks for the k-th time whether to stop; the program's own
+// poll then answers.
+class StopAtPoll : public PersArret {
+public:
+  StopAtPoll(PersArret* real, long k) : real_(real), k_(k) {}
+  bool KbArret() override
+  {
+    if (++polls == k_)
+      platform::input::KeyPressed(platform::kEscapeChar);
+    return real_ != nullptr && real_->KbArret();
+  }
+  long polls = 0;
+
+private:
+  PersArret* real_;
+  long k_;
+};
+
+TEST_F(PersCommandsTest, NewDocForPers_AfterAStoppedRunRecomputesOrWritesNothing)
+{
+  ScriptedDialogServer server;
+  for (int i = 0; i < 40; ++i)
+    AddSegment(doc, {0, 10000.0 * i, 0}, {1000000, 10000.0 * i, 0});
+  PersArret* const saved = platform::Registration<PersArret>::Get();
+  gPref->fKbArret.Set(0.0);
+  StopAtPoll never(saved, LONG_MAX);
+  platform::Registration<PersArret>::Set(&never);
+  doc->CalculPers();
+  long const polls = never.polls;
+  ASSERT_GE(polls, 3) << "the run asks for a stop while feeding and while classifying";
+  doc->LibereMemoirePers();
+  struct Case {
+    const char* when;
+    long poll;
+  };
+  Case const cases[] = {{"at the first poll", 1}, {"a third of the way", polls / 3}, {"two thirds of the way", 2 * polls / 3}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.when);
+    StopAtPoll stop(saved, c.poll);
+    platform::Registration<PersArret>::Set(&stop);
+    doc->CalculPers();
+    platform::input::Reset();
+    EXPECT_FALSE(doc->HasPersResult()) << "a stopped run leaves nothing to reuse";
+    std::size_t const before = application->GetDocuments().size();
+    // 27011 after the stop runs again; this time nobody stops it and the whole result is written.
+    platform::Registration<PersArret>::Set(&never);
+    EXPECT_EQ(doc->DoMenuChoice(27011), kCmdDone);
+    ASSERT_EQ(application->GetDocuments().size(), before + 1);
+    auto* result = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetBase()->GetNbElem(), 40u);
+    result->GetBase()->Unlock();
+    // A 27011 whose own run is stopped writes no document.
+    StopAtPoll again(saved, c.poll);
+    platform::Registration<PersArret>::Set(&again);
+    std::size_t const count = application->GetDocuments().size();
+    EXPECT_EQ(doc->DoMenuChoice(27011), kCmdDone);
+    platform::input::Reset();
+    EXPECT_EQ(application->GetDocuments().size(), count);
+    EXPECT_FALSE(doc->HasPersResult());
+  }
+  platform::Registration<PersArret>::Set(saved);
 }
 
 }  // namespace

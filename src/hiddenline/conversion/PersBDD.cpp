@@ -1,18 +1,28 @@
-// The visible parts of a run written into a database as segments, arcs and points.
+// The visible parts of a run written into a database: segments, arcs as polylines, facets and plain
+// faces as meshes, hatched section faces as filled outlines, texts, dimensions and points.
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/Param.h"
 #include "drawing/Projection.h"
+#include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/CotationA.h"
+#include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/drafting/Texte.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/conversion/PersParcours.h"
+#include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PrmPers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -31,6 +41,46 @@ K* Reserver(BaseDD& base)
   return place ? new (place) K : nullptr;
 }
 
+// The same for a record of a variable size, its size and capacity set.
+template <class K>
+K* Reserver(BaseDD& base, std::uint64_t size)
+{
+  base.Unlock();
+  if (size > 0xFFFFFFFFull)
+    return nullptr;
+  void* place = base.GetNouveau(static_cast<std::uint32_t>(size));
+  if (!place)
+    return nullptr;
+  K* k = new (place) K;
+  k->SetTaille(static_cast<std::uint32_t>(size));
+  k->SetTailleMax(static_cast<std::uint32_t>(size));
+  return k;
+}
+
+// An arc is written as a polyline of at most this many chords a turn.
+constexpr std::int32_t kCordesParTour = 48;
+// A mesh written from several visible pieces of one object.
+constexpr std::uint32_t kFlagMorceaux = 0x80000000;
+// An outline filled by its hatch style, its border not drawn.
+constexpr std::uint32_t kFlagsContourRempli = 0x80000000 | 0x40000000 | 0x20000000;
+constexpr std::uint32_t kFlagContourBord = 0x10000000;
+
+std::uint64_t TailleContour(std::uint32_t n)
+{
+  return sizeof(Contour) + SousElContour::kTailleEntete + std::uint64_t{n} * SousElContour::kTaillePoint;
+}
+
+std::uint64_t TailleMaillageArc(std::int32_t pieces)
+{
+  std::uint64_t const chords = static_cast<std::uint64_t>(pieces) + kCordesParTour;
+  return MultiFace::EvalueTaille(2 * chords, chords, 0, 0);
+}
+
+std::int32_t NbSousFacettes(PersSur const& s)
+{
+  return std::max(0, s.GetCoupFac().GetNbSousFacetteVI());
+}
+
 // Adds the element built in place without undo; false when the list cannot grow.
 bool AjouterSansUndo(BaseDD& base, ElemBase* e)
 {
@@ -46,17 +96,264 @@ XPoint3 Plan(Projection const& projection, XPoint3 const& p)
   return XPoint3(q.x, q.y, 0);
 }
 
-// Bytes the visible segments and points of a group take as elements.
+// A filled outline of n points without border line, its hatch style the brush; 1 when written.
+std::int16_t AjouterContourN(BaseDD& base, XPoint3* points, std::int32_t n, Attribut const& attribut, std::uint32_t brush)
+{
+  Contour* c = n > 0 ? Reserver<Contour>(base, TailleContour(static_cast<std::uint32_t>(n))) : nullptr;
+  if (!c) {
+    Anomaly(694, 400);
+    return 0;
+  }
+  ElemParam param;
+  attribut.GetElemParam(&param);
+  c->IElemBase(&base, &param);
+  c->SetAttribut(attribut);
+  c->FlagON(kFlagsContourRempli);
+  c->FlagOFF(kFlagContourBord);
+  c->SetBrosse(brush);
+  c->SetNormal(XVecteur3(0, 0, 1));
+  std::int16_t code = c->AddNewType(1, static_cast<std::int16_t>(n));
+  for (std::int32_t i = 0; i < n && code == 0; ++i)
+    code = c->AddPt(&points[i]);
+  if (code != 0 || !AjouterSansUndo(base, c)) {
+    Anomaly(694, 410);
+    return 0;
+  }
+  return 1;
+}
+
+// The outline of a facet's corners with the repeated ones dropped; 0 (anomaly 675) when fewer than
+// three are left.
+std::int16_t AjouterContour34(BaseDD& base, XPoint3* points, Attribut const& attribut, std::uint32_t brush)
+{
+  XPoint3 kept[4] = {points[0]};
+  std::int32_t n = 1;
+  for (std::int32_t i = 1; i < 4; ++i)
+    if (!points[i].EstProcheDe(kept[n - 1]))
+      kept[n++] = points[i];
+  if (n > 1 && kept[n - 1].EstProcheDe(kept[0]))
+    --n;
+  if (n < 3) {
+    Anomaly(675, 500);
+    return 0;
+  }
+  return AjouterContourN(base, kept, n, attribut, brush);
+}
+
+// Bytes the visible objects of a group take as elements. Texts and dimensions are left out: what
+// they become depends on their style and the view, and their builders check their own room.
 std::uint64_t TailleBDD(PersGroupe& g)
 {
   std::uint64_t size = 0;
   PourChaqueObjet(g, [&size](PersObj& o) {
-    if (o.GetType() == PersObj::kSegment)
-      size += std::uint64_t{sizeof(Segment3)} * static_cast<std::uint32_t>(static_cast<PersSeg&>(o).GetNbSousElement());
-    else if (o.GetType() == PersObj::kPoint && o.VisibleGlobal() == kVI)
-      size += sizeof(PntB);
+    switch (o.GetType()) {
+      case PersObj::kSegment:
+        size += std::uint64_t{sizeof(Segment3)} * static_cast<std::uint32_t>(static_cast<PersSeg&>(o).GetNbSousElement());
+        break;
+      case PersObj::kArc:
+        if (std::int32_t const n = static_cast<PersCer&>(o).GetNbSousElement(); n > 0)
+          size += TailleMaillageArc(n);
+        break;
+      case PersObj::kPoint:
+        if (o.VisibleGlobal() == kVI)
+          size += sizeof(PntB);
+        break;
+      case PersObj::kFacette:
+      case PersObj::kFace: {
+        auto const n = static_cast<std::uint32_t>(NbSousFacettes(static_cast<PersSur&>(o)));
+        if (n == 0)
+          break;
+        bool const hachuree =
+          o.GetType() == PersObj::kFace && static_cast<PersFace&>(o).GetTypeFace() == kFaceHachuree;
+        size += hachuree ? n * TailleContour(4) : MultiFace::EvalueTaille(4 * n, 0, 0, n);
+        break;
+      }
+      default:
+        break;
+    }
   });
   return size;
+}
+
+// A mesh reserved for n pieces, flagged as written from pieces; null without room.
+MultiFace* NouveauMaillage(BaseDD& base, std::uint64_t size, ElemParam& param)
+{
+  MultiFace* m = Reserver<MultiFace>(base, size);
+  if (!m)
+    return nullptr;
+  m->IMultiFace(&base, &param, 0, 0, 0, 0);
+  m->FlagON(kFlagMorceaux);
+  return m;
+}
+
+// Adds a filled mesh to the database, its capacity shrunk to what it holds; an empty one is dropped.
+bool AjouterMaillage(BaseDD& base, MultiFace* m)
+{
+  if (m->EstVide()) {
+    m->~MultiFace();
+    base.Unlock();
+    return true;
+  }
+  m->SetTailleMax(m->GetTaille());
+  return AjouterSansUndo(base, m);
+}
+
+// An arc's visible pieces as one polyline in the projection plane, one chord every 7.5 degrees.
+void EcrireArc(BaseDD& dest, Projection const& projection, PersCer& arc)
+{
+  std::int32_t const n = arc.GetNbSousElement();
+  if (n <= 0)
+    return;
+  ElemParam param;
+  arc.GetAttribut().GetElemParam(&param);
+  MultiFace* m = NouveauMaillage(dest, TailleMaillageArc(n), param);
+  if (!m) {
+    gBilanPers.SetBug(638, __LINE__, "Source/S2/Pers/S/PersCer", "PersCer");
+    return;
+  }
+  CoupSeg const& cut = arc.GetCoupSeg();
+  std::int32_t const pas = kPosE / kCordesParTour;
+  bool ok = true;
+  for (std::int32_t i = 0; i < n && ok; ++i) {
+    std::int32_t const a = cut.GetDebutSousSegment(i);
+    std::int32_t const e = cut.GetFinSousSegment(i);
+    XPoint3 p = projection.BDDToProj2Z0(arc.GetPoint(a));
+    auto chord = [&](std::int32_t at) {
+      XPoint3 const q = projection.BDDToProj2Z0(arc.GetPoint(at));
+      if (q.EstProcheDe(p))
+        return;
+      ok = ok && m->AjouterSegment(p, q) >= 0;
+      p = q;
+    };
+    for (std::int64_t at = std::int64_t{a} + pas; at < e; at += pas)
+      chord(static_cast<std::int32_t>(at));
+    chord(e);
+  }
+  m->SetAttribut(arc.GetAttribut());
+  AjouterMaillage(dest, m);
+}
+
+// The visible pieces of a facet or a plain face as one mesh of quadrilaterals in the projection plane.
+void EcrireMaillageFaces(BaseDD& dest, Projection const& projection, PersSur& sur, std::uint32_t anomaly)
+{
+  auto const n = static_cast<std::uint32_t>(NbSousFacettes(sur));
+  if (n == 0)
+    return;
+  ElemParam param;
+  sur.GetAttribut().GetElemParam(&param);
+  MultiFace* m = NouveauMaillage(dest, MultiFace::EvalueTaille(4 * n, 0, 0, n), param);
+  if (!m) {
+    gBilanPers.SetBug(static_cast<std::int32_t>(anomaly), __LINE__, "Source/S2/Pers/S/PersFac", "PersFac");
+    return;
+  }
+  struct Pieces {
+    MultiFace* m;
+    Projection const& projection;
+    void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+    {
+      m->AjouterFacette4(projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
+                         projection.BDDToProj2Z0(d));
+    }
+  } pieces{m, projection};
+  sur.BalayageSousFac(pieces);
+  m->SetAttributFac(sur.GetAttribut());
+  AjouterMaillage(dest, m);
+}
+
+// Each visible piece of a hatched section face as an outline filled by the face's hatch style.
+void EcrireFaceHachuree(BaseDD& dest, Projection const& projection, PersFace& face)
+{
+  struct Pieces {
+    BaseDD& dest;
+    Projection const& projection;
+    Attribut const& attribut;
+    std::uint32_t style;
+    bool ok = true;
+    void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+    {
+      if (!ok)
+        return;
+      XPoint3 p[4] = {projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
+                      projection.BDDToProj2Z0(d)};
+      ok = AjouterContour34(dest, p, attribut, style) != 0;
+    }
+  } pieces{dest, projection, face.GetAttribut(), face.GetHachure().GetHachure()};
+  face.BalayageSousFac(pieces);
+  if (!pieces.ok)
+    gBilanPers.SetBug(772, __LINE__, "Source/S2/Pers/S/PersFac", "PersFace");
+}
+
+// A wholly visible text, with the frame the run saw it in, drawn into the projection plane.
+void EcrireTexte(BaseDD& dest, Projection& projection, PersFace& face)
+{
+  if (face.VisibleGlobal() != kVI)
+    return;
+  Attribut const& a = face.GetAttribut();
+  ElemBase* origin = a.GetBase() != nullptr && a.GetId() != 0 ? a.GetBase()->GetElem(a.GetId()) : nullptr;
+  if (origin == nullptr || (origin->GetType() & 0x0FFFFFFF) != (elemtype::kTexte & 0x0FFFFFFF)) {
+    gBilanPers.SetBug(0, __LINE__, "Source/S2/Pers/S/PersFac", "PersFace");
+    if (a.GetBase() != nullptr)
+      a.GetBase()->Unlock();
+    return;
+  }
+  auto* text = static_cast<Texte*>(origin);
+  // The source lends itself with the run's frame for the time of the copy, then takes its own back.
+  XPoint3 origine;
+  text->GetOrigine(&origine);
+  XVecteur3 const hauteur = text->GetVecHauteurStocke();
+  XVecteur3 const largeur = text->GetVecLargeurStocke();
+  std::int16_t const attache = text->GetAttachPt();
+  PTexte const& frame = face.GetTexte();
+  XPoint3 const o = frame.GetOrigine();
+  XVecteur3 const h = frame.GetHauteur();
+  XVecteur3 const w = frame.GetLargeur();
+  text->SetOrigine(&o);
+  text->SetVecHauteur(&h);
+  text->SetVecLargeur(&w);
+  text->SetAttachPt(0);
+  dest.CreerTexte(text, &projection);
+  text->SetOrigine(&origine);
+  text->SetVecHauteur(&hauteur);
+  text->SetVecLargeur(&largeur);
+  text->SetAttachPt(attache);
+  a.GetBase()->Unlock();
+  dest.Unlock();
+}
+
+// A dimension of which some part is visible, copied or exploded into the projection plane.
+void EcrireCotation(BaseDD& dest, Projection& projection, PersFace& face)
+{
+  if (face.VisibleGlobal() == kCA)
+    return;
+  Attribut const& a = face.GetAttribut();
+  ElemBase* origin = a.GetBase() != nullptr && a.GetId() != 0 ? a.GetBase()->GetElem(a.GetId()) : nullptr;
+  if (origin != nullptr && origin->GetType() == elemtype::kCotationL)
+    dest.CreerCotaL(static_cast<CotationL*>(origin), &projection);
+  else if (origin != nullptr && (origin->GetType() & 0x0FFFFFFF) == (elemtype::kCotationA & 0x0FFFFFFF))
+    dest.CreerCotaA(static_cast<CotationA*>(origin), &projection);
+  if (a.GetBase() != nullptr)
+    a.GetBase()->Unlock();
+  dest.Unlock();
+}
+
+void EcrireFace(BaseDD& dest, Projection& projection, PersFace& face)
+{
+  switch (face.GetTypeFace()) {
+    case kFacePlaine:
+      EcrireMaillageFaces(dest, projection, face, 774);
+      break;
+    case kFaceHachuree:
+      EcrireFaceHachuree(dest, projection, face);
+      break;
+    case kFaceTexte:
+      EcrireTexte(dest, projection, face);
+      break;
+    case kFaceCotation:
+      EcrireCotation(dest, projection, face);
+      break;
+    default:
+      break;
+  }
 }
 
 // Layers shown, settings and styles of the source copied into the destination when both have the list.
@@ -148,18 +445,41 @@ std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam*, Projec
   dest->Modified(1);
   CopieListes(*this, *dest);
   dest->SetUniteLongeur(GetUniteLongeurIndex());
-  ElemParam param;
   PourChaqueObjet(objets, [&](PersObj& o) {
-    if (o.GetType() == PersObj::kSegment) {
-      auto& s = static_cast<PersSeg&>(o);
-      for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
-        XPoint3 a = Plan(*projection, s.GetDebutSousElement(i));
-        XPoint3 b = Plan(*projection, s.GetFinSousElement(i));
-        dest->AjouteSeg(&a, &b, s.GetAttribut(), &param);
+    switch (o.GetType()) {
+      case PersObj::kSegment: {
+        auto& s = static_cast<PersSeg&>(o);
+        ElemParam param;
+        s.GetAttribut().GetElemParam(&param);
+        for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
+          XPoint3 a = Plan(*projection, s.GetDebutSousElement(i));
+          XPoint3 b = Plan(*projection, s.GetFinSousElement(i));
+          if (dest->AjouteSeg(&a, &b, s.GetAttribut(), &param) == 0) {
+            gBilanPers.SetBug(265, __LINE__, "Source/S2/Pers/S/PersSeg", "PersSeg");
+            break;
+          }
+        }
+        break;
       }
-    } else if (o.GetType() == PersObj::kPoint && o.VisibleGlobal() == kVI) {
-      auto& p = static_cast<PersPnt&>(o);
-      dest->AjoutePntB(Plan(*projection, p.GetPoint()), p.GetRayon(), p.GetAttribut(), param);
+      case PersObj::kArc:
+        EcrireArc(*dest, *projection, static_cast<PersCer&>(o));
+        break;
+      case PersObj::kPoint:
+        if (o.VisibleGlobal() == kVI) {
+          auto& p = static_cast<PersPnt&>(o);
+          ElemParam param;
+          p.GetAttribut().GetElemParam(&param);
+          dest->AjoutePntB(Plan(*projection, p.GetPoint()), p.GetRayon(), p.GetAttribut(), param);
+        }
+        break;
+      case PersObj::kFacette:
+        EcrireMaillageFaces(*dest, *projection, static_cast<PersSur&>(o), 312);
+        break;
+      case PersObj::kFace:
+        EcrireFace(*dest, *projection, static_cast<PersFace&>(o));
+        break;
+      default:
+        break;
     }
   });
   Unlock();

@@ -1,15 +1,135 @@
 // The drawing of a run's visible result: surfaces, then the lines over them.
 #include "hiddenline/conversion/PersTrace.h"
 
+#include "database/BaseDD.h"
 #include "drawing/TDessin.h"
+#include "elements/drafting/Contour.h"
+#include "elements/drafting/SHachureListe.h"
+#include "elements/drafting/StyleHachure.h"
+#include "foundation/BilanPers.h"
+#include "foundation/TMatrice4.h"
 #include "hiddenline/conversion/PersParcours.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PersSur.h"
 
 namespace {
+
+// Element flags of the outline that draws a section face's hatching: shown in every display, filled
+// by its style, its border not drawn, drawn as one piece of a larger face.
+constexpr std::uint32_t kFlagsAffiche = 0x7E0;
+constexpr std::uint32_t kFlagsRempli = 0x60000000 | 0x80000000;
+constexpr std::uint32_t kFlagBord = 0x10000000;
+constexpr std::uint32_t kFlagMorceau = 0x1000;
+constexpr std::uint32_t kFlagCopieCotation = 0x4000;
+
+// Whether the face's hatch style is a bitmap pattern; a missing style counts as line hatching.
+bool IsContourBitMap(PersFace const& f)
+{
+  BaseDD* base = f.GetHachure().GetBase();
+  auto* list = base != nullptr ? static_cast<SHachureListe*>(base->GetListeHachure()) : nullptr;
+  if (list == nullptr)
+    return false;
+  StyleHachure const* style = list->GetStyle(f.GetHachure().GetHachure());
+  bool const bitmap = style != nullptr && style->GetKind() == StyleHachure::kBrosse;
+  list->Unlock();
+  return bitmap;
+}
+
+// The visible pieces of a section face filled with its hatch style, through a four-point outline.
+void TraceHachure(PersFace const& f, TDessin* d)
+{
+  Contour4 outline;
+  outline.FlagON(kFlagsAffiche | kFlagsRempli);
+  outline.FlagOFF(kFlagBord);
+  outline.SetBrosse(f.GetHachure().GetHachure());
+  outline.SetBase(f.GetHachure().GetBase());
+  outline.SetCouleur(f.GetAttribut().GetCouleurFac());
+  struct Pieces {
+    Contour4& outline;
+    TDessin* d;
+    void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& e)
+    {
+      XPoint3 const p[4] = {a, b, c, e};
+      outline.Set4Pt(p);
+      outline.FlagON(kFlagMorceau);
+      outline.Trace(d);
+    }
+  } pieces{outline, d};
+  f.BalayageSousFac(pieces);
+}
+
+// A text drawn by its element when nothing hides any of it; a dimension drawn by its element placed
+// by the transform the run saw it with.
+void TraceFaceSupport(PersFace const& f, TDessin* d)
+{
+  Attribut const& a = f.GetAttribut();
+  BaseDD* base = a.GetBase();
+  ElemBase* source = base != nullptr && a.GetId() != 0 ? base->GetElem(a.GetId()) : nullptr;
+  if (source == nullptr) {
+    if (base != nullptr)
+      base->Unlock();
+    return;
+  }
+  if (f.GetTypeFace() == kFaceTexte) {
+    if (const_cast<PersFace&>(f).VisibleGlobal() == kVI)
+      source->Trace(d);
+  } else if (const_cast<PersFace&>(f).VisibleGlobal() != kCA) {
+    TMatrice4 saved;
+    XVecteur3 translation;
+    base->GetMatrice(&saved, &translation);
+    std::uint8_t const used = base->UseMatrice();
+    TMatrice4 const placement = f.GetCotation().GetMatrice();
+    base->SetMatrice(&placement, nullptr);
+    base->SetUseMatrice(1);
+    source->Trace(d);
+    base->SetMatrice(&saved, &translation);
+    base->SetUseMatrice(used);
+  }
+  base->Unlock();
+}
+
+// The surface pass: plain faces and facets filled, bitmap-pattern section faces filled with their
+// pattern; line hatching, texts and dimensions wait for the line pass.
+void TraceSurface(PersSur& s, TDessin* d, std::uint8_t lumiere)
+{
+  if (s.GetType() == PersObj::kFace) {
+    auto& f = static_cast<PersFace&>(s);
+    switch (f.GetTypeFace()) {
+      case kFacePlaine:
+        break;
+      case kFaceHachuree:
+        if (IsContourBitMap(f))
+          TraceHachure(f, d);
+        return;
+      default:
+        return;
+    }
+  }
+  if (lumiere != 0)
+    s.TraceFaceEclairee(d);
+  else
+    s.TraceFaceSimple(d);
+}
+
+void TraceFaceLigne(PersFace& f, TDessin* d)
+{
+  switch (f.GetTypeFace()) {
+    case kFaceHachuree:
+      if (!IsContourBitMap(f))
+        TraceHachure(f, d);
+      break;
+    case kFaceTexte:
+    case kFaceCotation:
+      TraceFaceSupport(f, d);
+      break;
+    default:
+      break;
+  }
+}
 
 bool EstSurface(std::int32_t type)
 {
@@ -32,6 +152,9 @@ void TraceLigne(PersObj& o, TDessin* d)
     case PersObj::kArc:
       static_cast<PersCer&>(o).Trace(d);
       break;
+    case PersObj::kFace:
+      TraceFaceLigne(static_cast<PersFace&>(o), d);
+      break;
     case PersObj::kPoint:
       if (o.VisibleGlobal() != kCA) {
         auto& p = static_cast<PersPnt&>(o);
@@ -52,11 +175,7 @@ void TraceOrdre(PersGroupe& objets, TDessin* d, std::uint8_t lumiere)
   PourChaqueObjet(objets, [d, lumiere](PersObj& o) {
     if (!EstSurface(o.GetType()))
       return;
-    auto& s = static_cast<PersSur&>(o);
-    if (lumiere != 0)
-      s.TraceFaceEclairee(d);
-    else
-      s.TraceFaceSimple(d);
+    TraceSurface(static_cast<PersSur&>(o), d, lumiere);
   });
   PourChaqueObjet(objets, [d](PersObj& o) { TraceLigne(o, d); });
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class BaseDD;
+class ElemBase;
+class ElemParam;
 class TDessin;
 
 // Pen, brush, colours, layer and origin of an engine object. Texture, thickness and brush are shared
@@ -47,6 +49,13 @@ public:
   void SetBase(BaseDD* base) { fBase = base; }
   DFlag& GetDFlag() { return fDessins; }
   DFlag const& GetDFlag() const { return fDessins; }
+  // The element this object comes from, or null (anomaly 143 without a database). The caller
+  // unlocks the database.
+  ElemBase* GetElemOrigine() const;
+  // What an element written back from this object receives: the origin's layer, reference, drawing
+  // flags and plane, or layer 1 and nothing else when there is no origin; option bytes 0.
+  void GetElemParam(ElemParam* param) const;
+
   // The drawing's pen: texture, thickness and segment colour; its brush: pattern and face colour.
   void SelectPen(TDessin* d) const;
   void SelectBrush(TDessin* d) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 constexpr char kSource[] = "Source/S2/Pers/S/PersCoup";
@@ -163,16 +164,19 @@ void CoupSeg::InitTable(std::int32_t const* cuts, std::int32_t n)
     fNb = 1;
     return;
   }
-  std::int32_t const m = fMax;
-  std::int32_t k = n - 1;
-  if (m < n)
-    k = (n % 2 == m % 2) ? m - 1 : m - 2;
-  std::int32_t const lastInner = cuts[n - 2];
+  if (n <= fMax) {
+    if (cuts != Cuts())
+      std::copy(cuts, cuts + (n - 1), Cuts());
+    Cuts()[n - 1] = E;
+    fNb = n;
+    return;
+  }
+  // Whole visible stretches as long as they fit, then hidden up to the end.
+  std::int32_t const k = (fMax - 1) / 2 * 2;
   if (cuts != Cuts())
-    std::copy(cuts, cuts + (k - 1), Cuts());
-  Cuts()[k - 1] = lastInner;
+    std::copy(cuts, cuts + k, Cuts());
   Cuts()[k] = E;
-  fNb = k + 1;
+  FixeEtatFusion(k + 1);
 }
 
 void CoupSeg::Init(CoupSeg const& source)
@@ -314,8 +318,12 @@ void CoupSeg::Inverser()
     fEtat = kVI;
     return;
   case kRF:
-    if (CoupSeg* entry = EntreeSurplu())
-      entry->Inverser();
+    if (CoupSeg* entry = EntreeSurplu()) {
+      if (entry->GetNbCoupure() >= entry->fMax && entry->Cuts()[0] != 0)
+        InverserPlein();
+      else
+        entry->Inverser();
+    }
     return;
   case kPA:
     break;
@@ -341,31 +349,15 @@ void CoupSeg::Inverser()
 }
 
 // The complement of a full list needs one more cut than the room holds: it goes to the store
-// through a temporary, and only when that cannot be had is it kept truncated in place.
+// through a temporary, and only when the store has no room is it kept truncated in place.
 void CoupSeg::InverserPlein()
 {
-  std::int32_t const n = fNb;
-  if (n < CoupSegE::kCapacite && fSurplu != nullptr) {
-    CoupSegE t;
-    t.InitTable(Cuts(), n);
-    t.Inverser();
-    std::int32_t const i = fSurplu->Set(t);
-    if (i >= 0) {
-      fEtat = kRF;
-      fNb = i;
-      return;
-    }
-  }
-  Anomalie(224, __LINE__);
-  std::int32_t* c = Cuts();
-  std::int32_t const m = fMax;
-  std::int32_t const k = ((n + 1) % 2 == m % 2) ? m - 1 : m - 2;
-  std::int32_t const lastInner = c[n - 2];
-  std::copy_backward(c, c + (k - 2), c + (k - 1));
-  c[0] = 0;
-  c[k - 1] = lastInner;
-  c[k] = E;
-  fNb = k + 1;
+  CoupSeg const& src = *Resolu();
+  std::int32_t const n = src.GetNbCoupure();
+  CoupSegTemp t(std::int64_t{n} + 1);
+  t->InitTable(src.Cuts(), n);
+  t->Inverser();
+  GardeResultat(*t, 224);
 }
 
 void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report)
@@ -406,6 +398,8 @@ void CoupSeg::Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool rep
     if (count >= room) {
       if (report)
         Anomalie(225, __LINE__);
+      // What is cut off is hidden: a stretch still open is dropped.
+      count -= running;
       break;
     }
   }
@@ -510,7 +504,7 @@ void CoupSeg::AjouterP(CoupSeg const& a, CoupSeg const& b, std::int32_t f)
   Sweep(*a.Resolu(), *b.Resolu(), f, true);
 }
 
-void CoupSeg::GardeResultat(CoupSeg const& result)
+void CoupSeg::GardeResultat(CoupSeg const& result, std::int32_t anomaly)
 {
   std::int32_t const n = result.GetNbCoupure();
   if (result.fEtat != kPA || n <= fMax) {
@@ -518,7 +512,8 @@ void CoupSeg::GardeResultat(CoupSeg const& result)
     return;
   }
   if (fEtat == kRF) {
-    if (CoupSeg* entry = EntreeSurplu()) {
+    CoupSeg* entry = EntreeSurplu();
+    if (entry != nullptr && n <= entry->fMax) {
       entry->InitTable(result.Cuts(), n);
       return;
     }
@@ -532,6 +527,7 @@ void CoupSeg::GardeResultat(CoupSeg const& result)
       return;
     }
   }
+  Anomalie(anomaly, __LINE__);
   InitTable(result.Cuts(), n);
 }
 
@@ -560,12 +556,9 @@ void CoupSeg::AjouterPA(CoupSeg const& other, std::int32_t code)
   CoupSeg const& a = *Resolu();
   CoupSeg const& b = *other.Resolu();
   std::int32_t const f = code == kVI ? 1 : 0;
-  CoupSegE t;
-  if (std::int64_t{a.GetNbCoupure()} - 1 + b.GetNbCoupure() <= CoupSegE::kCapacite)
-    t.Ajouter(a, b, f);
-  else
-    t.AjouterP(a, b, f);
-  GardeResultat(t);
+  CoupSegTemp t(std::int64_t{a.GetNbCoupure()} - 1 + b.GetNbCoupure());
+  t->Ajouter(a, b, f);
+  GardeResultat(*t, 225);
 }
 
 void CoupSeg::AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code)
@@ -593,9 +586,9 @@ void CoupSeg::AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code)
     Ajouter(ra, rb, f);
     return;
   }
-  CoupSegE t;
-  t.AjouterP(ra, rb, f);
-  GardeResultat(t);
+  CoupSegTemp t(std::int64_t{ra.GetNbCoupure()} - 1 + rb.GetNbCoupure());
+  t->Ajouter(ra, rb, f);
+  GardeResultat(*t, 225);
 }
 
 void CoupSeg::FusionConcave(CoupSeg const& a, CoupSeg const& b)
@@ -654,7 +647,23 @@ void CoupSeg::KillPetitSeg(std::int32_t len)
   AjouterPA(mask, kCA);
 }
 
-// --- overflow store -------------------------------------------------------------------------
+// --- temporaries and overflow store ------------------------------------------------------------------------
+
+CoupSegTemp::CoupSegTemp(std::int64_t capacity) : fP(&fPetit)
+{
+  if (capacity <= CoupSegE::kCapacite)
+    return;
+  std::int32_t const cap = static_cast<std::int32_t>(std::min<std::int64_t>(capacity, std::numeric_limits<std::int32_t>::max() - 3));
+  fGrand = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(cap) + 3);
+  fP = new (fGrand.get()) CoupSeg();
+  fP->SetMaxCoupure(cap);
+}
+
+CoupSegTemp::~CoupSegTemp()
+{
+  if (fP != &fPetit)
+    fP->~CoupSeg();
+}
 
 void CoupSeg::InitSurplu(char* zone, std::uint64_t size)
 {

@@ -5,6 +5,7 @@
 #include "hiddenline/core/PersCodes.h"
 
 #include <cstdint>
+#include <memory>
 
 class CoupSegE;
 class CoupSegM;
@@ -46,7 +47,9 @@ public:
   void InitCoup(Point3 const& p, Point3 const& q, LPlan const& plane);
   void InitCoup(PCercle const& circle, XPlan const& plane);
   void Init(CoupSeg const& src);
-  // Loads n cuts ending with E, truncated to the capacity with the visibility at the end kept.
+  // Loads n cuts ending with E. A list longer than the capacity keeps its first visible stretches
+  // and is hidden past them: a truncated partition may miss a visible piece but never shows a
+  // hidden one.
   void InitTable(std::int32_t const* cuts, std::int32_t n);
   std::int32_t SetMaxCoupure(std::int32_t n);
   // Shrinks the capacity to the cuts in use; it never grows.
@@ -101,8 +104,10 @@ private:
   void FixeEtatFusion(std::int32_t count);
   // The cut of a segment whose ends have the plane products d1 and d2.
   void InitProduits(double d1, double d2);
-  // Keeps a result longer than the capacity: in the store when it has room, truncated otherwise.
-  void GardeResultat(CoupSeg const& result);
+  // Keeps a result longer than the capacity: in the store when it has room, truncated otherwise
+  // (reported with the anomaly code given).
+  void GardeResultat(CoupSeg const& result, std::int32_t anomaly);
+  // The complement of a list that fills its room, kept through a temporary one cut longer.
   void InverserPlein();
 
   static CoupSegM* fSurplu;
@@ -126,3 +131,22 @@ private:
 };
 
 static_assert(sizeof(CoupSeg) == 28 && sizeof(CoupSegE) == 412);
+
+// A merge temporary with room for as many cuts as its inputs may give: a CoupSegE on the stack when
+// that is enough, a partition in a heap block of the size needed otherwise, so that a merge is never
+// cut off for want of room.
+class CoupSegTemp {
+public:
+  explicit CoupSegTemp(std::int64_t capacity);
+  ~CoupSegTemp();
+  CoupSegTemp(CoupSegTemp const&) = delete;
+  CoupSegTemp& operator=(CoupSegTemp const&) = delete;
+
+  CoupSeg& operator*() { return *fP; }
+  CoupSeg* operator->() { return fP; }
+
+private:
+  CoupSegE fPetit;
+  std::unique_ptr<std::int32_t[]> fGrand;
+  CoupSeg* fP;
+};

@@ -42,13 +42,24 @@ CoupSegE* CoupSegM::Get(std::int32_t i) const
   return reinterpret_cast<CoupSegE*>(GetAdresse(i));
 }
 
+std::int32_t CoupSegM::EntreesPour(std::int32_t n)
+{
+  return std::max<std::int32_t>(1, static_cast<std::int32_t>((std::int64_t{n} + 3 + 102) / 103));
+}
+
 std::int32_t CoupSegM::Set(CoupSeg const& p)
 {
-  std::int32_t const i = Cherche();
+  std::int32_t const n = p.GetNbCoupure();
+  std::int32_t const k = EntreesPour(n);
+  std::int32_t const i = k == 1 ? Cherche() : ChercheSuite(k);
   CoupSegE* entry = Get(i);
   if (entry == nullptr)
     return -1;
-  std::int32_t const n = p.GetNbCoupure();
+  // The entries after the first are in use before the cuts reach their count words; those the list
+  // does not reach keep the mark until the run is handed back.
+  for (std::int32_t j = 1; j < k; ++j)
+    Get(i + j)->fNb = -2;
+  entry->SetMaxCoupure(CapaciteSuite(k));
   entry->InitTable(p.Cuts(), n);
   NoteCoupure(n);
   return i;
@@ -59,7 +70,9 @@ void CoupSegM::UnSet(std::int32_t i)
   CoupSegE* entry = Get(i);
   if (entry == nullptr)
     return;
-  entry->fEtat = kND;
-  entry->fNb = -1;
-  Relache(i);
+  std::int32_t const k = std::min((entry->GetMaxCoupure() + 3) / 103, GetNbMax() - i);
+  for (std::int32_t j = 0; j < k; ++j)
+    InitElement(i + j);
+  for (std::int32_t j = k - 1; j >= 0; --j)
+    Relache(i + j);
 }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-// The pool behind CoupSeg::fSurplu; a free entry has the count word -1.
+// The pool behind CoupSeg::fSurplu; a free entry has the count word -1. A list longer than one entry
+// holds takes a run of consecutive entries: the first one's capacity spans them all, the others are
+// marked in use until the run is handed back.
 class CoupSegM : public TableM {
 public:
   static constexpr std::int64_t kTailleEntree = 412;
@@ -23,7 +25,12 @@ public:
   std::int32_t GetTailleElt() const override { return CoupSegE::kCapacite; }
   bool IsDisponible(std::int32_t i) const override;
 
-  // Loads p's cut list into a free entry; its index, or -1 when the store is full.
+  // Cut values a run of k entries holds, and the entries a list of n cuts needs.
+  static std::int32_t CapaciteSuite(std::int32_t k) { return 103 * k - 3; }
+  static std::int32_t EntreesPour(std::int32_t n);
+
+  // Loads p's whole cut list into a free entry or run of entries; its index, or -1 when the store
+  // has no room for it.
   std::int32_t Set(CoupSeg const& p);
   void UnSet(std::int32_t i);
   // Entry i, or null when i is not an entry of this store.

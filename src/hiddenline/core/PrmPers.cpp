@@ -379,7 +379,9 @@ void PrmPers::AppliqueClipping()
 
 void PrmPers::AppliqueClippingConique()
 {
-  if (fClipConique && fObjet)
+  // A parallel or plan view has no pyramid: its list holds only the fixed member, and applying it
+  // would only report an empty clip.
+  if (fClipConique && fObjet && fClipConique->GetNb() > 1)
     fObjet->PartVisible(*fClipConique);
 }
 

@@ -81,6 +81,33 @@ std::int32_t TableM::Cherche(std::int32_t n)
   return Cherche();
 }
 
+std::int32_t TableM::ChercheSuite(std::int32_t k)
+{
+  ++fNbRecherche;
+  if (k <= fMax - fUtilise) {
+    std::int32_t const i = fUtilise;
+    fUtilise += k;
+    fMaxUtilise = std::max(fMaxUtilise, fUtilise);
+    return i;
+  }
+  std::int32_t run = 0;
+  for (std::int32_t i = fLibre; i < fUtilise; ++i) {
+    run = IsDisponible(i) ? run + 1 : 0;
+    if (run == k)
+      return i - k + 1;
+  }
+  // Free entries at the top of those in use continue into the fresh ones.
+  if (run > 0 && k - run <= fMax - fUtilise) {
+    std::int32_t const i = fUtilise - run;
+    fUtilise = i + k;
+    fMaxUtilise = std::max(fMaxUtilise, fUtilise);
+    return i;
+  }
+  gBilanPers.SetBug(229, __LINE__, kSource, "TableM");
+  ++fNbEchec;
+  return -1;
+}
+
 void TableM::UnSetAll()
 {
   for (TableM* t = this; t != nullptr; t = t->fSuivant) {

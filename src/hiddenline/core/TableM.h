@@ -57,6 +57,9 @@ protected:
   void SetCapacite(std::uint64_t budget, std::uint64_t room);
 
   char* GetAdresse(std::int32_t i) const;
+  // The first of k consecutive free entries of this table (fresh ones first), or -1 when it has no
+  // such run; the chain is not asked.
+  std::int32_t ChercheSuite(std::int32_t k);
   // Lowers the free hint to i and, when i was the top entry in use, the in-use mark past every free
   // entry at the top.
   void Relache(std::int32_t i);

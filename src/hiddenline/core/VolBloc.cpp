@@ -199,7 +199,8 @@ void VolBloc::AjouteTrou(std::int32_t degenerate, std::int32_t noRoom, std::int3
     Anomaly(degenerate, 200);
     return;
   }
-  CalculTaille();
+  // The sizes are kept current hole by hole: recounting every hole at each addition made a wall's
+  // volume cost the square of its openings.
   if (IsNotTailleDispo(VolTrou::EvalueTaille(n)) || GetOctetsDispo() < Octets<VolTrou>()) {
     Anomaly(noRoom, 205);
     return;
@@ -221,7 +222,8 @@ void VolBloc::AjouteLeSuivant(VolTrou& hole)
     return;
   }
   ++fNb;
-  CalculTaille();
+  SetTailles(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{GetTaille()} + hole.GetTaille(), 0xFFFFFFFFu)),
+             GetOctets() + hole.GetOctets());
 }
 
 void VolBloc::Ajoute(XPlan const* planes, BipO const* pairs, std::int32_t n)
