@@ -104,6 +104,8 @@ BaseDD::~BaseDD()
     delete snapshot;
     snapshot = nullptr;
   }
+  delete fEcarte;
+  fEcarte = nullptr;
   for (Liste*& list : fSousListes) {
     delete list;
     list = nullptr;

@@ -271,6 +271,10 @@ public:
   // held; -1 without undo or when no snapshot list can be had; else the copy's code (the user is
   // told and the newest slot stays empty).
   std::int16_t ReserveData();
+  // Gives back the snapshot the last ReserveData took, when the change it was taken for did not
+  // happen: the ring, its levels and its redo step are as they were before. Nothing once the ring
+  // has moved since (undo, redo) or when that call took no snapshot.
+  void AbandonneReserve();
   // Exchanges the element records with the newest snapshot; nothing without one.
   void PermuteData();
   // One step back or forward; nothing when there is no step to take.
@@ -504,6 +508,12 @@ private:
   Liste* fUndo[kUndoSlots] = {};
   std::uint32_t fUndoLevels = 0;
   std::uint32_t fRedoCount = 0;
+  // The snapshot the last ReserveData pushed out of the ring, kept whole until the next one, and
+  // the levels and redo step before it, for AbandonneReserve.
+  Liste* fEcarte = nullptr;
+  std::uint32_t fEcarteLevels = 0;
+  std::uint32_t fEcarteRedo = 0;
+  bool fAbandonPossible = false;
   std::uint8_t fUndoEnabled = 0;
   std::uint8_t fUndoHold = 0;
 

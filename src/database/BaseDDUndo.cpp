@@ -58,25 +58,30 @@ std::int16_t BaseDD::ReserveData()
 {
   // The snapshot copies the whole record block.
   LiftPoison();
+  fAbandonPossible = false;
   if (fUndoHold == 1)
     return 0;
   if (!fUndoEnabled)
     return -1;
-  // The oldest snapshot leaves the ring; its blocks take the new one, which spares the cost of
-  // filling new memory.
-  Liste* snapshot = fUndo[kUndoSlots - 1];
+  // The oldest snapshot leaves the ring but is kept whole until the next snapshot, so that one
+  // taken for a change that does not happen can be given back; the one kept before takes the new
+  // copy, which spares the cost of filling new memory.
+  Liste* snapshot = fEcarte;
+  fEcarte = fUndo[kUndoSlots - 1];
   for (std::uint32_t i = kUndoSlots - 1; i > 0; --i)
     fUndo[i] = fUndo[i - 1];
   fUndo[0] = nullptr;
+  const std::uint32_t levels = fUndoLevels;
+  const std::uint32_t redo = fRedoCount;
   if (!snapshot) {
     snapshot = new (std::nothrow) Liste;
-    if (!snapshot)
-      return -1;
-    if (snapshot->IListe(kUndoType, nullptr, kSnapshotBlock) != 0) {
+    if (snapshot && snapshot->IListe(kUndoType, nullptr, kSnapshotBlock) != 0) {
       delete snapshot;
-      return -1;
+      snapshot = nullptr;
     }
   }
+  if (!snapshot)
+    return -1;
   // Only the element records are kept: the database's own copy would take its sub-lists too.
   std::int16_t err = CloneInto(snapshot, true);
   Modified(1);
@@ -87,9 +92,26 @@ std::int16_t BaseDD::ReserveData()
     fUndo[0] = snapshot;
     if (fUndoLevels < kUndoSlots)
       ++fUndoLevels;
+    fEcarteLevels = levels;
+    fEcarteRedo = redo;
+    fAbandonPossible = true;
   }
   fRedoCount = 0;
   return err;
+}
+
+void BaseDD::AbandonneReserve()
+{
+  if (!fAbandonPossible)
+    return;
+  fAbandonPossible = false;
+  Liste* newest = fUndo[0];
+  for (std::uint32_t i = 0; i + 1 < kUndoSlots; ++i)
+    fUndo[i] = fUndo[i + 1];
+  fUndo[kUndoSlots - 1] = fEcarte;
+  fEcarte = newest;
+  fUndoLevels = fEcarteLevels;
+  fRedoCount = fEcarteRedo;
 }
 
 void BaseDD::PermuteData()
@@ -112,6 +134,7 @@ void BaseDD::Undo(TKuvDoc*)
 {
   if (!IsUndoable())
     return;
+  fAbandonPossible = false;
   PermuteData();
   Liste* front = fUndo[0];
   for (std::uint32_t i = 0; i + 1 < kUndoSlots; ++i)
@@ -125,6 +148,7 @@ void BaseDD::Redo(TKuvDoc*)
 {
   if (!IsRedoable() || !fUndo[kUndoSlots - 1])
     return;
+  fAbandonPossible = false;
   Liste* back = fUndo[kUndoSlots - 1];
   for (std::uint32_t i = kUndoSlots - 1; i > 0; --i)
     fUndo[i] = fUndo[i - 1];

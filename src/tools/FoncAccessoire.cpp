@@ -173,11 +173,14 @@ void FoncPoseAcc::Reticule(XPoint3& p)
 
 std::int16_t FoncPoseAcc::Do()
 {
-  if (Accessoire3D* acc = CalculNewAcc(GetPntC(static_cast<std::int16_t>(fNbClicsMax)))) {
-    acc->CalculEncombrement();
-    AjouteEtTrace(*fBase, acc, GetDessin(), 1);
-  }
+  Accessoire3D* acc = CalculNewAcc(GetPntC(static_cast<std::int16_t>(fNbClicsMax)));
   fNbClics = 0;
+  // An accessory its history cannot place (a row with no step, clicks at one point) is not placed,
+  // and the user is told so.
+  if (acc == nullptr)
+    return BibliothequeChargee() ? -1 : 0;
+  acc->CalculEncombrement();
+  AjouteEtTrace(*fBase, acc, GetDessin(), 1);
   return 0;
 }
 

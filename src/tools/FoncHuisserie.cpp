@@ -277,6 +277,8 @@ std::int16_t FoncRotHui::Tourne(void (Accessoire3D::*turn)(std::uint32_t))
   if (frameId == 0)
     return 0;
   EffaceOuverture();
+  // Turning the frame is a change of its own: one undo takes it back, and only it.
+  fBase->ReserveData();
   if (Accessoire3D* f = Cadre(frameId))
     (f->*turn)(static_cast<std::uint32_t>(fCompteur));
   fCompteur = static_cast<std::int16_t>((fCompteur + 1) % 4);

@@ -157,6 +157,33 @@ Kind* Reserve(BaseDD* base)
   return j;
 }
 
+// Whether the two blocks run parallel and face f1 of the first and face f2 of the second are
+// parallel and a unit or more apart: such walls do not touch there, and nothing joins them.
+bool FacesParallelesEcartees(Bloc& first, std::int16_t f1, Bloc& second, std::int16_t f2)
+{
+  XVecteur3 along1 = first.GetPtBas(1) - first.GetPtBas(0);
+  XVecteur3 along2 = second.GetPtBas(1) - second.GetPtBas(0);
+  if (along1.EstVide() || along2.EstVide())
+    return false;
+  along1.Normer(1.0);
+  along2.Normer(1.0);
+  if (std::fabs(std::fabs(along1 * along2) - 1.0) > 1e-9)
+    return false;
+  XPoint3 a[4], b[4];
+  first.GetContourFace(f1 & 0xFF, a);
+  second.GetContourFace(f2 & 0xFF, b);
+  XVecteur3 n1 = (a[1] - a[0]) ^ (a[2] - a[0]);
+  XVecteur3 n2 = (b[1] - b[0]) ^ (b[2] - b[0]);
+  if (n1.EstVide() || n2.EstVide())
+    return false;
+  n1.Normer(1.0);
+  n2.Normer(1.0);
+  if (std::fabs(std::fabs(n1 * n2) - 1.0) > 1e-9)
+    return false;
+  const XPoint3 centre((b[0].x + b[2].x) / 2, (b[0].y + b[2].y) / 2, (b[0].z + b[2].z) / 2);
+  return std::fabs((centre - a[0]) * n1) >= 1.0;
+}
+
 bool Garde(BaseDD* base, std::uint32_t wall1, std::uint32_t wall2, std::uint8_t keep)
 {
   const bool added = keep == 1 || AHistorique(base, wall1) || AHistorique(base, wall2);
@@ -289,7 +316,11 @@ std::int32_t FoncRaccord0::FaireRaccord0(BaseDD* base, RaccordParam* settings, s
     base->Unlock();
     return -1;
   }
+  auto* second = static_cast<Bloc*>(base->GetElem(wall2));
+  const bool apart = Vivant(first) && Vivant(second) && FacesParallelesEcartees(*first, code1, *second, code2);
   base->Unlock();
+  if (apart)
+    return -1;
   auto* junction = Reserve<Raccord0>(base);
   if (junction == nullptr)
     return -1;
@@ -412,6 +443,9 @@ std::int16_t FoncRaccordL::Do()
   fBase->ReserveData();
   const std::uint8_t keep = Reglages() != nullptr ? Reglages()->fSrac : 1;
   const std::int32_t answer = FaireRaccordL(fBase, Reglages(), wall1, fCode1, wall2, fCode2, keep, &fRemplace, 1);
+  // A junction that could not be made changed nothing: it takes no undo step.
+  if (answer != 0)
+    fBase->AbandonneReserve();
   Retrace(wall1, wall2);
   if (fRemplace != 0) {
     fBase->Compacter();
@@ -511,6 +545,8 @@ std::int16_t FoncRaccord::DoCote(bool butt)
   const std::uint8_t keep = settings != nullptr ? settings->fSrac : 1;
   const std::int32_t answer = butt ? FoncRaccord0::FaireRaccord0(fBase, settings, wall1, fCode1, wall2, fCode2, keep)
                                    : FoncRaccordT::FaireRaccordT(fBase, settings, wall1, fCode1, wall2, fCode2, keep);
+  if (answer != 0)
+    fBase->AbandonneReserve();
   Retrace(wall1, wall2);
   return static_cast<std::int16_t>(answer);
 }

@@ -569,6 +569,9 @@ std::int16_t FoncRaccordSeg::Do()
   Effacer(*fBase, drawing, {fId1, fId2});
   const std::int16_t answer = FaireRaccordSeg(fCommand, fBase, Raccords(fDoc), fId1, fFin1, fId2, fFin2,
                                               GardeHistorique(fDoc) ? 1 : 0, 0);
+  // A junction that could not be made changed nothing: it takes no undo step.
+  if (answer != 0)
+    fBase->AbandonneReserve();
   Tracer(*fBase, drawing, {fId1, fId2});
   fId1 = 0;
   if (answer != 0)

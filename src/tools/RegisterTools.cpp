@@ -15,6 +15,7 @@
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDeformerBloc.h"
 #include "tools/FoncHuisserie.h"
+#include "tools/FoncMultiFace.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncOuvEdit.h"
 #include "tools/FoncPntB.h"
@@ -90,6 +91,7 @@ void RegisterTools()
   for (std::uint32_t command = 1900; command <= 1903; ++command)
     Register<FoncCrPntB>(command);
   Register<FoncCrNPntB>(1904);
+  Register<FoncCrMultiFace>(1800);
   Register<FoncCrDPntB>(1905);
   for (std::uint32_t command : {1907u, 1909u})
     Register<FoncCrNCerPntB>(command);

@@ -171,3 +171,55 @@ TEST(UndoTest, ASnapshotThatFailsForMemoryTellsTheUserAndIsNotMaskedByAdding)
   EXPECT_EQ(Records(t.base)[0].second, 100);
   EXPECT_EQ(t.base.GetNbElem(), count + 1);
 }
+
+TEST(UndoTest, AGivenBackSnapshotLeavesTheRingItsLevelsAndItsRedoStepAsTheyWere)
+{
+  // Four edits fill the ring; then, after none, one or two undos, a snapshot taken for a change
+  // that does not happen is given back: every earlier step still undoes and redoes as before.
+  for (int undos : {0, 1, 2}) {
+    SCOPED_TRACE(undos);
+    TestBase t;
+    Add<BoxElem>(t.base, [](BoxElem& e) { e.lo.x = 0; });
+    for (double v : {1, 2, 3, 4})
+      Edit(t.base, v);
+    for (int k = 0; k < undos; ++k)
+      t.base.Undo(nullptr);
+    const std::uint32_t levels = t.base.GetUndoLevels();
+    const std::uint32_t redo = t.base.GetRedoCount();
+    const double now = Records(t.base)[0].second;
+    for (int failed = 0; failed < 3; ++failed) {
+      ASSERT_EQ(t.base.ReserveData(), 0);
+      t.base.AbandonneReserve();
+      t.base.AbandonneReserve();
+    }
+    EXPECT_EQ(t.base.GetUndoLevels(), levels);
+    EXPECT_EQ(t.base.GetRedoCount(), redo);
+    for (int k = 0; k < undos; ++k)
+      t.base.Redo(nullptr);
+    EXPECT_EQ(Records(t.base)[0].second, 4.0) << "redo reaches the last edit";
+    std::vector<double> seen;
+    while (t.base.IsUndoable()) {
+      t.base.Undo(nullptr);
+      seen.push_back(Records(t.base)[0].second);
+    }
+    EXPECT_EQ(seen, (std::vector<double>{3, 2, 1, 0})) << "from " << now;
+  }
+}
+
+TEST(UndoTest, NothingIsGivenBackAfterTheRingMovedOrWhenNoSnapshotWasTaken)
+{
+  TestBase t;
+  Add<BoxElem>(t.base, [](BoxElem& e) { e.lo.x = 0; });
+  Edit(t.base, 1);
+  t.base.Undo(nullptr);
+  t.base.AbandonneReserve();
+  EXPECT_EQ(t.base.GetUndoLevels(), 0u);
+  EXPECT_EQ(t.base.GetRedoCount(), 1u);
+  t.base.SetUndoHold(1);
+  EXPECT_EQ(t.base.ReserveData(), 0);
+  t.base.AbandonneReserve();
+  t.base.SetUndoHold(0);
+  EXPECT_EQ(t.base.GetRedoCount(), 1u);
+  t.base.Redo(nullptr);
+  EXPECT_EQ(Records(t.base)[0].second, 1.0);
+}

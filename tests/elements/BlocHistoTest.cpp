@@ -81,6 +81,10 @@ TEST(BlocHistoTest, AxisWallsFollowJustificationBaseAndRisingDirection)
       {"no length", 1012, {P::Pt({-1000, 0, 0}), P::Pt({1000, 0, 0}), P::Vec(kUp)}, {200, 0, 300, 2, 0, 0, 0}, -1,
        {}},
       {"justification not a number", 1000, axis, Axe(std::nan("")), -1, {}},
+      {"axis end not a number", 1000, {P::Pt({0, 0, 0}), P::Pt({std::nan(""), 0, 0}), P::Vec(kUp)}, Axe(1), -1, {}},
+      {"width not a number", 1000, axis, {std::nan(""), 0, 250000, 1, 100000, 0, 0}, -1, {}},
+      {"height not a number", 1000, axis, {20000, 0, std::nan(""), 1, 100000, 0, 0}, -1, {}},
+      {"base not a number", 1000, axis, Axe(1, std::nan("")), -1, {}},
       {"tilt too large", 1000, axis, Axe(1, 0, 0, 1e300), -1, {}},
   };
   for (const Case& k : cases)

@@ -159,6 +159,67 @@ TEST(BlocReshapeTest, ChangesThatFailAtTheirSecondStepChangeNothing)
   }
 }
 
+// Six times the signed volume of the stored solid, from its tetrahedra about its centre.
+double Handedness(const std::vector<XPoint3>& c)
+{
+  XPoint3 m(0, 0, 0);
+  for (const XPoint3& p : c)
+    m = XPoint3(m.x + p.x / 8, m.y + p.y / 8, m.z + p.z / 8);
+  auto tetra = [&m](const XPoint3& a, const XPoint3& b, const XPoint3& d) {
+    const XVecteur3 u = a - m, v = b - m, w = d - m;
+    return u * (v ^ w);
+  };
+  const int faces[6][4] = {{3, 2, 1, 0}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  double v = 0;
+  for (const auto& f : faces)
+    v += tetra(c[f[0]], c[f[1]], c[f[2]]) + tetra(c[f[0]], c[f[2]], c[f[3]]);
+  return v;
+}
+
+TEST(BlocReshapeTest, ReshapingThatWouldTurnTheBlockInsideOutIsRefusedAndChangesNothing)
+{
+  // A wall 20 cm thick (x), 5 m long (y), 2.5 m high; face 0 is its side at x = 0, face 2 the other
+  // side, face 1 its end at y = 5 m, face 3 its start, 5 its top.
+  const XPoint3 a(0, 0, 0), b(20000, 500000, 250000);
+  struct Reversal {
+    const char* name;
+    std::function<std::int16_t(Bloc&)> op;
+    std::int16_t answer;
+    std::vector<XPoint3> corners;
+  };
+  auto through = [](double x, double y, double z, std::int16_t f) {
+    return [=](Bloc& blk) {
+      XPoint3 p(x, y, z);
+      return blk.Elargir(&p, 0, f, 0);
+    };
+  };
+  auto by = [](double d, std::int16_t f) {
+    return [=](Bloc& blk) {
+      XPoint3 p(0, 0, 0);
+      return blk.Elargir(&p, d, f, 0);
+    };
+  };
+  const Reversal cases[] = {
+      {"side dragged past the other side", through(30000, 1000, 0, 0), -1, BoxCorners(a, b)},
+      {"side dragged exactly onto the other side", through(20000, 1000, 0, 0), -1, BoxCorners(a, b)},
+      {"side pushed in by more than the thickness", by(-30000, 0), -1, BoxCorners(a, b)},
+      {"other side pushed in by exactly the thickness", by(-20000, 2), -1, BoxCorners(a, b)},
+      {"end dragged past the start", through(0, -100000, 0, 1), -1, BoxCorners(a, b)},
+      {"top dragged below the bottom", through(0, 0, -50000, 5), -1, BoxCorners(a, b)},
+      {"other side dragged past the first", through(-10000, 1000, 0, 2), -1, BoxCorners(a, b)},
+      {"side pushed in by half the thickness", by(-10000, 0), 0, BoxCorners({10000, 0, 0}, b)},
+      {"end dragged back to the middle", through(0, 250000, 0, 1), 0, BoxCorners(a, {20000, 250000, 250000})},
+  };
+  for (const Reversal& k : cases) {
+    Stand s;
+    Bloc blk(a, b);
+    const double sign = Handedness(Corners(blk));
+    EXPECT_EQ(k.op(blk), k.answer) << k.name;
+    EXPECT_TRUE(SameCorners(blk, k.corners, 1e-6)) << k.name;
+    EXPECT_GT(Handedness(Corners(blk)) * sign, 0) << k.name;
+  }
+}
+
 TEST(BlocReshapeTest, RandomReshapingLeavesACoherentBlockOrTheSameOne)
 {
   Stand s;
@@ -185,6 +246,7 @@ TEST(BlocReshapeTest, RandomReshapingLeavesACoherentBlockOrTheSameOne)
     }
     if (answer == 0) {
       EXPECT_TRUE(b.IsCoherent()) << "trial " << trial;
+      EXPECT_GT(Handedness(Corners(b)) * Handedness(before), 0) << "trial " << trial << " turned inside out";
       ++changed;
     } else {
       EXPECT_TRUE(SameCorners(b, before, 0)) << "trial " << trial;

@@ -400,13 +400,35 @@ TEST(CercleTangentes, ArcsTouchBothElementsAtTheirEnds)
 
 TEST(CercleTangentes, ParallelSegmentsGiveAHalfCircleThroughTheFeetOfThePick)
 {
-  Segment3 s1 = Seg({0, 0, 0}, {1000, 0, 0}), s2 = Seg({0, 600, 0}, {1000, 600, 0});
-  Cercle arc;
-  ASSERT_EQ(arc.TangSegSeg({400, 200, 0}, s1, s2), 0);
-  XPoint3 p;
-  ExpectPoint(*arc.GetPDep(&p), {400, 0, 0}, "foot on the first");
-  ExpectPoint(*arc.GetPFin(&p), {400, 600, 0}, "foot on the second");
-  EXPECT_NEAR(arc.GetRayon(), 300, 1e-9);
+  // Two 10 m lines 6 m apart, picked 4 m along, 2 m off the first. Lines running the same way turn
+  // along their common direction; lines running opposite ways turn at the end nearer the pick.
+  struct Case {
+    const char* name;
+    bool firstForward, secondForward;
+    XPoint3 pick;
+    double turnX;
+  } const cases[] = {
+      {"both forward", true, true, {400000, 200000, 0}, 700000},
+      {"both backward", false, false, {400000, 200000, 0}, 100000},
+      {"first forward, second backward, pick before the middle", true, false, {400000, 200000, 0}, 100000},
+      {"first backward, second forward, pick before the middle", false, true, {400000, 200000, 0}, 100000},
+      {"first forward, second backward, pick past the middle", true, false, {700000, 200000, 0}, 1000000},
+      {"first backward, second forward, pick past the middle", false, true, {700000, 200000, 0}, 1000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const XPoint3 a1(0, 0, 0), b1(1000000, 0, 0), a2(0, 600000, 0), b2(1000000, 600000, 0);
+    Segment3 s1 = c.firstForward ? Seg(a1, b1) : Seg(b1, a1);
+    Segment3 s2 = c.secondForward ? Seg(a2, b2) : Seg(b2, a2);
+    Cercle arc;
+    ASSERT_EQ(arc.TangSegSeg(c.pick, s1, s2), 0);
+    XPoint3 p;
+    ExpectPoint(*arc.GetPDep(&p), {c.pick.x, 0, 0}, "foot on the first");
+    ExpectPoint(*arc.GetPFin(&p), {c.pick.x, 600000, 0}, "foot on the second");
+    ExpectPoint(*arc.GetPInter(&p), {c.turnX, 300000, 0}, "the half circle's middle");
+    EXPECT_NEAR(arc.GetRayon(), 300000, 1e-6);
+    ExpectPoint(arc.GetCentre(), {c.pick.x, 300000, 0}, "centre between the feet");
+  }
 }
 
 TEST(Cercle, DegenerateAndOverflowedArcsAnswerEveryQueryWithoutFailing)

@@ -4,6 +4,8 @@
 #include "ContourStand.h"
 #include "OracleTable.h"
 #include "foundation/PointSet.h"
+#include "hiddenline/conversion/PersExplosionServices.h"
+#include "hiddenline/core/InitPers.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +45,15 @@ std::vector<Segment> Trie(std::vector<Segment> segs)
   return segs;
 }
 
-void ExpectSameSegments(std::vector<Segment> got, std::vector<Segment> want, std::string const& what)
+void ExpectSameSegments(std::vector<Segment> got, std::vector<Segment> want, std::string const& what,
+                        double tolerance = 1e-4)
 {
   got = Trie(got);
   want = Trie(want);
   ASSERT_EQ(got.size(), want.size()) << what;
   for (std::size_t i = 0; i < got.size(); ++i)
     for (int e = 0; e < 2; ++e)
-      EXPECT_LE(Distance(got[i][e], want[i][e]), 1e-4) << what << " piece " << i;
+      EXPECT_LE(Distance(got[i][e], want[i][e]), tolerance) << what << " piece " << i;
 }
 
 // Reads a polygon (count, then x y pairs) at v[at]; at moves past it.
@@ -91,25 +94,74 @@ std::uint32_t Style(Base& b, std::uint8_t kind, double angle, double step, doubl
   return b.Styles()->AddStyleHachure(0, "Test", v);
 }
 
+// The clip region of the engine the program registers, in place of the stand-in for its lifetime.
+class MoteurDuProgramme {
+public:
+  MoteurDuProgramme()
+  {
+    EXPECT_EQ(InitPers(), 0);
+    previous_ = ContourEngineRegistration::Get();
+    RegisterContourEngine();
+  }
+  ~MoteurDuProgramme()
+  {
+    ContourEngineRegistration::Set(previous_);
+    DeleteBufPers();
+  }
+  MoteurDuProgramme(const MoteurDuProgramme&) = delete;
+  MoteurDuProgramme& operator=(const MoteurDuProgramme&) = delete;
+
+private:
+  ContourEngine* previous_ = nullptr;
+};
+
+// Runs body(name) with the exact stand-in and then with the engine the program registers: both must
+// give the oracle's pieces.
+template <class Body>
+void AvecChaqueMoteur(Body&& body)
+{
+  {
+    MoteurContour stand;
+    body("stand-in");
+  }
+  {
+    MoteurDuProgramme registered;
+    body("registered engine");
+  }
+}
+
+// The style of a vector pattern of square cells of the given side, with the given dashes.
+std::uint32_t Motif(Base& b, double side, std::vector<XPoint2> const& ends)
+{
+  ValeursHachure values;
+  values.kind = StyleHachure::kMotifVecteur;
+  values.values[0] = values.values[1] = side;
+  values.nbSegments = std::uint32_t(ends.size() / 2);
+  values.points = ends.data();
+  return b.Styles()->AddStyleHachure(0, "Pattern", values);
+}
+
 }  // namespace
 
 TEST(ContourHachure, HatchLinesMatchTheBruteForceClipper)
 {
-  Base b;
-  MoteurContour engine;
   const auto rows = Oracle()["hatch"];
   ASSERT_GE(rows.size(), 10u);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    auto const& v = rows[r];
-    std::size_t at = 3;
-    const Points poly = Polygone(v, at);
-    const std::uint32_t style = Style(b, 1, v[0], v[1], v[2]);
-    const std::uint32_t id = Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
-    Trace t;
-    elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
-    b.t.base.Unlock();
-    ExpectSameSegments(t.segs, Pieces(v, at), "hatch case " + std::to_string(r));
-  }
+  AvecChaqueMoteur([&](std::string const& engine) {
+    Base b;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      auto const& v = rows[r];
+      std::size_t at = 3;
+      const Points poly = Polygone(v, at);
+      const std::uint32_t style = Style(b, 1, v[0], v[1], v[2]);
+      const std::uint32_t id =
+          Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+      Trace t;
+      elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
+      b.t.base.Unlock();
+      ExpectSameSegments(t.segs, Pieces(v, at), engine + ", hatch case " + std::to_string(r));
+    }
+  });
 }
 
 TEST(ContourHachure, PatternPiecesMatchTheBruteForceClipper)
@@ -140,6 +192,72 @@ TEST(ContourHachure, PatternPiecesMatchTheBruteForceClipper)
     EXPECT_EQ(elemtest::Get<Contour>(b.t.base, id)->DoExplosionPatVec(t), 0);
     b.t.base.Unlock();
     ExpectSameSegments(t.segs, Pieces(v, at), "pattern case " + std::to_string(r));
+  }
+}
+
+TEST(ContourHachure, HatchLinesOfTheRegisteredEngineStayInsideRectanglesLsAndNotches)
+{
+  // Hatch lines every 25 cm: the registered engine cuts them where the exact clipper does, to a
+  // hundredth of a model unit.
+  const Points rectangle{{0, 0, 0}, {300000, 0, 0}, {300000, 200000, 0}, {0, 200000, 0}};
+  const Points l{{0, 0, 0},           {300000, 0, 0},      {300000, 100000, 0},
+                 {100000, 100000, 0}, {100000, 300000, 0}, {0, 300000, 0}};
+  const Points notched{{0, 0, 0},           {200000, 0, 0},      {200000, 200000, 0}, {150000, 200000, 0},
+                       {150000, 130000, 0}, {120000, 130000, 0}, {120000, 200000, 0}, {0, 200000, 0}};
+  struct Case {
+    const char* name;
+    Points const* outline;
+  } const cases[] = {{"grid-aligned rectangle", &rectangle}, {"L outline", &l}, {"notched outline", &notched}};
+  std::map<std::string, std::vector<Segment>> exact;
+  AvecChaqueMoteur([&](std::string const& engine) {
+    Base b;
+    const std::uint32_t hatch = Style(b, 1, 0.0, 25000, 0);
+    for (Case const& c : cases) {
+      const std::uint32_t id =
+          Ajouter<Contour>(b.t.base, {*c.outline}, kRempliFerme, [&](Contour& k) { k.SetBrosse(hatch); });
+      Trace t;
+      elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
+      b.t.base.Unlock();
+      if (engine == "stand-in") {
+        EXPECT_FALSE(t.segs.empty()) << c.name;
+        exact[c.name] = t.segs;
+      } else {
+        ExpectSameSegments(t.segs, exact[c.name], engine + ", " + c.name, 0.01);
+      }
+    }
+  });
+}
+
+TEST(ContourHachure, HugeOrNotANumberOutlinesSendNoFillAndEnd)
+{
+  const double nan = std::nan("");
+  const Points huge{{0, 0, 0}, {5e19, 0, 0}, {5e19, 5e19, 0}, {0, 5e19, 0}};
+  const Points unread{{0, 0, 0}, {nan, 0, 0}, {10000, 10000, 0}, {0, 10000, 0}};
+  struct Case {
+    const char* name;
+    Points const* outline;
+    bool pattern;
+  } const cases[] = {
+      {"side 5e19, hatch every 1.5", &huge, false},
+      {"side 5e19, pattern of 1.5 cells", &huge, true},
+      {"corner not a number, hatch", &unread, false},
+      {"corner not a number, pattern", &unread, true},
+  };
+  Base b;
+  MoteurContour engine;
+  const std::uint32_t hatch = Style(b, 1, 0.3, 1.5, 0);
+  const std::uint32_t pattern = Motif(b, 1.5, {{0, 0}, {1, 1}});
+  for (Case const& c : cases) {
+    const std::uint32_t id = Ajouter<Contour>(b.t.base, {*c.outline}, kRempliFerme,
+                                              [&](Contour& k) { k.SetBrosse(c.pattern ? pattern : hatch); });
+    Trace t;
+    Contour* k = elemtest::Get<Contour>(b.t.base, id);
+    if (c.pattern)
+      k->DoExplosionPatVec(t);
+    else
+      k->DoExplosionHachure(t);
+    b.t.base.Unlock();
+    EXPECT_TRUE(t.segs.empty()) << c.name;
   }
 }
 

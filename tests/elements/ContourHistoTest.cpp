@@ -115,6 +115,28 @@ TEST_F(ContourHisto, EllipseAxesAndItsRefusals)
   EXPECT_EQ(Rejouer({1616, {Vecteur(kHaut), Libre(o), Libre(o), Libre({0, 900, 0})}, {8}}, 8, id), -1);
 }
 
+TEST_F(ContourHisto, ValuesThatAreNotNumbersMakeNoOutline)
+{
+  const XPoint3 a(0, 0, 0), c(100000, 50000, 0), bad(NAN, 0, 0);
+  struct Case {
+    const char* name;
+    Recette recette;
+    std::uint32_t room;
+  } const cases[] = {
+      {"polyline through a point that is not a number", {1600, {Libre(a), Libre(bad), Libre(c)}, {}}, 3},
+      {"rectangle to a corner that is not a number", {1601, {Vecteur(kHaut), Libre(a), Libre(bad)}, {}}, 4},
+      {"rectangle in a plane that is not a number", {1601, {Vecteur({NAN, 0, 1}), Libre(a), Libre(c)}, {}}, 4},
+      {"rounded rectangle of a radius that is not a number",
+       {1602, {Vecteur(kHaut), Libre(a), Libre(c), Vecteur({1, 0, 0})}, {NAN}}, 28},
+      {"polygon round a centre that is not a number", {1613, {Vecteur(kHaut), Libre(bad), Libre(c)}, {6}}, 6},
+  };
+  for (Case const& k : cases) {
+    std::uint32_t id = 0;
+    EXPECT_EQ(Rejouer(k.recette, k.room, id), -1) << k.name;
+    EXPECT_EQ(Pts(id).size(), 0u) << k.name;
+  }
+}
+
 TEST_F(ContourHisto, PolylineOfTwoPointsBecomesAnOpenLine)
 {
   std::uint32_t id = 0;

@@ -114,6 +114,32 @@ TEST(IntersectionOracle, ArcArcCrossingNearestTheHint)
   }
 }
 
+TEST(IntersectionOracle, ArcsThatAreNotNumbersHaveNoCrossingAndLeaveTheHint)
+{
+  const double nan = std::nan("");
+  struct Case {
+    const char* name;
+    XPoint3 first[3], second[3];
+  } const cases[] = {
+      {"first arc through a point that is not a number",
+       {{100000, 0, 0}, {0, nan, 0}, {-100000, 0, 0}},
+       {{150000, 0, 0}, {50000, 100000, 0}, {-50000, 0, 0}}},
+      {"second arc through a point that is not a number",
+       {{100000, 0, 0}, {0, 100000, 0}, {-100000, 0, 0}},
+       {{nan, 0, 0}, {50000, 100000, 0}, {-50000, 0, 0}}},
+      {"both arcs lifted out of their plane by not-a-number",
+       {{100000, 0, nan}, {0, 100000, 0}, {-100000, 0, 0}},
+       {{150000, 0, 0}, {50000, 100000, nan}, {-50000, 0, 0}}},
+  };
+  for (Case const& k : cases) {
+    Cercle c1 = Fait(k.first[0], k.first[1], k.first[2]), c2 = Fait(k.second[0], k.second[1], k.second[2]);
+    const XPoint3 hint(25000, 90000, 0);
+    XPoint3 p = hint;
+    EXPECT_EQ(IntersectionElement(&c1, &c2, &p), -1) << k.name;
+    EXPECT_EQ(p, hint) << k.name;
+  }
+}
+
 TEST(IntersectionOracle, FilletOfTwoSegmentsAsTheOracleBuildsIt)
 {
   for (auto const& v : Rows("fillet")) {

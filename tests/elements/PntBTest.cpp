@@ -82,6 +82,7 @@ TEST_F(PntBElement, RefusedCommandsLeaveThePositionWhereItWas)
 {
   const XPoint3 old(9, 9, 9);
   const std::uint32_t other = elemtest::Add<PntB>(t.base);
+  const std::uint32_t segment = AjouterSegment(t.base, {100, 0, 0}, {100, 1000, 0});
   struct Case {
     const char* name;
     Recette recette;
@@ -97,6 +98,12 @@ TEST_F(PntBElement, RefusedCommandsLeaveThePositionWhereItWas)
       {"a negative count", {1903, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {1, -2}}},
       {"a count that is not a number", {1903, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {1, NAN}}},
       {"no count at all", {1903, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {1}}},
+      // Values that are not numbers place nothing.
+      {"one click that is not a number", {1900, {Libre({NAN, 0, 0})}, {1}}},
+      {"a distance that is not a number", {1901, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {1, NAN}}},
+      {"a percentage that is not a number", {1902, {Libre({0, 0, 0}), Libre({1000, 0, 0})}, {1, NAN}}},
+      {"a second click that is not a number", {1902, {Libre({0, 0, 0}), Libre({NAN, 0, 0})}, {1, 50}}},
+      {"a percentage along a segment that is not a number", {1908, {Sur(segment, {})}, {1, NAN}}},
   };
   for (Case const& k : cases) {
     std::uint32_t id = AjouterAvecHistoire<PntB>(t.base, k.recette, [&](PntB& p) { p.SetPnt(const_cast<XPoint3*>(&old)); });

@@ -152,6 +152,63 @@ TEST(StyleTexteEchange, KeysValuesAndNames)
   list.Unlock();
 }
 
+TEST(StyleTexteEchange, LongFilesAreReadWholeAndEveryStyleKeepsItsOwnValues)
+{
+  for (int n : {45, 46, 100, 300}) {
+    texttest::BaseAvecStyles db;
+    STxtListe& list = *db.Styles();
+    std::int16_t error = 1;
+    EXPECT_EQ(ImportStylesTexte(list, FileOf(n), &error), std::uint32_t(n - 8)) << n;
+    EXPECT_EQ(error, 0) << n;
+    ASSERT_EQ(list.GetNbElem(), std::uint32_t(n)) << n;
+    for (std::uint32_t id = 1; id <= std::uint32_t(n); ++id) {
+      auto* s = static_cast<StyleTexte*>(list.GetElement(id));
+      EXPECT_EQ(NameOf(*s), "A" + std::to_string(id)) << n;
+      EXPECT_EQ(s->GetHauteurTexte(), 100.0 * id) << n;
+    }
+    list.Unlock();
+  }
+}
+
+TEST(StyleTexteEchange, ValuesNoTextCanTakeLeaveTheirFieldAsItWas)
+{
+  // The first default style: height 2540, pitch 3175, ratio 1, attach point 1, frame 1.
+  struct Case {
+    const char* line;
+    double height, pitch, ratio;
+    std::int16_t attach, frame;
+  } const cases[] = {
+      {"HauteurTexte: nan", 2540, 3175, 1, 1, 1},
+      {"HauteurTexte: inf", 2540, 3175, 1, 1, 1},
+      {"HauteurTexte: 0", 2540, 3175, 1, 1, 1},
+      {"HauteurTexte: -5", 2540, 3175, 1, 1, 1},
+      {"HauteurTexte: 4000", 4000, 3175, 1, 1, 1},
+      {"Interligne: -3175", 2540, 3175, 1, 1, 1},
+      {"Interligne: 1e400", 2540, 3175, 1, 1, 1},
+      {"LargeurSurHauteur: 0", 2540, 3175, 1, 1, 1},
+      {"LargeurSurHauteur: -nan", 2540, 3175, 1, 1, 1},
+      {"LargeurSurHauteur: 0.5", 2540, 3175, 0.5, 1, 1},
+      {"AttachPt: -77", 2540, 3175, 1, 1, 1},
+      {"AttachPt: 14", 2540, 3175, 1, 1, 1},
+      {"AttachPt: 13", 2540, 3175, 1, 13, 1},
+      {"TypeEncadrement: -25536", 2540, 3175, 1, 1, 1},
+      {"TypeEncadrement: 4", 2540, 3175, 1, 1, 1},
+      {"TypeEncadrement: 2", 2540, 3175, 1, 1, 2},
+  };
+  for (Case const& c : cases) {
+    texttest::BaseAvecStyles db;
+    STxtListe& list = *db.Styles();
+    ImportStylesTexte(list, std::string("Name: A\n") + c.line + "\nFIN\n");
+    auto* s = static_cast<StyleTexte*>(list.GetElement(1));
+    EXPECT_EQ(s->GetHauteurTexte(), c.height) << c.line;
+    EXPECT_EQ(s->GetInterligne(), c.pitch) << c.line;
+    EXPECT_EQ(s->GetLargeurSurHauteur(), c.ratio) << c.line;
+    EXPECT_EQ(s->GetAttachPt(), c.attach) << c.line;
+    EXPECT_EQ(s->GetTypeEncadrement(), c.frame) << c.line;
+    list.Unlock();
+  }
+}
+
 TEST(StyleTexteEchange, FilesRoundTripAndMissingFilesChangeNothing)
 {
   texttest::BaseAvecStyles source;

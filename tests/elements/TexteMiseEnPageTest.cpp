@@ -176,6 +176,28 @@ TEST_F(MiseEnPage, DistanceIsZeroInsideTheBoxAndToTheNearestSideOutside)
   ExpectPoint(outside, XPoint3(-635, 0, 0), "nearest point on the left side");
 }
 
+TEST_F(MiseEnPage, TextsWithoutAHeightAreNotHitAllOverTheirBox)
+{
+  // 3 cm above the line of a text whose height vector says nothing of its plane.
+  struct Case {
+    const char* name;
+    XVecteur3 height;
+    double atLeast;
+  } const cases[] = {
+      {"zero height", {0, 0, 0}, 1000},
+      {"height not a number", {NAN, 2540, 0}, 1e20},
+      {"height of infinite size", {0, INFINITY, 0}, 1e20},
+  };
+  for (Case const& c : cases) {
+    const std::uint32_t id = AjouterTexte(base, u"abcd", {0, 0, 0}, c.height, {2540, 0, 0}, 1,
+                                          [](Texte& t) { t.SetAttachPt(0); });
+    Texte* t = Le(base, id);
+    XPoint3 p(1000, 3000, 0);
+    EXPECT_FALSE(t->Contient(&p)) << c.name;
+    EXPECT_GE(t->DistPtElem(&p), c.atLeast) << c.name;
+  }
+}
+
 TEST_F(MiseEnPage, ExplosionSendsTheLinesAndSkipsEmptyOnes)
 {
   Texte* t = Ajouter(u"ab\n\ncd");

@@ -11,18 +11,29 @@
 #include "hiddenline/conversion/WallConversion.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
+#include "elements/ElementKinds.h"
+#include "elements/ElementServicesStand.h"
+#include "elements/building/MultiFace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace wallstand;
 
 namespace {
 
-// Counts what an explosion sends: segments and their length, faces and their area.
+// Counts what an explosion sends: segments and their length, faces and their area, and each face
+// with the normal sent before it.
 class Recorder : public ProcDessin {
 public:
+  struct Face {
+    XPoint3 centre;
+    XVecteur3 normal;
+    double area;
+  };
   Recorder() : ProcDessin(nullptr, 1) {}
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
   {
@@ -30,15 +41,21 @@ public:
     length += (b - a).Norme();
     return 0;
   }
-  std::int32_t ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) override
+  std::int32_t ActionFac3(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c) override
   {
-    ++faces;
-    area += 0.5 * (((c - a) ^ (d - b)).Norme());
+    Add(0.5 * ((b - a) ^ (c - a)).Norme(), XPoint3((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3));
     return 0;
   }
-  std::int32_t ActionNormal(XVecteur3 const&) override
+  std::int32_t ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d) override
+  {
+    Add(0.5 * (((c - a) ^ (d - b)).Norme()),
+        XPoint3((a.x + b.x + c.x + d.x) / 4, (a.y + b.y + c.y + d.y) / 4, (a.z + b.z + c.z + d.z) / 4));
+    return 0;
+  }
+  std::int32_t ActionNormal(XVecteur3 const& n) override
   {
     ++normals;
+    last = n;
     return 0;
   }
   long segments = 0;
@@ -46,6 +63,16 @@ public:
   long normals = 0;
   double length = 0;
   double area = 0;
+  XVecteur3 last;
+  std::vector<Face> sent;
+
+private:
+  void Add(double a, XPoint3 const& centre)
+  {
+    ++faces;
+    area += a;
+    sent.push_back({centre, last, a});
+  }
 };
 
 Wall Straight(std::vector<Opening> openings)
@@ -121,26 +148,115 @@ TEST_F(WallEngineTest, ExplosionSendsTheFacesMinusTheHolesAndHonoursFacesOnlyMod
   Bloc* b = Wall(Straight({{300, 500, 90, 230}}));
   double const full = 2 * (1000.0 * 300) + 2 * (20.0 * 300) + 2 * (1000.0 * 20);
   double const holes = 2 * (200.0 * 140);
+  double const reveals = 20.0 * (2 * 200 + 2 * 140);
 
   Recorder facesOnly;
   facesOnly.SetMode(2);
   engine->DoSegFac34(*b, facesOnly);
   EXPECT_EQ(facesOnly.segments, 0);
-  EXPECT_NEAR(facesOnly.area, full - holes, (full - holes) * 1e-3);
+  EXPECT_NEAR(facesOnly.area, full - holes + reveals, (full - holes) * 1e-3);
 
   Recorder all;
   engine->DoSegFac34(*b, all);
-  EXPECT_NEAR(all.area, full - holes, (full - holes) * 1e-3);
+  EXPECT_NEAR(all.area, full - holes + reveals, (full - holes) * 1e-3);
   // Twelve edges of the solid, each once, then the outlines of the faces.
   EXPECT_GE(all.segments, 12);
   EXPECT_GE(all.length, 4 * (1000.0 + 20 + 300) - 1);
 
+  // A transparent block keeps its edges and its opening's reveals, and sends no face of its own.
   b->SetFlag(Bloc::kTransparent, true);
   Recorder clear;
+  clear.SetMode(2);
   engine->DoSegFac34(*b, clear);
-  EXPECT_EQ(clear.faces, 0);
-  EXPECT_EQ(clear.segments, 12);
-  EXPECT_NEAR(clear.length, 4 * (1000.0 + 20 + 300), 1e-6);
+  EXPECT_EQ(clear.faces, 4);
+  EXPECT_NEAR(clear.area, reveals, 1e-6);
+  Recorder clearEdges;
+  engine->DoSegFac34(*b, clearEdges);
+  EXPECT_GE(clearEdges.length, 4 * (1000.0 + 20 + 300) - 1e-6);
+}
+
+namespace {
+
+// Walls at their real size, the element kinds registered so that a face can be dressed by a mesh.
+class WallExplosionTest : public WallEngineTest {
+protected:
+  void SetUp() override
+  {
+    WallEngineTest::SetUp();
+    BaseDD::OpenBuffer();
+    RegisterElementKinds();
+  }
+
+  // The wall with its openings displayable, its face at y = 0 dressed when asked.
+  Bloc* Build(wallstand::Wall const& w, bool dressed)
+  {
+    std::uint32_t const id = AddWall(fresh.base, w);
+    for (std::uint32_t k = 1; k <= w.openings.size(); ++k) {
+      if (ElemBase* opening = fresh.base.GetElem(id + k))
+        opening->FlagON(0x7E0);
+      fresh.base.Unlock();
+    }
+    if (dressed) {
+      auto* b = static_cast<Bloc*>(fresh.base.GetElem(id));
+      std::int16_t face = -1;
+      for (std::int16_t f = 0; f < 6 && face < 0; ++f) {
+        XPoint3 c[4];
+        b->GetContourFace(f, c);
+        if (std::all_of(c, c + 4, [](XPoint3 const& p) { return std::fabs(p.y) < 1e-6; }))
+          face = f;
+      }
+      fresh.base.Unlock();
+      EXPECT_NE(MultiFace::AjouterFaceDeBloc(fresh.base, id, face), 0u);
+      fresh.base.Unlock();
+    }
+    auto* b = static_cast<Bloc*>(fresh.base.GetElem(id));
+    fresh.base.Unlock();
+    return b;
+  }
+
+  ElementServicesStand services;
+};
+
+}  // namespace
+
+TEST_F(WallExplosionTest, ExplodedWallKeepsItsWholeSurfaceWithRevealsAndFaceMeshes)
+{
+  // A 5 m wall, 20 cm thick and 2.5 m high; a 1.4 m x 1.2 m window on an 80 cm sill (the one the
+  // opening command places from a click 1 m along it) and a 90 cm x 2.1 m door. The surface is the six
+  // faces, less both sides of every hole and the floor under the door, plus jambs, heads and the sill.
+  Opening const window{30000, 170000, 80000, 200000};
+  Opening const door{300000, 390000, 0, 210000};
+  struct Case {
+    std::vector<Opening> openings;
+    bool dressed;
+    double surface;
+  } const cases[] = {
+      {{}, false, 280000000000.0},          {{}, true, 280000000000.0},
+      {{window}, false, 256800000000.0},    {{window}, true, 256800000000.0},
+      {{window, door}, false, 227400000000.0}, {{window, door}, true, 227400000000.0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.openings.size() << " openings, dressed " << c.dressed);
+    wallstand::Wall const w{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 500000, 20000, 250000, c.openings};
+    Bloc* b = Build(w, c.dressed);
+    ASSERT_NE(b, nullptr);
+    Recorder r;
+    r.SetMode(2);
+    WallConversionRegistration::Get()->DoSegFac34(*b, r);
+    EXPECT_NEAR(r.area, c.surface, 1e6);
+    // Each reveal faces into its hole: a step along its normal lands in the opening.
+    for (Recorder::Face const& f : r.sent) {
+      bool const onTheSkin = f.centre.y < 1 || f.centre.y > w.t - 1 || f.centre.x < 1 || f.centre.x > w.l - 1 ||
+                             f.centre.z < 1 || f.centre.z > w.h - 1;
+      if (onTheSkin)
+        continue;
+      XPoint3 const step = f.centre + f.normal * 100;
+      bool const inHole = std::any_of(c.openings.begin(), c.openings.end(), [&](Opening const& o) {
+        return step.x > o.a0 && step.x < o.a1 && step.z > o.z0 && step.z < o.z1;
+      });
+      EXPECT_TRUE(inHole) << "reveal at " << f.centre.x << ", " << f.centre.z;
+    }
+  }
 }
 
 TEST_F(WallEngineTest, AWarpedFaceIsSentAsFourTrianglesWithItsAnomaly)

@@ -149,6 +149,33 @@ TEST_F(AccessoryTools, TwoPointToolWithCoincidentClicksPlacesNothing)
   EXPECT_EQ(Etat(), before);
 }
 
+// Rows with no step between their copies cannot be placed: nothing is added and the user is told.
+TEST_F(AccessoryTools, RowsWithoutAStepPlaceNothingAndSaySo)
+{
+  Acc3Param& s = *doc->GetPreferences()->fAcc3Param;
+  struct Case {
+    std::int16_t command;
+    double stepX, stepY;
+    std::initializer_list<XPoint3> clicks;
+  };
+  const Case cases[] = {
+      {1701, 0, 500, {XPoint3(0, 0, 0), XPoint3(1400, 0, 0)}},
+      {1709, 0, 500, {XPoint3(0, 0, 0), XPoint3(1400, 0, 0)}},
+      {1702, 0, 500, {XPoint3(0, 0, 0), XPoint3(1400, 0, 0), XPoint3(1400, 900, 0)}},
+      {1702, 500, 0, {XPoint3(0, 0, 0), XPoint3(1400, 0, 0), XPoint3(1400, 900, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " steps " << c.stepX << ", " << c.stepY);
+    s.fStepX.Set(c.stepX);
+    s.fStepY.Set(c.stepY);
+    const EtatBase before = Etat();
+    EXPECT_EQ(Pose(c.command, c.clicks), nullptr);
+    EXPECT_EQ(Etat(), before);
+    EXPECT_TRUE(ShowsMessage(5));
+    EXPECT_EQ(Tool()->GetNbClics(), 0);
+  }
+}
+
 TEST(InsertionPointCycle, GoesThroughAllTwentyEightTypesBothWays)
 {
   const std::int16_t forward[][2] = {{0, 8}, {11, 20}, {24, 26}, {26, 4}, {19, 25}, {25, -1}, {-1, 0}};

@@ -123,6 +123,28 @@ TEST_F(FrameTools, RotHuiAlternatesMirrorAndMirrorWithHalfTurn)
   EXPECT_EQ(static_cast<FoncRotHui*>(Tool())->GetCompteur(), 0);
 }
 
+// Turning a frame is a change of its own: each turn takes one undo step, which takes back that turn
+// only and leaves the frame's placement.
+TEST_F(FrameTools, EachTurnOfAFrameTakesOneUndoStepThatUndoesOnlyIt)
+{
+  for (std::int16_t command : {1754, 1758}) {
+    SCOPED_TRACE(command);
+    const std::uint32_t id = PoseCadre();
+    const EtatBase placed = Etat();
+    ASSERT_EQ(Cmd(command), kCmdDone);
+    ClickOn(opening, XPoint3(0, 0, 100));
+    const EtatBase turned = Etat();
+    EXPECT_NE(turned.hash, placed.hash);
+    EXPECT_EQ(turned.undoLevels, placed.undoLevels + 1);
+    Base().Undo(doc);
+    EXPECT_EQ(Etat().hash, placed.hash) << "the undo takes back the turn, not the placement";
+    EXPECT_NE(Base().GetElem(id), nullptr);
+    Base().Unlock();
+    Base().Redo(doc);
+    EXPECT_EQ(Etat().hash, turned.hash);
+  }
+}
+
 // 1756 steps to the neighbouring entry and wraps, backwards with Option; 1755 keeps to the folder,
 // so the only frame of its folder stays; one undo takes back one swap.
 TEST_F(FrameTools, PermuteHuiWrapsAndKeepsToTheFolder)

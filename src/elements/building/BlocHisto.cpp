@@ -134,12 +134,18 @@ std::int16_t Bloc::ExecuteHisto(Historique* h)
 std::int32_t Bloc::PoseAxe(XPoint3 const& a, XPoint3 const& e, XVecteur3 const& s1, XVecteur3 const& s2,
                            XVecteur3 const& ub, XVecteur3 const& ut, XPlan const* bottom, XPlan const* top)
 {
-  Modified();
-  if ((e - a).Norme() < kAxeMinimal)
+  // Written so that an axis read as not-a-number is refused too.
+  if (!((e - a).Norme() >= kAxeMinimal))
     return -1;
-  VisibiliteON(kVisibiliteInitiale);
   const XPoint3 bas[4] = {a + s1 + ub, e + s1 + ub, e + s2 + ub, a + s2 + ub};
   const XPoint3 haut[4] = {a + s1 + ut, e + s1 + ut, e + s2 + ut, a + s2 + ut};
+  // Corners that are not numbers are never stored: the block keeps the ones it has.
+  for (int i = 0; i < 4; ++i)
+    for (XPoint3 const* p : {&bas[i], &haut[i]})
+      if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+        return -1;
+  Modified();
+  VisibiliteON(kVisibiliteInitiale);
   SetPtBasHaut(bas, haut);
   if (!bottom)
     return IsCoherent() ? 0 : -1;

@@ -8,10 +8,41 @@
 
 namespace {
 
+// Six times the signed volume of the solid, its faces wound one way round: its sign is the solid's
+// handedness. A face pushed through its opposite turns the solid inside out and flips the sign, though
+// every face stays flat and convex.
+double VolumeSigne(BlocGeo const& solid)
+{
+  XPoint3 b[4];
+  XPoint3 h[4];
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    b[i] = solid.StoredBas(i);
+    h[i] = solid.StoredHaut(i);
+  }
+  auto quad = [](XPoint3 const& p, XPoint3 const& q, XPoint3 const& r, XPoint3 const& s) {
+    auto det = [](XPoint3 const& u, XPoint3 const& v, XPoint3 const& w) {
+      return u.x * (v.y * w.z - v.z * w.y) - u.y * (v.x * w.z - v.z * w.x) + u.z * (v.x * w.y - v.y * w.x);
+    };
+    return det(p, q, r) + det(p, r, s);
+  };
+  // Relative to the first corner, so that far-off walls keep their digits.
+  XPoint3 const o = b[0];
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    b[i] = XPoint3(b[i].x - o.x, b[i].y - o.y, b[i].z - o.z);
+    h[i] = XPoint3(h[i].x - o.x, h[i].y - o.y, h[i].z - o.z);
+  }
+  double v = quad(b[3], b[2], b[1], b[0]) + quad(h[0], h[1], h[2], h[3]);
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    std::uint32_t const n = (k + 1) % 4;
+    v += quad(b[k], b[n], h[n], h[k]);
+  }
+  return v;
+}
+
 // The stored corners of a solid, kept aside so that an operation that fails leaves it as it was.
 class CoinsSauves {
 public:
-  explicit CoinsSauves(BlocGeo const& solid)
+  explicit CoinsSauves(BlocGeo const& solid) : fSens(VolumeSigne(solid))
   {
     for (std::uint32_t i = 0; i < 4; ++i) {
       fBas[i] = solid.StoredBas(i);
@@ -19,10 +50,17 @@ public:
     }
   }
   void Remettre(BlocGeo& solid) const { solid.SetPtBasHaut(fBas, fHaut); }
+  // Whether the solid now faces the other way round, or has no volume left, when it had one.
+  bool Retourne(BlocGeo const& solid) const
+  {
+    double const now = VolumeSigne(solid);
+    return fSens != 0.0 && !(now * fSens > 0.0);
+  }
 
 private:
   XPoint3 fBas[4];
   XPoint3 fHaut[4];
+  double fSens;
 };
 
 bool FaceValide(std::int16_t f)
@@ -53,9 +91,13 @@ std::int16_t BlocGeo::ForceLargeur(double w, std::int16_t f)
   XVecteur3 n = plane.GetNormal();
   n.Normer(w);
   XPlan inside(plane.GetOrigine() - n, n);
-  const std::int16_t placed = AjusteSurPlan(&inside, GetFaceOppose(f), 1);
+  const CoinsSauves before(*this);
+  if (!AjusteSurPlan(&inside, GetFaceOppose(f), 1) || before.Retourne(*this)) {
+    before.Remettre(*this);
+    return 1;
+  }
   Modified();
-  return placed ? 0 : 1;
+  return 0;
 }
 
 std::int16_t BlocGeo::ForceLargeurSym(double w, std::int16_t f)
@@ -73,11 +115,12 @@ std::int16_t BlocGeo::ForceLargeurSym(double w, std::int16_t f)
   const CoinsSauves before(*this);
   XPlan nouveauF(m + d, d), nouveauG(m - d, d);
   const bool placed = AjusteSurPlan(&nouveauF, f, 1) && AjusteSurPlan(&nouveauG, g, 1);
+  if (!placed || before.Retourne(*this)) {
+    before.Remettre(*this);
+    return 1;
+  }
   Modified();
-  if (placed)
-    return 0;
-  before.Remettre(*this);
-  return 1;
+  return 0;
 }
 
 std::int16_t BlocGeo::Elargir(XPoint3* p, double d, std::int16_t f, std::uint8_t both)
@@ -107,6 +150,10 @@ std::int16_t BlocGeo::Elargir(XPoint3* p, double d, std::int16_t f, std::uint8_t
       return -1;
     }
   }
+  if (before.Retourne(*this)) {
+    before.Remettre(*this);
+    return -1;
+  }
   Modified();
   return 0;
 }
@@ -127,7 +174,7 @@ std::int16_t BlocGeo::Dep4Faces(XPoint3* a, XPoint3* b)
     return move(second) && move(first);
   };
   const CoinsSauves before(*this);
-  if (!pair(1, 3) || !pair(4, 5) || !IsCoherent()) {
+  if (!pair(1, 3) || !pair(4, 5) || !IsCoherent() || before.Retourne(*this)) {
     before.Remettre(*this);
     return -1;
   }
@@ -160,7 +207,7 @@ std::int16_t Bloc::ForceFaceAng(double* angle, std::int16_t e, std::int16_t f, s
   bool placed = AjusteSurPlan(&leaned, f, 0) != 0;
   if (placed && both)
     placed = AjusteSurPlan(&parallel, GetFaceOppose(f), 0) != 0;
-  if (!placed || !IsCoherent()) {
+  if (!placed || !IsCoherent() || before.Retourne(*this)) {
     before.Remettre(*this);
     return -1;
   }
@@ -190,7 +237,7 @@ std::int16_t Bloc::PoseArete(XPlan const& planA, XPlan const& planB, std::int16_
   store(j, second);
   if (markWhenStored)
     Modified();
-  if (!IsCoherent()) {
+  if (!IsCoherent() || before.Retourne(*this)) {
     before.Remettre(*this);
     return -1;
   }

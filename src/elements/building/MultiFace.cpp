@@ -211,6 +211,14 @@ void MultiFace::SetSegment(std::uint32_t i, std::uint32_t a, std::uint32_t b)
   SetIndice(at + 4, b);
 }
 
+void MultiFace::SetFacette3(std::uint32_t i, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+{
+  const std::uint32_t at = DebutFacettes3() + kOctetsFacette3 * i;
+  const std::uint32_t words[4] = {a, b, c, 0};
+  for (std::uint32_t k = 0; k < 4; ++k)
+    SetIndice(at + 4 * k, words[k]);
+}
+
 void MultiFace::SetFacette4(std::uint32_t i, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
   const std::uint32_t at = DebutFacettes4() + kOctetsFacette4 * i;
@@ -682,6 +690,8 @@ std::int16_t MultiFace::ChangeTaille()
 std::int16_t MultiFace::ExecuteHisto(Historique* h)
 {
   const std::uint32_t command = h->GetNumFonction();
+  if (command == kPrisme)
+    return Prisme(h);
   if (command != kFaceDeBloc && command != kFaceDeBlocRaccord)
     return -1;
   return FaceDeBloc(h);

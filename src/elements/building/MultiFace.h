@@ -28,6 +28,14 @@ public:
   // History commands of the face meshes of wall blocks.
   static constexpr std::uint32_t kFaceDeBloc = 331;
   static constexpr std::uint32_t kFaceDeBlocRaccord = 1899;
+  // History of the mesh tool: two picks and a length make a prism of these counts.
+  static constexpr std::uint32_t kPrisme = 1800;
+  static constexpr std::uint32_t kPrismePoints = 6;
+  static constexpr std::uint32_t kPrismeSegments = 9;
+  static constexpr std::uint32_t kPrismeTriangles = 2;
+  static constexpr std::uint32_t kPrismeQuadrilateres = 3;
+  // The shortest segment between the picks, and the shortest length, that make a prism.
+  static constexpr double kPrismeBaseMinimale = 1.0;
 
   static constexpr std::uint32_t kOctetsPoint = 24;
   static constexpr std::uint32_t kOctetsSegment = 8;
@@ -61,6 +69,7 @@ public:
   // Raw setters; the index must be below its count.
   void SetPoint(std::uint32_t i, XPoint3 const& p);
   void SetSegment(std::uint32_t i, std::uint32_t a, std::uint32_t b);
+  void SetFacette3(std::uint32_t i, std::uint32_t a, std::uint32_t b, std::uint32_t c);
   void SetFacette4(std::uint32_t i, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
 
   // Point i through the database's mapping; the origin for i at or past the count.
@@ -85,6 +94,12 @@ public:
   void AjoutSegments(EqListe* masks, std::uint32_t blockId);
   // Rebuilds a face mesh from its father block; -1 without father or engine filters.
   std::int16_t FaceDeBloc(Historique* h);
+  // Rebuilds the mesh tool's prism from its two picks A, B and its length L: the gable A, B, C whose
+  // apex C stands L above the middle of AB, square to AB in the vertical plane through it, carried
+  // L deep square to that plane (to the left of A towards B seen from above). -1 when the picks are
+  // less than a unit apart, the length is under a unit or a value is not a number, or the record
+  // does not hold the prism's counts; a failed read's code.
+  std::int16_t Prisme(Historique* h);
   // Gives the wall block its mesh of face `face` unless it has one: a record of the largest mesh
   // size with the block's settings and the face-mesh history, replayed once and added without undo.
   // The mesh's ID (the one already there), 0 when none could be made.

@@ -7,6 +7,7 @@
 
 class Bloc;
 struct BipO;
+class EqListe;
 class VolBloc;
 class VolTrou;
 
@@ -68,6 +69,11 @@ public:
   void CreeVol(XPlan const* planes, VolBloc& volume, std::int32_t side) const;
   // The hole as far as a section keeps its reveals.
   void CreeVol(XPlan const* planes, VolBloc& volume, PrmCoupe const& coupe) const;
+  // Sends the visible reveals (sill, jambs, head) to a visitor, each after its normal pointing into
+  // the hole: faces classified by the block's outer occluders, outlines by its face occluders. A
+  // reveal lying on a face of the block (the sill of a door standing on the floor) is no reveal: the
+  // block's six face-test planes tell it.
+  void Decompose(EqListe& outer, EqListe& faces, XPlan const* blockPlanes, ProcAction& pa) const;
 
   // Initialisers: the third (and fifth) arguments play no part; the last is the father wall.
   std::uint32_t IOuv(BaseDD* base, ElemParam* param, std::uint32_t, std::uint32_t father);

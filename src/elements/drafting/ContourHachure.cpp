@@ -50,11 +50,17 @@ void EnvoyerCoupe(ContourClip const& clip, XPoint3 const& a, XPoint3 const& b, s
     v.ActionSeg(pieces[i], pieces[i + 1]);
 }
 
-// A whole number of steps, kept within the 64-bit range.
-std::int64_t Entier(double value)
+// The whole numbers first to last as 64-bit indices, when there are at most `cap` of them. Counted in
+// floating point first: an outline of a huge size or a box read as not-a-number gives no fill at all,
+// rather than an index range that overflows or never ends.
+bool Indices(double first, double last, double cap, std::int64_t& from, std::int64_t& to)
 {
   constexpr double kBorne = 9.0e18;
-  return std::int64_t(std::clamp(value, -kBorne, kBorne));
+  if (!(std::fabs(first) <= kBorne && std::fabs(last) <= kBorne && last - first + 1.0 <= cap))
+    return false;
+  from = std::int64_t(first);
+  to = std::int64_t(last);
+  return true;
 }
 
 }  // namespace
@@ -93,9 +99,9 @@ std::int32_t Contour::DoExplosionHachure(ProcAction& v) const
   // Signed distance of the box centre from that line, across the lines: the first and the last
   // index are rounded outwards so that the lines cover the whole box.
   const double s = (m - h) * r.y;
-  const std::int64_t kmin = Entier(std::floor((s - diag / 2.0 - offset) / step));
-  const std::int64_t kmax = Entier(std::ceil((s + diag / 2.0 - offset) / step));
-  if (kmax - kmin + 1 > kMaxLignesHachure)
+  std::int64_t kmin = 0, kmax = 0;
+  if (!Indices(std::floor((s - diag / 2.0 - offset) / step), std::ceil((s + diag / 2.0 - offset) / step),
+               double(kMaxLignesHachure), kmin, kmax))
     return 0;
 
   ContourEngine* engine = ContourEngineRegistration::Get();
@@ -144,11 +150,13 @@ std::int32_t Contour::DoExplosionPatVec(ProcAction& v) const
     lo[1] = std::min(lo[1], py);
     hi[1] = std::max(hi[1], py);
   }
-  const std::int64_t imin = Entier(lo[0] / w), imax = Entier(hi[0] / w);
-  const std::int64_t jmin = Entier(lo[1] / hauteur), jmax = Entier(hi[1] / hauteur);
-  if (imax <= imin || jmax <= jmin)
+  const double i0 = std::trunc(lo[0] / w), i1 = std::trunc(hi[0] / w);
+  const double j0 = std::trunc(lo[1] / hauteur), j1 = std::trunc(hi[1] / hauteur);
+  if (!(i1 > i0 && j1 > j0 && (i1 - i0) * (j1 - j0) <= double(kMaxCellulesMotif)))
     return 0;
-  if (double(imax - imin) * double(jmax - jmin) > double(kMaxCellulesMotif))
+  std::int64_t imin = 0, imax = 0, jmin = 0, jmax = 0;
+  if (!Indices(i0, i1, double(kMaxCellulesMotif) + 1, imin, imax) ||
+      !Indices(j0, j1, double(kMaxCellulesMotif) + 1, jmin, jmax))
     return 0;
 
   ContourEngine* engine = ContourEngineRegistration::Get();

@@ -27,6 +27,11 @@ std::uint32_t Compte(double value)
   return std::uint32_t(std::trunc(value));
 }
 
+bool Fini(XVecteur3 const& v)
+{
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 XVecteur3 Unitaire(XVecteur3 v)
 {
   if (!v.EstVide())
@@ -68,6 +73,10 @@ std::int16_t Contour::EcrirePoints(std::vector<XPoint3> const& points, std::uint
   const std::uint64_t need = SousElContour::kTailleEntete + SousElContour::kTaillePoint * std::uint64_t(points.size());
   if (points.size() > std::uint64_t(kMaxPoints) || need > PlaceData(historySize))
     return -1;
+  // A point read as not-a-number or an overflow makes no outline: the old one stays.
+  for (XPoint3 const& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return -1;
   fLongueurData = 0;
   AddNewType(SousElContour::kPoints, std::int16_t(points.size()));
   for (XPoint3 const& p : points)
@@ -147,7 +156,7 @@ std::int16_t Contour::FCrContR(Historique* h)
   const XVecteur3 d = (c.a - c.b) / 2.0;
   const XVecteur3 u = c.u * (c.u * d);
   const XVecteur3 v = c.v * (c.v * d);
-  if (EcrirePoints({m + u + v, m - u + v, m - u - v, m + u - v}, h->GetTaille()) != 0)
+  if (!Fini(c.normal) || EcrirePoints({m + u + v, m - u + v, m - u - v, m + u - v}, h->GetTaille()) != 0)
     return -1;
   fNormal = c.normal;
   Reconstruit();
@@ -177,7 +186,7 @@ std::int16_t Contour::FCrContR2(Historique* h)
       default: points.push_back(m + u - v - rv * co + ru * si); break;
       }
     }
-  if (EcrirePoints(points, h->GetTaille()) != 0)
+  if (!Fini(c.normal) || EcrirePoints(points, h->GetTaille()) != 0)
     return -1;
   fNormal = c.normal;
   Reconstruit();

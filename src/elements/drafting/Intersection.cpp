@@ -111,10 +111,15 @@ std::int16_t IntersectionCerCer(Cercle* c1, Cercle* c2, XPoint3* p)
 {
   const XPoint3 O1 = c1->GetCentre(), O2 = c2->GetCentre();
   const XVecteur3 N1 = Norme(c1->GetNormal(0), 1.0), N2 = Norme(c2->GetNormal(0), 1.0);
-  if ((N1 ^ N2).Norme() >= 1e-5 || std::fabs(N1 * (O2 - O1)) >= 1e-5)
+  // Written so that a not-a-number centre, normal or radius fails every test.
+  if (!((N1 ^ N2).Norme() < 1e-5) || !(std::fabs(N1 * (O2 - O1)) < 1e-5) || !std::isfinite(c1->GetRayon()) ||
+      !std::isfinite(c2->GetRayon()))
     return -1;
   XPoint3 crossings[2];
   const std::int32_t n = IntersectionCercleCercle(O1, c1->GetRayon(), N1, O2, c2->GetRayon(), crossings);
+  for (std::int32_t i = 0; i < n && i < 2; ++i)
+    if (!std::isfinite(crossings[i].x) || !std::isfinite(crossings[i].y) || !std::isfinite(crossings[i].z))
+      return -1;
   if (n == 2) {
     *p = PlusProcheDe(*p, crossings[0], crossings[1]);
     return 0;
@@ -139,6 +144,12 @@ std::int16_t Cercle::TangSegSeg(XPoint3 Q, Segment3& s1, Segment3& s2)
     line2.Intersection(XPlan(Q, d1), T2);
     O = Milieu(T1, T2);
     m = d1 + d2;
+    // Lines running opposite ways have no common direction: the half circle turns at the end of
+    // the first segment nearer the pick.
+    if (m.Norme() <= 1e-9 * d1.Norme()) {
+      const double along = d1 * (Q - Milieu(s1.GetPt1(), s1.GetPt2()));
+      m = along < 0 ? -d1 : d1;
+    }
   } else {
     const double r = (T1 - X).Norme();
     d2 = d2 * double(Signe(d2 * (Q - T1)));

@@ -181,39 +181,43 @@ std::int16_t PntB::ExecuteHisto(Historique* h)
   if (command != kUnClic && command != kDistance && command != kPourcentage && command != kDivision &&
       command != kSurElement)
     return -1;
-  Modified();
-  std::int16_t code = h->GetParam(&fForce, 1);
+  double force = fForce;
+  std::int16_t code = h->GetParam(&force, 1);
   double second = 0.0;
   if (command != kUnClic)
     code |= h->GetParam(&second, 2);
-  if (command == kSurElement)
-    return SurElement(h, second, code);
-  XPoint3 A, B;
-  code |= h->GetPt(&A, 1, fBase);
-  if (command == kUnClic) {
-    fPnt = A;
-    return code;
-  }
-  code |= h->GetPt(&B, 2, fBase);
-  const double length = Distance(A, B);
-  switch (command) {
-  case kDistance:
-    fPnt = Vers(A, B, second);
-    break;
-  case kPourcentage:
-    fPnt = Vers(A, B, length * second / 100.0);
-    break;
-  default:
-    // A count below one would push the point to infinity or behind A.
-    if (!(second >= 1.0))
+  XPoint3 placed;
+  if (command == kSurElement) {
+    if (SurElement(h, second, code, placed) != 0)
       return -1;
-    fPnt = Vers(A, B, length / second);
-    break;
+  } else {
+    XPoint3 A, B;
+    code |= h->GetPt(&A, 1, fBase);
+    if (command != kUnClic)
+      code |= h->GetPt(&B, 2, fBase);
+    const double length = Distance(A, B);
+    switch (command) {
+    case kUnClic: placed = A; break;
+    case kDistance: placed = Vers(A, B, second); break;
+    case kPourcentage: placed = Vers(A, B, length * second / 100.0); break;
+    default:
+      // A count below one would push the point to infinity or behind A.
+      if (!(second >= 1.0))
+        return -1;
+      placed = Vers(A, B, length / second);
+      break;
+    }
   }
+  // A value read as not-a-number or an overflow places nothing: the point stays where it was.
+  if (!std::isfinite(placed.x) || !std::isfinite(placed.y) || !std::isfinite(placed.z))
+    return -1;
+  Modified();
+  fForce = force;
+  fPnt = placed;
   return code;
 }
 
-std::int16_t PntB::SurElement(Historique* h, double k, std::int16_t code)
+std::int16_t PntB::SurElement(Historique* h, double k, std::int16_t& code, XPoint3& placed) const
 {
   PntC constrained;
   if (h->GetPntC(&constrained, 1) != 0 || constrained.GetId1() == 0)
@@ -226,8 +230,8 @@ std::int16_t PntB::SurElement(Historique* h, double k, std::int16_t code)
   if (e->GetType() == elemtype::kSegment3) {
     const auto* s = static_cast<const Segment3*>(e);
     const XPoint3 A = s->GetPt1(), B = s->GetPt2();
-    fPnt = Vers(A, B, Distance(A, B) * k / 100.0);
-    return code;
+    placed = Vers(A, B, Distance(A, B) * k / 100.0);
+    return 0;
   }
   const auto* arc = static_cast<const Cercle*>(e);
   double a1 = 0.0, a2 = 0.0, step = 0.0;
@@ -238,6 +242,6 @@ std::int16_t PntB::SurElement(Historique* h, double k, std::int16_t code)
   const double t = arc->EstPlein() ? a1 + k * k2Pi / 100.0 : a1 + (a2 - a1) * k / 100.0;
   XVecteur3 radial = U * std::cos(t) + V * std::sin(t);
   radial.Normer(arc->GetRayon());
-  fPnt = O + radial;
-  return code;
+  placed = O + radial;
+  return 0;
 }

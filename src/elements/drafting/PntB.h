@@ -80,8 +80,9 @@ public:
   void CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const override;
 
 private:
-  // The point at k per cent along the segment or arc that constrained point 1 names.
-  std::int16_t SurElement(Historique* h, double k, std::int16_t code);
+  // The point at k per cent along the segment or arc that constrained point 1 names, into placed;
+  // -1 when it names neither. Read failures are ORed into code.
+  std::int16_t SurElement(Historique* h, double k, std::int16_t& code, XPoint3& placed) const;
 
   XPoint3 fPnt;
   std::uint32_t fCouleur;

@@ -5,7 +5,10 @@
 #include "elements/drafting/StyleTexte.h"
 #include "foundation/BDate.h"
 #include "platform/system/File.h"
+#include "platform/system/Memory.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,24 +87,75 @@ bool Entier(std::string const& value, std::int16_t& out)
   return true;
 }
 
-// The style at position k of the list, or a new default style appended there; null when memory is
-// short. appended counts the styles added.
-StyleTexte* StyleAt(STxtListe& list, std::uint32_t k, std::uint32_t& appended)
+// One style's block of the text: the value of its Name line and the keys that follow, in order.
+struct BlocStyle {
+  std::string name;
+  std::vector<std::pair<Cle, std::string>> keys;
+};
+
+// The style blocks of the text, up to the key that ends it; keys before the first Name are ignored.
+std::vector<BlocStyle> Blocs(std::string_view text)
 {
-  if (k <= list.GetNbElem())
-    return static_cast<StyleTexte*>(list.GetElement(k));
-  void* place = list.GetNouveau(sizeof(StyleTexte));
-  if (!place)
-    return nullptr;
-  auto* style = new (place) StyleTexte;
-  const std::uint32_t id = list.AjouterNouveau();
-  if (id == 0) {
-    style->~StyleTexte();
-    return nullptr;
+  std::vector<BlocStyle> blocs;
+  for (std::string_view line : Pieces(text)) {
+    if (line.size() <= 3)
+      continue;
+    if (line.back() == '\n')
+      line.remove_suffix(1);
+    // The first word is the key, whatever blanks and tabs come before it.
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    const std::size_t keyEnd = std::min(line.find_first_of(" \t"), line.size());
+    const std::string_view key = line.substr(0, keyEnd);
+    if (key.empty() || key[0] == '/')
+      continue;
+    const std::size_t valueStart = std::min(line.find_first_not_of(" \t", keyEnd), line.size());
+    std::string value(line.substr(valueStart));
+    const Cle cle = Reconnaitre(key);
+    if (cle == Cle::Aucune) {
+      if (key.substr(0, 3) == "FIN")
+        break;
+      continue;
+    }
+    if (cle == Cle::Name)
+      blocs.push_back({std::move(value), {}});
+    else if (!blocs.empty() && cle != Cle::Style && cle != Cle::Version)
+      blocs.back().keys.emplace_back(cle, std::move(value));
   }
-  ++appended;
-  return static_cast<StyleTexte*>(list.GetElement(id));
+  return blocs;
 }
+
+// Appends default styles until the list holds count; false, with the list as it was, when memory
+// runs short. No record is held while the list grows, since a held record keeps its block in place.
+bool Completer(STxtListe& list, std::uint32_t count)
+{
+  const std::uint32_t before = list.GetNbElem();
+  bool ok = true;
+  while (ok && list.GetNbElem() < count) {
+    list.Unlock();
+    void* place = list.GetNouveau(sizeof(StyleTexte));
+    ok = place != nullptr;
+    if (ok) {
+      auto* style = new (place) StyleTexte;
+      ok = list.AjouterNouveau() != 0;
+      if (!ok)
+        style->~StyleTexte();
+    }
+  }
+  while (!ok && list.GetNbElem() > before) {
+    const std::uint32_t last = list.GetNbElem();
+    if (ElemListe* record = list.GetElement(last))
+      record->~ElemListe();
+    list.SupprimeLastElement(last);
+  }
+  list.Unlock();
+  return ok;
+}
+
+// Sizes must be positive numbers, attach points and frames those a text can take: another value
+// leaves the field as it was.
+bool Taille(double v) { return std::isfinite(v) && v > 0; }
+bool Attache(std::int16_t v) { return v >= 0 && v <= 13; }
+bool Cadre(std::int16_t v) { return v >= 0 && v <= 3; }
 
 void Appliquer(StyleTexte& style, Cle cle, std::string const& value)
 {
@@ -113,15 +167,15 @@ void Appliquer(StyleTexte& style, Cle cle, std::string const& value)
       style.SetPlateForme(value[0]);
     break;
   case Cle::Hauteur:
-    if (Reel(value, real))
+    if (Reel(value, real) && Taille(real))
       style.SetHauteurTexte(real);
     break;
   case Cle::Interligne:
-    if (Reel(value, real))
+    if (Reel(value, real) && Taille(real))
       style.SetInterligne(real);
     break;
   case Cle::Ratio:
-    if (Reel(value, real))
+    if (Reel(value, real) && Taille(real))
       style.SetLargeurSurHauteur(real);
     break;
   case Cle::Face:
@@ -129,11 +183,11 @@ void Appliquer(StyleTexte& style, Cle cle, std::string const& value)
       style.SetFace(word);
     break;
   case Cle::Attache:
-    if (Entier(value, word))
+    if (Entier(value, word) && Attache(word))
       style.SetAttachPt(word);
     break;
   case Cle::Cadre:
-    if (Entier(value, word))
+    if (Entier(value, word) && Cadre(word))
       style.SetTypeEncadrement(word);
     break;
   case Cle::Mac:
@@ -177,47 +231,32 @@ std::string ExportStylesTexte(STxtListe& list, std::string_view session)
   return out;
 }
 
-std::uint32_t ImportStylesTexte(STxtListe& list, std::string_view text)
+std::uint32_t ImportStylesTexte(STxtListe& list, std::string_view text, std::int16_t* error)
 {
-  std::uint32_t appended = 0;
-  std::uint32_t k = 1;
-  std::uint32_t current = 0;
-  for (std::string_view line : Pieces(text)) {
-    if (line.size() <= 3)
+  if (error)
+    *error = 0;
+  const std::vector<BlocStyle> blocs = Blocs(text);
+  const std::uint32_t before = list.GetNbElem();
+  // Every style the text needs is made first, so that it is read whole or not at all.
+  if (!Completer(list, std::uint32_t(blocs.size()))) {
+    if (error)
+      *error = platform::kMemFull;
+    return 0;
+  }
+  for (std::uint32_t k = 1; k <= blocs.size(); ++k) {
+    auto* style = static_cast<StyleTexte*>(list.GetElement(k));
+    if (!style)
       continue;
-    if (line.back() == '\n')
-      line.remove_suffix(1);
-    // The first word is the key, whatever blanks and tabs come before it.
-    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-    const std::size_t keyEnd = std::min(line.find_first_of(" \t"), line.size());
-    const std::string_view key = line.substr(0, keyEnd);
-    if (key.empty() || key[0] == '/')
-      continue;
-    const std::size_t valueStart = std::min(line.find_first_not_of(" \t", keyEnd), line.size());
-    const std::string value(line.substr(valueStart));
-    const Cle cle = Reconnaitre(key);
-    if (cle == Cle::Aucune) {
-      if (key.substr(0, 3) == "FIN")
-        break;
-      continue;
-    }
-    if (cle == Cle::Name) {
-      // A style that cannot be had leaves the keys that follow to the current one.
-      StyleTexte* style = StyleAt(list, k, appended);
-      if (!style)
-        continue;
-      current = k++;
-      style->SetName(value.substr(0, StyleTexte::kTailleNom).c_str());
-      continue;
-    }
-    if (current == 0 || cle == Cle::Style || cle == Cle::Version)
-      continue;
-    Appliquer(*static_cast<StyleTexte*>(list.GetElement(current)), cle, value);
+    BlocStyle const& bloc = blocs[k - 1];
+    style->SetName(bloc.name.substr(0, StyleTexte::kTailleNom).c_str());
+    for (auto const& [cle, value] : bloc.keys)
+      Appliquer(*style, cle, value);
+    list.Unlock();
   }
   list.Unlock();
-  if (current != 0)
+  if (!blocs.empty())
     list.Modified(1);
-  return appended;
+  return list.GetNbElem() - before;
 }
 
 std::int16_t ExportStylesTexteFichier(STxtListe& list, const std::filesystem::path& file)
@@ -238,8 +277,9 @@ std::int16_t ImportStylesTexteFichier(STxtListe& list, const std::filesystem::pa
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad())
     return platform::kFileIOError;
-  const std::uint32_t count = ImportStylesTexte(list, text);
+  std::int16_t error = 0;
+  const std::uint32_t count = ImportStylesTexte(list, text, &error);
   if (appended)
     *appended = count;
-  return 0;
+  return error;
 }

@@ -85,6 +85,9 @@ Boite Positions(XPoint3 const& a, XVecteur3 const& hu, XVecteur3 const& wu, doub
 // whole turn inside and cancel outside.
 bool DansBoite(XPoint3 const* b, XVecteur3 const& n, XPoint3 const& p)
 {
+  // A text of zero or not-a-number height has a flat box with no plane: nothing lies inside it.
+  if (!(n.Norme() > 0) || !std::isfinite(n.Norme()))
+    return false;
   const int edges[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
   double sum = 0;
   for (auto const& e : edges) {
@@ -317,6 +320,10 @@ double Texte::DistPtElem(XPoint3* p)
 {
   XPoint3 b[4];
   Get4Pt(b, nullptr);
+  // A box that is not made of numbers is nowhere near any point.
+  for (XPoint3 const& q : b)
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+      return 2e20;
   XPlan plane;
   GetPlan(plane, 0);
   // Inside, or over the inside: the nearest point is the point itself.

@@ -3,6 +3,7 @@
 
 #include "drawing/ProcAction.h"
 #include "elements/building/Bloc.h"
+#include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"
@@ -296,7 +297,24 @@ std::int32_t Bloc::DoSegFac34(ProcAction& pa) const
     Aretes(*this, *outer.Get(), pa);
   if (!IsTransparent())
     Faces(*this, *outer.Get(), *edges.Get(), pa);
-  return 0;
+  // The children in chain order: each opening's reveals, each face mesh's facets.
+  XPlan tests[6];
+  {
+    VolBloc plain;
+    CreeVol(plain);
+    plain.FaceTestTableaux(tests);
+  }
+  std::int32_t answer = 0;
+  std::uint32_t steps = WalkBound();
+  for (ElemBase* c = GetFirstEnfant(); c && steps > 0; c = GetNextEnfant(c), --steps) {
+    if (c->GetType() == elemtype::kOuv) {
+      static_cast<Ouv const*>(c)->Decompose(*outer.Get(), *faces.Get(), tests, pa);
+    } else if (c->GetType() == elemtype::kMultiFace) {
+      if (std::int32_t const mesh = static_cast<MultiFace const*>(c)->DoSegFac34(pa); mesh != 0)
+        answer = mesh;
+    }
+  }
+  return answer;
 }
 
 std::int32_t Bloc::DoGreenSegFac34(ProcAction& pa, XPlan const& plane) const

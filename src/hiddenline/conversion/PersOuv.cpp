@@ -1,5 +1,9 @@
-// What an opening gives its wall block in a hidden-line run: outlines, hole pairs and hole volumes.
+// What an opening gives its wall block in a hidden-line run: outlines, hole pairs and hole volumes,
+// and its reveals when the block is exploded.
 #include "elements/building/Ouv.h"
+#include "drawing/ProcAction.h"
+#include "hiddenline/core/Attribut.h"
+#include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/BipO.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersCodes.h"
@@ -74,4 +78,30 @@ void Ouv::CreeVol(XPlan const* planes, VolBloc& volume, PrmCoupe const& coupe) c
   BipO pairs[4];
   GetTableau(pairs);
   volume.Ajoute(planes, pairs, 4, coupe);
+}
+
+void Ouv::Decompose(EqListe& outer, EqListe& faces, XPlan const* blockPlanes, ProcAction& pa) const
+{
+  // The opening's faces that carry reveal i: the sill, one jamb, the head, the other jamb.
+  static constexpr std::uint32_t kFaceDeTableau[4] = {4, 1, 5, 3};
+  XPoint3 front[4];
+  XPoint3 back[4];
+  GetTableau(front, back);
+  Attribut const attribute = GetAttributPers();
+  for (std::int32_t i = 0; i < 4; ++i) {
+    XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
+    if (!VolBloc::IsTableau(blockPlanes, quad))
+      continue;
+    PersFac reveal;
+    reveal.Init(quad, attribute);
+    reveal.PartVisible(outer);
+    if (reveal.EstVide())
+      continue;
+    XVecteur3 outward = GetNormal(kFaceDeTableau[i]);
+    outward.Normer(1.0);
+    pa.ActionNormal(-outward);
+    reveal.BalayageSousFac(pa);
+    if (pa.GetMode() != 2)
+      reveal.BalayageContour(pa, faces);
+  }
 }
