@@ -76,6 +76,10 @@ bool TKuvDoc::DoMenuCommand(platform::CommandNumber command)
     DoExportCommand(*this);
     return true;
   }
+  if (IsFrameworkPrintCommand(command)) {
+    DoCmdPrint(*this, static_cast<std::int16_t>(command));
+    return true;
+  }
   std::int16_t answer = DoMenuChoice(static_cast<std::int16_t>(command & 0xFFFF));
   if (answer == kCmdDone || answer == kCmdLibraryMissing || command < 0)
     return true;
@@ -243,5 +247,7 @@ void TKuvDoc::DoSetupMenus()
     EnableKnown(32126);
   }
   EnableKnown(32111);
+  for (platform::CommandNumber c : {kPageSetupCommand, kPrintCommand, kPrintOneCommand})
+    platform::Enable(c, fPrintHandler != nullptr && IsPrintCommandKnown(static_cast<std::int16_t>(c)));
   platform::Enable(kExportCommand, fBase != nullptr);
 }

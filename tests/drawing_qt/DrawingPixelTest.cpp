@@ -217,6 +217,42 @@ TEST(PortLimit, PrintPortsDrawPastTheScreenLimit)
   }
 }
 
+TEST(PortLimit, ImagesPastTheLimitAreCutNotSqueezed)
+{
+  // A picture 100 pixels wide, black on its left half and red on its right, drawn 200 wide from
+  // x = 0: a port that stops at x = 100 shows the picture's left half at its full scale.
+  auto picture = platform::CreateOffscreenImage(100, 10);
+  ASSERT_NE(picture, nullptr);
+  picture->GetPort().SetFillColor(kBlack);
+  picture->GetPort().FillRect({0, 0, 50, 10});
+  picture->GetPort().SetFillColor(0xFF0000);
+  picture->GetPort().FillRect({50, 0, 100, 10});
+  struct Row {
+    double limit;
+    int x;
+    QRgb colour;
+  };
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb red = qRgb(255, 0, 0);
+  const QRgb white = qRgb(255, 255, 255);
+  const Row rows[] = {
+      {100.0, 20, black}, {100.0, 75, black}, {100.0, 98, black}, {100.0, 150, white},
+      {platform::qt::kPrintCoordinateLimit, 75, black}, {platform::qt::kPrintCoordinateLimit, 150, red},
+      {platform::qt::kPrintCoordinateLimit, 250, white},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "limit " << row.limit << ", x " << row.x);
+    QImage target(300, 10, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+      QPainter painter(&target);
+      platform::qt::PainterPort port(&painter, row.limit);
+      port.DrawImage(*picture, {0, 0, 200, 10});
+    }
+    EXPECT_EQ(target.pixel(row.x, 5), row.colour);
+  }
+}
+
 }  // namespace
 
 namespace {
