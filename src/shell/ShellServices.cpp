@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "database/DocumentServices.h"
+#include "database/ElemParams.h"
 #include "database/EnvironnementTrv.h"
 #include "database/Preference.h"
 #include "drawing/ChercherVueDessin.h"
@@ -28,6 +29,7 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "platform/system/File.h"
 #include "shell/ElementCommands.h"
 #include "shell/EtatServices.h"
 #include "shell/ExportCommand.h"
@@ -88,6 +90,41 @@ public:
   {
     if (doc != nullptr)
       doc->UpdatePalKuV(palette, 0);
+  }
+  std::filesystem::path GetDocumentFile(TKuvDoc* doc) override
+  {
+    // A document that was never saved has no file yet, whatever name its window shows.
+    const platform::TFile* file = doc != nullptr ? doc->GetFile() : nullptr;
+    return file != nullptr && file->Exists() ? file->GetPath() : std::filesystem::path();
+  }
+  void Tracer(TKuvDoc* doc, std::int16_t level) override
+  {
+    if (doc != nullptr)
+      doc->Tracer(level);
+  }
+  void PostCommand(TKuvDoc* doc, std::uint32_t n) override
+  {
+    if (doc != nullptr && platform::gApplication != nullptr)
+      platform::gApplication->PostCommand(new TCommandKuV(static_cast<std::int32_t>(n), doc));
+  }
+  void ResetCurrentLibrary(TKuvDoc* doc, std::uint32_t listType) override
+  {
+    PreferenceDoc* prefs = doc != nullptr ? doc->GetPreferences() : nullptr;
+    if (prefs == nullptr)
+      return;
+    switch (listType) {
+      case 'ACC3':
+        prefs->fAcc3Param->fLibrary = EULong(0);
+        break;
+      case 'HUI3':
+        prefs->fHuiParam->fLibrary = EULong(0);
+        break;
+      case 'ACC2':
+        prefs->fAcc2Param->fLibrary = EULong(0);
+        break;
+      default:
+        break;
+    }
   }
   std::uint32_t GetIndexPhoto(TDessin* drawing) override { return drawing->GetIndexPhoto(); }
   void GetCurrentPhoto(TDessin* drawing, Photo* camera) override { drawing->GetCurrentPhoto(camera); }
