@@ -3,6 +3,7 @@
 // the port's coordinate limit.
 #include "drawing/TDessin2D.h"
 #include "platform/graphics/Port.h"
+#include "platform/graphics/Text.h"
 #include "platform/qt/PainterPort.h"
 
 #include <QPageSize>
@@ -215,6 +216,33 @@ TEST(PortLimit, PrintPortsDrawPastTheScreenLimit)
     EXPECT_FALSE(dark(983));
     EXPECT_FALSE(dark(1070));
   }
+}
+
+TEST(PortLimit, TextOnAPrintedPageStaysWhereItIsPlacedPastTheScreenLimit)
+{
+  // An A3 page at 1 200 dpi is 19 843 dots high: its texts lie past a screen's reach of 16 384.
+  platform::TextStyle style;
+  style.size = 40.0;
+  auto layout = platform::CreateTextLayout(u"HHH", style);
+  ASSERT_NE(layout, nullptr);
+  QImage target(17000, 60, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  {
+    QPainter painter(&target);
+    platform::qt::PainterPort port(&painter, platform::qt::kPrintCoordinateLimit);
+    platform::TextPlacement at;
+    at.origin = {16600.0, 50.0};
+    layout->Draw(port, 0, 3, at);
+  }
+  auto inkBetween = [&](int from, int to) {
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < target.height(); ++y)
+        if (qGray(target.pixel(x, y)) < 128)
+          return true;
+    return false;
+  };
+  EXPECT_FALSE(inkBetween(16300, 16595)) << "not pulled back to the screen's limit";
+  EXPECT_TRUE(inkBetween(16600, 16800));
 }
 
 TEST(PortLimit, ImagesPastTheLimitAreCutNotSqueezed)
