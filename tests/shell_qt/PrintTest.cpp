@@ -204,6 +204,7 @@ TEST_F(PrintTest, WithoutPrinter_ThePrintDialogOffersAPdfFile)
 {
   if (!QPrinterInfo::availablePrinters().isEmpty())
     GTEST_SKIP() << "this machine has a printer";
+  // The document's print job is made at its first use: from here on, without a file to print into.
   SetPrintDestination({});
   const std::filesystem::path chosen = pdf.parent_path() / "chosen.pdf";
   struct Case {
@@ -211,21 +212,18 @@ TEST_F(PrintTest, WithoutPrinter_ThePrintDialogOffersAPdfFile)
     std::filesystem::path file;
     bool printed;
   };
-  const Case cases[] = {{"a PDF file chosen in the dialog", chosen, true},
-                        {"the dialog accepted without a file", {}, false}};
+  // Once a file is chosen the job keeps it: the case without a file comes first.
+  const Case cases[] = {{"the dialog accepted without a file", {}, false},
+                        {"a PDF file chosen in the dialog", chosen, true}};
+  TKuVPrintHandler* handler = doc->GetPrintHandler();
+  PrintGrid grid;
+  EXPECT_TRUE(handler->GetGrid(grid)) << "the PDF printer's sheets";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(chosen);
     ScriptedDialogServer server;
-    application.OpenNew(platform::cNew);
-    application.ProcessPostedCommands();
-    auto* plain = dynamic_cast<TKuvDoc*>(application.GetDocuments().back().get());
-    ASSERT_NE(plain, nullptr);
-    PrintGrid grid;
-    EXPECT_TRUE(plain->GetPrintHandler()->GetGrid(grid)) << "the PDF printer's sheets";
     dialogs.chosenFile = c.file;
     const int before = dialogs.prints;
-    EXPECT_EQ(plain->GetPrintHandler()->DoPrintCommand(177), 0);
+    EXPECT_EQ(handler->DoPrintCommand(177), 0);
     EXPECT_EQ(dialogs.prints, before + 1) << "the print dialog is shown";
     EXPECT_EQ(std::filesystem::exists(chosen), c.printed);
     if (c.printed) {
@@ -234,8 +232,6 @@ TEST_F(PrintTest, WithoutPrinter_ThePrintDialogOffersAPdfFile)
       ASSERT_EQ(server.asked.size(), 1u);
       EXPECT_EQ(server.asked[0].text, GetKuvMessage(6));
     }
-    plain->Close(false);
-    application.ProcessPostedCommands();
   }
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
