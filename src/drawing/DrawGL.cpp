@@ -40,7 +40,7 @@ std::uint8_t UseOpenGL(TDessin2D& d)
   return static_cast<std::uint8_t>(mode);
 }
 
-void SetDrawArea(TDessin2D& d, DrawSurface& surface, std::int16_t width, std::int16_t height)
+void SetDrawArea(TDessin2D& d, DrawSurface& surface, std::int32_t width, std::int32_t height)
 {
   d.SetDeviceRect({0.0, 0.0, static_cast<double>(width), static_cast<double>(height)});
   Rect2 user;

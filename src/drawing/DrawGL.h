@@ -13,7 +13,7 @@ std::uint8_t UseOpenGL(TDessin2D& d);
 
 // The view's drawing area in pixels: the device rectangle, and the user and clip rectangles it shows;
 // the OpenGL context follows it in an OpenGL mode.
-void SetDrawArea(TDessin2D& d, DrawSurface& surface, std::int16_t width, std::int16_t height);
+void SetDrawArea(TDessin2D& d, DrawSurface& surface, std::int32_t width, std::int32_t height);
 // Starts a redraw on the owner view's backing image: background colour, update rectangle (erased
 // when full is 1), the pen back to its defaults and the flush interval restarted.
 void BeginDrawing(TDessin2D& d, DrawSurface& surface, std::uint8_t full);

@@ -150,9 +150,12 @@ std::unique_ptr<platform::OffscreenImage> PreviewPict(DrawSurface& state, std::i
   auto preview = platform::CreateOffscreenImage(dw, dh);
   if (preview == nullptr)
     return nullptr;
-  // The whole image scaled so that the update rectangle lands on the preview.
+  // The whole image scaled so that the update rectangle lands on the preview; smoothed, so that a
+  // line one pixel wide still shows after the reduction.
   const platform::PortRect destination{-left / f, -top / f, (image->Width() - left) / f, (image->Height() - top) / f};
-  preview->GetPort().DrawImage(*image, destination);
+  platform::Port& port = preview->GetPort();
+  port.SetAntialiasing(true);
+  port.DrawImage(*image, destination);
   return preview;
 }
 

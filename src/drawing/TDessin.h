@@ -117,7 +117,7 @@ public:
 
   // A redraw on the drawing's own surfaces (DrawGL.h): the view's backing image and OpenGL context.
   DrawSurface& GetSurface() { return fSurface; }
-  void SetDrawArea(std::int16_t width, std::int16_t height);
+  void SetDrawArea(std::int32_t width, std::int32_t height);
   void BeginDrawing(std::uint8_t full);
   // Ends a redraw: on the OpenGL path the database's display lists are shown, otherwise the
   // drawing is flushed at once.

@@ -18,11 +18,6 @@ constexpr std::int16_t kMaxArcSteps = 36;
 constexpr int kZoomRects = 17;
 constexpr int kZoomTrail = 6;
 
-bool InDeviceRange(double v)
-{
-  return v >= -kLimiteDevice && v <= kLimiteDevice;
-}
-
 // NaN is outside every range.
 bool InUserRange(double v)
 {
@@ -75,7 +70,13 @@ std::int16_t TDessin2D::UserToDeviceCoord(double x, double y, double* dx, double
   const double h = fDevRect.y1 - fDevRect.y0;
   *dx = (x - fOrigin.x) * fFactorX * r + w / 2;
   *dy = h / 2 - (y - fOrigin.y) * fFactorY * r;
-  return InDeviceRange(*dx) && InDeviceRange(*dy) ? 0 : 1;
+  const double limit = GetDeviceLimit();
+  return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
+}
+
+double TDessin2D::GetDeviceLimit() const
+{
+  return fContext != nullptr ? fContext->CoordinateLimit() : kLimiteDevice;
 }
 
 std::int16_t TDessin2D::UserToDeviceCoord(XPoint2* user, DevPointReel* device, std::int32_t n)
@@ -231,9 +232,15 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
   if (fContext == nullptr)
     return;
   ResetPen();
+  MovePathToPen();
+}
+
+void TDessin2D::MovePathToPen()
+{
   double dx = 0.0;
   double dy = 0.0;
-  if (UserToDeviceCoord(x, y, &dx, &dy) == 0)
+  fPathAtPen = UserToDeviceCoord(fPen.x, fPen.y, &dx, &dy) == 0;
+  if (fPathAtPen)
     fContext->MoveTo(dx, dy);
 }
 
@@ -242,22 +249,36 @@ void TDessin2D::LineTo2(double x, double y)
   XPoint2 segment[2] = {fPen, XPoint2(x, y)};
   XPoint2 clipped[2];
   const std::int16_t clip = ClipSegment(segment, clipped);
-  DevPointReel from;
-  DevPointReel to;
-  const bool mapped = UserToDeviceCoord(segment[0].x, segment[0].y, &from.x, &from.y) == 0 &&
-                      UserToDeviceCoord(x, y, &to.x, &to.y) == 0;
   fPen = segment[1];
-  if (!mapped)
-    return;
-  // The clip only skips segments wholly outside; the rest is drawn whole and cut by the port.
   if (clip == 1) {
     if (fContext != nullptr)
-      fContext->MoveTo(to.x, to.y);
-  } else if (fContext != nullptr) {
-    fContext->LineTo(to.x, to.y);
-  } else {
-    DrawStyledLine(&from, &to);
+      MovePathToPen();
+    return;
   }
+  // A segment whose ends the device can take is drawn whole, so that a dash pattern keeps its
+  // phase, and the port cuts what lies outside the drawing area. An end beyond the device's range
+  // would lose the whole segment: it is then cut to the drawing area first.
+  DevPointReel from;
+  DevPointReel to;
+  const bool whole = MapSegment(segment, from, to);
+  if (!whole && !MapSegment(clipped, from, to)) {
+    fPathAtPen = false;
+    return;
+  }
+  if (fContext == nullptr) {
+    DrawStyledLine(&from, &to);
+    return;
+  }
+  if (!fPathAtPen || !(whole || clipped[0] == segment[0]))
+    fContext->MoveTo(from.x, from.y);
+  fContext->LineTo(to.x, to.y);
+  fPathAtPen = whole || clipped[1] == segment[1];
+}
+
+bool TDessin2D::MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
+{
+  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y) == 0 &&
+         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y) == 0;
 }
 
 void TDessin2D::DrawRect(Rect2* r)

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-// Device coordinates beyond this distance from the origin are not drawn.
+// Device coordinates beyond this distance from the origin are not drawn on a screen; a port that
+// reaches further (a printed page) sets its own limit.
 inline constexpr double kLimiteDevice = 16384.0;
 // User coordinates stay within this distance from the origin.
 inline constexpr double kLimiteUser = 1e20;
@@ -25,9 +26,12 @@ public:
   virtual void MoveTo2(double x, double y, std::uint8_t force);
   virtual void LineTo2(double x, double y);
 
-  // 0, or 1 as soon as a device coordinate falls outside ±16384 (the remaining points are not mapped).
+  // 0, or 1 as soon as a device coordinate falls outside the device's range (the remaining points are
+  // not mapped).
   std::int16_t UserToDeviceCoord(XPoint2* user, DevPointReel* device, std::int32_t n);
   std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy);
+  // The device's range: the current port's coordinate limit, ±16384 without a port.
+  double GetDeviceLimit() const;
   void DeviceToUserCoord(DevPointReel* device, XPoint2* user, std::int32_t n);
   void DeviceToUserCoord(double dx, double dy, double* x, double* y);
   double GetPixelTaille() const;
@@ -71,6 +75,10 @@ public:
 protected:
   // The user rectangle shown by the device rectangle for an origin and a pixel size.
   Rect2 ShownRect(const XPoint2& origin, double pixelSize) const;
+  // Both ends of a segment in device coordinates; false when either is beyond the device's range.
+  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to);
+  // Moves the port's path to the pen position when the device can take it.
+  void MovePathToPen();
 
   Rect2 fUserRect;
   Rect2 fClipRect;
@@ -82,6 +90,8 @@ protected:
   std::int32_t fPrevN = 1;
   std::int32_t fPrevD = 1;
   XPoint2 fPen;
+  // Whether the port's path stands at the pen position, so that the next line joins it there.
+  bool fPathAtPen = false;
   StyleTexte fStyleTexte;
   std::int32_t fModeOpenGL = 0;
 };

@@ -28,7 +28,7 @@ ProcDessinGL* TDessin::GetProcDessinGL(std::int32_t mode) const
   return mode == 2 ? fProcDessinGL.get() : nullptr;
 }
 
-void TDessin::SetDrawArea(std::int16_t width, std::int16_t height)
+void TDessin::SetDrawArea(std::int32_t width, std::int32_t height)
 {
   ::SetDrawArea(*this, fSurface, width, height);
 }

@@ -35,18 +35,30 @@ public:
 };
 using ElementCommandServicesRegistration = platform::Registration<ElementCommandServices>;
 
-// Page setup and printing through the document's print handler, which the printing layer registers.
+// The framework's print commands: page setup, print, and print (one copy); each through the
+// print dialog but page setup.
+inline constexpr platform::CommandNumber kPageSetupCommand = 176;
+inline constexpr platform::CommandNumber kPrintCommand = 177;
+inline constexpr platform::CommandNumber kPrintOneCommand = 178;
+inline bool IsFrameworkPrintCommand(platform::CommandNumber command)
+{
+  return command >= kPageSetupCommand && command <= kPrintOneCommand;
+}
+
+// Page setup and printing through the document's print handler, which the printing layer registers
+// at start-up (RegisterDocumentPrinting).
 class DocumentPrinting {
 public:
   virtual ~DocumentPrinting() = default;
-  // Runs framework print command 176 (page setup) or 178 (print); false when the document has no
-  // print handler.
+  // Runs framework print command 176 (page setup), 177 or 178 (print); false when the document has
+  // no print handler.
   virtual bool DoPrintCommand(TKuvDoc& doc, platform::CommandNumber command) = 0;
 };
 using DocumentPrintingRegistration = platform::Registration<DocumentPrinting>;
 
 // Puts the family handlers in their places of the dispatch chain.
 void RegisterElementCommandHandlers();
-// The print commands 32304 to 32306, offered by the state-command chain; 2 for any other number.
+// The print commands 32304 to 32306, offered by the state-command chain, and the framework's print
+// commands 176 to 178 that the document takes from the menus; 2 for any other number.
 std::int16_t DoCmdPrint(TKuvDoc& doc, std::int16_t command);
 bool IsPrintCommandKnown(std::int16_t command);

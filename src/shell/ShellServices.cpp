@@ -356,6 +356,7 @@ void RegisterShellServices()
   RegisterDessinServices();
   RegisterChercherVueServices();
   RegisterDisplayListServices();
+  RegisterDocumentPrinting();
   static DatabasePass pass;
   DrawingPassRegistration::Set(&pass);
   static ShellActiveToolPoint toolPoint;

@@ -37,6 +37,8 @@ public:
   // program quits afterwards when no other document was named.
   void SetPrintFiles(std::vector<std::filesystem::path> files) { fPrintFiles = std::move(files); }
   void OpenInitialDocuments() override;
+  // How many of those documents could not be opened or printed.
+  int GetPrintFailures() const { return fPrintFailures; }
 
   platform::CommandNumber KindOfDocument(platform::CommandNumber command, platform::TFile* file) override;
   std::unique_ptr<platform::TDocument> DoMakeDocument(platform::CommandNumber command,
@@ -66,6 +68,7 @@ private:
 
   std::vector<platform::TWindow*> fOpenWin;
   std::vector<std::filesystem::path> fPrintFiles;
+  int fPrintFailures = 0;
   std::int16_t fLaunchFailure = 0;
   ShellDialogServer fDialogServer;
   platform::DialogServer* fFrameworkDialogServer = nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
 #include "platform/graphics/Print.h"
+#include "shell/ElementCommands.h"
 #include "shell/PostedCommands.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
@@ -18,12 +19,24 @@
 namespace {
 
 constexpr std::int16_t kMsgNoPrinter = 6;
-constexpr std::int16_t kPageSetupCommand = 176;
 constexpr std::uint32_t kFramingToolCommand = 32305;
 // Hundredths of a millimetre in an inch.
 constexpr double kModelUnitsPerInch = 2540.0;
 
 std::filesystem::path gPrintDestination;
+
+// The document's print commands reach its print handler.
+class HandlerPrinting : public DocumentPrinting {
+public:
+  bool DoPrintCommand(TKuvDoc& doc, platform::CommandNumber command) override
+  {
+    TKuVPrintHandler* handler = doc.GetPrintHandler();
+    if (handler == nullptr)
+      return false;
+    handler->DoPrintCommand(static_cast<std::int16_t>(command));
+    return true;
+  }
+};
 
 // Half a sheet in dots, truncated as the grid is laid out.
 double HalfDots(int dots)
@@ -89,6 +102,12 @@ void SetPrintDestination(const std::filesystem::path& pdf)
   gPrintDestination = pdf;
 }
 
+void RegisterDocumentPrinting()
+{
+  static HandlerPrinting printing;
+  DocumentPrintingRegistration::Set(&printing);
+}
+
 TKuVViewPrint::TKuVViewPrint() : TKuVView(std::make_shared<TDessinPrinter>())
 {
   PeekDessin()->ITDessinDevice(this, 0, 0);
@@ -132,8 +151,8 @@ bool TKuVPrintHandler::GetGrid(PrintGrid& grid)
 {
   platform::PrintJob* job = GetJob();
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
-  if (job == nullptr || job->Error() != platform::kPrintNoError || prefs == nullptr || prefs->fPrintingParam == nullptr
-      || fDoc->GetBase() == nullptr)
+  // Without a printer the sheets are those of the PDF printer that stands in for one.
+  if (job == nullptr || prefs == nullptr || prefs->fPrintingParam == nullptr || fDoc->GetBase() == nullptr)
     return false;
   const platform::PortRect page = job->PageRect();
   grid.across = std::max<int>(1, static_cast<std::int16_t>(prefs->fPrintingParam->fPagesAcross));
@@ -149,32 +168,37 @@ bool TKuVPrintHandler::GetGrid(PrintGrid& grid)
 std::int16_t TKuVPrintHandler::DoPrintCommand(std::int16_t command)
 {
   platform::PrintJob* job = GetJob();
-  if (job == nullptr || job->Error() == platform::kPrintNoPrinter) {
+  if (job == nullptr) {
     Question1(kMsgNoPrinter);
     return 0;
   }
   fLastCommand = command;
-  if (command == kPageSetupCommand) {
-    if (IsKuvOptionKeyDown()) {
-      if (const ToolMaker* maker = FindToolMaker(kFramingToolCommand))
-        if (std::unique_ptr<Fonction> tool = (*maker)(kFramingToolCommand)) {
-          if (std::int16_t err = tool->IFonction(fDoc, kPageSetupCommand); err != 0)
-            return err;
-          fDoc->SetNewActiveFonction(std::move(tool));
-        }
-      return 0;
-    }
-    platform::TEventHandler* target = platform::TEventHandler::GetTarget();
-    job->RunPageSetupDialog();
-    if (target != nullptr && platform::TEventHandler::GetTarget() != target)
-      target->BecomeTarget();
-    return 0;
-  }
+  if (command == kPageSetupCommand && IsKuvOptionKeyDown())
+    return StartFramingTool();
   platform::TEventHandler* target = platform::TEventHandler::GetTarget();
-  if (PoseJobDialog())
-    Print();
+  if (command == kPageSetupCommand) {
+    job->RunPageSetupDialog();
+  } else if (PoseJobDialog()) {
+    // Accepted without a printer and without a file to print into: there is nowhere to print.
+    if (job->Error() == platform::kPrintNoPrinter)
+      Question1(kMsgNoPrinter);
+    else
+      Print();
+  }
   if (target != nullptr && platform::TEventHandler::GetTarget() != target)
     target->BecomeTarget();
+  return 0;
+}
+
+std::int16_t TKuVPrintHandler::StartFramingTool()
+{
+  const ToolMaker* maker = FindToolMaker(kFramingToolCommand);
+  std::unique_ptr<Fonction> tool = maker != nullptr ? (*maker)(kFramingToolCommand) : nullptr;
+  if (tool == nullptr)
+    return 0;
+  if (std::int16_t err = tool->IFonction(fDoc, static_cast<std::uint32_t>(kPageSetupCommand)); err != 0)
+    return err;
+  fDoc->SetNewActiveFonction(std::move(tool));
   return 0;
 }
 
@@ -235,9 +259,9 @@ void TKuVPrintHandler::DrawPageInterior(int page, platform::Port& port)
   const auto [numerator, denominator] = PrintScalePair(grid.px);
   // Each page is a drawing of one sheet: its own centre, so that device coordinates stay within
   // the sheet and what lies beyond its border is clipped away.
-  printer->SetDrawArea(static_cast<std::int16_t>(grid.pageWidth), static_cast<std::int16_t>(grid.pageHeight));
+  printer->SetDrawArea(grid.pageWidth, grid.pageHeight);
   printer->SetScale(&centre, numerator, denominator, 0);
-  printer->SetDrawArea(static_cast<std::int16_t>(grid.pageWidth), static_cast<std::int16_t>(grid.pageHeight));
+  printer->SetDrawArea(grid.pageWidth, grid.pageHeight);
   printer->SetPhotoScale();
   Projection* own = printer->GetProj();
   printer->SetProj(screen->GetProj());
@@ -269,16 +293,20 @@ void TApplicationKuV::OpenInitialDocuments()
   const bool quitAfter = !printing.empty() && !HasLaunchFiles();
   if (printing.empty() || !quitAfter)
     platform::TApplication::OpenInitialDocuments();
-  for (const std::filesystem::path& file : printing)
+  for (const std::filesystem::path& file : printing) {
+    bool printed = false;
     RunProtected([&] {
       auto* doc = dynamic_cast<TKuvDoc*>(OpenOld(platform::cOpen, file));
       if (doc == nullptr)
         return;
       ProcessPostedCommands();
       if (TKuVPrintHandler* handler = doc->GetPrintHandler())
-        handler->PrintAll();
+        printed = handler->PrintAll() == platform::kPrintNoError;
       doc->Close(false);
     });
+    if (!printed)
+      ++fPrintFailures;
+  }
   if (quitAfter)
     PostCommand(new TCommandKuV(platform::cQuit, nullptr));
 }

@@ -66,7 +66,9 @@ public:
   // The print job, made at the first use; null when no graphics backend can make one.
   platform::PrintJob* GetJob();
   // Page setup (176, Option: the print-framing tool instead) and printing through the print dialog
-  // (177, 178). Without a printer: general message 6 and nothing else. Answers 0 or the tool's error.
+  // (177, 178), which offers a PDF file when the system has no printer. General message 6 when no
+  // print job can be made, or when the dialog is accepted with neither a printer nor a file.
+  // Answers 0 or the framing tool's error.
   std::int16_t DoPrintCommand(std::int16_t command);
   std::int16_t GetLastCommand() const { return fLastCommand; }
   // The print dialog offering the pages of the grid; false when cancelled.
@@ -77,12 +79,15 @@ public:
   std::int16_t PrintAll();
   // One page of the grid on its port.
   void DrawPageInterior(int page, platform::Port& port);
-  // The grid of the document's settings on the job's pages; false without a job, document or printer.
+  // The grid of the document's settings on the job's pages; false without a job or a document.
   bool GetGrid(PrintGrid& grid);
   // Prints into this PDF file instead of a printer.
   void SetOutputPdfFile(const std::filesystem::path& file);
 
 private:
+  // The print-framing tool made the document's active tool, in place of the page-setup dialog.
+  std::int16_t StartFramingTool();
+
   TKuvDoc* fDoc;
   TKuVViewPrint* fView;
   std::unique_ptr<platform::PrintJob> fJob;
@@ -97,3 +102,6 @@ void SetPrintScale(TKuvDoc& doc, double scale);
 
 // Print jobs made from now on print into this PDF file instead of a printer (empty: a printer again).
 void SetPrintDestination(const std::filesystem::path& pdf);
+
+// Hands the document's print commands to its print handler (DocumentPrintingRegistration).
+void RegisterDocumentPrinting();

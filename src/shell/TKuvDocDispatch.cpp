@@ -79,6 +79,10 @@ bool TKuvDoc::DoMenuCommand(platform::CommandNumber command)
     DoExportCommand(*this);
     return true;
   }
+  if (IsFrameworkPrintCommand(command)) {
+    DoCmdPrint(*this, static_cast<std::int16_t>(command));
+    return true;
+  }
   fUnknownCommand = 0;
   std::int16_t answer = 0;
   {
@@ -289,5 +293,7 @@ void TKuvDoc::DoSetupMenus()
     EnableKnown(32126);
   }
   EnableKnown(32111);
+  for (platform::CommandNumber c : {kPageSetupCommand, kPrintCommand, kPrintOneCommand})
+    platform::Enable(c, fPrintHandler != nullptr && IsPrintCommandKnown(static_cast<std::int16_t>(c)));
   platform::Enable(kExportCommand, fBase != nullptr);
 }

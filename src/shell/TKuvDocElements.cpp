@@ -456,10 +456,17 @@ std::int16_t DoCmdPrint(TKuvDoc& doc, std::int16_t command)
     case 32305:
       return FindToolMaker(32305) != nullptr ? doc.StartTool(command, 32305) : kCmdNotMine;
     case 32304:
-    case 32306: {
-      bool setup = command == 32304 || platform::IsShiftKeyDown();
+    case 32306:
+    case kPageSetupCommand:
+    case kPrintCommand:
+    case kPrintOneCommand: {
+      platform::CommandNumber framework = command;
+      if (command == 32304 || (command == 32306 && platform::IsShiftKeyDown()))
+        framework = kPageSetupCommand;
+      else if (command == 32306)
+        framework = kPrintOneCommand;
       DocumentPrinting* printing = DocumentPrintingRegistration::Get();
-      if (printing == nullptr || !printing->DoPrintCommand(doc, setup ? 176 : 178))
+      if (printing == nullptr || !printing->DoPrintCommand(doc, framework))
         Question1(8);
       return kCmdDone;
     }
@@ -472,5 +479,6 @@ bool IsPrintCommandKnown(std::int16_t command)
 {
   if (command == 32305)
     return FindToolMaker(32305) != nullptr;
-  return (command == 32304 || command == 32306) && DocumentPrintingRegistration::Get() != nullptr;
+  return (command == 32304 || command == 32306 || IsFrameworkPrintCommand(command))
+         && DocumentPrintingRegistration::Get() != nullptr;
 }

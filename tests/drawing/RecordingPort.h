@@ -36,8 +36,12 @@ public:
     fills.clear();
   }
 
+  // The coordinate limit the port reports: a screen's unless a test sets a printed page's.
+  double limit = platform::kPortCoordinateLimit;
+
   int Width() const override { return 1000; }
   int Height() const override { return 1000; }
+  double CoordinateLimit() const override { return limit; }
   void Save() override { Record("Save"); }
   void Restore() override { Record("Restore"); }
   void Translate(double dx, double dy) override { Record("Translate", {dx, dy}); }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -219,6 +220,104 @@ TEST_F(Dessin2DTest, LinesOutsideAreSkippedAndCrossingLinesDrawnWhole)
   port_.Clear();
   d_.MoveTo2(1e6, 10, 0);
   EXPECT_TRUE(port_.calls.empty());
+}
+
+// Whether two stroked paths have the same runs, point for point within a thousandth of a pixel.
+bool SameRuns(const std::vector<Values>& got, const std::vector<Values>& expected)
+{
+  if (got.size() != expected.size())
+    return false;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i].size() != expected[i].size())
+      return false;
+    for (std::size_t j = 0; j < got[i].size(); ++j)
+      if (std::fabs(got[i][j] - expected[i][j]) > 1e-3)
+        return false;
+  }
+  return true;
+}
+
+std::string Describe(const std::vector<Values>& runs)
+{
+  std::string text;
+  for (const Values& run : runs) {
+    text += "{";
+    for (double v : run)
+      text += " " + std::to_string(v);
+    text += " }";
+  }
+  return text;
+}
+
+TEST_F(Dessin2DTest, LinesWithAnEndBeyondTheDeviceRangeAreCutToTheDrawingArea)
+{
+  // The drawing area shows x from -40 to 60 and y from -5 to 45; a screen port takes ±16384 pixels,
+  // a printed page ±4194304.
+  struct Case {
+    const char* what;
+    double limit;
+    XPoint2 from, to;
+    std::vector<Values> stroke;
+  };
+  const double screen = platform::kPortCoordinateLimit;
+  const double page = 4194304.0;
+  const Case cases[] = {
+      {"far end to the right", screen, {0, 0}, {1e6, 0}, {{80, 90, 200, 90}}},
+      {"far end above", screen, {0, 20}, {0, 1e5}, {{80, 50, 80, 0}}},
+      {"both ends far away, crossing", screen, {-1e6, 20}, {1e6, 20}, {{0, 50, 200, 50}}},
+      {"diagonal entering below and leaving above", screen, {-1e6, -1e6}, {1e6, 1e6}, {{70, 100, 170, 0}}},
+      {"ends within range: drawn whole", screen, {0, 0}, {100, 0}, {{80, 90, 280, 90}}},
+      {"a page takes the far end whole", page, {0, 0}, {1e6, 0}, {{80, 90, 2000080, 90}}},
+      {"beyond even a page's range", page, {0, 0}, {1e7, 0}, {{80, 90, 200, 90}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    port_.Clear();
+    port_.limit = c.limit;
+    d_.StartPath();
+    d_.MoveTo2(c.from.x, c.from.y, 1);
+    d_.LineTo2(c.to.x, c.to.y);
+    d_.EndPath();
+    ASSERT_EQ(port_.strokes.size(), 1u);
+    EXPECT_TRUE(SameRuns(port_.strokes[0], c.stroke)) << Describe(port_.strokes[0]);
+    EXPECT_EQ(d_.GetPenPosition().x, c.to.x) << "the pen goes to the real end";
+  }
+}
+
+TEST_F(Dessin2DTest, APathComingBackFromBeyondTheDeviceRangeRestartsWhereItReenters)
+{
+  d_.StartPath();
+  d_.MoveTo2(0, 0, 1);
+  d_.LineTo2(1e6, 0);  // cut at the right edge (60, 0)
+  d_.LineTo2(0, 10);   // comes back in at (60, 9.9994)
+  d_.LineTo2(0, 0);    // wholly inside: joins the run
+  d_.EndPath();
+  ASSERT_EQ(port_.strokes.size(), 1u);
+  const std::vector<Values> expected{{80, 90, 200, 90}, {200, 70.0012, 80, 70, 80, 90}};
+  EXPECT_TRUE(SameRuns(port_.strokes[0], expected)) << Describe(port_.strokes[0]);
+
+  // A move to a point the device cannot take leaves the path behind: the next line starts afresh.
+  port_.Clear();
+  d_.StartPath();
+  d_.MoveTo2(1e6, 10, 1);
+  d_.LineTo2(0, 10);
+  d_.EndPath();
+  ASSERT_EQ(port_.strokes.size(), 1u);
+  EXPECT_TRUE(SameRuns(port_.strokes[0], {{200, 70, 80, 70}})) << Describe(port_.strokes[0]);
+}
+
+TEST_F(Dessin2DTest, TheDeviceRangeIsThePortsOwn)
+{
+  // 100 + 2 × 8200 = 16500 pixels: beyond a screen, well within a printed page.
+  double dx = 0, dy = 0;
+  EXPECT_EQ(d_.UserToDeviceCoord(8210, 20, &dx, &dy), 1);
+  port_.limit = 4194304.0;
+  EXPECT_EQ(d_.GetDeviceLimit(), 4194304.0);
+  EXPECT_EQ(d_.UserToDeviceCoord(8210, 20, &dx, &dy), 0);
+  EXPECT_EQ(dx, 16500);
+  EXPECT_EQ(d_.UserToDeviceCoord(2100000, 20, &dx, &dy), 1);
+  d_.SetCurrentCGContext(nullptr);
+  EXPECT_EQ(d_.GetDeviceLimit(), kLimiteDevice) << "without a port, a screen's range";
 }
 
 TEST_F(Dessin2DTest, RectanglesAreClosedOutlines)

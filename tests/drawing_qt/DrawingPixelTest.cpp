@@ -3,6 +3,7 @@
 // the port's coordinate limit.
 #include "drawing/TDessin2D.h"
 #include "platform/graphics/Port.h"
+#include "platform/graphics/Text.h"
 #include "platform/qt/PainterPort.h"
 
 #include <QPageSize>
@@ -214,6 +215,69 @@ TEST(PortLimit, PrintPortsDrawPastTheScreenLimit)
     EXPECT_EQ(dark(1080), print);
     EXPECT_FALSE(dark(983));
     EXPECT_FALSE(dark(1070));
+  }
+}
+
+TEST(PortLimit, TextOnAPrintedPageStaysWhereItIsPlacedPastTheScreenLimit)
+{
+  // An A3 page at 1 200 dpi is 19 843 dots high: its texts lie past a screen's reach of 16 384.
+  platform::TextStyle style;
+  style.size = 40.0;
+  auto layout = platform::CreateTextLayout(u"HHH", style);
+  ASSERT_NE(layout, nullptr);
+  QImage target(17000, 60, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  {
+    QPainter painter(&target);
+    platform::qt::PainterPort port(&painter, platform::qt::kPrintCoordinateLimit);
+    platform::TextPlacement at;
+    at.origin = {16600.0, 50.0};
+    layout->Draw(port, 0, 3, at);
+  }
+  auto inkBetween = [&](int from, int to) {
+    for (int x = from; x < to; ++x)
+      for (int y = 0; y < target.height(); ++y)
+        if (qGray(target.pixel(x, y)) < 128)
+          return true;
+    return false;
+  };
+  EXPECT_FALSE(inkBetween(16300, 16595)) << "not pulled back to the screen's limit";
+  EXPECT_TRUE(inkBetween(16600, 16800));
+}
+
+TEST(PortLimit, ImagesPastTheLimitAreCutNotSqueezed)
+{
+  // A picture 100 pixels wide, black on its left half and red on its right, drawn 200 wide from
+  // x = 0: a port that stops at x = 100 shows the picture's left half at its full scale.
+  auto picture = platform::CreateOffscreenImage(100, 10);
+  ASSERT_NE(picture, nullptr);
+  picture->GetPort().SetFillColor(kBlack);
+  picture->GetPort().FillRect({0, 0, 50, 10});
+  picture->GetPort().SetFillColor(0xFF0000);
+  picture->GetPort().FillRect({50, 0, 100, 10});
+  struct Row {
+    double limit;
+    int x;
+    QRgb colour;
+  };
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb red = qRgb(255, 0, 0);
+  const QRgb white = qRgb(255, 255, 255);
+  const Row rows[] = {
+      {100.0, 20, black}, {100.0, 75, black}, {100.0, 98, black}, {100.0, 150, white},
+      {platform::qt::kPrintCoordinateLimit, 75, black}, {platform::qt::kPrintCoordinateLimit, 150, red},
+      {platform::qt::kPrintCoordinateLimit, 250, white},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "limit " << row.limit << ", x " << row.x);
+    QImage target(300, 10, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+      QPainter painter(&target);
+      platform::qt::PainterPort port(&painter, row.limit);
+      port.DrawImage(*picture, {0, 0, 200, 10});
+    }
+    EXPECT_EQ(target.pixel(row.x, 5), row.colour);
   }
 }
 

@@ -173,6 +173,42 @@ TEST_F(DrawingViewTest, PreviewScalesTheUpdateRectangle)
   EXPECT_EQ(PreviewPict(surface, 150), nullptr) << "nothing to show";
 }
 
+TEST_F(DrawingViewTest, PreviewKeepsLinesOnePixelWide)
+{
+  // The 600 x 300 view reduced four times: every line of the view, one pixel wide, still darkens
+  // the preview along its whole length.
+  struct Line {
+    double x0, y0, x1, y1;
+  };
+  const Line lines[] = {{101.5, 0, 101.5, 300}, {301.5, 0, 301.5, 300}, {482.5, 0, 482.5, 300},
+                        {0, 37.5, 600, 37.5}, {0, 201.5, 600, 201.5}};
+  surface.port = view;
+  surface.updateRect = {0, 0, 600, 300};
+  for (const Line& line : lines) {
+    SCOPED_TRACE(testing::Message() << line.x0 << "," << line.y0 << " - " << line.x1 << "," << line.y1);
+    ViewPort().SetFillColor(0xFFFFFF);
+    ViewPort().FillRect({0, 0, 600, 300});
+    ViewPort().SetStrokeColor(0x000000);
+    ViewPort().SetLineWidth(1.0);
+    ViewPort().BeginPath();
+    ViewPort().MoveTo(line.x0, line.y0);
+    ViewPort().LineTo(line.x1, line.y1);
+    ViewPort().StrokePath();
+    auto preview = PreviewPict(surface, 150);
+    ASSERT_NE(preview, nullptr);
+    const bool vertical = line.x0 == line.x1;
+    const int across = static_cast<int>((vertical ? line.x0 : line.y0) / 4);
+    const int length = vertical ? preview->Height() : preview->Width();
+    int faint = 0;
+    for (int along = 0; along < length; ++along) {
+      const platform::PackedColor c = vertical ? preview->PixelAt(across, along) : preview->PixelAt(along, across);
+      // A quarter of the pixel black: about 191 grey; anything lighter than 232 is hard to see.
+      faint += qGray(static_cast<QRgb>(c)) > 232 ? 1 : 0;
+    }
+    EXPECT_EQ(faint, 0);
+  }
+}
+
 TEST_F(DrawingViewTest, PreviewGoesToThePrivateThumbnailCache)
 {
   QTemporaryDir cache;

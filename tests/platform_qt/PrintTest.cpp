@@ -1,5 +1,6 @@
-// Print jobs: page geometry, scripted dialogs in place of the system's, the page loop into a PDF file,
-// and the refusal to print with no printer.
+// Print jobs: page geometry and paper sizes, scripted dialogs in place of the system's, the page loop
+// into a PDF file, the PDF printer standing in for a missing one, and the refusal to print with
+// neither a printer nor a file.
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Print.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -150,6 +152,48 @@ TEST(PrintJob, NoPrinterMeansNoPrinting)
   bool drawn = false;
   EXPECT_EQ(job->Print([&](int, platform::Port&) { drawn = true; }), platform::kPrintNoPrinter);
   EXPECT_FALSE(drawn);
+}
+
+TEST(PrintJob, WithoutPrinter_TheSheetsAreThePdfPrintersUntilAFileIsChosen)
+{
+  if (!QPrinterInfo::availablePrinters().isEmpty())
+    GTEST_SKIP() << "this machine has printers";
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->Error(), platform::kPrintNoPrinter);
+  EXPECT_GT(Width(job->PageRect()), 0.0) << "page setup has paper to work on";
+  EXPECT_EQ(job->HorizontalResolution(), 1200);
+  job->SetOutputPdfFile(OutputFile("chosen.pdf"));
+  EXPECT_EQ(job->Error(), platform::kPrintNoError);
+}
+
+TEST(PrintJob, PaperSizesInMillimetres)
+{
+  auto job = platform::CreatePrintJob();
+  ASSERT_NE(job, nullptr);
+  job->SetOutputPdfFile(OutputFile("paper.pdf"));
+  job->SetFullPage(true);
+  job->SetLandscape(false);
+  const double dots = job->HorizontalResolution() / 25.4;
+  // Page sizes are held in whole points.
+  const double onePoint = job->HorizontalResolution() / 72.0;
+  struct Case {
+    double width, height;  // asked, mm
+    double expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {
+      {297, 420, 297, 420},  // A3
+      {210, 297, 210, 297},  // A4
+      {0, 297, 210, 297},    // refused: the paper stays
+      {-5, 100, 210, 297},
+      {std::nan(""), 100, 210, 297},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    job->SetPaperSize(c.width, c.height);
+    EXPECT_NEAR(Width(job->PaperRect()), c.expectedWidth * dots, onePoint);
+    EXPECT_NEAR(Height(job->PaperRect()), c.expectedHeight * dots, onePoint);
+  }
 }
 
 TEST(PrintJob, EmptyRangePrintsNothing)

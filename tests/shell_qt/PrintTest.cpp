@@ -1,6 +1,6 @@
 // Printing a document into a PDF file through the platform's print job, read back with QtPdf: one
 // page per sheet of the grid, each clipped to its sheet, arcs drawn, the print dialog offering the
-// grid's pages, and no printer at all.
+// grid's pages, the menus' print commands, large sheets at a high resolution, and no printer at all.
 #include "NewDocument.h"
 
 #include "../platform/ScriptedDialogServer.h"
@@ -11,8 +11,11 @@
 #include "elements/drafting/CercleTrace.h"
 #include "foundation/Messages.h"
 #include "elements/drafting/Segment3Trace.h"
+#include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
 #include "platform/graphics/Print.h"
 #include "platform/qt/QtPeers.h"
+#include "shell/Fonction.h"
 #include "shell/TKuVPrint.h"
 #include "shell/TKuVView.h"
 
@@ -28,16 +31,33 @@
 namespace kuvtest {
 namespace {
 
-// Answers the print dialog at once and records the page range it was shown with.
+// Answers the print dialogs at once, counting them, and records the page range the print dialog was
+// shown with; when told to, picks a PDF file in the print dialog as a user without a printer does.
 class AcceptingPrintDialogs : public platform::PrintDialogs {
 public:
-  bool RunPageSetup(platform::PrintJob&) override { return true; }
+  bool RunPageSetup(platform::PrintJob&) override
+  {
+    ++setups;
+    return true;
+  }
   bool RunPrint(platform::PrintJob& job) override
   {
+    ++prints;
     offered = job.GetPageRange();
+    if (!chosenFile.empty())
+      job.SetOutputPdfFile(chosenFile);
     return true;
   }
   platform::PageRange offered;
+  int setups = 0;
+  int prints = 0;
+  std::filesystem::path chosenFile;
+};
+
+// The print-framing tool, as the tools layer registers it.
+class FramingTool : public Fonction {
+public:
+  explicit FramingTool(std::uint32_t command) : Fonction(command) {}
 };
 
 class PrintTest : public testing::Test {
@@ -180,24 +200,114 @@ TEST_F(PrintTest, SheetFrame_IsDrawnOverTheModelOnlyWhenSwitchedOn)
   EXPECT_GT(inked(), 0) << "the frame of the four sheets";
 }
 
-TEST_F(PrintTest, WithoutPrinter_Message6AndNothingPrinted)
+TEST_F(PrintTest, WithoutPrinter_ThePrintDialogOffersAPdfFile)
 {
   if (!QPrinterInfo::availablePrinters().isEmpty())
     GTEST_SKIP() << "this machine has a printer";
+  // The document's print job is made at its first use: from here on, without a file to print into.
   SetPrintDestination({});
-  TKuvDoc* plain = nullptr;
-  {
+  const std::filesystem::path chosen = pdf.parent_path() / "chosen.pdf";
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    bool printed;
+  };
+  // Once a file is chosen the job keeps it: the case without a file comes first.
+  const Case cases[] = {{"the dialog accepted without a file", {}, false},
+                        {"a PDF file chosen in the dialog", chosen, true}};
+  TKuVPrintHandler* handler = doc->GetPrintHandler();
+  PrintGrid grid;
+  EXPECT_TRUE(handler->GetGrid(grid)) << "the PDF printer's sheets";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScriptedDialogServer server;
-    application.OpenNew(platform::cNew);
-    application.ProcessPostedCommands();
-    plain = dynamic_cast<TKuvDoc*>(application.GetDocuments().back().get());
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetPrintHandler()->DoPrintCommand(178), 0);
-    ASSERT_EQ(server.asked.size(), 1u);
-    EXPECT_EQ(server.asked[0].text, GetKuvMessage(6));
+    dialogs.chosenFile = c.file;
+    const int before = dialogs.prints;
+    EXPECT_EQ(handler->DoPrintCommand(177), 0);
+    EXPECT_EQ(dialogs.prints, before + 1) << "the print dialog is shown";
+    EXPECT_EQ(std::filesystem::exists(chosen), c.printed);
+    if (c.printed) {
+      EXPECT_TRUE(server.asked.empty());
+    } else {
+      ASSERT_EQ(server.asked.size(), 1u);
+      EXPECT_EQ(server.asked[0].text, GetKuvMessage(6));
+    }
   }
-  EXPECT_EQ(plain->GetPrintHandler()->GetLastCommand(), 0) << "the command was not taken";
   EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PrintTest, MenuPrintCommands_ReachThePrintHandler)
+{
+  RegisterToolMaker(32305, [](std::uint32_t c) { return std::make_unique<FramingTool>(c); });
+  struct Case {
+    platform::CommandNumber command;
+    bool option;
+    int setups;
+    int prints;
+    bool framing;
+  };
+  const Case cases[] = {
+      {176, false, 1, 0, false},  // File > Page Setup...
+      {176, true, 0, 0, true},    // with Option: the print-framing tool instead of the dialog
+      {177, false, 0, 1, false},  // File > Print...
+      {178, false, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << (c.option ? " with Option" : ""));
+    dialogs.setups = 0;
+    dialogs.prints = 0;
+    std::filesystem::remove(pdf);
+    Fonction* before = doc->FonctionActive();
+    doc->GetDrawingView()->BecomeTarget();
+    application.SetupTheMenus();
+    EXPECT_TRUE(platform::IsCommandEnabled(c.command));
+    platform::input::SetModifiers(c.option ? platform::kOptionKey : 0);
+    EXPECT_TRUE(application.DispatchCommand(c.command));
+    platform::input::SetModifiers(0);
+    application.ProcessPostedCommands();
+    EXPECT_EQ(dialogs.setups, c.setups);
+    EXPECT_EQ(dialogs.prints, c.prints);
+    EXPECT_EQ(std::filesystem::exists(pdf), c.prints > 0);
+    if (c.framing)
+      EXPECT_NE(dynamic_cast<FramingTool*>(doc->FonctionActive()), nullptr);
+    else
+      EXPECT_EQ(doc->FonctionActive(), before) << "the active tool stays";
+  }
+  ClearToolMakers();
+}
+
+TEST_F(PrintTest, A3At1200Dpi_KeepsEveryLine)
+{
+  doc->GetPrintHandler()->GetJob()->SetPaperSize(297, 420);
+  SetSheets(1, 1);
+  PrintGrid grid;
+  ASSERT_TRUE(doc->GetPrintHandler()->GetGrid(grid));
+  ASSERT_EQ(doc->GetPrintHandler()->GetJob()->VerticalResolution(), 1200);
+  ASSERT_NEAR(grid.pageHeight, 19843, 17) << "A3 in dots, to the point";
+  // Model points of printer dots counted from the sheet's top-left corner.
+  auto at = [&](double dotX, double dotY) {
+    return XPoint3{grid.origin.x + (dotX - grid.pageWidth / 2.0) * grid.px,
+                   grid.origin.y + (grid.pageHeight / 2.0 - dotY) * grid.py, 0};
+  };
+  struct Line {
+    const char* what;
+    double x0, y0, x1, y1;  // dots
+    double checkX, checkY;  // fractions of the page where ink must be
+  };
+  const Line lines[] = {
+      {"across at y = 18 000", 1000, 18000, 13000, 18000, 0.75, 18000 / 19843.0},
+      {"down from y = 2 000 to 19 000", 3500, 2000, 3500, 19000, 3500 / 14031.0, 0.9},
+      {"from inside the sheet to far below it", 10500, 5000, 10500, 60000, 10500 / 14031.0, 0.95},
+  };
+  for (const Line& line : lines)
+    Add(Segment3FabriqueRegistration::Get()->Nouveau(doc->GetBase(), &params, at(line.x0, line.y0),
+                                                      at(line.x1, line.y1)));
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(177), 0);
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].height() / double(pages[0].width()), 420.0 / 297.0, 0.01);
+  for (const Line& line : lines)
+    EXPECT_TRUE(InkNear(pages[0], line.checkX, line.checkY)) << line.what;
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ class Port {
   // Size of the surface in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // How far from the origin this port draws (see kPortCoordinateLimit); a page at a printer's
+  // resolution reaches much further than a screen.
+  virtual double CoordinateLimit() const { return kPortCoordinateLimit; }
 
   // Graphics state: colours, width, dashes, write mode, clip and transform.
   virtual void Save() = 0;
@@ -75,7 +78,8 @@ class Port {
   // An empty list, or one whose lengths add up to nothing, draws solid lines.
   virtual void SetLineDash(double phase, std::span<const double> lengths) = 0;
   virtual void SetWriteMode(WriteMode mode) = 0;
-  virtual void SetAntialiasing(bool on) = 0;  // off from construction
+  // Smooth edges, and images reduced by averaging their pixels; off from construction.
+  virtual void SetAntialiasing(bool on) = 0;
   // Fills paint the fill colour where the pattern has a 1 bit and leave the other pixels as they
   // were; the pattern is aligned on the device origin. Solid from construction.
   virtual void SetFillPattern(const FillPattern& pattern) = 0;
@@ -101,7 +105,7 @@ class Port {
   virtual void EraseRect(const PortRect& rect) = 0;  // background colour, whatever the write mode
   virtual void ClearRect(const PortRect& rect) = 0;  // fully transparent where the surface allows it
 
-  // Draws an image scaled into a rectangle of the port.
+  // Draws an image scaled into a rectangle of the port; the part beyond the coordinate limit is cut.
   virtual void DrawImage(const OffscreenImage& image, const PortRect& destination) = 0;
 
   // Hands what was drawn so far to the screen, through the handler the owner of the port set;

@@ -27,7 +27,8 @@ class PrintJob {
  public:
   virtual ~PrintJob() = default;
 
-  // kPrintNoPrinter when the system has no printer and no output file was given, else kPrintNoError.
+  // kPrintNoPrinter when the system has no printer and no output file was given (in the print dialog
+  // or through SetOutputPdfFile), else kPrintNoError.
   virtual std::int16_t Error() const = 0;
   // Prints into this PDF file instead of a printer.
   virtual void SetOutputPdfFile(const std::filesystem::path& file) = 0;
@@ -39,6 +40,8 @@ class PrintJob {
   virtual PortRect PaperRect() const = 0;
   // With a full page the printable part is the whole paper (no margins).
   virtual void SetFullPage(bool full) = 0;
+  // The paper by its size in millimetres, in portrait; sizes that are not positive are ignored.
+  virtual void SetPaperSize(double widthMillimetres, double heightMillimetres) = 0;
   virtual void SetLandscape(bool landscape) = 0;
   virtual bool IsLandscape() const = 0;
 

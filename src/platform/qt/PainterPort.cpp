@@ -20,13 +20,6 @@ bool Finite(QPointF p)
   return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-double Clamp(double v)
-{
-  if (std::isnan(v))
-    return 0.0;
-  return std::clamp(v, -kPortCoordinateLimit, kPortCoordinateLimit);
-}
-
 QRectF ToQRect(const PortRect& r)
 {
   return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized();
@@ -588,14 +581,48 @@ void PainterPort::ClearRect(const PortRect& rect)
 void PainterPort::DrawImage(const OffscreenImage& image, const PortRect& destination)
 {
   const QImage* source = ImageOf(image);
-  if (!source)
+  if (!source || source->isNull())
     return;
+  const QRectF target = ToQRect(destination);
+  if (!Finite(target.topLeft()) || !Finite(target.bottomRight()) || target.isEmpty())
+    return;
+  // Past the port's square the image is cut, never squeezed: what remains keeps its place and scale.
+  const QRectF shown = target.intersected(QRectF(-limit_, -limit_, 2.0 * limit_, 2.0 * limit_));
+  if (shown.isEmpty())
+    return;
+  const double sx = source->width() / target.width();
+  const double sy = source->height() / target.height();
+  const QRectF part((shown.left() - target.left()) * sx, (shown.top() - target.top()) * sy, shown.width() * sx,
+                    shown.height() * sy);
   painter_->save();
   ApplyWriteMode();
-  const PortRect clamped{Clamp(destination.left), Clamp(destination.top), Clamp(destination.right),
-                         Clamp(destination.bottom)};
-  painter_->drawImage(ToQRect(clamped), *source);
+  const std::optional<QImage> reduced = SmoothlyReduced(*source, part, shown);
+  if (reduced)
+    painter_->drawImage(shown, *reduced);
+  else
+    painter_->drawImage(shown, *source, part);
   painter_->restore();
+}
+
+std::optional<QImage> PainterPort::SmoothlyReduced(const QImage& source, const QRectF& part, const QRectF& shown) const
+{
+  // Smoothing averages every source pixel into the reduced image, so that a line one pixel wide
+  // survives a reduction; unsmoothed reduction samples and drops most of them.
+  if (!painter_->testRenderHint(QPainter::Antialiasing))
+    return std::nullopt;
+  const QTransform& t = painter_->worldTransform();
+  if (t.type() > QTransform::TxScale)
+    return std::nullopt;
+  QPaintDevice* device = painter_->device();
+  const double ratio = device ? device->devicePixelRatioF() : 1.0;
+  const QRectF pixels = t.mapRect(shown);
+  const QSize size(std::max(1, qRound(pixels.width() * ratio)), std::max(1, qRound(pixels.height() * ratio)));
+  const QRect whole = part.toAlignedRect().intersected(source.rect());
+  if (whole.isEmpty() || (size.width() >= whole.width() && size.height() >= whole.height()))
+    return std::nullopt;
+  QImage reduced = source.copy(whole).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  reduced.setDevicePixelRatio(1.0);
+  return reduced;
 }
 
 void PainterPort::Flush()

@@ -34,6 +34,7 @@ class PainterPort : public Port {
 
   int Width() const override;
   int Height() const override;
+  double CoordinateLimit() const override { return limit_; }
 
   void Save() override;
   void Restore() override;
@@ -113,6 +114,9 @@ class PainterPort : public Port {
   // A rectangle of the port as a closed device-space outline, clipped to the coordinate square.
   QPainterPath DeviceRect(const PortRect& rect) const;
   void ClearPath();
+  // The part of the source reduced to the device pixels it covers at `shown`, averaged pixel by
+  // pixel, when smoothing is on and the image shrinks; nothing otherwise.
+  std::optional<QImage> SmoothlyReduced(const QImage& source, const QRectF& part, const QRectF& shown) const;
 
   QPainter* painter_;
   double limit_;

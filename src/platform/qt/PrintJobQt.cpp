@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::qt {
 
@@ -20,12 +21,18 @@ PortRect ToPortRect(const QRectF& r)
 
 class QtPrintJob : public PrintJob {
  public:
-  QtPrintJob() : printer_(QPrinter::HighResolution) {}
+  // Without a system printer the job stands on Qt's PDF printer: page setup has its paper sizes, and
+  // the print dialog offers a PDF file to print into.
+  QtPrintJob() : printer_(QPrinter::HighResolution)
+  {
+    if (QPrinterInfo::availablePrinters().isEmpty())
+      printer_.setOutputFormat(QPrinter::PdfFormat);
+  }
 
   std::int16_t Error() const override
   {
-    if (toFile_)
-      return kPrintNoError;
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+      return printer_.outputFileName().isEmpty() ? kPrintNoPrinter : kPrintNoError;
     return QPrinterInfo::availablePrinters().isEmpty() ? kPrintNoPrinter : kPrintNoError;
   }
 
@@ -33,7 +40,14 @@ class QtPrintJob : public PrintJob {
   {
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(QString::fromStdString(file.string()));
-    toFile_ = true;
+  }
+
+  void SetPaperSize(double widthMillimetres, double heightMillimetres) override
+  {
+    if (!(widthMillimetres > 0.0) || !(heightMillimetres > 0.0) || !std::isfinite(widthMillimetres)
+        || !std::isfinite(heightMillimetres))
+      return;
+    printer_.setPageSize(QPageSize(QSizeF(widthMillimetres, heightMillimetres), QPageSize::Millimeter));
   }
 
   int HorizontalResolution() const override { return printer_.resolution(); }
@@ -104,7 +118,6 @@ class QtPrintJob : public PrintJob {
 
  private:
   QPrinter printer_;
-  bool toFile_ = false;
   PageRange range_;
 };
 

@@ -220,7 +220,8 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
   QPainter* painter = painterPort->Painter();
   painter->save();
   painterPort->ApplyWriteMode();
-  const double limit = kPortCoordinateLimit;
+  // A printed page reaches further than a screen: the port says how far.
+  const double limit = painterPort->CoordinateLimit();
   painter->translate(std::clamp(placement.origin.x, -limit, limit), std::clamp(placement.origin.y, -limit, limit));
   painter->rotate(placement.baselineAngle * 180.0 / std::numbers::pi);
   painter->setTransform(QTransform(1.0, 0.0, std::sin(placement.slant), std::cos(placement.slant), 0.0, 0.0), true);
