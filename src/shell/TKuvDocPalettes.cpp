@@ -131,9 +131,6 @@ PalKuV* TKuvDoc::CreatePalCoord()
     for (const auto& [id, on] : states)
       UpdatePictButtonState(id, on != 0);
   }
-  for (platform::IdentifierType id : {'xxxx', 'yyyy', 'zzzz', 'zooN', 'zooD', 'gxxx', 'gyyy'})
-    if (platform::TView* field = palette->FindSubView(id))
-      field->ViewEnable(false, true);
   return palette;
 }
 
