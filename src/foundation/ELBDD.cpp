@@ -4,6 +4,8 @@
 #include "foundation/TAngle.h"
 #include "foundation/Unite.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kLongueurMax = 2e20;
@@ -40,10 +42,26 @@ int16_t ELBDD::SetStr(const char* text)
 {
   double old = fValue;
   double v = fValue;
-  if (gUniteLongueur.PouceToNum(text, &v) != 0)
+  if (gUniteLongueur.PouceToNum(text, &v) != 0 || VerifieNombre(v) != Refus::Aucun)
     return 0;
   fValue = v;
   return fValue != old ? 1 : 0;
+}
+
+EValue::Refus ELBDD::VerifieStr(const char* text)
+{
+  double v = fValue;
+  if (text == nullptr || gUniteLongueur.PouceToNum(text, &v) != 0 || std::isnan(v))
+    return Refus::PasUnNombre;
+  return VerifieNombre(v);
+}
+
+std::string ELBDD::TexteValeur(double value)
+{
+  char text[Unite::kTailleTexte];
+  if (gUniteLongueur.NumToPouce(value, text) != 0)
+    return EReel::TexteValeur(value);
+  return text;
 }
 
 int32_t ELBDD::Get(char* out)
@@ -175,11 +193,17 @@ int32_t EAngle::Get(char* out)
   return 0;
 }
 
+EValue::Refus EAngle::VerifieStr(const char* text)
+{
+  double degrees;
+  return ReadRealText(text, &degrees) && std::isfinite(degrees) ? Refus::Aucun : Refus::PasUnNombre;
+}
+
 int16_t EAngle::SetStr(const char* text)
 {
   double old = fValue;
   double degrees;
-  if (!ReadRealText(text, &degrees))
+  if (!ReadRealText(text, &degrees) || !std::isfinite(degrees))
     return 0;
   fValue = Normalise(degrees / 180 * kPi, fMin);
   return fValue != old ? 1 : 0;
