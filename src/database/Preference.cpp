@@ -472,7 +472,8 @@ std::int16_t PreferenceDoc::InitPreference(TKuvDoc* doc)
     fTrame->fPasY = EULBDD(kLayoutGridSpacing);
     fTrame->fPasZ = EULBDD(kLayoutGridSpacing);
   }
-  fRecherche = EVStr("M");
+  // The layers page opens on every layer; a pattern is the user's to type.
+  fRecherche = EVStr("");
   fRedessinCalque = 1;
   fRecalculDessin = 1;
   return 0;

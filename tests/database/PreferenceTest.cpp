@@ -220,7 +220,7 @@ TEST_F(PreferenceTest, DocumentDefaultsAndTheLayoutOnes)
 {
   EXPECT_EQ(doc_.fEchelleNumerateur, 1);
   EXPECT_EQ(doc_.fEchelleDenominateur, 5000);
-  EXPECT_STREQ(doc_.fRecherche.GetPtr(), "M");
+  EXPECT_STREQ(doc_.fRecherche.GetPtr(), "") << "the layers page opens on every layer";
   EXPECT_EQ(doc_.fRedessinCalque, 1);
   EXPECT_EQ(doc_.fRecalculDessin, 1);
   EXPECT_EQ(doc_.fPrintingParam->fFrameShown, 0);

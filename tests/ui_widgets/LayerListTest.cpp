@@ -214,24 +214,25 @@ TEST(LayerListNames, PatternsMatchAsTheFilterSays)
         << c.name << " / " << c.pattern << (c.prefixOnly ? " prefix" : " anywhere");
 }
 
-TEST_F(LayerListTest, Cache_UnlistsTheLayersThatFailAndOnlyNarrows)
+TEST_F(LayerListTest, Cache_ListsExactlyTheMatchingLayersWhateverTheEarlierPattern)
 {
   struct Step {
     const char* pattern;
     unsigned char prefixOnly;
     std::vector<std::string> rows;
   };
-  // Layer 1 is named by the database; the four added layers are the ones the patterns pick.
+  // Layer 1 is named by the database; the four added layers are the ones the patterns pick. A
+  // pattern that matches more than the one before brings its layers back.
   const Step steps[] = {
-      {"*", 0, {}},  // every layer named with at least one character stays
+      {"M", 0, {"BEAMS"}},
+      {"", 0, {"ATTIC", "BEAMS", "ROOF", "ZINC"}},
+      {"LAY", 0, {}},
       {"a", 0, {"ATTIC", "BEAMS"}},
       {"at", 1, {"ATTIC"}},
-      {"", 0, {"ATTIC"}},
+      {"*", 0, {"ATTIC", "BEAMS", "ROOF", "ZINC"}},
   };
-  list->Cache(steps[0].pattern, steps[0].prefixOnly);
-  EXPECT_GE(list->GetNumberOfRows(), 4);
-  for (std::size_t i = 1; i < std::size(steps); ++i) {
-    list->Cache(steps[i].pattern, steps[i].prefixOnly);
+  for (const Step& step : steps) {
+    list->Cache(step.pattern, step.prefixOnly);
     std::vector<std::string> shown;
     for (std::int32_t row = 1; row <= list->GetNumberOfRows(); ++row) {
       std::string name = NameOfRow(row);
@@ -241,9 +242,12 @@ TEST_F(LayerListTest, Cache_UnlistsTheLayersThatFailAndOnlyNarrows)
         continue;
       shown.push_back(name);
     }
-    EXPECT_EQ(shown, steps[i].rows) << "pattern " << steps[i].pattern;
+    EXPECT_EQ(shown, step.rows) << "pattern " << step.pattern;
     EXPECT_EQ(list->GetNumberOfRows(), static_cast<std::int32_t>(layers->GetNbElemTrier()));
   }
+  list->Cache("", 0);
+  EXPECT_EQ(list->GetNumberOfRows(), static_cast<std::int32_t>(layers->GetNbElem()))
+      << "an empty pattern lists every layer, the database's own included";
 }
 
 TEST(LayerListSizes, MillionBytesSwitchToThousands)

@@ -341,28 +341,19 @@ void TKuVCalqueList::Cache(const char* pattern, unsigned char prefixOnly)
   if (layers == nullptr || pattern == nullptr)
     return;
   std::string wanted = Upper(pattern);
-  layers->Trier(1);
-  std::uint32_t listed = layers->GetNbElemTrier();
-  std::vector<std::uint32_t> ids;
-  for (std::uint32_t row = 1; row <= listed; ++row)
-    if (ElemListe* layer = layers->GetElementTrier(row))
-      ids.push_back(layer->GetID());
-  std::int32_t failed = 0;
-  for (std::uint32_t id : ids) {
+  // Every layer is tested, not only those listed now: a wider pattern brings back what a narrower
+  // one took away, so the list always shows exactly the layers that match.
+  for (std::uint32_t id = 1; id <= layers->GetNbElem(); ++id) {
     ElemListe* layer = layers->GetElement(id);
+    if (layer == nullptr)
+      continue;
     char name[ECalque::kNameSize + 1] = {};
     layer->GetName(name);
-    bool keep = NameMatches(Upper(name), wanted, prefixOnly != 0);
-    layer->Affichable(keep ? 1 : 0);
-    if (!keep)
-      ++failed;
+    layer->Affichable(NameMatches(Upper(name), wanted, prefixOnly != 0) ? 1 : 0);
   }
   layers->Unlock();
-  failed = std::min(failed, GetNumberOfRows());
-  if (failed > 0)
-    DeleteRows(GetNumberOfRows() - failed + 1, failed);
   layers->Trier(1);
-  Invalidate();
+  FitRowsToListed();
 }
 
 void TKuVCalqueList::MAJAffichable()
@@ -371,7 +362,12 @@ void TKuVCalqueList::MAJAffichable()
   if (layers == nullptr)
     return;
   layers->Trier(3);
-  auto listed = static_cast<std::int32_t>(layers->GetNbElemTrier());
+  FitRowsToListed();
+}
+
+void TKuVCalqueList::FitRowsToListed()
+{
+  auto listed = static_cast<std::int32_t>(GetListe()->GetNbElemTrier());
   if (GetNumberOfRows() > listed)
     DeleteRows(listed + 1, GetNumberOfRows() - listed);
   else if (GetNumberOfRows() < listed)

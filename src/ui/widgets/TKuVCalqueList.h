@@ -36,7 +36,7 @@ public:
   void Add();
   void Delete();
   void CacheSelection();
-  // Unlists every listed layer whose upper-cased name does not match pattern ('*' any one character).
+  // Lists exactly the layers whose upper-cased name matches pattern ('*' any one character).
   void Cache(const char* pattern, unsigned char prefixOnly);
   void MAJAffichable();
 
@@ -53,6 +53,8 @@ private:
   void ClickState(TKuvDoc* doc, std::int32_t row, std::int16_t state, std::uint16_t modifiers);
   // Drops the rows past the number of listed layers after an operation unlisted or erased some.
   void DropRowsAfter(std::uint32_t listedBefore);
+  // One row for each listed layer: rows are added before row 1 or dropped from the end.
+  void FitRowsToListed();
 
   BaseDD* fBase = nullptr;
   EUShort* fCurrentLayer = nullptr;

@@ -1,0 +1,209 @@
+"""Where things are on the program's screen: the document window's drawing view and palettes, the
+menu bar and its menus, found from the window manager's geometry and the screenshot's pixels."""
+
+import os
+import re
+import time
+
+from kuvwalk import WalkFailure, check
+
+# The document window's drawing view, from its view description: the view fills the window but for
+# the scroll bars, the switch buttons and the status line along its right and bottom edges.
+VIEW_RIGHT_MARGIN = 15
+VIEW_BOTTOM_MARGIN = 55
+# The tool palette's buttons: (left, top) inside the palette, 32 pixels square.
+TOOL_BUTTONS = {
+    "select": (4, 4), "move": (36, 4), "rotate": (68, 4), "wall": (100, 4), "wide": (132, 4),
+    "opening": (164, 4), "junction": (196, 4), "accessory": (228, 4), "frame": (260, 4),
+    "plane": (292, 4), "segment": (324, 4), "segment-junction": (4, 36), "arc": (36, 36),
+    "text": (68, 36), "dimension": (100, 36), "outline": (132, 36), "point": (164, 36),
+    "projection": (196, 36), "camera": (228, 36), "more": (260, 36), "criteria": (292, 36),
+}
+
+
+def is_ink(rgb, limit=150):
+    return max(rgb) < limit
+
+
+class DocumentWindow:
+    """A document window on screen: its frame, its menu bar and its drawing view."""
+
+    def __init__(self, walk, window):
+        self.walk = walk
+        self.window = window
+        self.menubar_height = self._menubar_height()
+
+    def _menubar_height(self):
+        shot = self.walk.shot("menubar-probe")
+        w = self.window
+        # The menu bar is the band at the window's top whose pixels are those of the menu bar's
+        # background; the drawing view below it starts where the colour changes along the left.
+        background = shot.pixel(w.x + w.width - 3, w.y + 3)
+        for dy in range(1, 60):
+            rgb = shot.pixel(w.x + w.width - 3, w.y + dy)
+            if max(abs(a - b) for a, b in zip(rgb, background)) > 24:
+                return dy
+        return 0
+
+    @property
+    def view_rect(self):
+        w = self.walk.find_window_by_id(self.window.id) or self.window
+        top = w.y + self.menubar_height
+        return (w.x, top, w.x + w.width - VIEW_RIGHT_MARGIN, w.y + w.height - VIEW_BOTTOM_MARGIN)
+
+    def view_point(self, fx, fy):
+        """The screen point at fractions (fx, fy) of the drawing view's width and height."""
+        left, top, right, bottom = self.view_rect
+        return (int(left + fx * (right - left)), int(top + fy * (bottom - top)))
+
+    # The menu bar --------------------------------------------------------------------------------
+
+    def menu_titles(self, shot):
+        """The (left, right) spans of the menu titles, left to right, from the ink of their text."""
+        w = self.window
+        top, bottom = w.y + 2, w.y + self.menubar_height - 2
+        columns = []
+        for x in range(w.x, w.x + w.width):
+            columns.append(any(is_ink(shot.pixel(x, y)) for y in range(top, bottom)))
+        return runs(columns, gap=7, offset=w.x)
+
+    def open_menu(self, menu_index):
+        """Opens the menu under title number menu_index (0 = the first) by a click on the title;
+        answers the item rows of the menu that opened, as menu_rows gives them."""
+        titles = self.menu_titles(self.walk.shot("menubar"))
+        check(menu_index < len(titles), f"the menu bar shows {len(titles)} titles, not {menu_index + 1}")
+        left, right = titles[menu_index]
+        known = set(p[0] for p in self.walk.popups())
+        self.walk.click((left + right) // 2, self.window.y + self.menubar_height // 2)
+        popup = self.walk._wait(
+            lambda: next((p for p in self.walk.popups()
+                          if p[0] not in known and p[3] > 40 and p[4] > 20
+                          and abs(p[2] - (self.window.y + self.menubar_height)) < 12), None),
+            10.0, f"menu {menu_index + 1} to open")
+        # The popup is mapped before it is painted: read it once two looks agree.
+        rows = None
+        for _ in range(20):
+            time.sleep(0.2)
+            shot = self.walk.shot("menu-open")
+            again = menu_rows(shot, popup[1:])
+            if rows is not None and [(r.top, r.enabled) for r in rows] == [(r.top, r.enabled) for r in again]:
+                break
+            rows = again
+        return rows
+
+    def menu(self, title, label, expect_enabled=True):
+        """Chooses title > label through the menu bar, as a person does."""
+        menu_index, item_index = menu_place(title, label)
+        self.walk.note(f"menu {title} > {label}")
+        rows = self.open_menu(menu_index)
+        check(item_index < len(rows), f"menu {title} shows {len(rows)} items, fewer than its resource lists")
+        row = rows[item_index]
+        check(row.enabled == expect_enabled,
+              f"{title} > {label} is {'enabled' if row.enabled else 'disabled'} (see menu-open.png)")
+        if row.enabled:
+            self.walk.click(row.left + 12, row.middle)
+        else:
+            self.walk.key("Escape")
+        return row
+
+
+class MenuRow:
+    def __init__(self, left, top, bottom, enabled):
+        self.left, self.top, self.bottom, self.enabled = left, top, bottom, enabled
+
+    @property
+    def middle(self):
+        return (self.top + self.bottom) // 2
+
+    def __repr__(self):
+        return f"MenuRow({self.left}, {self.top}-{self.bottom}, {'enabled' if self.enabled else 'disabled'})"
+
+
+def runs(flags, gap, offset=0):
+    """The (start, end) spans of set flags, spans closer than gap merged."""
+    spans = []
+    start = None
+    last = None
+    for i, flag in enumerate(flags):
+        if not flag:
+            continue
+        if start is not None and i - last <= gap:
+            last = i
+            continue
+        if start is not None:
+            spans.append((start + offset, last + offset))
+        start = last = i
+    if start is not None:
+        spans.append((start + offset, last + offset))
+    return spans
+
+
+def menu_rows(shot, rect):
+    """The item rows of an open menu whose popup window covers rect = (left, top, width, height):
+    each item's label is a band of text; separators are one-pixel lines and are left out. An item
+    is enabled when its label is drawn in dark ink, disabled when only in grey."""
+    left, top, width, height = rect
+    text_left, text_right = left + 20, left + max(60, width - 80)
+    darkest = []
+    for y in range(top + 2, top + height - 2):
+        darkest.append(min(min(shot.pixel(x, y)) for x in range(text_left, text_right)))
+    rows = []
+    for a, b in runs([d < 215 for d in darkest], gap=2, offset=top + 2):
+        if b - a < 3:
+            continue
+        enabled = min(darkest[a - top - 2:b - top - 1]) < 120
+        rows.append(MenuRow(text_left, a, b, enabled))
+    return rows
+
+
+MENU_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "menus",
+                         "128.txt")
+
+
+def menu_bar():
+    """The menu bar as the program's menu resource describes it: [(title, [(command, label), ...])],
+    separators left out, in the order they are shown."""
+    menus = []
+    with open(MENU_FILE, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("//") or line == "-":
+                continue
+            m = re.match(r'menu\s+(\d+)\s+"([^"]*)"', line)
+            if m:
+                menus.append((m.group(2), []))
+                continue
+            m = re.match(r'(\d+)\s+"([^"]*)"', line)
+            if m and menus:
+                menus[-1][1].append((int(m.group(1)), m.group(2)))
+    return menus
+
+
+def menu_place(title, label):
+    """(menu index, item index) of the item labelled label in the menu titled title."""
+    for i, (menu_title, items) in enumerate(menu_bar()):
+        if menu_title != title:
+            continue
+        for j, (_, item_label) in enumerate(items):
+            if item_label == label:
+                return i, j
+    raise WalkFailure(f"the menus have no item {title} > {label}")
+
+
+def is_drawn(rgb):
+    """A pixel of a drawing on the view's white paper: dark, or clearly coloured."""
+    return max(rgb) < 200 or max(rgb) - min(rgb) > 60
+
+
+def is_wall(rgb):
+    """A pixel of a wall as the plan draws it: in the walls' green, which neither the cross-hair nor
+    the paper has."""
+    r, g, b = rgb
+    return g > r + 60 and g > b + 60
+
+
+def drawn_in(shot, rect, least=12, predicate=is_drawn):
+    """Whether rect (left, top, right, bottom) of the screen holds drawing, grown by two pixels
+    so that a line drawn on its edge counts."""
+    left, top, right, bottom = rect
+    return shot.count((left - 2, top - 2, right + 2, bottom + 2), predicate) >= least
