@@ -42,7 +42,8 @@ int16_t ELBDD::SetStr(const char* text)
 {
   double old = fValue;
   double v = fValue;
-  if (gUniteLongueur.PouceToNum(text, &v) != 0 || VerifieNombre(v) != Refus::Aucun)
+  // The unit reads any text, taking what it cannot read as 0: a text that is no length is left out.
+  if (!gUniteLongueur.EstLisible(text) || gUniteLongueur.PouceToNum(text, &v) != 0 || !std::isfinite(v))
     return 0;
   fValue = v;
   return fValue != old ? 1 : 0;
@@ -51,7 +52,7 @@ int16_t ELBDD::SetStr(const char* text)
 EValue::Refus ELBDD::VerifieStr(const char* text)
 {
   double v = fValue;
-  if (text == nullptr || gUniteLongueur.PouceToNum(text, &v) != 0 || std::isnan(v))
+  if (!gUniteLongueur.EstLisible(text) || gUniteLongueur.PouceToNum(text, &v) != 0 || std::isnan(v))
     return Refus::PasUnNombre;
   return VerifieNombre(v);
 }

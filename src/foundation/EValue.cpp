@@ -307,7 +307,9 @@ int16_t EReel::SetStr(const char* text)
 {
   double old = fValue;
   double v;
-  if (!ReadRealText(text, &v) || VerifieNombre(v) != Refus::Aucun)
+  // A text is stored as typed, limits or not (the edit field checks those), but never as a number
+  // that is not finite.
+  if (!ReadRealText(text, &v) || !std::isfinite(v))
     return 0;
   fValue = v;
   return fValue != old ? 1 : 0;

@@ -54,8 +54,10 @@ public:
   bool Lire(const std::string& text, double& value, Refus& refus) const
   {
     double v = 0;
-    bool read = fUnit != nullptr && fUnit->PouceToNum(text.c_str(), &v) == 0;
-    if (!read) {
+    bool read = false;
+    if (fUnit != nullptr) {
+      read = fUnit->EstLisible(text.c_str()) && fUnit->PouceToNum(text.c_str(), &v) == 0;
+    } else {
       char* end = nullptr;
       v = std::strtod(text.c_str(), &end);
       read = end != text.c_str();
