@@ -4,6 +4,8 @@
 #include "foundation/TAngle.h"
 #include "foundation/Unite.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kLongueurMax = 2e20;
@@ -40,10 +42,27 @@ int16_t ELBDD::SetStr(const char* text)
 {
   double old = fValue;
   double v = fValue;
-  if (gUniteLongueur.PouceToNum(text, &v) != 0)
+  // The unit reads any text, taking what it cannot read as 0: a text that is no length is left out.
+  if (!gUniteLongueur.EstLisible(text) || gUniteLongueur.PouceToNum(text, &v) != 0 || !std::isfinite(v))
     return 0;
   fValue = v;
   return fValue != old ? 1 : 0;
+}
+
+EValue::Refus ELBDD::VerifieStr(const char* text)
+{
+  double v = fValue;
+  if (!gUniteLongueur.EstLisible(text) || gUniteLongueur.PouceToNum(text, &v) != 0 || std::isnan(v))
+    return Refus::PasUnNombre;
+  return VerifieNombre(v);
+}
+
+std::string ELBDD::TexteValeur(double value)
+{
+  char text[Unite::kTailleTexte];
+  if (gUniteLongueur.NumToPouce(value, text) != 0)
+    return EReel::TexteValeur(value);
+  return text;
 }
 
 int32_t ELBDD::Get(char* out)
@@ -175,11 +194,17 @@ int32_t EAngle::Get(char* out)
   return 0;
 }
 
+EValue::Refus EAngle::VerifieStr(const char* text)
+{
+  double degrees;
+  return ReadRealText(text, &degrees) && std::isfinite(degrees) ? Refus::Aucun : Refus::PasUnNombre;
+}
+
 int16_t EAngle::SetStr(const char* text)
 {
   double old = fValue;
   double degrees;
-  if (!ReadRealText(text, &degrees))
+  if (!ReadRealText(text, &degrees) || !std::isfinite(degrees))
     return 0;
   fValue = Normalise(degrees / 180 * kPi, fMin);
   return fValue != old ? 1 : 0;

@@ -19,6 +19,9 @@ public:
 
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
+  // A text must give, through the display unit, a finite length within the limits.
+  Refus VerifieStr(const char* text) override;
+  std::string TexteValeur(double value) override;
   int32_t Get(char* out) override;
   using EReel::Get;
 
@@ -50,6 +53,8 @@ public:
 
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
+  // A text must give a finite number of degrees; any such angle is brought into the interval.
+  Refus VerifieStr(const char* text) override;
   int32_t Get(char* out) override;
   using EReel::Get;
 

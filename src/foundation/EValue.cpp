@@ -107,6 +107,24 @@ int16_t EValue::SetStr(const char*)
   return 0;
 }
 
+EValue::Refus EValue::VerifieStr(const char*)
+{
+  return Refus::Aucun;
+}
+
+EValue::Refus EValue::VerifieUniStr(const std::u16string& text)
+{
+  std::string bytes = platform::Utf16ToMacRoman(text);
+  return VerifieStr(bytes.c_str());
+}
+
+std::string EValue::TexteValeur(double value)
+{
+  char text[64];
+  FormatC(text, sizeof text, "%g", value);
+  return text;
+}
+
 int16_t EValue::SetUniStr(const std::u16string* text)
 {
   if (!text)
@@ -264,11 +282,34 @@ bool EReel::ReadRealText(const char* text, double* x)
   return ReadNumber(copy.c_str(), gInValReel, x);
 }
 
+EValue::Refus EReel::VerifieNombre(double x) const
+{
+  return std::isfinite(x) && x >= fMin && x <= fMax ? Refus::Aucun : Refus::HorsLimites;
+}
+
+EValue::Refus EReel::VerifieStr(const char* text)
+{
+  double v;
+  if (!ReadRealText(text, &v))
+    return Refus::PasUnNombre;
+  return VerifieNombre(v);
+}
+
+std::string EReel::TexteValeur(double value)
+{
+  std::string text = EValue::TexteValeur(value);
+  if (gUseVirgule)
+    Point2Virgule(text.data());
+  return text;
+}
+
 int16_t EReel::SetStr(const char* text)
 {
   double old = fValue;
   double v;
-  if (!ReadRealText(text, &v))
+  // A text is stored as typed, limits or not (the edit field checks those), but never as a number
+  // that is not finite.
+  if (!ReadRealText(text, &v) || !std::isfinite(v))
     return 0;
   fValue = v;
   return fValue != old ? 1 : 0;
@@ -436,6 +477,13 @@ int16_t EIntegerField<T, Kind>::SetStr(const char* text)
   T old = fValue;
   fValue = static_cast<T>(ReadClampedNumber(text, InFormat<T>(), fValue));
   return fValue != old ? 1 : 0;
+}
+
+template <typename T, uint16_t Kind>
+EValue::Refus EIntegerField<T, Kind>::VerifieStr(const char* text)
+{
+  double v;
+  return ReadNumber(text, InFormat<T>(), &v) ? Refus::Aucun : Refus::PasUnNombre;
 }
 
 template <typename T, uint16_t Kind>

@@ -78,6 +78,14 @@ public:
   // Typed text: converted to the stored Mac Roman form ('?' for what the set lacks), then SetStr.
   virtual int16_t SetUniStr(const std::u16string* text);
   virtual int16_t SetLimits(double min, double max);
+  // Why a typed text would not be taken: it gives no number, or no finite number within the limits.
+  enum class Refus : uint8_t { Aucun, PasUnNombre, HorsLimites };
+  // Whether SetStr would take text, without changing the field.
+  virtual Refus VerifieStr(const char* text);
+  // The same for a typed text, converted as SetUniStr converts it.
+  Refus VerifieUniStr(const std::u16string& text);
+  // A value of the field's kind in the form the field shows it (for the limits named to the user).
+  virtual std::string TexteValeur(double value);
   virtual double Min();
   virtual double Max();
   virtual double Epsilon();
@@ -131,6 +139,9 @@ public:
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
   int16_t SetLimits(double min, double max) override;
+  // A text must give a finite number within the limits.
+  Refus VerifieStr(const char* text) override;
+  std::string TexteValeur(double value) override;
   double Min() override;
   double Max() override;
   double Epsilon() override;
@@ -155,6 +166,8 @@ protected:
   // The number of a text typed with a comma or a point (when gUseVirgule is set); the caller's
   // text is left as it is.
   static bool ReadRealText(const char* text, double* x);
+  // Sorts a number read from a text: infinite, or outside [fMin, fMax], is out of the limits.
+  Refus VerifieNombre(double x) const;
 
   double fValue;
   double fMin;
@@ -176,6 +189,8 @@ public:
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
   int16_t SetLimits(double min, double max) override;
+  // A text must give a number; one past the limits is clamped, not refused.
+  Refus VerifieStr(const char* text) override;
   double Min() override;
   double Max() override;
   double Epsilon() override;

@@ -553,6 +553,28 @@ int16_t Unite::PouceToNum(const char* text, double* x)
   return 0;
 }
 
+bool Unite::EstLisible(const char* text) const
+{
+  if (text == nullptr)
+    return false;
+  const std::string marks = std::string(fTexteFin.GetPtr()) + fTextePetit.GetPtr() + fTexteMoyen.GetPtr() +
+                            fTexteGrand.GetPtr();
+  const char* p = text;
+  while (*p == ' ')
+    ++p;
+  if (*p == '-' || *p == '+')
+    ++p;
+  bool digit = false;
+  for (; *p != 0; ++p) {
+    const char c = *p;
+    if (IsDigit(c))
+      digit = true;
+    else if (c != ' ' && c != '.' && c != ',' && c != '/' && marks.find(c) == std::string::npos)
+      return false;
+  }
+  return digit;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stored form
 

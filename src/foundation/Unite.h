@@ -57,6 +57,10 @@ public:
   // Reads display text into *x (database units); the text is not changed. An invalid unit leaves
   // *x alone and answers kErrUniteInvalide.
   int16_t PouceToNum(const char* text, double* x);
+  // Whether a typed text is a length PouceToNum reads whole: at least one digit, and besides
+  // digits, a leading sign, blanks, decimal separators and fraction bars only the unit's own marks.
+  // PouceToNum itself reads any text, taking what it cannot read as 0.
+  bool EstLisible(const char* text) const;
 
   int16_t Read(TKuvFile* file);
   int16_t Write(TKuvFile* file);

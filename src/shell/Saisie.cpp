@@ -16,6 +16,7 @@
 #include "shell/TKuvDoc.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -129,10 +130,15 @@ XPoint3 TKuvDoc::Saisie(TKuVView* view, const CLongPoint_AC& viewPoint, bool mov
 
 void TKuvDoc::DoTrackMouse(XPoint3 point, platform::TrackPhase phase)
 {
+  const Fonction* before = fActive;
+  const std::int32_t clicks = fActive != nullptr ? fActive->GetNbClics() : 0;
+  const std::uint32_t messages = fMessagesShown;
   if (phase == platform::TrackPhase::Begin)
     DoTrackMouseBegin(point);
   else if (phase == platform::TrackPhase::End)
     DoTrackMouseEnd(point);
+  if (phase != platform::TrackPhase::Continue)
+    AfficheEtapeSuivante(before, clicks, messages);
   if (TKuVView* view = GetDrawingView())
     view->SendMouseMovedEvent();
 }
@@ -140,12 +146,15 @@ void TKuvDoc::DoTrackMouse(XPoint3 point, platform::TrackPhase phase)
 void TKuvDoc::DoTrackMouseBegin(XPoint3 point)
 {
   Fonction* tool = fActive;
+  fPressDropped = false;
   if (tool == nullptr)
     return;
   if (platform::IsControlKeyDown())
     if (ClickPointEditor* editor = ClickPointEditorRegistration::Get())
-      if (editor->EditClickPt(*this, point, tool->LastClickPt()) == 'ignr')
+      if (editor->EditClickPt(*this, point, tool->LastClickPt()) == 'ignr') {
+        fPressDropped = true;
         return;
+      }
   tool->ShiftClicks(point);
   tool->DoMouseDown();
 }
@@ -153,7 +162,7 @@ void TKuvDoc::DoTrackMouseBegin(XPoint3 point)
 void TKuvDoc::DoTrackMouseEnd(XPoint3 point)
 {
   Fonction* tool = fActive;
-  if (tool == nullptr)
+  if (tool == nullptr || std::exchange(fPressDropped, false))
     return;
   if (tool->UseMouseUp()) {
     tool->SetCurPt(point);
@@ -166,4 +175,17 @@ void TKuvDoc::DoTrackMouseEnd(XPoint3 point)
     fActive = fRepetitive.get();
     MAJPictButton();
   }
+}
+
+void TKuvDoc::AfficheEtapeSuivante(const Fonction* before, std::int32_t clicksBefore, std::uint32_t messagesBefore)
+{
+  Fonction* tool = fActive;
+  if (tool == nullptr || fMessagesShown != messagesBefore)
+    return;
+  if (tool == before && tool->GetNbClics() == clicksBefore)
+    return;
+  // A step without a prompt of its own leaves the line as it is.
+  const std::string prompt = Fonction::GetTexte(tool->GetCommand(), tool->GetNbClics());
+  if (prompt != "?")
+    AfficheCommande(160, static_cast<std::int32_t>(tool->GetCommand()), prompt);
 }

@@ -227,10 +227,10 @@ void TKuVView::EndDrawing()
 
 void TKuVView::DoMouseCommand(platform::VPoint where, platform::TMouseEvent&)
 {
-  if (!IsTarget()) {
-    BecomeTarget();
+  // The click that takes the keyboard back from a palette's field is a click as well; a field that
+  // refuses to let go of a text it cannot take keeps the keyboard, and the click is dropped.
+  if (!IsTarget() && !BecomeTarget())
     return;
-  }
   fClickViewPt = fRetViewPt;
   fClickHold = 1;
   TKuvDoc* doc = GetKuvDoc();
@@ -241,8 +241,11 @@ void TKuVView::DoMouseCommand(platform::VPoint where, platform::TMouseEvent&)
       platform::gApplication->PostCommand(new TTrackerKuV(doc, this, nullptr, where));
     return;
   }
-  // A quick click: the press and the release at the cross-hair's point.
+  // A quick click: the press and the release at the clicked point, snapped as a press is. The
+  // cross-hair may not have followed the pointer here (the window was in the background).
+  DoReticule(CLongPoint_AC{where.v, where.h}, true);
   XPoint3 point = fRetPt;
+  ClearRetPending();
   doc->DoTrackMouse(point, platform::TrackPhase::Begin);
   doc->DoTrackMouse(point, platform::TrackPhase::End);
 }
@@ -260,7 +263,8 @@ platform::TDragTracker* TKuVView::DoMakeDragTracker(platform::DragSession&, plat
 
 bool TKuVView::DoSetCursor(platform::VPoint where)
 {
-  if (!IsTarget())
+  platform::TWindow* window = GetWindow();
+  if (window == nullptr || !window->IsActive())
     return false;
   return platform::TView::DoSetCursor(where);
 }

@@ -78,7 +78,9 @@ bool TKuVWin::HandleMouseEvent(platform::TMouseEvent& event)
         view->ResetOverlayWindow();
       break;
     case platform::MouseEventKind::Moved:
-      if (view != nullptr && view->IsTarget()) {
+      // The cross-hair follows the pointer in the active document window, also while a palette's
+      // field has the keyboard.
+      if (view != nullptr && IsActive()) {
         platform::VPoint local = view->GlobalToLocal(event.where);
         if (view->GetExtent().Contains(local))
           view->DoReticule(CLongPoint_AC{local.v, local.h}, false);

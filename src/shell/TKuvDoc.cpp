@@ -328,6 +328,7 @@ bool TKuvDoc::DoIdle(platform::IdlePhase)
 
 void TKuvDoc::AfficheMessage(std::string_view text)
 {
+  ++fMessagesShown;
   if (fMainWindow != nullptr)
     fMainWindow->AfficheMessage(text);
 }

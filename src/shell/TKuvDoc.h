@@ -184,6 +184,9 @@ public:
   void AfficheMessage(std::string_view text);
   // Shows general message n formatted with the command number and its prompt.
   void AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt);
+  // After a press or a release: the prompt of the active tool's next step, unless the tool wrote its
+  // own message meanwhile or the click changed nothing.
+  void AfficheEtapeSuivante(const Fonction* before, std::int32_t clicksBefore, std::uint32_t messagesBefore);
   void SetCouleurMessage(bool alert);
   // Shows the active tool on the picture buttons.
   void MAJPictButton();
@@ -284,6 +287,10 @@ private:
   std::unique_ptr<TMemo> fPersResult;
   std::uint8_t fRememberFolder = 1;
   TKuVWin* fMainWindow = nullptr;
+  // Counts the messages shown, so a click can tell whether its tool said something.
+  std::uint32_t fMessagesShown = 0;
+  // A press the click-edit dialog dropped: its release is dropped too.
+  bool fPressDropped = false;
   std::unique_ptr<TKuVViewPrint> fPrintView;
   std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;

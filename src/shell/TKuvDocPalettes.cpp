@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint32_t kToolPalette = 1001;
 constexpr std::uint32_t kToolPaletteLayout = 1017;
 constexpr std::uint32_t kCoordPalette = 1002;
+constexpr std::int16_t kCoordPaletteTitle = 354;
 
 // Where a palette without a remembered place opens: the tool and coordinate palettes side by side
 // above the first document window, every other one at the top left of the screen.
@@ -122,6 +123,8 @@ PalKuV* TKuvDoc::CreatePalCoord()
   PalKuV* palette = CreatePalWin(kCoordPalette, places != nullptr ? &places->fRects[3] : nullptr, true);
   if (palette == nullptr)
     return nullptr;
+  // The palette builder leaves this palette untitled; its window is named as the Window menu names it.
+  palette->SetTitle(GetKuvMessage(kCoordPaletteTitle));
   if (PrefSnap* snap = fPrefs != nullptr ? fPrefs->fPrefSnap : nullptr) {
     const std::pair<std::uint32_t, std::uint8_t> states[] = {
         {'SNAP', snap->fSnap},      {'SNPK', snap->fSnapExtremite}, {'SNPI', snap->fSnapGreen1},
@@ -131,9 +134,6 @@ PalKuV* TKuvDoc::CreatePalCoord()
     for (const auto& [id, on] : states)
       UpdatePictButtonState(id, on != 0);
   }
-  for (platform::IdentifierType id : {'xxxx', 'yyyy', 'zzzz', 'zooN', 'zooD', 'gxxx', 'gyyy'})
-    if (platform::TView* field = palette->FindSubView(id))
-      field->ViewEnable(false, true);
   return palette;
 }
 

@@ -6,6 +6,7 @@
 #include "database/Preference.h"
 #include "database/Trame.h"
 #include "drawing/TDessin.h"
+#include "foundation/Messages.h"
 #include "foundation/Unite.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
@@ -26,6 +27,17 @@ namespace {
 constexpr std::int16_t kClickEditView = 1028;
 constexpr std::uint32_t kOk = 'okok';
 constexpr double kDegre = 0.017453292519943295;
+// The largest length a length field holds, either way.
+constexpr double kLongueurMax = 2e20;
+// "A text is not a number" and "a number outside the limits" (the typed text, then the limits).
+constexpr std::int16_t kMsgPasUnNombre = 480;
+constexpr std::int16_t kMsgHorsLimites = 481;
+
+// Why a typed field was not taken: its text, and whether it gave a number at all.
+struct Refus {
+  std::string texte;
+  bool nombre = false;
+};
 
 // How the dialog shows and reads lengths: in the document's unit, or in model units without one.
 class Longueurs {
@@ -38,17 +50,26 @@ public:
       std::snprintf(text, sizeof text, "%.2f", value);
     return text;
   }
-  bool Lire(const std::string& text, double& value) const
+  // The length of a text; a text that gives no finite length within the largest one is refused.
+  bool Lire(const std::string& text, double& value, Refus& refus) const
   {
-    if (fUnit != nullptr && fUnit->PouceToNum(text.c_str(), &value) == 0)
-      return std::isfinite(value);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(v))
-      return false;
-    value = v;
-    return true;
+    double v = 0;
+    bool read = false;
+    if (fUnit != nullptr) {
+      read = fUnit->EstLisible(text.c_str()) && fUnit->PouceToNum(text.c_str(), &v) == 0;
+    } else {
+      char* end = nullptr;
+      v = std::strtod(text.c_str(), &end);
+      read = end != text.c_str();
+    }
+    if (read && std::isfinite(v) && std::fabs(v) <= kLongueurMax) {
+      value = v;
+      return true;
+    }
+    refus = {text, read && !std::isnan(v)};
+    return false;
   }
+  std::string Limite(double value) const { return Texte(value); }
 
 private:
   Unite* fUnit;
@@ -61,12 +82,14 @@ std::string Degres(double radians)
   return text;
 }
 
-bool LireDegres(const std::string& text, double& radians)
+bool LireDegres(const std::string& text, double& radians, Refus& refus)
 {
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || !std::isfinite(v))
+  if (end == text.c_str() || !std::isfinite(v)) {
+    refus = {text, false};
     return false;
+  }
   radians = v * kDegre;
   return true;
 }
@@ -88,11 +111,13 @@ std::string TexteDe(platform::TWindow& w, std::uint32_t id)
 }
 
 // Takes the form the user changed into k: the model-axis form first, then the length, the
-// working-plane rectangular form, then the polar one. False when a changed field does not read.
-bool Reprendre(platform::TWindow& w, const Textes& shown, const Longueurs& units, bool absolute, KbdPnt3& k)
+// working-plane rectangular form, then the polar one. False, with the text refused, when a field of
+// that form does not read as a length or an angle.
+bool Reprendre(platform::TWindow& w, const Textes& shown, const Longueurs& units, bool absolute, KbdPnt3& k,
+               Refus& refus)
 {
   auto changed = [&](std::uint32_t id) { return TexteDe(w, id) != shown.at(id); };
-  auto length = [&](std::uint32_t id, double& v) { return units.Lire(TexteDe(w, id), v); };
+  auto length = [&](std::uint32_t id, double& v) { return units.Lire(TexteDe(w, id), v, refus); };
   if (absolute || changed('xxxx') || changed('yyyy') || changed('zzzz')) {
     if (absolute)
       k.SetMode(1);
@@ -108,7 +133,7 @@ bool Reprendre(platform::TWindow& w, const Textes& shown, const Longueurs& units
       return false;
     k.TrvRectToOther();
   } else if (changed('rayo') || changed('angl')) {
-    if (!length('rayo', k.fRayon) || !LireDegres(TexteDe(w, 'angl'), k.fAnglePolaire))
+    if (!length('rayo', k.fRayon) || !LireDegres(TexteDe(w, 'angl'), k.fAnglePolaire, refus))
       return false;
     k.TrvPolToOther();
   }
@@ -146,16 +171,34 @@ std::uint32_t KbdPnt3Editor::EditClickPt(TKuvDoc& doc, XPoint3& point, const XPo
   std::uint32_t result = answer;
   if (answer == kOk) {
     auto* box = dynamic_cast<platform::TCheckBox*>(window->FindSubView('abso'));
-    if (Reprendre(*window, shown, units, box != nullptr && box->IsOn(), fEdited)) {
+    Refus refus;
+    bool taken = Reprendre(*window, shown, units, box != nullptr && box->IsOn(), fEdited, refus);
+    if (taken) {
       fEdited.SetMode(1);
-      point = XPoint3(fEdited.fX, fEdited.fY, fEdited.fZ);
-      PntC free;
-      free.Init(&point);
-      const XPoint2 projected = drawing->Projette(point);
-      tool->SetLastPntS(nullptr, &free, &point, &projected);
-    } else {
-      result = 'cncl';
+      // A relative point far enough from its reference may still land out of reach.
+      for (double c : {double(fEdited.fX), double(fEdited.fY), double(fEdited.fZ)})
+        if (taken && !(std::fabs(c) <= kLongueurMax)) {
+          refus = {units.Texte(c), !std::isnan(c)};
+          taken = false;
+        }
     }
+    window->Close();
+    if (!taken) {
+      // The user is told which text was not taken, and the press is dropped: the tool keeps the
+      // clicks it has and no click lands anywhere else.
+      if (refus.nombre)
+        Alerte(kMsgHorsLimites, refus.texte.c_str(), units.Limite(-kLongueurMax).c_str(),
+               units.Limite(kLongueurMax).c_str());
+      else
+        Alerte(kMsgPasUnNombre, refus.texte.c_str(), "", "");
+      return 'ignr';
+    }
+    point = XPoint3(fEdited.fX, fEdited.fY, fEdited.fZ);
+    PntC free;
+    free.Init(&point);
+    const XPoint2 projected = drawing->Projette(point);
+    tool->SetLastPntS(nullptr, &free, &point, &projected);
+    return result;
   }
   window->Close();
   return result;

@@ -190,6 +190,8 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {330, "dddddddddddd"},  // twelve element counts
       {470, "dd"},        // elements fed, elements of the run
       {471, "dd"},        // groups classified, groups of the run
+      {480, "s"},         // a typed text that gives no number
+      {481, "sss"},       // a typed text out of the limits, the two limits
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

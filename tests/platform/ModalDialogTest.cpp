@@ -122,6 +122,15 @@ TEST_F(ModalDialogTest, EachControl_ReportsItsEventNumberToItsOwner)
   EXPECT_TRUE(Control<TDisclosureTriangle>('more').IsDisclosed());
 }
 
+TEST_F(ModalDialogTest, CloseBox_AnswersAsTheCancelButtonAndLeavesTheDialogToItsCaller)
+{
+  runner.ExpectDialog().Type('xxxx', u"7").Inspect([](TWindow& window) { window.GoAwayByUser(); });
+  EXPECT_EQ(dialog->PoseModally(), 'cncl');
+  EXPECT_TRUE(dialog->IsOpen()) << "the caller reads and closes it, as after Cancel";
+  EXPECT_FALSE(application->InModalState());
+  dialog->Close();
+}
+
 TEST_F(ModalDialogTest, ReturnAndEscape_PressTheDefaultAndCancelButtons)
 {
   struct Case {

@@ -47,6 +47,33 @@ public:
   bool done = false;
 };
 
+// A view whose tracker, at the press, runs what a tool's dialog would: events played while its
+// step is still on the stack.
+class DialogView : public TView {
+public:
+  class DialogTracker : public RecordingTracker {
+  public:
+    DialogTracker(DialogView* view, VPoint anchor)
+        : RecordingTracker(view, anchor, view->steps, view->feedback, view->done), fOwner(view)
+    {
+    }
+    void TrackMouse(TrackPhase phase, VPoint& anchor, VPoint& previous, VPoint& next, bool moved) override
+    {
+      RecordingTracker::TrackMouse(phase, anchor, previous, next, moved);
+      if (phase == TrackPhase::Begin && fOwner->dialog)
+        fOwner->dialog();
+    }
+
+  private:
+    DialogView* fOwner;
+  };
+  void DoMouseCommand(VPoint where, TMouseEvent&) override { PostCommand(new DialogTracker(this, where)); }
+  std::function<void()> dialog;
+  std::vector<Step> steps;
+  int feedback = 0;
+  bool done = false;
+};
+
 // A view that drags one item of the program's flavour and takes drops of it.
 class DragView : public TView {
 public:
@@ -78,6 +105,7 @@ protected:
     FrameworkTest::SetUp();
     RegisterClass<TrackedView>("TrackedView");
     RegisterClass<DragView>("DragView");
+    RegisterClass<DialogView>("DialogView");
     window = TViewServer::NewWindowFromText(R"(TWindow loc=50,50 size=200,300
 {
   TrackedView id='trak' loc=0,0 size=100,100
@@ -85,6 +113,7 @@ protected:
   DragView id='from' loc=0,150 size=80,60 flags=draggable,droppable
   DragView id='into' loc=100,150 size=80,60 flags=droppable
   TUpDownControl id='updn' loc=110,110 size=20,12 min=0 max=2 value=1
+  DialogView id='dlgv' loc=220,0 size=60,60
 }
 )",
                                             nullptr);
@@ -142,6 +171,71 @@ TEST_F(TrackingTest, QuickClick_BeginsAndEndsAtOnce)
   ASSERT_EQ(view->steps.size(), 2u);
   EXPECT_EQ(view->steps[1].phase, TrackPhase::End);
   EXPECT_TRUE(view->done);
+}
+
+// A tool's dialog opened at the press runs its own event loop: its controls start trackers of their
+// own, and the press's release may come while it is open. The press's tracker lives through all of it
+// and ends once, after the dialog.
+TEST_F(TrackingTest, TrackerWhoseStepOpensADialog_OutlivesTheDialogsOwnTracking)
+{
+  auto* view = dynamic_cast<DialogView*>(window->FindSubView('dlgv'));
+  auto* box = dynamic_cast<TCheckBox*>(window->FindSubView('chek'));
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> dialog;
+    bool boxOn;
+  };
+  auto clickBox = [&](VPoint release) {
+    Press('chek', {5, 5});
+    application->TrackMouseEvent(At(MouseEventKind::Dragged, 'chek', {6, 6}));
+    application->TrackTick();
+    application->TrackMouseEvent(At(MouseEventKind::Up, 'chek', release));
+  };
+  auto releaseTool = [&] {
+    input::SetMouseButton(false);
+    application->TrackMouseEvent(At(MouseEventKind::Up, 'dlgv', {30, 30}));
+  };
+  const Case cases[] = {
+      {"check box clicked", [&] { clickBox({5, 5}); }, true},
+      {"check box pressed, released outside", [&] { clickBox({200, 200}); }, false},
+      {"the press released, then the check box clicked twice",
+       [&] {
+         releaseTool();
+         clickBox({5, 5});
+         clickBox({5, 5});
+       },
+       false},
+      {"steps and ticks for the tool while the dialog is open",
+       [&] {
+         application->TrackMouseEvent(At(MouseEventKind::Dragged, 'dlgv', {40, 40}));
+         application->TrackTick();
+         releaseTool();
+         clickBox({5, 5});
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->SetState(false, false);
+    view->steps.clear();
+    view->done = false;
+    view->dialog = c.dialog;
+    Press('dlgv', {10, 10});
+    view->dialog = nullptr;
+    ASSERT_EQ(view->steps.size(), 2u) << "the dialog's events reach the controls, not the tool";
+    EXPECT_EQ(view->steps[0].phase, TrackPhase::Begin);
+    EXPECT_EQ(view->steps[1].phase, TrackPhase::End);
+    EXPECT_TRUE(view->done);
+    EXPECT_EQ(view->feedback, 0);
+    EXPECT_EQ(box->IsOn(), c.boxOn);
+    EXPECT_FALSE(application->IsTracking());
+
+    view->steps.clear();
+    Press('dlgv', {15, 15});
+    application->TrackMouseEvent(At(MouseEventKind::Up, 'dlgv', {16, 16}));
+    EXPECT_EQ(view->steps.size(), 2u) << "the next press tracks as usual";
+  }
 }
 
 TEST_F(TrackingTest, ControlClick_CountsOnlyWhenReleasedInside)

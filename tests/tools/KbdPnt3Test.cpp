@@ -148,6 +148,47 @@ TEST_F(ClickEditTest, AControlPressTakesTheTypedPointOrIsDropped)
   EXPECT_EQ(Tool()->GetNbClics(), 2) << "an ignored press is dropped";
 }
 
+// A typed text that gives no length within reach is named to the user, and the press is dropped:
+// the tool keeps the click it has and nothing is made, where a cancelled form would have put the
+// click on the pressed point and an unread number would have put it at 0.
+TEST_F(ClickEditTest, ATypedTextThatIsNoReachableLengthIsNamedAndThePressDropped)
+{
+  struct Case {
+    std::uint32_t field;
+    const char16_t* typed;
+    const char* named;
+    // A second field of the same form typed with a good length, 0 for none.
+    std::uint32_t other;
+  };
+  const Case cases[] = {
+      {'xxxx', u"abc", "\"abc\"", 'yyyy'},     {'xxxx', u"", "\"\"", 'yyyy'},
+      {'xxxx', u"nan", "\"nan\"", 'yyyy'},     {'xxxx', u"inf", "\"inf\"", 'yyyy'},
+      {'yyyy', u"-inf", "\"-inf\"", 'xxxx'},   {'xxxx', u"1e300", "\"1e300\"", 'yyyy'},
+      {'xxxx', u"-1e30", "\"-1e30\"", 'yyyy'}, {'rrrr', u"1e400", "\"1e400\"", 0},
+      {'xxx2', u"abc", "\"abc\"", 0},          {'angl', u"inf", "\"inf\"", 0},
+  };
+  ASSERT_EQ(Cmd(1003), kCmdDone);
+  Click(0, 0);
+  const EtatBase before = Etat();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.named));
+    dialogs->asked.clear();
+    auto& script = runner.ExpectDialog().Type(c.field, c.typed);
+    if (c.other != 0)
+      script.Type(c.other, u"5");
+    script.Press('okok');
+    platform::input::SetModifiers(platform::kControlKey);
+    Move(50, 50);
+    Press(50, 50);
+    Release(50, 50);
+    platform::input::SetModifiers(0);
+    EXPECT_EQ(Tool()->GetNbClics(), 1) << "the tool keeps its one click";
+    EXPECT_EQ(Etat(), before) << "nothing is made";
+    ASSERT_EQ(dialogs->asked.size(), 1u) << "the user is told";
+    EXPECT_NE(dialogs->asked[0].text.find(c.named), std::string::npos) << dialogs->asked[0].text;
+  }
+}
+
 TEST_F(ClickEditTest, ThePolarFormIsTakenWhenOnlyItChanged)
 {
   ASSERT_EQ(Cmd(1003), kCmdDone);

@@ -4,6 +4,7 @@
 
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
+#include "platform/ScriptedDialogServer.h"
 #include "platform/framework/Application.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
@@ -138,6 +139,104 @@ TEST_F(BoundControlsTest, EditField_TypedChangesAndReturnsToTheBoundText)
     field->SetText(s.typed, false);
     EXPECT_EQ(field->StoreValue(), s.answer) << "typed '" << std::string(s.typed, s.typed + std::char_traits<char16_t>::length(s.typed)) << "'";
     EXPECT_EQ(static_cast<std::int32_t>(n), s.value);
+  }
+}
+
+// What a typed text does to the bound value when the field loses the keyboard: taken, refused (the
+// value stays, the field shows it again and the user is told), or the empty text that puts the
+// binding's value back.
+TEST_F(BoundControlsTest, EditField_RefusesTextsThatGiveNoFiniteNumberWithinTheFieldsLimits)
+{
+  ScriptedDialogServer dialogs;
+  enum class Outcome { Taken, Refused, Kept };
+  EReel real;
+  EAngle angle;
+  EULBDD width;
+  ELong count;
+  struct Field {
+    const char* name;
+    EValue* value;
+    std::function<void()> reset;
+    std::function<double()> read;
+  };
+  const Field fields[] = {
+      {"real 0..1000", &real, [&] { real = EReel(500.0); real.SetLimits(0, 1000); }, [&] { return real.Get(); }},
+      {"angle", &angle, [&] { angle = EAngle(0.5); }, [&] { return angle.Get(); }},
+      {"length 1..1e9", &width, [&] { width = EULBDD(20000.0); width.SetLimits(1, 1e9); }, [&] { return width.Get(); }},
+      {"integer 1..100", &count, [&] { count = ELong(50); count.SetLimits(1, 100); },
+       [&] { return static_cast<double>(static_cast<std::int32_t>(count)); }},
+  };
+  struct Case {
+    int field;
+    const char16_t* typed;
+    Outcome outcome;
+    double value;  // what the field holds afterwards
+  };
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  const Case cases[] = {
+      // A real between 0 and 1000.
+      {0, u"abc", Outcome::Refused, 500}, {0, u"", Outcome::Kept, 500}, {0, u"inf", Outcome::Refused, 500},
+      {0, u"-inf", Outcome::Refused, 500}, {0, u"nan", Outcome::Refused, 500}, {0, u"1e400", Outcome::Refused, 500},
+      {0, u"-20", Outcome::Refused, 500}, {0, u"0", Outcome::Taken, 0}, {0, u"1000", Outcome::Taken, 1000},
+      {0, u"1000.5", Outcome::Refused, 500}, {0, u"-0.5", Outcome::Refused, 500}, {0, u"1e20", Outcome::Refused, 500},
+      // An angle, typed in degrees and kept within a turn.
+      {1, u"abc", Outcome::Refused, 0.5}, {1, u"", Outcome::Kept, 0.5}, {1, u"inf", Outcome::Refused, 0.5},
+      {1, u"-inf", Outcome::Refused, 0.5}, {1, u"nan", Outcome::Refused, 0.5}, {1, u"1e400", Outcome::Refused, 0.5},
+      {1, u"-1e400", Outcome::Refused, 0.5}, {1, u"-20", Outcome::Taken, -20 * kDeg}, {1, u"0", Outcome::Taken, 0},
+      {1, u"540", Outcome::Taken, -180 * kDeg},
+      // A wall width: 1 unit to 1e9 units (10 km), typed in centimetres.
+      {2, u"abc", Outcome::Refused, 20000}, {2, u"", Outcome::Kept, 20000}, {2, u"inf", Outcome::Refused, 20000},
+      {2, u"-inf", Outcome::Refused, 20000}, {2, u"nan", Outcome::Refused, 20000},
+      {2, u"1e400", Outcome::Refused, 20000}, {2, u"-20", Outcome::Refused, 20000},
+      {2, u"0", Outcome::Refused, 20000}, {2, u"1e9", Outcome::Refused, 20000}, {2, u"30", Outcome::Taken, 30000},
+      {2, u"1000000", Outcome::Taken, 1e9}, {2, u"1000001", Outcome::Refused, 20000},
+      // Integers clamp a number into their limits, but a text with no number is refused.
+      {3, u"abc", Outcome::Refused, 50}, {3, u"", Outcome::Kept, 50}, {3, u"nan", Outcome::Refused, 50},
+      {3, u"inf", Outcome::Taken, 100}, {3, u"-inf", Outcome::Taken, 1}, {3, u"-20", Outcome::Taken, 1},
+      {3, u"0", Outcome::Taken, 1}, {3, u"101", Outcome::Taken, 100}, {3, u"100", Outcome::Taken, 100},
+  };
+  auto* field = Get<BEditVal>('valu');
+  for (const Case& c : cases) {
+    const Field& f = fields[c.field];
+    const std::string typed(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed));
+    SCOPED_TRACE(std::string(f.name) + " typed '" + typed + "'");
+    f.reset();
+    ASSERT_EQ(IEdit(window, 'valu', f.value, nullptr), 0);
+    const std::u16string shownBefore = field->GetText();
+    dialogs.asked.clear();
+    field->BecomeTarget();
+    field->SetText(c.typed, false);
+    host.drawingView->BecomeTarget();
+    application->ProcessPostedCommands();
+    EXPECT_NEAR(f.read(), c.value, 1e-9);
+    if (c.outcome == Outcome::Refused) {
+      EXPECT_EQ(field->GetText(), shownBefore) << "the field shows the value it kept";
+      ASSERT_EQ(dialogs.asked.size(), 1u) << "the user is told, once";
+      EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogServer::Asked::Kind::Alert);
+    } else {
+      EXPECT_TRUE(dialogs.asked.empty()) << dialogs.asked[0].text;
+    }
+  }
+}
+
+// The field classes themselves never take a number that is not finite from a text, whoever sets it.
+TEST_F(BoundControlsTest, FieldClasses_NeverTakeANonFiniteNumberFromAText)
+{
+  EReel real(5.0);
+  real.SetLimits(0, 10);
+  ELBDD length(100.0);
+  EAngle angle(1.0);
+  for (const char* text : {"inf", "-inf", "nan", "1e400", "-1e400", "abc"}) {
+    EXPECT_EQ(real.SetStr(text), 0) << text;
+    EXPECT_EQ(real.Get(), 5.0) << text;
+  }
+  for (const char* text : {"inf", "-inf", "nan", "1e400", "abc"}) {
+    EXPECT_EQ(length.SetStr(text), 0) << text;
+    EXPECT_EQ(length.Get(), 100.0) << text;
+  }
+  for (const char* text : {"inf", "-inf", "nan", "1e400", "abc"}) {
+    EXPECT_EQ(angle.SetStr(text), 0) << text;
+    EXPECT_EQ(angle.Get(), 1.0) << text;
   }
 }
 

@@ -199,23 +199,59 @@ std::uint32_t TDispatcher::GetDoubleClickTime() const
 
 void TDispatcher::StartTracking(std::unique_ptr<TTracker> tracker)
 {
-  if (fTracker != nullptr)
-    FinishTracking();
+  if (fTracker != nullptr) {
+    // A tracker whose step opened a dialog is still running below us: it is set aside, never ended.
+    if (IsInStep(fTracker.get()))
+      fSuspendedTrackers.push_back(std::move(fTracker));
+    else
+      FinishTracking();
+  }
   fTracker = std::move(tracker);
-  fTracker->HandleTrackBegin();
-  if (!StillDown() && fTracker != nullptr) {
-    fTracker->SetNextPoint(fTracker->GetGlobalNext());
+  TTracker* running = fTracker.get();
+  RunTrackerStep(*running, &TTracker::HandleTrackBegin);
+  if (!StillDown() && fTracker.get() == running) {
+    running->SetNextPoint(running->GetGlobalNext());
     FinishTracking();
   }
 }
 
 void TDispatcher::FinishTracking()
 {
-  std::unique_ptr<TTracker> tracker = std::move(fTracker);
-  if (tracker == nullptr)
+  if (fTracker == nullptr)
     return;
-  tracker->HandleTrackEnd();
-  ProcessCommand(std::move(tracker));
+  {
+    TTracker* running = fTracker.get();
+    RunTrackerStep(*running, &TTracker::HandleTrackEnd);
+  }
+  std::unique_ptr<TTracker> tracker = std::move(fTracker);
+  if (!fSuspendedTrackers.empty()) {
+    fTracker = std::move(fSuspendedTrackers.back());
+    fSuspendedTrackers.pop_back();
+  }
+  if (tracker != nullptr)
+    ProcessCommand(std::move(tracker));
+}
+
+void TDispatcher::RunTrackerStep(TTracker& tracker, void (TTracker::*step)())
+{
+  struct InStep {
+    std::vector<const TTracker*>& list;
+    ~InStep() { list.pop_back(); }
+  };
+  fTrackersInStep.push_back(&tracker);
+  InStep guard{fTrackersInStep};
+  (tracker.*step)();
+}
+
+bool TDispatcher::IsInStep(const TTracker* tracker) const
+{
+  return std::find(fTrackersInStep.begin(), fTrackersInStep.end(), tracker) != fTrackersInStep.end();
+}
+
+void TDispatcher::FinishIfReleased(const TTracker* tracker)
+{
+  if (!StillDown() && fTracker.get() == tracker && tracker != nullptr)
+    FinishTracking();
 }
 
 void TDispatcher::TrackMouseEvent(const TMouseEvent& event)
@@ -237,21 +273,29 @@ void TDispatcher::TrackMouseEvent(const TMouseEvent& event)
   }
   if (fTracker == nullptr)
     return;
-  fTracker->SetNextPoint(event.where);
-  if (event.kind == MouseEventKind::Up) {
+  if (event.kind == MouseEventKind::Up)
     input::SetMouseButton(false);
+  // A tracker inside its own step hears nothing more until the step is over.
+  if (IsInStep(fTracker.get()))
+    return;
+  TTracker* running = fTracker.get();
+  running->SetNextPoint(event.where);
+  if (event.kind == MouseEventKind::Up) {
     FinishTracking();
   } else {
-    fTracker->HandleTrackContinue();
+    RunTrackerStep(*running, &TTracker::HandleTrackContinue);
+    FinishIfReleased(running);
   }
 }
 
 void TDispatcher::TrackTick()
 {
-  if (fTracker == nullptr || !StillDown())
+  if (fTracker == nullptr || IsInStep(fTracker.get()) || !StillDown())
     return;
-  fTracker->SetNextPoint(GetMouseLocation());
-  fTracker->HandleTrackContinue();
+  TTracker* running = fTracker.get();
+  running->SetNextPoint(GetMouseLocation());
+  RunTrackerStep(*running, &TTracker::HandleTrackContinue);
+  FinishIfReleased(running);
 }
 
 void TDispatcher::WaitForDrag(TView& view, VPoint where, const TMouseEvent& event)

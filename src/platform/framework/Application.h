@@ -80,7 +80,8 @@ public:
   std::uint32_t GetDoubleClickTime() const;
 
   // Mouse tracking, driven by the window system (or a test) with global points.
-  bool IsTracking() const { return fTracker != nullptr || fDragWait.view != nullptr; }
+  // Not while the only tracker is inside one of its own steps (a dialog it opened takes the pointer).
+  bool IsTracking() const { return (fTracker != nullptr && !IsInStep(fTracker.get())) || fDragWait.view != nullptr; }
   void TrackMouseEvent(const TMouseEvent& event);
   // A tracking step without a pointer move (auto-repeat while the button is held).
   void TrackTick();
@@ -118,12 +119,22 @@ private:
 
   void StartTracking(std::unique_ptr<TTracker> tracker);
   void FinishTracking();
+  // Runs one step of a tracker, marked as in progress while it runs.
+  void RunTrackerStep(TTracker& tracker, void (TTracker::*step)());
+  bool IsInStep(const TTracker* tracker) const;
+  // After a step that ran a modal loop: a release that came meanwhile ends the tracking now.
+  void FinishIfReleased(const TTracker* tracker);
   void StartDrag();
 
   std::deque<std::unique_ptr<TCommand>> fQueue;
   std::unique_ptr<TCommand> fLastCommand;
   bool fLastCommandUndone = false;
   std::unique_ptr<TTracker> fTracker;
+  // Trackers set aside while a step of theirs runs a modal loop whose controls track on their own;
+  // each comes back when the tracking that set it aside ends.
+  std::vector<std::unique_ptr<TTracker>> fSuspendedTrackers;
+  // The trackers whose step is running, innermost last.
+  std::vector<const TTracker*> fTrackersInStep;
   DragWait fDragWait;
   std::unique_ptr<DragSession> fDragSession;
   std::int16_t fClickCount = 1;

@@ -142,6 +142,11 @@ void TWindow::Close()
 
 void TWindow::GoAwayByUser()
 {
+  // A dialog being answered is closed the way its Cancel button closes it.
+  if (fModal && !fDismissed && gApplication != nullptr && gApplication->GetModalWindow() == this) {
+    Dismiss(fCancelButton);
+    return;
+  }
   TDocument* document = GetDocument();
   if (document != nullptr && !fFloating && (fClosesDocument || document->CountDocumentWindows() <= 1)) {
     document->CloseByUser();

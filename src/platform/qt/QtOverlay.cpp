@@ -117,6 +117,9 @@ Port* QtOverlayPeer::BeginDrawing()
   fPicture.fill(Qt::transparent);
   fPainter = std::make_unique<QPainter>(&fPicture);
   fPort = std::make_unique<OverlayPort>(fPainter.get());
+  // A flush of the port shows what is drawn so far: the picture is drawn straight into the image the
+  // widget shows, so a repaint of the widget is all it takes.
+  fPort->SetFlushHandler([this] { ShowPicture(); });
   return fPort.get();
 }
 
@@ -124,6 +127,11 @@ void QtOverlayPeer::EndDrawing()
 {
   fPort.reset();
   fPainter.reset();
+  ShowPicture();
+}
+
+void QtOverlayPeer::ShowPicture()
+{
   if (!fWidget.isNull())
     fWidget->update();
 }

@@ -31,6 +31,8 @@ public:
   QWidget* GetWidget();
 
 private:
+  // Asks for a repaint of the widget with the picture as it is.
+  void ShowPicture();
   // Sizes the widget and the picture to the owner view's widget.
   void FollowOwner();
 

@@ -845,7 +845,8 @@ void WindowFrame::RebuildMenuBar()
 void WindowFrame::closeEvent(QCloseEvent* event)
 {
   event->ignore();
-  if (fWindow != nullptr && gApplication != nullptr && fWindow->IsClosable()) {
+  if (fWindow != nullptr && gApplication != nullptr
+      && (fWindow->IsClosable() || gApplication->GetModalWindow() == fWindow)) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window] { window->GoAwayByUser(); });
   }

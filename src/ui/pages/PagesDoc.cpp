@@ -41,6 +41,9 @@ namespace {
 constexpr std::uint32_t kTextFileType = 'TEXT';
 constexpr std::uint32_t kPersPalette = 1019;
 constexpr IdentifierType kPageValues = 'pval';
+// The print scales a page takes: far beyond any plan or detail, but never zero or negative.
+constexpr double kPlusPetiteEchelle = 1e-6;
+constexpr double kPlusGrandeEchelle = 1e6;
 
 PersParam* Pers(TKuvDoc* doc)
 {
@@ -65,6 +68,15 @@ PrintValues* PrintValuesOf(TView* control)
 {
   TView* page = ShownPage(control->GetWindow());
   return page != nullptr ? dynamic_cast<PrintValues*>(page->FindSubView(kPageValues)) : nullptr;
+}
+
+// The print scale as the page edits it: a scale is a positive factor, so the field refuses zero and
+// the negatives where they are typed.
+EReel PrintScaleField(double scale)
+{
+  EReel field(scale);
+  field.SetLimits(kPlusPetiteEchelle, kPlusGrandeEchelle);
+  return field;
 }
 
 void ActionPrintValues(void* control)
@@ -251,7 +263,7 @@ void ActionPrintScalePage(void* control)
   SetPrintScale(*doc, scale);
   doc->GetBase()->Modified(1);
   if (PrintValues* values = PrintValuesOf(menu)) {
-    values->fScale = EReel(scale);
+    values->fScale = PrintScaleField(scale);
     IEdit(menu->GetWindow(), 'echl', &values->fScale, ActionPrintValues);
   }
 }
@@ -265,7 +277,7 @@ void SelectPalPrint(TKuvDoc& doc, std::int32_t command)
   auto holder = std::make_unique<PrintValues>();
   holder->SetIdentifier(kPageValues);
   holder->Show(false, false);
-  holder->fScale = EReel(GetPrintScale(doc));
+  holder->fScale = PrintScaleField(GetPrintScale(doc));
   const XPoint2 origin = GetPrintOrigin(doc);
   holder->fOriginX = ELBDD(origin.x);
   holder->fOriginY = ELBDD(origin.y);

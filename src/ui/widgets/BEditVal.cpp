@@ -3,7 +3,10 @@
 
 #include "foundation/EValue.h"
 #include "foundation/Messages.h"
+#include "platform/framework/Command.h"
 #include "platform/framework/Window.h"
+#include "platform/framework/WindowSystem.h"
+#include "platform/system/Utf.h"
 #include "platform/system/Events.h"
 
 #include <algorithm>
@@ -15,6 +18,29 @@ using namespace platform;
 namespace {
 
 constexpr IdentifierType kTextField = 'text';
+// "A text is not a number" and "a number outside the field's limits", with the typed text and the limits.
+constexpr std::int16_t kMsgPasUnNombre = 480;
+constexpr std::int16_t kMsgHorsLimites = 481;
+
+// Tells the user which typed text a field refused and why.
+class RefusalAlert : public TCommand {
+public:
+  RefusalAlert(std::int16_t message, std::string typed, std::string low, std::string high)
+      : TCommand(cNoCommand, nullptr, false, false, nullptr),
+        fMessage(message),
+        fTyped(std::move(typed)),
+        fLow(std::move(low)),
+        fHigh(std::move(high))
+  {
+  }
+  void DoIt() override { Alerte(fMessage, fTyped.c_str(), fLow.c_str(), fHigh.c_str()); }
+
+private:
+  std::int16_t fMessage;
+  std::string fTyped;
+  std::string fLow;
+  std::string fHigh;
+};
 
 }  // namespace
 
@@ -84,8 +110,13 @@ int BEditVal::StoreValue()
   }
   if (fValue == nullptr)
     return 0;
-  if (text != fBoundText)
+  if (text != fBoundText) {
+    if (EValue::Refus refus = fValue->VerifieUniStr(text); refus != EValue::Refus::Aucun) {
+      Refuse(text, refus);
+      return 0;
+    }
     return fValue->SetUniStr(&text);
+  }
   // An untouched text keeps the exact value of the binding, not the value read back from its text.
   switch (fValue->GetKind()) {
     case EValue::kTypeReel:
@@ -107,6 +138,19 @@ int BEditVal::StoreValue()
     return 0;
   fLastStored = text;
   return 1;
+}
+
+void BEditVal::Refuse(const std::u16string& text, EValue::Refus refus)
+{
+  // The field shows the value it keeps at once; the message naming what was wrong comes once the
+  // event that moved the keyboard away is over, so it never interrupts a click or a dialog's close.
+  RestoreValue();
+  Beep();
+  const std::string typed = Utf16ToMacRoman(text);
+  const std::string low = fValue->TexteValeur(fValue->Min());
+  const std::string high = fValue->TexteValeur(fValue->Max());
+  const std::int16_t message = refus == EValue::Refus::PasUnNombre ? kMsgPasUnNombre : kMsgHorsLimites;
+  PostCommand(new RefusalAlert(message, typed, low, high));
 }
 
 void BEditVal::StartEdit(bool)

@@ -3,11 +3,11 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
+#include "foundation/EValue.h"
 #include "ui/widgets/BoundValue.h"
 
 #include <string>
 
-class EValue;
 
 // The text field that edits a typed field: shows the field's text, writes the typed text back when
 // it loses the keyboard focus, and keeps the exact value it was bound with when the text is unchanged.
@@ -39,6 +39,9 @@ protected:
   BEditVal(const BEditVal& other) = default;
 
 private:
+  // A text the bound value cannot take: the field shows the value it keeps and the user is told why.
+  void Refuse(const std::u16string& text, EValue::Refus refus);
+
   EValue* fValue = nullptr;
   BAction fAction = nullptr;
   std::u16string fLastStored;

@@ -1,0 +1,76 @@
+"""Two documents open at once: a second one made with File > New, the two windows set side by side,
+then brought forward in turn by clicks and by the Window menu. The program settles (it does not
+spend a processor passing the focus between them), the palettes stay on screen, and each window
+answers: its cross-hair follows the pointer and its menus open."""
+
+import os
+import sys
+import time
+
+from kuvwalk import check, run
+from kuvscreen import DocumentWindow, is_drawn
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def check_idle(walk, what):
+    """The program uses little of a processor over two seconds with no input."""
+    time.sleep(1.0)
+    before = cpu_seconds(walk.process.pid)
+    time.sleep(2.0)
+    used = (cpu_seconds(walk.process.pid) - before) / 2.0
+    check(used < 0.25, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
+
+
+def cross_at(shot, doc, fx, fy):
+    left, top, right, bottom = doc.view_rect
+    x, y = doc.view_point(fx, fy)
+    column = shot.count((x - 1, top + 2, x + 2, bottom - 2), is_drawn)
+    return column > 0.8 * (bottom - top - 4)
+
+
+def answers(walk, doc, name):
+    """The window's cross-hair follows the pointer into its view."""
+    for n, fx in enumerate((0.3, 0.7)):
+        walk.move(*doc.view_point(fx, 0.5))
+        walk.wait_screen(f"{name}-{n}", lambda s: cross_at(s, doc, fx, 0.5),
+                         what=f"the cross-hair of {doc.window.title} to follow the pointer")
+
+
+def body(walk):
+    walk.start()
+    first = DocumentWindow(walk, walk.wait_window("^Plan"))
+    first.menu("File", "New")
+    walk._wait(lambda: len([w for w in walk.windows() if w.title.startswith("Plan")]) >= 2, 60,
+               "a second document window")
+    second_window = next(w for w in walk.windows() if w.title.startswith("Plan") and w.id != first.window.id)
+    walk._xdotool("windowmove", second_window.id, "820", "360")
+    second = DocumentWindow(walk, walk._wait(lambda: (lambda w: w if w and w.x >= 800 else None)(
+        walk.find_window_by_id(second_window.id)), 20, "the second window moved aside"))
+    first = DocumentWindow(walk, walk.find_window_by_id(first.window.id))
+    check_idle(walk, "with two documents open")
+
+    for turn, doc in enumerate((first, second, first)):
+        walk.click(*doc.view_point(0.5, 0.1))
+        check_idle(walk, f"after a click in {doc.window.title}")
+        answers(walk, doc, f"0{turn}-click")
+    check(walk.find_window("^Tools$") is not None, "the tool palette stays on screen")
+
+    # The Window menu lists the document windows after its own items: the last row is a document.
+    rows = first.open_menu(2)
+    walk.click(rows[-1].left + 12, rows[-1].middle)
+    check_idle(walk, "after the Window menu")
+    walk.click(*second.view_point(0.5, 0.1))
+    check_idle(walk, "after a click back in the second window")
+    answers(walk, second, "04-after-window-menu")
+    second.open_menu(0)
+    walk.key("Escape")
+    walk.check_alive("with two documents")
+
+
+if __name__ == "__main__":
+    sys.exit(run("two_documents", body))
