@@ -5,7 +5,10 @@
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "foundation/Messages.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/WindowSystem.h"
+#include "shell/PaletteLayout.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
 #include "ui/widgets/BItems.h"
@@ -13,12 +16,15 @@
 #include "ui/widgets/PictButton.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr std::uint32_t kToolPalette = 1001;
 constexpr std::uint32_t kToolPaletteLayout = 1017;
 constexpr std::uint32_t kCoordPalette = 1002;
+constexpr std::int16_t kCoordPaletteTitle = 378;
 
 // Where a palette without a remembered place opens: the tool and coordinate palettes side by side
 // above the first document window, every other one at the top left of the screen.
@@ -50,6 +56,34 @@ void ForEachView(const platform::TDocument& doc, const std::function<void(platfo
 bool IsEmpty(const platform::CLongRect_AC& r)
 {
   return r.bottom <= r.top || r.right <= r.left;
+}
+
+// Moves a newly opened palette, which has no remembered place, to the highest free place on the
+// screen: clear of the other windows, else at least of the other palettes and of the drawing areas.
+// With no free place left it stays where it opened, wholly on the screen.
+void PlaceClearOfOthers(platform::TWindow& palette)
+{
+  if (platform::gApplication == nullptr)
+    return;
+  std::vector<platform::VRect> windows;
+  std::vector<platform::VRect> palettesAndDrawings;
+  for (platform::TWindow* window : platform::gApplication->GetWindowList()) {
+    if (window == &palette || !window->IsOpen() || !window->IsShown() || window->IsBorderless() || window->IsModal())
+      continue;
+    windows.push_back(window->GetStructureFrame());
+    if (window->IsFloating())
+      palettesAndDrawings.push_back(window->GetStructureFrame());
+    else if (platform::TView* drawing = window->FindSubView('VKUV'))
+      palettesAndDrawings.push_back(drawing->LocalToGlobal(drawing->GetExtent()));
+  }
+  const platform::VRect outer = palette.GetStructureFrame();
+  const platform::VRect desk = platform::GetDesktopBounds();
+  std::optional<platform::VPoint> place = FreePlace(outer.Size(), desk, windows);
+  if (!place)
+    place = FreePlace(outer.Size(), desk, palettesAndDrawings);
+  if (place)
+    palette.Locate(palette.GetLocation() - outer.TopLeft() + *place, false);
+  palette.ForceOnScreen();
 }
 
 }  // namespace
@@ -100,6 +134,8 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   // its edge, comes back wholly on this one.
   if (placed)
     palette->ForceOnScreen();
+  else
+    PlaceClearOfOthers(*palette);
   palette->Show(true, true);
   MAJPictButton();
   return palette;
@@ -122,6 +158,7 @@ PalKuV* TKuvDoc::CreatePalCoord()
   PalKuV* palette = CreatePalWin(kCoordPalette, places != nullptr ? &places->fRects[3] : nullptr, true);
   if (palette == nullptr)
     return nullptr;
+  palette->SetTitle(GetKuvMessage(kCoordPaletteTitle));
   if (PrefSnap* snap = fPrefs != nullptr ? fPrefs->fPrefSnap : nullptr) {
     const std::pair<std::uint32_t, std::uint8_t> states[] = {
         {'SNAP', snap->fSnap},      {'SNPK', snap->fSnapExtremite}, {'SNPI', snap->fSnapGreen1},
