@@ -52,6 +52,10 @@ namespace {
 constexpr std::int16_t kUntitledMessage = 124;
 constexpr std::int16_t kErrorMessage = 125;
 constexpr std::int16_t kSaveChangesMessage = 443;
+constexpr std::int16_t kOpenFailedMessage = 126;
+constexpr std::int16_t kMissingFileMessage = 127;
+constexpr std::int16_t kNoPermissionMessage = 132;
+constexpr std::int16_t kUnreadableFileMessage = 133;
 
 class ShellDocumentServices : public DocumentServices {
 public:
@@ -80,7 +84,7 @@ public:
   void OpenDocumentFile(const std::filesystem::path& path, std::uint32_t n) override
   {
     if (platform::gApplication != nullptr)
-      platform::gApplication->RunProtected([&] { platform::gApplication->OpenOld(n, path); });
+      platform::gApplication->OpenOrReport(n, path);
   }
   std::uint32_t GetActiveToolCommand(TKuvDoc* doc) override
   {
@@ -292,8 +296,28 @@ public:
         return GetKuvMessage(static_cast<std::int16_t>(number));
       case platform::FrameworkText::SaveChanges:
         return GetKuvMessage(kSaveChangesMessage);
+      case platform::FrameworkText::OpenFailed:
+        return std::string(GetKuvMessage(kOpenFailedMessage)) + " " + OpenFailureReason(number, code);
     }
     return {};
+  }
+
+private:
+  static std::string OpenFailureReason(std::int32_t message, std::int32_t code)
+  {
+    if (message > 0 && message <= INT16_MAX)
+      return GetKuvMessage(static_cast<std::int16_t>(message));
+    switch (code) {
+      case platform::kFileNotFound:
+        return GetKuvMessage(kMissingFileMessage);
+      case platform::kFileNoPermission:
+        return GetKuvMessage(kNoPermissionMessage);
+      default: {
+        char line[kMessageLineSize];
+        FormatText(line, sizeof line, GetKuvMessage(kUnreadableFileMessage), code);
+        return line;
+      }
+    }
   }
 };
 

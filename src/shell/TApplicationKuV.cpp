@@ -9,7 +9,6 @@
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
-#include "platform/framework/WindowSystem.h"
 #include "platform/system/FileName.h"
 #include "platform/system/Folders.h"
 #include "shell/ApplicationPages.h"
@@ -195,10 +194,7 @@ void TApplicationKuV::Run()
   DoInitialState();
   if (fLaunchFailure == 0) {
     RunProtected([this] { OpenInitialDocuments(); });
-    if (platform::WindowSystem* system = platform::WindowSystem::Get())
-      system->RunEventLoop();
-    else
-      ProcessPostedCommands();
+    RunEventLoop();
   }
   TKuvDoc_AtExit();
   TDessinDevice::ReleaseDessinSystem();
@@ -258,7 +254,7 @@ void TApplicationKuV::OpenNew(platform::CommandNumber command)
     std::vector<std::filesystem::path> files = platform::GetFileDialogs().ChooseFiles(params);
     if (!files.empty()) {
       for (const auto& file : files)
-        RunProtected([&] { OpenOld(platform::cOpen, file); });
+        OpenOrReport(platform::cOpen, file);
       return;
     }
   }
@@ -357,29 +353,49 @@ void TApplicationKuV::ApplicationBecameTarget()
 
 void TApplicationKuV::RebuildWindowMenu()
 {
-  platform::TMenuBar& bar = platform::GetMenuBar();
-  for (platform::CommandNumber c = kFirstWindowEntry; c < kFirstWindowEntry + static_cast<platform::CommandNumber>(fOpenWin.size()); ++c)
-    bar.DeleteCommand(c);
-  fOpenWin.clear();
+  struct Entry {
+    platform::TWindow* window;
+    std::string title;
+  };
+  std::vector<Entry> entries;
   for (const auto& doc : GetDocuments()) {
     auto* kuv = dynamic_cast<TKuvDoc*>(doc.get());
     int count = kuv != nullptr ? kuv->GetNbKuVWin() : 0;
     int n = 0;
-    for (const auto& window : doc->GetWindows()) {
-      if (window->GetIdentifier() != 'WIND')
-        continue;
-      platform::CommandNumber command = kFirstWindowEntry + static_cast<platform::CommandNumber>(fOpenWin.size());
-      if (command > kLastWindowEntry)
-        return;
-      std::string title = WindowMenuTitle(doc->GetTitle(), ++n, count);
-      platform::MenuItem item;
-      item.text = title;
-      item.command = command;
-      bar.InsertItem(kWindowMenu, 32767, item);
-      window->SetTitle(title);
-      fOpenWin.push_back(window.get());
-    }
+    for (const auto& window : doc->GetWindows())
+      if (window->GetIdentifier() == 'WIND' && entries.size() <= static_cast<std::size_t>(kLastWindowEntry - kFirstWindowEntry))
+        entries.push_back({window.get(), WindowMenuTitle(doc->GetTitle(), ++n, count)});
   }
+  // A window is titled as its entry at once, whether or not a menu was opened since.
+  for (const Entry& entry : entries)
+    if (entry.window->GetTitle() != entry.title)
+      entry.window->SetTitle(entry.title);
+  // The menu is rebuilt only when its entries change: a rebuild while a menu is being opened would
+  // show the user the entries of the menu as it was.
+  std::vector<std::string> titles;
+  std::vector<platform::TWindow*> windows;
+  for (const Entry& entry : entries) {
+    titles.push_back(entry.title);
+    windows.push_back(entry.window);
+  }
+  if (windows == fOpenWin && titles == fOpenWinTitles)
+    return;
+  platform::TMenuBar& bar = platform::GetMenuBar();
+  for (platform::CommandNumber c = kFirstWindowEntry; c < kFirstWindowEntry + static_cast<platform::CommandNumber>(fOpenWin.size()); ++c)
+    bar.DeleteCommand(c);
+  fOpenWin = std::move(windows);
+  fOpenWinTitles = std::move(titles);
+  for (std::size_t i = 0; i < fOpenWin.size(); ++i) {
+    platform::MenuItem item;
+    item.text = fOpenWinTitles[i];
+    item.command = kFirstWindowEntry + static_cast<platform::CommandNumber>(i);
+    bar.InsertItem(kWindowMenu, 32767, item);
+  }
+}
+
+void TApplicationKuV::WindowListChanged()
+{
+  RebuildWindowMenu();
 }
 
 void TApplicationKuV::DoSetupMenus()

@@ -63,10 +63,14 @@ public:
   // Whether the launch step failed, and the general message that names the failed step.
   std::int16_t GetLaunchFailure() const { return fLaunchFailure; }
 
+  // The window menu and the document windows' titles follow the windows and documents at once.
+  void WindowListChanged() override;
+
 private:
   void RebuildWindowMenu();
 
   std::vector<platform::TWindow*> fOpenWin;
+  std::vector<std::string> fOpenWinTitles;
   std::vector<std::filesystem::path> fPrintFiles;
   int fPrintFailures = 0;
   std::int16_t fLaunchFailure = 0;

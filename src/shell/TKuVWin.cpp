@@ -51,6 +51,21 @@ void TKuVWin::DoPostCreate(platform::TDocument* document)
   SetClosesDocument(false);
 }
 
+void TKuVWin::GoAwayByUser()
+{
+  platform::TDocument* document = GetDocument();
+  int drawingWindows = 0;
+  if (document != nullptr)
+    for (const auto& window : document->GetWindows())
+      if (window->IsOpen() && dynamic_cast<TKuVWin*>(window.get()) != nullptr)
+        ++drawingWindows;
+  if (drawingWindows <= 1 && document != nullptr) {
+    document->CloseByUser();
+    return;
+  }
+  Close();
+}
+
 TKuVView* TKuVWin::GetDrawingView() const
 {
   return dynamic_cast<TKuVView*>(const_cast<TKuVWin*>(this)->FindSubView('VKUV'));

@@ -26,6 +26,9 @@ public:
   platform::Signature GetStandardSignature() const override { return 'bwin'; }
 
   void DoPostCreate(platform::TDocument* document) override;
+  // The close box: the last drawing window of its document closes the document (asking to save
+  // it), whatever other windows of the document are open; another one closes alone.
+  void GoAwayByUser() override;
   bool HandleMouseEvent(platform::TMouseEvent& event) override;
   bool HandleWindowEvent(platform::WindowEventKind kind) override;
   void SetActiveState(bool activating, bool redraw) override;

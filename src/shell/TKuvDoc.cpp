@@ -134,6 +134,9 @@ bool TKuvDoc::IsChanged() const
 void TKuvDoc::SetTitle(const std::string& title)
 {
   platform::TDocument::SetTitle(title);
+  // A document saved under a new name shows it at once in its windows' titles and the window menu.
+  if (platform::gApplication != nullptr)
+    platform::gApplication->WindowListChanged();
 }
 
 void TKuvDoc::LibereMemoirePers()

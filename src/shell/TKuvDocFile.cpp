@@ -177,11 +177,9 @@ void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
     if (err == 0)
       kuvFile->SetStationery(true);
   }
-  if (err != 0) {
-    if (gNiveau == 0)
-      Question1(kMsgUnreadable);
-    throw platform::Failure(err);
-  }
+  // Whoever asked for the read shows the failure, once, with the file's name.
+  if (err != 0)
+    throw platform::Failure(err, kMsgUnreadable);
 
   fBase->ForceInListe();
   platform::SaveLastOpen(file.GetPath());

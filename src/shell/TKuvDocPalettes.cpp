@@ -5,7 +5,10 @@
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "foundation/Messages.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/WindowSystem.h"
+#include "shell/PaletteLayout.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
 #include "ui/widgets/BItems.h"
@@ -13,6 +16,8 @@
 #include "ui/widgets/PictButton.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +56,34 @@ void ForEachView(const platform::TDocument& doc, const std::function<void(platfo
 bool IsEmpty(const platform::CLongRect_AC& r)
 {
   return r.bottom <= r.top || r.right <= r.left;
+}
+
+// Moves a newly opened palette, which has no remembered place, to the highest free place on the
+// screen: clear of the other windows, else at least of the other palettes and of the drawing areas.
+// With no free place left it stays where it opened, wholly on the screen.
+void PlaceClearOfOthers(platform::TWindow& palette)
+{
+  if (platform::gApplication == nullptr)
+    return;
+  std::vector<platform::VRect> windows;
+  std::vector<platform::VRect> palettesAndDrawings;
+  for (platform::TWindow* window : platform::gApplication->GetWindowList()) {
+    if (window == &palette || !window->IsOpen() || !window->IsShown() || window->IsBorderless() || window->IsModal())
+      continue;
+    windows.push_back(window->GetStructureFrame());
+    if (window->IsFloating())
+      palettesAndDrawings.push_back(window->GetStructureFrame());
+    else if (platform::TView* drawing = window->FindSubView('VKUV'))
+      palettesAndDrawings.push_back(drawing->LocalToGlobal(drawing->GetExtent()));
+  }
+  const platform::VRect outer = palette.GetStructureFrame();
+  const platform::VRect desk = platform::GetDesktopBounds();
+  std::optional<platform::VPoint> place = FreePlace(outer.Size(), desk, windows);
+  if (!place)
+    place = FreePlace(outer.Size(), desk, palettesAndDrawings);
+  if (place)
+    palette.Locate(palette.GetLocation() - outer.TopLeft() + *place, false);
+  palette.ForceOnScreen();
 }
 
 }  // namespace
@@ -101,6 +134,8 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   // its edge, comes back wholly on this one.
   if (placed)
     palette->ForceOnScreen();
+  else
+    PlaceClearOfOthers(*palette);
   palette->Show(true, true);
   MAJPictButton();
   return palette;

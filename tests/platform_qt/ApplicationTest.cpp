@@ -124,7 +124,67 @@ TEST_F(ApplicationTest, OpeningAMissingFile_ShowsTheErrorAndMakesNoDocument)
   files.AnswerChooseFiles({folder / "missing.kf01"});
   application->DispatchCommand(cOpen);
   EXPECT_TRUE(application->GetDocuments().empty());
-  EXPECT_EQ(runner.GetErrorsShown(), (std::vector<std::string>{std::to_string(kFileNotFound)}));
+  EXPECT_EQ(runner.GetErrorsShown(), (std::vector<std::string>{"missing.kf01 (" + std::to_string(kFileNotFound) + ")"}))
+      << "the alert names the file";
+}
+
+TEST_F(ApplicationTest, LaunchFilesThatCannotBeOpened_AreReportedOnceEachAndTheProgramStartsWithANewDocument)
+{
+  std::ofstream(folder / "good.kf01") << "x";
+  struct Case {
+    std::vector<std::string> files;
+    std::size_t alerts;
+    bool newDocument;
+  };
+  const Case cases[] = {{{"gone1.kf01"}, 1, true}, {{"gone1.kf01", "gone2.kf01"}, 2, true}, {{"gone1.kf01", "good.kf01"}, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.size());
+    std::vector<fs::path> paths;
+    for (const std::string& name : c.files)
+      paths.push_back(folder / name);
+    const std::size_t before = runner.GetErrorsShown().size();
+    application->SetLaunchFiles(paths);
+    application->OpenInitialDocuments();
+    EXPECT_EQ(runner.GetErrorsShown().size() - before, c.alerts);
+    EXPECT_NE(runner.GetErrorsShown().back().find("gone"), std::string::npos);
+    ASSERT_EQ(application->GetDocuments().size(), 1u);
+    EXPECT_EQ(Document(0)->readFrom.empty(), c.newDocument);
+    EXPECT_EQ(Document(0)->CountDocumentWindows(), 1);
+    Document(0)->Close(false);
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(ApplicationTest, ClosingTheLastDocumentWindow_EndsTheEventLoop)
+{
+  bool timedOut = false;
+  std::size_t documentsAfterFirstClose = 0;
+  bool runningAfterFirstClose = false;
+  application->PostCommand(new RunCommand([&] {
+    application->OpenNew(cNew);
+    ASSERT_EQ(application->GetDocuments().size(), 2u);
+    Document(0)->GetWindows().front()->GoAwayByUser();
+    application->PostCommand(new RunCommand([&] {
+      documentsAfterFirstClose = application->GetDocuments().size();
+      runningAfterFirstClose = application->IsEventLoopRunning();
+      Document(0)->GetWindows().front()->GoAwayByUser();
+    }));
+  }));
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    timedOut = true;
+    QApplication::exit(1);
+  });
+  guard.start(5000);
+
+  application->Run();
+
+  EXPECT_EQ(documentsAfterFirstClose, 1u);
+  EXPECT_TRUE(runningAfterFirstClose) << "another document is still open";
+  EXPECT_FALSE(timedOut) << "the last window closed ended the loop";
+  EXPECT_FALSE(application->IsEventLoopRunning());
+  EXPECT_TRUE(application->GetDocuments().empty());
 }
 
 TEST_F(ApplicationTest, NewDocuments_AreMadeByKindAndNumberedTitles)

@@ -301,19 +301,97 @@ TEST_F(DocumentFileTest, UnknownFile_FailsWithMessage176AndTheLastImportersCode)
     exchange.answers = c.answers;
     server.asked.clear();
     std::int16_t error = 0;
+    std::int32_t message = 0;
     try {
       application->OpenOld(platform::cOpen, folder / "junk.bin");
     } catch (const platform::Failure& failure) {
       error = failure.GetError();
+      message = failure.GetMessage();
     }
     application->ProcessPostedCommands();
     EXPECT_EQ(error, c.error) << c.imports;
     EXPECT_EQ(exchange.imports, c.imports);
-    bool shown176 = std::any_of(server.asked.begin(), server.asked.end(),
-                                [](const auto& a) { return a.text == GetKuvMessage(176); });
-    EXPECT_EQ(shown176, c.error != 0);
+    EXPECT_EQ(message, c.error != 0 ? 176 : 0) << "the failure carries the reason";
+    EXPECT_TRUE(server.asked.empty()) << "the read shows nothing itself: whoever asked for it names the file";
     EXPECT_NE(LastJournalLine().find("junk.bin"), std::string::npos);
   }
+}
+
+TEST_F(DocumentFileTest, LaunchOnFilesItCannotOpen_OneAlertEachNamingTheFileThenANewDocument)
+{
+  TKuvDoc* saved = NewDocument();
+  AddSegment(saved, {0, 0, 0}, {1000000, 0, 0});
+  SaveAs(saved, folder / "whole.kf01");
+  saved->Close(false);
+  application->ProcessPostedCommands();
+  const std::vector<unsigned char> whole = Bytes(folder / "whole.kf01");
+  ASSERT_GT(whole.size(), 64u);
+
+  std::vector<unsigned char> noise(4096);
+  std::uint32_t seed = 12345;
+  for (unsigned char& b : noise) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<unsigned char>(seed >> 16);
+  }
+  WriteBytes(folder / "junk.txt", {'T', 'h', 'i', 's', ' ', 'i', 's', ' ', 't', 'e', 'x', 't', '.', '\n'});
+  WriteBytes(folder / "noise.bin", noise);
+  WriteBytes(folder / "empty.kf01", {});
+  WriteBytes(folder / "cut.kf01", std::vector<unsigned char>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2)));
+  const fs::path unreadable = folder / "locked.kf01";
+  WriteBytes(unreadable, whole);
+  fs::permissions(unreadable, fs::perms::none);
+  const bool permissionsHold = !std::ifstream(unreadable).is_open();
+
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<std::int16_t> reasons;  // the message that follows each alert's first sentence
+    bool newDocument;                   // else the one readable file's document is the one open
+  };
+  const Case cases[] = {
+      {{"junk.txt"}, {176}, true},
+      {{"noise.bin"}, {176}, true},
+      {{"empty.kf01"}, {176}, true},
+      {{"cut.kf01"}, {176}, true},
+      {{"missing.kf01"}, {127}, true},
+      {{"junk.txt", "whole.kf01", "missing.kf01"}, {176, 127}, false},
+      {{"locked.kf01"}, {132}, true},
+  };
+  for (const Case& c : cases) {
+    if (c.files.front() == "locked.kf01" && !permissionsHold)
+      continue;  // run as a user whom permissions do not stop
+    SCOPED_TRACE(c.files.front());
+    std::vector<fs::path> paths;
+    for (const std::string& name : c.files)
+      paths.push_back(folder / name);
+    const std::size_t alertsBefore = runner.GetErrorsShown().size();
+    application->SetLaunchFiles(paths);
+    application->OpenInitialDocuments();
+    application->ProcessPostedCommands();
+
+    const std::vector<std::string>& errors = runner.GetErrorsShown();
+    ASSERT_EQ(errors.size() - alertsBefore, c.reasons.size()) << "one alert for each file, none more";
+    std::size_t reason = 0;
+    for (const std::string& name : c.files) {
+      if (name == "whole.kf01")
+        continue;
+      const std::string& text = errors[alertsBefore + reason];
+      EXPECT_NE(text.find("\"" + name + "\""), std::string::npos) << text;
+      EXPECT_NE(text.find(GetKuvMessage(c.reasons[reason])), std::string::npos) << text;
+      ++reason;
+    }
+    ASSERT_EQ(application->GetDocuments().size(), 1u) << "the program never runs without a window";
+    TKuvDoc* open = dynamic_cast<TKuvDoc*>(application->GetDocuments().front().get());
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(open->GetMainWindow(), nullptr);
+    EXPECT_TRUE(open->GetMainWindow()->IsOpen());
+    if (c.newDocument)
+      EXPECT_EQ(open->GetFile(), nullptr) << "a new document";
+    else
+      EXPECT_EQ(open->GetTitle(), "whole.kf01");
+    open->Close(false);
+    application->ProcessPostedCommands();
+  }
+  fs::permissions(unreadable, fs::perms::owner_all);
 }
 
 }  // namespace

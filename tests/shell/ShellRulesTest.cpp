@@ -219,6 +219,39 @@ TEST_F(ShellRulesTest, WindowMenu_ListsEveryDrawingWindowAndRetitlesThem)
   EXPECT_FALSE(platform::GetMenuBar().FindCommand(32263).has_value()) << "rebuilt, not appended";
 }
 
+TEST_F(ShellRulesTest, WindowTitlesAndWindowMenu_FollowTheDocumentsWithoutAMenuOpened)
+{
+  // The entries of the window menu, in order, as the menu bar holds them now.
+  auto entries = [] {
+    std::vector<std::string> texts;
+    if (const platform::Menu* menu = platform::GetMenuBar().GetMenu(5))
+      for (const platform::MenuItem& item : menu->items)
+        if (item.command >= 32261 && item.command <= 32767)
+          texts.push_back(item.text);
+    return texts;
+  };
+  TKuvDoc* first = NewDocument();
+  const std::string firstTitle = first->GetTitle();
+  EXPECT_EQ(first->GetMainWindow()->GetTitle(), firstTitle) << "a new window bears its document's title";
+  EXPECT_EQ(entries(), (std::vector<std::string>{firstTitle}));
+
+  first->SetTitle("House.kf01");
+  EXPECT_EQ(first->GetMainWindow()->GetTitle(), "House.kf01") << "saved under a new name, the window shows it";
+  EXPECT_EQ(entries(), (std::vector<std::string>{"House.kf01"}));
+
+  TKuvDoc* layout = NewDocument(11);
+  ASSERT_NE(layout, first);
+  EXPECT_TRUE(layout->IsLayout());
+  EXPECT_EQ(layout->GetMainWindow()->GetTitle(), layout->GetTitle()) << "the layout window is titled by its document";
+  EXPECT_EQ(entries(), (std::vector<std::string>{"House.kf01", layout->GetTitle()})) << "listed from its first opening";
+
+  first->Close(false);
+  application->ProcessPostedCommands();
+  EXPECT_EQ(entries(), (std::vector<std::string>{layout->GetTitle()}));
+  EXPECT_EQ(application->GetWindowMenuEntry(32261), layout->GetMainWindow());
+  EXPECT_EQ(application->GetWindowMenuEntry(32262), nullptr);
+}
+
 TEST_F(ShellRulesTest, WindowMenuWithOption_ArrangesTheDocumentsWindows)
 {
   TKuvDoc* doc = NewDocument();

@@ -5,14 +5,17 @@
 #include "database/AnnexParam.h"
 #include "database/BaseDD.h"
 #include "database/Preference.h"
+#include "platform/framework/Menus.h"
 #include "platform/graphics/Image.h"
 #include "shell/TKuVWin.h"
 #include "ui/pages/Pages.h"
 #include "ui/widgets/BEditVal.h"
+#include "ui/widgets/PalKuV.h"
 #include "ui/widgets/PictButton.h"
 #include "ui/widgets/TPdfView.h"
 
 #include <cmath>
+#include <functional>
 
 namespace kuvtest {
 namespace {
@@ -92,6 +95,53 @@ TEST_F(PageAppTest, TheSheetOpensAgainWhereItWasFirstBuilt)
   ASSERT_NE(Sheet(), nullptr);
   EXPECT_EQ(Sheet()->GetFrame().top, first.top);
   EXPECT_EQ(Sheet()->GetFrame().left, first.left);
+}
+
+TEST_F(PageAppTest, ClosingTheSheetASettingsWindowOrAPalette_LeavesTheChangedDocumentOpenWithItsMenus)
+{
+  doc->GetBase()->Modified(1);
+  struct Case {
+    const char* what;
+    platform::CommandNumber command;
+    std::function<platform::TWindow*()> window;
+  };
+  const Case cases[] = {
+      {"keyboard shortcuts", 31053, [this] { return Sheet(); }},
+      {"document settings", 32114,
+       [this] {
+         platform::TWindow* w = FindPrefWindow(doc, kPrefWindow1);
+         return w != nullptr ? w : FindPrefWindow(doc, kPrefWindow2);
+       }},
+      {"working-plane palette", 32230, [this]() -> platform::TWindow* { return doc->GetPal(1015); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->GetMainWindow()->Select();
+    doc->GetDrawingView()->BecomeTarget();
+    application.DispatchCommand(c.command);
+    application.ProcessPostedCommands();
+    platform::TWindow* window = c.window();
+    ASSERT_NE(window, nullptr);
+    // The user worked in the window, then closed it with its close box.
+    window->BecomeTarget();
+    window->GoAwayByUser();
+    application.ProcessPostedCommands();
+
+    EXPECT_EQ(c.window(), nullptr) << "the window closed";
+    ASSERT_EQ(application.GetDocuments().size(), 1u) << "the document stays open";
+    EXPECT_EQ(application.GetDocuments().front().get(), doc);
+    EXPECT_TRUE(doc->IsChanged()) << "and still changed";
+    EXPECT_TRUE(doc->GetMainWindow()->IsOpen());
+    EXPECT_TRUE(runner.GetProblems().empty()) << "no question whether to save";
+    // The menus follow the document window at once, without a click in the drawing first.
+    application.SetupTheMenus();
+    for (platform::CommandNumber command : {platform::cClose, platform::cSave, platform::cSaveAs, platform::cQuit})
+      EXPECT_TRUE(platform::IsCommandEnabled(command)) << command;
+  }
+  runner.AnswerSaveChanges(platform::SaveChangesAnswer::Cancel);
+  EXPECT_FALSE(application.Quit()) << "quitting asks to save the changed document";
+  EXPECT_TRUE(runner.GetProblems().empty());
+  EXPECT_EQ(application.GetDocuments().size(), 1u);
 }
 
 }  // namespace

@@ -51,10 +51,17 @@ void TDispatcher::Run()
 {
   DoInitialState();
   RunProtected([this] { OpenInitialDocuments(); });
+  RunEventLoop();
+}
+
+void TDispatcher::RunEventLoop()
+{
+  fEventLoopRunning = true;
   if (WindowSystem* system = WindowSystem::Get())
     system->RunEventLoop();
   else
     ProcessPostedCommands();
+  fEventLoopRunning = false;
 }
 
 void TDispatcher::DoInitialState()
@@ -412,12 +419,11 @@ void TApplication::OpenInitialDocuments()
 {
   std::vector<std::filesystem::path> files = std::move(fLaunchFiles);
   fLaunchFiles.clear();
-  if (files.empty()) {
-    OpenNew(cNew);
-    return;
-  }
   for (const auto& file : files)
-    RunProtected([&] { OpenOld(cOpen, file); });
+    OpenOrReport(cOpen, file);
+  // None of the files could be opened: the program starts as it does without files.
+  if (fDocuments.empty())
+    RunProtected([this] { OpenNew(cNew); });
 }
 
 CommandNumber TApplication::KindOfDocument(CommandNumber command, TFile*)
@@ -478,6 +484,20 @@ TDocument* TApplication::OpenOld(CommandNumber command, const std::filesystem::p
   return document;
 }
 
+TDocument* TApplication::OpenOrReport(CommandNumber command, const std::filesystem::path& path)
+{
+  try {
+    return OpenOld(command, path);
+  } catch (const Failure& failure) {
+    ReportOpenFailure(path, failure);
+  } catch (const std::bad_alloc&) {
+    ReportOpenFailure(path, Failure(kMemFull));
+  } catch (const std::exception&) {
+    ReportOpenFailure(path, Failure(kUnexpectedError));
+  }
+  return nullptr;
+}
+
 void TApplication::ChooseDocument(CommandNumber command)
 {
   FileDialogParams params;
@@ -485,7 +505,7 @@ void TApplication::ChooseDocument(CommandNumber command)
   params.allowMultiple = true;
   GetNavSvcsFileParameters(command, params);
   for (const auto& file : GetFileDialogs().ChooseFiles(params))
-    RunProtected([&] { OpenOld(command, file); });
+    OpenOrReport(command, file);
 }
 
 std::vector<std::uint32_t> TApplication::GetFileTypeList() const
@@ -515,6 +535,9 @@ void TApplication::FreeDocumentLater(TDocument* document)
     return;
   fDocumentsToFree.push_back(std::move(*it));
   fDocuments.erase(it);
+  WindowListChanged();
+  if (fDocuments.empty() && IsEventLoopRunning())
+    StopEventLoop();
 }
 
 TWindow* TApplication::AddWindow(std::unique_ptr<TWindow> window)
@@ -553,6 +576,7 @@ void TApplication::BringToFront(TWindow& window)
 void TApplication::WindowOpened(TWindow& window)
 {
   BringToFront(window);
+  WindowListChanged();
 }
 
 void TApplication::WindowClosed(TWindow& window)
@@ -561,6 +585,11 @@ void TApplication::WindowClosed(TWindow& window)
   if (fActiveWindow == &window)
     fActiveWindow = nullptr;
   ActivateFrontWindow();
+  // A palette or sheet that held the keys when it closed gives them back to the front window, so
+  // its menus work without a click in it first.
+  if (fActiveWindow != nullptr && (!IsAlive(GetTarget()) || GetTarget() == this))
+    ApplicationBecameTarget();
+  WindowListChanged();
 }
 
 void TApplication::ActivateFrontWindow()
@@ -705,7 +734,18 @@ void TApplication::HandleFailure(const Failure& failure)
 {
   if (failure.GetError() == kUserCanceled)
     return;
-  GetModalRunner().ShowError(GetFrameworkText(FrameworkText::Error, failure.GetMessage(), failure.GetError()));
+  // A failure that carries its own message says what went wrong in words; the others give numbers.
+  std::string text = failure.GetMessage() != 0 ? GetFrameworkText(FrameworkText::Message, failure.GetMessage()) : "";
+  if (text.empty())
+    text = GetFrameworkText(FrameworkText::Error, failure.GetMessage(), failure.GetError());
+  GetModalRunner().ShowError(text);
+}
+
+void TApplication::ReportOpenFailure(const std::filesystem::path& path, const Failure& failure)
+{
+  if (failure.GetError() == kUserCanceled)
+    return;
+  GetModalRunner().ShowError(OpenFailureText(path, failure.GetMessage(), failure.GetError()));
 }
 
 void TApplication::IdleAll(std::uint32_t now)

@@ -44,6 +44,8 @@ public:
   virtual void OpenInitialDocuments() {}
   // Ends the event loop.
   void StopEventLoop();
+  // Whether the event loop runs (from Run until it ends).
+  bool IsEventLoopRunning() const { return fEventLoopRunning; }
 
   // Posted commands run from the loop in the order posted; a tracker starts tracking at once.
   void PostCommand(TCommand* command);
@@ -105,6 +107,8 @@ public:
   void LeaveModal(TWindow* window);
 
 protected:
+  // Runs the event loop until StopEventLoop (without a window system: the posted commands).
+  void RunEventLoop();
   // Idles one handler when its time has come.
   void IdleHandler(TEventHandler& handler, std::uint32_t now);
   virtual void IdleAll(std::uint32_t now);
@@ -142,6 +146,7 @@ private:
   VPoint fLastClickWhere;
   std::vector<TWindow*> fModalWindows;
   bool fIdleTimerStarted = false;
+  bool fEventLoopRunning = false;
 };
 
 // The application: its documents and windows, the framework commands (open 20, new 41, quit 36), the menus.
@@ -167,6 +172,9 @@ public:
   virtual void OpenNew(CommandNumber command);
   // A document read from a file; a read failure frees it and goes up as a Failure.
   virtual TDocument* OpenOld(CommandNumber command, const std::filesystem::path& path);
+  // OpenOld for a file the user named: a failure is shown in one alert that names the file and the
+  // reason; null then.
+  TDocument* OpenOrReport(CommandNumber command, const std::filesystem::path& path);
   // The open dialog, then each chosen file opened.
   virtual void ChooseDocument(CommandNumber command);
   // The file types offered by the open dialog.
@@ -177,7 +185,8 @@ public:
   std::optional<std::filesystem::path> ChooseFolderWithNavSvcs(CommandNumber command);
   TDocument* AddDocument(std::unique_ptr<TDocument> document);
   const std::vector<std::unique_ptr<TDocument>>& GetDocuments() const { return fDocuments; }
-  // Takes the document out of the application and frees it once the current event is over.
+  // Takes the document out of the application and frees it once the current event is over. The
+  // last document gone while the event loop runs ends the program: it never runs without a window.
   void FreeDocumentLater(TDocument* document);
 
   // Windows without a document belong to the application.
@@ -191,6 +200,8 @@ public:
   TWindow* GetWindowByIdentifier(IdentifierType id) const;
   void WindowOpened(TWindow& window);
   void WindowClosed(TWindow& window);
+  // Called after a window opened or closed, or a document changed its title.
+  virtual void WindowListChanged() {}
   void BringToFront(TWindow& window);
   void FreeWindowLater(TWindow& window);
 
@@ -214,6 +225,8 @@ public:
   virtual bool Quit();
 
   void HandleFailure(const Failure& failure) override;
+  // The alert of a file that could not be opened, naming it and the reason.
+  virtual void ReportOpenFailure(const std::filesystem::path& path, const Failure& failure);
 
 protected:
   void IdleAll(std::uint32_t now) override;

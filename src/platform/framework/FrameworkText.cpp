@@ -2,6 +2,7 @@
 #include "platform/framework/FrameworkText.h"
 
 #include "platform/system/Registration.h"
+#include "platform/system/Utf.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
     return {};
   if (kind == FrameworkText::SaveChanges)
     return "^0";
+  if (kind == FrameworkText::OpenFailed)
+    return "^0 (" + std::to_string(code) + ")";
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
 
@@ -28,6 +31,17 @@ std::string SaveChangesQuestion(const std::string& title)
   if (at == std::string::npos)
     return question.empty() ? title : question;
   return question.replace(at, 2, title);
+}
+
+std::string OpenFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
+{
+  std::string text = GetFrameworkText(FrameworkText::OpenFailed, message, error);
+  // File names on disk are UTF-8; the texts shown are the program's single-byte text.
+  const std::string name = Utf8ToMacRoman(file.filename().string());
+  std::size_t at = text.find("^0");
+  if (at == std::string::npos)
+    return text.empty() ? name : text;
+  return text.replace(at, 2, name);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,8 @@ enum class FrameworkText {
   Error,     // an error alert (number = the failure's message, code = its error)
   Message,   // a line of the general message table (number = the line); empty without a supplier
   SaveChanges,  // the question asked before closing a changed document, "^0" standing for its title
+  OpenFailed,   // a file that could not be opened, "^0" standing for its name (number = the failure's
+                // message, code = its error)
 };
 
 // The program's texts for the framework, registered at start-up.
@@ -27,5 +30,8 @@ FrameworkTextSupplier* SetFrameworkTextSupplier(FrameworkTextSupplier* supplier)
 std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32_t code = 0);
 // The question asked before closing the changed document of that title; without a supplier, the title.
 std::string SaveChangesQuestion(const std::string& title);
+// The alert of a file that could not be opened: its name and the reason; without a supplier, the
+// name and the error.
+std::string OpenFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
 
 }  // namespace platform

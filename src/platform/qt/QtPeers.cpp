@@ -988,7 +988,13 @@ void QtWindowPeer::BringToFront(bool activate)
 
 VRect QtWindowPeer::GetStructureFrame() const
 {
-  return FromQRect(fFrame->frameGeometry());
+  VRect frame = FromQRect(fFrame->frameGeometry());
+  // Until the window manager has framed a window, Qt knows nothing of its title bar. The room one
+  // takes is counted all the same, so that a window placed by its structure keeps its title bar on
+  // the screen.
+  if (fFrame->frameGeometry() == fFrame->geometry() && !fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
+    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return frame;
 }
 
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent)

@@ -143,6 +143,8 @@ void DialShortCut()
     sheet->Select();
     return;
   }
+  // The sheet goes with the active document, whose menus it keeps, but closing it leaves the
+  // document as it was (its description says so).
   TWindow* sheet = TViewServer::NewTemplateWindow(kShortCutView, active->GetDocument());
   if (sheet == nullptr)
     return;
