@@ -232,6 +232,8 @@ public:
   void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
   platform::SaveChangesAnswer PoseSaveDialog() override;
   void FreeData() override;
+  // Reads the file into a database of its own, and takes its contents only when the whole file read.
+  bool RevertFromFile() override;
   // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
   static void WriteJournalES(const char* fileName, const char* text);
   // Fills the database, emptied by the read step, with the elements an older-format reader's
@@ -285,6 +287,8 @@ private:
   std::unique_ptr<TKuVViewPrint> fPrintView;
   std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;
+  // While a revert reads: the reader leaves telling the user to the revert.
+  bool fReverting = false;
   std::int32_t fCurrentDrawing = 0;
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;
