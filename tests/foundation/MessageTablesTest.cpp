@@ -190,6 +190,7 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {330, "dddddddddddd"},  // twelve element counts
       {470, "dd"},        // elements fed, elements of the run
       {471, "dd"},        // groups classified, groups of the run
+      {481, "d"},         // element records kept unread
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);
