@@ -37,9 +37,10 @@ function(kuv_test name)
   # Test bodies are long runs of assertion macros that the optimiser takes twice as long over, for
   # no gain: the code under test keeps its own optimisation.
   target_compile_options(${name} PRIVATE -O0)
-  # Every test file includes the test framework; it is parsed once per program instead.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-  target_compile_definitions(${name} PRIVATE KUV_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output"
+  # Every test file includes the test framework and the process's own output folder
+  # (KUV_TEST_OUTPUT_DIR); they are parsed once per program instead.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> "${CMAKE_SOURCE_DIR}/tests/TestOutputDir.h")
+  target_compile_definitions(${name} PRIVATE KUV_TEST_OUTPUT_ROOT="${CMAKE_BINARY_DIR}/test-output"
                                              KUV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
   set(command $<TARGET_FILE:${name}>)

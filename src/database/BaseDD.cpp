@@ -6,6 +6,7 @@
 #include "database/Calque.h"
 #include "database/Coupe.h"
 #include "database/DessinServices.h"
+#include "database/KuvDocFile.h"
 #include "database/ElemBase.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
@@ -19,11 +20,14 @@
 #include "foundation/PointSet.h"
 #include "foundation/TMemo.h"
 #include "foundation/Unite.h"
+#include "platform/system/Folders.h"
 
 #include <sanitizer/asan_interface.h>
 
 #include <array>
 #include <new>
+#include <typeinfo>
+#include <utility>
 
 BaseDD* gPressePapier = nullptr;
 bool BaseDD::gMoveOnReserve = false;
@@ -221,13 +225,68 @@ void BaseDD::DeleteDisplayLists()
   }
 }
 
+void BaseDD::ExchangeContents(BaseDD& read)
+{
+  Unlock();
+  read.Unlock();
+  SwapRecords(read);
+  // Sub-lists keep their addresses (palettes hold them): their records change hands.
+  for (int i = 0; i < kNbSousListes; ++i) {
+    Liste*& mine = fSousListes[i];
+    Liste*& theirs = read.fSousListes[i];
+    if (mine && theirs && typeid(*mine) == typeid(*theirs)) {
+      mine->Unlock();
+      theirs->Unlock();
+      mine->ExchangeRecords(*theirs);
+    } else {
+      std::swap(mine, theirs);
+    }
+  }
+  std::swap(fUniteIndex, read.fUniteIndex);
+  std::swap(fUnite, read.fUnite);
+  std::swap(fUnite2, read.fUnite2);
+  std::swap(fUnite3, read.fUnite3);
+  std::swap(fAnnex, read.fAnnex);
+  std::swap(fImposeCouleur, read.fImposeCouleur);
+  std::swap(fCouleurImposee, read.fCouleurImposee);
+  std::swap(fUseMatrice, read.fUseMatrice);
+  std::swap(fMatrice, read.fMatrice);
+  std::swap(fTranslation, read.fTranslation);
+  std::swap(fPaletteDessins, read.fPaletteDessins);
+  std::swap(fNOFonc, read.fNOFonc);
+  std::swap(fLastUndoFonc, read.fLastUndoFonc);
+  std::swap(fUnreadRecords, read.fUnreadRecords);
+  for (BaseDD* base : {this, &read}) {
+    for (Liste* list : base->fSousListes)
+      if (list)
+        list->SetProprietaire(base);
+    for (std::uint32_t id = 1; id <= base->GetNbElem(); ++id)
+      if (ElemBase* e = base->GetElem(id))
+        e->SetBase(base);
+    base->Unlock();
+    // Element addresses taken before now point into the other database's records.
+    ++base->fGeneration;
+    // The undo steps describe the other contents.
+    base->fUndoLevels = 0;
+    base->fRedoCount = 0;
+    base->fBoxCount = -1;
+    base->fDisplayListStale = 1;
+    base->fGridListStale = 1;
+    base->fIndex.reset();
+    base->Modified(1);
+  }
+}
+
 std::int16_t BaseDD::AtLaunch()
 {
   std::int16_t err = OpenBuffer();
   gPressePapier = new (std::nothrow) BaseDD;
-  if (!gPressePapier)
-    return 1;
-  return std::int16_t(err | gPressePapier->IBaseDD(nullptr, 0, 1));
+  const std::int16_t made = gPressePapier ? gPressePapier->IBaseDD(nullptr, 0, 1) : std::int16_t(1);
+  // A launch that fails this early leaves a description of the machine behind for whoever looks
+  // into it.
+  if (made != 0)
+    gFileEntete.WriteTexte(platform::DataFolder());
+  return std::int16_t(err | made);
 }
 
 std::int16_t BaseDD::AtExit()

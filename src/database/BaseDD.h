@@ -95,7 +95,14 @@ public:
   // The OR of the codes of the lists started (a list that cannot be had stays absent).
   std::int16_t IBaseDD(void* owner, std::uint8_t undo, std::uint8_t full);
 
-  // At launch: the work buffers and the clipboard database; 1 when the clipboard cannot be had.
+  // Takes everything a read put in read (elements, sub-lists, units, settings, transform, stamps) in
+  // exchange for what this database held, which read then holds. Both forget their undo steps. The
+  // database keeps its address, so whoever holds it sees the new contents.
+  void ExchangeContents(BaseDD& read);
+
+  // At launch: the work buffers and the clipboard database; 1 when the clipboard cannot be had, the
+  // code of its lists when they cannot. When it cannot be made, the launch report "KUV_ENV.txt" is
+  // written to the data folder.
   static std::int16_t AtLaunch();
   // At quit: releases the work buffers and the clipboard database.
   static std::int16_t AtExit();
@@ -196,6 +203,9 @@ public:
   // loop after the header was checked; doc may be null (no alert is then shown).
   std::int16_t WriteKuVFile(TKuvFile* file);
   std::int16_t ReadKuVFile(TKuvFile* file, TKuvDoc* doc);
+  // The element records the last read could not read (unknown kind, damaged body), kept as their
+  // bytes and written back unchanged.
+  std::uint32_t GetUnreadRecords() const { return fUnreadRecords; }
   std::int16_t ReadListes(TKuvFile* file, TKuvDoc* doc);
   std::int16_t WriteListes(TKuvFile* file);
   std::int16_t WriteListePref(TKuvFile* file);
@@ -557,6 +567,7 @@ private:
   AnnexParam fAnnex;
   bool fRechercheIndexee = true;
   std::shared_ptr<SpatialIndex> fIndex;
+  std::uint32_t fUnreadRecords = 0;
 };
 
 // The clipboard database, from launch to quit.

@@ -62,7 +62,8 @@ public:
   // The same for the geometry of an opening, cut by the sections when cut is set.
   virtual std::uint32_t InterDroiteOuverture(ElemBase* opening, TDessin* d, XPoint3 const& a, XPoint3 const& b,
                                              bool cut, double* t, std::uint32_t capacity) = 0;
-  // Whether p lies in the visible part of an opening's geometry ('__VI').
+  // Whether p lies outside the masonry of the opening's wall, or in one of its holes ('__VI'): a pick
+  // that starts inside masonry stops at the first opening met.
   virtual bool IsInStoneVisible(ElemBase* opening, XPoint3 const& p) = 0;
   // Whether p, on the text's plane, lies inside the text.
   virtual bool TexteContient(ElemBase* text, XPoint3 const& p) = 0;

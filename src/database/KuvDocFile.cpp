@@ -1,5 +1,6 @@
 // The native document file: writing and reading a database's chunks, the environment block, the element kinds.
 #include "database/KuvDocFile.h"
+#include "database/UnreadRecord.h"
 
 #include "database/BddListe.h"
 
@@ -390,6 +391,10 @@ std::int16_t BaseDD::ReadKuVFile(TKuvFile* file, TKuvDoc* doc)
 {
   std::int16_t err = ReadListes(file, doc);
   gFileEntete.IFileEntete();
+  // The layer bits stored with each element may disagree with the layer list read beside them (an
+  // older writer, an edited file): the list decides what can be seen and picked.
+  if (err == 0)
+    CacherParCalque();
   return err;
 }
 
@@ -539,14 +544,20 @@ std::uint32_t MeasuredTaille(ElemBase* e)
   return std::uint32_t(size);
 }
 
-// Replaces a record whose kind is unknown or whose read failed by an empty group kept out of replay.
-ElemBase* MakePlaceholder(void* place, ElemBase* failed, BaseDD* base)
+// Replaces a record whose kind is unknown or whose read failed by the record's stored bytes, read
+// again from its start: size bytes after its type and size words. Null when they cannot be read.
+ElemBase* KeepUnread(void* place, ElemBase* failed, BaseDD* base, TKuvFile* file, std::uint32_t type,
+                     std::int32_t start, std::int32_t size)
 {
   failed->~ElemBase();
-  ElemBase* e = new (place) Groupe;
-  e->SetBase(base);
-  e->FlagON(elemflag::kKilled);
-  return e;
+  auto* kept = new (place) UnreadRecord(type, std::uint32_t(size));
+  kept->SetBase(base);
+  std::int32_t count = size;
+  if (file->SetDataMark(start, platform::kFromStart) != 0 || file->Read(kept->Bytes(), &count) != 0 || count != size) {
+    kept->~UnreadRecord();
+    return nullptr;
+  }
+  return kept;
 }
 
 using LinkGet = std::uint32_t (ElemBase::*)() const;
@@ -662,6 +673,7 @@ std::int16_t BaseDD::ReserveRecordRoom(std::uint32_t n)
 std::int16_t BaseDD::ReadListe(TKuvFile* file)
 {
   Vider();
+  fUnreadRecords = 0;
   std::int32_t length = 0, end = 0;
   if (std::int16_t err = ReadChunkLength(file, length, end); err != 0)
     return err;
@@ -695,10 +707,9 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
     recordEnd = start + size;
     // The stored in-memory size describes another program's layout: the room is the kind's own
     // object and at most the record's bytes for its history.
-    // A record that fails to read becomes a killed group in the same place, so the room holds that
-    // group too.
+    // A record that fails to read is kept as its bytes in the same place, so the room holds that too.
     const ElemKind* kind = FindElemKind(std::uint32_t(type));
-    const std::uint32_t own = kind ? std::max<std::uint32_t>(kind->size, sizeof(Groupe)) : sizeof(Groupe);
+    const std::uint32_t own = kind ? std::max<std::uint32_t>(kind->size, sizeof(UnreadRecord)) : sizeof(UnreadRecord);
     const std::uint32_t room = Footprint(own) + std::uint32_t(size);
     if (ReserveRecordRoom(room) != 0) {
       result = kNoRoom;
@@ -716,8 +727,15 @@ std::int16_t BaseDD::ReadListe(TKuvFile* file)
       mark = -1;
     if (read == 0 && (mark < 0 || mark > recordEnd))
       read = platform::kFileBadParameter;
-    if (read != 0)
-      e = MakePlaceholder(place, e, this);
+    if (read != 0) {
+      e = KeepUnread(place, e, this, file, std::uint32_t(type), start, size);
+      if (!e) {
+        result = platform::kFileEndOfFile;
+        break;
+      }
+      ++fUnreadRecords;
+      mark = recordEnd;
+    }
     if (mark != recordEnd && (result = file->SetDataMark(recordEnd, platform::kFromStart)) != 0) {
       e->~ElemBase();
       break;

@@ -13,7 +13,7 @@ const char PreferenceFolder[] = "KuV";
 const char PreferenceAppFile[] = ":KuV:KuVUserApp.prf";
 const char PreferenceDocFile[] = ":KuV:KuVUserDoc.prf";
 const char PreferenceDocLayoutFile[] = ":KuV:KuVUserDocLY.prf";
-const char PreferenceTempFile[] = "tempPref";
+const char PreferenceTempFile[] = ":KuV:tempPref";
 
 namespace {
 

@@ -68,7 +68,8 @@ extern const char PreferenceFolder[];
 extern const char PreferenceAppFile[];
 extern const char PreferenceDocFile[];
 extern const char PreferenceDocLayoutFile[];
-// Hands a document's preferences to the document a hidden-line result opens in.
+// Hands a document's preferences to the document a hidden-line result opens in; it lies in the
+// program's own folder, never loose in the user's preferences folder.
 extern const char PreferenceTempFile[];
 
 // A read of the application preferences that did not find what the file must hold.

@@ -1,6 +1,7 @@
 // What the searches along a line of sight ask of wall blocks, openings and texts.
 #include "elements/ChercherElemKinds.h"
 
+#include "database/BaseDD.h"
 #include "database/ChercherServices.h"
 #include "database/ElemBase.h"
 #include "drawing/TDessin.h"
@@ -9,7 +10,10 @@
 #include "elements/drafting/Texte.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/ViseurRecherche.h"
+#include "hiddenline/core/VolBloc.h"
+#include "foundation/BilanPers.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,9 +61,33 @@ public:
     return Compte(n, capacity);
   }
 
-  // Wall masonry is not yet modelled as a solid for point tests: every point counts as visible,
-  // so a search never stops early on an opening.
-  bool IsInStoneVisible(ElemBase*, XPoint3 const&) override { return true; }
+  // The opening's wall as a solid less the solids of all its openings: a point is visible when it
+  // lies outside the masonry or inside an opening. The test leaves the engine's anomaly report as
+  // it was: a pick is no hidden-line run.
+  bool IsInStoneVisible(ElemBase* opening, XPoint3 const& p) override
+  {
+    auto* ouv = dynamic_cast<Ouv*>(opening);
+    BaseDD* base = ouv ? ouv->GetBase() : nullptr;
+    auto* wall = base && ouv->GetIDPere() != 0 ? dynamic_cast<Bloc*>(base->GetElem(ouv->GetIDPere())) : nullptr;
+    if (!wall)
+      return true;
+    const BilanPers report = gBilanPers;
+    bool visible = true;
+    VolBloc solid;
+    solid.InitSansOuv(*wall);
+    if (!solid.EstVideConst() && solid.IsIn(p) != kVI) {
+      visible = false;
+      for (Ouv* o = wall->GetFirstOuverture(); o && !visible; o = wall->GetNextOuverture(o)) {
+        Bloc geometry;
+        static_cast<BlocGeo&>(geometry) = static_cast<BlocGeo const&>(*o);
+        VolBloc hole;
+        hole.InitSansOuv(geometry);
+        visible = !hole.EstVideConst() && hole.IsIn(p) == kCA;
+      }
+    }
+    gBilanPers = report;
+    return visible;
+  }
 
   bool TexteContient(ElemBase* text, XPoint3 const& p) override
   {

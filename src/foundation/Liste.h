@@ -121,6 +121,11 @@ public:
 
   std::uint32_t GetType() const { return fType; }
   void* GetProprietaire() const { return fOwner; }
+  // For a list handed from one owner to another whole.
+  void SetProprietaire(void* owner) { fOwner = owner; }
+  // Exchanges the records with other, a list of the same kind read apart, so that whoever holds this
+  // list sees what was read; both must be unlocked.
+  virtual void ExchangeRecords(Liste& other) { SwapRecords(other); }
   std::uint32_t GetNbElem() const { return fOffsets.GetNbElem(); }
   std::uint32_t GetTailleData() const { return fDataSize; }
   bool IsLocked() const { return fLocks > 0; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,4 +191,15 @@ std::uint32_t ListeTrier::AddNamed(ElemListe& record, std::int16_t nameMessage,
   if (id != 0)
     Modified(1);
   return id;
+}
+
+void ListeTrier::ExchangeRecords(Liste& other)
+{
+  Liste::ExchangeRecords(other);
+  if (auto* sorted = dynamic_cast<ListeTrier*>(&other)) {
+    std::swap(fIndex, sorted->fIndex);
+    std::swap(fOrdre, sorted->fOrdre);
+  } else {
+    DropIndex();
+  }
 }

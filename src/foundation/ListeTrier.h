@@ -23,6 +23,8 @@ public:
   // The record at sorted position, locked as by GetElement; builds the index when there is none.
   ElemListe* GetElementTrier(std::uint32_t position) override;
   std::int16_t GetOrdre() override { return fOrdre; }
+  // The sort index and order go with the records.
+  void ExchangeRecords(Liste& other) override;
 
   // The ID at sorted position, or position itself when there is no index or it lies outside.
   std::uint32_t GetIDRef(std::uint32_t position);

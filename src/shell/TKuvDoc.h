@@ -235,6 +235,8 @@ public:
   void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
   platform::SaveChangesAnswer PoseSaveDialog() override;
   void FreeData() override;
+  // Reads the file into a database of its own, and takes its contents only when the whole file read.
+  bool RevertFromFile() override;
   // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
   static void WriteJournalES(const char* fileName, const char* text);
   // Fills the database, emptied by the read step, with the elements an older-format reader's

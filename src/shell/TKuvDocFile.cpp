@@ -17,7 +17,9 @@
 #include "foundation/TKuvFile.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/system/File.h"
 #include "platform/system/FileName.h"
+#include "platform/system/Folders.h"
 #include "shell/CommandHandlers.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
@@ -37,6 +39,8 @@ constexpr std::int16_t kMsgAccessoriesMissing = 216;
 constexpr std::int16_t kMsgFramesMissing = 217;
 constexpr std::int16_t kMsgSymbolsMissing = 218;
 constexpr std::int16_t kMsgNestedMissing = 223;
+constexpr std::int16_t kMsgRevertFailed = 482;
+constexpr std::int16_t kMsgUnreadRecords = 483;
 // What a save reserves for the preview: a picture of at most 150 × 150 pixels.
 constexpr std::int64_t kPreviewBytes = 90000;
 // An output format that nothing in the program can write.
@@ -101,6 +105,48 @@ void ReportMissingLibraries()
   if (gAccessoireNotFound[1] != 0 || gHuisserieNotFound[1] != 0 || gAccessoire2NotFound[1] != 0)
     Question1(kMsgNestedMissing);
 }
+
+// A document's settings kept in a scratch file while a revert reads over them, to be put back when
+// the read fails part way.
+class SettingsAside {
+public:
+  explicit SettingsAside(PreferenceDoc* prefs) : fPrefs(prefs)
+  {
+    if (fPrefs == nullptr || platform::MakeTemporaryBeside(platform::DataFolder() / "revert-settings", fPath) != 0)
+      return;
+    TKuvFile file('pref', 'KUV1');
+    file.Specify(fPath);
+    std::int16_t err = file.OpenDataFork(platform::kWritePermission);
+    if (err == 0)
+      err = fPrefs->WriteParam(&file);
+    err |= file.CloseFile();
+    fKept = err == 0;
+  }
+  ~SettingsAside()
+  {
+    std::error_code ignored;
+    if (!fPath.empty())
+      std::filesystem::remove(fPath, ignored);
+  }
+  SettingsAside(const SettingsAside&) = delete;
+  SettingsAside& operator=(const SettingsAside&) = delete;
+
+  void PutBack()
+  {
+    if (!fKept)
+      return;
+    TKuvFile file('pref', 'KUV1');
+    file.Specify(fPath);
+    if (file.OpenDataFork(platform::kReadPermission) == 0)
+      fPrefs->ReadParam(&file);
+    file.CloseFile();
+  }
+
+private:
+  PreferenceDoc* fPrefs;
+  std::filesystem::path fPath;
+  bool fKept = false;
+};
 
 void SortList(ListeTrier* list, std::int16_t order)
 {
@@ -177,9 +223,12 @@ void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
     if (err == 0)
       kuvFile->SetStationery(true);
   }
-  // Whoever asked for the read shows the failure, once, with the file's name.
+  // Whoever asked for the read shows the failure, once, with the file's name; a revert keeps the
+  // document as it was and says so itself.
   if (err != 0)
     throw platform::Failure(err, kMsgUnreadable);
+  if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() != 0)
+    Question1(kMsgUnreadRecords, std::int32_t(fBase->GetUnreadRecords()));
 
   fBase->ForceInListe();
   platform::SaveLastOpen(file.GetPath());
@@ -301,4 +350,34 @@ void TKuvDoc::FreeData()
 {
   if (fBase != nullptr)
     fBase->Vider();
+}
+
+bool TKuvDoc::RevertFromFile()
+{
+  auto read = std::make_unique<BaseDD>();
+  if (fBase == nullptr || read->IBaseDD(this, 1, 1) != 0) {
+    Question1(kMsgRevertFailed);
+    return false;
+  }
+  // The read also takes the settings stored in the file; they go back with the rest on a failure.
+  SettingsAside settings(fPrefs);
+  BaseDD* live = fBase;
+  fBase = read.get();
+  bool whole = true;
+  try {
+    ReadFile(false);
+  } catch (...) {
+    whole = false;
+  }
+  fBase = live;
+  if (!whole) {
+    settings.PutBack();
+    Question1(kMsgRevertFailed);
+    return false;
+  }
+  live->ExchangeContents(*read);
+  // A document just read is as it was saved.
+  if (fNativeRead != 0)
+    live->Modified(0);
+  return true;
 }

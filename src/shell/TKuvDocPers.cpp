@@ -64,8 +64,9 @@ constexpr std::int16_t kMessageProbleme = 148;
 constexpr std::int16_t kMessageDetailProbleme = 150;
 constexpr std::int16_t kMessageResultatTropGrand = 151;
 
-// The settings file through which a result document takes the settings of its source.
-constexpr const char* kFichierReglagesTemporaire = "tempPref";
+// The settings file through which a result document takes the settings of its source, kept in the
+// program's own preferences folder.
+constexpr const char* kFichierReglagesTemporaire = PreferenceTempFile;
 
 constexpr double kMegaOctet = 1048576.0;
 // The object group header the result block holds besides the run's budget.

@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/Memory.h"
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace elemtest;
 
@@ -266,6 +272,44 @@ TEST(BaseDDTest, LaunchOpensTheWorkBuffersAndTheClipboardQuitReleasesThem)
   EXPECT_EQ(BaseDD::AtExit(), 0);
   EXPECT_EQ(gPressePapier, nullptr);
   EXPECT_EQ(BaseDD::gBuffer0Ptr, nullptr);
+}
+
+TEST(BaseDDTest, ALaunchWhoseClipboardCannotBeMadeLeavesTheLaunchReport)
+{
+  struct Case {
+    const char* what;
+    std::uint64_t memory;  // 0: no limit
+    bool fails;
+  };
+  const Case cases[] = {
+      {"enough memory: no report", 0, false},
+      {"no memory for the clipboard's lists", 1, true},
+  };
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string kept = previous ? previous : "";
+  for (const Case& c : cases) {
+    const std::filesystem::path data = std::filesystem::path(KUV_TEST_OUTPUT_DIR) / "launch-report" / c.what;
+    std::filesystem::remove_all(data);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    platform::LimitMemoryForTesting(c.memory);
+    const std::int16_t launched = BaseDD::AtLaunch();
+    platform::LimitMemoryForTesting(0);
+    BaseDD::AtExit();
+    EXPECT_EQ(launched != 0, c.fails) << c.what;
+    const std::filesystem::path report = data / "KuV" / "KUV_ENV.txt";
+    ASSERT_EQ(std::filesystem::exists(report), c.fails) << c.what;
+    if (!c.fails)
+      continue;
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("//Session : ", 0), 0u) << text;
+    EXPECT_NE(text.find("KuV Numero      : 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Font            : 0x"), std::string::npos) << text;
+  }
+  if (previous)
+    ::setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(BaseDDTest, ANewLayerPresetRecordsTheLayersOfTheDatabaseThatOwnsIt)

@@ -1,10 +1,12 @@
 // The native document file: hand-made documents, byte forms of what we write, damaged files.
 #include "database/Action.h"
 #include "database/BaseDD.h"
+#include "database/Calque.h"
 #include "database/ElemD.h"
 #include "database/Groupe.h"
 #include "database/Historique.h"
 #include "database/KuvDocFile.h"
+#include "database/UnreadRecord.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "database/DocumentDoubles.h"
@@ -451,6 +453,108 @@ TEST_F(KuvDocFileTest, DamagedRecordsBecomePlaceholdersAndReadingGoesOn)
   ASSERT_EQ(Open(moved, other), 0);
   EXPECT_TRUE(other.GetElem(1)->Is(elemflag::kKilled));
   EXPECT_NE(dynamic_cast<Action*>(other.GetElem(5)), nullptr);
+}
+
+// The bytes of element record n (1-based) of a document: type and size words, then what the size
+// word counts.
+Bytes RecordBytes(const Bytes& b, std::uint32_t n)
+{
+  std::size_t at = ChunkAt(b, kuvtag::kData);
+  if (at == std::string::npos)
+    return {};
+  at += 12;
+  for (std::uint32_t i = 1; i < n && at + 8 <= b.size(); ++i)
+    at += 8 + Word(b, at + 4);
+  if (at + 8 > b.size() || at + 8 + Word(b, at + 4) > b.size())
+    return {};
+  return Bytes(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 8 + Word(b, at + 4)));
+}
+
+TEST_F(KuvDocFileTest, RecordsThatCannotBeReadAreKeptAndSavedUnchanged)
+{
+  Bytes damaged = HexFixture("kuvdoc/groups-junctions-actions.hex");
+  // A history claiming more points than its record holds.
+  PutWord(damaged, kSecondRecord + 84, 1000);
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::uint32_t record;
+    std::uint32_t elements;
+  };
+  const Case cases[] = {
+      {"a kind no version of this program knows", HexFixture("kuvdoc/placeholder-unknown-chunk.hex"), 2, 3},
+      {"a damaged history", damaged, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(c.file, base), 0);
+    EXPECT_EQ(base.GetUnreadRecords(), 1u);
+    ASSERT_EQ(base.GetNbElem(), c.elements);
+    ElemBase* kept = base.GetElem(c.record);
+    EXPECT_TRUE(kept->Is(elemflag::kKilled)) << "nothing draws, picks or replays it";
+    EXPECT_FALSE(kept->HasHistorique());
+    base.Unlock();
+    // Edits compact the database: the record is never taken for a deleted one.
+    base.Compacter();
+    ASSERT_EQ(base.GetNbElem(), c.elements);
+    EXPECT_NE(dynamic_cast<UnreadRecord*>(base.GetElem(c.record)), nullptr);
+    base.Unlock();
+
+    const Bytes saved = Save(base);
+    const Bytes original = RecordBytes(c.file, c.record);
+    ASSERT_FALSE(original.empty());
+    EXPECT_EQ(RecordBytes(saved, c.record), original);
+
+    BaseDD again;
+    ASSERT_EQ(again.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(saved, again), 0);
+    EXPECT_EQ(again.GetUnreadRecords(), 1u);
+    EXPECT_EQ(Save(again), saved);
+  }
+}
+
+TEST_F(KuvDocFileTest, LayerStatesComeFromTheLayerListNotFromTheStoredBits)
+{
+  struct Case {
+    const char* what;
+    std::int16_t state;
+    bool visible;
+    bool unlocked;
+  };
+  const Case cases[] = {
+      {"hidden layer", ECalque::kHidden, false, false},
+      {"locked layer", ECalque::kLocked, true, false},
+      {"shown layer", ECalque::kShown, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(HexFixture("kuvdoc/groups-junctions-actions.hex"), base), 0);
+    static_cast<ECalque*>(base.GetListeCalque()->GetElement(2))->SetState(c.state);
+    base.GetListeCalque()->Unlock();
+    ElemBase* e = base.GetElem(1);
+    e->SetCalque(2);
+    // Stored bits that say the opposite of the layer list.
+    e->FlagOFF(elemflag::kLayerVisible | elemflag::kLayerUnlocked);
+    e->FlagON((c.visible ? 0u : elemflag::kLayerVisible) | (c.unlocked ? 0u : elemflag::kLayerUnlocked) |
+              elemflag::kSelected);
+    base.Unlock();
+    const Bytes saved = Save(base);
+
+    BaseDD read;
+    ASSERT_EQ(read.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(saved, read), 0);
+    ElemBase* r = read.GetElem(1);
+    EXPECT_EQ(r->Is(elemflag::kLayerVisible), c.visible);
+    EXPECT_EQ(r->Is(elemflag::kLayerUnlocked), c.unlocked);
+    if (!c.unlocked) {
+      EXPECT_FALSE(r->Is(elemflag::kSelected)) << "an element of a locked or hidden layer cannot stay selected";
+    }
+    read.Unlock();
+  }
 }
 
 TEST_F(KuvDocFileTest, DamagedLinksAreMended)

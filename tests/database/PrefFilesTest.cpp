@@ -191,6 +191,9 @@ TEST_F(PrefFilesTest, TempPrefCarriesADocumentsSettingsToAnother)
   result.RestoreDocumentPrefs(PreferenceTempFile);
   EXPECT_EQ(result.fTriParam->fLayerOrder, 11);
   EXPECT_EQ(result.fTriParam->fDrawingOrder, 13);
+  // The hand-over file lies in the program's own folder, not loose among other programs' settings.
+  EXPECT_TRUE(std::filesystem::is_regular_file(fFolder / "KuV" / "tempPref"));
+  EXPECT_FALSE(std::filesystem::exists(fFolder / "tempPref"));
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {471, "dd"},        // groups classified, groups of the run
       {480, "s"},         // a typed text that gives no number
       {481, "sss"},       // a typed text out of the limits, the two limits
+      {483, "d"},         // element records kept unread
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

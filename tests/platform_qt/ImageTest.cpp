@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,20 @@ TEST(PdfBoxes, BrokenTreesEndWithoutHanging)
     const auto pages = platform::qt::ReadPdfPageBoxes(c.bytes);
     EXPECT_EQ(pages ? static_cast<int>(pages->size()) : -1, c.pages) << c.name;
   }
+}
+
+TEST(PdfBoxes, InputsThatOnceCrashedReadCleanly)
+{
+  int replayed = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(KUV_FIXTURES_DIR) / "pdfboxes")) {
+    if (!entry.path().filename().string().starts_with("crash-"))
+      continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(platform::qt::ReadPdfPageBoxes(bytes)) << entry.path();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0) << "the kept inputs were found";
 }
 
 TEST(PdfDocument, PagesAndBoxesOfAWrittenDocument)

@@ -7,6 +7,7 @@
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "database/Param.h"
+#include "database/ViewParams.h"
 #include "elements/drafting/Segment3Trace.h"
 #include "exchange/import/KnowLoader.h"
 #include "foundation/TKuvFile.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -392,6 +395,133 @@ TEST_F(DocumentFileTest, LaunchOnFilesItCannotOpen_OneAlertEachNamingTheFileThen
     application->ProcessPostedCommands();
   }
   fs::permissions(unreadable, fs::perms::owner_all);
+// How many times the dialogs were asked to show general message n (a text without arguments).
+std::size_t TimesShown(const ScriptedDialogServer& server, std::int16_t n)
+{
+  const std::string message = GetKuvMessage(n);
+  return std::size_t(std::count_if(server.asked.begin(), server.asked.end(), [&](const auto& a) { return a.text == message; }));
+}
+
+std::uint32_t WordAt(const std::vector<unsigned char>& b, std::size_t at)
+{
+  std::uint32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// Where the first element record of a saved document starts: after the header, the chunks before
+// 'DATA', and its tag, length and count.
+std::size_t FirstRecord(const std::vector<unsigned char>& b)
+{
+  for (std::size_t at = 32; at + 8 <= b.size(); at += 8 + WordAt(b, at + 4))
+    if (WordAt(b, at) == 'DATA')
+      return at + 12;
+  return 0;
+}
+
+TEST_F(DocumentFileTest, Revert_ReadsTheFileOrLeavesTheDocumentAsItWasWithItsChanges)
+{
+  ScriptedDialogServer server;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"the file as saved", [](const fs::path&) {}, true},
+      {"a file replaced by bytes of no known format",
+       [](const fs::path& f) { WriteBytes(f, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'a', 'n'}); }, false},
+      {"a file cut short in its elements",
+       [](const fs::path& f) {
+         std::vector<unsigned char> b = Bytes(f);
+         b.resize(b.size() - 40);
+         WriteBytes(f, b);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKuvDoc* doc = NewDocument();
+    AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+    AddSegment(doc, {100000, 0, 0}, {100000, 50000, 0});
+    const fs::path file = folder / "revert.kf01";
+    SaveAs(doc, file);
+    ASSERT_FALSE(doc->IsChanged());
+    BaseDD* base = doc->GetBase();
+    // Changes since the save: an element and a setting the file also stores.
+    AddSegment(doc, {0, 0, 0}, {0, 300000, 0});
+    doc->DocumentModified(1);
+    const std::int32_t savedOrder = doc->GetPreferences()->fTriParam->fLayerOrder;
+    doc->GetPreferences()->fTriParam->fLayerOrder = savedOrder + 3;
+    c.damage(file);
+    server.asked.clear();
+
+    doc->DoMenuCommand(platform::cRevert);
+    application->ProcessPostedCommands();
+
+    EXPECT_EQ(doc->GetBase(), base) << "the database keeps its address";
+    EXPECT_EQ(doc->GetBase()->GetNbElem(), c.reads ? 2u : 3u);
+    EXPECT_EQ(doc->IsChanged(), !c.reads);
+    EXPECT_EQ(doc->GetPreferences()->fTriParam->fLayerOrder, c.reads ? savedOrder : savedOrder + 3);
+    EXPECT_EQ(TimesShown(server, 480), c.reads ? 0u : 1u) << "the user is told why, once";
+    EXPECT_EQ(TimesShown(server, 176), 0u);
+    if (!c.reads) {
+      // The next save writes the document the user still has, not an empty one.
+      doc->DoMenuCommand(platform::cSave);
+      doc->DoMenuCommand(platform::cClose);
+      application->ProcessPostedCommands();
+      TKuvDoc* reopened = Open(file);
+      ASSERT_NE(reopened, nullptr);
+      EXPECT_EQ(reopened->GetBase()->GetNbElem(), 3u);
+      reopened->DoMenuCommand(platform::cClose);
+    } else {
+      doc->DoMenuCommand(platform::cClose);
+    }
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(DocumentFileTest, OpenWithRecordsThatCannotBeRead_TellsHowManyOnceAndSavesThemBack)
+{
+  ScriptedDialogServer server;
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+  AddSegment(doc, {0, 0, 0}, {0, 100000, 0});
+  AddSegment(doc, {0, 0, 0}, {0, 0, 100000});
+  SaveAs(doc, folder / "newer.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+
+  // The first two records become of a kind a newer version would write.
+  std::vector<unsigned char> b = Bytes(folder / "newer.kf01");
+  const std::size_t first = FirstRecord(b);
+  ASSERT_NE(first, 0u);
+  const std::size_t second = first + 8 + WordAt(b, first + 4);
+  for (std::size_t at : {first, second}) {
+    const std::uint32_t unknown = 0x7E57;
+    std::memcpy(b.data() + at, &unknown, 4);
+  }
+  WriteBytes(folder / "newer.kf01", b);
+  const std::vector<unsigned char> kept(b.begin() + std::ptrdiff_t(first),
+                                        b.begin() + std::ptrdiff_t(second + 8 + WordAt(b, second + 4)));
+
+  server.asked.clear();
+  TKuvDoc* opened = Open(folder / "newer.kf01");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetBase()->GetNbElem(), 3u);
+  char told[512] = {};
+  FormatText(told, sizeof told, GetKuvMessage(483), std::int32_t(2));
+  EXPECT_EQ(std::count_if(server.asked.begin(), server.asked.end(), [&](const auto& a) { return a.text == told; }), 1)
+      << "one message for the open, with the count";
+
+  opened->DocumentModified(1);
+  opened->DoMenuCommand(platform::cSave);
+  const std::vector<unsigned char> saved = Bytes(folder / "newer.kf01");
+  const std::size_t savedFirst = FirstRecord(saved);
+  ASSERT_NE(savedFirst, 0u);
+  ASSERT_GE(saved.size(), savedFirst + kept.size());
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), saved.begin() + std::ptrdiff_t(savedFirst)))
+      << "the unread records are written back byte for byte";
 }
 
 }  // namespace

@@ -238,7 +238,8 @@ void TFileBasedDocument::SaveViaTemp(CommandNumber command, bool makingCopy, boo
   std::int64_t dataBytes = 0;
   std::int64_t resourceBytes = 0;
   DoNeedDiskSpace(file, dataBytes, resourceBytes);
-  std::filesystem::space_info space = std::filesystem::space(target.parent_path().empty() ? "." : target.parent_path(), ec);
+  const std::filesystem::path folder = ResolveLinks(target).parent_path();
+  std::filesystem::space_info space = std::filesystem::space(folder.empty() ? "." : folder, ec);
   if (!ec && static_cast<std::uintmax_t>(std::max<std::int64_t>(0, dataBytes + resourceBytes)) > space.available)
     throw Failure(kFileFull);
 
@@ -277,11 +278,18 @@ void TFileBasedDocument::DoRevert()
 {
   if (fFile == nullptr || !fFile->Exists())
     return;
-  FreeData();
-  ReadFile(false);
+  if (!RevertFromFile())
+    return;
   SetChangeCount(0);
   for (auto& w : GetWindows())
     w->Invalidate();
+}
+
+bool TFileBasedDocument::RevertFromFile()
+{
+  FreeData();
+  ReadFile(false);
+  return true;
 }
 
 bool TFileBasedDocument::SaveBeforeClosing()

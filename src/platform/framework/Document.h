@@ -100,8 +100,13 @@ public:
   virtual bool GetSaveInfo(CommandNumber command);
   // The save dialog's prompt and proposed name.
   virtual void NavPutFileParms(CommandNumber command, FileDialogParams& params);
-  // Throws away the changes and reads the file again.
+  // Throws away the changes and reads the file again; when the file cannot be read, the document
+  // keeps its contents and its changes.
   virtual void DoRevert();
+  // Reads the file again over the contents; false when it could not, the contents then left as they
+  // were. By default the contents are freed and read anew: a document whose read can fail part way
+  // reads into contents of its own first.
+  virtual bool RevertFromFile();
   // Frees the contents before a revert reads them again.
   virtual void FreeData() {}
 

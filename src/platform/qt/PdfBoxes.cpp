@@ -79,7 +79,7 @@ class Lexer {
     }
   }
 
-  bool StartsWith(std::string_view word) const { return s_.substr(pos_, word.size()) == word; }
+  bool StartsWith(std::string_view word) const { return pos_ <= s_.size() && s_.substr(pos_, word.size()) == word; }
 
   Value Parse(int depth)
   {
@@ -108,7 +108,8 @@ class Lexer {
       ParseNumberOrReference(v);
     } else {
       const std::string_view word = Token();
-      if (word.empty())
+      // A lone delimiter is passed over; the end of the bytes is not.
+      if (word.empty() && pos_ < s_.size())
         ++pos_;
       v.kind = word == "null" ? Value::Kind::Null : Value::Kind::Other;
     }

@@ -283,8 +283,26 @@ std::filesystem::perms NewFilePermissions()
 
 }  // namespace
 
-std::int16_t MakeTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary)
+std::filesystem::path ResolveLinks(const std::filesystem::path& file)
 {
+  // A loop of links or a chain longer than the system itself follows is left to fail as it is.
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path resolved = file;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, ec)))
+      return resolved;
+    std::filesystem::path next = std::filesystem::read_symlink(resolved, ec);
+    if (ec)
+      return resolved;
+    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+  }
+  return file;
+}
+
+std::int16_t MakeTemporaryBeside(const std::filesystem::path& link, std::filesystem::path& temporary)
+{
+  const std::filesystem::path target = ResolveLinks(link);
   std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -296,9 +314,10 @@ std::int16_t MakeTemporaryBeside(const std::filesystem::path& target, std::files
   return 0;
 }
 
-std::int16_t ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
+std::int16_t ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& link,
                                   bool keepPermissions)
 {
+  const std::filesystem::path target = ResolveLinks(link);
   std::error_code ec;
   if (std::int16_t error = SyncFile(temporary); error != 0) {
     std::filesystem::remove(temporary, ec);

@@ -82,12 +82,18 @@ private:
   bool fStationery;
 };
 
+// The file that a path finally names when it is a symbolic link, or a chain of them; the path itself
+// otherwise (also for a loop of links). A save writes there, so the link stays a link.
+std::filesystem::path ResolveLinks(const std::filesystem::path& file);
+
 // Makes a new empty file beside target (same folder, hidden name) for a save to write into; 0, or the
-// platform's file error.
+// platform's file error. A target reached through symbolic links is first resolved, so the temporary
+// lies beside the real file.
 std::int16_t MakeTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
 // The last step of a save through a temporary file: flushes the written temporary to the disk, gives it
 // the target's permissions (keepPermissions, when the target exists) or those of a new file, and renames
-// it over target. On failure the temporary is removed and target is left as it was. 0, or the error.
+// it over target (over the file its links name, which keeps the links). On failure the temporary is
+// removed and target is left as it was. 0, or the error.
 std::int16_t ReplaceWithTemporary(const std::filesystem::path& temporary, const std::filesystem::path& target,
                                   bool keepPermissions);
 
