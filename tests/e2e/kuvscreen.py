@@ -250,3 +250,17 @@ def fingerprint(shot, rect, cells=(24, 16)):
 
 def fingerprints_differ(a, b, tolerance=6):
     return any(abs(p - q) > tolerance for p, q in zip(a, b))
+
+
+def extent(shot, rect, predicate):
+    """The box (left, top, right, bottom) of the pixels of rect that predicate accepts; None when
+    there are none."""
+    xs = []
+    ys = []
+    for x, y, rgb in shot.region(rect):
+        if predicate(rgb):
+            xs.append(x)
+            ys.append(y)
+    if not xs:
+        return None
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)

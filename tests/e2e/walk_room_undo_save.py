@@ -26,9 +26,9 @@ def body(walk):
     walk.key("ctrl+z")
     walk.wait_screen("03-undone", lambda s: walls_seen(s, walls) == [True, True, True, False],
                      what="Ctrl+Z to take back the last wall only")
-    doc.menu("Edit", "Redo")
+    walk.key("ctrl+shift+z")
     walk.wait_screen("04-redone", lambda s: all(walls_seen(s, walls)),
-                     what="Edit > Redo to bring the last wall back")
+                     what="Ctrl+Shift+Z to bring the last wall back")
 
     doc.menu("File", "Save As...")
     dialog = walk.wait_window("^Save")
@@ -44,7 +44,7 @@ def body(walk):
     check("Quit KUV" in walk.journal(), "the journal records the quit")
 
     walk.start(saved)
-    reopened = DocumentWindow(walk, walk.wait_window("room|^Plan"))
+    reopened = DocumentWindow(walk, walk.wait_window("room"))
     check(reopened.view_rect == doc.view_rect, "the document reopens in the window it was saved from")
     walk.wait_screen("05-reopened", lambda s: all(walls_seen(s, walls)),
                      what="the four walls back after reopening")

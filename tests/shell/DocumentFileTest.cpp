@@ -395,6 +395,8 @@ TEST_F(DocumentFileTest, LaunchOnFilesItCannotOpen_OneAlertEachNamingTheFileThen
     application->ProcessPostedCommands();
   }
   fs::permissions(unreadable, fs::perms::owner_all);
+}
+
 // How many times the dialogs were asked to show general message n (a text without arguments).
 std::size_t TimesShown(const ScriptedDialogServer& server, std::int16_t n)
 {
