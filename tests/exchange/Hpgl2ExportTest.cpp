@@ -2,6 +2,7 @@
 #include "ExportSupport.h"
 
 #include "drawing/ColorMaps.h"
+#include "drawing/Projection.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "platform/system/Resources.h"
@@ -145,7 +146,64 @@ TEST(Hpgl2Plot, LabelsCarryHeightDirectionAndOneTerminator)
     v.ActionTxt({5, 5, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
     v.ActionTxt({5, 5, 0}, {0, 100, 0}, {0, 0, 0}, 1, 0, "none");
   });
-  EXPECT_EQ(body, "PU0,0\nSI1.25,2.50\nDI1000,0\nLBABC\x03\n");
+  EXPECT_EQ(body, "PU0,0\nSI1.2500,2.5000\nDI1.0000,0.0000\nLBABC\x03\n");
+}
+
+TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
+{
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* name;
+    XPoint3 origin;
+    XVecteur3 height, width;
+    double scale;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"infinite height", {0, 0, 0}, {0, inf, 0}, {500, 0, 0}, 100, ""},
+      {"height not a number", {0, 0, 0}, {nan, 100, 0}, {500, 0, 0}, 100, ""},
+      {"width not a number", {0, 0, 0}, {0, 100, 0}, {nan, 0, 0}, 100, ""},
+      {"origin not a number", {nan, 0, 0}, {0, 100, 0}, {500, 0, 0}, 100, ""},
+      {"origin beyond the plotter's range", {3e14, 0, 0}, {0, 100, 0}, {500, 0, 0}, 100, ""},
+      // 1 mm at 1:100 is 0.001 cm on paper, which two decimals wrote as 0.
+      {"one millimetre at 1:100", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 100, "PU0,0\nSI0.0005,0.0010\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"one millimetre at 1:500", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 500, "PU0,0\nSI0.0001,0.0002\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a hundredth of a millimetre", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 500, "PU0,0\nSI0.0001,0.0001\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"turned a quarter", {0, 0, 0}, {-100000, 0, 0}, {0, -1000, 0}, 100, "PU0,0\nSI0.5000,1.0000\nDI0.0000,1.0000\nLBx\x03\n"},
+  };
+  for (const Case& c : cases) {
+    HPGL2Settings settings;
+    settings.scale = c.scale;
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionTxt(c.origin, c.height, c.width, 1, 0, "x"); }, settings), c.expected)
+        << c.name;
+  }
+}
+
+TEST(Hpgl2Plot, LabelsAreProjectedAsTheViewShowsThem)
+{
+  // The front elevation: x to the right, z upwards.
+  ProjectionAxo front;
+  front.Init(XPoint3{0, -1000, 0}, XPoint3{0, 0, 0});
+  struct Case {
+    const char* name;
+    XVecteur3 height;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a wall text stands upright", {0, 0, 100000}, "SI0.5000,1.0000\nDI1.0000,0.0000\n"},
+      {"a floor text is seen edge on", {0, 100000, 0}, ""},
+      {"a floor text turned half-way shows its x part", {100000, 100000, 0}, "SI0.5000,1.0000\nDI0.0000,-1.0000\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = WriteToText("projected.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, {0, 0}, {0, 0}, &front, HPGL2Settings());
+      visitor.ActionTxt({0, 0, 0}, c.height, {1000, 0, 0}, 1, 0, "x");
+      visitor.Finish();
+      return visitor.GetError();
+    });
+    const std::size_t si = text.find("SI");
+    EXPECT_EQ(si == std::string::npos ? "" : text.substr(si, text.find("LB") - si), c.expected) << c.name;
+  }
 }
 
 TEST(Hpgl2Plot, ArcsAndCirclesAreChordsOfTenDegrees)

@@ -24,6 +24,10 @@ constexpr double kUnitesTraceurParMm = 40.0;
 // The colour table the pens are defined from.
 constexpr std::int16_t kColourTable = 8;
 constexpr char kEtx = 3;
+// The largest plotter coordinate written, either sign: 2^30 plotter units.
+constexpr double kPlotLimit = 1073741824.0;
+// The smallest character size written, in centimetres: readers refuse a size of 0.
+constexpr double kSmallestSize = 0.0001;
 
 // The line-type command of line types 0 to 15; none above.
 const char* LineTypeCommand(std::uint32_t a)
@@ -44,6 +48,12 @@ const char* LineTypeCommand(std::uint32_t a)
     default:
       return a <= 15 ? "LT7,20.00,1\n" : nullptr;
   }
+}
+
+// A direction component at the four decimals written, never "-0.0000".
+double Direction(double v)
+{
+  return std::round(v * 1e4) / 1e4 + 0.0;
 }
 
 std::int64_t Truncated(double v)
@@ -102,9 +112,14 @@ std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
          e->Is(elemflag::kDisplayable);
 }
 
+XPoint2 ProcExportHPGL2::Projected(XPoint3 const& p) const
+{
+  return fProjection != nullptr ? fProjection->Projette(p) : XPoint2(p.x, p.y);
+}
+
 XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 {
-  const XPoint2 q = fProjection != nullptr ? fProjection->Projette(p) : XPoint2(p.x, p.y);
+  const XPoint2 q = Projected(p);
   return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)};
 }
 
@@ -181,13 +196,29 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
 std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                         double, double, const char* text)
 {
-  if (height.Norme() == 0.0 || width.Norme() == 0.0 || text == nullptr)
+  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()))
     return 0;
-  const XPoint2 o = GetCoordPapier(origin);
-  fLine.Text("PU").Long(Truncated(o.x)).Text(",").Long(Truncated(o.y)).Text("\n");
-  const double h = height.Norme() / 400.0 * fK;
-  fLine.Text("SI").Fixed(h / 2.0, 2).Text(",").Fixed(h, 2).Text("\n");
-  fLine.Text("DI").Long(Truncated(height.y)).Text(",").Long(Truncated(-height.x)).Text("\n");
+  // The label stands as the view shows it: its height vector is projected, which gives both its
+  // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
+  const XPoint2 o = Projected(origin);
+  const XPoint2 top = Projected(origin + height);
+  const double dx = top.x - o.x, dy = top.y - o.y;
+  const double length = std::hypot(dx, dy);
+  const double h = length * fK / 400.0;  // centimetres on paper
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
+    return 0;
+  const XPoint2 p = GetCoordPapier(origin);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
+    return 0;
+  fLine.Text("PU").Long(Truncated(p.x)).Text(",").Long(Truncated(p.y)).Text("\n");
+  // Readers refuse a size of 0: a label too small to see keeps the smallest size written.
+  fLine.Text("SI")
+      .Fixed(std::max(h / 2.0, kSmallestSize), 4)
+      .Text(",")
+      .Fixed(std::max(h, kSmallestSize), 4)
+      .Text("\n");
+  // The baseline is the projected height turned by -90 degrees, as run and rise of unit length.
+  fLine.Text("DI").Fixed(Direction(dy / length), 4).Text(",").Fixed(Direction(-dx / length), 4).Text("\n");
   // The label ends at its terminator: one inside the text would end it early.
   std::string label(text);
   std::erase(label, kEtx);

@@ -61,6 +61,9 @@ public:
   std::int16_t GetError() { return fLine.Flush(); }
 
 private:
+  // The view's projection of a model point, in model units.
+  XPoint2 Projected(XPoint3 const& p) const;
+
   ExportLine fLine;
   Projection* fProjection;
   XPoint2 fP1;
