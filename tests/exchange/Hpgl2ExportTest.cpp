@@ -112,6 +112,52 @@ TEST(Hpgl2Plot, PenWidthAndLineTypeAreWrittenOnlyWhenTheyChange)
                   "LT4,20.00,1\n");
 }
 
+TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
+{
+  // At the unit scale one plotter unit is one model unit; the plotter takes up to 2^30 either way.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double limit = 1073741824.0;
+  struct Case {
+    const char* name;
+    Seg seg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an end not a number", {{0, 0, 0}, {nan, 10, 0}}, ""},
+      {"an infinite end", {{0, 0, 0}, {10, inf, 0}}, ""},
+      {"an infinite start", {{-inf, 0, 0}, {10, 0, 0}}, ""},
+      {"wholly beyond the range", {{2 * limit, 0, 0}, {3 * limit, 5, 0}}, ""},
+      {"crossing the right edge", {{0, 0, 0}, {2 * limit, 0, 0}}, "PU0,0PD1073741824,0\n"},
+      {"crossing both edges", {{-4 * limit, 100, 0}, {4 * limit, 100, 0}}, "PU-1073741824,100PD1073741824,100\n"},
+      {"crossing the top at a slant", {{0, 0, 0}, {limit, 2 * limit, 0}}, "PU0,0PD536870912,1073741824\n"},
+      {"on the edge itself", {{limit, 0, 0}, {limit, 10, 0}}, "PU1073741824,0PD1073741824,10\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionSeg(c.seg.a, c.seg.b); }), c.expected) << c.name;
+  // Arcs and circles through such points write nothing either.
+  EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
+              v.ActionArc({1000, 0, 0}, {0, nan, 0}, {707, 707, 0});
+              v.ActionCer({inf, 0, 0}, {0, 1000, 0}, {-1000, 0, 0});
+            }),
+            "");
+}
+
+TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
+{
+  const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {
+    return WriteToText("window.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, p1, p2, nullptr, UnitScale());
+      visitor.WriteWindow(min, max);
+      visitor.Finish();
+      return visitor.GetError();
+    });
+  };
+  const std::string header = write({-1e300, 0}, {1e300, std::nan("")}, {0, 0, 0}, {0, 0, 0});
+  EXPECT_NE(header.find("\nIW0,0,1073741824,0\n"), std::string::npos) << header.substr(0, 40);
+  const std::string symbol = write({0, 0}, {0, 0}, {-1e20, 0, 0}, {1e20, 5, 0});
+  EXPECT_NE(symbol.find("\nIW-1073741824,0,1073741824,5\n"), std::string::npos);
+}
+
 TEST(Hpgl2Plot, LineTypeTable)
 {
   const std::pair<std::uint32_t, const char*> table[] = {

@@ -58,7 +58,50 @@ double Direction(double v)
 
 std::int64_t Truncated(double v)
 {
-  return std::isfinite(v) ? static_cast<std::int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
+  return std::isfinite(v) ? static_cast<std::int64_t>(std::clamp(v, -kPlotLimit, kPlotLimit)) : 0;
+}
+
+bool IsFinite(XPoint2 const& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool IsFinite(XPoint3 const& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Cuts the segment a-b to the square of coordinates the plotter takes; false when no part of it
+// lies inside. The ends that move are rounded to whole plotter units again.
+bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
+{
+  double t0 = 0.0, t1 = 1.0;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double o[2] = {a.x, a.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    for (double side : {-1.0, 1.0}) {
+      // Inside when side * (o + t d) <= limit.
+      const double p = side * d[axis], q = kPlotLimit - side * o[axis];
+      if (p == 0.0) {
+        if (q < 0.0)
+          return false;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0.0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1)
+    return false;
+  const XPoint2 start = a;
+  if (t0 > 0.0)
+    a = {std::rint(start.x + t0 * d[0]), std::rint(start.y + t0 * d[1])};
+  if (t1 < 1.0)
+    b = {std::rint(start.x + t1 * d[0]), std::rint(start.y + t1 * d[1])};
+  return true;
 }
 
 }  // namespace
@@ -153,7 +196,11 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
-  const XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  // A point that is not a number has no place on paper: written as 0 it would draw a line to the
+  // origin. What lies beyond the plotter's range is cut off at its edge.
+  if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
+    return 0;
   const XPoint2 E = fEnd;
   // Squared distances order the two ends as the distances do.
   const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
@@ -177,6 +224,9 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
+  // Without one of its points an arc is not known: none of its chords is plotted.
+  if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle))
+    return 0;
   ArcPoints(start, end, middle, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
     ActionSeg(fPoints[k - 1], fPoints[k]);
@@ -185,6 +235,8 @@ std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end
 
 std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
+  if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3))
+    return 0;
   CirclePoints(p1, p2, p3, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
     ActionSeg(fPoints[k - 1], fPoints[k]);
