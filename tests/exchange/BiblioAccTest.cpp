@@ -120,7 +120,9 @@ TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
   EXPECT_EQ(stand.base.GetAcc3Liste()->GetNbElem(), 2u);
   stand.base.GetAcc3Liste()->Unlock();
-  EXPECT_EQ(stand.counters[kCountAccessories], 5u);
+  // Five placements, three of them made: only those count as translated.
+  EXPECT_EQ(stand.counters[kCountAccessories], 3u);
+  EXPECT_EQ(stand.counters[kCountSkipped], 2u);
 
   ASSERT_EQ(stand.base.GetNbElem(), 3u);
   struct Want {

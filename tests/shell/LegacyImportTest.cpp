@@ -83,7 +83,7 @@ TEST_F(LegacyImportTest, TwoDimensionalDrawingOpensWithItsElementsLayersAndLog)
   EXPECT_EQ(LayerName(doc->GetBase(), 1), "Walls");
   const std::string log = Log();
   EXPECT_EQ(log.rfind("Import Log: ", 0), 0u);
-  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nTranslated Objects :\t10\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nRecord 16 of type 9 made nothing\nTranslated Objects :\t9\n"), std::string::npos) << log;
 }
 
 TEST_F(LegacyImportTest, FourBlockModelOpensAsThreeDimensional)
