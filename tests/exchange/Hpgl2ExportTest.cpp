@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 
 namespace {
 
@@ -290,6 +291,48 @@ TEST_F(Hpgl2File, WindowInPaperUnitsOffsetsAndSymbolWindows)
   header.replace(header.find("PU0,0\n"), 6, "PU12,-3\n");
   ASSERT_EQ(text.substr(0, header.size()), header);
   EXPECT_EQ(text.substr(header.size()), "PU400,400PD800,400\nIW400,400,800,600\nPD400,400\nIW\n;\n");
+}
+
+TEST_F(Hpgl2File, AViewFromTheSideSpansWhatItDrawsFromTheOrigin)
+{
+  // A wall face 4 m long and 2.5 m high in the plane y = 0 and a floor line running away from it.
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& p) {
+    const XPoint3 corners[] = {{0, 0, 0}, {400000, 0, 0}, {400000, 0, 250000}, {0, 0, 250000}};
+    for (int i = 0; i < 4; ++i)
+      p.ActionSeg(corners[i], corners[(i + 1) % 4]);
+    p.ActionSeg({0, 0, 0}, {0, 300000, 0});
+  }, [](ScriptedElem& e) {
+    e.min = {0, 0, 0};
+    e.max = {400000, 300000, 250000};
+  });
+  struct Case {
+    const char* name;
+    XPoint3 observer;
+    long width, height;  // plotter units at 1:100
+  };
+  const Case cases[] = {
+      {"front elevation", {0, -1000, 0}, 1600, 1000},
+      {"side elevation", {1000, 0, 0}, 1200, 1000},
+      // The box's two corners project to the same side of the drawing here.
+      {"diagonal elevation", {-1000, -1000, 0}, 1980, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectionAxo view;
+    view.Init(c.observer, XPoint3{0, 0, 0});
+    const std::string text =
+        WriteToText("side.hpgl2", [&](TKuvFile* file) { return WriteHPGL2(base, file, &view, HPGL2Settings()); });
+    EXPECT_NE(text.find("\nIW0,0," + std::to_string(c.width) + "," + std::to_string(c.height) + "\n"), std::string::npos)
+        << text.substr(0, 40);
+    // Every pen position lies inside the window.
+    const std::regex point("P[UD](-?[0-9]+),(-?[0-9]+)");
+    int points = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), point), end; it != end; ++it, ++points) {
+      const long x = std::stol((*it)[1]), y = std::stol((*it)[2]);
+      EXPECT_TRUE(x >= 0 && x <= c.width && y >= 0 && y <= c.height) << it->str();
+    }
+    EXPECT_GT(points, 4);
+  }
 }
 
 TEST_F(Hpgl2File, KilledElementsAndPartsOfOthersAreNotPlotted)

@@ -104,6 +104,59 @@ bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
   return true;
 }
 
+// The extents of what a view plots: every point of the primitives the plot writes, projected.
+class PlottedExtents : public ProcAction {
+public:
+  explicit PlottedExtents(Projection* projection) : fProjection(projection) { fMode = 1; }
+
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
+  {
+    Add(a);
+    Add(b);
+    return 0;
+  }
+  std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override
+  {
+    ArcPoints(start, end, middle, fPoints);
+    for (XPoint3 const& p : fPoints)
+      Add(p);
+    return 0;
+  }
+  std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override
+  {
+    CirclePoints(p1, p2, p3, fPoints);
+    for (XPoint3 const& p : fPoints)
+      Add(p);
+    return 0;
+  }
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const&, XVecteur3 const&, double, double,
+                         const char*) override
+  {
+    Add(origin);
+    return 0;
+  }
+
+  bool Found() const { return fFound; }
+  XPoint2 Min() const { return fMin; }
+  XPoint2 Max() const { return fMax; }
+
+private:
+  void Add(XPoint3 const& p)
+  {
+    const XPoint2 q = fProjection->Projette(p);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y))
+      return;
+    fMin = fFound ? XPoint2(std::min(fMin.x, q.x), std::min(fMin.y, q.y)) : q;
+    fMax = fFound ? XPoint2(std::max(fMax.x, q.x), std::max(fMax.y, q.y)) : q;
+    fFound = true;
+  }
+
+  Projection* fProjection;
+  bool fFound = false;
+  XPoint2 fMin, fMax;
+  std::vector<XPoint3> fPoints;
+};
+
 }  // namespace
 
 ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection,
@@ -150,6 +203,11 @@ void ProcExportHPGL2::Finish()
 }
 
 std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
+{
+  return Accepts(e);
+}
+
+bool ProcExportHPGL2::Accepts(ElemBase* e)
 {
   return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
          e->Is(elemflag::kDisplayable);
@@ -323,8 +381,21 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
   const auto project = [&](XPoint3 const& p) { return projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y); };
   std::int16_t error = 0;
   const bool wasLocked = base.IsLocked();
+  XPoint2 p1 = project(min), p2 = project(max);
+  // Seen from any side but above, the projections of two corners of the box say little of where
+  // the drawing lies (they may even be in the wrong order): the plot spans what it draws.
+  if (projection != nullptr && !projection->IsVerticale()) {
+    PlottedExtents extents(projection);
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElem(id); e != nullptr && ProcExportHPGL2::Accepts(e))
+        e->DoExplosion(extents);
+    if (extents.Found()) {
+      p1 = extents.Min();
+      p2 = extents.Max();
+    }
+  }
   {
-    ProcExportHPGL2 visitor(file, project(min), project(max), projection, settings);
+    ProcExportHPGL2 visitor(file, p1, p2, projection, settings);
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
       ElemBase* e = base.GetElem(id);
       if (e == nullptr || visitor.ActionOnElem(e) == 0)
