@@ -34,6 +34,8 @@ std::uint8_t gCreatePreview = 1;
 namespace {
 
 constexpr std::int16_t kMsgUnreadable = 176;
+// An older drawing refused: the file's name, the reason and its code.
+constexpr std::int16_t kMsgImportRefused = 177;
 constexpr std::int16_t kMsgAccessoriesAndFramesMissing = 213;
 constexpr std::int16_t kMsgAccessoriesMissing = 216;
 constexpr std::int16_t kMsgFramesMissing = 217;
@@ -90,6 +92,22 @@ std::int16_t ImportAs(TKuvDoc& doc, TKuvFile& file, std::int16_t (Loader::*init)
   if (std::int16_t err = (loader.*init)(&file); err != 0)
     return err;
   return exchange->Importer(doc, loader);
+}
+
+// The reason an import was refused, as a general message.
+std::int16_t ImportRefusalReason(std::int16_t code)
+{
+  switch (code) {
+    case kLoaderBadHeader:
+      return 180;  // not a format the program reads
+    case kLoaderNoBuffer:
+    case platform::kMemFull:
+      return 188;  // not enough memory
+    case kLoaderDataNotOpen:
+      return 189;  // its data could not be read
+    default:
+      return 173;  // damaged or cut short
+  }
 }
 
 void ReportMissingLibraries()
@@ -215,13 +233,25 @@ void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
       }
     }
   } else {
-    err = ImportAs<Old2DMacLoader>(*this, *kuvFile, &Old2DMacLoader::IOld2DMacLoader);
-    if (err != 0)
+    const std::int16_t err2D = ImportAs<Old2DMacLoader>(*this, *kuvFile, &Old2DMacLoader::IOld2DMacLoader);
+    err = err2D;
+    if (err != 0) {
       err = ImportAs<Old3DMacLoader>(*this, *kuvFile, &Old3DMacLoader::IOld3DMacLoader);
+      // The reason told is that of the reader that knew the file's format.
+      if (err != 0 && err2D != kLoaderBadHeader)
+        err = err2D;
+    }
     // An imported drawing is a new document: saving it asks for a file, never writes the native
     // format over the older drawing it came from.
     if (err == 0)
       kuvFile->SetStationery(true);
+    else if (gNiveau == 0) {
+      // One alert names the file and the reason; the framework then has nothing more to say.
+      const std::string name = file.GetPath().filename().string();
+      const char* reason = GetKuvMessage(ImportRefusalReason(err));
+      Alerte(kMsgImportRefused, name.c_str(), reason != nullptr ? reason : "", err);
+      throw platform::Failure(platform::kUserCanceled);
+    }
   }
   // Whoever asked for the read shows the failure, once, with the file's name; a revert keeps the
   // document as it was and says so itself.

@@ -32,11 +32,12 @@ Bytes Convert(std::int16_t id, const std::filesystem::path& to, std::int16_t& co
 }
 
 // Imports the drawing of placements with the dialogs answering as scripted, from the start of a run.
-std::int16_t ImportPlacements(ImportStand& stand, platform::ScriptedFileDialogs& dialogs)
+std::int16_t ImportPlacements(ImportStand& stand, platform::ScriptedFileDialogs& dialogs,
+                              const char* drawing = "placements")
 {
   OublierBiblioAcc();
   platform::SetFileDialogs(&dialogs);
-  auto file = OpenFile(Fixture("placements"));
+  auto file = OpenFile(Fixture(drawing));
   Old2DMacLoader loader;
   loader.IOld2DMacLoader(file.get());
   const std::int16_t code = stand.Import(loader);
@@ -120,7 +121,9 @@ TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
   EXPECT_EQ(stand.base.GetAcc3Liste()->GetNbElem(), 2u);
   stand.base.GetAcc3Liste()->Unlock();
-  EXPECT_EQ(stand.counters[kCountAccessories], 5u);
+  // Five placements, three of them made: only those count as translated.
+  EXPECT_EQ(stand.counters[kCountAccessories], 3u);
+  EXPECT_EQ(stand.counters[kCountSkipped], 2u);
 
   ASSERT_EQ(stand.base.GetNbElem(), 3u);
   struct Want {
@@ -141,6 +144,64 @@ TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
     EXPECT_EQ(acc->GetInsertPtType(), 20);
     EXPECT_FALSE(acc->Is(0x80000000));
     stand.base.Unlock();
+  }
+}
+
+TEST(BiblioAcc, SymbolsWhoseFileNamesClashGetTheirOwnFilesAndOnlyTheSameBytesAreReused)
+{
+  const auto folder = OutputFolder("clashing");
+  // What each symbol converts to, from a first import into an empty folder.
+  Bytes first, second;
+  struct Case {
+    const char* name;
+    bool stale;    // "a-b.krcd" is there beforehand with other bytes
+    bool same;     // "a-b.krcd" is there beforehand with the first symbol's bytes
+    const char* firstFile;
+    const char* secondFile;
+    long files;
+  };
+  const Case cases[] = {
+      {"empty folder", false, false, "a-b.krcd", "a-b 2.krcd", 2},
+      {"a file of other bytes under the name", true, false, "a-b 2.krcd", "a-b 3.krcd", 3},
+      {"a file of the same bytes under the name", false, true, "a-b.krcd", "a-b 2.krcd", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const Bytes stale = {'o', 't', 'h', 'e', 'r'};
+    if (c.stale)
+      WriteFile(folder / "a-b.krcd", stale);
+    if (c.same)
+      WriteFile(folder / "a-b.krcd", first);
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.AnswerChooseFiles({Fixture("clashing")});
+    dialogs.AnswerChooseFolder(folder);
+    ImportStand stand;
+    ASSERT_EQ(ImportPlacements(stand, dialogs, "clash-placements"), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), c.files);
+    if (c.stale) {
+      EXPECT_EQ(ReadFile(folder / "a-b.krcd"), stale) << "a file of other bytes is left as it was";
+    }
+    if (first.empty()) {
+      first = ReadFile(folder / c.firstFile);
+      second = ReadFile(folder / c.secondFile);
+      ASSERT_FALSE(first.empty());
+      EXPECT_NE(first, second);
+    }
+    EXPECT_EQ(ReadFile(folder / c.firstFile), first);
+    EXPECT_EQ(ReadFile(folder / c.secondFile), second);
+    // The first and third placements share one entry; the second has its own.
+    ASSERT_EQ(stand.base.GetNbElem(), 3u);
+    std::uint32_t entries[3] = {};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      auto* acc = stand.Elem<Accessoire3D>(i + 1);
+      ASSERT_NE(acc, nullptr);
+      entries[i] = acc->GetBibID();
+      stand.base.Unlock();
+    }
+    EXPECT_EQ(entries[0], entries[2]);
+    EXPECT_NE(entries[0], entries[1]);
   }
 }
 

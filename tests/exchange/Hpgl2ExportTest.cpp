@@ -2,6 +2,7 @@
 #include "ExportSupport.h"
 
 #include "drawing/ColorMaps.h"
+#include "drawing/Projection.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "platform/system/Resources.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 
 namespace {
 
@@ -111,6 +113,52 @@ TEST(Hpgl2Plot, PenWidthAndLineTypeAreWrittenOnlyWhenTheyChange)
                   "LT4,20.00,1\n");
 }
 
+TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
+{
+  // At the unit scale one plotter unit is one model unit; the plotter takes up to 2^30 either way.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const double limit = 1073741824.0;
+  struct Case {
+    const char* name;
+    Seg seg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an end not a number", {{0, 0, 0}, {nan, 10, 0}}, ""},
+      {"an infinite end", {{0, 0, 0}, {10, inf, 0}}, ""},
+      {"an infinite start", {{-inf, 0, 0}, {10, 0, 0}}, ""},
+      {"wholly beyond the range", {{2 * limit, 0, 0}, {3 * limit, 5, 0}}, ""},
+      {"crossing the right edge", {{0, 0, 0}, {2 * limit, 0, 0}}, "PU0,0PD1073741824,0\n"},
+      {"crossing both edges", {{-4 * limit, 100, 0}, {4 * limit, 100, 0}}, "PU-1073741824,100PD1073741824,100\n"},
+      {"crossing the top at a slant", {{0, 0, 0}, {limit, 2 * limit, 0}}, "PU0,0PD536870912,1073741824\n"},
+      {"on the edge itself", {{limit, 0, 0}, {limit, 10, 0}}, "PU1073741824,0PD1073741824,10\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionSeg(c.seg.a, c.seg.b); }), c.expected) << c.name;
+  // Arcs and circles through such points write nothing either.
+  EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
+              v.ActionArc({1000, 0, 0}, {0, nan, 0}, {707, 707, 0});
+              v.ActionCer({inf, 0, 0}, {0, 1000, 0}, {-1000, 0, 0});
+            }),
+            "");
+}
+
+TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
+{
+  const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {
+    return WriteToText("window.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, p1, p2, nullptr, UnitScale());
+      visitor.WriteWindow(min, max);
+      visitor.Finish();
+      return visitor.GetError();
+    });
+  };
+  const std::string header = write({-1e300, 0}, {1e300, std::nan("")}, {0, 0, 0}, {0, 0, 0});
+  EXPECT_NE(header.find("\nIW0,0,1073741824,0\n"), std::string::npos) << header.substr(0, 40);
+  const std::string symbol = write({0, 0}, {0, 0}, {-1e20, 0, 0}, {1e20, 5, 0});
+  EXPECT_NE(symbol.find("\nIW-1073741824,0,1073741824,5\n"), std::string::npos);
+}
+
 TEST(Hpgl2Plot, LineTypeTable)
 {
   const std::pair<std::uint32_t, const char*> table[] = {
@@ -145,7 +193,64 @@ TEST(Hpgl2Plot, LabelsCarryHeightDirectionAndOneTerminator)
     v.ActionTxt({5, 5, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
     v.ActionTxt({5, 5, 0}, {0, 100, 0}, {0, 0, 0}, 1, 0, "none");
   });
-  EXPECT_EQ(body, "PU0,0\nSI1.25,2.50\nDI1000,0\nLBABC\x03\n");
+  EXPECT_EQ(body, "PU0,0\nSI1.2500,2.5000\nDI1.0000,0.0000\nLBABC\x03\n");
+}
+
+TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
+{
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Case {
+    const char* name;
+    XPoint3 origin;
+    XVecteur3 height, width;
+    double scale;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"infinite height", {0, 0, 0}, {0, inf, 0}, {500, 0, 0}, 100, ""},
+      {"height not a number", {0, 0, 0}, {nan, 100, 0}, {500, 0, 0}, 100, ""},
+      {"width not a number", {0, 0, 0}, {0, 100, 0}, {nan, 0, 0}, 100, ""},
+      {"origin not a number", {nan, 0, 0}, {0, 100, 0}, {500, 0, 0}, 100, ""},
+      {"origin beyond the plotter's range", {3e14, 0, 0}, {0, 100, 0}, {500, 0, 0}, 100, ""},
+      // 1 mm at 1:100 is 0.001 cm on paper, which two decimals wrote as 0.
+      {"one millimetre at 1:100", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 100, "PU0,0\nSI0.0005,0.0010\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"one millimetre at 1:500", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 500, "PU0,0\nSI0.0001,0.0002\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a hundredth of a millimetre", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 500, "PU0,0\nSI0.0001,0.0001\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"turned a quarter", {0, 0, 0}, {-100000, 0, 0}, {0, -1000, 0}, 100, "PU0,0\nSI0.5000,1.0000\nDI0.0000,1.0000\nLBx\x03\n"},
+  };
+  for (const Case& c : cases) {
+    HPGL2Settings settings;
+    settings.scale = c.scale;
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionTxt(c.origin, c.height, c.width, 1, 0, "x"); }, settings), c.expected)
+        << c.name;
+  }
+}
+
+TEST(Hpgl2Plot, LabelsAreProjectedAsTheViewShowsThem)
+{
+  // The front elevation: x to the right, z upwards.
+  ProjectionAxo front;
+  front.Init(XPoint3{0, -1000, 0}, XPoint3{0, 0, 0});
+  struct Case {
+    const char* name;
+    XVecteur3 height;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a wall text stands upright", {0, 0, 100000}, "SI0.5000,1.0000\nDI1.0000,0.0000\n"},
+      {"a floor text is seen edge on", {0, 100000, 0}, ""},
+      {"a floor text turned half-way shows its x part", {100000, 100000, 0}, "SI0.5000,1.0000\nDI0.0000,-1.0000\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = WriteToText("projected.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, {0, 0}, {0, 0}, &front, HPGL2Settings());
+      visitor.ActionTxt({0, 0, 0}, c.height, {1000, 0, 0}, 1, 0, "x");
+      visitor.Finish();
+      return visitor.GetError();
+    });
+    const std::size_t si = text.find("SI");
+    EXPECT_EQ(si == std::string::npos ? "" : text.substr(si, text.find("LB") - si), c.expected) << c.name;
+  }
 }
 
 TEST(Hpgl2Plot, ArcsAndCirclesAreChordsOfTenDegrees)
@@ -186,6 +291,48 @@ TEST_F(Hpgl2File, WindowInPaperUnitsOffsetsAndSymbolWindows)
   header.replace(header.find("PU0,0\n"), 6, "PU12,-3\n");
   ASSERT_EQ(text.substr(0, header.size()), header);
   EXPECT_EQ(text.substr(header.size()), "PU400,400PD800,400\nIW400,400,800,600\nPD400,400\nIW\n;\n");
+}
+
+TEST_F(Hpgl2File, AViewFromTheSideSpansWhatItDrawsFromTheOrigin)
+{
+  // A wall face 4 m long and 2.5 m high in the plane y = 0 and a floor line running away from it.
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& p) {
+    const XPoint3 corners[] = {{0, 0, 0}, {400000, 0, 0}, {400000, 0, 250000}, {0, 0, 250000}};
+    for (int i = 0; i < 4; ++i)
+      p.ActionSeg(corners[i], corners[(i + 1) % 4]);
+    p.ActionSeg({0, 0, 0}, {0, 300000, 0});
+  }, [](ScriptedElem& e) {
+    e.min = {0, 0, 0};
+    e.max = {400000, 300000, 250000};
+  });
+  struct Case {
+    const char* name;
+    XPoint3 observer;
+    long width, height;  // plotter units at 1:100
+  };
+  const Case cases[] = {
+      {"front elevation", {0, -1000, 0}, 1600, 1000},
+      {"side elevation", {1000, 0, 0}, 1200, 1000},
+      // The box's two corners project to the same side of the drawing here.
+      {"diagonal elevation", {-1000, -1000, 0}, 1980, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectionAxo view;
+    view.Init(c.observer, XPoint3{0, 0, 0});
+    const std::string text =
+        WriteToText("side.hpgl2", [&](TKuvFile* file) { return WriteHPGL2(base, file, &view, HPGL2Settings()); });
+    EXPECT_NE(text.find("\nIW0,0," + std::to_string(c.width) + "," + std::to_string(c.height) + "\n"), std::string::npos)
+        << text.substr(0, 40);
+    // Every pen position lies inside the window.
+    const std::regex point("P[UD](-?[0-9]+),(-?[0-9]+)");
+    int points = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), point), end; it != end; ++it, ++points) {
+      const long x = std::stol((*it)[1]), y = std::stol((*it)[2]);
+      EXPECT_TRUE(x >= 0 && x <= c.width && y >= 0 && y <= c.height) << it->str();
+    }
+    EXPECT_GT(points, 4);
+  }
 }
 
 TEST_F(Hpgl2File, KilledElementsAndPartsOfOthersAreNotPlotted)

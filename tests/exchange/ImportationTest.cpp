@@ -50,7 +50,9 @@ TEST(Importation, Plan2DGivesItsElementsLayerNamesCountersAndLog)
   EXPECT_EQ(stand.counters[kCountArcs], 2u);
   EXPECT_EQ(stand.counters[kCountDimensions], 1u);
   EXPECT_EQ(stand.counters[kCountAreas], 2u);
-  EXPECT_EQ(stand.counters[kCountAccessories], 1u);
+  // The placement made nothing: it is not counted as translated, and the log says so.
+  EXPECT_EQ(stand.counters[kCountAccessories], 0u);
+  EXPECT_EQ(stand.counters[kCountSkipped], 1u);
   EXPECT_EQ(stand.counters[kCountWalked], 10u);
 
   auto* line = stand.Elem<Segment3>(1);
@@ -81,9 +83,12 @@ TEST(Importation, Plan2DGivesItsElementsLayerNamesCountersAndLog)
 
   const std::string log = LogText();
   EXPECT_EQ(log.rfind("Import Log: ", 0), 0u) << log;
-  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nTranslated Objects :\t10\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nRecord 16 of type 9 made nothing\n"
+                     "Translated Objects :\t9\nNot translated :\t1\n"),
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("               Lines : 2\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("        Accessorries : 1\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Accessorries"), std::string::npos) << log;
   EXPECT_EQ(log.find("Frames"), std::string::npos) << log;
 }
 
@@ -238,6 +243,35 @@ TEST(Importation, DegenerateLinesArcsAndAreasAreSkippedAndOpenAreasClosed)
       EXPECT_NE(contour->GetBrosse(), 0u);
       stand.base.Unlock();
     }
+  }
+}
+
+TEST(Importation, AnUntranslatableRecordIsLoggedAndTheRestImported)
+{
+  struct Case {
+    const char* name;
+    std::int16_t height;
+    std::vector<std::uint32_t> types;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"text of height 0", 0, {elemtype::kSegment3, elemtype::kSegment3}, "Translated Objects :\t2\nNot translated :\t1\n"},
+      {"text of height 12", 12, {elemtype::kSegment3, elemtype::kTexte, elemtype::kSegment3}, "Translated Objects :\t3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportStand stand;
+    EXPECT_EQ(ImportRecords(stand, Cat({Line(0, 0, 0, 10, 10), Text(0, c.height, 30, "label"), Line(0, 10, 10, 20, 0)}),
+                            "partial"),
+              0);
+    EXPECT_EQ(stand.Types(), c.types);
+    EXPECT_EQ(stand.counters[kCountLines], 2u);
+    EXPECT_EQ(stand.counters[kCountTexts], c.height != 0 ? 1u : 0u);
+    const std::string log = LogText();
+    const std::string entry = log.substr(log.rfind("File : "));
+    EXPECT_NE(entry.find(c.logged), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("Translation error"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("not translated : ") != std::string::npos, c.height == 0) << entry;
   }
 }
 

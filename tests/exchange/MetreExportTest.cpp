@@ -25,8 +25,8 @@ using exporttest::AddScripted;
 using exporttest::ScriptedElem;
 using exporttest::WriteToText;
 
-constexpr char kTitles[] = "\rRooms\r\rDoor and window frames\r\rAccessories\r\rWall blocks\r"
-                           "Identifier\tReference\tLayer\tVolume (m3)\r";
+constexpr char kTitles[] = "\nRooms\n\nDoor and window frames\n\nAccessories\n\nWall blocks\n"
+                           "Identifier\tReference\tLayer\tVolume (m3)\tReserved\tReserved\n";
 
 // Rooms and block volumes as the test sets them, by element ID.
 class MetreDouble : public MetreServices {
@@ -110,10 +110,45 @@ TEST_F(MetreExport, WallBlockVolumeInCubicMetresFollowsTheDecimalSeparator)
   const std::string row = std::to_string(id) + "\t42\t0\t";
   {
     platform::ScopedDecimalSeparator comma(',');
-    EXPECT_EQ(Write(), kTitles + row + "2,500000\t0,000000\t0,000000\r");
+    EXPECT_EQ(Write(), kTitles + row + "2,500000\t0,000000\t0,000000\n");
   }
   platform::ScopedDecimalSeparator point('.');
-  EXPECT_EQ(Write(), kTitles + row + "2.500000\t0.000000\t0.000000\r");
+  EXPECT_EQ(Write(), kTitles + row + "2.500000\t0.000000\t0.000000\n");
+}
+
+TEST_F(MetreExport, LengthsAndRealsShareTheUsersDecimalSeparator)
+{
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  // Length texts in a unit's own format, whatever mark it puts between its digits.
+  metre.rooms[room] = {"2,50 m", "14.00 m", 12.25, 30.625, "Room"};
+  struct Case {
+    char separator;
+    const char* row;
+  };
+  const Case cases[] = {
+      {'.', "Rooms\n2.50 m\t14.00 m\t12.250000\t30.625000\tRoom\n"},
+      {',', "Rooms\n2,50 m\t14,00 m\t12,250000\t30,625000\tRoom\n"},
+  };
+  for (const Case& c : cases) {
+    platform::ScopedDecimalSeparator separator(c.separator);
+    const std::string text = Write();
+    EXPECT_NE(text.find(c.row), std::string::npos) << c.separator << "\n" << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << "rows end with the system's line end only";
+  }
+}
+
+TEST_F(MetreExport, TheWallBlockHeaderNamesEveryColumnOfItsRows)
+{
+  platform::ScopedDecimalSeparator point('.');
+  AddScripted(base, elemtype::kBloc, {}, [](ScriptedElem& e) { e.SetReference(7); });
+  const std::string text = Write();
+  const std::size_t header = text.find("Identifier");
+  ASSERT_NE(header, std::string::npos);
+  const std::size_t row = text.find('\n', header) + 1;
+  const std::string headerLine = text.substr(header, row - 1 - header);
+  const std::string rowLine = text.substr(row, text.find('\n', row) - row);
+  EXPECT_EQ(std::count(headerLine.begin(), headerLine.end(), '\t'), std::count(rowLine.begin(), rowLine.end(), '\t'))
+      << headerLine << "\n" << rowLine;
 }
 
 TEST_F(MetreExport, RoomRowsComeFromTheRoomAndOlderRoomsAreNotListed)
@@ -124,8 +159,8 @@ TEST_F(MetreExport, RoomRowsComeFromTheRoomAndOlderRoomsAreNotListed)
   metre.rooms[room] = {"2.50 m", "14.00 m", 12.25, 30.625, "Room 12.25"};
   metre.rooms[old] = {"x", "x", 1, 1, "x"};
   const std::string text = Write();
-  EXPECT_EQ(text.substr(0, 8), "\rRooms\r2");
-  EXPECT_NE(text.find("\rRooms\r2.50 m\t14.00 m\t12.250000\t30.625000\tRoom 12.25\r\rDoor"), std::string::npos);
+  EXPECT_EQ(text.substr(0, 8), "\nRooms\n2");
+  EXPECT_NE(text.find("\nRooms\n2.50 m\t14.00 m\t12.250000\t30.625000\tRoom 12.25\n\nDoor"), std::string::npos);
 }
 
 TEST_F(MetreExport, ARoomTextHoldingANulEndsThereAndTheRowKeepsItsColumns)
@@ -134,7 +169,7 @@ TEST_F(MetreExport, ARoomTextHoldingANulEndsThereAndTheRowKeepsItsColumns)
   const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
   using namespace std::string_literals;
   metre.rooms[room] = {"2.50 m\0 hidden"s, "14.00 m", 12.25, 30.625, "Room\0 12.25"s};
-  EXPECT_NE(Write().find("\rRooms\r2.50 m\t14.00 m\t12.250000\t30.625000\tRoom\r\rDoor"), std::string::npos);
+  EXPECT_NE(Write().find("\nRooms\n2.50 m\t14.00 m\t12.250000\t30.625000\tRoom\n\nDoor"), std::string::npos);
 }
 
 TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
@@ -162,20 +197,20 @@ TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
   AddAccessory(chair, 0);
   AddAccessory(chair, elemflag::kKilled);
   const std::string text = Write();
-  const std::size_t frames0 = text.find("Door and window frames\r"), acc0 = text.find("Accessories\r");
+  const std::size_t frames0 = text.find("Door and window frames\n"), acc0 = text.find("Accessories\n");
   const std::string frameRows = text.substr(frames0 + 23, acc0 - 1 - frames0 - 23);
-  const std::string accRows = text.substr(acc0 + 12, text.find("\rWall blocks") - acc0 - 12);
-  EXPECT_EQ(std::count(frameRows.begin(), frameRows.end(), '\r'), 2) << frameRows;
+  const std::string accRows = text.substr(acc0 + 12, text.find("\nWall blocks") - acc0 - 12);
+  EXPECT_EQ(std::count(frameRows.begin(), frameRows.end(), '\n'), 2) << frameRows;
   EXPECT_EQ(frameRows.substr(0, 10), "R\t Door 90") << frameRows;
-  EXPECT_NE(frameRows.find("\rS\t Door 90\t\t\t\r"), std::string::npos) << frameRows;
-  EXPECT_EQ(accRows, " Chair\tLayer 1\r");
+  EXPECT_NE(frameRows.find("\nS\t Door 90\t\t\t\n"), std::string::npos) << frameRows;
+  EXPECT_EQ(accRows, " Chair\tLayer 1\n");
 }
 
 }  // namespace
 
 namespace {
 
-// Reads the take-off with Python's csv module (tab-separated, carriage-return rows) and answers the
+// Reads the take-off with Python's csv module (tab-separated, one row a line) and answers the
 // rows, one line each, their cells joined by '|'; empty when Python cannot be run.
 std::vector<std::string> ReadWithPythonCsv(const std::filesystem::path& file)
 {
@@ -235,13 +270,13 @@ TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
       "2.5|14|12.000000|30.000000|Living",
       "",
       "Door and window frames",
-      "S| Door|90,0|210,0|20,0",  // in the new database's unit, centimetres with one decimal
+      "S| Door|90.0|210.0|20.0",  // in the new database's unit, centimetres with one decimal
       "",
       "Accessories",
       " Table|Layer 1",
       "",
       "Wall blocks",
-      "Identifier|Reference|Layer|Volume (m3)",
+      "Identifier|Reference|Layer|Volume (m3)|Reserved|Reserved",
       std::to_string(wall1) + "|1|0|2.500000|0.000000|0.000000",
       std::to_string(wall2) + "|2|0|1.500000|0.000000|0.000000",
   };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -122,6 +123,29 @@ TEST_F(VrmlExport, QuarterArcHasTenPointsAndFullCircleThirtySevenClosingOnZero)
   EXPECT_NE(lines[1].find(indices + "0,-1]}}"), std::string::npos);
   EXPECT_EQ(points(lines[2]), 2);
   EXPECT_EQ(lines[2].find("nan"), std::string::npos);
+}
+
+TEST_F(VrmlExport, PrimitivesWithAPointThatIsNotANumberAreLeftOut)
+{
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const XPoint3 bad[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}};
+  for (const XPoint3& p : bad) {
+    AddScripted(base, elemtype::kSegment3, [=](ProcAction& a) {
+      a.ActionPlume(0, 0, kColour, 0);
+      a.ActionSeg({0, 0, 0}, p);
+      a.ActionSeg(p, {1, 0, 0});
+      a.ActionFac3({0, 0, 0}, {1, 0, 0}, p);
+      a.ActionFac4(p, {0, 0, 0}, {1, 0, 0}, {1, 1, 0});
+      a.ActionArc({100000, 0, 0}, p, {70710, 70710, 0});
+      a.ActionArc({100000, 0, 0}, {0, 100000, 0}, p);
+      a.ActionCer(p, {0, 100000, 0}, {-100000, 0, 0});
+    });
+  }
+  // One sound segment among them is still written, and only it.
+  AddScripted(base, elemtype::kSegment3, [](ProcAction& a) { a.ActionSeg({0, 0, 0}, {100000, 0, 0}); });
+  const std::string body = Body();
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 1) << body;
+  EXPECT_NE(body.find("point [0.000000 0.000000 0.000000,1.000000 0.000000 0.000000]"), std::string::npos) << body;
 }
 
 TEST_F(VrmlExport, TextsPointsAndElementsInsideOthersGiveNothing)

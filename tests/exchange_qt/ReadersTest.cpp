@@ -9,6 +9,7 @@
 #include "exchange/export/ExportPict.h"
 #include "exchange/export/ExportServices.h"
 #include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExportHPGL2.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/View.h"
 #include "platform/graphics/Image.h"
@@ -281,6 +282,43 @@ TEST_F(TextReaders, Hpgl2PlotIsReadWithoutIgnoredCommandsOverThePaperExtents)
   EXPECT_TRUE(std::regex_search(report, std::regex("Unexpected event\\(s\\): +0\\n"))) << report;
   // A rectangle of 1 m x 0.5 m at the default scale of 100: 10 mm x 5 mm, 40 plotter units a millimetre.
   EXPECT_NE(report.find("Coordinate range: (0, 0) ... (400, 200)"), std::string::npos) << report;
+}
+
+TEST_F(TextReaders, Hpgl2LabelsOfEverySizeAreReadAtEveryScale)
+{
+  NEED_READER(KUV_HP2XX);
+  struct Case {
+    double height;  // model units: 1 mm is 100
+    double scale;
+  };
+  std::vector<Case> cases;
+  for (double height : {100.0, 1000.0, 100000.0})
+    for (double scale : {50.0, 100.0, 500.0})
+      cases.push_back({height, scale});
+  for (const Case& c : cases) {
+    BaseDD model;
+    model.IBaseDD(nullptr, 1, 1);
+    AddScripted(model, elemtype::kTexte, [&](ProcAction& p) {
+      p.ActionPlume(0, 0, 0x000000, 0);
+      p.ActionSeg({0, 0, 0}, {200000, 100000, 0});
+      p.ActionTxt({20000, 20000, 0}, {0, c.height, 0}, {c.height / 2, 0, 0}, 0, 0, "Label");
+      p.ActionTxt({40000, 40000, 0}, {-c.height, 0, 0}, {0, -c.height / 2, 0}, 0, 0, "Turned");
+    }, [](exporttest::ScriptedElem& e) { e.max = {200000, 100000, 0}; });
+    HPGL2Settings settings;
+    settings.scale = c.scale;
+    const std::string file = WriteToText("label.hpgl2", [&](TKuvFile* f) { return WriteHPGL2(model, f, nullptr, settings); });
+    const std::string name = "label-" + std::to_string(long(c.height)) + "-at-" + std::to_string(long(c.scale));
+    const fs::path plot = ReaderOutput(name + ".hpgl2"), png = ReaderOutput(name + ".png");
+    std::ofstream(plot, std::ios::binary) << file;
+    fs::remove(png);
+    const int code = RunReader(std::string(KUV_HP2XX) + " -m png -f '" + png.string() + "' '" + plot.string() + "'",
+                               ReaderOutput(name + ".txt"), ReaderOutput(name + ".err"));
+    const std::string report = ReadAll(ReaderOutput(name + ".txt")) + ReadAll(ReaderOutput(name + ".err"));
+    EXPECT_EQ(code, 0) << name << "\n" << report;
+    EXPECT_EQ(report.find("Error"), std::string::npos) << name << "\n" << report;
+    EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << name << "\n" << report;
+    EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0) << name;
+  }
 }
 
 TEST_F(TextReaders, VrmlWorldIsReadWithOneShapePerShapeWritten)

@@ -286,18 +286,24 @@ TEST_F(DocumentFileTest, ExportWrites_ResetTheOutputFormatAndNameTheDialogAfterT
   EXPECT_EQ(exchange.exported, (std::vector<std::int32_t>{7, 11, 8}));
 }
 
-TEST_F(DocumentFileTest, UnknownFile_FailsWithMessage176AndTheLastImportersCode)
+TEST_F(DocumentFileTest, UnknownFile_GivesOneAlertWithTheCodeOfTheReaderThatKnewItsFormat)
 {
   ScriptedDialogServer server;
   WriteBytes(folder / "junk.bin", {'n', 'o', 't', ' ', 'a', ' ', 'K', 'u', 'V', ' ', 'f', 'i', 'l', 'e'});
   struct Case {
     bool importers;
     std::vector<std::int16_t> answers;  // of the two-dimensional, then the three-dimensional importer
-    std::int16_t error;                 // 0: the document opens
+    std::int16_t code;                  // told in the alert; 0: the document opens
     int imports;
   };
   FakeExchange exchange;
-  const Case cases[] = {{false, {}, kLoaderNotProvided, 0}, {true, {272, 273}, 273, 2}, {true, {0}, 0, 1}, {true, {272, 0}, 0, 2}};
+  const Case cases[] = {{false, {}, kLoaderNotProvided, 0},
+                        // The first reader refuses the header: the second one's reason is told.
+                        {true, {272, 273}, 273, 2},
+                        // The first reader knew the format and failed: its reason is told.
+                        {true, {300, 273}, 300, 2},
+                        {true, {0}, 0, 1},
+                        {true, {272, 0}, 0, 2}};
   for (const Case& c : cases) {
     RegisterExchangeServices(c.importers ? &exchange : nullptr);
     exchange.imports = 0;
@@ -312,10 +318,15 @@ TEST_F(DocumentFileTest, UnknownFile_FailsWithMessage176AndTheLastImportersCode)
       message = failure.GetMessage();
     }
     application->ProcessPostedCommands();
-    EXPECT_EQ(error, c.error) << c.imports;
+    // The alert is the only report: the framework is told the user has seen it.
+    EXPECT_EQ(error, c.code != 0 ? platform::kUserCanceled : 0) << c.code;
     EXPECT_EQ(exchange.imports, c.imports);
-    EXPECT_EQ(message, c.error != 0 ? 176 : 0) << "the failure carries the reason";
-    EXPECT_TRUE(server.asked.empty()) << "the read shows nothing itself: whoever asked for it names the file";
+    ASSERT_EQ(server.asked.size(), c.code != 0 ? 1u : 0u) << c.code;
+    if (c.code != 0) {
+      const std::string& alert = server.asked.back().text;
+      EXPECT_NE(alert.find("\"junk.bin\""), std::string::npos) << alert;
+      EXPECT_NE(alert.find("(code " + std::to_string(c.code) + ")"), std::string::npos) << alert;
+    }
     EXPECT_NE(LastJournalLine().find("junk.bin"), std::string::npos);
   }
 }

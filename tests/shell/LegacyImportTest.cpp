@@ -83,7 +83,49 @@ TEST_F(LegacyImportTest, TwoDimensionalDrawingOpensWithItsElementsLayersAndLog)
   EXPECT_EQ(LayerName(doc->GetBase(), 1), "Walls");
   const std::string log = Log();
   EXPECT_EQ(log.rfind("Import Log: ", 0), 0u);
-  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nTranslated Objects :\t10\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nRecord 16 of type 9 made nothing\nTranslated Objects :\t9\n"), std::string::npos) << log;
+}
+
+TEST_F(LegacyImportTest, ARefusedDrawingGivesOneAlertNamingTheFileAndTheReadersReason)
+{
+  const fs::path folder = fs::temp_directory_path() / ("kuv-refused-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::string plan;
+  {
+    std::ifstream in(fs::path(KUV_FIXTURES_DIR) / "legacy" / "plan2d", std::ios::binary);
+    plan.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(plan.size(), 60u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"not-a-drawing.txt", std::string(200, 'x'), "not a drawing in a format the program reads"},
+      // The two-dimensional reader knows this one: its reason is told, not the next reader's.
+      {"cut-short", plan.substr(0, plan.size() / 2), "damaged or cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder / c.name, std::ios::binary) << c.bytes;
+    const std::size_t alerts = runner.GetAlertsShown().size(), errors = runner.GetErrorsShown().size();
+    const std::size_t before = application->GetDocuments().size();
+    // As the event loop does: a failure that escapes the command is handed to the application.
+    try {
+      application->OpenOld(platform::cOpen, folder / c.name);
+      application->ProcessPostedCommands();
+    } catch (const platform::Failure& failure) {
+      application->HandleFailure(failure);
+    }
+    EXPECT_EQ(application->GetDocuments().size(), before);
+    ASSERT_EQ(runner.GetAlertsShown().size(), alerts + 1);
+    EXPECT_EQ(runner.GetErrorsShown().size(), errors) << "the framework adds no alert of its own";
+    const std::string& alert = runner.GetAlertsShown().back();
+    EXPECT_NE(alert.find(std::string("\"") + c.name + "\""), std::string::npos) << alert;
+    EXPECT_NE(alert.find(c.reason), std::string::npos) << alert;
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(LegacyImportTest, FourBlockModelOpensAsThreeDimensional)

@@ -23,7 +23,8 @@
 namespace {
 
 constexpr char kTab = 9;
-constexpr char kCr = 13;
+// Rows end as text lines of this system end, so that readers of text files split them.
+constexpr char kLineEnd = '\n';
 // Model units in a metre.
 constexpr double kUnitesParMetre = 100000.0;
 // Points of an opening whose distances give a frame's three measures.
@@ -42,6 +43,18 @@ std::string LibraryName(Liste* library, ElemBase& e)
   return name;
 }
 
+// A length text in the unit's own format with its decimal mark, a point or a comma between two
+// digits, made the file's one separator: a spreadsheet reads every number of the file alike.
+std::string WithSeparator(std::string_view length, char separator)
+{
+  std::string text(length);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 1; i + 1 < text.size(); ++i)
+    if ((text[i] == '.' || text[i] == ',') && digit(text[i - 1]) && digit(text[i + 1]))
+      text[i] = separator;
+  return text;
+}
+
 std::string LengthText(BaseDD& base, double length)
 {
   Unite* unit = base.GetUniteLongeur();
@@ -49,7 +62,7 @@ std::string LengthText(BaseDD& base, double length)
     return {};
   char text[Unite::kTailleTexte] = {};
   unit->NumToPouce(length, text, sizeof text);
-  return text;
+  return WithSeparator(text, platform::DecimalSeparator());
 }
 
 bool IsListed(ElemBase& e)
@@ -67,7 +80,7 @@ std::string_view CText(std::string const& text)
 void Title(ExportLine& line, std::int16_t message)
 {
   const char* text = GetKuvMessage(message);
-  line.Text(text != nullptr ? text : "").Text(std::string_view(&kCr, 1));
+  line.Text(text != nullptr ? text : "").Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -80,11 +93,11 @@ void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
   if (e.GetType() != elemtype::kContourPiece || !IsListed(e) || services == nullptr || !services->GetPiece(e, piece))
     return;
   const char separator = platform::DecimalSeparator();
-  line.Text(CText(piece.hauteurMoyenne)).Text(std::string_view(&kTab, 1));
-  line.Text(CText(piece.perimetre)).Text(std::string_view(&kTab, 1));
+  line.Text(WithSeparator(CText(piece.hauteurMoyenne), separator)).Text(std::string_view(&kTab, 1));
+  line.Text(WithSeparator(CText(piece.perimetre), separator)).Text(std::string_view(&kTab, 1));
   line.Reel(piece.surface, separator).Text(std::string_view(&kTab, 1));
   line.Reel(piece.volume, separator).Text(std::string_view(&kTab, 1));
-  line.Text(CText(piece.texte)).Text(std::string_view(&kCr, 1));
+  line.Text(CText(piece.texte)).Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -104,7 +117,7 @@ void WriteHuisserie(BaseDD& base, ElemBase& e, ExportLine& line)
     if (opening != nullptr && opening->GetPt(&pa, a) == 0 && opening->GetPt(&pb, b) == 0)
       line.Text(CText(LengthText(base, Distance(pa, pb))));
   }
-  line.Text(std::string_view(&kCr, 1));
+  line.Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -121,7 +134,7 @@ void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
     layers->Unlock();
     line.Text(std::string_view(name, strnlen(name, sizeof name)));
   }
-  line.Text(std::string_view(&kCr, 1));
+  line.Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -137,7 +150,7 @@ void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
   line.Long(e.GetCalque()).Text(std::string_view(&kTab, 1));
   line.Reel(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator).Text(std::string_view(&kTab, 1));
   line.Reel(0.0, separator).Text(std::string_view(&kTab, 1));
-  line.Reel(0.0, separator).Text(std::string_view(&kCr, 1));
+  line.Reel(0.0, separator).Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -165,7 +178,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
       if (ElemBase* e = base.GetElem(id))
         row(base, *e, line);
   };
-  const std::string_view cr(&kCr, 1);
+  const std::string_view cr(&kLineEnd, 1);
   line.Text(cr);
   Title(line, 309);
   section(rooms, WritePiece);

@@ -13,6 +13,7 @@
 #include "foundation/Fontes.h"
 #include "foundation/TKuvFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -156,6 +157,9 @@ void ProcExport::PointList(std::initializer_list<XPoint3 const*> points)
 
 std::int32_t ProcExport::ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, XPoint3 const& p4)
 {
+  // A point that is not a number would be written as 0: the primitive is left out instead.
+  if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3) || !IsFinite(p4))
+    return 0;
   ShapeStart("IndexedFaceSet");
   PointList({&p1, &p2, &p3, &p4});
   fLine.Text("]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
@@ -165,6 +169,8 @@ std::int32_t ProcExport::ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint
 
 std::int32_t ProcExport::ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
+  if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3))
+    return 0;
   ShapeStart("IndexedFaceSet");
   PointList({&p1, &p2, &p3});
   fLine.Text("]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
@@ -174,6 +180,8 @@ std::int32_t ProcExport::ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint
 
 std::int32_t ProcExport::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
+  if (!IsFinite(a) || !IsFinite(b))
+    return 0;
   ShapeStart("IndexedLineSet");
   PointList({&a, &b});
   fLine.Text("]} coordIndex[0,1,-1,1,0,-1]}}\n");
@@ -198,14 +206,15 @@ void ProcExport::Polyline(std::vector<XPoint3> const& points, bool closing)
 std::int32_t ProcExport::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
   ArcPoints(start, end, middle, fPoints);
-  Polyline(fPoints, false);
+  if (!fPoints.empty() && std::all_of(fPoints.begin(), fPoints.end(), IsFinite))
+    Polyline(fPoints, false);
   return 0;
 }
 
 std::int32_t ProcExport::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
   CirclePoints(p1, p2, p3, fPoints);
-  if (!fPoints.empty())
+  if (!fPoints.empty() && std::all_of(fPoints.begin(), fPoints.end(), IsFinite))
     Polyline(fPoints, true);
   return 0;
 }

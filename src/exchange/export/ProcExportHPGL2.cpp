@@ -24,6 +24,10 @@ constexpr double kUnitesTraceurParMm = 40.0;
 // The colour table the pens are defined from.
 constexpr std::int16_t kColourTable = 8;
 constexpr char kEtx = 3;
+// The largest plotter coordinate written, either sign: 2^30 plotter units.
+constexpr double kPlotLimit = 1073741824.0;
+// The smallest character size written, in centimetres: readers refuse a size of 0.
+constexpr double kSmallestSize = 0.0001;
 
 // The line-type command of line types 0 to 15; none above.
 const char* LineTypeCommand(std::uint32_t a)
@@ -46,10 +50,112 @@ const char* LineTypeCommand(std::uint32_t a)
   }
 }
 
+// A direction component at the four decimals written, never "-0.0000".
+double Direction(double v)
+{
+  return std::round(v * 1e4) / 1e4 + 0.0;
+}
+
 std::int64_t Truncated(double v)
 {
-  return std::isfinite(v) ? static_cast<std::int64_t>(std::clamp(v, -1e15, 1e15)) : 0;
+  return std::isfinite(v) ? static_cast<std::int64_t>(std::clamp(v, -kPlotLimit, kPlotLimit)) : 0;
 }
+
+bool IsFinite(XPoint2 const& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool IsFinite(XPoint3 const& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Cuts the segment a-b to the square of coordinates the plotter takes; false when no part of it
+// lies inside. The ends that move are rounded to whole plotter units again.
+bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
+{
+  double t0 = 0.0, t1 = 1.0;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double o[2] = {a.x, a.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    for (double side : {-1.0, 1.0}) {
+      // Inside when side * (o + t d) <= limit.
+      const double p = side * d[axis], q = kPlotLimit - side * o[axis];
+      if (p == 0.0) {
+        if (q < 0.0)
+          return false;
+        continue;
+      }
+      const double t = q / p;
+      if (p < 0.0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1)
+    return false;
+  const XPoint2 start = a;
+  if (t0 > 0.0)
+    a = {std::rint(start.x + t0 * d[0]), std::rint(start.y + t0 * d[1])};
+  if (t1 < 1.0)
+    b = {std::rint(start.x + t1 * d[0]), std::rint(start.y + t1 * d[1])};
+  return true;
+}
+
+// The extents of what a view plots: every point of the primitives the plot writes, projected.
+class PlottedExtents : public ProcAction {
+public:
+  explicit PlottedExtents(Projection* projection) : fProjection(projection) { fMode = 1; }
+
+  std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
+  {
+    Add(a);
+    Add(b);
+    return 0;
+  }
+  std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override
+  {
+    ArcPoints(start, end, middle, fPoints);
+    for (XPoint3 const& p : fPoints)
+      Add(p);
+    return 0;
+  }
+  std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override
+  {
+    CirclePoints(p1, p2, p3, fPoints);
+    for (XPoint3 const& p : fPoints)
+      Add(p);
+    return 0;
+  }
+  std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const&, XVecteur3 const&, double, double,
+                         const char*) override
+  {
+    Add(origin);
+    return 0;
+  }
+
+  bool Found() const { return fFound; }
+  XPoint2 Min() const { return fMin; }
+  XPoint2 Max() const { return fMax; }
+
+private:
+  void Add(XPoint3 const& p)
+  {
+    const XPoint2 q = fProjection->Projette(p);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y))
+      return;
+    fMin = fFound ? XPoint2(std::min(fMin.x, q.x), std::min(fMin.y, q.y)) : q;
+    fMax = fFound ? XPoint2(std::max(fMax.x, q.x), std::max(fMax.y, q.y)) : q;
+    fFound = true;
+  }
+
+  Projection* fProjection;
+  bool fFound = false;
+  XPoint2 fMin, fMax;
+  std::vector<XPoint3> fPoints;
+};
 
 }  // namespace
 
@@ -98,13 +204,23 @@ void ProcExportHPGL2::Finish()
 
 std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
 {
+  return Accepts(e);
+}
+
+bool ProcExportHPGL2::Accepts(ElemBase* e)
+{
   return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
          e->Is(elemflag::kDisplayable);
 }
 
+XPoint2 ProcExportHPGL2::Projected(XPoint3 const& p) const
+{
+  return fProjection != nullptr ? fProjection->Projette(p) : XPoint2(p.x, p.y);
+}
+
 XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 {
-  const XPoint2 q = fProjection != nullptr ? fProjection->Projette(p) : XPoint2(p.x, p.y);
+  const XPoint2 q = Projected(p);
   return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)};
 }
 
@@ -138,7 +254,11 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
-  const XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  // A point that is not a number has no place on paper: written as 0 it would draw a line to the
+  // origin. What lies beyond the plotter's range is cut off at its edge.
+  if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
+    return 0;
   const XPoint2 E = fEnd;
   // Squared distances order the two ends as the distances do.
   const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
@@ -162,6 +282,9 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
+  // Without one of its points an arc is not known: none of its chords is plotted.
+  if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle))
+    return 0;
   ArcPoints(start, end, middle, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
     ActionSeg(fPoints[k - 1], fPoints[k]);
@@ -170,6 +293,8 @@ std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end
 
 std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3)
 {
+  if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3))
+    return 0;
   CirclePoints(p1, p2, p3, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
     ActionSeg(fPoints[k - 1], fPoints[k]);
@@ -181,13 +306,29 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
 std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                         double, double, const char* text)
 {
-  if (height.Norme() == 0.0 || width.Norme() == 0.0 || text == nullptr)
+  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()))
     return 0;
-  const XPoint2 o = GetCoordPapier(origin);
-  fLine.Text("PU").Long(Truncated(o.x)).Text(",").Long(Truncated(o.y)).Text("\n");
-  const double h = height.Norme() / 400.0 * fK;
-  fLine.Text("SI").Fixed(h / 2.0, 2).Text(",").Fixed(h, 2).Text("\n");
-  fLine.Text("DI").Long(Truncated(height.y)).Text(",").Long(Truncated(-height.x)).Text("\n");
+  // The label stands as the view shows it: its height vector is projected, which gives both its
+  // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
+  const XPoint2 o = Projected(origin);
+  const XPoint2 top = Projected(origin + height);
+  const double dx = top.x - o.x, dy = top.y - o.y;
+  const double length = std::hypot(dx, dy);
+  const double h = length * fK / 400.0;  // centimetres on paper
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
+    return 0;
+  const XPoint2 p = GetCoordPapier(origin);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
+    return 0;
+  fLine.Text("PU").Long(Truncated(p.x)).Text(",").Long(Truncated(p.y)).Text("\n");
+  // Readers refuse a size of 0: a label too small to see keeps the smallest size written.
+  fLine.Text("SI")
+      .Fixed(std::max(h / 2.0, kSmallestSize), 4)
+      .Text(",")
+      .Fixed(std::max(h, kSmallestSize), 4)
+      .Text("\n");
+  // The baseline is the projected height turned by -90 degrees, as run and rise of unit length.
+  fLine.Text("DI").Fixed(Direction(dy / length), 4).Text(",").Fixed(Direction(-dx / length), 4).Text("\n");
   // The label ends at its terminator: one inside the text would end it early.
   std::string label(text);
   std::erase(label, kEtx);
@@ -240,8 +381,21 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
   const auto project = [&](XPoint3 const& p) { return projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y); };
   std::int16_t error = 0;
   const bool wasLocked = base.IsLocked();
+  XPoint2 p1 = project(min), p2 = project(max);
+  // Seen from any side but above, the projections of two corners of the box say little of where
+  // the drawing lies (they may even be in the wrong order): the plot spans what it draws.
+  if (projection != nullptr && !projection->IsVerticale()) {
+    PlottedExtents extents(projection);
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElem(id); e != nullptr && ProcExportHPGL2::Accepts(e))
+        e->DoExplosion(extents);
+    if (extents.Found()) {
+      p1 = extents.Min();
+      p2 = extents.Max();
+    }
+  }
   {
-    ProcExportHPGL2 visitor(file, project(min), project(max), projection, settings);
+    ProcExportHPGL2 visitor(file, p1, p2, projection, settings);
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
       ElemBase* e = base.GetElem(id);
       if (e == nullptr || visitor.ActionOnElem(e) == 0)

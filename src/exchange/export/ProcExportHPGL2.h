@@ -38,6 +38,7 @@ public:
   // The export's choice of elements: top-level, displayable, not attached meshes (killed elements
   // and parts of other elements are not plotted).
   std::int32_t ActionOnElem(ElemBase* e) override;
+  static bool Accepts(ElemBase* e);
   void ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern) override;
   std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
@@ -61,6 +62,9 @@ public:
   std::int16_t GetError() { return fLine.Flush(); }
 
 private:
+  // The view's projection of a model point, in model units.
+  XPoint2 Projected(XPoint3 const& p) const;
+
   ExportLine fLine;
   Projection* fProjection;
   XPoint2 fP1;

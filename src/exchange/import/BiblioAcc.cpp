@@ -14,6 +14,10 @@
 #include "platform/system/Utf.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,6 +48,8 @@ struct Conversion {
   bool connue = false;
   std::filesystem::path bibliotheque;
   std::filesystem::path dossier;
+  // The file each symbol of the library was converted into during this run.
+  std::map<std::int16_t, std::filesystem::path> converties;
 };
 
 Conversion& Etat()
@@ -154,17 +160,40 @@ bool DemanderBibliotheque()
                              : platform::GetFileDialogs().ChooseFolder({});
   if (!dossier)
     return false;
-  etat = Conversion{true, bibliotheque.GetPath(), *dossier};
+  etat = Conversion{true, bibliotheque.GetPath(), *dossier, {}};
   return true;
 }
 
 // Writes the converted symbol through a temporary file renamed over the target, so that a failed
 // conversion never leaves half a file for a later run to reuse. A failure is not reported.
-void Convertir(std::span<const std::uint8_t> resource, const std::filesystem::path& cible)
+std::string LireOctets(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The n-th name tried for a converted symbol: the name itself, then "name 2", "name 3" and so on,
+// the stem shortened so that the name stays within a file name's 255 bytes.
+std::filesystem::path NomCandidat(const std::filesystem::path& cible, int n)
+{
+  if (n == 1)
+    return cible;
+  const std::string nom = cible.filename().string();
+  const std::string suffixe = " " + std::to_string(n) + nom.substr(nom.size() - std::string_view(kSuffixe).size());
+  std::string tronc = nom.substr(0, nom.size() - std::string_view(kSuffixe).size());
+  if (tronc.size() + suffixe.size() > 255)
+    tronc.resize(255 - suffixe.size());
+  return cible.parent_path() / (tronc + suffixe);
+}
+
+// Converts a symbol into the folder under its name and answers the file it lies in. A file of that
+// name already there is reused only when it holds the same converted bytes; a name taken by another
+// symbol (names that differ only by characters a file name cannot hold) gives a numbered name.
+std::filesystem::path Convertir(std::span<const std::uint8_t> resource, const std::filesystem::path& cible)
 {
   std::filesystem::path temporaire;
   if (platform::MakeTemporaryBeside(cible, temporaire) != 0)
-    return;
+    return cible;
   TKuvFile file(kTypeBibliotheque, kCreateur);
   file.Specify(temporaire);
   std::int16_t code = file.OpenDataFork(platform::kWritePermission);
@@ -172,10 +201,26 @@ void Convertir(std::span<const std::uint8_t> resource, const std::filesystem::pa
     code = WriteOutFromACC1(resource, &file);
   const std::int16_t closed = file.CloseFile();
   // A symbol without records gives a file of its format word alone, as it always has.
-  if ((code == 0 || code == -1) && closed == 0)
-    platform::ReplaceWithTemporary(temporaire, cible, false);
-  else
+  if ((code != 0 && code != -1) || closed != 0) {
     std::filesystem::remove(temporaire);
+    return cible;
+  }
+  const std::string octets = LireOctets(temporaire);
+  for (int n = 1; n < 10000; ++n) {
+    const std::filesystem::path candidat = NomCandidat(cible, n);
+    std::error_code err;
+    if (!std::filesystem::exists(candidat, err)) {
+      platform::ReplaceWithTemporary(temporaire, candidat, false);
+      return candidat;
+    }
+    if (LireOctets(candidat) == octets) {
+      std::filesystem::remove(temporaire, err);
+      return candidat;
+    }
+  }
+  std::error_code err;
+  std::filesystem::remove(temporaire, err);
+  return cible;
 }
 
 }  // namespace
@@ -300,7 +345,7 @@ std::uint32_t BaseDD::LoadBiblioAcc(TCanAccessory* placement, double* sx, double
 {
   if (!placement || !DemanderBibliotheque())
     return 0;
-  const Conversion& etat = Etat();
+  Conversion& etat = Etat();
   platform::ResourceFork fork;
   if (fork.OpenRsrcFork(etat.bibliotheque) != 0)
     return 0;
@@ -312,10 +357,10 @@ std::uint32_t BaseDD::LoadBiblioAcc(TCanAccessory* placement, double* sx, double
   const std::optional<std::string> fichier = NomFichierSymbole(*nom);
   if (!fichier)
     return 0;
-  const std::filesystem::path cible = etat.dossier / *fichier;
-  std::error_code err;
-  if (!std::filesystem::exists(cible, err))
-    Convertir(*resource, cible);
+  auto [dejaConvertie, nouvelle] = etat.converties.try_emplace(id);
+  if (nouvelle)
+    dejaConvertie->second = Convertir(*resource, etat.dossier / *fichier);
+  const std::filesystem::path cible = dejaConvertie->second;
 
   double w = U16(*resource, 0);
   double h = U16(*resource, 2);

@@ -133,44 +133,66 @@ std::int16_t Importation::Traduire(TCanonique* record, XPoint3* points, KnowLoad
     return 0;
   }
   std::int16_t code = 0;
+  ImportCounter counter = kCountTotal;
+  const std::uint32_t before = fBase.GetNbElem();
   switch (type) {
   case kCanBloc:
-    ++fCounters[kCountBlocks];
+    counter = kCountBlocks;
     code = ImportercBloc(record, points, &loader, first, expected, chaine.dernier, chaine.bloc, chaine.aVenir);
     break;
   case kCanOuverture:
-    ++fCounters[kCountOpenings];
+    counter = kCountOpenings;
     code = ImportercOuv(record, points, &loader, first, expected, chaine.dernier, chaine.bloc, chaine.aVenir);
     break;
   case kCanLine:
-    ++fCounters[kCountLines];
+    counter = kCountLines;
     code = ImportercLine(record, points, &loader, first, expected);
     break;
   case kCanCircle:
   case kCanArc:
-    ++fCounters[kCountArcs];
+    counter = kCountArcs;
     code = ImportercArc(record, points, &loader, first, expected);
     break;
   case kCanText:
-    ++fCounters[kCountTexts];
+    counter = kCountTexts;
     code = ImportercText(record, points, &loader, first, expected);
     break;
   case kCanDimension:
-    ++fCounters[kCountDimensions];
+    counter = kCountDimensions;
     code = ImportercDimension(record, points, &loader, first, expected);
     break;
   case kCanAccessory:
-    ++fCounters[kCountAccessories];
+    counter = kCountAccessories;
     code = ImportercAccessory(record, points, &loader, first, expected);
     break;
   case kCanContour:
-    ++fCounters[kCountAreas];
+    counter = kCountAreas;
     code = ImportercContour(record, points, &loader, first, expected);
     break;
   default: break;
   }
   first = 0;
-  return code;
+  // The log counts what was made: a record that gave no element is noted, not counted.
+  const bool made = fBase.GetNbElem() > before;
+  if (code == 0 && made) {
+    ++fCounters[counter];
+    return 0;
+  }
+  ++fCounters[kCountSkipped];
+  // A drawing record that cannot be translated is passed over and the rest imported. Wall blocks
+  // and openings hang together in chains, and without memory nothing more can be made: those end
+  // the walk.
+  const bool chained = type == kCanBloc || type == kCanOuverture;
+  const bool fatal = code == kLoaderNoBuffer || code == platform::kMemFull;
+  if (code == 0 || chained || fatal) {
+    if (code == 0 && fLog.Get())
+      std::fprintf(fLog.Get(), "Record %lu of type %d made nothing\n", static_cast<unsigned long>(record->id), int(type));
+    return code;
+  }
+  if (fLog.Get())
+    std::fprintf(fLog.Get(), "Record %lu of type %d not translated : %d\n", static_cast<unsigned long>(record->id),
+                 int(type), int(code));
+  return 0;
 }
 
 std::int16_t Importation::Importer(KnowLoader& loader)
@@ -258,7 +280,12 @@ void Importation::EcrireLog(std::int16_t result)
     return;
   if (result != 0)
     std::fprintf(log, "Translation error : %d\n", result);
-  std::fprintf(log, "Translated Objects :\t%ld\n", static_cast<long>(fCounters[kCountWalked]));
+  long made = 0;
+  for (int i = 0; i < kCountTotal; ++i)
+    made += static_cast<long>(fCounters[std::size_t(i)]);
+  std::fprintf(log, "Translated Objects :\t%ld\n", made);
+  if (fCounters[kCountSkipped] != 0)
+    std::fprintf(log, "Not translated :\t%ld\n", static_cast<long>(fCounters[kCountSkipped]));
   for (int i = 0; i < kCountWalked; ++i)
     if (fCounters[std::size_t(i)] != 0)
       std::fprintf(log, "%20s : %ld\n", kLabels[i], static_cast<long>(fCounters[std::size_t(i)]));

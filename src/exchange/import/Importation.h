@@ -14,8 +14,8 @@ class ElemBase;
 class ImportParam;
 class PreferenceDoc;
 
-// The twelve counters of an import: eleven printed under their labels, the last counting every
-// record walked.
+// The counters of an import: eleven printed under their labels (each kind counts the elements it
+// made), one counting every record walked, one the records that made nothing.
 enum ImportCounter : int {
   kCountLines,
   kCountTexts,
@@ -29,6 +29,7 @@ enum ImportCounter : int {
   kCountUndefined,
   kCountTotal,
   kCountWalked,
+  kCountSkipped,
   kNbImportCounters
 };
 
