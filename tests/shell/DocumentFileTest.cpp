@@ -310,12 +310,10 @@ TEST_F(DocumentFileTest, UnknownFile_GivesOneAlertWithTheCodeOfTheReaderThatKnew
     exchange.answers = c.answers;
     server.asked.clear();
     std::int16_t error = 0;
-    std::int32_t message = 0;
     try {
       application->OpenOld(platform::cOpen, folder / "junk.bin");
     } catch (const platform::Failure& failure) {
       error = failure.GetError();
-      message = failure.GetMessage();
     }
     application->ProcessPostedCommands();
     // The alert is the only report: the framework is told the user has seen it.
