@@ -226,11 +226,16 @@ class Walk:
 
     # Windows -------------------------------------------------------------------------------------
 
-    def windows(self):
-        """The visible top-level windows that carry a title, with their client areas' places on
-        the screen (the window manager's frame excluded)."""
+    def windows(self, untitled=False):
+        """The program's visible top-level windows that carry a title (with untitled, those without
+        one too, as alerts are), with their client areas' places on the screen (the window
+        manager's frame excluded)."""
         found = []
-        ids = self._xdotool("search", "--onlyvisible", "--name", ".", ok_codes=(0, 1)) or ""
+        if untitled:
+            ids = self._xdotool("search", "--onlyvisible", "--class", os.path.basename(self.program),
+                                ok_codes=(0, 1)) or ""
+        else:
+            ids = self._xdotool("search", "--onlyvisible", "--name", ".", ok_codes=(0, 1)) or ""
         for wid in ids.split():
             info = subprocess.run(["xwininfo", "-id", wid], env=self.env, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, text=True)
@@ -241,11 +246,14 @@ class Walk:
                 key, _, value = line.strip().partition(":")
                 values[key] = value.strip()
             title = re.search(r'"(.*)"', info.stdout.splitlines()[1] if len(info.stdout.splitlines()) > 1 else "")
-            if not title or not title.group(1) or values.get("Map State") != "IsViewable":
+            title = title.group(1) if title else ""
+            if values.get("Map State") != "IsViewable" or "Override Redirect State: yes" in info.stdout:
+                continue
+            if not title and not untitled:
                 continue
             found.append(Window(wid, int(values["Absolute upper-left X"]),
                                 int(values["Absolute upper-left Y"]), int(values["Width"]),
-                                int(values["Height"]), title.group(1)))
+                                int(values["Height"]), title))
         return found
 
     def popups(self):

@@ -25,7 +25,7 @@ def body(walk):
 
     title = first.window.title
     walk.key("ctrl+n")
-    window = walk._wait(lambda: next((w for w in walk.windows()
+    window = walk.wait_for(lambda: next((w for w in walk.windows()
                                       if w.title.startswith("Plan") and w.title != title), None),
                         60, "a second document's window")
     second = DocumentWindow(walk, window)

@@ -61,7 +61,7 @@ def body(walk):
     check(palette is not None, f"the coordinate palette is on screen; windows: {walk.windows()}")
     # Out from under the tool palette, where a person would drag it to read it.
     walk._xdotool("windowmove", palette.id, "1000", "60")
-    palette = walk._wait(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
+    palette = walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
                          20, "the coordinate palette moved aside")
     # The X field: right of its label in the palette's second row.
     x_field = (palette.x + 20, palette.y + 32, palette.x + 120, palette.y + 50)

@@ -67,7 +67,7 @@ def body(walk):
     with open(room, "wb") as f:
         f.write(hex_fixture_bytes(FIXTURE))
     walk.start(room)
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    doc = DocumentWindow(walk, walk.wait_window("^room"))
     walk.shot("01-room")
 
     doc.menu("File", "Print...")
@@ -76,9 +76,9 @@ def body(walk):
     # Without a printer the dialog's printer is a PDF file, named after the document's folder.
     walk.key("Return")
     walk.wait_no_window(f"^{re.escape(dialog.title)}$")
-    walk._wait(lambda: glob.glob(os.path.join(walk.files, "*.pdf")), 60, "the PDF file")
+    walk.wait_for(lambda: glob.glob(os.path.join(walk.files, "*.pdf")), 60, "the PDF file")
     pdf = glob.glob(os.path.join(walk.files, "*.pdf"))[0]
-    walk._wait(lambda: os.path.getsize(pdf) > 0, 30, "the PDF file written")
+    walk.wait_for(lambda: os.path.getsize(pdf) > 0, 30, "the PDF file written")
     walk.check_alive("after printing")
     walk.shot("03-printed")
 

@@ -8,7 +8,7 @@ import sys
 
 from kuvwalk import check, run
 from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, menu_rows
-import walk_room_undo_save as room
+import kuvroom as room
 
 # The starter library's 3-D accessories in the order the palette lists them (after its "New..."
 # item); the table is the one placed here.
@@ -67,7 +67,7 @@ def body(walk):
     walk.shot("06-palette")
     popup_button = find_library_popup(palette)
     walk.click(*popup_button)
-    menu = walk._wait(lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 100), None),
+    menu = walk.wait_for(lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 100), None),
                       20.0, "the library pop-up to open")
     rows = []
     for _ in range(10):
@@ -98,7 +98,7 @@ def body(walk):
     walk.type(saved)
     walk.key("Return")
     walk.wait_no_window(f"^{dialog.title}$")
-    walk._wait(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, 30, "the saved file")
+    walk.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, 30, "the saved file")
     walk.key("ctrl+q")
     check(walk.wait_exit() == 0, "the program quits cleanly")
 

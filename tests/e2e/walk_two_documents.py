@@ -45,11 +45,11 @@ def body(walk):
     walk.start()
     first = DocumentWindow(walk, walk.wait_window("^Plan"))
     first.menu("File", "New")
-    walk._wait(lambda: len([w for w in walk.windows() if w.title.startswith("Plan")]) >= 2, 60,
+    walk.wait_for(lambda: len([w for w in walk.windows() if w.title.startswith("Plan")]) >= 2, 60,
                "a second document window")
     second_window = next(w for w in walk.windows() if w.title.startswith("Plan") and w.id != first.window.id)
     walk._xdotool("windowmove", second_window.id, "820", "360")
-    second = DocumentWindow(walk, walk._wait(lambda: (lambda w: w if w and w.x >= 800 else None)(
+    second = DocumentWindow(walk, walk.wait_for(lambda: (lambda w: w if w and w.x >= 800 else None)(
         walk.find_window_by_id(second_window.id)), 20, "the second window moved aside"))
     first = DocumentWindow(walk, walk.find_window_by_id(first.window.id))
     check_idle(walk, "with two documents open")

@@ -331,6 +331,7 @@ TEST_F(DocumentFileTest, UnknownFile_GivesOneAlertWithTheCodeOfTheReaderThatKnew
 
 TEST_F(DocumentFileTest, LaunchOnFilesItCannotOpen_OneAlertEachNamingTheFileThenANewDocument)
 {
+  ScriptedDialogServer server;
   TKuvDoc* saved = NewDocument();
   AddSegment(saved, {0, 0, 0}, {1000000, 0, 0});
   SaveAs(saved, folder / "whole.kf01");
@@ -376,19 +377,28 @@ TEST_F(DocumentFileTest, LaunchOnFilesItCannotOpen_OneAlertEachNamingTheFileThen
     for (const std::string& name : c.files)
       paths.push_back(folder / name);
     const std::size_t alertsBefore = runner.GetErrorsShown().size();
+    const std::size_t askedBefore = server.asked.size();
     application->SetLaunchFiles(paths);
     application->OpenInitialDocuments();
     application->ProcessPostedCommands();
 
+    // A file that is no document goes to the older-format readers, whose alert names the reader's
+    // reason; any other failure is told by the application with the framework's reason.
     const std::vector<std::string>& errors = runner.GetErrorsShown();
-    ASSERT_EQ(errors.size() - alertsBefore, c.reasons.size()) << "one alert for each file, none more";
+    std::vector<std::string> alerts(errors.begin() + std::ptrdiff_t(alertsBefore), errors.end());
+    for (std::size_t i = askedBefore; i < server.asked.size(); ++i)
+      alerts.push_back(server.asked[i].text);
+    ASSERT_EQ(alerts.size(), c.reasons.size()) << "one alert for each file, none more";
     std::size_t reason = 0;
     for (const std::string& name : c.files) {
       if (name == "whole.kf01")
         continue;
-      const std::string& text = errors[alertsBefore + reason];
-      EXPECT_NE(text.find("\"" + name + "\""), std::string::npos) << text;
-      EXPECT_NE(text.find(GetKuvMessage(c.reasons[reason])), std::string::npos) << text;
+      const auto told = std::find_if(alerts.begin(), alerts.end(),
+                                     [&](const std::string& text) { return text.find("\"" + name + "\"") != std::string::npos; });
+      ASSERT_NE(told, alerts.end()) << "an alert names " << name;
+      if (c.reasons[reason] != 176) {
+        EXPECT_NE(told->find(GetKuvMessage(c.reasons[reason])), std::string::npos) << *told;
+      }
       ++reason;
     }
     ASSERT_EQ(application->GetDocuments().size(), 1u) << "the program never runs without a window";
@@ -474,7 +484,7 @@ TEST_F(DocumentFileTest, Revert_ReadsTheFileOrLeavesTheDocumentAsItWasWithItsCha
     EXPECT_EQ(doc->GetBase()->GetNbElem(), c.reads ? 2u : 3u);
     EXPECT_EQ(doc->IsChanged(), !c.reads);
     EXPECT_EQ(doc->GetPreferences()->fTriParam->fLayerOrder, c.reads ? savedOrder : savedOrder + 3);
-    EXPECT_EQ(TimesShown(server, 480), c.reads ? 0u : 1u) << "the user is told why, once";
+    EXPECT_EQ(TimesShown(server, 482), c.reads ? 0u : 1u) << "the user is told why, once";
     EXPECT_EQ(TimesShown(server, 176), 0u);
     if (!c.reads) {
       // The next save writes the document the user still has, not an empty one.

@@ -1,0 +1,116 @@
+"""Every item of the View and Viewpoints menus chosen through the menu bar on a room of four walls,
+each checked by what the view shows afterwards: zooms make the room larger or smaller, Previous
+Zoom and Default Scale give back an earlier picture, Fit All fills the view, the camera tools, the
+parallel and perspective views and the hidden-line run each draw the room their own way, the
+elevations differ from the plan and from each other."""
+
+import sys
+
+from kuvwalk import check, run
+from kuvroom import draw_room, is_selected
+from kuvscreen import (DocumentWindow, extent, fingerprint, fingerprints_differ, is_drawn, is_wall,
+                       menu_bar)
+
+
+def body(walk):
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    draw_room(walk, doc, tools)
+    walk.key("Escape")
+    away = doc.view_point(0.02, 0.98)
+    view = doc.view_rect
+
+    def look(name, predicate=is_wall):
+        walk.move(*away)
+        shot = walk.shot(name)
+        return shot, extent(shot, view, predicate), fingerprint(shot, view)
+
+    def width(box):
+        return 0 if box is None else box[2] - box[0]
+
+    def choose(menu, label, name=None, at=None):
+        if at is not None:
+            # The zooms centre on the last place the pointer was in the view, as keys typed there do.
+            walk.move(*at)
+        doc.menu(menu, label)
+        walk.settle(1.0)
+        walk.check_alive(f"after {menu} > {label}")
+        return look(name or label.lower().replace(" ", "-"))
+
+    _, start, _ = look("00-start")
+    check(start is not None, "the room is on screen")
+    centre = ((start[0] + start[2]) // 2, (start[1] + start[3]) // 2)
+
+    _, box, _ = choose("View", "Zoom In", at=centre)
+    check(width(box) > 1.3 * width(start), f"Zoom In makes the room larger ({width(start)} -> {width(box)})")
+    _, box, _ = choose("View", "Previous Zoom")
+    check(abs(width(box) - width(start)) <= 2, "Previous Zoom gives back the scale before the zoom")
+    _, box, _ = choose("View", "Zoom Out", at=centre)
+    check(width(box) < 0.8 * width(start), f"Zoom Out makes the room smaller ({width(start)} -> {width(box)})")
+    _, box, _ = choose("View", "Default Scale")
+    check(abs(width(box) - width(start)) <= 2, "Default Scale gives back the scale a new document opens at")
+    _, box, _ = choose("View", "Fit All")
+    left, top, right, bottom = view
+    check(width(box) > 0.6 * (right - left) or (box[3] - box[1]) > 0.6 * (bottom - top),
+          f"Fit All fills the view with the room ({box} in {view})")
+    fitted = box
+    _, box, _ = choose("View", "Redraw")
+    check(box == fitted, "Redraw draws the same picture again")
+
+    # Views: the parallel view and a perspective from a camera placed with its tool each draw the
+    # room differently from the plan and from each other.
+    pictures = {"Plan": choose("View", "Plan", "plan")[2]}
+    pictures["Parallel View"] = choose("View", "Parallel View", "parallel")[2]
+    choose("View", "Plan")
+    doc.menu("View", "Perspective Camera")
+    target = doc.view_point(0.5, 0.5)
+    eye = doc.view_point(0.08, 0.92)
+    before = {w.id for w in walk.windows()}
+    walk.click(*target)
+    walk.click(*eye)
+    walk.settle(1.5)
+    # The camera tool asks for the camera's settings once placed; they are taken as offered.
+    for dialog in [w for w in walk.windows() if w.id not in before]:
+        walk.shot("camera-dialog")
+        walk.key("Return")
+        walk.wait_closed(dialog, 30)
+    pictures["Perspective"] = choose("View", "Perspective", "perspective")[2]
+    shot, box, _ = look("perspective-drawn", is_drawn)
+    check(box is not None, "the perspective draws the room")
+    pictures["Hidden Lines"] = choose("View", "Compute Perspective", "hidden-lines")[2]
+    names = list(pictures)
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            check(fingerprints_differ(pictures[a], pictures[b]), f"View > {a} and {b} draw the same picture")
+    for label in ("Show All Lines", "Show Hidden Lines Removed", "Show Section"):
+        choose("View", label)
+
+    # Elevations: each side differs from the plan; the room's long side (south) from its short one
+    # (east). Opposite sides of this symmetric room look alike.
+    plan = choose("View", "Plan")[2]
+    sides = {}
+    for label in ("From the South", "From the East", "From the North", "From the West"):
+        sides[label] = choose("Viewpoints", label)[2]
+        check(fingerprints_differ(sides[label], plan), f"Viewpoints > {label} draws something else than the plan")
+    check(fingerprints_differ(sides["From the South"], sides["From the East"]),
+          "Viewpoints > From the South and From the East draw the same picture")
+    choose("View", "Plan")
+
+    # The other views of the Viewpoints menu open or change what they name.
+    before = {w.id for w in walk.windows()}
+    doc.menu("Viewpoints", "New View Window")
+    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 20,
+                           "a second view window")
+    walk.activate(second)
+    walk.key("alt+F4")
+    walk.wait_closed(second, 20)
+    check(walk.find_window_by_id(doc.window.id) is not None, "closing the second view keeps the document")
+    listed = {label for title, items in menu_bar() if title in ("View", "Viewpoints") for _, label in items}
+    check({"Zoom In", "Zoom Out", "Fit All", "Plan", "Perspective", "Compute Perspective", "Hidden Lines",
+           "Section"} <= listed, "the View menu holds the views and zooms a person needs")
+    walk.check_alive("at the end of the View menus")
+
+
+if __name__ == "__main__":
+    sys.exit(run("menus_view", body))
