@@ -35,4 +35,4 @@ def body(walk):
 
 
 if __name__ == "__main__":
-    sys.exit(run("keys_respect_modifiers", body))
+    sys.exit(run("keys_follow_modifiers", body))
