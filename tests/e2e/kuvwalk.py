@@ -308,6 +308,21 @@ class Walk:
                 return window
         return None
 
+    def cpu_seconds(self):
+        """The processor time the program has used so far, user and system."""
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def check_idle(self, what):
+        """The program uses little of a processor over two seconds with no input: it is not, for
+        example, passing the focus between two windows."""
+        time.sleep(1.0)
+        before = self.cpu_seconds()
+        time.sleep(2.0)
+        used = (self.cpu_seconds() - before) / 2.0
+        check(used < 0.25, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
+
     def activate(self, window):
         self._xdotool("windowactivate", "--sync", window.id, ok_codes=(0, 1))
         time.sleep(0.2)

@@ -81,6 +81,12 @@ def body(walk):
     dialog("Open...", copy)
     reopened = DocumentWindow(walk, walk.wait_window("^copy"))
     walk.wait_screen("copy-opened", lambda s: room_state(s, walls) == WALLS, what="the copy shows the room")
+    # The window just opened stays in front and active; the focus does not pass back and forth
+    # between it and the window the Open dialog came from.
+    walk.check_idle("after File > Open")
+    active = walk.active_window()
+    check(active is not None and active.id == reopened.window.id,
+          f"the opened copy is the active window, not {active.title if active else None!r}")
     reopened.menu("File", "Close")
     walk.wait_closed(reopened.window, 30)
 

@@ -3,27 +3,10 @@ then brought forward in turn by clicks and by the Window menu. The program settl
 spend a processor passing the focus between them), the palettes stay on screen, and each window
 answers: its cross-hair follows the pointer and its menus open."""
 
-import os
 import sys
-import time
 
 from kuvwalk import check, run
 from kuvscreen import DocumentWindow, is_drawn
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def check_idle(walk, what):
-    """The program uses little of a processor over two seconds with no input."""
-    time.sleep(1.0)
-    before = cpu_seconds(walk.process.pid)
-    time.sleep(2.0)
-    used = (cpu_seconds(walk.process.pid) - before) / 2.0
-    check(used < 0.25, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
 
 
 def cross_at(shot, doc, fx, fy):
@@ -52,20 +35,20 @@ def body(walk):
     second = DocumentWindow(walk, walk.wait_for(lambda: (lambda w: w if w and w.x >= 800 else None)(
         walk.find_window_by_id(second_window.id)), 20, "the second window moved aside"))
     first = DocumentWindow(walk, walk.find_window_by_id(first.window.id))
-    check_idle(walk, "with two documents open")
+    walk.check_idle("with two documents open")
 
     for turn, doc in enumerate((first, second, first)):
         walk.click(*doc.view_point(0.5, 0.1))
-        check_idle(walk, f"after a click in {doc.window.title}")
+        walk.check_idle(f"after a click in {doc.window.title}")
         answers(walk, doc, f"0{turn}-click")
     check(walk.find_window("^Tools$") is not None, "the tool palette stays on screen")
 
     # The Window menu lists the document windows after its own items: the last row is a document.
     rows = first.open_menu(2)
     walk.click(rows[-1].left + 12, rows[-1].middle)
-    check_idle(walk, "after the Window menu")
+    walk.check_idle("after the Window menu")
     walk.click(*second.view_point(0.5, 0.1))
-    check_idle(walk, "after a click back in the second window")
+    walk.check_idle("after a click back in the second window")
     answers(walk, second, "04-after-window-menu")
     second.open_menu(0)
     walk.key("Escape")

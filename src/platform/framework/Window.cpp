@@ -165,6 +165,12 @@ void TWindow::Select()
     peer->BringToFront(!fFloating);
 }
 
+void TWindow::TakeActivation()
+{
+  if (fOpen && gApplication != nullptr)
+    gApplication->BringToFront(*this);
+}
+
 void TWindow::SetActiveState(bool activating, bool)
 {
   if (fActive == activating)

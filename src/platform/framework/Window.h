@@ -52,6 +52,10 @@ public:
   virtual void GoAwayByUser();
   // Brings the window to the front; a document window also becomes the active window.
   virtual void Select();
+  // The window system has made this window the active one: it becomes the front window here too,
+  // without a new request to the window system, which would answer with another activation and,
+  // against a request still on its way for another window, make the two trade places forever.
+  void TakeActivation();
 
   bool IsActive() const { return fActive; }
   virtual void SetActiveState(bool activating, bool redraw);

@@ -872,7 +872,7 @@ void WindowFrame::changeEvent(QEvent* event)
   TWindow* window = fWindow;
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating()
       && gApplication->GetFrontWindow() != window)
-    gApplication->RunProtected([window] { window->Select(); });
+    gApplication->RunProtected([window] { window->TakeActivation(); });
   if (event->type() == QEvent::WindowStateChange) {
     WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
     gApplication->RunProtected([window, kind] { window->HandleWindowEvent(kind); });
