@@ -295,7 +295,8 @@ class Walk:
                    f"no window titled /{title_pattern}/")
 
     def wait_closed(self, window, timeout=DEFAULT_TIMEOUT):
-        self.wait_for(lambda: self.find_window_by_id(window.id) is None, timeout,
+        """Waits until the window, titled or not (an alert), is no longer on screen."""
+        self.wait_for(lambda: all(w.id != window.id for w in self.windows(untitled=not window.title)), timeout,
                       f"the window {window.title!r} to close")
 
     def active_window(self):

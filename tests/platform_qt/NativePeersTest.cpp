@@ -69,5 +69,21 @@ TEST_F(FrameworkTest, PaletteOfADocument_StaysAboveItsDocumentWindowAndOutlivesI
   EXPECT_EQ(qt::WidgetOf(*palette)->window()->geometry().topLeft(), QPoint(700, 100));
 }
 
+TEST_F(FrameworkTest, WindowOpenedAtTheTopOfTheScreen_KeepsItsTitleBarOnTheScreen)
+{
+  // Placed above the screen's top (or with its inside at the top, under a window manager that adds
+  // a title bar), a window would have its title bar, the only way to move it, above the screen; a
+  // palette placed lower or further right stays where it was put.
+  const VRect desk = GetDesktopBounds();
+  TWindow* page = TViewServer::NewWindowFromText("TWindow loc=-50,30 size=200,300 title=\"Page\"\n", nullptr);
+  TWindow* palette = TViewServer::NewWindowFromText(kPalette, nullptr);
+  ASSERT_TRUE(page != nullptr && palette != nullptr);
+  page->Open();
+  palette->Open();
+  EXPECT_GE(page->GetStructureFrame().top, desk.top);
+  EXPECT_EQ(page->GetLocation().h, 30) << "moved down only";
+  EXPECT_EQ(palette->GetLocation(), (VPoint{100, 700}));
+}
+
 }  // namespace
 }  // namespace kuvtest

@@ -117,6 +117,12 @@ void TWindow::Open()
     AdaptToScreen();
   }
   MakePeers();
+  // Only once it has a native window does a window know the title bar the window manager adds;
+  // one placed at the top of the screen is moved down so that its title bar, by which it is
+  // moved, can be reached.
+  if (!fBorderless && GetWindowPeer() != nullptr)
+    if (int above = GetDesktopBounds().top - GetStructureFrame().top; above > 0)
+      Locate(GetLocation() + VPoint{above, 0}, false);
   if (gApplication != nullptr)
     gApplication->WindowOpened(*this);
   Select();

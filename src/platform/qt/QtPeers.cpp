@@ -515,7 +515,11 @@ void EditWidget::resizeEvent(QResizeEvent* event)
 
 bool EditWidget::eventFilter(QObject* watched, QEvent* event)
 {
-  if (event->type() == QEvent::FocusIn && GetView() != nullptr && gApplication != nullptr && !GetView()->IsTarget()) {
+  // A field of a window being closed may get the focus while its window goes: it does not take
+  // the keys, which would leave them with nothing once the window is freed.
+  const TWindow* window = GetView() != nullptr ? GetView()->GetWindow() : nullptr;
+  if (event->type() == QEvent::FocusIn && window != nullptr && window->IsOpen() && gApplication != nullptr
+      && !GetView()->IsTarget()) {
     bool became = false;
     gApplication->RunProtected([&] { became = GetView()->BecomeTarget(); });
     if (!became)
