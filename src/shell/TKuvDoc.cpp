@@ -173,7 +173,7 @@ void TKuvDoc::DoMakeViews(bool)
     UpdatePictButtonState(PrefSnap::kControlSnap, fPrefs->fPrefSnap->fSnap != 0);
   }
   if (fPrefs != nullptr && fPrefs->fTrame != nullptr)
-    UpdatePictButtonState('GRID', fPrefs->fTrame->fAffiche != 0);
+    UpdatePictButtonState(Trame::kControlCalage, fPrefs->fTrame->fCalage != 0);
 }
 
 void TKuvDoc::DoPostMakeViews(bool forPrinting)
@@ -313,7 +313,7 @@ void TKuvDoc::BecameActif()
     UpdatePictButtonState(PrefSnap::kControlSnap, fPrefs->fPrefSnap->fSnap != 0);
   }
   if (fPrefs->fTrame != nullptr)
-    UpdatePictButtonState('GRID', fPrefs->fTrame->fAffiche != 0);
+    UpdatePictButtonState(Trame::kControlCalage, fPrefs->fTrame->fCalage != 0);
   UpdatePictButtonState('DRWG', fCurrentDrawing > 0);
 }
 

@@ -353,7 +353,7 @@ std::int16_t TKuvDoc::InitFonctionEtat(std::int16_t command)
         return InitFonctionEtat(32101);
       if (fPrefs->fTrame != nullptr) {
         fPrefs->fTrame->SwapTrame();
-        UpdatePictButtonState('GRID', fPrefs->fTrame->fAffiche != 0);
+        UpdatePictButtonState(Trame::kControlCalage, fPrefs->fTrame->fCalage != 0);
       }
       return kCmdDone;
     case 31037:

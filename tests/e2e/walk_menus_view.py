@@ -1,6 +1,8 @@
 """Every item of the View and Viewpoints menus chosen through the menu bar on a room of four walls,
-each checked by what the view shows afterwards: zooms make the room larger or smaller, Previous
-Zoom and Default Scale give back an earlier picture, Fit All fills the view, the camera tools, the
+each checked by what the view shows afterwards: zooms (by the menu, by a dragged window, by a drag
+zoom's two clicks) make the room larger or smaller, Previous Zoom and Default Scale give back an
+earlier picture, the snap and history switches show their state on their buttons and back, Fit
+All fills the view, the camera tools, the
 parallel and perspective views and the hidden-line run each draw the room their own way, the
 elevations differ from the plan and from each other."""
 
@@ -50,6 +52,38 @@ def body(walk):
     check(width(box) < 0.8 * width(start), f"Zoom Out makes the room smaller ({width(start)} -> {width(box)})")
     _, box, _ = choose("View", "Default Scale")
     check(abs(width(box) - width(start)) <= 2, "Default Scale gives back the scale a new document opens at")
+    # Zoom Window: a rectangle dragged over a part of the room fills the view with that part.
+    doc.menu("View", "Zoom Window")
+    walk.drag(start[0] + 5, start[1] + 5, centre[0], centre[1])
+    walk.settle(1.0)
+    _, box, _ = look("zoom-window")
+    check(width(box) > 1.5 * width(start), f"Zoom Window enlarges the dragged part ({width(start)} -> {width(box)})")
+    _, box, _ = choose("View", "Previous Zoom", "zoom-window-back")
+    check(abs(width(box) - width(start)) <= 2, "Previous Zoom gives back the scale before Zoom Window")
+    # Drag Zoom: a click, the pointer moved up, a second click: the room grows about the first click.
+    doc.menu("View", "Drag Zoom")
+    walk.click(*centre)
+    walk.move(centre[0], centre[1] - 120)
+    walk.click(centre[0], centre[1] - 120)
+    walk.settle(1.0)
+    _, box, _ = look("drag-zoom")
+    check(width(box) > 1.3 * width(start), f"Drag Zoom upwards enlarges the room ({width(start)} -> {width(box)})")
+    choose("View", "Default Scale", "drag-zoom-back")
+
+    # The switches: each item shows its new state on its button below the drawing, and a second
+    # choice puts the button back.
+    switches = doc.switches_rect
+    for label in ("Snap to Grid", "Snap to Elements", "Record History"):
+        name = label.lower().replace(" ", "-")
+        walk.move(*away)
+        before = walk.shot(name + "-before", keep=False)
+        doc.menu("View", label)
+        walk.wait_screen(name, lambda s: s.count_differing(before, switches) > 20,
+                         what=f"View > {label} to show its new state on its switch")
+        doc.menu("View", label)
+        walk.wait_screen(name + "-again", lambda s: s.count_differing(before, switches) <= 4,
+                         what=f"View > {label} chosen again to put its switch back")
+
     _, box, _ = choose("View", "Fit All")
     left, top, right, bottom = view
     check(width(box) > 0.6 * (right - left) or (box[3] - box[1]) > 0.6 * (bottom - top),
@@ -90,7 +124,8 @@ def body(walk):
     # (east). Opposite sides of this symmetric room look alike.
     plan = choose("View", "Plan")[2]
     sides = {}
-    for label in ("From the South", "From the East", "From the North", "From the West"):
+    for label in ("From the South", "From the East", "From the North", "From the West", "From the South-East",
+                  "From the North-East", "From the North-West", "From the South-West"):
         sides[label] = choose("Viewpoints", label)[2]
         check(fingerprints_differ(sides[label], plan), f"Viewpoints > {label} draws something else than the plan")
     check(fingerprints_differ(sides["From the South"], sides["From the East"]),
