@@ -213,7 +213,8 @@ void ExploseCotationsEtAccessoires(TKuvDoc& doc)
 }
 
 // An edit action: whether it first takes an undo snapshot, whether it redraws afterwards (level 2),
-// and whether it needs the element layer.
+// and whether it needs the element layer. The cut of the selection takes its own snapshot, and
+// none when it cuts nothing.
 struct Edition {
   std::int16_t command;
   bool snapshot;
@@ -229,7 +230,7 @@ constexpr Edition kEditions[] = {
     {336, true, true, false},     {337, true, true, false},      {338, true, true, false},
     {9991, true, false, false},   {9992, true, false, false},    {9993, true, false, false},
     {9994, true, true, true},     {9995, true, true, true},      {10101, false, true, false},
-    {10102, false, true, false},  {20007, true, false, false},   {23003, true, false, false},
+    {10102, false, true, false},  {20007, true, false, false},   {23003, false, false, false},
     {23004, false, false, false}, {23005, true, false, false},   {23006, true, true, false},
     {23007, true, true, false},   {23011, true, true, false},
 };

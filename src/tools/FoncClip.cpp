@@ -56,6 +56,10 @@ bool CadreAcceptable(const XPoint3 (&before)[4], const XPoint3 (&after)[4])
 {
   XPoint3 corners[4];
   Copie(after, corners);
+  // A side shorter than a unit is a corner dropped onto its neighbour: the frame would be flat there.
+  for (int i = 0; i < 4; ++i)
+    if (!(Distance(after[i], after[(i + 1) % 4]) >= 1.0))
+      return false;
   return IsCoherent(corners) && Sens(before) * Sens(after) > 0.0;
 }
 
@@ -231,7 +235,7 @@ std::int16_t FoncClipDrag::Do()
   Deplace(moved, press, release);
   // A drag that would cross, fold, flatten or turn the frame inside out changes nothing.
   if (!CadreAcceptable(corners, moved))
-    return 0;
+    return -1;
   return ChangeCadre(id, moved);
 }
 
@@ -262,6 +266,8 @@ std::int16_t FonctionAddClipAccessoire2D::Do()
   GetPnt3(&p3, 3);
   const std::uint32_t id = ChercheReference(at);
   if (id == 0)
+    return -1;
+  if (!ClipAccessoire2D::RectangleValable(p2, p3))
     return -1;
   XPoint3 corners[4];
   CoinsRectangle(p2, p3, corners);

@@ -89,6 +89,21 @@ std::int32_t Traversees(const BlocGeo& solid, const XPoint3& p, const XPoint3& q
   return (low > 0.0 ? 1 : 0) + (high < 1.0 ? 1 : 0);
 }
 
+// Runs the cuts of one gesture behind one undo step, taken before anything changes and given back
+// when nothing was cut. The first part a gesture adds still opens a new operation, which dates the
+// parts and the element they replace, but takes no second step. Answers how many elements were cut.
+template <class Cuts>
+std::int32_t CoupeEnUnPas(BaseDD& base, Cuts cuts)
+{
+  base.ReserveData();
+  base.SetUndoHold(1);
+  const std::int32_t cut = cuts();
+  base.SetUndoHold(0);
+  if (cut == 0)
+    base.AbandonneReserve();
+  return cut;
+}
+
 }  // namespace
 
 std::int32_t CouperBloc(Bloc* wall, Bloc* first, Bloc* second, XPlan* plane, std::int16_t* face)
@@ -378,18 +393,21 @@ void CouperElement(TKuvDoc& doc)
     drawing->GetPlanTravail(plane);
   const std::uint32_t count = base.GetNbElem();
   std::int32_t attempts = 0;
-  std::int32_t cut = 0;
-  for (std::uint32_t id = 1; id <= count; ++id) {
-    ElemBase* e = base.GetElem(id);
-    // Only wall blocks can be cut by a plane; other selected elements stay whole and are not counted.
-    if (e == nullptr || e->GetDeces() != 0 || !e->Is(kMasqueSelection) || e->GetType() != elemtype::kBloc)
-      continue;
+  const std::int32_t cut = CoupeEnUnPas(base, [&] {
+    std::int32_t made = 0;
+    for (std::uint32_t id = 1; id <= count; ++id) {
+      ElemBase* e = base.GetElem(id);
+      // Only wall blocks can be cut by a plane; other selected elements stay whole and are not counted.
+      if (e == nullptr || e->GetDeces() != 0 || !e->Is(kMasqueSelection) || e->GetType() != elemtype::kBloc)
+        continue;
+      base.Unlock();
+      if (CoupeBloc(doc, id, &plane, made == 0 ? 1 : 0, 0) == 0)
+        ++made;
+      ++attempts;
+    }
     base.Unlock();
-    if (CoupeBloc(doc, id, &plane, attempts == 0 ? 1 : 0, 0) == 0)
-      ++cut;
-    ++attempts;
-  }
-  base.Unlock();
+    return made;
+  });
   if (cut == 0)
     PrintMessage(GetKuvMessage(327), 0, attempts);
   else if (cut == attempts)
@@ -427,45 +445,45 @@ std::int16_t FoncCouperBloc::CoupeLigne(const XPoint3& p, const XPoint3& q, cons
 {
   XPlan plane;
   plane.Init(p, q, normal);
-  fBase->ReserveData();
   const std::uint32_t count = fBase->GetNbElem();
-  std::uint8_t undo = 1;
-  std::int32_t cut = 0;
   bool failed = false;
-  for (std::uint32_t id = 1; id <= count; ++id) {
-    ElemBase* e = fBase->GetElem(id);
-    if (e == nullptr || e->GetDeces() != 0 || !e->Is(kMasquePick)) {
-      fBase->Unlock();
-      continue;
+  const std::int32_t cut = CoupeEnUnPas(*fBase, [&] {
+    std::int32_t made = 0;
+    for (std::uint32_t id = 1; id <= count; ++id) {
+      ElemBase* e = fBase->GetElem(id);
+      if (e == nullptr || e->GetDeces() != 0 || !e->Is(kMasquePick)) {
+        fBase->Unlock();
+        continue;
+      }
+      const std::uint32_t type = e->GetType();
+      const std::uint8_t undo = made == 0 ? 1 : 0;
+      XPoint3 a = p;
+      XPoint3 b = q;
+      double t[2] = {0, 0};
+      std::int32_t answer = -2;
+      if (type == elemtype::kBloc) {
+        const bool twice = Traversees(*static_cast<Bloc*>(e), a, b) == 2;
+        fBase->Unlock();
+        if (twice)
+          answer = CoupeBloc(*fDoc, id, &plane, undo, 0);
+      } else if (type == elemtype::kSegment3) {
+        const bool crosses = e->InterBip(a, b, t, 2) == 1;
+        fBase->Unlock();
+        if (crosses)
+          answer = CoupeSeg(*fDoc, id, &plane, undo);
+      } else {
+        fBase->Unlock();
+        if (type == elemtype::kCercle)
+          answer = CoupeCer(*fDoc, id, &plane);
+      }
+      if (answer == 0)
+        ++made;
+      else if (answer == -1)
+        failed = true;
     }
-    const std::uint32_t type = e->GetType();
-    XPoint3 a = p;
-    XPoint3 b = q;
-    double t[2] = {0, 0};
-    std::int32_t answer = -2;
-    if (type == elemtype::kBloc) {
-      const bool twice = Traversees(*static_cast<Bloc*>(e), a, b) == 2;
-      fBase->Unlock();
-      if (twice)
-        answer = CoupeBloc(*fDoc, id, &plane, undo, 0);
-    } else if (type == elemtype::kSegment3) {
-      const bool crosses = e->InterBip(a, b, t, 2) == 1;
-      fBase->Unlock();
-      if (crosses)
-        answer = CoupeSeg(*fDoc, id, &plane, undo);
-    } else {
-      fBase->Unlock();
-      if (type == elemtype::kCercle)
-        answer = CoupeCer(*fDoc, id, &plane);
-    }
-    if (answer == 0) {
-      ++cut;
-      undo = 0;
-    } else if (answer == -1) {
-      failed = true;
-    }
-  }
-  fBase->Unlock();
+    fBase->Unlock();
+    return made;
+  });
   if (failed && cut == 0) {
     Question1(28);
     return -1;
@@ -509,13 +527,12 @@ std::int16_t FoncCouperBloc::CoupeTravers(XPoint3 p, const XVecteur3& normal)
   } else {
     fBase->Unlock();
   }
-  fBase->ReserveData();
-  if (cut) {
-    if (type == elemtype::kBloc)
-      CoupeBloc(*fDoc, id, &plane, 1, 1);
-    else
-      CoupeSeg(*fDoc, id, &plane, 1);
-  }
+  if (cut)
+    CoupeEnUnPas(*fBase, [&] {
+      const std::int32_t answer =
+          type == elemtype::kBloc ? CoupeBloc(*fDoc, id, &plane, 1, 1) : CoupeSeg(*fDoc, id, &plane, 1);
+      return answer == 0 ? 1 : 0;
+    });
   return 0;
 }
 
@@ -542,8 +559,7 @@ std::int16_t FoncCouperBloc::CoupeBlocSous(XPoint3 p)
     drawing->GetPlanTravail(plane);
   }
   fBase->Unlock();
-  fBase->ReserveData();
-  CoupeBloc(*fDoc, id, &plane, 1, 1);
+  CoupeEnUnPas(*fBase, [&] { return CoupeBloc(*fDoc, id, &plane, 1, 1) == 0 ? 1 : 0; });
   return 0;
 }
 

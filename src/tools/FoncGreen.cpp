@@ -80,7 +80,7 @@ void FoncChoixGreen::Reticule(XPoint3& p)
 {
   FonctionT::Reticule(p);
   if (fNbClics == 1)
-    Fleche(p, fPntDepart, GetLastPnt2());
+    Fleche(p, fPntDepart, GetLastPntS().viewPoint);
 }
 
 std::int16_t FoncChoixGreen::Do()
@@ -93,8 +93,8 @@ std::int16_t FoncChoixGreen::Do()
   if (fNbClicsMax == 2) {
     fNbClics = 0;
     XPoint2 a;
-    GetPnt2(&a, 1);
-    Oriente(a, GetLastPnt2(), true);
+    GetPntP(&a, 1);
+    Oriente(a, GetLastPntS().viewPoint, true);
     return 0;
   }
   XPoint3 p;
@@ -145,7 +145,7 @@ std::int16_t FoncChoixGreen::Do()
   }
   fBase->Unlock();
   fNbClicsMax = 2;
-  GetPnt2(&fPntDepart, 1);
+  GetPntP(&fPntDepart, 1);
   return 0;
 }
 
@@ -198,7 +198,7 @@ std::int16_t FoncChoixGreenPer::Do2()
     return -1;
   drawing->ChangeOldGreen();
   drawing->SetPlanTravail(c1, normal);
-  GetPnt2(&fPntDepart, 2);
+  GetPntP(&fPntDepart, 2);
   fMouseUpIsClick = 1;
   fAcceptRepeat = 1;
   return 0;
@@ -211,11 +211,11 @@ std::int16_t FoncChoixGreenPer::Do3()
   if (drawing == nullptr)
     return 0;
   XPoint2 a;
-  GetPnt2(&a, 2);
+  GetPntP(&a, 2);
   XPoint3 origin;
   XVecteur3 normal;
   drawing->GetPlanTravail(origin, normal);
-  normal = CalculNewVecNormal(drawing, a, GetLastPnt2());
+  normal = CalculNewVecNormal(drawing, a, GetLastPntS().viewPoint);
   drawing->SetPlanTravail(origin, normal);
   return 0;
 }
@@ -268,8 +268,8 @@ void FoncChoixSensGreen::Reticule(XPoint3& p)
   if (fNbClics != 1)
     return;
   XPoint2 a;
-  GetPnt2(&a, 1);
-  Fleche(p, a, GetLastPnt2());
+  GetPntP(&a, 1);
+  Fleche(p, a, GetLastPntS().viewPoint);
 }
 
 std::int16_t FoncChoixSensGreen::Do()
@@ -277,8 +277,8 @@ std::int16_t FoncChoixSensGreen::Do()
   fNbClics = 0;
   XPoint2 a;
   XPoint2 b;
-  GetPnt2(&a, 1);
-  GetPnt2(&b, 2);
+  GetPntP(&a, 1);
+  GetPntP(&b, 2);
   Oriente(a, b, gPref != nullptr && gPref->fMarqueOrigine != 0);
   return 0;
 }
@@ -312,8 +312,8 @@ void FoncGreen3Pt::Reticule(XPoint3& p)
     return;
   if (fNbClics == 3) {
     XPoint2 a;
-    GetPnt2(&a, 3);
-    Fleche(p, a, GetLastPnt2());
+    GetPntP(&a, 3);
+    Fleche(p, a, GetLastPntS().viewPoint);
     return;
   }
   XPoint3 q = PointProche(p);
@@ -349,8 +349,8 @@ std::int16_t FoncGreen3Pt::Do()
   fNbClics = 0;
   XPoint2 a;
   XPoint2 b;
-  GetPnt2(&a, 3);
-  GetPnt2(&b, 4);
+  GetPntP(&a, 3);
+  GetPntP(&b, 4);
   Oriente(a, b, true);
   return 0;
 }

@@ -19,8 +19,9 @@ public:
   std::int16_t Do() override;
 
 protected:
-  // The working plane turned towards the viewer or away by a drag from a to b; redraws at level 4
-  // when redraw is set.
+  // The working plane turned towards the viewer or away by a drag from a to b, two places on
+  // screen (the clicks' own, not their points on the plane, which may be seen edge-on); redraws at
+  // level 4 when redraw is set.
   void Oriente(const XPoint2& a, const XPoint2& b, bool redraw);
   // The arrow of the normal oriented by a drag from a to b, drawn at p.
   void Fleche(const XPoint3& p, const XPoint2& a, const XPoint2& b);

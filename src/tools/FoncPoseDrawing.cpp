@@ -116,6 +116,9 @@ void FoncPoseDrawing::Reticule(XPoint3& p)
 std::int16_t FoncPoseDrawing::Do()
 {
   fNbClics = 0;
+  Acc2Param* settings = Settings(fDoc);
+  if (settings != nullptr && !Accessoire2D::EchelleValable(settings->fScale.Get()))
+    return -1;
   if (Accessoire2D* reference = CalculNewDrawing(GetPntC(1)))
     Ajoute(*fBase, reference, GetDessin());
   return 0;
@@ -171,6 +174,13 @@ void FoncPoseDrawingFit::PoseReference()
 
 std::int16_t FoncPoseDrawingFit::Do()
 {
+  XPoint3 first, second;
+  GetPnt3(&first, 1);
+  GetPnt3(&second, 2);
+  if (!ClipAccessoire2D::RectangleValable(first, second)) {
+    fNbClics = 0;
+    return -1;
+  }
   PoseReference();
   return 0;
 }

@@ -144,7 +144,9 @@ std::int16_t FoncRotationChaine::Do()
   what.command = kHistoire;
   what.points = fHistoPoints;
   what.params = fHistoParams;
-  what.keepHistory = GardeHistorique(fDoc);
+  // A joined chain keeps no histories: each block's history would rebuild it from the previous
+  // block as the junction has since trimmed it, so every replay would cut the chain further.
+  what.keepHistory = GardeHistorique(fDoc) && !joined;
   const std::uint32_t size = TailleAvecHistorique(sizeof(Bloc), fHistoPoints, fHistoParams);
   RaccordParam* junctions = prefs->fRaccordParam;
   std::uint8_t compact = 0;

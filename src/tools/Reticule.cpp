@@ -223,10 +223,23 @@ XVecteur3 FonctionT::CalculNewVecNormal(TDessin* drawing, const XPoint2& a, cons
   XVecteur3 n;
   XVecteur3 v;
   drawing->GetPlanTravail(origin, n);
-  drawing->GetPlanProj(origin, v);
+  XPoint3 target;
+  drawing->GetPlanProj(target, v);
   const double ex = b.x - a.x;
   const double ey = b.y - a.y;
   const double nv = n * v;
+  // A plane seen edge-on shows the viewer neither side: its normal goes to the side the drag goes
+  // to on screen, and stays as it is for a drag along the plane.
+  constexpr double kDeChant = 1e-6;
+  if (std::fabs(nv) <= kDeChant * n.Norme() * v.Norme()) {
+    XVecteur3 unit = n;
+    unit.Normer(1000.0);
+    const XPoint2 from = drawing->Projette(origin);
+    const XPoint2 to = drawing->Projette(origin + unit);
+    if ((to.x - from.x) * ex + (to.y - from.y) * ey < 0)
+      n = n * -1.0;
+    return n;
+  }
   if (ex + ey >= 0) {
     if (nv < 0)
       n = n * -1.0;

@@ -1,6 +1,7 @@
 // A real wall block above the working plane in a plan view: its own colour with the family, the selection colour when
 // selected, nothing when not displayable.
 #include "ElementTraceDoubles.h"
+#include "drawing/DessinServicesTDessin.h"
 #include "elements/BlocStand.h"
 
 namespace {
@@ -42,6 +43,29 @@ TEST_F(BlocDrawTest, WallDrawsItsOutlineInItsColourOrTheSelectionColourAndNothin
   wall->TraceFamille(d_.get());
   EXPECT_TRUE(Traits().empty());
   stand_.t.base.Unlock();
+}
+
+TEST_F(BlocDrawTest, ASelectedWallInPlanAlsoDrawsItsBoundingBoxInTheSelectionColour)
+{
+  DessinServices* previous = RegisterDessinServices();
+  Make(false);
+  const std::uint32_t id = AddWall();
+  Bloc* wall = stand_.B(id);
+  wall->CalculEncombrement();
+  for (bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "not selected");
+    port_.Clear();
+    if (selected)
+      wall->FlagON(elemflag::kSelected);
+    wall->Trace(d_.get());
+    const std::vector<Trait> traits = Traits();
+    // The outline's four strokes, after the box's four when selected.
+    EXPECT_EQ(traits.size(), selected ? 8u : 4u);
+    for (const Trait& t : traits)
+      EXPECT_EQ(t.couleur, selected ? PreferencesCouleurs::kSelection : wall->GetCouleur(0));
+  }
+  stand_.t.base.Unlock();
+  DessinRegistration::Set(previous);
 }
 
 }  // namespace

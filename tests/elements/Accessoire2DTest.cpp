@@ -477,6 +477,46 @@ TEST(Accessoire2DHisto, CommandsSetTheirFieldsFromTheHistory)
   s.t.base.Unlock();
 }
 
+TEST(Accessoire2DHisto, UnusableScalesAndFlatFramesFromAFileAreRefusedAndChangeNothing)
+{
+  // Histories as a file may hold them: the replay answers -1 and the reference keeps its fields.
+  SymbolStand s;
+  const double nan = std::nan("");
+  struct Case {
+    const char* name;
+    std::uint32_t command;
+    std::vector<HistoPoint> points;
+    std::vector<double> params;
+  };
+  const std::vector<HistoPoint> at{HistoPoint::Pt(XPoint3(10, 20, 30))};
+  const Case cases[] = {
+      {"scale 0", Accessoire2D::kCreaAcces2D, at, {0, 0, 1, 0, 0}},
+      {"scale -2", Accessoire2D::kCreaAcces2D, at, {-2000, 0, 1, 0, 0}},
+      {"scale 1e300", Accessoire2D::kCreaAcces2D, at, {1e303, 0, 1, 0, 0}},
+      {"scale not a number", Accessoire2D::kCreaAcces2D, at, {nan, 0, 1, 0, 0}},
+      {"flat frame",
+       Accessoire2D::kCreaAcces2DFit,
+       {HistoPoint::Pt(XPoint3(0, 0, 0)), HistoPoint::Pt(XPoint3(2000, 0, 0))},
+       {0, 1, 0, 0}},
+      {"frame of a corner not a number",
+       Accessoire2D::kCreaAcces2DFit,
+       {HistoPoint::Pt(XPoint3(0, 0, 0)), HistoPoint::Pt(XPoint3(nan, 1000, 0))},
+       {0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t id = s.AddSymbol(0, 1, 0, {}, c.command, c.points, c.params);
+    Accessoire2D* a = s.S(id);
+    const XPoint3 origin = a->GetStoredOrigine();
+    const double scale = a->GetEchelle();
+    EXPECT_EQ(a->ExecuteHistos(), -1) << c.name;
+    a = s.S(id);
+    EXPECT_EQ(a->GetStoredOrigine(), origin) << c.name;
+    EXPECT_EQ(a->GetEchelle(), scale) << c.name;
+    EXPECT_EQ(a->GetClipAccessoire2D(), nullptr) << c.name;
+  }
+  s.t.base.Unlock();
+}
+
 TEST(Accessoire2DHisto, ALibraryDrawingIsFittedIntoTheFrame)
 {
   SymbolStand s;

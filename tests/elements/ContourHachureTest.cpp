@@ -166,39 +166,42 @@ TEST(ContourHachure, HatchLinesMatchTheBruteForceClipper)
 
 TEST(ContourHachure, PatternPiecesMatchTheBruteForceClipper)
 {
-  Base b;
-  MoteurContour engine;
   const auto rows = Oracle()["pattern"];
   ASSERT_GE(rows.size(), 5u);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    auto const& v = rows[r];
-    const auto n = std::uint32_t(v[4]);
-    std::vector<XPoint2> ends;
-    for (std::uint32_t k = 0; k < 2 * n; ++k)
-      ends.emplace_back(v[5 + 2 * k], v[6 + 2 * k]);
-    ValeursHachure values;
-    values.kind = StyleHachure::kMotifVecteur;
-    values.angle = v[0];
-    values.offset = v[1];
-    values.values[0] = v[2];
-    values.values[1] = v[3];
-    values.nbSegments = n;
-    values.points = ends.data();
-    const std::uint32_t style = b.Styles()->AddStyleHachure(0, "Pattern", values);
-    std::size_t at = 5 + 4 * n;
-    const Points poly = Polygone(v, at);
-    const std::uint32_t id = Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
-    Trace t;
-    EXPECT_EQ(elemtest::Get<Contour>(b.t.base, id)->DoExplosionPatVec(t), 0);
-    b.t.base.Unlock();
-    ExpectSameSegments(t.segs, Pieces(v, at), "pattern case " + std::to_string(r));
-  }
+  AvecChaqueMoteur([&](std::string const& engine) {
+    Base b;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      auto const& v = rows[r];
+      const auto n = std::uint32_t(v[4]);
+      std::vector<XPoint2> ends;
+      for (std::uint32_t k = 0; k < 2 * n; ++k)
+        ends.emplace_back(v[5 + 2 * k], v[6 + 2 * k]);
+      ValeursHachure values;
+      values.kind = StyleHachure::kMotifVecteur;
+      values.angle = v[0];
+      values.offset = v[1];
+      values.values[0] = v[2];
+      values.values[1] = v[3];
+      values.nbSegments = n;
+      values.points = ends.data();
+      const std::uint32_t style = b.Styles()->AddStyleHachure(0, "Pattern", values);
+      std::size_t at = 5 + 4 * n;
+      const Points poly = Polygone(v, at);
+      const std::uint32_t id =
+          Ajouter<Contour>(b.t.base, {poly}, kRempliFerme, [&](Contour& c) { c.SetBrosse(style); });
+      Trace t;
+      EXPECT_EQ(elemtest::Get<Contour>(b.t.base, id)->DoExplosionPatVec(t), 0);
+      b.t.base.Unlock();
+      ExpectSameSegments(t.segs, Pieces(v, at), engine + ", pattern case " + std::to_string(r));
+    }
+  });
 }
 
-TEST(ContourHachure, HatchLinesOfTheRegisteredEngineStayInsideRectanglesLsAndNotches)
+TEST(ContourHachure, FillsOfTheRegisteredEngineStayInsideRectanglesLsAndNotches)
 {
-  // Hatch lines every 25 cm: the registered engine cuts them where the exact clipper does, to a
-  // hundredth of a model unit.
+  // Hatch lines every 25 cm and a pattern of 50 cm cells crossed by a diagonal and a dash: the
+  // registered engine cuts them where the exact clipper does, to a hundredth of a model unit. The
+  // outlines' sides lie on the pattern's cell lines, and the notch cuts into two cells.
   const Points rectangle{{0, 0, 0}, {300000, 0, 0}, {300000, 200000, 0}, {0, 200000, 0}};
   const Points l{{0, 0, 0},           {300000, 0, 0},      {300000, 100000, 0},
                  {100000, 100000, 0}, {100000, 300000, 0}, {0, 300000, 0}};
@@ -212,19 +215,26 @@ TEST(ContourHachure, HatchLinesOfTheRegisteredEngineStayInsideRectanglesLsAndNot
   AvecChaqueMoteur([&](std::string const& engine) {
     Base b;
     const std::uint32_t hatch = Style(b, 1, 0.0, 25000, 0);
-    for (Case const& c : cases) {
-      const std::uint32_t id =
-          Ajouter<Contour>(b.t.base, {*c.outline}, kRempliFerme, [&](Contour& k) { k.SetBrosse(hatch); });
-      Trace t;
-      elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
-      b.t.base.Unlock();
-      if (engine == "stand-in") {
-        EXPECT_FALSE(t.segs.empty()) << c.name;
-        exact[c.name] = t.segs;
-      } else {
-        ExpectSameSegments(t.segs, exact[c.name], engine + ", " + c.name, 0.01);
+    const std::uint32_t pattern = Motif(b, 50000, {{0, 0}, {50000, 50000}, {10000, 25000}, {40000, 25000}});
+    for (Case const& c : cases)
+      for (bool cells : {false, true}) {
+        const std::string name = std::string(c.name) + (cells ? ", pattern" : ", hatch");
+        const std::uint32_t id = Ajouter<Contour>(b.t.base, {*c.outline}, kRempliFerme,
+                                                  [&](Contour& k) { k.SetBrosse(cells ? pattern : hatch); });
+        Trace t;
+        Contour* k = elemtest::Get<Contour>(b.t.base, id);
+        if (cells)
+          k->DoExplosionPatVec(t);
+        else
+          k->DoExplosionHachure(t);
+        b.t.base.Unlock();
+        if (engine == "stand-in") {
+          EXPECT_FALSE(t.segs.empty()) << name;
+          exact[name] = t.segs;
+        } else {
+          ExpectSameSegments(t.segs, exact[name], engine + ", " + name, 0.01);
+        }
       }
-    }
   });
 }
 

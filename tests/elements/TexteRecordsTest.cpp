@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using recordreading::Written;
@@ -157,3 +158,21 @@ TEST(TexteRecords, DocumentsKeepTextsAndTheirStyles)
 }
 
 }  // namespace
+
+TEST(TexteRecords, ATextBuiltOverUsedMemoryKeepsNoneOfItInItsOwnPart)
+{
+  // Records are copied byte for byte (undo, the clipboard, the record block): a text, such as a
+  // room's label, built where another record was must carry nothing of it in the padding between
+  // its own fields.
+  alignas(Texte) unsigned char place[sizeof(Texte)];
+  std::memset(place, 0xAB, sizeof place);
+  auto* text = new (place) Texte;
+  std::string stale;
+  for (std::size_t i = sizeof(Element3D); i < sizeof place; ++i)
+    if (place[i] == 0xAB)
+      stale += std::to_string(i) + " ";
+  EXPECT_EQ(text->GetCharTexte(), "");
+  EXPECT_EQ(text->GetAttachPt(), 0);
+  text->~Texte();
+  EXPECT_EQ(stale, "");
+}

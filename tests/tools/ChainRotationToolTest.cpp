@@ -6,6 +6,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
 #include "database/Historique.h"
+#include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Raccord.h"
@@ -149,6 +150,89 @@ TEST_F(ChainRotationToolTest, NoBlockUnderTheSecondClick_Message5NothingMade)
   EXPECT_TRUE(ShowsMessage(5));
   EXPECT_EQ(Etat(), before);
   EXPECT_EQ(Tool()->GetNbClics(), 0);
+}
+
+TEST_F(ChainRotationToolTest, Chain11018WithHistories_ReplaysKeepEveryBlocksCorners)
+{
+  // Real sizes: a 3 m wall 20 cm thick, the pivot 3 m from it, an unrelated wall 4 m away.
+  struct Corners {
+    std::vector<XPoint3> bas, haut;
+  };
+  const auto coins = [&](const std::vector<ElemBase*>& blocs) {
+    std::vector<Corners> all;
+    for (ElemBase* e : blocs) {
+      Corners c;
+      for (std::uint32_t i = 0; i < 4; ++i) {
+        c.bas.push_back(static_cast<Bloc*>(e)->StoredBas(i));
+        c.haut.push_back(static_cast<Bloc*>(e)->StoredHaut(i));
+      }
+      all.push_back(c);
+    }
+    Base().Unlock();
+    return all;
+  };
+  const auto memes = [](const std::vector<Corners>& a, const std::vector<Corners>& b, const char* when) {
+    ASSERT_EQ(a.size(), b.size()) << when;
+    for (std::size_t k = 0; k < a.size(); ++k)
+      for (std::uint32_t i = 0; i < 4; ++i)
+        for (auto [p, q] : {std::pair{a[k].bas[i], b[k].bas[i]}, std::pair{a[k].haut[i], b[k].haut[i]}}) {
+          EXPECT_NEAR(p.x, q.x, 1e-3) << when << ", block " << k << " corner " << i;
+          EXPECT_NEAR(p.y, q.y, 1e-3) << when << ", block " << k << " corner " << i;
+          EXPECT_NEAR(p.z, q.z, 1e-3) << when << ", block " << k << " corner " << i;
+        }
+  };
+  struct Case {
+    std::uint32_t count;
+    double angle;
+    XPoint3 pivot;
+  };
+  // The pivot beside the wall on either side, between its end faces, or beyond its end, on its axis.
+  const Case cases[] = {{2, 30, {250000, -300000, 0}}, {3, 30, {250000, -300000, 0}},
+                        {3, -45, {250000, -300000, 0}}, {3, 90, {250000, -300000, 0}},
+                        {3, 30, {250000, 300000, 0}},   {3, 30, {600000, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " blocks of " << c.angle << " degrees about " << c.pivot.x << " "
+                                    << c.pivot.y);
+    ToolHarness::TearDown();
+    ToolHarness::SetUp();
+    rot = doc->GetPreferences()->fRotParam;
+    GardeHistoriques(true);
+    doc->GetPreferences()->fPrefSnap->fAutoHist = 1;
+    doc->GetPreferences()->fElargirBlocParam->fWidening.Set(30000);
+    wall = AjouteMur(Base(), XPoint3(100000, 0, 0), XPoint3(400000, 0, 0), 20000, 250000);
+    const std::uint32_t other =
+        AjouteMur(Base(), XPoint3(-400000, 400000, 0), XPoint3(-100000, 400000, 0), 20000, 250000);
+    rot->fAngle.SetAngleDegres(c.angle);
+    rot->fCount.Set(c.count);
+    ASSERT_EQ(Cmd(11018), kCmdDone);
+    ClickAt(c.pivot);
+    ClickAt(XPoint3(250000, 0, 0));
+    // The chain's blocks, looked up again after each change since replays move records.
+    const auto chaine = [&] {
+      std::vector<ElemBase*> blocs;
+      for (ElemBase* e : DeType(elemtype::kBloc))
+        if (e->GetID() != other)
+          blocs.push_back(e);
+      return blocs;
+    };
+    ASSERT_EQ(chaine().size(), c.count);
+    ASSERT_EQ(DeType(elemtype::kRaccordL).size(), c.count - 1);
+    Base().Unlock();
+    const auto made = coins(chaine());
+    for (const Corners& k : made)
+      EXPECT_GT((k.bas[1] - k.bas[0]).Norme(), 100000) << "the mitres leave every block most of its length";
+
+    ASSERT_EQ(Base().ExecuteAllHistorique(1), 0);
+    memes(made, coins(chaine()), "after a whole replay");
+
+    Cmd(9998);
+    ASSERT_EQ(Cmd(1007), kCmdDone);
+    ClickAt(XPoint3(-100100, 400000, 0));
+    const double end = static_cast<Bloc*>(Base().GetElem(other))->StoredBas(1).x;
+    Base().Unlock();
+    EXPECT_NEAR(end, -70000, 1e-6) << "the unrelated wall was lengthened";
+    memes(made, coins(chaine()), "after an unrelated change");
+  }
 }
 
 TEST(PtIsEntre2Plan, StrictlyBehindBothPlanes)

@@ -8,6 +8,9 @@
 #include "tools/FoncClip.h"
 #include "tools/FoncPoseDrawing.h"
 
+#include <cmath>
+#include <limits>
+
 namespace kuvtest {
 namespace {
 
@@ -126,6 +129,48 @@ TEST_F(ReferenceTools, FittedReferenceTakesTheDragRectangleAndIgnoresAReleaseInP
   EXPECT_EQ(Base().GetNbElem(), count + 1);
 }
 
+// A scale the reference cannot be drawn at, or a frame without width or height, places nothing:
+// message 5, no element, no undo step.
+TEST_F(ReferenceTools, UnusableScalesAndFlatFramesAreRefusedWithMessage5)
+{
+  Acc2Param& s = *doc->GetPreferences()->fAcc2Param;
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::int16_t command;
+    double scale;
+    XPoint3 a, b;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"scale 1:50", 2100, 0.02, {10, 10, 0}, {}, true},
+      {"scale 0", 2100, 0.0, {10, 10, 0}, {}, false},
+      {"scale -2", 2100, -2.0, {10, 10, 0}, {}, false},
+      {"scale 1e300", 2100, 1e300, {10, 10, 0}, {}, false},
+      {"scale infinite", 2100, inf, {10, 10, 0}, {}, false},
+      {"scale not a number", 2100, std::nan(""), {10, 10, 0}, {}, false},
+      {"frame 1 m by 80 cm", 2105, 1.0, {0, 0, 0}, {100000, 80000, 0}, true},
+      {"frame without height", 2105, 1.0, {0, 0, 0}, {100000, 0, 0}, false},
+      {"frame without width", 2105, 1.0, {0, 0, 0}, {0.5, 80000, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.fScale.Set(c.scale);
+    const EtatBase before = Etat();
+    ASSERT_EQ(Cmd(c.command), kCmdDone);
+    ClickAt(c.a);
+    if (c.command == 2105)
+      ClickAt(c.b);
+    EXPECT_EQ(Base().GetNbElem(), before.nbElem + (c.placed ? 1 : 0));
+    if (!c.placed) {
+      EXPECT_TRUE(ShowsMessage(5));
+      EXPECT_EQ(Etat(), before);
+    }
+    EXPECT_EQ(Tool()->GetNbClics(), 0);
+    EXPECT_FALSE(Base().IsLocked());
+  }
+}
+
 class ClipTools : public ReferenceTools {
 protected:
   void SetUp() override
@@ -162,7 +207,8 @@ TEST_F(ClipTools, AddingAFrameReplacesTheCornersInPlace)
 }
 
 // Dragging: the whole frame, a corner, a side; a side dragged past the opposite one would turn
-// the frame inside out and changes nothing.
+// the frame inside out, a corner dragged onto its neighbour would flatten a side: both change
+// nothing and say so.
 TEST_F(ClipTools, DragsMoveTheFrameACornerOrASideUnlessTheFrameWouldCross)
 {
   struct Case {
@@ -178,6 +224,8 @@ TEST_F(ClipTools, DragsMoveTheFrameACornerOrASideUnlessTheFrameWouldCross)
       {2108, false, -95, -55, -120, -70, {{-120, -70, 0}, {-100, 60, 0}, {100, 60, 0}, {100, -60, 0}}},
       {2107, false, 95, 10, 130, 20, {{-100, -60, 0}, {-100, 60, 0}, {130, 60, 0}, {130, -60, 0}}},
       {2107, false, 95, 10, -150, 20, start},
+      {2108, false, -95, -55, -100, 60, start},
+      {2108, false, -95, -55, 100, -60, start},
   };
   for (const Case& c : cases) {
     const std::uint32_t levels = Base().GetUndoLevels();
@@ -193,6 +241,7 @@ TEST_F(ClipTools, DragsMoveTheFrameACornerOrASideUnlessTheFrameWouldCross)
     EXPECT_FALSE(Base().IsLocked());
     if (c.corners == start) {
       EXPECT_EQ(Base().GetUndoLevels(), levels) << "a refused drag takes no snapshot";
+      EXPECT_TRUE(ShowsMessage(5)) << "a refused drag says so";
       continue;
     }
     Base().Undo(doc);

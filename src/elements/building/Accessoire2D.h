@@ -121,6 +121,8 @@ public:
   void RecalculPers() const override;
   // Fits the content into the clip frame: 0, or -1 without frame, content or size.
   std::int16_t FitToClip();
+  // Whether a reference may be drawn at this scale: a number from 1/10 000 to 10 000.
+  static bool EchelleValable(double scale);
   std::int16_t FCreaAcces2D(Historique* h);
   std::int16_t FCreaAcces2DFit(Historique* h);
 

@@ -236,6 +236,13 @@ std::int16_t Accessoire2D::ExecuteHisto(Historique* h)
   }
 }
 
+bool Accessoire2D::EchelleValable(double scale)
+{
+  constexpr double kEchelleMin = 1e-4;
+  constexpr double kEchelleMax = 1e4;
+  return scale >= kEchelleMin && scale <= kEchelleMax;
+}
+
 std::int16_t Accessoire2D::FCreaAcces2D(Historique* h)
 {
   HistoReads r(h, fBase);
@@ -245,6 +252,8 @@ std::int16_t Accessoire2D::FCreaAcces2D(Historique* h)
   const double dessin = r.Param(3, fDessin);
   const double reglage = r.Param(4, fReglageCalque);
   const double liste = r.Param(5, fListe2);
+  if (!EchelleValable(echelle / 1000.0))
+    return -1;
   fOrigine = origine;
   fEchelle = echelle / 1000.0;
   fOrientation = orientation / 1000.0 / 180.0 * kPi;
@@ -264,6 +273,8 @@ std::int16_t Accessoire2D::FCreaAcces2DFit(Historique* h)
   const double dessin = r.Param(2, fDessin);
   const double reglage = r.Param(3, fReglageCalque);
   const double liste = r.Param(4, fListe2);
+  if (!ClipAccessoire2D::RectangleValable(p1, p2))
+    return -1;
   fClip.IRectangle(p1, p2);
   FlagON(kClipPolygone);
   fOrigine = XPoint3((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2);

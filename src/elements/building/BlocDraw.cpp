@@ -10,8 +10,12 @@ void Bloc::Trace(TDessin* d)
 {
   if (!Is(elemflag::kDisplayableInClip))
     return;
-  if (Is(elemflag::kSelected) && gPref != nullptr)
+  if (Is(elemflag::kSelected) && gPref != nullptr) {
     d->SelectPen(0, 0, std::uint32_t(gPref->fCouleurSelection));
+    // In plan a selected block shows its bounding box too, as selected accessories and symbols do.
+    if (d->IsProjVerticale())
+      TraceEncombrement(d);
+  }
   d->DrawBloc(*this);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/system/File.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 static_assert(ClipAccessoire2D::kOctetsEClip == ClipAccessoire2D::kTailleEClip * PrmPers::kOctetsParTaille,
@@ -27,6 +28,13 @@ void ClipAccessoire2D::IRectangle(XPoint3 const& p1, XPoint3 const& p2)
 {
   const XPoint3 corners[kNbPt] = {p1, {p1.x, p2.y, p1.z}, p2, {p2.x, p1.y, p1.z}};
   IClipAccessoire2D(kNbPt, corners);
+}
+
+bool ClipAccessoire2D::RectangleValable(XPoint3 const& p1, XPoint3 const& p2)
+{
+  // Written so that a corner that is not a number fails too.
+  return std::fabs(p2.x - p1.x) >= 1.0 && std::fabs(p2.y - p1.y) >= 1.0 && std::isfinite(p2.x - p1.x) &&
+         std::isfinite(p2.y - p1.y);
 }
 
 void ClipAccessoire2D::SetPt(XPoint3 const* p, std::uint32_t i)

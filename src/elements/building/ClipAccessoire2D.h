@@ -26,6 +26,8 @@ public:
   void IClipAccessoire2D(std::uint32_t n, XPoint3 const* p);
   // The axis-parallel rectangle of two opposite corners, in the order the fitting command makes.
   void IRectangle(XPoint3 const& p1, XPoint3 const& p2);
+  // Whether two opposite corners make a frame whose sides are both at least one unit long.
+  static bool RectangleValable(XPoint3 const& p1, XPoint3 const& p2);
   void SetPt(XPoint3 const* p, std::uint32_t i);
   XPoint3 GetPt(std::uint32_t i) const;
   std::uint32_t GetNbPt() const { return kNbPt; }

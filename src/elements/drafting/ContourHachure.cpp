@@ -9,7 +9,6 @@
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/conversion/ContourEngine.h"
-#include "hiddenline/core/PersCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,21 +165,16 @@ std::int32_t Contour::DoExplosionPatVec(ProcAction& v) const
   const XVecteur3 cw = r.x * w, ch = r.y * hauteur;
   const std::uint32_t nbSegments = style.GetNbSegments();
   std::vector<XPoint3> pieces;
+  // Every piece is cut, none sent whole on the engine's word about its cell: that answer goes by
+  // the cell's first corner and errs for cells whose corners lie on the outline, as they do when
+  // the outline follows the grid, and for cells that a concave boundary crosses.
   for (std::int64_t i = imin; i < imax; ++i)
     for (std::int64_t j = jmin; j < jmax; ++j) {
       const XPoint3 q = o + cw * double(i) + ch * double(j);
-      const XPoint3 cell[4] = {q, q + ch, q + cw + ch, q + cw};
-      const std::int32_t seen = clip->ExactVoir(cell);
-      if (seen == kCA)
-        continue;
       for (std::uint32_t k = 0; k < nbSegments; ++k) {
         XPoint2 s, e;
         style.GetSegment(k, s, e);
-        const XPoint3 a = q + r.x * s.x + r.y * s.y, b = q + r.x * e.x + r.y * e.y;
-        if (seen == kVI)
-          v.ActionSeg(a, b);
-        else
-          EnvoyerCoupe(*clip, a, b, pieces, v);
+        EnvoyerCoupe(*clip, q + r.x * s.x + r.y * s.y, q + r.x * e.x + r.y * e.y, pieces, v);
       }
     }
   return 0;

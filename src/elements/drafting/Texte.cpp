@@ -29,10 +29,19 @@ constexpr double kNonDefini = 666.0;
 }  // namespace
 
 Texte::Texte()
-    : fOrigine(kNonDefini, kNonDefini, kNonDefini),
-      fHauteur(kNonDefini, kNonDefini, kNonDefini),
-      fLargeur(kNonDefini, kNonDefini, kNonDefini)
 {
+  // Records are copied byte for byte: the padding between the text's own fields, after the style
+  // and after the layout cache's flag among them, starts cleared instead of keeping whatever the
+  // memory held. The fields then take their first values.
+  auto* first = reinterpret_cast<unsigned char*>(&fVersion);
+  std::memset(first, 0, std::size_t(reinterpret_cast<unsigned char*>(fTexte) - first));
+  fVersion = 3;
+  fReserveOctet = 1;
+  fEncadrement = 1;
+  fOrigine = XPoint3(kNonDefini, kNonDefini, kNonDefini);
+  fHauteur = XVecteur3(kNonDefini, kNonDefini, kNonDefini);
+  fLargeur = XVecteur3(kNonDefini, kNonDefini, kNonDefini);
+  fCache.lignes = 1;
   taille = tailleMax = sizeof(Texte);
   FlagOFF(kHauteurPropre | 0x40000000u | 0x20000000u);
 }
