@@ -97,6 +97,9 @@ TKuvDoc::TKuvDoc(std::unique_ptr<platform::TFile> file, std::uint32_t creator, b
   fPrefs = PreferenceDoc::InitDocumentPrefs(this, PreferenceDocFile);
   if (fPrefs == nullptr)
     throw platform::Failure(platform::kMemFull);
+  // Taking the saved settings fills the document's lists (layers, styles) but changes nothing the
+  // user made: a new document closes without a save question until it is changed.
+  fBase->Modified(0);
   SetIdleFreq(kIdleTicks);
   DoMenuChoice(9998);
 }

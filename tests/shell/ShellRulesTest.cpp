@@ -9,6 +9,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/File.h"
+#include "platform/system/Folders.h"
 #include "shell/ApplicationPages.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuVView.h"
@@ -612,6 +613,22 @@ TEST_F(ShellRulesTest, ApplicationPages_OpenThroughTheDialogLayerAndTheLastOneRe
   EXPECT_TRUE(application->DoMenuCommand(31053));
   EXPECT_EQ(pages.opened,
             (std::vector<std::string>{"colours", "libraries", "libraries", "import", "dwg", "shortcuts"}));
+}
+
+TEST_F(WindowTest, NewDocumentAfterSettingsWereSaved_IsUnchangedAndClosesWithoutAQuestion)
+{
+  TKuvDoc* first = NewDocument();
+  ASSERT_EQ(first->SaveDocumentPrefs(), 0);
+  first->GetMainWindow()->GoAwayByUser();
+  application->ProcessPostedCommands();
+  ASSERT_TRUE(application->GetDocuments().empty());
+
+  TKuvDoc* doc = NewDocument();
+  EXPECT_FALSE(doc->IsChanged()) << "the saved settings alone are nothing to save";
+  doc->GetMainWindow()->GoAwayByUser();
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(application->GetDocuments().empty()) << "closed without a save question";
+  std::filesystem::remove(platform::PreferencesFolder() / "KuV" / "KuVUserDoc.prf");
 }
 
 }  // namespace
