@@ -536,11 +536,12 @@ void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
 namespace {
 
 // A list's coarse member bounds what its members hide or show: a piece it puts wholly outside takes
-// the list's complement without asking them. A fixed coarse member bounds nothing.
+// the list's complement without asking them. A fixed coarse member bounds nothing. A '__CA' list
+// has already asked it for each object it classifies, so only a '__VI' list asks it here.
 template <class Quick>
 bool HorsDuGlobal(EqListe const& list, Quick&& quick)
 {
-  if (list.EstVide())
+  if (list.GetVue() != kVI || list.EstVide())
     return false;
   EqPers const* global = list.GetGlobal();
   return global && !global->EstFixe() && quick(*global) == list.GetComplement();
