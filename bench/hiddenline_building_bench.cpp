@@ -1,7 +1,7 @@
 // Whole hidden-line runs over real wall blocks with two window openings each, in a database, timed
 // phase by phase (feeding, classification) for N = 100, 1 000 and 10 000 walls laid in a grid, and
 // 1 000 in one line, at the program's unit with faces on (one row at the small unit); and one wall
-// with 4, 40 and 400 openings.
+// with 4, 40, 400 and 800 openings, against a cost that would grow with the openings alone.
 #include "HiddenlineBlocs.h"
 
 #include "foundation/TMemo.h"
@@ -19,8 +19,9 @@ namespace {
 
 using namespace blocs;
 
-// One run from an eye 40 m in front of the scene and 15 m up, feeding and classification timed apart.
-void Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
+// One run from an eye 40 m in front of the scene and 15 m up, feeding and classification timed apart;
+// answers the mean time of a whole run in seconds.
+double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
 {
   double feed = 0;
   double visibility = 0;
@@ -48,6 +49,7 @@ void Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
   }
   state.counters["feed_s"] = benchmark::Counter(feed / double(state.iterations()));
   state.counters["visibility_s"] = benchmark::Counter(visibility / double(state.iterations()));
+  return (feed + visibility) / double(state.iterations());
 }
 
 // Argument 0: the number of walls; argument 1: 1 for a grid, 0 for one line; argument 2: 1 at the
@@ -85,10 +87,17 @@ void BM_OneWallOpenings(benchmark::State& state)
       starts.push_back((0.3 + 1.5 * i) * gMetre);
     double const length = (1.5 * n + 0.3) * gMetre;
     Mur(base, XPoint3(0, 0, 0), length, starts);
-    Run(state, base, XPoint3(length / 2, 0, 1.5 * gMetre));
+    double const t = Run(state, base, XPoint3(length / 2, 0, 1.5 * gMetre));
+    // The baseline is the 40-opening wall of the same run: a wall whose cost grows with its openings
+    // alone keeps this ratio near 1, one that grows with their square reaches n / 40.
+    static double perOpeningAt40 = 0;
+    if (n == 40)
+      perOpeningAt40 = t / n;
+    if (perOpeningAt40 > 0)
+      state.counters["vs_linear_from_40"] = benchmark::Counter(t / (perOpeningAt40 * n));
   }
   DeleteBufPers();
 }
-BENCHMARK(BM_OneWallOpenings)->Arg(4)->Arg(40)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneWallOpenings)->Arg(4)->Arg(40)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

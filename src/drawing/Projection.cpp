@@ -157,6 +157,11 @@ XPoint3 ProjectionConique::DeplaceProj(XPoint3 const& P) const
     return GetCible();
   }
   double k = fDistObs / (fDistObs - d);
+  // A point in front of the eye has one true image, however near the eye it lies: the hidden-line
+  // result keeps such pieces inside the view pyramid, and a bounded factor drew them in the wrong
+  // place. Only a point at or behind the eye, which has no image of its own, is held within bounds.
+  if (k > 0.0 && std::isfinite(k))
+    return fObs + (P - fObs) * k;
   if (k > kFacteurMax || k < -kFacteurMax) {
     gBilanPers.SetBug(930, __LINE__, kSourceLabel, "ProjectionConique");
     k = std::clamp(k, -kFacteurMax, kFacteurMax);

@@ -161,8 +161,9 @@ protected:
 // Perspective from the observer towards the target, onto the plane through the target.
 class ProjectionConique : public PConique {
 public:
-  // The perspective factor is held within ±kFacteurMax, so no image lies more than that many
-  // times as far from the eye as its point.
+  // A point at or behind the eye has its factor held within ±kFacteurMax, so no such image lies
+  // more than that many times as far from the eye as its point; a point in front of the eye is
+  // projected exactly.
   static constexpr double kFacteurMax = 1000.0;
 
   ProjectionConique();

@@ -106,26 +106,38 @@ TEST_F(Projections, PerspectivePointInTheEyesPlaneGivesTheTargetAndAnomaly443)
   EXPECT_EQ(rows[0].className, "ProjectionConique");
 }
 
-TEST_F(Projections, PerspectiveFactorIsClampedToAThousandWithAnomaly930)
+// At 1 m = 100 000 with the eye 10 m before the target: a point in front of the eye keeps its exact
+// image however near the eye it lies (a bound on the factor moved the nearest pieces of a result);
+// a point behind the eye has no true image and its factor is held to ±1000 with anomaly 930.
+TEST_F(Projections, ConicalImageIsExactInFrontOfTheEyeAndBoundedBehindIt)
 {
-  auto p = MakePerspective({0.0, -1000.0, 0.0}, {0.0, 0.0, 0.0});
+  double const m = 100000.0;
+  XPoint3 const eye(0.0, -10 * m, 1.6 * m);
+  ProjectionConique conique;
+  conique.Init(eye, {0.0, 0.0, 1.6 * m});
   struct Row {
-    XPoint3 P;
-    double factor;  // the clamped factor k: the image is eye + k (P − eye)
+    double ahead;   // distance from the eye's plane towards the target, in units
+    double factor;  // the expected factor k: the image is eye + k (P − eye)
     bool reported;
   };
   Row const rows[] = {
-      {{0.0, -1000.5, 0.0}, -1000.0, true},  // half a unit behind the eye's plane: −2000
-      {{0.0, -999.5, 3.0}, 1000.0, true},    // half a unit in front: +2000
-      {{0.0, -999.0, 3.0}, 1000.0, false},   // exactly 1000: kept
-      {{0.0, -1001.0, 3.0}, -1000.0, false},
+      {5 * m, 2.0, false},           // half-way to the target
+      {1000.0, 1000.0, false},       // 1/1000 of the distance
+      {500.0, 2000.0, false},        // 5 mm before the eye: nearer than 1/1000
+      {1.0, 1e6, false},             // one unit before the eye
+      {-0.5 * m, -20.0, false},      // behind the eye, within bounds
+      {-500.0, -1000.0, true},       // just behind the eye: −2000 held to −1000
   };
-  XPoint3 const eye(0.0, -1000.0, 0.0);
   for (Row const& row : rows) {
     gBilanPers.RAZGenerale();
-    ExpectPoint(p->DeplaceProj(row.P), eye + (row.P - eye) * row.factor, 1e-6);
+    XPoint3 const P(0.3 * m, eye.y + row.ahead, 1.2 * m);
+    XPoint3 const image = conique.DeplaceProj(P);
+    ExpectPoint(image, eye + (P - eye) * row.factor, 1e-9 * std::abs(row.factor) * m);
+    if (row.factor > 0) {
+      EXPECT_NEAR(image.y, 0.0, 1e-6) << row.ahead;  // on the projection plane through the target
+    }
     auto const report = ReadAnomalyReport();
-    ASSERT_EQ(report.size(), row.reported ? 1u : 0u) << row.P.y;
+    ASSERT_EQ(report.size(), row.reported ? 1u : 0u) << row.ahead;
     if (row.reported) {
       EXPECT_EQ(report[0].reference, 930);
       EXPECT_EQ(report[0].className, "ProjectionConique");

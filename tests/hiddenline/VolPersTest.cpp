@@ -193,6 +193,31 @@ TEST_F(VolGroupeTest, CoarseMemberDecidesAloneOutsideTheGroup)
   EXPECT_EQ(dynamic_cast<EqFixe const*>(nested->GetGlobal())->GetCode(), kPA);
 }
 
+// The reversed list of a group ('__VI' view) opens with the same pyramid turned inwards: outside it
+// the coarse member gives the list's complement, inside it leaves the members to answer; a cut
+// wholly outside asks no member.
+TEST_F(VolGroupeTest, ReversedListsCoarseMemberDecidesAloneOutsideTheGroup)
+{
+  GroupeTest g;
+  g.group->AjouteFac4(kQuad);
+  g.group->AjouteFac3(kTri);
+  for (PVec3 const& eye : {Oeil(30, 30, 400), Direction(0.1, 0.2, 1)}) {
+    ListeTest t;
+    g.group->CalculAntiEq(*t.list, eye);
+    auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
+    ASSERT_NE(nested, nullptr);
+    std::int32_t const complement = nested->GetComplement();
+    EqPers const* global = nested->GetGlobal();
+    EXPECT_EQ(global->VoirP(XPoint3(500, 50, -100)), complement);
+    EXPECT_EQ(global->VoirP(XPoint3(50, 50, 300)), complement);
+    EXPECT_NE(global->VoirP(XPoint3(40, 40, -100)), complement);
+    XPoint3 const far[2] = {XPoint3(500, 50, -100), XPoint3(600, 80, -100)};
+    CoupSegE cut;
+    nested->Couper(far, cut);
+    EXPECT_EQ(cut.VisibleGlobal(), complement);
+  }
+}
+
 TEST_F(VolGroupeTest, RunMaskOpensASubListWithTheRunsHidingCode)
 {
   for (bool cacheInt : {true, false}) {

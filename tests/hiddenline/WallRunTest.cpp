@@ -15,9 +15,11 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
+#include "platform/system/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,86 @@ TEST_F(WallRunTest, FortyOpeningsKeepEveryHole)
   back.l = 4500;
   Compare({w, back}, {Eye(2000, -1500, 160), Direction(0.2, -1, 0.1)}, 1, 0.9);
   EXPECT_EQ(NbAnomalies(382, "VolBloc"), 0);
+}
+
+TEST_F(WallRunTest, OpeningsCloseTogetherAtTheProgramsUnitKeepEveryRevealRight)
+{
+  // Each opening's reveals are cut by the masonry around it alone, and the holes reopen the wall's
+  // shadow by runs of neighbours: 40 openings with piers of 5 mm and 2 cm (on either side of the
+  // reach within which a neighbouring hole is taken), 30 cm and 1.5 m, windows and doors of several
+  // heights, a wall behind seen through them.
+  constexpr double m = 100000;
+  double const gaps[] = {0.005, 0.02, 0.3, 1.5, 0.005, 0.3, 0.02, 1.5};
+  double const heights[][2] = {{0.9, 2.3}, {0, 2.1}, {0.6, 2.6}, {1.2, 2.0}};
+  Wall front{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 0, 0.2 * m, 3 * m, {}};
+  double a = 0.5;
+  for (int i = 0; i < 40; ++i) {
+    double const width = i % 3 == 0 ? 0.9 : 0.6;
+    front.openings.push_back({a * m, (a + width) * m, heights[i % 4][0] * m, heights[i % 4][1] * m});
+    a += width + gaps[i % 8];
+  }
+  front.l = (a + 0.5) * m;
+  Wall back{XPoint3(-2 * m, 2 * m, 0), XVecteur3(1, 0, 0), front.l + 4 * m, 0.2 * m, 2.5 * m, {}};
+  Compare({front, back},
+          {Eye(front.l / 3, -6 * m, 1.6 * m), Eye(front.l, -4 * m, 4 * m), Eye(0.8 * m, 0.1 * m, 1.5 * m),
+           Direction(0.3, -1, 0.4)},
+          1, 0.9);
+}
+
+namespace {
+
+// Counts the engine's stop polls, answering a stop from poll `stopAt` on (never when negative), and
+// counts those asked after the stop: each is a piece of work the engine did after it.
+class CountingStop : public PersArret {
+public:
+  explicit CountingStop(long stopAt) : stopAt_(stopAt) {}
+  bool KbArret() override
+  {
+    ++polls_;
+    bool const stop = stopAt_ >= 0 && polls_ > stopAt_;
+    after_ += stop;
+    return stop;
+  }
+  long Polls() const { return polls_; }
+  long After() const { return after_; }
+
+private:
+  long stopAt_;
+  long polls_ = 0;
+  long after_ = 0;
+};
+
+}  // namespace
+
+TEST_F(WallRunTest, AStopInsideAWallOfManyOpeningsTakesEffectWithinAnOpening)
+{
+  // One wall 300 m long with 200 windows: feeding it is one element's work. A stop asked half-way
+  // through must end that work within about one opening's share, not after the whole wall.
+  constexpr double m = 100000;
+  constexpr int kOpenings = 200;
+  Wall w{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), (1.5 * kOpenings + 0.3) * m, 0.2 * m, 3 * m, {}};
+  for (int i = 0; i < kOpenings; ++i)
+    w.openings.push_back({(0.3 + 1.5 * i) * m, (1.5 + 1.5 * i) * m, 0.9 * m, 2.3 * m});
+  PVec3 const eye = Eye(w.l / 2, -40 * m, 15 * m);
+  auto feed = [&](CountingStop& poll) {
+    TestBase fresh;
+    AddWall(fresh.base, w);
+    PersArret* const previous = platform::Registration<PersArret>::Set(&poll);
+    UnCalcul run(eye);
+    run.Go(fresh.base, 0);
+    std::size_t const segments = run.Segments().size();
+    platform::Registration<PersArret>::Set(previous);
+    return segments;
+  };
+  CountingStop whole(-1);
+  std::size_t const all = feed(whole);
+  ASSERT_GE(whole.Polls(), kOpenings) << "the wall's work is polled at every opening";
+  CountingStop halfway(whole.Polls() / 2);
+  std::size_t const kept = feed(halfway);
+  EXPECT_LE(halfway.After(), 2) << "the first stop answered ends the wall's work";
+  // What was fed is the wall's edges and the reveals of the openings before the stop: about half.
+  EXPECT_LE(kept, all / 2 + 2 * all / kOpenings) << "of " << all;
+  EXPECT_GT(kept, all / 3) << "of " << all;
 }
 
 TEST_F(WallRunTest, AnEyeInAnOpeningSeesThroughItsReveals)

@@ -176,6 +176,8 @@ TEST_F(PersCommandsTest, RunWithoutMemory_AlertsWithResult2AndRestoresTheClipTyp
   application->ProcessPostedCommands();
   EXPECT_TRUE(Alerted(server, Prefix(148)));
   EXPECT_TRUE(Alerted(server, "result 2"));
+  // The largest block the program could still have is the free memory, here held to 1 KB.
+  EXPECT_TRUE(Alerted(server, "largest free block of memory is 0.0 MB"));
 }
 
 TEST_F(PersCommandsTest, RunStoppedByTheUser_ShowsTheStopAndPostsNoAlert)

@@ -4,8 +4,10 @@
 #include "elements/building/Ouv.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/Attribut.h"
+#include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
+#include "hiddenline/core/MasqueGlobal.h"
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersFac.h"
@@ -15,6 +17,10 @@
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
 #include "hiddenline/conversion/PersBlocTravail.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace wallwork;
 
@@ -156,7 +162,7 @@ std::uint64_t Bloc::GetTailleMasque() const
     return Faclip::EvalueTaille(11);
   std::uint64_t const perHole =
       6 * Faclip::EvalueTaille(8) + Faclip::EvalueTaille(6) + 3 * (EqFixe::kTaille + EqListe::EvalueTaille());
-  return 2 * EqListe::EvalueTaille() + 3 * Faclip::EvalueTaille(11) + n * perHole;
+  return 2 * EqListe::EvalueTaille() + 3 * Faclip::EvalueTaille(11) + n * perHole + TailleMasquesDesTrous(n);
 }
 
 std::uint64_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const
@@ -234,7 +240,7 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
       for (std::int32_t i = 0; i < h; ++i) {
         PFace4 strip;
         outline.GetSousFaceH(strip, i, h);
-        for (std::int32_t j = 0; j < v; ++j) {
+        for (std::int32_t j = 0; j < v && !PersKbArret(); ++j) {
           PFace4 tile;
           strip.GetSousFaceV(tile, j, v);
           PersFac fac;
@@ -263,9 +269,50 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
   });
 }
 
+// An axis-aligned box of model space.
+struct Boite {
+  XPoint3 lo{1e300, 1e300, 1e300};
+  XPoint3 hi{-1e300, -1e300, -1e300};
+
+  void Ajoute(XPoint3 const& p)
+  {
+    lo = XPoint3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+    hi = XPoint3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+  }
+  bool Touche(Boite const& b) const
+  {
+    return lo.x <= b.hi.x && b.lo.x <= hi.x && lo.y <= b.hi.y && b.lo.y <= hi.y && lo.z <= b.hi.z && b.lo.z <= hi.z;
+  }
+};
+
+// How far past an opening's hole another hole still counts as its neighbour: 1 cm at the program's
+// unit. Taking a hole too many only costs time, never changes a result.
+constexpr double kMargeVoisin = 1000.0;
+
+// The box of an opening's hole, front and back outlines, widened by the neighbour margin.
+Boite BoiteTrou(Ouv const& o)
+{
+  XPoint3 front[4];
+  XPoint3 back[4];
+  o.GetTableau(front, back);
+  Boite b;
+  for (std::int32_t i = 0; i < 4; ++i) {
+    b.Ajoute(front[i]);
+    b.Ajoute(back[i]);
+  }
+  b.lo = XPoint3(b.lo.x - kMargeVoisin, b.lo.y - kMargeVoisin, b.lo.z - kMargeVoisin);
+  b.hi = XPoint3(b.hi.x + kMargeVoisin, b.hi.y + kMargeVoisin, b.hi.z + kMargeVoisin);
+  return b;
+}
+
 // What the reveals of one opening add: its reveal quadrilaterals (front and back outlines, sill,
 // jambs and head) cut to the masonry, as faces and outlines, and the lines where the reveals cross
 // the wall's faces.
+//
+// The masonry and crossing masks are observer-free: they hide what lies inside the wall's solid
+// less the holes of the other openings, so a hole changes what they say only about points inside
+// it. Each mask therefore takes only the holes whose box meets what it classifies; taking every
+// hole of the wall made one wall cost the square of its openings.
 struct Reveals {
   Bloc const& b;
   PrmPers& prm;
@@ -275,12 +322,48 @@ struct Reveals {
   bool faces;
   bool crossings;
   EqListe* filter;
+  // The openings whose holes the wall's masonry masks take, with their widened boxes.
+  std::vector<std::pair<Ouv const*, Boite>> holes;
+
+  Reveals(Bloc const& bloc, PrmPers& p, Attribut const& f, Attribut const& s, bool seg_, bool fac_, bool cross,
+          EqListe* filt)
+      : b(bloc), prm(p), face(f), seg(s), segments(seg_), faces(fac_), crossings(cross), filter(filt)
+  {
+    for (Ouv* o = b.GetFirstOuverture(); o; o = b.GetNextOuverture(o))
+      if (o->IsChildForPers(nullptr, 1))
+        holes.emplace_back(o, BoiteTrou(*o));
+  }
+
+  // The occluders of the wall's solid with the hole of every opening but `sauf` whose box meets
+  // `zone`, seen by the sub-parameters `sp` builds.
+  void MasqueMaconnerie(ListeTravail& list, void (PrmPers::*sp)(PrmPers&, EqListe*), Ouv const& sauf,
+                        std::vector<Ouv const*> const& near) const
+  {
+    Masque(list, prm, sp, true, static_cast<std::uint32_t>(near.size()), [&](VolBloc& v) {
+      b.CreeVol(v);
+      XPlan planes[6];
+      v.FaceTestTableaux(planes);
+      for (Ouv const* o : near)
+        if (o != &sauf)
+          o->CreeVol(planes, v);
+    });
+  }
+
+  std::vector<Ouv const*> Voisins(Boite const& zone) const
+  {
+    std::vector<Ouv const*> near;
+    for (auto const& [o, box] : holes)
+      if (box.Touche(zone))
+        near.push_back(o);
+    return near;
+  }
 
   void Make(Ouv const& o) const
   {
-    std::uint32_t const holes = b.GetNbOuverture();
-    ListeTravail masonry(BudgetMasque(holes));
-    Masque(masonry, prm, &PrmPers::InitSp2, true, holes, [&](VolBloc& v) { b.CreeVolAutour(v, &o, -1); });
+    Boite const zone = BoiteTrou(o);
+    std::vector<Ouv const*> const near = Voisins(zone);
+    ListeTravail masonry(BudgetMasque(static_cast<std::uint32_t>(near.size())));
+    MasqueMaconnerie(masonry, &PrmPers::InitSp2, o, near);
     XPlan tests[6];
     {
       VolBloc plain;
@@ -292,9 +375,9 @@ struct Reveals {
     o.GetTableau(front, back);
     Quad(tests, front, masonry);
     Quad(tests, back, masonry);
-    ListeTravail crossing(BudgetMasque(holes));
+    ListeTravail crossing(BudgetMasque(crossings ? static_cast<std::uint32_t>(near.size()) : 0));
     if (crossings)
-      Masque(crossing, prm, &PrmPers::InitSp3, true, holes, [&](VolBloc& v) { b.CreeVolAutour(v, &o, -1); });
+      MasqueMaconnerie(crossing, &PrmPers::InitSp3, o, near);
     for (std::int32_t i = 0; i < 4; ++i) {
       XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
       if (!Quad(tests, quad, masonry) || !crossings)
@@ -313,14 +396,41 @@ struct Reveals {
           continue;
         PersSeg line;
         line.Init(pq[0], pq[1], seg);
-        if (crossing.Get())
-          line.PartVisible(*crossing.Get());
-        if (side.Get() && !line.EstVide())
-          line.PartVisible(*side.Get());
+        Croisement(line, side, crossing, zone, o);
         if (!line.EstVide())
           prm.GetObjet()->Ajoute(line);
       }
     }
+  }
+
+  // A reveal plane's crossing with a wall face keeps what neither this side of the hole nor the
+  // masonry hides. The side comes first: what it leaves lies within the hole's box as a rule, where
+  // the opening's own crossing mask answers; a piece beyond it is classified against the holes it
+  // meets.
+  void Croisement(PersSeg& line, ListeTravail const& side, ListeTravail const& crossing, Boite const& zone,
+                  Ouv const& o) const
+  {
+    if (side.Get())
+      line.PartVisible(*side.Get());
+    if (line.EstVide())
+      return;
+    Boite reste;
+    for (std::int32_t j = 0; j < line.GetNbSousElement(); ++j) {
+      reste.Ajoute(line.GetDebutSousElement(j));
+      reste.Ajoute(line.GetFinSousElement(j));
+    }
+    bool const inside = zone.lo.x <= reste.lo.x && zone.lo.y <= reste.lo.y && zone.lo.z <= reste.lo.z &&
+                        reste.hi.x <= zone.hi.x && reste.hi.y <= zone.hi.y && reste.hi.z <= zone.hi.z;
+    if (inside) {
+      if (crossing.Get())
+        line.PartVisible(*crossing.Get());
+      return;
+    }
+    std::vector<Ouv const*> const near = Voisins(reste);
+    ListeTravail wide(BudgetMasque(static_cast<std::uint32_t>(near.size())));
+    MasqueMaconnerie(wide, &PrmPers::InitSp3, o, near);
+    if (wide.Get())
+      line.PartVisible(*wide.Get());
   }
 
   // One reveal quadrilateral, when it is a real jamb face; true when it was.
@@ -356,7 +466,7 @@ void Bloc::CreeSeg(PrmPers& prm) const
   Attribut const attribute = GetAttributPers(prm);
   Edges(*this, s, attribute);
   Reveals const reveals{*this, s, attribute, attribute, true, false, false, nullptr};
-  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+  for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
     reveals.Make(*o);
   prm.AjouteSousObjet();
 }
@@ -371,7 +481,7 @@ void Bloc::CreeFac(PrmPers& prm) const
   Attribut attribute = GetAttributPers();
   Faces(*this, s, attribute);
   Reveals const reveals{*this, s, attribute, attribute, false, true, false, nullptr};
-  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+  for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
     reveals.Make(*o);
   prm.AjouteSousObjet();
 }
@@ -400,7 +510,8 @@ void Bloc::CreeObj(PrmPers& prm) const
       plain.CalculMasqueFiltre(filter.Get());
     }
     Reveals const reveals{*this, s, face, seg, s.IsSeg(), s.IsFac(), true, filter.Get()};
-    for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
+    // A wall may hold hundreds of openings: the user's stop is heard between two of them.
+    for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
       if (!o->Is(Ouv::kSansTablette) && o->IsChildForPers(prm.GetClip(), Tous(prm)))
         reveals.Make(*o);
   }

@@ -533,6 +533,22 @@ void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
     fCible->Couper(corners, out);
 }
 
+namespace {
+
+// A list's coarse member bounds what its members hide or show: a piece it puts wholly outside takes
+// the list's complement without asking them. A fixed coarse member bounds nothing. A '__CA' list
+// has already asked it for each object it classifies, so only a '__VI' list asks it here.
+template <class Quick>
+bool HorsDuGlobal(EqListe const& list, Quick&& quick)
+{
+  if (list.GetVue() != kVI || list.EstVide())
+    return false;
+  EqPers const* global = list.GetGlobal();
+  return global && !global->EstFixe() && quick(*global) == list.GetComplement();
+}
+
+}  // namespace
+
 template <class Temp, class Part, class Cut>
 void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
 {
@@ -552,15 +568,27 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
+  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); })) {
+    out.Init(GetComplement());
+    return;
+  }
   CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
+  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirC(c); })) {
+    out.Init(GetComplement());
+    return;
+  }
   CutByMembers<CoupSegE>(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
 }
 
 void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
 {
+  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); })) {
+    out.Init(GetComplement());
+    return;
+  }
   CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
 }

@@ -2,6 +2,7 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/MasqueGlobal.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
@@ -9,6 +10,11 @@
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/XPlanObserver.h"
+#include "hiddenline/core/VolTrou.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +32,53 @@ void DecaleBord(PrmPers const& prm, XPlan& plane)
     plane.EcarterM();
   else if (prm.IsSBordExt())
     plane.EcarterP();
+}
+
+// The holes' occluders in the list that reopens the block's shadow. A hole reopens it only within the
+// pyramid from the eye through the hole's box, so the holes go by runs of neighbours along the wall,
+// each run in a list of the same view whose coarse member is the pyramid around the run's box: a
+// piece outside it asks none of the run's holes, and a wall of many openings costs each piece the
+// runs it lies in rather than every hole.
+void MasquesDesTrous(VolBloc const& bloc, PrmPers& reopen, std::int32_t view)
+{
+  std::vector<std::pair<double, VolTrou const*>> holes;
+  for (VolTrou const* h = bloc.GetFirstTrou(); h; h = bloc.GetNextTrou(h))
+    holes.emplace_back(0.0, h);
+  if (holes.size() <= kTrousParPaquet || reopen.GetObs().IsNul()) {
+    for (auto const& [at, h] : holes)
+      bloc.CalculMasqueB(reopen, *h);
+    return;
+  }
+  XPoint3 const origin = holes.front().second->GetPaire(0).GetDeb();
+  XVecteur3 along;
+  for (auto const& [at, h] : holes)
+    if (XVecteur3 const d = h->GetPaire(0).GetDeb() - origin; along.EstVide() && !d.EstVide())
+      along = d;
+  for (auto& [at, h] : holes)
+    at = (h->GetPaire(0).GetDeb() - origin) * along;
+  std::stable_sort(holes.begin(), holes.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+  double const marge = 100.0 + 4.0 * XPlan::fEcart;
+  XVecteur3 const widen(marge, marge, marge);
+  for (std::size_t first = 0; first < holes.size(); first += kTrousParPaquet) {
+    std::size_t const last = std::min(holes.size(), first + kTrousParPaquet);
+    Envelope box;
+    box.InitVide();
+    for (std::size_t i = first; i < last; ++i)
+      for (std::int32_t k = 0; k < holes[i].second->GetNb(); ++k) {
+        box.Ajoute(holes[i].second->GetPaire(k).GetDeb());
+        box.Ajoute(holes[i].second->GetPaire(k).GetFin());
+      }
+    box.InitMinMax(box.GetMin() - widen, box.GetMax() + widen);
+    PrmPers run;
+    if (run.InitSousMasque(reopen, view) != 1) {
+      Anomaly(401, 1220);
+      return;
+    }
+    AjouteGlobal(*run.GetMasque(), box, run.GetObs(), view);
+    for (std::size_t i = first; i < last; ++i)
+      bloc.CalculMasqueB(run, *holes[i].second);
+    reopen.AjouteSousMasque();
+  }
 }
 
 }  // namespace
@@ -151,8 +204,7 @@ void VolBloc::CalculMasque(PrmPers& prm)
   // asked, so the point questions would never see through an opening: S2's global answers '__PA'.
   s2.GetMasque()->AjouteFixe(kPA);
   s2.GetMasque()->AjouteFaclip(planes, n, prm.GetCacheInt());
-  for (VolTrou const* h = GetFirstTrou(); h; h = GetNextTrou(h))
-    CalculMasqueB(s2, *h);
+  MasquesDesTrous(*this, s2, prm.GetCacheExt());
   s1.AjouteSousMasque();
   prm.AjouteSousMasque();
   prm.SetObsInStone(s2);

@@ -4,6 +4,7 @@
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/FaceEnglobante.h"
+#include "hiddenline/core/MasqueGlobal.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersFac.h"
@@ -267,7 +268,8 @@ void VolBloc::MAJ(Envelope& e)
 
 std::uint32_t VolBloc::GetTailleMasque()
 {
-  return kMasqueBloc + kMasqueTrou * static_cast<std::uint32_t>(std::max(fNb, 0));
+  auto const holes = static_cast<std::uint32_t>(std::max(fNb, 0));
+  return kMasqueBloc + kMasqueTrou * holes + static_cast<std::uint32_t>(TailleMasquesDesTrous(holes));
 }
 
 std::int32_t VolBloc::Voir(XPlan const& plane)

@@ -1,5 +1,6 @@
 // Occluding volumes and volume groups.
 #include "hiddenline/core/VolPers.h"
+#include "hiddenline/core/MasqueGlobal.h"
 
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/EqPers.h"
@@ -18,6 +19,8 @@ void Anomaly(std::int32_t code, std::int32_t line)
 {
   gBilanPers.SetBug(code, line, "Source/S2/Pers/S/PersVol", "VolGroupe");
 }
+
+}  // namespace
 
 // The coarse member that opens a group's list: the pyramid from the eye (or the prism along the
 // viewing direction) around the group's box widened by a margin, closed on the eye's side by the
@@ -68,10 +71,14 @@ void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std
       planes[i].Init(eye + e * extreme, e);
   }
   planes[4].Init(eye + d * proche, -d);
+  // A clip answering '__VI' inside takes its planes turned inwards, as every '__VI' clip does:
+  // with outward planes it answered '__CA', the list's complement, inside as well.
+  if (interieur == kVI)
+    for (XPlan& plane : planes)
+      plane.Inverser();
   list.AjouteFaclip(planes, 5, interieur);
 }
 
-}  // namespace
 
 VolGroupe* VolPers::fAuxil = nullptr;
 

@@ -1,0 +1,30 @@
+// The coarse member that opens a mask list: what the list's members hide or show lies inside it.
+#pragma once
+
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/Faclip.h"
+
+#include <cstdint>
+
+class Envelope;
+class EqListe;
+class PVec3;
+
+// Appends to `list` the pyramid from the eye (or the prism along the viewing direction) around the box
+// widened by a margin, closed on the eye's side by the plane of the box's nearest corner, with code
+// `interieur`: what lies outside it takes the list's complement without asking the members. A fixed
+// '__PA' for a box that is not real, for no observer and for an eye at the box.
+void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t interieur);
+
+// A wall's holes reopen its shadow by runs of this many neighbours, each run in a list of its own.
+inline constexpr std::uint32_t kTrousParPaquet = 16;
+
+// The room the runs' lists of `holes` holes take beyond the holes' own occluders: a list and its
+// coarse pyramid for each run, when there is more than one run.
+inline constexpr std::uint64_t TailleMasquesDesTrous(std::uint64_t holes)
+{
+  if (holes <= kTrousParPaquet)
+    return 0;
+  std::uint64_t const runs = (holes + kTrousParPaquet - 1) / kTrousParPaquet;
+  return runs * (std::uint64_t{EqListe::EvalueTaille()} + Faclip::EvalueTaille(5));
+}
