@@ -14,6 +14,8 @@ inline constexpr std::int16_t kCmdDone = 0;
 inline constexpr std::int16_t kMsgUnknownCommand = 161;
 inline constexpr std::int16_t kCmdNotMine = 2;
 inline constexpr std::int16_t kCmdLibraryMissing = 3;
+// A command refused with its reason on the status line: taken, and no prompt is written over the reason.
+inline constexpr std::int16_t kCmdRefusedAndTold = kCmdLibraryMissing;
 
 // The places of the dispatch chain that later layers fill: the perspective commands, the view and
 // observer commands, the 2-D references of a layout, the element families, the state commands

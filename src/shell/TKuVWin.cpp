@@ -94,11 +94,10 @@ bool TKuVWin::HandleMouseEvent(platform::TMouseEvent& event)
       break;
     case platform::MouseEventKind::Moved:
       // The cross-hair follows the pointer in the active document window, also while a palette's
-      // field has the keyboard.
+      // field has the keyboard, and goes with it when it leaves the view.
       if (view != nullptr && IsActive()) {
         platform::VPoint local = view->GlobalToLocal(event.where);
-        if (view->GetExtent().Contains(local))
-          view->DoReticule(CLongPoint_AC{local.v, local.h}, false);
+        view->DoReticule(CLongPoint_AC{local.v, local.h}, false);
       }
       break;
     case platform::MouseEventKind::Wheel:

@@ -399,7 +399,7 @@ public:
     if (fOutils.data() == kTexte) {
       if (gInputTexte.GetPtr()[0] == '\0') {
         PrintMessage(GetKuvMessage(163));
-        return kCmdDone;
+        return kCmdRefusedAndTold;
       }
     }
     return doc.StartTool(command, 0);

@@ -4,6 +4,7 @@
 
 #include "platform/framework/Command.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/EditText.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
@@ -222,6 +223,42 @@ TEST_F(CommandChainTest, CommandKeys_FindTheirItemAndCtrlShiftZAlsoRedoes)
         << "key " << static_cast<char>(c.key) << " modifiers " << c.modifiers;
   }
   GetMenuBar().SetRedoCommand(cNoCommand);
+  GetMenuBar().Clear();
+}
+
+TEST_F(CommandChainTest, EditingKeysInAField_ActOnTheFieldAndOtherCommandKeysStillReachTheMenus)
+{
+  GetMenuBar().Clear();
+  GetMenuBar().AddMenu(2, "Edit");
+  // Every item is enabled: the editing keys are the field's even so.
+  GetMenuBar().InsertItem(2, 0, {"Undo", 1024, u'z', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Select All", 1025, u'a', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Copy", 1024, u'c', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Paste", 1025, u'v', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Cut", 1024, u'x', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Wall", 1101, u'w', kCommandKey});
+  GetMenuBar().InsertItem(2, 0, {"Deselect All", 1102, u'a', kCommandKey | kOptionKey});
+  auto* field = static_cast<TEditText*>(palette->AddSubView(std::make_unique<TEditText>()));
+  ASSERT_TRUE(field->BecomeTarget());
+
+  struct Case {
+    char16_t key;
+    std::uint16_t modifiers;
+    CommandNumber menu;  // 0: the key is the field's
+  };
+  for (const Case& c : {Case{u'a', kCommandKey, 0}, Case{u'c', kCommandKey, 0}, Case{u'v', kCommandKey, 0},
+                        Case{u'x', kCommandKey, 0}, Case{u'z', kCommandKey, 0}, Case{u'z', kCommandKey | kShiftKey, 0},
+                        Case{u'w', kCommandKey, 1101}, Case{u'a', kCommandKey | kOptionKey, 1102}}) {
+    document->received.clear();
+    TKeyEvent key;
+    key.text = std::u16string(1, c.key);
+    key.key = c.key;
+    key.modifiers = c.modifiers;
+    const bool toField = application->DispatchKeyDown(key);
+    EXPECT_EQ(document->received, c.menu != 0 ? std::vector<CommandNumber>{c.menu} : std::vector<CommandNumber>{})
+        << "key " << static_cast<char>(c.key) << " modifiers " << c.modifiers;
+    EXPECT_EQ(toField, c.menu == 0) << "key " << static_cast<char>(c.key) << " modifiers " << c.modifiers;
+  }
   GetMenuBar().Clear();
 }
 

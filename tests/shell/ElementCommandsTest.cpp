@@ -231,8 +231,9 @@ TEST_F(ElementCommandsTest, EmptyTextToPlace_ShowsMessage163AndKeepsTheTool)
   RegisterFake(1400, true);
   gInputTexte.SetStr("");
   Fonction* before = doc->FonctionActive();
-  EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
+  EXPECT_EQ(doc->DoMenuChoice(1400), kCmdRefusedAndTold) << "no prompt of a tool that was not made";
   EXPECT_EQ(doc->FonctionActive(), before);
+  EXPECT_EQ(StatusLine(doc), std::string(GetKuvMessage(163)));
   gInputTexte.SetStr("Hall");
   EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
   EXPECT_EQ(doc->FonctionActive()->GetCommand(), 1400u);

@@ -156,7 +156,11 @@ bool TDispatcher::DispatchKeyDown(TKeyEvent& event)
   if (HandleKeyboardEvent(KeyboardEventKind::RawKeyDown, event))
     return false;
   if (event.Has(kCommandKey)) {
-    DoCommandKeyEvent(event);
+    TEventHandler* target = GetTarget();
+    if (target != nullptr && target->TakesCommandKey(event))
+      target->DoKeyEvent(event);
+    else
+      DoCommandKeyEvent(event);
     return event.passToNative;
   }
   if (TEventHandler* target = GetTarget())

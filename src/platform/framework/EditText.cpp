@@ -79,6 +79,22 @@ void TEditText::DoKeyEvent(TKeyEvent& event)
   TControl::DoKeyEvent(event);
 }
 
+bool TEditText::TakesCommandKey(const TKeyEvent& event) const
+{
+  if (event.Has(kOptionKey) || event.Has(kControlKey))
+    return false;
+  switch (event.key) {
+    case u'a':
+    case u'c':
+    case u'v':
+    case u'x':
+    case u'z':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TEditText::HandleTextInputEvent(TKeyEvent&)
 {
   return false;

@@ -46,6 +46,8 @@ public:
   // A key for the field: HandleTextInputEvent first, then the control-key filter; an accepted key goes
   // to the platform's text control.
   void DoKeyEvent(TKeyEvent& event) override;
+  // Select all, cut, copy, paste, undo and redo act on the field's text, not on the document.
+  bool TakesCommandKey(const TKeyEvent& event) const override;
   // True when the field consumed the key itself.
   virtual bool HandleTextInputEvent(TKeyEvent& event);
   // True when the key may reach the text control: control characters by the mask, every other key.

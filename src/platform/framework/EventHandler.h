@@ -120,6 +120,9 @@ public:
 
   virtual void DoKeyEvent(TKeyEvent& event);
   virtual void DoKeyUp(TKeyEvent& event);
+  // True when a Command key is this handler's own before it is a menu's key equivalent (the editing
+  // keys of a text field).
+  virtual bool TakesCommandKey(const TKeyEvent&) const { return false; }
   // A control event (button hit, list hit ...) reported by source; passed on by default.
   virtual void DoEvent(std::int32_t eventNumber, TEventHandler* source, void* event);
   // Idle work; true when the handler did something.

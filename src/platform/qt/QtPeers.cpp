@@ -22,6 +22,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeySequence>
@@ -367,6 +369,21 @@ void ViewWidget::SendMouse(QMouseEvent& event, int kind)
   });
 }
 
+void ViewWidget::ReportPointerGone()
+{
+  TWindow* window = GetViewWindow();
+  if (window == nullptr || gApplication == nullptr || gApplication->IsTracking())
+    return;
+  // The pointer left for a place no view of this window hears from: a move to where it went lets
+  // what followed it inside (the cross-hair, a rubber band) be taken away.
+  TMouseEvent m;
+  m.kind = MouseEventKind::Moved;
+  m.where = FromQPoint(QCursor::pos());
+  m.modifiers = ModifiersFromQt(QGuiApplication::queryKeyboardModifiers());
+  m.when = TickCount();
+  gApplication->RunProtected([&] { window->HandleMouseEvent(m); });
+}
+
 void ViewWidget::mousePressEvent(QMouseEvent* event)
 {
   if (event->button() != Qt::LeftButton)
@@ -421,6 +438,8 @@ void ViewWidget::resizeEvent(QResizeEvent* event)
 
 bool ViewWidget::event(QEvent* event)
 {
+  if (event->type() == QEvent::Leave)
+    ReportPointerGone();
   if (event->type() == QEvent::ToolTip && fView != nullptr) {
     auto* help = static_cast<QHelpEvent*>(event);
     TView* view = fView->FindViewAt(FromQPoint(help->pos()));

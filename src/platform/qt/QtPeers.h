@@ -57,6 +57,7 @@ protected:
 
 private:
   void SendMouse(QMouseEvent& event, int kind);
+  void ReportPointerGone();
   void PaintBackingImage(QPainter& painter, const QRect& area);
 
   TView* fView;

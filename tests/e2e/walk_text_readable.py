@@ -1,0 +1,75 @@
+"""A text placed with the text tool can be read at the scale a new plan opens at: a person opens
+the text palette, types the text and gives it its own letter height of 60 cm, chooses the tool and
+clicks in the plan. Letters, not a dash or an empty frame, stand beside the click: several separate
+strokes across the width of a word and the height of a line."""
+
+import sys
+
+from kuvwalk import check, run
+from kuvscreen import DocumentWindow, TOOL_BUTTONS
+
+
+def ink_runs(shot, rect):
+    """The runs of neighbouring columns of rect that hold dark pixels, as (first, last) pairs."""
+    left, top, right, bottom = rect
+    runs = []
+    for x in range(left, right):
+        if shot.count_dark((x, top, x + 1, bottom), limit=110) == 0:
+            continue
+        if runs and runs[-1][1] == x - 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+    return runs
+
+
+def ink_rows(shot, rect):
+    left, top, right, bottom = rect
+    rows = [y for y in range(top, bottom) if shot.count_dark((left, y, right, y + 1), limit=110) > 0]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+def letters(shot, rect):
+    runs = ink_runs(shot, rect)
+    return len(runs) >= 3 and runs[-1][1] - runs[0][0] > 35 and ink_rows(shot, rect) >= 7
+
+
+def body(walk):
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    x, y = TOOL_BUTTONS["text"]
+    walk.dclick(tools.x + x + 16, tools.y + y + 16)
+    palette = walk.wait_window("^Texts$")
+    walk._xdotool("windowmove", palette.id, "1000", "300")
+    palette = walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
+                            20, "the text palette moved aside")
+    walk.click(palette.x + 150, palette.y + 57)
+    walk.type("Kitchen")
+    walk.key("Tab")
+    # Own height on, then 60 cm in the height field beside it.
+    walk.click(palette.x + 170, palette.y + 86)
+    walk.click(palette.x + 298, palette.y + 86)
+    walk.key("ctrl+a")
+    walk.type("60")
+    walk.key("Tab")
+    walk.shot("01-palette")
+
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+    place = doc.view_point(0.35, 0.5)
+    beside = (place[0] - 4, place[1] - 24, place[0] + 140, place[1] + 8)
+    walk.move(*place)
+    walk.settle(0.5)
+    walk.click(*place)
+    # The pointer leaves the view, and its cross-hair with it: what stays is the text.
+    walk.move(1590, 990)
+    shot = walk.wait_screen("02-text-placed", lambda s: letters(s, beside),
+                            what="the letters of the text beside the click")
+    runs = ink_runs(shot, beside)
+    walk.note(f"ink runs beside the click: {runs}; height {ink_rows(shot, beside)} px")
+    check(runs[-1][1] - runs[0][0] < 130, "the text is a word long, not a line across the view")
+    walk.check_alive("after placing a text")
+
+
+if __name__ == "__main__":
+    sys.exit(run("text_readable", body))
