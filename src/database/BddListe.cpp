@@ -564,6 +564,14 @@ BaseDD* BddListe::GetAccBase(std::uint32_t id)
   return base;
 }
 
+std::uint32_t BddListe::DialAdd()
+{
+  // Relative library paths start from the document's file, so the document must be the one whose
+  // database holds this list, not none.
+  auto const* base = static_cast<BaseDD const*>(GetProprietaire());
+  return SetAccBase(base != nullptr ? static_cast<TKuvDoc*>(base->GetProprietaire()) : nullptr);
+}
+
 std::uint32_t BddListe::SetAccBase(TKuvDoc* doc)
 {
   std::uint32_t reused = FirstDeleted();

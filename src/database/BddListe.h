@@ -139,7 +139,8 @@ public:
   BaseDD* GetAccBase(std::uint32_t id);
   // Adds a library chosen by the user; its ID or 0.
   std::uint32_t SetAccBase(TKuvDoc* doc);
-  std::uint32_t DialAdd() override { return SetAccBase(nullptr); }
+  // The pop-up menus' "New..." item: a library for the document whose database holds this list.
+  std::uint32_t DialAdd() override;
   std::int16_t ReadListe(TKuvFile* file) override;
   // Checks every entry and asks the user about missing files.
   void UpdateAll(TKuvDoc* doc);

@@ -102,8 +102,10 @@ void KbArretEnd()
 {
   if (gKbArretStartCount > 0)
     --gKbArretStartCount;
-  if (gKbArretStartCount == 0)
+  if (gKbArretStartCount == 0) {
     gKbArretFlecheStop = 0;
+    platform::DeliverPolledKeys();
+  }
 }
 
 void SetKbArretClock(std::function<std::uint32_t()> clock)

@@ -256,9 +256,16 @@ void TKuvDoc::Tracer(TKuVView* view)
   // OpenGL drawings have no such display.
   PersParam const* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
   if (pers != nullptr && pers->fHiddenLineDisplay != 0 && !gl && view == GetDrawingView()) {
-    CalculPers();
+    TracerCache(view);
     return;
   }
+  TracerElements(view);
+}
+
+void TKuvDoc::TracerElements(TKuVView* view)
+{
+  TDessin* drawing = view->GetDessin();
+  bool gl = drawing->UseOpenGL() != 0;
   view->Focus();
   if (fBase != nullptr && fBase->IsModified() != 0)
     drawing->MakeNewClip();

@@ -118,7 +118,8 @@ public:
   // of a viewpoint tool that refused to start.
   std::int16_t DoCmdPers(std::int16_t command);
   // One hidden-line run on the database, the drawing and the settings, its result drawn in the view.
-  void CalculPers();
+  // Answers the run's result: 0 complete, 1 stopped by the user, 2 or 3 out of memory.
+  std::int16_t CalculPers();
   // The drawing's run parameters set for a run; null without drawing or parameters.
   PrmPers* MakeNewPrmPers();
   // The alert of a run that did not complete (result, bytes needed, elements taken).
@@ -143,6 +144,10 @@ public:
   int GetNbKuVWin() const;
   void Tracer(std::int16_t level);
   void Tracer(TKuVView* view);
+  // The view's elements drawn as they are, every line shown.
+  void TracerElements(TKuVView* view);
+  // The hidden-line display's redraw: a run whose result is the picture.
+  void TracerCache(TKuVView* view);
   void Retracer();
   void UpdateScrolls();
   bool Close(bool askToSave) override;

@@ -184,7 +184,7 @@ PrmPers* TKuvDoc::MakeNewPrmPers()
   return prm;
 }
 
-void TKuvDoc::CalculPers()
+std::int16_t TKuvDoc::CalculPers()
 {
   TDessin* drawing = GetDessin();
   std::int16_t typeClip = TDessin::kClipAucun;
@@ -199,7 +199,7 @@ void TKuvDoc::CalculPers()
     // The drawing's clip type comes back on every way out of a run.
     if (drawing != nullptr)
       ChangeTypeClip(*this, *drawing, typeClip);
-    return;
+    return kSansBloc;
   }
   PersParam& settings = *fPrefs->fPersParam;
   fBase->SetAccListeVisibleClip();
@@ -215,8 +215,6 @@ void TKuvDoc::CalculPers()
     RapportPers report;
     report.Init();
     result = fBase->CalculPers(prm, fPersResult.get(), &count, &report, 1);
-    if (result == kArrete)
-      RapportPers::Affiche(5);
     if (result == kFini && settings.fShadowMode != 0 && settings.fFaces != 0) {
       RapportPers::Affiche(4);
       OmbrerSelonReglages(*prm, settings, *drawing->GetProj());
@@ -230,6 +228,8 @@ void TKuvDoc::CalculPers()
     TKuVView::gAfficheDureeTracer = durees;
   }
   ChangeTypeClip(*this, *drawing, typeClip);
+  if (result == kArrete)
+    PrintMessage("%s", GetKuvMessage(kMessageStop));
   ProblemeFinPers(result, prm->GetTaillePlace() + kEnteteObjet, count);
   prm->LibereTableFac();
   if (result != kFini) {
@@ -238,6 +238,20 @@ void TKuvDoc::CalculPers()
     LibereMemoirePers();
   }
   gBilanPers.WriteFile();
+  return result;
+}
+
+void TKuvDoc::TracerCache(TKuVView* view)
+{
+  if (CalculPers() != kArrete)
+    return;
+  // The view has already moved to its new projection: the last result no longer matches it, so the
+  // elements are drawn there with every line (which also wipes a zoom's trail), and the status line
+  // keeps saying that hidden lines were not removed.
+  if (TDessin* drawing = view->GetDessin())
+    drawing->SetPers(0);
+  TracerElements(view);
+  PrintMessage("%s", GetKuvMessage(kMessageStop));
 }
 
 void TKuvDoc::TracerResultatPers()

@@ -180,6 +180,32 @@ TEST_F(KeyRoutingTest, PollingTheKeyMap_TakesPendingKeysWithoutDispatchingThem)
   EXPECT_FALSE(IsKeyDown(kLeftArrowChar));
 }
 
+TEST_F(KeyRoutingTest, KeysTypedDuringALongLoop_ReachTheViewAfterItInOrderWithoutTheEscape)
+{
+  auto* view = dynamic_cast<KeyedView*>(window->FindSubView('VKUV'));
+  ASSERT_TRUE(view->BecomeTarget());
+  QWidget* widget = qt::WidgetOf(*view);
+  auto press = [&](Qt::Key key, const QString& text) {
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  };
+  press(Qt::Key_G, QStringLiteral("g"));
+  PollKeyMap();
+  press(Qt::Key_Escape, QStringLiteral("\x1b"));
+  press(Qt::Key_Left, {});
+  PollKeyMap();
+  ASSERT_TRUE(view->keys.empty());
+  EXPECT_TRUE(TakeKeyPressed(kEscapeChar)) << "the loop still sees the Escape that stops it";
+
+  DeliverPolledKeys();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->keys, (std::vector<std::u16string>{u"g", u"\x1C"}));
+  EXPECT_FALSE(IsKeyDown(kLeftArrowChar));
+  DeliverPolledKeys();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->keys.size(), 2u) << "each key is delivered once";
+}
+
 // A window that keeps the pointer events addressed to it.
 class PointerWindow : public TWindow {
 public:

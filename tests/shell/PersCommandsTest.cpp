@@ -12,6 +12,7 @@
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PrmPers.h"
+#include "hiddenline/core/RapportPers.h"
 #include "platform/system/Memory.h"
 #include "shell/TKuVView.h"
 #include "hiddenline/conversion/PersLumiere.h"
@@ -196,6 +197,65 @@ TEST_F(PersCommandsTest, RunStoppedByTheUser_ShowsTheStopAndPostsNoAlert)
   EXPECT_EQ(drawing->GetTypeClip(), TDessin::kClipCoupe);
   EXPECT_NE(std::find(server.statusTexts.begin(), server.statusTexts.end(), GetKuvMessage(174)),
             server.statusTexts.end());
+  application->ProcessPostedCommands();
+  EXPECT_FALSE(Alerted(server, Prefix(148)));
+}
+
+// Records the pixel size of every plain drawing of the elements.
+class RecordingPass : public DrawingPass {
+public:
+  void Trace(BaseDD&, TDessin& drawing) override { pixelSizes.push_back(drawing.GetPixelTaille()); }
+  bool FlushGL(BaseDD&, TDessin&) override { return false; }
+  std::vector<double> pixelSizes;
+};
+
+// The user presses Escape when the run first reports its progress.
+class EscapeAtFirstReport : public PersProgression {
+public:
+  void Avance(PhasePers, std::uint32_t, std::uint32_t) override
+  {
+    if (reports++ == 0)
+      platform::input::KeyPressed(platform::kEscapeChar);
+  }
+  int reports = 0;
+};
+
+TEST_F(PersCommandsTest, StoppedRedrawInTheHiddenLineDisplay_DrawsTheNewViewWithEveryLineAndSaysSo)
+{
+  ScriptedDialogServer server;
+  for (int i = 0; i < 40; ++i)
+    AddSegment(doc, {0, 10000.0 * i, 0}, {1000000, 10000.0 * i, 0});
+  TDessin* drawing = doc->GetDessin();
+  TKuVView* view = doc->GetDrawingView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(drawing->UseOpenGL(), 0);
+  gPref->fKbArret.Set(0.0);
+  RecordingPass pass;
+  DrawingPass* const savedPass = DrawingPassRegistration::Set(&pass);
+  Settings().fHiddenLineDisplay = 1;
+  doc->Tracer(view);
+  ASSERT_EQ(drawing->IsPers(), 1) << "the complete run is the picture";
+  EXPECT_TRUE(pass.pixelSizes.empty());
+
+  // The view zooms in; the redraw's run is stopped at its first progress report.
+  XPoint2 centre(500000, 200000);
+  std::int32_t const zoomed = drawing->GetPixelTaille() == 50 ? 20 : 50;
+  ASSERT_EQ(drawing->SetScale(&centre, 1, zoomed, 1), 0);
+  ASSERT_EQ(drawing->GetPixelTaille(), zoomed);
+  EscapeAtFirstReport escape;
+  PersProgression* const savedProgress = platform::Registration<PersProgression>::Set(&escape);
+  doc->Tracer(view);
+  platform::Registration<PersProgression>::Set(savedProgress);
+  platform::input::Reset();
+  DrawingPassRegistration::Set(savedPass);
+
+  EXPECT_EQ(escape.reports, 1) << "the run stops at the poll after its first report";
+  EXPECT_FALSE(doc->HasPersResult());
+  EXPECT_EQ(drawing->IsPers(), 0) << "the picture no longer claims to be a hidden-line picture";
+  ASSERT_EQ(pass.pixelSizes.size(), 1u) << "the elements are drawn once, at the view's new scale";
+  EXPECT_DOUBLE_EQ(pass.pixelSizes.front(), drawing->GetPixelTaille());
+  ASSERT_FALSE(server.statusTexts.empty());
+  EXPECT_EQ(server.statusTexts.back(), GetKuvMessage(174)) << "the last word on the status line";
   application->ProcessPostedCommands();
   EXPECT_FALSE(Alerted(server, Prefix(148)));
 }

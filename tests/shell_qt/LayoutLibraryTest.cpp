@@ -92,7 +92,8 @@ TEST_F(LayoutLibraryTest, ASavedLayoutOrAbsolutePathsTakeTheModelAndAnUnsavedLay
     if (!c.added)
       runner.ExpectDialog().Press('okok');
     dialogs.AnswerChooseFiles({folder / "model.kf01"});
-    const std::uint32_t id = libraries->SetAccBase(layout);
+    // The route of the library pop-up's "New..." item, which knows only the list.
+    const std::uint32_t id = libraries->DialAdd();
     if (c.added) {
       EXPECT_NE(id, 0u);
       EXPECT_NE(libraries->GetAccBase(id), nullptr) << "the model is loaded as the layout's library";

@@ -7,11 +7,13 @@
 #include "database/Preference.h"
 #include "foundation/ListeDialogs.h"
 #include "foundation/Messages.h"
+#include "platform/system/Resources.h"
 #include "ui/pages/Pages.h"
 #include "ui/widgets/BPopMenu.h"
 #include "ui/widgets/PictButton.h"
 #include "ui/widgets/TKuVCalqueList.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -232,6 +234,28 @@ TEST_F(PageLayersTest, FilteringListsOnlyTheMatchingLayersAndShowAllBringsThemBa
   Press('afft');
   EXPECT_EQ(List()->GetNumberOfRows(), all);
   EXPECT_EQ(Layers().GetNbElemTrier(), static_cast<std::uint32_t>(all));
+}
+
+TEST_F(PageLayersTest, EveryPictureButtonShowsAPictureAndSaysWhatItDoes)
+{
+  Command(32114);
+  platform::TView* page = Page(kPrefWindow2);
+  ASSERT_NE(page, nullptr);
+  std::vector<TPictButton*> buttons;
+  for (const auto& view : page->GetSubViews())
+    if (auto* button = dynamic_cast<TPictButton*>(view.get()))
+      buttons.push_back(button);
+  ASSERT_EQ(buttons.size(), 18u);
+  std::vector<std::string> texts;
+  for (TPictButton* button : buttons) {
+    const std::int16_t picture = button->GetPictureRsrcID();
+    EXPECT_TRUE(platform::GetResource(platform::FourCC("PICT"), picture).has_value()) << picture;
+    const std::string help = button->GetHelpText();
+    EXPECT_FALSE(help.empty() || help == "?") << "button with picture " << picture;
+    texts.push_back(help);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "no two buttons say the same";
 }
 
 }  // namespace

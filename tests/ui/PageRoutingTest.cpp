@@ -42,6 +42,11 @@ TEST_F(PageTest, EveryPageOpensByItsCommandInItsWindow)
     ASSERT_NE(Page(c.window), nullptr);
     if (c.command == c.shown)
       SavePage(c.window, c.shown);
+    // A new page window's title bar, the one handle to drag it by, stands on the screen.
+    const platform::VRect desk = platform::GetDesktopBounds();
+    const platform::VRect frame = Window(c.window)->GetStructureFrame();
+    EXPECT_GE(frame.top, desk.top);
+    EXPECT_GE(frame.left, desk.left);
   }
 }
 

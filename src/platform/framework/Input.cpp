@@ -66,6 +66,12 @@ void PollKeyMap()
     system->PollInput();
 }
 
+void DeliverPolledKeys()
+{
+  if (WindowSystem* system = WindowSystem::Get())
+    system->DeliverPolledKeys();
+}
+
 bool IsKeyDown(KeyCode key)
 {
   return GetState().held.contains(key);

@@ -26,6 +26,9 @@ void PollKeyMap();
 bool IsKeyDown(KeyCode key);
 // True when the key was pressed since the last call for it (a quick press and release is not lost).
 bool TakeKeyPressed(KeyCode key);
+// Called when the outermost long loop ends: the keys typed during it, other than Escape, go on to
+// where they were typed, so typing ahead of a long redraw loses nothing.
+void DeliverPolledKeys();
 
 // The writing side, for the window system and for tests that play input.
 namespace input {

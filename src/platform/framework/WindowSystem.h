@@ -91,6 +91,9 @@ public:
   virtual void RunSoon(std::function<void()> work) = 0;
   // Takes pending keyboard input into the key map without dispatching it.
   virtual void PollInput() = 0;
+  // Hands the keys that polls took to their receivers, in the order typed, once the long loop that
+  // polled has ended; Escape, which only stops loops, is dropped.
+  virtual void DeliverPolledKeys() {}
   // Starts the idle timer: tick() is called 60 times a second from the loop.
   virtual void StartIdleTimer(std::function<void()> tick) = 0;
   virtual void StopIdleTimer() = 0;

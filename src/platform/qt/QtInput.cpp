@@ -150,8 +150,12 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
     else if (!event.isAutoRepeat())
       input::KeyReleased(code);
   }
-  if (fPolling)
+  if (fPolling) {
+    if (event.key() != Qt::Key_Escape)
+      fPolled.push_back({watched, std::make_unique<QKeyEvent>(event.type(), event.key(), event.modifiers(), event.text(),
+                                                             event.isAutoRepeat(), event.count())});
     return true;
+  }
   if (fForwarding || gApplication == nullptr || !IsOurs(watched))
     return false;
   // A key the focus widget left is offered again to its parents; it was dispatched already.
@@ -182,6 +186,15 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
       fForwarding = false;
     }
   return true;
+}
+
+void InputFilter::DeliverPolledKeys()
+{
+  std::vector<PolledKey> polled;
+  polled.swap(fPolled);
+  for (PolledKey& key : polled)
+    if (key.receiver != nullptr)
+      QCoreApplication::postEvent(key.receiver, key.event.release());
 }
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event)

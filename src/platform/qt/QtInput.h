@@ -3,10 +3,13 @@
 
 #include "platform/framework/EventHandler.h"
 
+#include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <Qt>
 
-class QKeyEvent;
+#include <memory>
+#include <vector>
 
 namespace platform::qt {
 
@@ -25,10 +28,17 @@ class InputFilter : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SetPolling(bool polling) { fPolling = polling; }
+  // Posts the keys taken while polling (Escape left out) to their receivers, and forgets them.
+  void DeliverPolledKeys();
 
 private:
   bool HandleKey(QObject* watched, QKeyEvent& event, bool pressed);
 
+  struct PolledKey {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QKeyEvent> event;
+  };
+  std::vector<PolledKey> fPolled;
   bool fPolling = false;
   bool fForwarding = false;
 };

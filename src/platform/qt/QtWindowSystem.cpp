@@ -275,6 +275,11 @@ void QtWindowSystem::PollInput()
   fPolling = false;
 }
 
+void QtWindowSystem::DeliverPolledKeys()
+{
+  fFilter->DeliverPolledKeys();
+}
+
 void QtWindowSystem::StartIdleTimer(std::function<void()> tick)
 {
   fTick = std::move(tick);

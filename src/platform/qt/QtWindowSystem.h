@@ -44,6 +44,7 @@ public:
   void WakeUp() override;
   void RunSoon(std::function<void()> work) override;
   void PollInput() override;
+  void DeliverPolledKeys() override;
   void StartIdleTimer(std::function<void()> tick) override;
   void StopIdleTimer() override;
 

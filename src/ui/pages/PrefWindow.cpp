@@ -84,12 +84,14 @@ TWindow* SelectPalKuvPref(TWindow* window, std::int32_t command, const PrefPage*
     if (std::none_of(list, list + count, [command](const PrefPage& p) { return p.command == command; }))
       pages->SetSelectedRows({}, 0, true);
   }
-  if (created && Remembered(rect)) {
+  if (created && Remembered(rect))
     window->SetFrame({rect.top, rect.left, rect.bottom, rect.right}, false);
-    window->ForceOnScreen();
-  }
   if (!window->IsOpen())
     window->Open();
+  // Once open the window knows its title bar: the description puts the window in the corner of the
+  // screen, where that title bar (the only handle to drag it by) would lie above the screen's top.
+  if (created)
+    window->ForceOnScreen();
   window->Show(true, true);
   window->Select();
   return window;

@@ -1,0 +1,98 @@
+"""A layout takes a saved model as its 2-D library, as a person sets it up: a room drawn and the
+model saved; File > New Layout and the layout saved beside it; the layout tools' drawing-reference
+button opens the 2-D symbol palette, whose Symbol pop-up's New... item adds the model (a saved
+layout is not told to save first); the drawing-reference tool then asks where to place the
+reference; the layout is saved again and reopened with the model still its library."""
+
+import os
+import sys
+
+from kuvwalk import check, run
+from kuvroom import draw_room
+from kuvscreen import DocumentWindow, is_ink
+
+# The 2-D symbol palette's Symbol pop-up, its first item (New...) and the placing tool's button, in
+# the palette's client area.
+SYMBOL_POPUP = (170, 81)
+NEW_ITEM = (115, 81)
+PLACE_BUTTON = (20, 20)
+# The layout tools' drawing-reference button.
+REFERENCE_BUTTON = (20, 52)
+
+
+def body(walk):
+    walk.start()
+    model = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    draw_room(walk, model, tools)
+    walk.key("Escape")
+    model_file = walk.file("model.kf01")
+    model.menu("File", "Save As...")
+    walk.wait_window("^Save", 30)
+    walk.type(model_file)
+    walk.key("Return")
+    walk.wait_window("^model", 30)
+    check(os.path.exists(model_file), "the model is saved")
+
+    before = {w.id for w in walk.windows()}
+    model.menu("File", "New Layout")
+    layout_window = walk.wait_for(
+        lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
+        "File > New Layout to open a layout window")
+    layout = DocumentWindow(walk, layout_window)
+    layout_file = walk.file("sheet.kfly")
+    layout.menu("File", "Save As...")
+    walk.wait_window("^Save", 30)
+    walk.type(layout_file)
+    walk.key("Return")
+    walk.wait_window("^sheet", 30)
+    check(os.path.exists(layout_file), "the layout is saved")
+
+    layout_tools = walk.wait_window("^Layout tools$")
+    walk.click(layout_tools.x + REFERENCE_BUTTON[0], layout_tools.y + REFERENCE_BUTTON[1])
+    palette = walk.wait_window("^2-D symbols$")
+    walk.shot("01-symbol-palette")
+    walk.click(palette.x + SYMBOL_POPUP[0], palette.y + SYMBOL_POPUP[1])
+    walk.settle(1.0)
+    walk.click(palette.x + NEW_ITEM[0], palette.y + NEW_ITEM[1])
+    chooser = walk.wait_for(lambda: walk.find_window("^Open") or walk.find_window("^KuV$"), 30,
+                            "Symbol > New... to ask for the library file")
+    check(chooser.title.startswith("Open"),
+          "a saved layout is asked for the library file, not told to save first")
+    walk.type(model_file)
+    walk.key("Return")
+    walk.wait_closed(chooser, 30)
+    walk.settle(1.0)
+    shot = walk.shot("02-model-is-the-library")
+    check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
+          "the Symbol pop-up names the model once it is added")
+
+    walk.click(palette.x + PLACE_BUTTON[0], palette.y + PLACE_BUTTON[1])
+    walk.settle(1.0)
+    walk.move(*layout.view_point(0.6, 0.5))
+    walk.shot("03-placing-tool")
+    walk.check_alive("with the drawing-reference tool active")
+
+    walk.activate(layout.window)
+    walk.key("ctrl+s")
+    walk.settle(2.0)
+    walk.key("ctrl+q")
+    walk.wait_exit()
+
+    walk.start(layout_file)
+    reopened = DocumentWindow(walk, walk.wait_window("^sheet"))
+    walk.settle(2.0)
+    tools_again = walk.wait_window("^Layout tools$")
+    walk.activate(reopened.window)
+    # With a library loaded the button only picks the tool; a double click opens its palette.
+    walk.dclick(tools_again.x + REFERENCE_BUTTON[0], tools_again.y + REFERENCE_BUTTON[1])
+    palette = walk.wait_window("^2-D symbols$", 30)
+    walk.settle(1.0)
+    shot = walk.shot("04-reopened")
+    check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
+          "the reopened layout still names the model as its library")
+    walk.check_alive("after reopening the layout")
+
+
+if __name__ == "__main__":
+    sys.exit(run("layout_drawing", body))
