@@ -1,4 +1,4 @@
-// The HPGL/2 writer: header with the 'clut' 8 pens, the elements as pen runs, input windows around
+// The HPGL/2 writer: header with the 'clut' 8 pens, what the view shows as pen runs, input windows around
 // placed symbols, and the trailer.
 #include "exchange/export/ProcExportHPGL2.h"
 
@@ -11,7 +11,9 @@
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "exchange/export/ExportWriters.h"
+#include "exchange/export/ExportView.h"
 #include "exchange/export/ProcExport.h"
+#include "hiddenline/conversion/PersTrace.h"
 #include "platform/system/Resources.h"
 
 #include <algorithm>
@@ -105,9 +107,9 @@ bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 }
 
 // The extents of what a view plots: every point of the primitives the plot writes, projected.
-class PlottedExtents : public ProcAction {
+class PlottedExtents : public ProcDessin {
 public:
-  explicit PlottedExtents(Projection* projection) : fProjection(projection) { fMode = 1; }
+  PlottedExtents(Projection* projection, TDessin* drawing) : ProcDessin(drawing, 3), fProjection(projection) {}
 
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
   {
@@ -135,6 +137,12 @@ public:
     Add(origin);
     return 0;
   }
+  std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
+  std::int32_t ActionPathStart() override { return 0; }
+  std::int32_t ActionPathMoveTo(XPoint3 const& p) override { return ProcAction::ActionPathMoveTo(p); }
+  std::int32_t ActionPathLineTo(XPoint3 const& p) override { return ProcAction::ActionPathLineTo(p); }
+  std::int32_t ActionPathEnd() override { return 0; }
+  void ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
 
   bool Found() const { return fFound; }
   XPoint2 Min() const { return fMin; }
@@ -160,10 +168,9 @@ private:
 }  // namespace
 
 ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection,
-                                 HPGL2Settings const& settings)
-    : fLine(file), fProjection(projection), fP1(p1), fP2(p2)
+                                 HPGL2Settings const& settings, TDessin* drawing)
+    : ProcDessin(drawing, 3), fLine(file), fProjection(projection), fP1(p1), fP2(p2)
 {
-  fMode = 1;
   // A scale that is not a positive number would divide by zero or turn the plot over: the
   // default scale stands in.
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
@@ -204,13 +211,7 @@ void ProcExportHPGL2::Finish()
 
 std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
 {
-  return Accepts(e);
-}
-
-bool ProcExportHPGL2::Accepts(ElemBase* e)
-{
-  return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
-         e->Is(elemflag::kDisplayable);
+  return IsExportedElement(e) ? 1 : 0;
 }
 
 XPoint2 ProcExportHPGL2::Projected(XPoint3 const& p) const
@@ -371,44 +372,44 @@ std::int16_t WriteHPGL2File(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
   if (prefs != nullptr && prefs->fPrintingParam != nullptr)
     for (int i = 0; i < 5; ++i)
       settings.penWidths[i] = prefs->fPrintingParam->fPenWidths[i].Get();
-  return WriteHPGL2(base, file, drawing != nullptr ? drawing->GetProj() : nullptr, settings);
+  return WriteHPGL2(base, file, drawing != nullptr ? drawing->GetProj() : nullptr, settings, drawing);
 }
 
-std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings)
+std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings,
+                        TDessin* drawing)
 {
   XPoint3 min, max;
   base.GetEncombrement(&min, &max);
   const auto project = [&](XPoint3 const& p) { return projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y); };
-  std::int16_t error = 0;
   const bool wasLocked = base.IsLocked();
   XPoint2 p1 = project(min), p2 = project(max);
   // Seen from any side but above, the projections of two corners of the box say little of where
   // the drawing lies (they may even be in the wrong order): the plot spans what it draws.
   if (projection != nullptr && !projection->IsVerticale()) {
-    PlottedExtents extents(projection);
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-      if (ElemBase* e = base.GetElem(id); e != nullptr && ProcExportHPGL2::Accepts(e))
-        e->DoExplosion(extents);
+    PlottedExtents extents(projection, drawing);
+    DrawAsShown(base, drawing, extents);
     if (extents.Found()) {
       p1 = extents.Min();
       p2 = extents.Max();
     }
   }
+  std::int16_t error = 0;
   {
-    ProcExportHPGL2 visitor(file, p1, p2, projection, settings);
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
-      ElemBase* e = base.GetElem(id);
-      if (e == nullptr || visitor.ActionOnElem(e) == 0)
-        continue;
-      const bool symbol = e->GetType() == elemtype::kAccessoire2D;
-      if (symbol) {
-        XPoint3 a, b;
-        e->GetEncombrement(&a, &b);
-        visitor.WriteWindow(a, b);
-      }
-      e->DoExplosion(visitor);
-      if (symbol)
-        visitor.WriteFullWindow();
+    ProcExportHPGL2 visitor(file, p1, p2, projection, settings, drawing);
+    if (PersGroupe* result = ShownResult(drawing)) {
+      ExploseResultat(*result, visitor);
+    } else {
+      ForEachExportedElement(base, [&visitor](ElemBase& e) {
+        const bool symbol = e.GetType() == elemtype::kAccessoire2D;
+        if (symbol) {
+          XPoint3 a, b;
+          e.GetEncombrement(&a, &b);
+          visitor.WriteWindow(a, b);
+        }
+        e.DoTraceFamille(visitor);
+        if (symbol)
+          visitor.WriteFullWindow();
+      });
     }
     visitor.Finish();
     error = visitor.GetError();
