@@ -1,5 +1,5 @@
-// The vector exports of a document draw what its view shows: a plan's walls with their openings, and
-// a view in the hidden-line display without the lines it hides.
+// The exports of a document show what its view shows: a plan's walls with their openings, a view in
+// the hidden-line display without the lines it hides, and a world's openings closed by their reveals.
 #include "ShellFixture.h"
 
 #include "../platform/ScriptedDialogServer.h"
@@ -9,6 +9,7 @@
 #include "drawing/TDessin.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "elements/drafting/Segment3.h"
 #include "hiddenline/core/InitPers.h"
 #include "shell/ExportCommand.h"
 #include "shell/TKuVView.h"
@@ -136,6 +137,54 @@ protected:
   fs::path folder;
 };
 
+// The faces of a VRML world, each as its points in metres.
+std::vector<std::vector<XPoint3>> Faces(const std::string& world)
+{
+  std::vector<std::vector<XPoint3>> faces;
+  const std::string face = "IndexedFaceSet {coord Coordinate { point [";
+  for (std::size_t at = world.find(face); at != std::string::npos; at = world.find(face, at)) {
+    at += face.size();
+    const std::size_t end = world.find(']', at);
+    std::istringstream points(world.substr(at, end - at));
+    std::vector<XPoint3> f;
+    std::string point;
+    while (std::getline(points, point, ',')) {
+      std::istringstream xyz(point);
+      XPoint3 p;
+      xyz >> p.x >> p.y >> p.z;
+      f.push_back(p);
+    }
+    faces.push_back(f);
+  }
+  return faces;
+}
+
+// A world of a 5 m wall with a window from 2 m to 3 m along it and from 0.9 m to 2.1 m up: besides
+// its faces with the hole, the wall has a sill, a head and two jambs closing the hole.
+TEST_F(ExportAsShown, AWorldClosesEachOpeningWithItsSillJambsAndHead)
+{
+  AddWall(0, 5 * kM, 0, 0.2 * kM, 2.5 * kM, 2 * kM, 3 * kM, 0.9 * kM, 2.1 * kM);
+  const auto faces = Faces(Export(11, "wall.WRL"));
+  ASSERT_FALSE(faces.empty());
+  // Faces all of whose points have the coordinate at the value, and that span the wall's thickness.
+  const auto closing = [&](double XPoint3::*axis, double value) {
+    return std::count_if(faces.begin(), faces.end(), [&](const std::vector<XPoint3>& f) {
+      double front = 1, back = 0;
+      for (const XPoint3& p : f) {
+        if (std::fabs(p.*axis - value) > 1e-4)
+          return false;
+        front = std::min(front, p.y);
+        back = std::max(back, p.y);
+      }
+      return front < 1e-4 && back > 0.2 - 1e-4;
+    });
+  };
+  EXPECT_GT(closing(&XPoint3::z, 0.9), 0) << "the sill";
+  EXPECT_GT(closing(&XPoint3::z, 2.1), 0) << "the head";
+  EXPECT_GT(closing(&XPoint3::x, 2.0), 0) << "the west jamb";
+  EXPECT_GT(closing(&XPoint3::x, 3.0), 0) << "the east jamb";
+}
+
 // A plan of a 5 m wall with a 1 m window cut by the working plane at 1.2 m: the plot shows the
 // window's jambs across the wall, and the cut of the wall stops at them, as on screen.
 TEST_F(ExportAsShown, APlanPlotShowsTheWindowAndTheWallsCutStopsAtIt)
@@ -177,6 +226,27 @@ TEST_F(ExportAsShown, APlanPlotShowsTheWindowAndTheWallsCutStopsAtIt)
       cutFound = true;
   }
   EXPECT_TRUE(cutFound) << "a pen draws the wall from both its ends and breaks at the window";
+}
+
+// A line running 10 km east from the plan's origin leaves the view's window: the plot stops where the
+// view's drawing stops, at the window's edge, and the plot's window spans what is plotted.
+TEST_F(ExportAsShown, APlotIsCutWhereTheViewCutsItsDrawing)
+{
+  XPoint3 west(0, 0, 0), east(10000 * kM, 0, 0);
+  BaseDD& base = *doc->GetBase();
+  elemtest::Add<Segment3>(base, [&](Segment3& s) { s.ISegment3(&west, &east, &base, nullptr); });
+  base.Unlock();
+  doc->Tracer(doc->GetDrawingView());
+  const std::vector<Line> lines = Strokes(Export(8, "cut.HPGL2"));
+  ASSERT_FALSE(lines.empty()) << "the part in the window is plotted";
+  double left = lines[0].x0, right = left;
+  for (const Line& l : lines) {
+    left = std::min({left, l.x0, l.x1});
+    right = std::max({right, l.x0, l.x1});
+  }
+  EXPECT_GT(right - left, 0);
+  // A new plan's window spans about a kilometre at its scale of 1:5000.
+  EXPECT_LT(right - left, 5000 * kPlotM) << "no more of the line than the view shows";
 }
 
 // Seen from the south, a tall near wall hides a lower far wall. With the hidden-line display on,

@@ -10,6 +10,8 @@
 #include "drawing/ColorMaps.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
+#include "hiddenline/core/ClipVue.h"
+#include "hiddenline/core/PersCodes.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ExportView.h"
 #include "exchange/export/ProcExport.h"
@@ -106,6 +108,28 @@ bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
   return true;
 }
 
+// Cuts the segment as the view cuts what it draws, by the drawing's current clip list (the view's
+// window, and the cut or section planes of those views); false when nothing of it shows.
+bool ClipAsView(TDessin* drawing, bool on, XPoint3& a, XPoint3& b)
+{
+  ClipVue* clip = on && drawing != nullptr ? drawing->GetClipVue() : nullptr;
+  if (clip == nullptr || !drawing->GetClipCourant())
+    return true;
+  XPoint3 piece[2];
+  if (clip->CouperSeg(*drawing->GetClipCourant(), a, b, piece, 1) != 1)
+    return false;
+  a = piece[0];
+  b = piece[1];
+  return true;
+}
+
+// Whether the view leaves out a text at that origin: the clip hides its origin.
+bool HiddenByView(TDessin* drawing, bool on, XPoint3 const& origin)
+{
+  ClipVue* clip = on && drawing != nullptr ? drawing->GetClipVue() : nullptr;
+  return clip != nullptr && drawing->GetClipCourant() && clip->ExactVoirP(*drawing->GetClipCourant(), origin) == kCA;
+}
+
 // The extents of what a view plots: every point of the primitives the plot writes, projected.
 class PlottedExtents : public ProcDessin {
 public:
@@ -113,30 +137,35 @@ public:
 
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
   {
-    Add(a);
-    Add(b);
+    XPoint3 A = a, B = b;
+    if (!ClipAsView(fDessin, fViewClip, A, B))
+      return 0;
+    Add(A);
+    Add(B);
     return 0;
   }
   std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override
   {
     ArcPoints(start, end, middle, fPoints);
-    for (XPoint3 const& p : fPoints)
-      Add(p);
+    for (std::size_t k = 1; k < fPoints.size(); ++k)
+      ActionSeg(fPoints[k - 1], fPoints[k]);
     return 0;
   }
   std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override
   {
     CirclePoints(p1, p2, p3, fPoints);
-    for (XPoint3 const& p : fPoints)
-      Add(p);
+    for (std::size_t k = 1; k < fPoints.size(); ++k)
+      ActionSeg(fPoints[k - 1], fPoints[k]);
     return 0;
   }
   std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const&, XVecteur3 const&, double, double,
                          const char*) override
   {
-    Add(origin);
+    if (!HiddenByView(fDessin, fViewClip, origin))
+      Add(origin);
     return 0;
   }
+  void SetViewClip(bool on) { fViewClip = on; }
   std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
   std::int32_t ActionPathStart() override { return 0; }
   std::int32_t ActionPathMoveTo(XPoint3 const& p) override { return ProcAction::ActionPathMoveTo(p); }
@@ -160,6 +189,7 @@ private:
   }
 
   Projection* fProjection;
+  bool fViewClip = false;
   bool fFound = false;
   XPoint2 fMin, fMax;
   std::vector<XPoint3> fPoints;
@@ -255,7 +285,10 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
-  XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  XPoint3 from = a, to = b;
+  if (!ClipAsView(fDessin, fViewClip, from, to))
+    return 0;
+  XPoint2 A = GetCoordPapier(from), B = GetCoordPapier(to);
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
   if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
@@ -307,7 +340,8 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
 std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                         double, double, const char* text)
 {
-  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()))
+  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()) ||
+      HiddenByView(fDessin, fViewClip, origin))
     return 0;
   // The label stands as the view shows it: its height vector is projected, which gives both its
   // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
@@ -387,6 +421,7 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
   // the drawing lies (they may even be in the wrong order): the plot spans what it draws.
   if (projection != nullptr && !projection->IsVerticale()) {
     PlottedExtents extents(projection, drawing);
+    extents.SetViewClip(ShownResult(drawing) == nullptr);
     DrawAsShown(base, drawing, extents);
     if (extents.Found()) {
       p1 = extents.Min();
@@ -396,9 +431,11 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
   std::int16_t error = 0;
   {
     ProcExportHPGL2 visitor(file, p1, p2, projection, settings, drawing);
+    // The run's result is already cut to the view; the elements are cut as the view cuts them.
     if (PersGroupe* result = ShownResult(drawing)) {
       ExploseResultat(*result, visitor);
     } else {
+      visitor.SetViewClip(true);
       ForEachExportedElement(base, [&visitor](ElemBase& e) {
         const bool symbol = e.GetType() == elemtype::kAccessoire2D;
         if (symbol) {

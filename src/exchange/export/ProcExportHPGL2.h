@@ -63,6 +63,8 @@ public:
   // Writes the input window of a placed symbol's box, or the full window again.
   void WriteWindow(XPoint3 const& min, XPoint3 const& max);
   void WriteFullWindow();
+  // Whether segments and labels are cut by the drawing's clip as the view cuts them (off when made).
+  void SetViewClip(bool on) { fViewClip = on; }
   // Writes the trailer once.
   void Finish();
   // Writes what is pending; the OR of the codes of every write so far.
@@ -86,6 +88,7 @@ private:
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
+  bool fViewClip = false;
   // The points of the arc or circle being plotted, kept for the next one.
   std::vector<XPoint3> fPoints;
 };
