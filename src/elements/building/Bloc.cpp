@@ -238,12 +238,7 @@ void Bloc::TraceCorps(ProcDessin& pd) const
     DoExplosion(pd);
     return;
   }
-  std::uint32_t from[12], to[12];
-  const std::uint32_t n = GetSegIndice(from, to);
-  XPoint3 c[8];
-  Coins8(c);
-  for (std::uint32_t k = 0; k < n; ++k)
-    pd.ActionSeg(c[from[k]], c[to[k]]);
+  TraceSegmentsVus(pd);
 }
 
 std::int32_t Bloc::DoExplosionGreen(ProcDessin& pd) const

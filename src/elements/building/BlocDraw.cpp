@@ -50,3 +50,8 @@ void Ouv::Trace(TDessin* d)
   if (Is(elemflag::kDisplayableInClip))
     d->DrawBloc(*this);
 }
+
+void Ouv::TraceCorps(ProcDessin& pd) const
+{
+  TraceSegmentsVus(pd);
+}

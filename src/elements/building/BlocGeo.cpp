@@ -704,6 +704,16 @@ void BlocGeo::TraceSegments(ProcAction& pa) const
     pa.ActionSeg(c[pair[0]], c[pair[1]]);
 }
 
+void BlocGeo::TraceSegmentsVus(ProcAction& pa) const
+{
+  std::uint32_t from[12], to[12];
+  const std::uint32_t n = GetSegIndice(from, to);
+  XPoint3 c[8];
+  Coins8(c);
+  for (std::uint32_t k = 0; k < n; ++k)
+    pa.ActionSeg(c[from[k]], c[to[k]]);
+}
+
 std::int32_t BlocGeo::DoExplosion(ProcAction& pa) const
 {
   TraceSegments(pa);

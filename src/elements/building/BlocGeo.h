@@ -114,6 +114,8 @@ protected:
   // The working-plane cut of the drawing into at most six records; how many.
   std::int32_t CoupeParPlanTravail(TDessin* d, ElemSec* records) const;
   void TraceSegments(ProcAction& pa) const;
+  // The edges GetSegIndice leaves, as segments.
+  void TraceSegmentsVus(ProcAction& pa) const;
   // What DoTrace draws between the pen and the working-plane cut: the explosion.
   virtual void TraceCorps(ProcDessin& pd) const;
   // The stored corners through m; the opening maps them into the database first.

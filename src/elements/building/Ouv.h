@@ -30,6 +30,9 @@ public:
   std::int32_t DoExplosion(ProcAction& pa) const override;
   // Every edge of an opening is shown, whatever the mask of its wall.
   void Trace(TDessin* d) override;
+  // Drawn through a visitor as on screen: the edges of its box (its explosion is its frame's, which
+  // draws itself as the opening's child).
+  void TraceCorps(ProcDessin& pd) const override;
   Historique* GetHistoriquePos() override
   {
     return reinterpret_cast<Historique*>(reinterpret_cast<unsigned char*>(this) + sizeof(Ouv));

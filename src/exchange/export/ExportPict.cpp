@@ -1,14 +1,18 @@
-// The picture exports: the view's image as a bitmap PICT or a JPEG file, and the database
-// recorded as a vector PICT through the drawing visitor.
+// The picture exports: the view's image as a bitmap PICT or a JPEG file, and what the view shows
+// recorded as a vector PICT.
 #include "database/BaseDD.h"
 #include "database/DocumentServices.h"
+#include "database/Preference.h"
+#include "database/ViewParams.h"
 #include "drawing/DrawPort.h"
 #include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
 #include "exchange/export/ExportPict.h"
 #include "exchange/export/ExportServices.h"
+#include "exchange/export/ExportView.h"
 #include "exchange/export/ExportWriters.h"
 #include "foundation/TKuvFile.h"
+#include "hiddenline/conversion/PersTrace.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/View.h"
 #include "platform/graphics/Image.h"
@@ -60,7 +64,7 @@ std::int16_t WritePictFile(TKuvFile* file, const std::vector<std::uint8_t>& pict
   return error;
 }
 
-std::int16_t WritePictRecording(TKuvFile* file, BaseDD& base, ProcDessin& proc)
+std::int16_t WritePictRecording(TKuvFile* file, BaseDD& base, ProcDessin& proc, std::uint8_t lighting)
 {
   static_assert(platform::PictPort::kHeadSize == kEnTetePict);
   if (proc.GetDessin() == nullptr)
@@ -71,7 +75,7 @@ std::int16_t WritePictRecording(TKuvFile* file, BaseDD& base, ProcDessin& proc)
   const std::optional<std::vector<std::uint8_t>> head =
       CreatePictHandle(base, proc, [&](std::span<const std::uint8_t> piece) {
         error |= WriteBytes(file, piece.data(), piece.size());
-      });
+      }, lighting);
   if (!head)
     return -1;
   std::int32_t end = 0;
@@ -99,7 +103,8 @@ std::int16_t WritePICTbmpFile(BaseDD&, TKuvFile* file, TKuvDoc* doc)
   return WritePictFile(file, PictOfImage(*image));
 }
 
-std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc, platform::PictPort::Sink sink)
+std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDessin& proc, platform::PictPort::Sink sink,
+                                                          std::uint8_t lighting)
 {
   TDessin* drawing = proc.GetDessin();
   if (drawing == nullptr)
@@ -113,7 +118,10 @@ std::optional<std::vector<std::uint8_t>> CreatePictHandle(BaseDD& base, ProcDess
   platform::PictPort pict(width, height, std::move(sink));
   platform::Port* previous = drawing->GetCurrentCGContext();
   drawing->SetCurrentCGContext(&pict);
-  base.Do(proc);
+  if (PersGroupe* result = ShownResult(drawing))
+    TraceOrdre(*result, drawing, lighting);
+  else
+    DrawAsShown(base, drawing, proc);
   drawing->SetCurrentCGContext(previous);
   return pict.Close();
 }
@@ -123,11 +131,17 @@ std::int16_t WritePICTvecFile(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
   TDessin* drawing = DocumentDrawing(doc);
   if (drawing == nullptr)
     return -1;
-  ProcDessin proc(drawing, 1);
+  // The elements draw themselves as on screen, not as their explosion: a wall shows its cut by the
+  // working plane and each opening its outline.
+  ProcDessin proc(drawing, 3);
+  std::uint8_t lighting = 0;
+  if (DocumentServices* services = GetDocumentServices())
+    if (PreferenceDoc* prefs = services->GetPreferences(doc); prefs != nullptr && prefs->fPersParam != nullptr)
+      lighting = prefs->fPersParam->fShadowMode;
   // The picture is always recorded through the drawing path that does not use OpenGL.
   const std::int32_t modeOpenGL = drawing->GetModeOpenGL();
   drawing->SetModeOpenGL(0);
-  const std::int16_t error = WritePictRecording(file, base, proc);
+  const std::int16_t error = WritePictRecording(file, base, proc, lighting);
   drawing->SetModeOpenGL(modeOpenGL);
   return error;
 }

@@ -1,4 +1,4 @@
-// The HPGL/2 writer: header with the 'clut' 8 pens, the elements as pen runs, input windows around
+// The HPGL/2 writer: header with the 'clut' 8 pens, what the view shows as pen runs, input windows around
 // placed symbols, and the trailer.
 #include "exchange/export/ProcExportHPGL2.h"
 
@@ -10,8 +10,12 @@
 #include "drawing/ColorMaps.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
+#include "hiddenline/core/ClipVue.h"
+#include "hiddenline/core/PersCodes.h"
 #include "exchange/export/ExportWriters.h"
+#include "exchange/export/ExportView.h"
 #include "exchange/export/ProcExport.h"
+#include "hiddenline/conversion/PersTrace.h"
 #include "platform/system/Resources.h"
 
 #include <algorithm>
@@ -104,37 +108,70 @@ bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
   return true;
 }
 
+// Cuts the segment as the view cuts what it draws, by the drawing's current clip list (the view's
+// window, and the cut or section planes of those views); false when nothing of it shows.
+bool ClipAsView(TDessin* drawing, bool on, XPoint3& a, XPoint3& b)
+{
+  ClipVue* clip = on && drawing != nullptr ? drawing->GetClipVue() : nullptr;
+  if (clip == nullptr || !drawing->GetClipCourant())
+    return true;
+  XPoint3 piece[2];
+  if (clip->CouperSeg(*drawing->GetClipCourant(), a, b, piece, 1) != 1)
+    return false;
+  a = piece[0];
+  b = piece[1];
+  return true;
+}
+
+// Whether the view leaves out a text at that origin: the clip hides its origin.
+bool HiddenByView(TDessin* drawing, bool on, XPoint3 const& origin)
+{
+  ClipVue* clip = on && drawing != nullptr ? drawing->GetClipVue() : nullptr;
+  return clip != nullptr && drawing->GetClipCourant() && clip->ExactVoirP(*drawing->GetClipCourant(), origin) == kCA;
+}
+
 // The extents of what a view plots: every point of the primitives the plot writes, projected.
-class PlottedExtents : public ProcAction {
+class PlottedExtents : public ProcDessin {
 public:
-  explicit PlottedExtents(Projection* projection) : fProjection(projection) { fMode = 1; }
+  PlottedExtents(Projection* projection, TDessin* drawing) : ProcDessin(drawing, 3), fProjection(projection) {}
 
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override
   {
-    Add(a);
-    Add(b);
+    XPoint3 A = a, B = b;
+    if (!ClipAsView(fDessin, fViewClip, A, B))
+      return 0;
+    Add(A);
+    Add(B);
     return 0;
   }
   std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override
   {
     ArcPoints(start, end, middle, fPoints);
-    for (XPoint3 const& p : fPoints)
-      Add(p);
+    for (std::size_t k = 1; k < fPoints.size(); ++k)
+      ActionSeg(fPoints[k - 1], fPoints[k]);
     return 0;
   }
   std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override
   {
     CirclePoints(p1, p2, p3, fPoints);
-    for (XPoint3 const& p : fPoints)
-      Add(p);
+    for (std::size_t k = 1; k < fPoints.size(); ++k)
+      ActionSeg(fPoints[k - 1], fPoints[k]);
     return 0;
   }
   std::int32_t ActionTxt(XPoint3 const& origin, XVecteur3 const&, XVecteur3 const&, double, double,
                          const char*) override
   {
-    Add(origin);
+    if (!HiddenByView(fDessin, fViewClip, origin))
+      Add(origin);
     return 0;
   }
+  void SetViewClip(bool on) { fViewClip = on; }
+  std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
+  std::int32_t ActionPathStart() override { return 0; }
+  std::int32_t ActionPathMoveTo(XPoint3 const& p) override { return ProcAction::ActionPathMoveTo(p); }
+  std::int32_t ActionPathLineTo(XPoint3 const& p) override { return ProcAction::ActionPathLineTo(p); }
+  std::int32_t ActionPathEnd() override { return 0; }
+  void ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
 
   bool Found() const { return fFound; }
   XPoint2 Min() const { return fMin; }
@@ -152,6 +189,7 @@ private:
   }
 
   Projection* fProjection;
+  bool fViewClip = false;
   bool fFound = false;
   XPoint2 fMin, fMax;
   std::vector<XPoint3> fPoints;
@@ -160,10 +198,9 @@ private:
 }  // namespace
 
 ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection,
-                                 HPGL2Settings const& settings)
-    : fLine(file), fProjection(projection), fP1(p1), fP2(p2)
+                                 HPGL2Settings const& settings, TDessin* drawing)
+    : ProcDessin(drawing, 3), fLine(file), fProjection(projection), fP1(p1), fP2(p2)
 {
-  fMode = 1;
   // A scale that is not a positive number would divide by zero or turn the plot over: the
   // default scale stands in.
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
@@ -204,13 +241,7 @@ void ProcExportHPGL2::Finish()
 
 std::int32_t ProcExportHPGL2::ActionOnElem(ElemBase* e)
 {
-  return Accepts(e);
-}
-
-bool ProcExportHPGL2::Accepts(ElemBase* e)
-{
-  return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
-         e->Is(elemflag::kDisplayable);
+  return IsExportedElement(e) ? 1 : 0;
 }
 
 XPoint2 ProcExportHPGL2::Projected(XPoint3 const& p) const
@@ -254,7 +285,10 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
-  XPoint2 A = GetCoordPapier(a), B = GetCoordPapier(b);
+  XPoint3 from = a, to = b;
+  if (!ClipAsView(fDessin, fViewClip, from, to))
+    return 0;
+  XPoint2 A = GetCoordPapier(from), B = GetCoordPapier(to);
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
   if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
@@ -306,7 +340,8 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
 std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                         double, double, const char* text)
 {
-  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()))
+  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()) ||
+      HiddenByView(fDessin, fViewClip, origin))
     return 0;
   // The label stands as the view shows it: its height vector is projected, which gives both its
   // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
@@ -371,44 +406,47 @@ std::int16_t WriteHPGL2File(BaseDD& base, TKuvFile* file, TKuvDoc* doc)
   if (prefs != nullptr && prefs->fPrintingParam != nullptr)
     for (int i = 0; i < 5; ++i)
       settings.penWidths[i] = prefs->fPrintingParam->fPenWidths[i].Get();
-  return WriteHPGL2(base, file, drawing != nullptr ? drawing->GetProj() : nullptr, settings);
+  return WriteHPGL2(base, file, drawing != nullptr ? drawing->GetProj() : nullptr, settings, drawing);
 }
 
-std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings)
+std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings,
+                        TDessin* drawing)
 {
   XPoint3 min, max;
   base.GetEncombrement(&min, &max);
   const auto project = [&](XPoint3 const& p) { return projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y); };
-  std::int16_t error = 0;
   const bool wasLocked = base.IsLocked();
   XPoint2 p1 = project(min), p2 = project(max);
   // Seen from any side but above, the projections of two corners of the box say little of where
   // the drawing lies (they may even be in the wrong order): the plot spans what it draws.
   if (projection != nullptr && !projection->IsVerticale()) {
-    PlottedExtents extents(projection);
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-      if (ElemBase* e = base.GetElem(id); e != nullptr && ProcExportHPGL2::Accepts(e))
-        e->DoExplosion(extents);
+    PlottedExtents extents(projection, drawing);
+    extents.SetViewClip(ShownResult(drawing) == nullptr);
+    DrawAsShown(base, drawing, extents);
     if (extents.Found()) {
       p1 = extents.Min();
       p2 = extents.Max();
     }
   }
+  std::int16_t error = 0;
   {
-    ProcExportHPGL2 visitor(file, p1, p2, projection, settings);
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
-      ElemBase* e = base.GetElem(id);
-      if (e == nullptr || visitor.ActionOnElem(e) == 0)
-        continue;
-      const bool symbol = e->GetType() == elemtype::kAccessoire2D;
-      if (symbol) {
-        XPoint3 a, b;
-        e->GetEncombrement(&a, &b);
-        visitor.WriteWindow(a, b);
-      }
-      e->DoExplosion(visitor);
-      if (symbol)
-        visitor.WriteFullWindow();
+    ProcExportHPGL2 visitor(file, p1, p2, projection, settings, drawing);
+    // The run's result is already cut to the view; the elements are cut as the view cuts them.
+    if (PersGroupe* result = ShownResult(drawing)) {
+      ExploseResultat(*result, visitor);
+    } else {
+      visitor.SetViewClip(true);
+      ForEachExportedElement(base, [&visitor](ElemBase& e) {
+        const bool symbol = e.GetType() == elemtype::kAccessoire2D;
+        if (symbol) {
+          XPoint3 a, b;
+          e.GetEncombrement(&a, &b);
+          visitor.WriteWindow(a, b);
+        }
+        e.DoTraceFamille(visitor);
+        if (symbol)
+          visitor.WriteFullWindow();
+      });
     }
     visitor.Finish();
     error = visitor.GetError();

@@ -12,6 +12,7 @@
 class Projection;
 class TKuvFile;
 class BaseDD;
+class TDessin;
 
 // What the plot takes from the document: the plot scale (a model length L becomes L / 100 / scale
 // millimetres on paper), the two plot offsets written in the header, and the five pen widths of
@@ -26,10 +27,12 @@ struct HPGL2Settings {
 // Projects the primitives with the view's projection (a plan view without one), scales them to
 // plotter units (40 a millimetre) from the projected corner P1 and writes them as HPGL/2 commands,
 // joining segments that continue each other into one pen-down run. Faces and points give nothing.
-// Writes the header when made and ";" when destroyed.
-class ProcExportHPGL2 : public ProcAction {
+// Elements draw into it as into the view's drawing (the working plane is that drawing's; none
+// without one). Writes the header when made and ";" when destroyed.
+class ProcExportHPGL2 : public ProcDessin {
 public:
-  ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection, HPGL2Settings const& settings);
+  ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Projection* projection, HPGL2Settings const& settings,
+                  TDessin* drawing = nullptr);
   // Writes the trailer unless Finish did.
   ~ProcExportHPGL2() override;
   ProcExportHPGL2(const ProcExportHPGL2&) = delete;
@@ -38,10 +41,14 @@ public:
   // The export's choice of elements: top-level, displayable, not attached meshes (killed elements
   // and parts of other elements are not plotted).
   std::int32_t ActionOnElem(ElemBase* e) override;
-  static bool Accepts(ElemBase* e);
   void ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t pattern) override;
   std::int32_t ActionPnt(XPoint3 const&) override { return 0; }
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
+  // Paths are plotted as their segments.
+  std::int32_t ActionPathStart() override { return 0; }
+  std::int32_t ActionPathMoveTo(XPoint3 const& p) override { return ProcAction::ActionPathMoveTo(p); }
+  std::int32_t ActionPathLineTo(XPoint3 const& p) override { return ProcAction::ActionPathLineTo(p); }
+  std::int32_t ActionPathEnd() override { return 0; }
   std::int32_t ActionCer(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3) override;
   std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override;
   std::int32_t ActionFac3(XPoint3 const&, XPoint3 const&, XPoint3 const&) override { return 0; }
@@ -56,6 +63,8 @@ public:
   // Writes the input window of a placed symbol's box, or the full window again.
   void WriteWindow(XPoint3 const& min, XPoint3 const& max);
   void WriteFullWindow();
+  // Whether segments and labels are cut by the drawing's clip as the view cuts them (off when made).
+  void SetViewClip(bool on) { fViewClip = on; }
   // Writes the trailer once.
   void Finish();
   // Writes what is pending; the OR of the codes of every write so far.
@@ -79,10 +88,14 @@ private:
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
+  bool fViewClip = false;
   // The points of the arc or circle being plotted, kept for the next one.
   std::vector<XPoint3> fPoints;
 };
 
-// Plots the database: the header, every element the visitor accepts in identifier order (a placed
-// 2-D symbol inside the input window of its box), the trailer. The OR of the write codes.
-std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings);
+// Plots what the drawing shows (the database seen through the projection without a drawing): the
+// header, then the lines of the hidden-line run's result the drawing shows, or every element the
+// visitor accepts drawn as on screen (a placed 2-D symbol inside the input window of its box), then
+// the trailer. The OR of the write codes.
+std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HPGL2Settings const& settings,
+                        TDessin* drawing = nullptr);

@@ -2,6 +2,7 @@
 #include "hiddenline/conversion/PersTrace.h"
 
 #include "database/BaseDD.h"
+#include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/SHachureListe.h"
@@ -62,9 +63,10 @@ void TraceHachure(PersFace const& f, TDessin* d)
   f.BalayageSousFac(pieces);
 }
 
-// A text drawn by its element when nothing hides any of it; a dimension drawn by its element placed
-// by the transform the run saw it with.
-void TraceFaceSupport(PersFace const& f, TDessin* d)
+// The element behind a text or dimension face, handed to draw as the view shows it: a text when
+// nothing hides any of it, a dimension placed by the transform the run saw it with.
+template <class Draw>
+void AvecSupport(PersFace const& f, Draw&& draw)
 {
   Attribut const& a = f.GetAttribut();
   BaseDD* base = a.GetBase();
@@ -76,7 +78,7 @@ void TraceFaceSupport(PersFace const& f, TDessin* d)
   }
   if (f.GetTypeFace() == kFaceTexte) {
     if (const_cast<PersFace&>(f).VisibleGlobal() == kVI)
-      source->Trace(d);
+      draw(*source);
   } else if (const_cast<PersFace&>(f).VisibleGlobal() != kCA) {
     TMatrice4 saved;
     XVecteur3 translation;
@@ -85,11 +87,16 @@ void TraceFaceSupport(PersFace const& f, TDessin* d)
     TMatrice4 const placement = f.GetCotation().GetMatrice();
     base->SetMatrice(&placement, nullptr);
     base->SetUseMatrice(1);
-    source->Trace(d);
+    draw(*source);
     base->SetMatrice(&saved, &translation);
     base->SetUseMatrice(used);
   }
   base->Unlock();
+}
+
+void TraceFaceSupport(PersFace const& f, TDessin* d)
+{
+  AvecSupport(f, [d](ElemBase& source) { source.Trace(d); });
 }
 
 // The surface pass: plain faces and facets filled, bitmap-pattern section faces filled with their
@@ -178,4 +185,51 @@ void TraceOrdre(PersGroupe& objets, TDessin* d, std::uint8_t lumiere)
     TraceSurface(static_cast<PersSur&>(o), d, lumiere);
   });
   PourChaqueObjet(objets, [d](PersObj& o) { TraceLigne(o, d); });
+}
+
+void ExploseResultat(PersGroupe& objets, ProcAction& pa)
+{
+  const auto plume = [&pa](Attribut const& a) {
+    pa.ActionPlume(static_cast<std::uint32_t>(a.GetTextureSeg()), static_cast<std::uint32_t>(a.GetEpaisSeg()),
+                   a.GetCouleurSeg(), a.GetBrosseSeg());
+  };
+  PourChaqueObjet(objets, [&](PersObj& o) {
+    switch (o.GetType()) {
+      case PersObj::kSegment: {
+        auto& s = static_cast<PersSeg&>(o);
+        plume(s.GetAttribut());
+        for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i)
+          pa.ActionSeg(s.GetDebutSousElement(i), s.GetFinSousElement(i));
+        break;
+      }
+      case PersObj::kArc: {
+        auto& c = static_cast<PersCer&>(o);
+        if (c.GetAttribut().EstVide())
+          break;
+        plume(c.GetAttribut());
+        if (c.GetCoupSeg().VisibleGlobal() == kVI) {
+          pa.ActionCer(c.GetDebut(), c.GetFin(), c.GetMillieu());
+        } else if (c.GetCoupSeg().VisibleGlobal() == kPA) {
+          for (std::int32_t i = 0; i < c.GetNbSousElement(); ++i)
+            pa.ActionArc(c.GetDebutSousElement(i), c.GetFinSousElement(i), c.GetMillieuSousElement(i));
+        }
+        break;
+      }
+      case PersObj::kFace: {
+        auto& f = static_cast<PersFace&>(o);
+        if (f.GetTypeFace() == kFaceTexte || f.GetTypeFace() == kFaceCotation)
+          AvecSupport(f, [&pa](ElemBase& source) { source.DoExplosion(pa); });
+        break;
+      }
+      case PersObj::kPoint:
+        if (o.VisibleGlobal() != kCA) {
+          auto& p = static_cast<PersPnt&>(o);
+          plume(p.GetAttribut());
+          pa.ActionPnt(p.GetPoint());
+        }
+        break;
+      default:
+        break;
+    }
+  });
 }

@@ -1,0 +1,55 @@
+// What a view shows, sent to the vector exports.
+#include "exchange/export/ExportView.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "drawing/ProcAction.h"
+#include "drawing/TDessin.h"
+#include "hiddenline/conversion/PersTrace.h"
+#include "hiddenline/core/ClipVue.h"
+#include "hiddenline/core/PrmPers.h"
+
+namespace {
+
+// Drawn first on screen, under everything else.
+bool IsUnderlay(ElemBase const& e)
+{
+  const std::uint32_t type = e.GetType();
+  return type == elemtype::kContour || type == elemtype::kContourPiece || type == elemtype::kMultiFace;
+}
+
+}  // namespace
+
+PersGroupe* ShownResult(TDessin* drawing)
+{
+  if (drawing == nullptr || drawing->IsPers() == 0 || drawing->GetClipVue() == nullptr)
+    return nullptr;
+  PrmPers* prm = drawing->GetClipVue()->GetPrmPers();
+  return prm != nullptr ? prm->GetObjet() : nullptr;
+}
+
+bool IsExportedElement(ElemBase* e)
+{
+  return e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(elemflag::kAttachedMesh) &&
+         e->Is(elemflag::kDisplayable);
+}
+
+void ForEachExportedElement(BaseDD& base, const std::function<void(ElemBase&)>& f)
+{
+  const bool wasLocked = base.IsLocked();
+  for (const bool underlay : {true, false})
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      if (ElemBase* e = base.GetElem(id); e != nullptr && IsExportedElement(e) && IsUnderlay(*e) == underlay)
+        f(*e);
+  if (!wasLocked)
+    base.Unlock();
+}
+
+void DrawAsShown(BaseDD& base, TDessin* drawing, ProcDessin& visitor)
+{
+  if (PersGroupe* result = ShownResult(drawing)) {
+    ExploseResultat(*result, visitor);
+    return;
+  }
+  ForEachExportedElement(base, [&visitor](ElemBase& e) { e.DoTraceFamille(visitor); });
+}

@@ -1,0 +1,96 @@
+"""A plan with a window exported as HPGL/2 and as a vector picture: a room of four walls is drawn, an
+opening placed in its north wall, and File > Export... writes the plan. The plot holds the opening's
+two jambs across the north wall, which the screen shows, and the plot's lines stop where the view's
+drawing stops; the program goes on."""
+
+import os
+import re
+import sys
+
+from kuvwalk import check, run
+from kuvscreen import DocumentWindow, TOOL_BUTTONS
+import kuvroom as room
+
+# The export formats in the order the export dialog's pop-up lists them.
+FORMATS = ["PICT bitmap", "PICT vector", "JPEG", "HPGL/2", "VRML", "Take-off"]
+
+
+def click_tool(walk, tools, name):
+    x, y = TOOL_BUTTONS[name]
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+
+
+def strokes(text):
+    """The pen-down strokes of an HPGL/2 plot, in plotter units."""
+    lines = []
+    x = y = 0
+    for row in text.splitlines():
+        for command, a, b in re.findall(r"(PU|PD)(-?\d+),(-?\d+)", row):
+            a, b = int(a), int(b)
+            if command == "PD":
+                lines.append((x, y, a, b))
+            x, y = a, b
+    return lines
+
+
+def export(walk, doc, item, path):
+    """File > Export..., the format of that pop-up item, the file name typed; waits for the file."""
+    doc.menu("File", "Export...")
+    dialog = walk.wait_window("^Export")
+    walk.shot(f"export-dialog-{item}")
+    known = set(p[0] for p in walk.popups())
+    walk.click(dialog.x + dialog.width * 5 // 8, dialog.y + 25)
+    _, left, top, width, height = walk.wait_for(
+        lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 60), None), 20.0,
+        "the format list to open")
+    walk.shot(f"format-list-{item}")
+    # The list shows the formats in rows of equal height.
+    walk.click(left + width // 3, top + (2 * item + 1) * height // (2 * len(FORMATS)))
+    walk.settle(0.5)
+    walk.shot(f"format-chosen-{item}")
+    walk.key("Return")
+    save = walk.wait_window("^Save")
+    walk.type(path)
+    walk.key("Return")
+    walk.wait_no_window(f"^{re.escape(save.title)}$")
+    walk.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30, f"the file {path}")
+
+
+def body(walk):
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    walls = room.draw_room(walk, doc, tools)
+    north = walls[0]
+    window = ((north[0][0] + north[1][0]) // 2, north[0][1] + room.THICKNESS // 2)
+    bare = walk.shot("02-before-opening")
+    click_tool(walk, tools, "opening")
+    walk.click(*window)
+    walk.wait_screen("03-opening", lambda s: s.count_differing(bare, (window[0] - 40, window[1] - 40,
+                                                                   window[0] + 40, window[1] + 40)) > 20,
+                     what="an opening in the north wall")
+    click_tool(walk, tools, "select")
+
+    plot = walk.file("plan.HPGL2")
+    export(walk, doc, FORMATS.index("HPGL/2"), plot)
+    with open(plot) as f:
+        lines = strokes(f.read())
+    check(lines, "the plot has lines")
+    # The north wall is the highest long line of the plot; the opening's jambs cross it.
+    top = max(max(y0, y1) for _, y0, _, y1 in lines)
+    xs = [x for x0, _, x1, _ in lines for x in (x0, x1)]
+    left, right = min(xs), max(xs)
+    crossing = [(x0, y0, x1, y1) for x0, y0, x1, y1 in lines
+                if x0 == x1 and left + (right - left) * 0.2 < x0 < right - (right - left) * 0.2
+                and max(y0, y1) >= top - 2 and abs(y1 - y0) > 2]
+    check(len({x0 for x0, _, _, _ in crossing}) >= 2,
+          f"the opening's two jambs cross the north wall in the plot (lines across it: {crossing})")
+
+    picture = walk.file("plan.PICT")
+    export(walk, doc, FORMATS.index("PICT vector"), picture)
+    check(os.path.getsize(picture) > 512, "the vector picture holds a drawing")
+    walk.check_alive("after the exports")
+
+
+if __name__ == "__main__":
+    sys.exit(run("export_plan_openings", body))
