@@ -437,6 +437,8 @@ std::int16_t TKuvDoc::DoCmdZoom(std::int16_t command)
     drawing->SetScale(&c, first, second, 1);
   drawing->SetPhotoScale();
   UpdateScrolls();
+  if (TKuVView* view = GetDrawingView())
+    view->ResetOverlayWindow();
   Retracer();
   return kCmdDone;
 }

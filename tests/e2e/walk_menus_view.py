@@ -44,8 +44,12 @@ def body(walk):
     check(start is not None, "the room is on screen")
     centre = ((start[0] + start[2]) // 2, (start[1] + start[3]) // 2)
 
-    _, box, _ = choose("View", "Zoom In", at=centre)
+    shot, box, _ = choose("View", "Zoom In", at=centre)
     check(width(box) > 1.3 * width(start), f"Zoom In makes the room larger ({width(start)} -> {width(box)})")
+    # The zoom's animation frames are gone once it has zoomed: what is dark is the cross-hair alone.
+    left, top, right, bottom = view
+    dark = shot.count_dark(view, 80)
+    check(dark < 1.5 * ((right - left) + (bottom - top)), f"Zoom In leaves its frames on the view ({dark} dark pixels)")
     _, box, _ = choose("View", "Previous Zoom")
     check(abs(width(box) - width(start)) <= 2, "Previous Zoom gives back the scale before the zoom")
     _, box, _ = choose("View", "Zoom Out", at=centre)
