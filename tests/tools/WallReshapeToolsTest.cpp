@@ -13,6 +13,7 @@
 #include "elements/building/BlocHauteursDialog.h"
 #include "tools/FoncDeformerBloc.h"
 
+#include <string>
 #include <vector>
 
 namespace kuvtest {
@@ -70,6 +71,16 @@ protected:
     const double x = static_cast<Bloc*>(Base().GetElem(wall))->StoredBas(1).x;
     Base().Unlock();
     return x;
+  }
+  // The four corners of the wall's footprint.
+  std::vector<XPoint3> Corners()
+  {
+    auto* block = static_cast<Bloc*>(Base().GetElem(wall));
+    std::vector<XPoint3> corners;
+    for (std::uint32_t i = 0; i < 4; ++i)
+      corners.push_back(block->StoredBas(i));
+    Base().Unlock();
+    return corners;
   }
   std::vector<Action*> Actions()
   {
@@ -188,6 +199,41 @@ TEST_F(WallReshapeToolsTest, RefusedGestures_ChangeNothingAndTakeNoUndo)
     EXPECT_EQ(Tool()->GetNbClics(), 0);
     EXPECT_FALSE(Base().IsLocked());
   }
+}
+
+TEST_F(WallReshapeToolsTest, PullingAFaceOntoOrPastItsOppositeFace_IsRefusedWithMessage5AndNoUndo)
+{
+  // The wall runs 4 m from x = -2 m to 2 m and is 20 cm thick: pulled in by these distances its end
+  // face or a side face would reach or cross the opposite one and turn the block inside out.
+  struct Case {
+    const char* name;
+    double distance;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"side face past the other side", 50, 0, 9},
+      {"side face onto the other side", 20, 0, 9},
+      {"end face past the start", 500, 199, 0},
+      {"end face onto the start", 400, 199, 0},
+  };
+  for (bool keep : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (keep ? ", histories on" : ", histories off"));
+      GardeHistoriques(keep);
+      doc->GetPreferences()->fElargirBlocParam->fWidening.Set(c.distance);
+      const std::vector<XPoint3> corners = Corners();
+      const EtatBase before = Etat();
+      ASSERT_EQ(Cmd(1013), kCmdDone);
+      Click(c.x, c.y);
+      EXPECT_TRUE(ShowsMessage(5));
+      EXPECT_EQ(Etat().undoLevels, before.undoLevels) << "no undo step";
+      EXPECT_EQ(Etat().nbElem, before.nbElem) << "no record kept";
+      const std::vector<XPoint3> after = Corners();
+      for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(after[i].x, corners[i].x, 1e-9) << "corner " << i;
+        EXPECT_NEAR(after[i].y, corners[i].y, 1e-9) << "corner " << i;
+      }
+    }
 }
 
 TEST_F(WallReshapeToolsTest, TwoClickVariants_MoveFaceThroughThePoint)
