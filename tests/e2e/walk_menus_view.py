@@ -4,7 +4,8 @@ zoom's two clicks) make the room larger or smaller, Previous Zoom and Default Sc
 earlier picture, the snap and history switches show their state on their buttons and back, Fit
 All fills the view, the camera tools, the
 parallel and perspective views and the hidden-line run each draw the room their own way, the
-elevations differ from the plan and from each other."""
+elevations and the four corner views differ from the plan, Centre on the Pointer re-centres, and the
+plan's hidden-line and section runs and the working-plane view each change the picture."""
 
 import sys
 
@@ -135,6 +136,33 @@ def body(walk):
     check(fingerprints_differ(sides["From the South"], sides["From the East"]),
           "Viewpoints > From the South and From the East draw the same picture")
     choose("View", "Plan")
+
+    # Centre on the Pointer: the point the pointer was at in the view becomes the view's centre.
+    choose("View", "Show All Lines")
+    choose("View", "Default Scale")
+    _, before, _ = look("centre-before")
+    _, box, _ = choose("View", "Centre on the Pointer", "centre-on-pointer", at=doc.view_point(0.8, 0.8))
+    left, top, right, bottom = view
+    dx = (box[0] + box[2]) // 2 - (before[0] + before[2]) // 2
+    dy = (box[1] + box[3]) // 2 - (before[1] + before[3]) // 2
+    check(dx < -0.2 * (right - left) and dy < -0.2 * (bottom - top),
+          f"Centre on the Pointer brings the pointer's place to the middle (the room moved by {dx}, {dy})")
+    choose("View", "Default Scale", "centre-back")
+
+    # The hidden-line and section runs of the plan, and the plan seen square to the working plane.
+    plan_shot, _, plan = look("plan-again")
+    plan_dark = plan_shot.count_dark(view, 80)
+    shot, _, hidden = choose("View", "Hidden Lines", "plan-hidden-lines")
+    check(fingerprints_differ(hidden, plan), "View > Hidden Lines draws the plan otherwise")
+    choose("View", "Plan")
+    shot, _, section = choose("View", "Section", "plan-section")
+    check(fingerprints_differ(section, plan) and shot.count_dark(view, 80) > 2 * plan_dark,
+          "View > Section draws the cut walls hatched")
+    choose("View", "Plan")
+    _, _, square = choose("Viewpoints", "Look at the Working Plane", "working-plane")
+    check(fingerprints_differ(square, plan), "Viewpoints > Look at the Working Plane changes the view")
+    choose("View", "Plan")
+    choose("View", "Default Scale")
 
     # The other views of the Viewpoints menu open or change what they name.
     before = {w.id for w in walk.windows()}

@@ -5,7 +5,7 @@ through each, and the drawing view's next clicks still draw."""
 
 import sys
 
-from kuvwalk import check, run
+from kuvwalk import WalkFailure, check, run
 from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, is_wall
 
 # Controls of the two dialogs, as centres inside their windows (from their view descriptions).
@@ -28,10 +28,20 @@ def press_in(walk, dialog, places):
 
 
 def camera_dialog(walk, doc, tools):
-    choose(walk, tools, "camera")
-    walk.click(*doc.view_point(0.3, 0.4))
-    walk.click(*doc.view_point(0.6, 0.6))
-    return walk.wait_window("^Perspective$")
+    # A person looks up from the palette before clicking in the view; on a loaded machine a click
+    # right after the pick can reach the view before the palette's pick has been handled.
+    for attempt in range(2):
+        choose(walk, tools, "camera")
+        walk.settle(1.0)
+        walk.click(*doc.view_point(0.3, 0.4))
+        walk.click(*doc.view_point(0.6, 0.6))
+        try:
+            return walk.wait_window("^Perspective$", 30)
+        except WalkFailure:
+            if attempt == 1:
+                raise
+            walk.shot(f"camera-not-picked-{attempt}")
+            walk.key("Escape")
 
 
 def body(walk):
