@@ -1,26 +1,18 @@
 // Fuzz target of a library-list chunk, read after its tag into a database's 3-D library list: counts,
 // path words and stored paths that are looked for beside the document, the application and as given.
+#include "FuzzSetup.h"
 #include "LegacyInput.h"
 
-#include "database/BaseDD.h"
 #include "database/BddListe.h"
-#include "drawing/ColorMaps.h"
-#include "elements/ElementKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  static const bool ready = [] {
-    InitColorMaps();
-    RegisterElementKinds();
-    return true;
-  }();
-  (void)ready;
+  fuzz_setup::PrepareOnce();
   auto file = legacy_fuzz::OpenInput(data, size);
   if (!file)
     return 0;
   BaseDD base;
-  if (base.IBaseDD(nullptr, 0, 1) != 0)
-    std::abort();
+  fuzz_setup::StartScratch(base);
   auto* list = static_cast<BddListe*>(base.GetAcc3Liste());
   if (!list)
     std::abort();

@@ -1,10 +1,9 @@
 // Fuzz target of an older symbol library as a placement meets it: the companion's resource map, each
 // 'ACC1' symbol's name made a file name, its size words, and the symbol converted to a drawing that
 // the two-dimensional reader must read to its end.
-#include "LegacyInput.h"
+#include "SymbolReread.h"
 
 #include "exchange/import/BiblioAcc.h"
-#include "exchange/import/Old2DMacLoader.h"
 #include "platform/system/ResourceFork.h"
 
 #include <span>
@@ -13,27 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kSymbol = 'ACC1';
-
-void ConvertAndReread(std::span<const std::uint8_t> symbol)
-{
-  TKuvFile out;
-  out.Specify(legacy_fuzz::WriteInput(nullptr, 0));
-  if (out.OpenDataFork(platform::kReadWritePermission) != 0)
-    std::abort();
-  const std::int16_t code = WriteOutFromACC1(symbol, &out);
-  out.CloseFile();
-  if (code != 0)
-    return;
-  TKuvFile in;
-  in.Specify(out.GetPath());
-  if (in.OpenDataFork(platform::kReadPermission) != 0)
-    std::abort();
-  Old2DMacLoader loader;
-  loader.IOld2DMacLoader(&in);
-  if (loader.ReadInfo() != 0 || loader.LoadCanonic(nullptr) != 0)
-    std::abort();
-  in.CloseFile();
-}
 
 }  // namespace
 
@@ -52,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (symbol)
-      ConvertAndReread(*symbol);
+      legacy_fuzz::ConvertAndReread(*symbol);
   }
   return 0;
 }

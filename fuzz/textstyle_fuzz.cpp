@@ -1,11 +1,8 @@
 // Fuzz target of the text-style exchange file, read over the default styles of a database; every
 // style it leaves must still write out.
-#include "database/BaseDD.h"
-#include "drawing/ColorMaps.h"
-#include "elements/ElementKinds.h"
-#include "elements/drafting/STxtListe.h"
+#include "FuzzSetup.h"
+
 #include "elements/drafting/StyleTexteEchange.h"
-#include "foundation/Fontes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,17 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  static const bool ready = [] {
-    InitColorMaps();
-    RegisterElementKinds();
-    RegisterStyleLists();
-    gFontes.Init();
-    return true;
-  }();
-  (void)ready;
+  fuzz_setup::PrepareOnce(fuzz_setup::Texts::kWith);
   BaseDD base;
-  if (base.IBaseDD(nullptr, 0, 1) != 0)
-    std::abort();
+  fuzz_setup::StartScratch(base);
   auto* styles = static_cast<STxtListe*>(base.GetListeStyleTxt());
   if (!styles)
     std::abort();
