@@ -6,6 +6,7 @@
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "hiddenline/core/PrmPers.h"
 
 #include <cmath>
 #include <new>
@@ -81,6 +82,18 @@ inline XPoint3 OrigineGrille(int i, int n)
 {
   int const columns = static_cast<int>(std::ceil(std::sqrt(double(n))));
   return XPoint3((i % columns) * 11 * gMetre, (i / columns) * 5 * gMetre, 0);
+}
+
+// The settings of a benchmark run seen by obs (an eye point for a perspective, a direction for a
+// parallel view): segments and faces, volumes kept, the program's inside and outside modes.
+inline void Reglages(PrmPers& prm, PVec3 const& obs)
+{
+  prm.SetObs(obs);
+  prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+  prm.GetFiltre() = PrmFiltre{};
+  prm.GetFiltre().fSeg = 1;
+  prm.GetFiltre().fFac = 1;
+  prm.SetAccumuleVolume(true);
 }
 
 }  // namespace blocs

@@ -26,15 +26,10 @@ double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
   double feed = 0;
   double visibility = 0;
   for (auto _ : state) {
-    PrmPers prm;
     PVec3 eye;
     eye.Init(XPoint3(centre.x, -40 * gMetre, 15 * gMetre));
-    prm.SetObs(eye);
-    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-    prm.GetFiltre() = PrmFiltre{};
-    prm.GetFiltre().fSeg = 1;
-    prm.GetFiltre().fFac = 1;
-    prm.SetAccumuleVolume(true);
+    PrmPers prm;
+    Reglages(prm, eye);
     TMemo result;
     std::int32_t count = 0;
     auto const t0 = std::chrono::steady_clock::now();

@@ -89,18 +89,13 @@ HLRAlgo_Projector Projecteur(XPoint3 const& centre, bool perspective)
 // One run of our engine with faces, from the eye or along the direction towards it; its seconds.
 double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective)
 {
-  PrmPers prm;
   PVec3 eye;
   if (perspective)
     eye.Init(Oeil(centre));
   else
     eye.Init(Oeil(centre) - centre);
-  prm.SetObs(eye);
-  prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
-  prm.GetFiltre() = PrmFiltre{};
-  prm.GetFiltre().fSeg = 1;
-  prm.GetFiltre().fFac = 1;
-  prm.SetAccumuleVolume(true);
+  PrmPers prm;
+  blocs::Reglages(prm, eye);
   TMemo result;
   std::int32_t count = 0;
   auto const t = Horloge::now();
