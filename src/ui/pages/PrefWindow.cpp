@@ -84,14 +84,13 @@ TWindow* SelectPalKuvPref(TWindow* window, std::int32_t command, const PrefPage*
     if (std::none_of(list, list + count, [command](const PrefPage& p) { return p.command == command; }))
       pages->SetSelectedRows({}, 0, true);
   }
-  if (created && Remembered(rect))
+  // Opening keeps the title bar on the screen; a remembered place is brought onto this screen first.
+  if (created && Remembered(rect)) {
     window->SetFrame({rect.top, rect.left, rect.bottom, rect.right}, false);
+    window->ForceOnScreen();
+  }
   if (!window->IsOpen())
     window->Open();
-  // Once open the window knows its title bar: the description puts the window in the corner of the
-  // screen, where that title bar (the only handle to drag it by) would lie above the screen's top.
-  if (created)
-    window->ForceOnScreen();
   window->Show(true, true);
   window->Select();
   return window;
