@@ -1,7 +1,7 @@
 """The room most walks start from: four walls drawn with the wall tool in the middle of the view,
 and the questions walks ask about it on screen."""
 
-from kuvscreen import TOOL_BUTTONS, drawn_in, is_wall
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, is_wall
 
 THICKNESS = 12
 
@@ -47,6 +47,17 @@ def draw_room(walk, doc, tools):
             walk.click(*corner)
     walk.wait_screen("room-drawn", lambda s: all(walls_seen(s, walls)), what="four walls drawn")
     return walls
+
+
+def start_with_room(walk):
+    """Starts the program, draws the room in its first document and leaves the wall tool with
+    Escape; answers the document window, the tool palette and the walls."""
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    walls = draw_room(walk, doc, tools)
+    walk.key("Escape")
+    return doc, tools, walls
 
 
 def is_selected(rgb):

@@ -6,7 +6,7 @@ unselected."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvscreen import TOOL_BUTTONS
 import kuvroom as room
 
 
@@ -18,11 +18,7 @@ def ink_span(shot, rect):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
-    walls = room.draw_room(walk, doc, tools)
-    walk.key("Escape")
+    doc, tools, walls = room.start_with_room(walk)
     walk.move(*doc.view_point(0.1, 0.9))
     walk.wait_screen("01-room", lambda s: room.room_state(s, walls) == ["wall"] * 4,
                              what="the room drawn and not selected")

@@ -6,19 +6,14 @@ whose work the plan cannot show on four plain walls must run and leave the walls
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room, room_state, wall_middle, walls_seen
-from kuvscreen import DocumentWindow
+from kuvroom import room_state, start_with_room, wall_middle, walls_seen
 
 ALL = ["selected"] * 4
 NONE = ["wall"] * 4
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
-    walls = draw_room(walk, doc, tools)
-    walk.key("Escape")
+    doc, _, walls = start_with_room(walk)
 
     def state(name):
         return room_state(walk.shot(name), walls)

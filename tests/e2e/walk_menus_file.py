@@ -8,7 +8,7 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room, room_state
+from kuvroom import room_state, start_with_room
 from kuvscreen import DocumentWindow
 
 GONE = ["", "", "", ""]
@@ -16,11 +16,7 @@ WALLS = ["wall"] * 4
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
-    walls = draw_room(walk, doc, tools)
-    walk.key("Escape")
+    doc, _, walls = start_with_room(walk)
 
     def expect(name, wanted, what):
         walk.wait_screen(name, lambda s: room_state(s, walls) == wanted, timeout=20, what=what)

@@ -10,17 +10,13 @@ plan's hidden-line and section runs and the working-plane view each change the p
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room, is_selected
-from kuvscreen import (DocumentWindow, extent, fingerprint, fingerprints_differ, is_drawn, is_wall,
+from kuvroom import is_selected, start_with_room
+from kuvscreen import (extent, fingerprint, fingerprints_differ, is_drawn, is_wall,
                        menu_bar)
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
-    draw_room(walk, doc, tools)
-    walk.key("Escape")
+    doc, _, _ = start_with_room(walk)
     away = doc.view_point(0.02, 0.98)
     view = doc.view_rect
 

@@ -95,11 +95,11 @@ def body(walk):
         name = "page-" + label.strip(".").lower().replace(" ", "-")
         walk.settle(1.0)
         shot = walk.shot(name)
-        print_ = fingerprint(shot, (window.x, window.y, window.x + window.width, window.y + window.height))
-        for other, other_print in seen.get(title, []):
-            check(fingerprints_differ(print_, other_print),
+        picture = fingerprint(shot, (window.x, window.y, window.x + window.width, window.y + window.height))
+        for other, other_picture in seen.get(title, []):
+            check(fingerprints_differ(picture, other_picture),
                   f"{menu} > {label} shows the same page as {other} (see {name}.png)")
-        seen.setdefault(title, []).append((label, print_))
+        seen.setdefault(title, []).append((label, picture))
         walk.activate(window)
         walk.key("alt+F4")
         walk.wait_closed(window, 30)

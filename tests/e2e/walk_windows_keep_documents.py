@@ -8,16 +8,11 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room
-from kuvscreen import DocumentWindow
+from kuvroom import start_with_room
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
-    draw_room(walk, doc, tools)
-    walk.key("Escape")
+    doc, _, _ = start_with_room(walk)
 
     for menu, label in (("Window", "Keyboard Shortcuts"), ("Settings", "Display..."), ("Window", "Layers")):
         before = {w.id for w in walk.windows()}
