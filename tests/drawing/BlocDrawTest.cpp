@@ -68,4 +68,39 @@ TEST_F(BlocDrawTest, ASelectedWallInPlanAlsoDrawsItsBoundingBoxInTheSelectionCol
   DessinRegistration::Set(previous);
 }
 
+// A wall of a selected group is not itself selected: it still draws every stroke, its cut by the
+// working plane included, in the selection colour, or the selected group would not show in plan.
+TEST_F(BlocDrawTest, WallsOfASelectedGroupDrawInTheSelectionColourCutIncluded)
+{
+  Make(false);
+  const std::uint32_t first = stand_.AddBox(XPoint3(-20, -10, -5), XPoint3(20, 10, 30));
+  const std::uint32_t second = stand_.AddBox(XPoint3(-20, 20, -5), XPoint3(20, 40, 30));
+  for (std::uint32_t id : {first, second})
+    stand_.B(id)->FlagON(elemflag::kSelected | elemflag::kDisplayableInClip);
+  stand_.t.base.Unlock();
+  stand_.t.base.Grouper(nullptr, 1, 1, 0, 0);
+  stand_.t.base.Unlock();
+  ElemBase* group = stand_.t.base.GetElem(stand_.t.base.GetNbElem());
+  ASSERT_EQ(group->GetType(), elemtype::kGroupe);
+  group->FlagON(elemflag::kDisplayableInClip);
+  for (bool selected : {true, false}) {
+    SCOPED_TRACE(selected ? "group selected" : "group not selected");
+    if (selected)
+      group->FlagON(elemflag::kSelected);
+    else
+      group->FlagOFF(elemflag::kSelected);
+    Bloc* wall = stand_.B(first);
+    ASSERT_FALSE(wall->Is(elemflag::kSelected));
+    port_.Clear();
+    wall->TraceFamille(d_.get());
+    const std::vector<Trait> traits = Traits();
+    ASSERT_FALSE(traits.empty());
+    std::size_t inSelection = 0;
+    for (const Trait& t : traits)
+      inSelection += t.couleur == PreferencesCouleurs::kSelection ? 1 : 0;
+    EXPECT_EQ(inSelection, selected ? traits.size() : 0u);
+  }
+  stand_.t.base.Unlock();
+}
+
 }  // namespace

@@ -67,8 +67,11 @@ def body(walk):
     choose("Deselect All", NONE)
 
     choose("Select All", ALL)
-    choose("Group", None)
-    choose("Ungroup", None)
+    choose("Group", ALL, "the new group stays selected, its walls in the selection colour")
+    choose("Deselect All", NONE)
+    click_wall(0)
+    expect("group-picked", ALL, "a click on one wall of the group picks the whole group")
+    choose("Ungroup", ALL, "the former members stay selected")
     choose("Deselect All", NONE)
     click_wall(0)
     expect("ungrouped-picked", ["selected", "wall", "wall", "wall"], "after Ungroup a click picks one wall")

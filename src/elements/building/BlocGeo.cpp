@@ -755,3 +755,21 @@ std::int32_t BlocGeo::CoupeGreen(TDessin* d)
   XPoint3 a[6], b[6];
   return GetSegGreen(d, a, b) > 0 ? 1 : 0;
 }
+
+std::uint32_t BlocGeo::GetFlagElem() const
+{
+  std::uint32_t flag = GetFlag();
+  if ((flag & elemflag::kSelected) != 0)
+    return flag;
+  // The father chain is short; the bound only keeps a damaged chain from looping.
+  std::uint32_t id = GetIDPere();
+  for (std::uint32_t steps = 0; id != 0 && steps < 64; ++steps) {
+    ElemBase const* father = Element(id);
+    if (father == nullptr)
+      break;
+    if (father->Is(elemflag::kSelected))
+      return flag | elemflag::kSelected;
+    id = father->GetIDPere();
+  }
+  return flag;
+}

@@ -48,7 +48,10 @@ public:
   double DistPtElem(XPoint3* p) override;
   // Corner-index pairs of the edges drawn; every edge for a plain solid. Answers how many.
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
-  std::uint32_t GetFlagElem() const override { return GetFlag(); }
+  // The flag word, with the selected bit also set for a block whose family above it is selected (a
+  // wall of a selected group, an opening of a selected wall): such a block draws as selected, or the
+  // selection would not show on it at all.
+  std::uint32_t GetFlagElem() const override;
 
   // Corners.
   void SetPtBas(XPoint3 const& p, std::uint32_t i);
