@@ -83,6 +83,12 @@ def body(walk):
     walk.settle(1.0)
     check(walk.find_window("^OpenGL display$") is None, "a closed palette is not shown again")
 
+    def over_document(window):
+        # A dialog or an alert opens where the person is looking: its middle over the document.
+        x, y = window.centre()
+        left, top, right, bottom = walk.find_window_by_id(doc.window.id).rect
+        return left <= x < right and top <= y < bottom
+
     seen = {}
     for menu, label, title in PAGES:
         before = {w.id for w in walk.windows()}
@@ -92,6 +98,8 @@ def body(walk):
                                f"{menu} > {label} to open its window")
         check(window.title == title, f"{menu} > {label} opens {window.title!r}, not {title!r}")
         check(window.y >= TITLE_BAR, f"{menu} > {label}: the title bar of {title!r} is above the screen ({window})")
+        if title == "About KuV":
+            check(over_document(window), f"the About box opens over the document, not at {window}")
         name = "page-" + label.strip(".").lower().replace(" ", "-")
         walk.settle(1.0)
         shot = walk.shot(name)
@@ -120,6 +128,7 @@ def body(walk):
     question = walk.wait_for(lambda: next((w for w in walk.windows(untitled=True) if w.id not in before), None), 30,
                              "Settings > Restore Saved Settings to ask before it replaces the settings")
     walk.shot("restore-question")
+    check(over_document(question), f"the question opens over the document, not at {question}")
     walk.key("Escape")
     walk.wait_closed(question, 30)
     walk.check_alive("after the settings")

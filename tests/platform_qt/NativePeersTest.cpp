@@ -85,5 +85,35 @@ TEST_F(FrameworkTest, WindowOpenedAtTheTopOfTheScreen_KeepsItsTitleBarOnTheScree
   EXPECT_EQ(palette->GetLocation(), (VPoint{100, 700}));
 }
 
+TEST_F(FrameworkTest, DialogItsCallerDidNotPlace_OpensOverTheFrontWindow_APlacedOneWhereItWasPut)
+{
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* main = TViewServer::NewWindowFromText("TWindow loc=200,300 size=400,600 title=\"Plan\"\n", document);
+  ASSERT_NE(main, nullptr);
+  document->ShowWindows();
+  const VRect front = main->GetStructureFrame();
+  for (bool placed : {false, true}) {
+    SCOPED_TRACE(placed ? "placed by its caller" : "not placed");
+    TWindow* dialog = TViewServer::NewWindowFromText(
+        "TWindow size=100,200 title=\"Question\" default='okok'\n{\n"
+        "  TButton id='okok' loc=60,100 size=24,80 title=\"OK\" flags=dismiss\n}\n",
+        nullptr);
+    ASSERT_NE(dialog, nullptr) << TViewServer::GetLastErrorLine();
+    if (placed)
+      dialog->Locate({20, 30}, false);
+    VRect seen;
+    runner.ExpectDialog().Inspect([&](TWindow& posed) { seen = posed.GetStructureFrame(); }).Press('okok');
+    EXPECT_EQ(dialog->PoseModally(), 'okok');
+    if (placed) {
+      EXPECT_EQ(dialog->GetLocation(), (VPoint{20, 30}));
+    } else {
+      EXPECT_NEAR((seen.left + seen.right) / 2, (front.left + front.right) / 2, 2) << "centred across the window";
+      EXPECT_GT(seen.top, front.top);
+      EXPECT_LT(seen.bottom, front.bottom);
+    }
+    dialog->Close();
+  }
+}
+
 }  // namespace
 }  // namespace kuvtest

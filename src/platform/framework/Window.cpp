@@ -260,6 +260,10 @@ CommandNumber TWindow::PoseModally()
     fModal = wasModal;
   };
   try {
+    // A dialog its caller has not placed opens over the window it belongs to, where the person
+    // is looking, rather than wherever the window manager puts a window without a place.
+    if (!IsOpen() && GetLocation() == VPoint{})
+      Center(true, true, true);
     Open();
     Select();
     if (TView* first = FindFirstKeyboardTarget())

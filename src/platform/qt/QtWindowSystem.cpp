@@ -76,6 +76,26 @@ Qt::CursorShape CursorShape(std::int16_t id)
   }
 }
 
+// An alert opens over the front window, a third of the way down, where the person is looking,
+// rather than wherever the window manager puts a window that names no place. It is only placed,
+// not parented: the window may close while the alert is up.
+void PlaceOverFrontWindow(QWidget& box)
+{
+  TWindow* front = gApplication != nullptr ? gApplication->GetFrontWindow() : nullptr;
+  auto* peer = front != nullptr ? dynamic_cast<QtWindowPeer*>(front->GetWindowPeer()) : nullptr;
+  if (peer == nullptr || peer->GetFrame() == nullptr || !peer->GetFrame()->isVisible())
+    return;
+  const QRect over = peer->GetFrame()->frameGeometry();
+  const QSize size = box.sizeHint();
+  QPoint place(over.left() + (over.width() - size.width()) / 2, over.top() + (over.height() - size.height()) / 3);
+  if (QScreen* screen = peer->GetFrame()->screen()) {
+    const QRect desk = screen->availableGeometry();
+    place.setX(std::clamp(place.x(), desk.left(), std::max(desk.left(), desk.right() - size.width())));
+    place.setY(std::clamp(place.y(), desk.top(), std::max(desk.top(), desk.bottom() - size.height())));
+  }
+  box.move(place);
+}
+
 }  // namespace
 
 void InstallBackend()
@@ -113,6 +133,7 @@ SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle
 {
   QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(SaveChangesQuestion(documentTitle)),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  PlaceOverFrontWindow(box);
   switch (box.exec()) {
     case QMessageBox::Save:
       return SaveChangesAnswer::Save;
@@ -125,7 +146,9 @@ SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle
 
 void QtModalRunner::ShowError(const std::string& message)
 {
-  QMessageBox::critical(nullptr, QString(), ToQString(message));
+  QMessageBox box(QMessageBox::Critical, QString(), ToQString(message), QMessageBox::Ok);
+  PlaceOverFrontWindow(box);
+  box.exec();
 }
 
 std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& text)
@@ -135,6 +158,7 @@ std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& t
   for (const std::string& title : GetAlertButtons(alertId))
     buttons.push_back(box.addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
   box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  PlaceOverFrontWindow(box);
   box.exec();
   auto pressed = std::find(buttons.begin(), buttons.end(), box.clickedButton());
   return pressed == buttons.end() ? 1 : static_cast<std::int16_t>(pressed - buttons.begin() + 1);
