@@ -71,6 +71,17 @@ def body(walk):
     choose("Deselect All", NONE)
     click_wall(0)
     expect("group-picked", ALL, "a click on one wall of the group picks the whole group")
+    # The selection tool's prompt is longer than the status line is wide: it stays one whole line,
+    # not a second line cut by the window's edge.
+    left, top, right, bottom = doc.status_rect
+    shot = walk.shot("long-prompt")
+    # The status line is the pale yellow band at the window's foot.
+    band = [y for y in range(top - 12, bottom) if shot.pixel(left + 1, y) == (255, 255, 170)]
+    check(len(band) >= 10, f"the status line's band is found (rows {band}; see long-prompt.png)")
+    top, bottom = band[0], band[-1] + 1
+    check(shot.count_dark((left, top, right, top + 2)) == 0 and shot.count_dark((left, bottom - 2, right, bottom)) == 0
+          and shot.count_dark((left, top + 2, right, bottom - 2)) > 50,
+          "the long prompt sits whole on the status line's one line (see long-prompt.png)")
     choose("Ungroup", ALL, "the former members stay selected")
     choose("Deselect All", NONE)
     click_wall(0)

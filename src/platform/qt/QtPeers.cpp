@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
@@ -176,7 +177,15 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
                 : text->GetJustification() == Justification::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft;
     painter.setPen(widget.palette().color(view.IsViewEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(rect.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, ToQString(text->GetText()));
+    const QRect inside = rect.adjusted(2, 0, -2, 0);
+    const QString shown = ToQString(text->GetText());
+    // Text that does not fit the field's height once wrapped (a long prompt on the one-line status
+    // line) is shown on one line ending in an ellipsis, rather than as lines cut through the middle.
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (metrics.boundingRect(inside, Qt::TextWordWrap, shown).height() > inside.height())
+      painter.drawText(inside, align | Qt::AlignVCenter, metrics.elidedText(shown, Qt::ElideRight, inside.width()));
+    else
+      painter.drawText(inside, align | Qt::AlignVCenter | Qt::TextWordWrap, shown);
   } else if (auto* popup = dynamic_cast<TPopup*>(&view)) {
     QStyleOptionComboBox option;
     option.initFrom(&widget);
