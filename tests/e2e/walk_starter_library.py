@@ -3,8 +3,8 @@ the north wall, a door frame from the starter library fitted into it with the fr
 opening left bare as a window, a table from the starter library chosen in the 3-D accessory palette
 and placed in the room. The document is saved, the program quit and started again on it: the frame
 and the table are back. A perspective camera placed inside the room, looking at the door, then
-shows with hidden lines removed the walls, both openings and the table, the table's top hiding its
-back legs."""
+shows with hidden lines removed the walls, both openings and the table, the table's top hiding
+a back leg."""
 
 import math
 import os
