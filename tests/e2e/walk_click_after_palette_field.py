@@ -9,7 +9,7 @@ palette writes widths, while the click is still the wall's next corner."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, is_drawn
+from kuvscreen import DocumentWindow, cross_hair_at, drawn_in, open_tool_palette
 
 
 def text_span(shot, rect):
@@ -20,31 +20,14 @@ def text_span(shot, rect):
     return columns[-1] - columns[0] + 1 if columns else 0
 
 
-def cross_at(shot, view, point):
-    """Whether the cross-hair's two lines run through point across most of the view."""
-    left, top, right, bottom = view
-    x, y = point
-    column = shot.count((x - 1, top + 2, x + 2, bottom - 2), is_drawn)
-    row = shot.count((left + 2, y - 1, right - 2, y + 2), is_drawn)
-    return column > 0.8 * (bottom - top - 4) and row > 0.8 * (right - left - 4)
-
-
 def body(walk):
     walk.start()
     doc = DocumentWindow(walk, walk.wait_window("^Plan"))
     tools = walk.wait_window("^Tools$")
     view = doc.view_rect
-    window = doc.window
-    status = (window.x + 2, window.y + window.height - 18, window.x + window.width - 2,
-              window.y + window.height - 2)
+    status = doc.status_rect
 
-    # A double click on the wall tool picks it and opens its palette, moved aside from the plan.
-    x, y = TOOL_BUTTONS["wall"]
-    walk.dclick(tools.x + x + 16, tools.y + y + 16)
-    palette = walk.wait_window("^Wall blocks$")
-    walk._xdotool("windowmove", palette.id, "1000", "300")
-    palette = walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
-                            20, "the wall palette moved aside")
+    palette = open_tool_palette(walk, tools, "wall", "Wall blocks")
     # Inside the Width field: right of its label in the palette's first row below the buttons.
     width_field = (palette.x + 102, palette.y + 50, palette.x + 185, palette.y + 64)
     field_point = (palette.x + 144, palette.y + 57)
@@ -61,7 +44,7 @@ def body(walk):
     walk.key("ctrl+a")
     walk.type("30")
     walk.move(*first)
-    typed = walk.wait_screen("02-typed-30", lambda s: cross_at(s, view, first),
+    typed = walk.wait_screen("02-typed-30", lambda s: cross_hair_at(s, view, first),
                              what="the cross-hair at the pointer while the field has the keyboard")
     digits = text_span(typed, width_field)
     check(digits < text_span(shown, width_field) - 8, "the field shows the two typed digits (see 02-typed-30.png)")
@@ -80,7 +63,7 @@ def body(walk):
     walk.type("abc")
     third = doc.view_point(0.6, 0.3)
     walk.move(*third)
-    before_click = walk.wait_screen("05-typed-abc", lambda s: cross_at(s, view, third),
+    before_click = walk.wait_screen("05-typed-abc", lambda s: cross_hair_at(s, view, third),
                                     what="the cross-hair at the pointer while the field has the keyboard")
     before = {w.id for w in walk.windows(untitled=True)}
     walk.click(*third)
