@@ -226,6 +226,26 @@ def drawn_in(shot, rect, least=12, predicate=is_drawn):
     return shot.count((left - 2, top - 2, right + 2, bottom + 2), predicate) >= least
 
 
+def cross_hair_at(shot, view, point):
+    """Whether the cross-hair's two lines run through point across most of the view."""
+    left, top, right, bottom = view
+    x, y = point
+    column = shot.count((x - 1, top + 2, x + 2, bottom - 2), is_drawn)
+    row = shot.count((left + 2, y - 1, right - 2, y + 2), is_drawn)
+    return column > 0.8 * (bottom - top - 4) and row > 0.8 * (right - left - 4)
+
+
+def open_tool_palette(walk, tools, tool, title, place=(1000, 300)):
+    """Opens a tool's palette by a double click on its button in the tool palette (which picks the
+    tool too) and moves it to place on the screen, out of the plan's way; answers the palette."""
+    x, y = TOOL_BUTTONS[tool]
+    walk.dclick(tools.x + x + 16, tools.y + y + 16)
+    palette = walk.wait_window(f"^{title}$")
+    walk._xdotool("windowmove", palette.id, str(place[0]), str(place[1]))
+    return walk.wait_for(lambda: (lambda w: w if w and w.x >= place[0] - 10 else None)(walk.find_window_by_id(palette.id)),
+                         20, f"the {title} palette moved aside")
+
+
 def fingerprint(shot, rect, cells=(24, 16)):
     """The picture inside rect reduced to a grid of mean grey levels: two windows that show the same
     thing give the same grid, two that show different things differ in some cell."""
