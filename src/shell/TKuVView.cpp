@@ -227,8 +227,9 @@ void TKuVView::EndDrawing()
 
 void TKuVView::DoMouseCommand(platform::VPoint where, platform::TMouseEvent&)
 {
-  // The click that takes the keyboard back from a palette's field is a click as well; a field that
-  // refuses to let go of a text it cannot take keeps the keyboard, and the click is dropped.
+  // The click that takes the keyboard back from a palette's field is a click as well. A palette's
+  // field that cannot take its text says so, keeps its old value and lets go; only a field that
+  // refuses to let go keeps the keyboard, and then the click is dropped.
   if (!IsTarget() && !BecomeTarget())
     return;
   fClickViewPt = fRetViewPt;
