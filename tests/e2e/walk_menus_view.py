@@ -99,8 +99,10 @@ def body(walk):
     pictures["Parallel View"] = choose("View", "Parallel View", "parallel")[2]
     choose("View", "Plan")
     doc.menu("View", "Perspective Camera")
-    target = doc.view_point(0.5, 0.5)
-    eye = doc.view_point(0.08, 0.92)
+    # The eye inside the room, near its south wall, looking north: the hidden-line picture then has
+    # the three other walls to show (from outside, the near wall would hide the whole room).
+    target = doc.view_point(0.5, 0.35)
+    eye = doc.view_point(0.5, 0.7)
     before = {w.id for w in walk.windows()}
     walk.click(*target)
     walk.click(*eye)
@@ -114,6 +116,10 @@ def body(walk):
     shot, box, _ = look("perspective-drawn", is_drawn)
     check(box is not None, "the perspective draws the room")
     pictures["Hidden Lines"] = choose("View", "Compute Perspective", "hidden-lines")[2]
+    _, hidden_box, _ = look("hidden-lines-drawn", is_drawn)
+    left, top, right, bottom = view
+    check(hidden_box is not None and width(hidden_box) > 0.4 * (right - left),
+          f"the hidden-line perspective shows the walls across the view ({hidden_box} in {view})")
     names = list(pictures)
     for i, a in enumerate(names):
         for b in names[i + 1:]:
