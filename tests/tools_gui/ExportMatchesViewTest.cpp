@@ -14,7 +14,7 @@
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/Modal.h"
-#include "platform/qt/QtPeers.h"
+#include "platform/graphics/Port.h"
 #include "shell/ElementCommands.h"
 #include "shell/ExportCommand.h"
 #include "shell/TKuVView.h"
@@ -24,7 +24,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -309,17 +308,18 @@ protected:
     drawing->SetScale(&low, &high, 1);
   }
 
-  // The view's picture as the window shows it.
-  QImage Shown(TKuvDoc* doc)
+  // The view's picture as the view draws it, without the pointer's and the tools' marks over it;
+  // saved as name.
+  QImage Shown(TKuvDoc* doc, const fs::path& name)
   {
     TKuVView* view = doc->GetDrawingView();
-    for (int i = 0; i < 3; ++i) {
-      application.Idle();
-      view->InvalidateAll(1, 1);
-      view->Update();
-      QApplication::processEvents();
-    }
-    return platform::qt::WidgetOf(*view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view->InvalidateAll(1, 1);
+    view->Update();
+    QApplication::processEvents();
+    const platform::OffscreenImage* image = view->GetBackingImage();
+    if (image == nullptr || !image->SavePNG(name))
+      return {};
+    return QImage(QString::fromStdString(name.string())).convertToFormat(QImage::Format_RGB32);
   }
 
   platform::ScriptedModalRunner runner;
@@ -335,7 +335,8 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
   TKuvDoc* doc = LaunchWithNewDocument(application);
   ASSERT_NE(doc, nullptr);
   DrawModel(doc);
-  Menu(doc, 9998);
+  // The selection tool: no tool feedback is left on the view.
+  Menu(doc, 105);
   {
     std::map<std::uint32_t, int> kinds;
     BaseDD& base = *doc->GetBase();
@@ -369,8 +370,8 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
     Menu(doc, c.view);
     FrameModel(doc);
     doc->Tracer(doc->GetDrawingView());
-    const QImage shown = Shown(doc);
-    shown.save(QString::fromStdString((folder / (name + "-view.png")).string()));
+    const QImage shown = Shown(doc, folder / (name + "-view.png"));
+    ASSERT_FALSE(shown.isNull());
     const Ink view = InkOf(shown);
     ASSERT_GT(view.Count(), 500u) << "the view shows the model";
 
@@ -385,8 +386,8 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
     picture.save(QString::fromStdString((folder / (name + "-pict.png")).string()));
     ASSERT_EQ(picture.size(), shown.size());
     const Ink pict = InkOf(picture);
-    EXPECT_GT(CoveredBy(view, pict, 3), 0.9) << "the picture holds what the view shows";
-    EXPECT_GT(CoveredBy(pict, view, 3), 0.95) << "the picture holds nothing the view leaves out";
+    EXPECT_GT(CoveredBy(view, pict, 3), 0.97) << "the picture holds what the view shows";
+    EXPECT_GT(CoveredBy(pict, view, 3), 0.97) << "the picture holds nothing the view leaves out";
 
     if (hp2xx.empty())
       continue;
@@ -411,8 +412,8 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
     ASSERT_FALSE(plotted.isNull());
     // The plot's ink laid on the picture's, which has the view's frame without the view's marks.
     const Ink plot = Fitted(pict, view.width, view.height, plotted);
-    EXPECT_GT(CoveredBy(view, plot, 4), 0.85) << "the plot holds what the view shows";
-    EXPECT_GT(CoveredBy(plot, view, 4), 0.9) << "the plot holds nothing the view leaves out";
+    EXPECT_GT(CoveredBy(view, plot, 4), 0.95) << "the plot holds what the view shows";
+    EXPECT_GT(CoveredBy(plot, view, 4), 0.95) << "the plot holds nothing the view leaves out";
   }
 }
 
