@@ -79,6 +79,10 @@ bool IsFinite(XPoint3 const& p)
 // lies inside. The ends that move are rounded to whole plotter units again.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
+  // Nearly every segment lies inside: it is taken as it is, without the divisions of the cut.
+  if (std::fabs(a.x) <= kPlotLimit && std::fabs(a.y) <= kPlotLimit && std::fabs(b.x) <= kPlotLimit &&
+      std::fabs(b.y) <= kPlotLimit)
+    return true;
   double t0 = 0.0, t1 = 1.0;
   const double d[2] = {b.x - a.x, b.y - a.y};
   const double o[2] = {a.x, a.y};
