@@ -135,8 +135,11 @@ std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
   if (command != 27011 && command != 27014)
     LibereMemoirePers();
   Fonction* before = fActive;
+  const std::uint32_t stopped = fPersStopped;
   std::int16_t answer = command > 30999 ? RunChain(command) : InitFonction(command);
-  if (answer == kCmdDone) {
+  // A hidden-line run the user stopped has said its picture is incomplete: the command's name
+  // would hide that.
+  if (answer == kCmdDone && fPersStopped == stopped) {
     if (fActive == before || fActive == nullptr)
       AfficheCommande(160, command, PromptOf(static_cast<std::uint32_t>(command), 0));
     else
