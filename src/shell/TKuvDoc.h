@@ -296,6 +296,8 @@ private:
   TKuVWin* fMainWindow = nullptr;
   // Counts the messages shown, so a click can tell whether its tool said something.
   std::uint32_t fMessagesShown = 0;
+  // Counts the hidden-line runs the user stopped, so a command that ran one can tell.
+  std::uint32_t fPersStopped = 0;
   // A press the click-edit dialog dropped: its release is dropped too.
   bool fPressDropped = false;
   std::unique_ptr<TKuVViewPrint> fPrintView;

@@ -135,8 +135,11 @@ std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
   if (command != 27011 && command != 27014)
     LibereMemoirePers();
   Fonction* before = fActive;
+  const std::uint32_t stopped = fPersStopped;
   std::int16_t answer = command > 30999 ? RunChain(command) : InitFonction(command);
-  if (answer == kCmdDone) {
+  // A hidden-line run the user stopped has said its picture is incomplete: the command's name
+  // would hide that.
+  if (answer == kCmdDone && fPersStopped == stopped) {
     if (fActive == before || fActive == nullptr)
       AfficheCommande(160, command, PromptOf(static_cast<std::uint32_t>(command), 0));
     else
@@ -253,12 +256,13 @@ void TKuvDoc::EnableKnownChecked(platform::CommandNumber command, bool checked) 
 }
 
 // The menu items that do what the single keys and palette buttons do: the selection edits, the
-// vector moves, the hidden-line runs, the settings pages, and the switches with their state.
+// vector moves, the hidden-line runs, the settings pages, the recomputing of the drawing references,
+// and the switches with their state.
 void TKuvDoc::SetupMenuItemsOfTheKeys()
 {
   for (platform::CommandNumber c : {9991, 9992, 9993, 9994, 9995, 11021, 11022, 11023, 23011, 27002, 27003, 27013, 32228,
                                     32100, 32101, 32102, 32103, 32104, 32105, 32106, 32107, 32110, 32111, 32112, 32113,
-                                    32117, 32120, 32121})
+                                    32117, 32120, 32121, 31035})
     EnableKnown(c);
   PrefSnap* snap = fPrefs != nullptr ? fPrefs->fPrefSnap : nullptr;
   EnableKnownChecked(31025, snap != nullptr && snap->fHist != 0);

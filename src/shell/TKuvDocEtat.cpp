@@ -121,6 +121,11 @@ struct ToolCommand {
 };
 constexpr ToolCommand kToolCommands[] = {{31029, -1}, {31036, -1}, {31054, 0}, {31055, 0}, {32208, 0}};
 
+// The palettes that show the entries of the three library lists.
+constexpr std::uint32_t kPaletteAcc3D = 1021;
+constexpr std::uint32_t kPaletteHui = 1022;
+constexpr std::uint32_t kPaletteAcc2D = 1039;
+
 // The commands the table carries out without anything registered elsewhere.
 constexpr std::int16_t kOwnCommands[] = {31000, 31004, 31005, 31025, 31027, 31030, 31031, 31033, 31034,
                                          31035, 31037, 31038, 31039, 31040, 31041, 31042, 31057, 32099,
@@ -404,14 +409,21 @@ std::int16_t TKuvDoc::InitFonctionEtat(std::int16_t command)
       return kCmdDone;
     case 31033:
       RefreshLibrary(*this, fBase->GetAcc3Liste());
+      UpdatePalKuV(kPaletteAcc3D, 0);
       Tracer(1);
       return kCmdDone;
     case 31034:
       RefreshLibrary(*this, fBase->GetHuiListe());
+      UpdatePalKuV(kPaletteHui, 0);
       Tracer(1);
       return kCmdDone;
     case 31035:
+      // The references keep a copy of their library's drawing: a library changed on disk shows
+      // only once they are filled again from the reloaded file.
       RefreshLibrary(*this, fBase->GetAcc2Liste());
+      UpdatePalKuV(kPaletteAcc2D, 0);
+      fBase->RecalculAcc2(option ? 1 : 0);
+      fBase->CalculEncombrement(1);
       Tracer(1);
       return kCmdDone;
     case 32099:

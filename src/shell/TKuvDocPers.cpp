@@ -228,8 +228,10 @@ std::int16_t TKuvDoc::CalculPers()
     TKuVView::gAfficheDureeTracer = durees;
   }
   ChangeTypeClip(*this, *drawing, typeClip);
-  if (result == kArrete)
+  if (result == kArrete) {
+    ++fPersStopped;
     PrintMessage("%s", GetKuvMessage(kMessageStop));
+  }
   ProblemeFinPers(result, prm->GetTaillePlace() + kEnteteObjet, count);
   prm->LibereTableFac();
   if (result != kFini) {

@@ -1,15 +1,16 @@
-"""A layout takes a saved model as its 2-D library, as a person sets it up: a room drawn and the
-model saved; File > New Layout and the layout saved beside it; the layout tools' drawing-reference
-button opens the 2-D symbol palette, whose Symbol pop-up's New... item adds the model (a saved
-layout is not told to save first); the drawing-reference tool then asks where to place the
-reference; the layout is saved again and reopened with the model still its library."""
+"""A layout shows a saved model's plan, as a person sets it up: a room drawn, a named drawing "Plan"
+made of it and the model saved; File > New Layout and the layout saved beside it; the layout tools'
+drawing-reference button opens the 2-D symbol palette, whose Symbol pop-up's New... item adds the
+model (a saved layout is not told to save first); the drawing-reference tool places the plan by a
+click and its walls show on the sheet where the room was drawn in the model; the layout is saved and
+reopened with the drawing in place and the model still its library."""
 
 import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room
-from kuvscreen import DocumentWindow, is_ink
+from kuvroom import draw_room, room_walls, walls_seen
+from kuvscreen import DocumentWindow, extent, is_ink, is_wall
 
 # The 2-D symbol palette's Symbol pop-up, its first item (New...) and the placing tool's button, in
 # the palette's client area.
@@ -18,6 +19,27 @@ NEW_ITEM = (115, 81)
 PLACE_BUTTON = (20, 20)
 # The layout tools' drawing-reference button.
 REFERENCE_BUTTON = (20, 52)
+# The drawings page's New button, in the list window's client area.
+NEW_DRAWING = (193, 403)
+
+
+def name_plan_drawing(walk, model):
+    """Settings > Drawings..., New, named "Plan": the model's drawing that the layout shows."""
+    model.menu("Settings", "Drawings...")
+    page = walk.wait_window("^Document lists", 30)
+    walk.click(page.x + NEW_DRAWING[0], page.y + NEW_DRAWING[1])
+    dialog = walk.wait_window("^Drawing$", 30)
+    walk.key("ctrl+a")
+    walk.type("Plan")
+    walk.key("Return")
+    walk.wait_closed(dialog, 30)
+    walk.activate(page)
+    walk.key("alt+F4")
+    walk.wait_closed(page, 30)
+
+
+def wall_box(shot, layout):
+    return extent(shot, layout.view_rect, is_wall)
 
 
 def body(walk):
@@ -26,7 +48,9 @@ def body(walk):
     tools = walk.wait_window("^Tools$")
     draw_room(walk, model, tools)
     walk.key("Escape")
+    name_plan_drawing(walk, model)
     model_file = walk.file("model.kf01")
+    walk.activate(model.window)
     model.menu("File", "Save As...")
     walk.wait_window("^Save", 30)
     walk.type(model_file)
@@ -66,12 +90,25 @@ def body(walk):
     shot = walk.shot("02-model-is-the-library")
     check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
           "the Symbol pop-up names the model once it is added")
+    check(shot.count((palette.x + 62, palette.y + 93, palette.x + 160, palette.y + 113), is_ink) > 20,
+          "the Drawing pop-up names the model's drawing")
 
+    # The model's origin is the middle of its view, as the layout's is: a click there puts the plan
+    # where the room was drawn in the model.
     walk.click(palette.x + PLACE_BUTTON[0], palette.y + PLACE_BUTTON[1])
     walk.settle(1.0)
-    walk.move(*layout.view_point(0.6, 0.5))
-    walk.shot("03-placing-tool")
-    walk.check_alive("with the drawing-reference tool active")
+    # The palette is put away: it covers the sheet's left side.
+    walk.activate(palette)
+    walk.key("alt+F4")
+    walk.wait_closed(palette, 30)
+    walk.activate(layout.window)
+    walls = room_walls(layout)
+    check(not any(walls_seen(walk.shot("03-placing-tool"), walls)), "the sheet is empty before the click")
+    walk.click(*layout.view_point(0.5, 0.5))
+    walk.key("Escape")
+    placed = walk.wait_screen("04-placed", lambda s: all(walls_seen(s, walls)),
+                              what="the plan's four walls on the sheet")
+    small = wall_box(placed, layout)
 
     walk.activate(layout.window)
     walk.key("ctrl+s")
@@ -81,14 +118,18 @@ def body(walk):
 
     walk.start(layout_file)
     reopened = DocumentWindow(walk, walk.wait_window("^sheet"))
-    walk.settle(2.0)
+    shot = walk.wait_screen("05-reopened", lambda s: all(walls_seen(s, room_walls(reopened))),
+                            what="the reopened layout to show the drawing")
+    box = wall_box(shot, reopened)
+    check(box is not None and abs((box[2] - box[0]) - (small[2] - small[0])) < 8,
+          f"the reopened layout draws the plan where and as large as it was ({box} against {small})")
     tools_again = walk.wait_window("^Layout tools$")
     walk.activate(reopened.window)
     # With a library loaded the button only picks the tool; a double click opens its palette.
     walk.dclick(tools_again.x + REFERENCE_BUTTON[0], tools_again.y + REFERENCE_BUTTON[1])
     palette = walk.wait_window("^2-D symbols$", 30)
     walk.settle(1.0)
-    shot = walk.shot("04-reopened")
+    shot = walk.shot("06-reopened-library")
     check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
           "the reopened layout still names the model as its library")
     walk.check_alive("after reopening the layout")

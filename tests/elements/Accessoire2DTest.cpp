@@ -393,6 +393,27 @@ TEST(Accessoire2DPlacement, ContentIsPlacedByOriginAngleAndScaleAndBoundedByIt)
   s.t.base.Unlock();
 }
 
+// A symbol just placed has not drawn itself yet: its box, which picking goes by, is still that of
+// its content, so a click on the content finds it.
+TEST(Accessoire2DPlacement, ANewSymbolIsBoundedByItsContentBeforeItIsFirstDrawn)
+{
+  SymbolStand s;
+  const std::uint32_t id = s.AddSymbol(1, 1, 0, [](Accessoire2D& a) {
+    XPoint3 o(1000, 0, 0);
+    a.SetOrigine(&o);
+  });
+  Accessoire2D* a = s.S(id);
+  ASSERT_EQ(a->CalculEncombrement(), 1);
+  XPoint3 lo, hi;
+  a->GetEncombrement(&lo, &hi);
+  EXPECT_NEAR(lo.x, 1000, 1e-6);
+  EXPECT_NEAR(hi.x, 1100, 1e-6);
+  EXPECT_NEAR(hi.y, 50, 1e-6);
+  XPoint3 onContent(1090, 45, 0);
+  EXPECT_EQ(a->DistPtElem(&onContent), 0.0);
+  s.t.base.Unlock();
+}
+
 TEST(Accessoire2DPlacement, PointsAreTheOriginThenTheFourCorners)
 {
   SymbolStand s;

@@ -129,6 +129,7 @@ constexpr Entry kItems[] = {
     {8, "Model Box...", 32110},
     {8, "3-D Accessory Libraries...", 32112},
     {8, "Door and Window Frame Libraries...", 32117},
+    {8, "Recompute Drawing References", 31035},
     {8, "Import Preferences...", 32115},
     {8, "Library Preferences...", 32116},
     {8, "Colours and Interface...", 32119},

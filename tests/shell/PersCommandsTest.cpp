@@ -201,6 +201,25 @@ TEST_F(PersCommandsTest, RunStoppedByTheUser_ShowsTheStopAndPostsNoAlert)
   EXPECT_FALSE(Alerted(server, Prefix(148)));
 }
 
+TEST_F(PersCommandsTest, HiddenLinesCommandStopped_LeavesTheStopAsTheLastWordOnTheStatusLine)
+{
+  ScriptedDialogServer server;
+  for (int i = 0; i < 20; ++i)
+    AddSegment(doc, {0, 10.0 * i, 0}, {100, 10.0 * i, 0});
+  gPref->fKbArret.Set(0.0);
+  platform::input::KeyPressed(platform::kEscapeChar);
+  doc->DoMenuChoice(27002);
+  platform::input::Reset();
+  ASSERT_FALSE(server.statusTexts.empty());
+  EXPECT_EQ(server.statusTexts.back(), GetKuvMessage(174)) << "the command's own name does not hide the stop";
+
+  // A run that completes is followed by the command's name as before.
+  server.statusTexts.clear();
+  doc->DoMenuChoice(27002);
+  ASSERT_FALSE(server.statusTexts.empty());
+  EXPECT_NE(server.statusTexts.back(), GetKuvMessage(174));
+}
+
 // Records the pixel size of every plain drawing of the elements.
 class RecordingPass : public DrawingPass {
 public:

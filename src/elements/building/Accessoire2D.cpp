@@ -438,7 +438,9 @@ std::int16_t Accessoire2D::CalculEncombrement() const
     SetEncombrement(&lo, &hi);
     return 1;
   }
-  if (BaseDD* sub = fSousBase) {
+  // A symbol not drawn yet has no content made: it is made now, or the box, which picking goes by,
+  // would be a small cube about the origin until the first drawing.
+  if (BaseDD* sub = const_cast<Accessoire2D*>(this)->GetAccBase()) {
     bool any = false;
     Place(*sub, [&] {
       any = sub->CalculEncombrement(1) != 0;
