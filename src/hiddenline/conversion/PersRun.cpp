@@ -181,8 +181,7 @@ public:
     while (paquet * kElementsParPaquet < fElements.size())
       paquet *= kElementsParPaquet;
     Paquets(0, fElements.size(), paquet);
-    if (!fArret)
-      Avance(nb);
+    Avance(nb);
     return fArret;
   }
 
@@ -219,8 +218,8 @@ private:
 
   void Un(std::uint32_t id)
   {
-    fArret = KbArret();
-    if (fArret)
+    Avance(id - 1);
+    if (fArret || (fArret = KbArret()) != 0)
       return;
     if (ElemBase const* e = fBase.GetElem(id)) {
       std::uint64_t const avant = fAction.GetTailleObjet();
@@ -229,14 +228,19 @@ private:
       if (fAction.GetTailleObjet() > avant + estimation)
         Anomaly(691, 300);
     }
-    Avance(id);
+    PersAvance(PhasePers::kAlimentation, id, fNb);
+    fFait = id;
   }
 
-  // Every element up to `id` counts as gone through, fed or not.
+  // The elements not fed up to `id` are gone through one by one, as the fed ones: a stop is heard
+  // before each and each is reported.
   void Avance(std::uint32_t id)
   {
-    for (; fFait < id; ++fFait)
-      PersAvance(PhasePers::kAlimentation, fFait + 1, fNb);
+    while (fFait < id && !fArret) {
+      fArret = KbArret();
+      if (!fArret)
+        PersAvance(PhasePers::kAlimentation, ++fFait, fNb);
+    }
   }
 
   BaseDD& fBase;
