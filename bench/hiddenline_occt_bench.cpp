@@ -32,6 +32,22 @@
 
 namespace {
 
+// Under AddressSanitizer OpenCASCADE's exact removal of the 1 000 walls stops inside the library:
+// from about 1 000 walls with openings in perspective, its table of rejected edge pairs reads past
+// a block of its own (valgrind shows the same reads in an unsanitized build, where they go unseen).
+// The same walls in a parallel view, or without openings, run; the shapes are plain valid solids.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSousAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSousAsan = true;
+#else
+constexpr bool kSousAsan = false;
+#endif
+#else
+constexpr bool kSousAsan = false;
+#endif
+
 using Horloge = std::chrono::steady_clock;
 
 double Secondes(Horloge::time_point from)
@@ -116,6 +132,13 @@ int Aretes(TopoDS_Shape const& shape)
 void BM_OcctAgainstTheEngine(benchmark::State& state)
 {
   int const n = static_cast<int>(state.range(0));
+  if (kSousAsan && n >= 1000) {
+    state.SkipWithError("skipped under AddressSanitizer: OpenCASCADE's exact hidden-line removal reads "
+                        "past its own rejection table on this many walls; run a release build");
+    for (auto _ : state) {
+    }
+    return;
+  }
   InitPers();
   {
     blocs::gMetre = blocs::kMetreProgramme;

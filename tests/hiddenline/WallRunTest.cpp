@@ -276,6 +276,65 @@ TEST_F(WallRunTest, OpeningsCloseTogetherAtTheProgramsUnitKeepEveryRevealRight)
           1, 0.9);
 }
 
+TEST_F(WallRunTest, AGridOfWallsFedByRunsOfNeighboursMatchesTheRayCast)
+{
+  // At the program's unit, 3 rows of 8 walls 2 m long with a window each, 40 cm apart along a row
+  // and 3 m between rows: more elements than one run holds, so objects meet runs whose coarse
+  // pyramids dismiss them. The eyes: high in front, low at the end of a row looking along it, and
+  // between two rows (runs lying on both sides of the eye).
+  constexpr double m = 100000;
+  std::vector<Wall> walls;
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 8; ++i)
+      walls.push_back(Wall{XPoint3(i * 2.4 * m, row * 3 * m, 0), XVecteur3(1, 0, 0), 2 * m, 0.2 * m,
+                           (row % 2 == 0 ? 2.5 : 1.8) * m, {{0.5 * m, 1.4 * m, 0.8 * m, 1.6 * m}}});
+  Compare(walls, {Eye(9 * m, -10 * m, 6 * m), Eye(-3 * m, 1.5 * m, 1.2 * m), Eye(7 * m, 4.5 * m, 1.7 * m)}, 100,
+          0.5);
+}
+
+TEST_F(WallRunTest, TheOccludersOfManyWallsAreGatheredInRunsBehindPyramidsOfTheirOwn)
+{
+  // 300 walls in a row seen from far in front: the mask list keeps at most 16 runs besides its fixed
+  // first member, each run and each run of runs opening on a pyramid, and the walls' own lists lie
+  // two levels down. Seen from within the row, the runs holding the eye bound nothing.
+  constexpr double m = 100000;
+  TestBase fresh;
+  for (int i = 0; i < 300; ++i)
+    AddWall(fresh.base, Wall{XPoint3(i * 2.4 * m, 0, 0), XVecteur3(1, 0, 0), 2 * m, 0.2 * m, 2.5 * m, {}});
+  struct Case {
+    PVec3 eye;
+    bool eyeInsideTheRow;
+  };
+  for (Case const& c : {Case{Eye(360 * m, -400 * m, 30 * m), false}, Case{Eye(100.6 * m, 0.1 * m, 1 * m), true}}) {
+    UnCalcul run(c.eye);
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    EqListe const* top = run.prm.GetMasque();
+    ASSERT_NE(top, nullptr);
+    EXPECT_LE(top->GetNb(), 1 + 16);
+    int pyramids = 0, fixed = 0, walls = 0;
+    for (EqPers* a = top->GetFirst(); a; a = top->GetNext(a)) {
+      auto const* run16 = dynamic_cast<EqListe const*>(a);
+      ASSERT_NE(run16, nullptr);
+      (run16->GetGlobal()->EstFixe() ? fixed : pyramids) += 1;
+      for (EqPers* b = run16->GetFirst(); b; b = run16->GetNext(b)) {
+        auto const* run1 = dynamic_cast<EqListe const*>(b);
+        ASSERT_NE(run1, nullptr);
+        EXPECT_LE(run1->GetNb(), 1 + 16);
+        (run1->GetGlobal()->EstFixe() ? fixed : pyramids) += 1;
+        walls += run1->GetNb() - 1;
+      }
+    }
+    EXPECT_EQ(walls, 300);
+    if (c.eyeInsideTheRow) {
+      // The run of the wall the eye stands beside, and the run of runs holding it.
+      EXPECT_EQ(fixed, 2);
+    } else {
+      EXPECT_EQ(fixed, 0);
+    }
+    EXPECT_GT(pyramids, 16);
+  }
+}
+
 namespace {
 
 // Counts the engine's stop polls, answering a stop from poll `stopAt` on (never when negative), and

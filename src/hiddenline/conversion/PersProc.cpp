@@ -3,7 +3,11 @@
 
 #include "database/ElemBase.h"
 #include "foundation/BilanPers.h"
+#include "hiddenline/core/Envelope.h"
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/MasqueGlobal.h"
 #include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PrmPers.h"
 
 #include <algorithm>
@@ -208,6 +212,38 @@ void ActionBDD::ActionObj(ElemBase const* e) const
   else
     e->FCreeObj(s, s.IsOnlySelect() ? 0 : 1);
   prm.AjouteSousObjet();
+}
+
+EqListe* ActionBDD::OuvrePaquet(Envelope const& box) const
+{
+  EqListe* parent = fPrm->GetMasque();
+  if (!fMasques || !parent)
+    return nullptr;
+  EqListe* run = parent->GetSGroupe(parent->GetVue());
+  if (!run) {
+    Anomaly(791, 310, "ActionBDD");
+    return nullptr;
+  }
+  Envelope large;
+  large.InitVide();
+  if (box.EstReelle()) {
+    double const marge = MargeDesPaquets();
+    XVecteur3 const widen(marge, marge, marge);
+    large.InitMinMax(box.GetMin() - widen, box.GetMax() + widen);
+  }
+  run->SetParEnfant(false);
+  AjouteGlobal(*run, large, fPrm->GetObs(), run->GetVue());
+  fPrm->SetMasque(run);
+  return parent;
+}
+
+void ActionBDD::FermePaquet(EqListe* parent) const
+{
+  if (!parent)
+    return;
+  fPrm->SetMasque(parent);
+  // The list commits nothing empty.
+  parent->AjouteLeSuivant();
 }
 
 SizeBufPers ActionBDD::FGetTailleObjet(ElemBase const* e) const

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class ElemBase;
+class Envelope;
+class EqListe;
 class EqPers;
 class ModifAttribut;
 class PrmPers;
@@ -33,6 +35,12 @@ public:
   void SetPers();
   void SetCoupe();
   void ActionObj(ElemBase const* e) const;
+  // Opens, in the mask list the elements feed, a list for a run of neighbours lying within `box`,
+  // which the elements of the run then feed; answers the list it was opened in, to be handed to
+  // FermePaquet. Null when the run feeds no occluders or the list cannot be opened: the run's
+  // elements then feed the list as it is.
+  EqListe* OuvrePaquet(Envelope const& box) const;
+  void FermePaquet(EqListe* parent) const;
   std::uint64_t GetTailleObjet(ElemBase const* e) const;
   SizeBufPers CalculeTailleObjet(ElemBase const* e) const;
   SizeBufPers FGetTailleObjet(ElemBase const* e) const;

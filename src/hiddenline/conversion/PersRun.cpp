@@ -5,7 +5,9 @@
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
 #include "hiddenline/conversion/PersProc.h"
+#include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/MasqueGlobal.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/RapportPers.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,8 @@ std::int32_t BaseDD::GetTaillePers(PrmPers& prm)
       ++n;
       e->FMAJTaillesC(prm);
     }
+    // The lists that gather the elements' occluders by runs of neighbours.
+    prm.MAJTailles(0, TailleMasquesDesElements(static_cast<std::uint64_t>(n)), 0);
   }
   prm.AjusteTailles();
   Unlock();
@@ -145,27 +150,115 @@ void BaseDD::GetEltPers(PrmPers* prm)
   DoPers(action);
 }
 
+namespace {
+
+// Feeds the elements of a run. Their occluders go into the mask list by runs of neighbours in the
+// feeding order, each run a list whose coarse member is the pyramid around the run's box, and runs
+// by runs of runs: an object then asks the runs it may lie behind rather than every element of the
+// scene, so what each element costs the classification grows with its neighbourhood, not with the
+// scene. An element's occluders lie within the pyramid around its family's box, as the clip already
+// takes for granted; a run holding an element without a real box bounds nothing.
+class Alimentation {
+public:
+  Alimentation(BaseDD& base, ActionBDD& action) : fBase(base), fAction(action) {}
+
+  // Answers a stop's code, 0 when every element was fed.
+  std::uint8_t Nourrir(EqPers* clip, std::uint8_t all)
+  {
+    std::uint32_t const nb = fBase.GetNbElem();
+    fNb = nb;
+    for (std::uint32_t id = 1; id <= nb; ++id) {
+      ElemBase const* e = fBase.GetElem(id);
+      if (!e || !e->IsGoodForPers(clip, all))
+        continue;
+      Envelope box;
+      box.InitVide();
+      e->FGetEncombrement(box);
+      fElements.push_back({id, box});
+    }
+    fBase.Unlock();
+    std::size_t paquet = 1;
+    while (paquet * kElementsParPaquet < fElements.size())
+      paquet *= kElementsParPaquet;
+    Paquets(0, fElements.size(), paquet);
+    Avance(nb);
+    return fArret;
+  }
+
+private:
+  struct Element {
+    std::uint32_t id;
+    Envelope box;
+  };
+
+  // Feeds elements [first, last) by runs of `paquet`, each run of more than one in a list of its own.
+  void Paquets(std::size_t first, std::size_t last, std::size_t paquet)
+  {
+    for (std::size_t a = first; a < last && !fArret; a += paquet) {
+      std::size_t const b = std::min(last, a + paquet);
+      if (b - a == 1) {
+        Un(fElements[a].id);
+        continue;
+      }
+      Envelope box;
+      box.InitVide();
+      bool borne = true;
+      for (std::size_t i = a; i < b && borne; ++i) {
+        borne = fElements[i].box.EstReelle();
+        if (borne)
+          box.Ajoute(fElements[i].box);
+      }
+      if (!borne)
+        box.InitVide();
+      EqListe* parent = fAction.OuvrePaquet(box);
+      Paquets(a, b, paquet / kElementsParPaquet);
+      fAction.FermePaquet(parent);
+    }
+  }
+
+  void Un(std::uint32_t id)
+  {
+    Avance(id - 1);
+    if (fArret || (fArret = KbArret()) != 0)
+      return;
+    if (ElemBase const* e = fBase.GetElem(id)) {
+      std::uint64_t const avant = fAction.GetTailleObjet();
+      std::uint64_t const estimation = fAction.GetTailleObjet(e);
+      fAction.ActionObj(e);
+      if (fAction.GetTailleObjet() > avant + estimation)
+        Anomaly(691, 300);
+    }
+    PersAvance(PhasePers::kAlimentation, id, fNb);
+    fFait = id;
+  }
+
+  // The elements not fed up to `id` are gone through one by one, as the fed ones: a stop is heard
+  // before each and each is reported.
+  void Avance(std::uint32_t id)
+  {
+    while (fFait < id && !fArret) {
+      fArret = KbArret();
+      if (!fArret)
+        PersAvance(PhasePers::kAlimentation, ++fFait, fNb);
+    }
+  }
+
+  BaseDD& fBase;
+  ActionBDD& fAction;
+  std::vector<Element> fElements;
+  std::uint32_t fNb = 0;
+  std::uint32_t fFait = 0;
+  std::uint8_t fArret = 0;
+};
+
+}  // namespace
+
 std::int16_t BaseDD::DoPers(ActionBDD& action)
 {
   action.InitGrisaille();
   EqPers* const clip = action.GetClip();
   std::uint8_t const all = action.GetOnlySelection() ? 0 : 1;
-  std::uint32_t const nb = GetNbElem();
-  std::uint8_t arret = 0;
-  for (std::uint32_t id = 1; id <= nb; ++id) {
-    arret = KbArret();
-    if (arret)
-      break;
-    ElemBase const* e = GetElem(id);
-    if (e && e->IsGoodForPers(clip, all)) {
-      std::uint64_t const avant = action.GetTailleObjet();
-      std::uint64_t const estimation = action.GetTailleObjet(e);
-      action.ActionObj(e);
-      if (action.GetTailleObjet() > avant + estimation)
-        Anomaly(691, 300);
-    }
-    PersAvance(PhasePers::kAlimentation, id, nb);
-  }
+  std::uint8_t const arret = Alimentation(*this, action).Nourrir(clip, all);
   action.Cliper();
   Unlock();
   if (arret)

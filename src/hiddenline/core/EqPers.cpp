@@ -139,6 +139,7 @@ void EqListe::Init(std::int32_t view)
 {
   EqPers::Init();
   fPendant = nullptr;
+  fParEnfant = true;
   SetVue(view);
 }
 
@@ -157,6 +158,7 @@ void EqListe::SetVue(std::int32_t view)
 void EqListe::Init(EqListe const& src)
 {
   Init(src.fVue);
+  fParEnfant = src.fParEnfant;
   for (EqPers* m = src.fNb > 0 ? src.GetGlobal() : nullptr; m; m = src.GetNext(m))
     Ajoute(*m);
 }
@@ -486,7 +488,7 @@ void EqListe::PartVisible(PersObj& object)
   // A global member that bounds what the members hide is asked again for each child of a group
   // that it only partly covers: the members then skip the children lying wholly outside it, where
   // they would hide nothing anyway.
-  if (object.GetType() != PersObj::kGroupe || fNb <= 2 || GetGlobal()->EstFixe()) {
+  if (!fParEnfant || object.GetType() != PersObj::kGroupe || fNb <= 2 || GetGlobal()->EstFixe()) {
     members(object);
     return;
   }

@@ -166,6 +166,10 @@ public:
   void SetVue(std::int32_t view);
   std::int32_t GetVue() const { return fVue; }
   std::int32_t GetComplement() const { return fComplement; }
+  // Whether the coarse member is asked again for each child of a group it only partly covers: worth
+  // it when the members are small beside the group (the holes of one wall); not when they are whole
+  // elements, which each dismiss a group they cannot hide by one question of their own.
+  void SetParEnfant(bool on) { fParEnfant = on; }
 
   // Below 2 members: the global one alone holds nothing.
   bool EstVide() const override { return fNb < 2; }
@@ -239,5 +243,6 @@ private:
 
   std::int32_t fVue = kCA;
   std::int32_t fComplement = kVI;
+  bool fParEnfant = true;
   EqPers* fPendant = nullptr;
 };

@@ -57,7 +57,7 @@ void MasquesDesTrous(VolBloc const& bloc, PrmPers& reopen, std::int32_t view)
   for (auto& [at, h] : holes)
     at = (h->GetPaire(0).GetDeb() - origin) * along;
   std::stable_sort(holes.begin(), holes.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
-  double const marge = 100.0 + 4.0 * XPlan::fEcart;
+  double const marge = MargeDesPaquets();
   XVecteur3 const widen(marge, marge, marge);
   for (std::size_t first = 0; first < holes.size(); first += kTrousParPaquet) {
     std::size_t const last = std::min(holes.size(), first + kTrousParPaquet);

@@ -1,6 +1,7 @@
 // The coarse member that opens a mask list: what the list's members hide or show lies inside it.
 #pragma once
 
+#include "foundation/XPlan.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
 
@@ -16,8 +17,27 @@ class PVec3;
 // '__PA' for a box that is not real, for no observer and for an eye at the box.
 void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t interieur);
 
+// The widening of a run's box before its pyramid is made: the members' planes are moved off their
+// faces by the tolerance, so the pyramid keeps a margin past them.
+inline double MargeDesPaquets() { return 100.0 + 4.0 * XPlan::fEcart; }
+
 // A wall's holes reopen its shadow by runs of this many neighbours, each run in a list of its own.
 inline constexpr std::uint32_t kTrousParPaquet = 16;
+
+// The elements of a run put their occluders into the mask list by runs of this many neighbours in
+// feeding order, those runs by runs of as many, and so on, each run a list of its own.
+inline constexpr std::uint32_t kElementsParPaquet = 16;
+
+// The room the nested runs of `elements` elements take beyond their occluders: a list and its coarse
+// pyramid for each run, when there is more than one run. Runs of runs add a fifteenth of the
+// elements at most, and a run for each of the few levels.
+inline constexpr std::uint64_t TailleMasquesDesElements(std::uint64_t elements)
+{
+  if (elements <= kElementsParPaquet)
+    return 0;
+  std::uint64_t const runs = elements / (kElementsParPaquet - 1) + 2 * 8;
+  return runs * (std::uint64_t{EqListe::EvalueTaille()} + Faclip::EvalueTaille(5));
+}
 
 // The room the runs' lists of `holes` holes take beyond the holes' own occluders: a list and its
 // coarse pyramid for each run, when there is more than one run.
