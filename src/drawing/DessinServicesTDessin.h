@@ -13,6 +13,7 @@ public:
   BoiteBloc(XPoint3 const& a, XPoint3 const& b);
 
   std::uint32_t GetFlagElem() const override { return 0; }
+  bool IsBoite() const override { return true; }
   std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const override;
   std::uint32_t GetSegIndice(std::uint32_t* from, std::uint32_t* to) const override;
   // Where the working plane crosses the box's faces, one segment per face crossed.

@@ -70,7 +70,8 @@ void TDessin::DrawBloc(BlocTrace const& bloc)
   const std::uint32_t flag = bloc.GetFlagElem();
 
   std::array<EntreeBloc, kEntreesBloc> table;
-  const std::uint32_t couleurCoupe = CouleurPreference((flag & elemflag::kSelected) != 0);
+  const std::uint32_t couleurCoupe =
+      bloc.IsBoite() ? couleurPlume : CouleurPreference((flag & elemflag::kSelected) != 0);
   for (EntreeBloc& e : table)
     e.couleur = couleurCoupe;
 

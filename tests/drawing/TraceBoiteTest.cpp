@@ -54,16 +54,19 @@ TEST_F(TraceBoiteTest, BoundingBoxOfTheDatabaseHasNoVisibilitySwitch)
   ExpectRectangle(8);
 }
 
-TEST_F(TraceBoiteTest, ElementBoxIsDrawnAsABlockWithItsWorkingPlaneCut)
+TEST_F(TraceBoiteTest, ElementBoxIsDrawnAsABlockWithItsWorkingPlaneCutInThePensColour)
 {
+  // A box is drawn around an element, not a solid of the model: where the working plane z = 0 cuts
+  // its lateral faces (the first box), the cut lies on the box's outline in plan and takes the
+  // caller's pen too, so that a selection box shows in the selection colour.
   DessinServices* previous = RegisterDessinServices();
   Make();
   struct Case {
     double z0, z1;
-    std::uint32_t couleur;
+    std::uint32_t pen;
   };
-  // The working plane z = 0 cuts the lateral faces of the first box only.
-  const Case cases[] = {{-5, 5, PreferencesCouleurs::kPlan}, {1, 5, 0x777777}};
+  // Each case takes another pen: the port only hears of a pen that changed.
+  const Case cases[] = {{-5, 5, PreferencesCouleurs::kSelection}, {-5, 5, 0x777777}, {1, 5, 0x336699}};
   for (const Case& c : cases) {
     elemtest::TestBase t;
     const std::uint32_t id = elemtest::Add<elemtest::BoxElem>(t.base, [&c](elemtest::BoxElem& e) {
@@ -71,14 +74,14 @@ TEST_F(TraceBoiteTest, ElementBoxIsDrawnAsABlockWithItsWorkingPlaneCut)
       e.lo = XPoint3(-20, -10, c.z0);
       e.hi = XPoint3(20, 10, c.z1);
     });
-    d_->SelectPen(0, 0, 0x777777);
+    d_->SelectPen(0, 0, c.pen);
     port_.Clear();
     elemtest::Get<elemtest::BoxElem>(t.base, id)->TraceEncombrement(d_.get());
     t.base.Unlock();
     const std::vector<Trait> traits = Traits();
     ASSERT_EQ(traits.size(), 4u);
     for (const Trait& tr : traits)
-      EXPECT_EQ(tr.couleur, c.couleur) << c.z0;
+      EXPECT_EQ(tr.couleur, c.pen) << c.z0;
   }
   DessinRegistration::Set(previous);
 }

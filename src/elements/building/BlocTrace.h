@@ -22,6 +22,10 @@ public:
   virtual ~BlocTrace() = default;
   // The element's flag word (0x1 selected, 0x2000 simplified display).
   virtual std::uint32_t GetFlagElem() const = 0;
+  // A box drawn around an element (its selection box, or the element in simplified display) rather
+  // than a solid of the model: its cut by the working plane is drawn with the caller's pen like its
+  // edges, or in plan the cut, which lies on the box's outline, would hide the selection colour.
+  virtual bool IsBoite() const { return false; }
   // Corner n (0 to 7) through the database's placement; 0, or non-zero for another n.
   virtual std::int16_t GetPt8(XPoint3* p, std::uint32_t n) const = 0;
   // The edges the solid shows as corner pairs, at most kNbAretes: a wall block lists those of its

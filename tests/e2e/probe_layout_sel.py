@@ -1,0 +1,131 @@
+"""A layout shows a saved model's plan, as a person sets it up: a room drawn, a named drawing "Plan"
+made of it and the model saved; File > New Layout and the layout saved beside it; the layout tools'
+drawing-reference button opens the 2-D symbol palette, whose Symbol pop-up's New... item adds the
+model (a saved layout is not told to save first); the drawing-reference tool places the plan by a
+click and its walls show on the sheet where the room was drawn in the model; the layout is saved and
+reopened with the drawing in place and the model still its library."""
+
+import os
+import sys
+
+from kuvwalk import check, run
+from kuvroom import draw_room, room_walls, wall_middle, walls_seen
+from kuvscreen import DocumentWindow, extent, is_ink, is_wall
+
+# The 2-D symbol palette's Symbol pop-up, its first item (New...) and the placing tool's button, in
+# the palette's client area.
+SYMBOL_POPUP = (170, 81)
+NEW_ITEM = (115, 81)
+PLACE_BUTTON = (20, 20)
+# The layout tools' drawing-reference button.
+REFERENCE_BUTTON = (20, 52)
+# The drawings page's New button, in the list window's client area.
+NEW_DRAWING = (193, 403)
+
+
+def name_plan_drawing(walk, model):
+    """Settings > Drawings..., New, named "Plan": the model's drawing that the layout shows."""
+    model.menu("Settings", "Drawings...")
+    page = walk.wait_window("^Document lists", 30)
+    walk.click(page.x + NEW_DRAWING[0], page.y + NEW_DRAWING[1])
+    dialog = walk.wait_window("^Drawing$", 30)
+    walk.key("ctrl+a")
+    walk.type("Plan")
+    walk.key("Return")
+    walk.wait_closed(dialog, 30)
+    walk.activate(page)
+    walk.key("alt+F4")
+    walk.wait_closed(page, 30)
+
+
+def wall_box(shot, layout):
+    return extent(shot, layout.view_rect, is_wall)
+
+
+def body(walk):
+    walk.start()
+    model = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    draw_room(walk, model, tools)
+    walk.key("Escape")
+    name_plan_drawing(walk, model)
+    model_file = walk.file("model.kf01")
+    walk.activate(model.window)
+    model.menu("File", "Save As...")
+    walk.wait_window("^Save", 30)
+    walk.type(model_file)
+    walk.key("Return")
+    walk.wait_window("^model", 30)
+    check(os.path.exists(model_file), "the model is saved")
+
+    before = {w.id for w in walk.windows()}
+    model.menu("File", "New Layout")
+    layout_window = walk.wait_for(
+        lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
+        "File > New Layout to open a layout window")
+    layout = DocumentWindow(walk, layout_window)
+    layout_file = walk.file("sheet.kfly")
+    layout.menu("File", "Save As...")
+    walk.wait_window("^Save", 30)
+    walk.type(layout_file)
+    walk.key("Return")
+    walk.wait_window("^sheet", 30)
+    check(os.path.exists(layout_file), "the layout is saved")
+
+    layout_tools = walk.wait_window("^Layout tools$")
+    walk.click(layout_tools.x + REFERENCE_BUTTON[0], layout_tools.y + REFERENCE_BUTTON[1])
+    palette = walk.wait_window("^2-D symbols$")
+    walk.shot("01-symbol-palette")
+    walk.click(palette.x + SYMBOL_POPUP[0], palette.y + SYMBOL_POPUP[1])
+    walk.settle(1.0)
+    walk.click(palette.x + NEW_ITEM[0], palette.y + NEW_ITEM[1])
+    chooser = walk.wait_for(lambda: walk.find_window("^Open") or walk.find_window("^KuV$"), 30,
+                            "Symbol > New... to ask for the library file")
+    check(chooser.title.startswith("Open"),
+          "a saved layout is asked for the library file, not told to save first")
+    walk.type(model_file)
+    walk.key("Return")
+    walk.wait_closed(chooser, 30)
+    walk.settle(1.0)
+    shot = walk.shot("02-model-is-the-library")
+    check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
+          "the Symbol pop-up names the model once it is added")
+    check(shot.count((palette.x + 62, palette.y + 93, palette.x + 160, palette.y + 113), is_ink) > 20,
+          "the Drawing pop-up names the model's drawing")
+
+    # The model's origin is the middle of its view, as the layout's is: a click there puts the plan
+    # where the room was drawn in the model.
+    walk.click(palette.x + PLACE_BUTTON[0], palette.y + PLACE_BUTTON[1])
+    walk.settle(1.0)
+    # The palette is put away: it covers the sheet's left side.
+    walk.activate(palette)
+    walk.key("alt+F4")
+    walk.wait_closed(palette, 30)
+    walk.activate(layout.window)
+    walls = room_walls(layout)
+    check(not any(walls_seen(walk.shot("03-placing-tool"), walls)), "the sheet is empty before the click")
+    walk.click(*layout.view_point(0.5, 0.5))
+    walk.key("Escape")
+    placed = walk.wait_screen("04-placed", lambda s: all(walls_seen(s, walls)),
+                              what="the plan's four walls on the sheet")
+    small = wall_box(placed, layout)
+
+    walk.activate(layout.window)
+    walk.key("ctrl+a")
+    walk.settle(1.5)
+    walk.shot("p1-select-all")
+    layout.menu("Edit", "Delete")
+    walk.settle(1.5)
+    walk.shot("p2-deleted")
+    walk.key("ctrl+z")
+    walk.settle(1.5)
+    walk.key("Escape")
+    walk.click(*layout.view_point(0.5, 0.5))
+    walk.settle(1.5)
+    walk.shot("p3-click-centre")
+    walk.click(*wall_middle(walls[0]))
+    walk.settle(1.5)
+    walk.shot("p4-click-wall")
+
+if __name__ == "__main__":
+    sys.exit(run("layout_probe", body))
