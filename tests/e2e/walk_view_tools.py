@@ -125,8 +125,8 @@ def body(walk):
     walk.settle(1.0)
     rest()
     shot = walk.shot("05-section-after-camera-clicked")
-    check(shot.count_differing(chosen, head) <= 4,
-          "the status line still shows the section tool's prompt after its clicks (see 05-section-after-camera-clicked.png)")
+    check(shot.count_differing(chosen, head) <= 4, "the status line still shows the section tool's prompt after its "
+          "clicks (see 05-section-after-camera-clicked.png)")
     previous_plane()
     # The walk tool again, from its button in the Tools palette: its click on the room steps the eye
     # towards it, and the room, drawn with all its lines, grows.
@@ -154,8 +154,9 @@ def body(walk):
               f"the status line still shows {label}'s prompt after its clicks (see {name}.png)")
         check(box is not None and shot.count(inner, is_wall) > 40, f"{label} shows the walls cut along the line")
         cuts.append(shot)
-        previous_plane()
-        plan_again(f"{10 + 3 * n:02d}-plan")
+        if not cuts[1:]:
+            previous_plane()
+            plan_again(f"{10 + 3 * n:02d}-plan")
     walk.check_alive("after the view tools")
 
 
