@@ -312,8 +312,11 @@ std::int16_t Action::JoinT(Historique* h)
     XPoint3 a1, a2, m1, m2, meet;
     edits->GetSegmentEnds(copy.Get(), &a1, &a2);
     edits->GetSegmentEnds(target, &m1, &m2);
-    if (joingeometry::PiedCommun(a1, edits->GetDir(copy.Get()), m1, edits->GetDir(target), &meet))
-      SetEnd(edits, copy.Get(), moving, meet);
+    // A segment parallel to the target never meets it: refused rather than kept as a junction
+    // that moves nothing.
+    if (!joingeometry::PiedCommun(a1, edits->GetDir(copy.Get()), m1, edits->GetDir(target), &meet))
+      return -1;
+    SetEnd(edits, copy.Get(), moving, meet);
   }
   XPoint3 p1, p2;
   edits->GetSegmentEnds(copy.Get(), &p1, &p2);

@@ -1,12 +1,15 @@
 // Input from Qt: modifier mapping, special keys, routing between the target chain and text fields, the
-// key map polled by long loops, the wheel and the synthetic mouse-moved event.
+// key map polled by long loops, the wheel, the synthetic mouse-moved event and the button after a modal window.
 #include "FrameworkFixture.h"
 
 #include "platform/framework/EditText.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/ViewServer.h"
+#include "platform/framework/Window.h"
+#include "platform/framework/WindowSystem.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPeers.h"
+#include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -240,6 +243,19 @@ TEST_F(FrameworkTest, WheelAndSyntheticMove_ReachTheWindowsPointerHandler)
   EXPECT_EQ(window->events[1].wheelDelta, -1);
   EXPECT_EQ(window->events[2].kind, MouseEventKind::Moved);
   EXPECT_EQ(window->events[2].where, (VPoint{150, 160}));
+}
+
+TEST_F(FrameworkTest, ModalWindowThatTookTheRelease_LeavesTheButtonUp)
+{
+  // A press in a view opened the window; its release went to the window, never to the view.
+  TWindow* window = TViewServer::NewWindowFromText("TWindow id='MODL' size=60,60\n", nullptr);
+  ASSERT_NE(window, nullptr);
+  window->Open();
+  input::SetMouseButton(true);
+  WindowSystem::Get()->RunSoon([window] { window->Dismiss('ok  '); });
+  qt::QtModalRunner().RunModal(*window);
+  EXPECT_FALSE(StillDown()) << "a tracking begun by the press would take the next click as its release";
+  window->Close();
 }
 
 TEST_F(KeyRoutingTest, KeyMap_RemembersAQuickPressUntilItIsTaken)

@@ -29,15 +29,6 @@ protected:
     points = doc->GetPreferences()->fPntBParam;
     arcs = doc->GetPreferences()->fCercleParam;
   }
-  std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
-  {
-    Attribut plain;
-    plain.Init();
-    ElemParam param;
-    EXPECT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-    Base().Unlock();
-    return Base().GetNbElem();
-  }
   // A click whose constrained point lies on element id, as point-on-element snapping gives it.
   void ClickOn(std::uint32_t id, XPoint3 p)
   {

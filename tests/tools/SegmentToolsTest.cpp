@@ -31,15 +31,6 @@ protected:
     ToolHarness::SetUp();
     settings = doc->GetPreferences()->fSegParam;
   }
-  std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
-  {
-    Attribut plain;
-    plain.Init();
-    ElemParam param;
-    EXPECT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-    Base().Unlock();
-    return Base().GetNbElem();
-  }
   // A click snapped to point index of element id.
   void ClickOnPoint(std::uint32_t id, std::int32_t index, XPoint3 p)
   {

@@ -30,15 +30,6 @@ constexpr double kDeg = kPi / 180.0;
 
 class SelectionToolsTest : public ToolHarness {
 protected:
-  std::uint32_t AddSegment(XPoint3 a, XPoint3 b)
-  {
-    Attribut plain;
-    plain.Init();
-    ElemParam param;
-    EXPECT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
-    Base().Unlock();
-    return Base().GetNbElem();
-  }
   std::uint32_t AddPoint(XPoint3 p)
   {
     Attribut plain;

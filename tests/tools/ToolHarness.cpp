@@ -3,12 +3,14 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ElemParams.h"
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "database/Trame.h"
 #include "drawing/TDessin.h"
 #include "drawing/TDessinDevice.h"
 #include "foundation/Messages.h"
+#include "hiddenline/core/Attribut.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Input.h"
 #include "shell/CommandHandlers.h"
@@ -201,6 +203,20 @@ EtatBase ToolHarness::Etat() const
 void ToolHarness::GardeHistoriques(bool on)
 {
   doc->GetPreferences()->fPrefSnap->fHist = on ? 1 : 0;
+}
+
+std::uint32_t ToolHarness::AddSegment(XPoint3 a, XPoint3 b)
+{
+  Attribut plain;
+  plain.Init();
+  ElemParam param;
+  EXPECT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
+  // Its box computed now, as a segment already drawn has it: the first search then changes no byte.
+  const std::uint32_t id = Base().GetNbElem();
+  if (ElemBase* e = Base().GetElem(id))
+    e->CalculEncombrement();
+  Base().Unlock();
+  return id;
 }
 
 }  // namespace kuvtest

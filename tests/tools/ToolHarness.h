@@ -69,6 +69,8 @@ protected:
   EtatBase Etat() const;
   // Sets the snap settings' history switch.
   void GardeHistoriques(bool on);
+  // Adds a plain segment from a to b straight into the database, its box computed; its id.
+  std::uint32_t AddSegment(XPoint3 a, XPoint3 b);
 
   std::unique_ptr<TApplicationKuV> application;
   platform::ScriptedModalRunner runner;

@@ -42,11 +42,24 @@ TEST_F(UndoDepthTest, AChangeTakesOneStepAndAGestureThatChangesNothingTakesNone)
       AjouteMur(Base(), XPoint3(-200000, 100000, z), XPoint3(200000, 100000, z), 20000, 250000);
     };
   };
+  // Two 4 m segments: meeting at a corner, and parallel 1 m apart.
+  const auto segmentCorner = [this] {
+    AddSegment(XPoint3(-200000, 0, 0), XPoint3(200000, 0, 0));
+    AddSegment(XPoint3(250000, 10000, 0), XPoint3(250000, 300000, 0));
+  };
+  const auto segmentsParallel = [this] {
+    AddSegment(XPoint3(-200000, 0, 0), XPoint3(200000, 0, 0));
+    AddSegment(XPoint3(-200000, 100000, 0), XPoint3(200000, 100000, 0));
+  };
   const Case cases[] = {
       {"L junction at a corner", corner, 330, {{195, -5}, {195, 45}}, {}, 1},
       {"L junction of parallel walls", parallel, 330, {{0, 9}, {0, 91}}, {}, 0},
       {"T junction of parallel walls", parallel, 331, {{0, 9}, {0, 91}}, {}, 0},
       {"butt junction of parallel walls apart", parallel, 332, {{0, 9}, {0, 91}}, {}, 0},
+      {"L junction of segments at a corner", segmentCorner, 1211, {{150000, 0}, {250000, 50000}}, {}, 1},
+      {"T junction of segments at a corner", segmentCorner, 1210, {{150000, 0}, {250000, 50000}}, {}, 1},
+      {"L junction of parallel segments", segmentsParallel, 1211, {{150000, 0}, {150000, 100000}}, {}, 0},
+      {"T junction of parallel segments", segmentsParallel, 1210, {{150000, 0}, {150000, 100000}}, {}, 0},
       {"cut across a wall", walls(0), 23000, {{0, 0}}, {}, 1},
       {"cut across nothing", walls(0), 23000, {{0, 50000}}, {}, 0},
       {"cut parallel to a face", walls(0), 23001, {{190000, 0}}, {}, 1},

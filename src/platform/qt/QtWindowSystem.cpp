@@ -4,6 +4,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/DragDrop.h"
 #include "platform/framework/FrameworkText.h"
+#include "platform/framework/Input.h"
 #include "platform/framework/Popup.h"
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
@@ -34,6 +35,17 @@ namespace platform::qt {
 namespace {
 
 constexpr int kIdleInterval = 1000 / 60;
+
+// A modal window takes every pointer event while it is up, the release of a press that opened it
+// included: when it goes, the button is whatever it really is now. Otherwise a tracking begun by
+// that press would still think the button held, take the next click in the view as its drag and
+// release, and end on whatever tool was chosen meanwhile.
+struct ButtonStateAfterModal {
+  ButtonStateAfterModal() = default;
+  ButtonStateAfterModal(const ButtonStateAfterModal&) = delete;
+  ButtonStateAfterModal& operator=(const ButtonStateAfterModal&) = delete;
+  ~ButtonStateAfterModal() { input::SetMouseButton((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0); }
+};
 
 std::unique_ptr<QtWindowSystem>& Installed()
 {
@@ -116,6 +128,7 @@ void UninstallBackend()
 
 CommandNumber QtModalRunner::RunModal(TWindow& window)
 {
+  ButtonStateAfterModal button;
   if (auto* peer = dynamic_cast<QtWindowPeer*>(window.GetWindowPeer())) {
     WindowFrame* frame = peer->GetFrame();
     if (frame->windowModality() != Qt::ApplicationModal) {
@@ -131,6 +144,7 @@ CommandNumber QtModalRunner::RunModal(TWindow& window)
 
 SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle)
 {
+  ButtonStateAfterModal button;
   QMessageBox box(QMessageBox::Warning, ToQString(documentTitle), ToQString(SaveChangesQuestion(documentTitle)),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   PlaceOverFrontWindow(box);
@@ -146,6 +160,7 @@ SaveChangesAnswer QtModalRunner::AskSaveChanges(const std::string& documentTitle
 
 void QtModalRunner::ShowError(const std::string& message)
 {
+  ButtonStateAfterModal button;
   QMessageBox box(QMessageBox::Critical, QString(), ToQString(message), QMessageBox::Ok);
   PlaceOverFrontWindow(box);
   box.exec();
@@ -153,6 +168,7 @@ void QtModalRunner::ShowError(const std::string& message)
 
 std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& text)
 {
+  ButtonStateAfterModal button;
   QMessageBox box(QMessageBox::Information, QString(), ToQString(text));
   std::vector<QAbstractButton*> buttons;
   for (const std::string& title : GetAlertButtons(alertId))
@@ -166,6 +182,7 @@ std::int16_t QtModalRunner::ShowAlert(std::int16_t alertId, const std::string& t
 
 bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
 {
+  ButtonStateAfterModal button;
   QColor chosen = QColorDialog::getColor(ToQColor(colour), nullptr, ToQString(prompt));
   if (!chosen.isValid())
     return false;
