@@ -9,8 +9,8 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import draw_room, room_walls, walls_seen
-from kuvscreen import DocumentWindow, extent, is_ink, is_wall
+from kuvroom import band, draw_room, is_selected, room_walls, wall_middle, walls_seen
+from kuvscreen import DocumentWindow, drawn_in, extent, is_ink, is_wall
 
 # The 2-D symbol palette's Symbol pop-up, its first item (New...) and the placing tool's button, in
 # the palette's client area.
@@ -109,6 +109,29 @@ def body(walk):
     placed = walk.wait_screen("04-placed", lambda s: all(walls_seen(s, walls)),
                               what="the plan's four walls on the sheet")
     small = wall_box(placed, layout)
+    # With the selection tool, a click on one of its walls picks the drawing: its box shows in the
+    # selection colour around it.
+    walk.click(layout_tools.x + 20, layout_tools.y + 20)
+    walk.settle(1.0)
+    walk.click(*wall_middle(walls[0]))
+    walk.wait_screen("04b-picked", lambda s: drawn_in(s, band(walls[0]), predicate=is_selected),
+                     what="the picked drawing's box in the selection colour along the north wall")
+    # Its dialog, opened by a double click, takes a scale of 1/2 for the 1/1 it was placed at: the
+    # plan is drawn half as large about the same place.
+    walk.dclick(*wall_middle(walls[0]))
+    dialog = walk.wait_window("^Symbol$", 30)
+    walk.settle(1.0)
+    walk.dclick(dialog.x + 160, dialog.y + 189)
+    walk.key("ctrl+a")
+    walk.type("2")
+    walk.shot("04c-scale-typed")
+    walk.key("Return")
+    walk.wait_closed(dialog, 30)
+    half = (small[2] - small[0]) / 2
+    rescaled = walk.wait_screen("04d-rescaled", lambda s: (lambda b: b is not None and abs((b[2] - b[0]) - half) < 6)(
+        wall_box(s, layout)), what=f"the plan drawn half as wide ({half:.0f} pixels) at the scale 1/2")
+    small = wall_box(rescaled, layout)
+    layout.menu("Edit", "Deselect All")
 
     walk.activate(layout.window)
     walk.key("ctrl+s")
@@ -118,10 +141,10 @@ def body(walk):
 
     walk.start(layout_file)
     reopened = DocumentWindow(walk, walk.wait_window("^sheet"))
-    shot = walk.wait_screen("05-reopened", lambda s: all(walls_seen(s, room_walls(reopened))),
+    shot = walk.wait_screen("05-reopened", lambda s: wall_box(s, reopened) is not None,
                             what="the reopened layout to show the drawing")
     box = wall_box(shot, reopened)
-    check(box is not None and abs((box[2] - box[0]) - (small[2] - small[0])) < 8,
+    check(box is not None and all(abs(a - b) < 8 for a, b in zip(box, small)),
           f"the reopened layout draws the plan where and as large as it was ({box} against {small})")
     tools_again = walk.wait_window("^Layout tools$")
     walk.activate(reopened.window)
