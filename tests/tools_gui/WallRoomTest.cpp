@@ -10,6 +10,7 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "database/Trame.h"
+#include "database/ViewParams.h"
 #include "foundation/Unite.h"
 #include "drawing/TDessin.h"
 #include "elements/building/Bloc.h"
@@ -182,6 +183,44 @@ TEST_F(WallRoomTest, FourWallsByClicksSaveReopenAndShowInPlanAndPerspective)
   Click(opened, 0, 0);
   Menu(opened, 32202);
   SaveViewPicture(opened, "perspective-view.png");
+}
+
+TEST_F(WallRoomTest, WalkToolClickedInAPerspective_StepsTheEyeTowardsTheClickedPlace)
+{
+  TKuvDoc* doc = LaunchWithNewDocument(application);
+  ASSERT_NE(doc, nullptr);
+  const double a = 200000;
+  FramePlanWithoutSnap(doc, a);
+  Menu(doc, 27000);
+  Click(doc, 0, 0);
+  Click(doc, -1.4 * a, -1.2 * a);
+  Menu(doc, 32202);
+  TDessin* drawing = doc->GetDrawingView()->GetDessin();
+  ASSERT_NE(drawing->GetProj(), nullptr);
+  const XPoint3 eye = drawing->GetObsClic();
+  XPoint3 target;
+  XVecteur3 normal;
+  drawing->GetPlanProj(target, normal);
+  const ProjParam& settings = *doc->GetPreferences()->fProjParam;
+  ASSERT_NE(settings.fHori, 0) << "the walk keeps the eye's height by default";
+  const double step = settings.fStep.Get();
+  ASSERT_GT(step, 0.0);
+
+  // The tool from its command, a click where the target is seen: the eye steps that far towards
+  // it, at its own height, and the tool stays for the next step.
+  Menu(doc, 32219);
+  ASSERT_NE(doc->FonctionActive(), nullptr);
+  ASSERT_EQ(doc->FonctionActive()->GetCommand(), 32219u);
+  const XPoint2 seen = drawing->Projette(target);
+  Click(doc, seen.x, seen.y);
+  const XPoint3 moved = drawing->GetObsClic();
+  const XVecteur3 travel(moved.x - eye.x, moved.y - eye.y, moved.z - eye.z);
+  EXPECT_NEAR(std::hypot(travel.x, travel.y), step, 1.0);
+  EXPECT_NEAR(travel.z, 0.0, 1.0);
+  EXPECT_GT(travel.x * (target.x - eye.x) + travel.y * (target.y - eye.y), 0.0) << "towards the clicked place";
+  ASSERT_NE(doc->FonctionActive(), nullptr);
+  EXPECT_EQ(doc->FonctionActive()->GetCommand(), 32219u);
+  SaveViewPicture(doc, "walk-tool-step.png");
 }
 
 }  // namespace
