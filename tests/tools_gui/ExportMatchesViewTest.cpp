@@ -13,6 +13,7 @@
 #include "database/ViewParams.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
+#include "exchange_qt/PictOpcodes.h"
 #include "platform/framework/Modal.h"
 #include "platform/graphics/Port.h"
 #include "shell/ElementCommands.h"
@@ -118,60 +119,45 @@ double CoveredBy(const Ink& a, const Ink& b, int reach)
 QImage DrawPicture(const std::string& file)
 {
   const auto* b = reinterpret_cast<const std::uint8_t*>(file.data());
-  const auto word = [&](std::size_t p) { return std::int16_t(b[p] << 8 | b[p + 1]); };
-  const int height = word(512 + 6), width = word(512 + 8);
+  const int height = std::int16_t(b[512 + 6] << 8 | b[512 + 7]), width = std::int16_t(b[512 + 8] << 8 | b[512 + 9]);
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   QPen pen(Qt::black);
   int textSize = 12;
   QPoint at;
-  std::size_t p = 512 + 10;
-  while (p + 2 <= file.size()) {
-    const std::uint16_t code = std::uint16_t(word(p));
-    p += 2;
-    std::size_t length = 0;
-    switch (code) {
-      case 0x0011: case 0x0003: case 0x000D: length = 2; break;
-      case 0x0004: length = 1; break;
-      case 0x0007: case 0x0021: length = 4; break;
-      case 0x001A: case 0x001B: length = 6; break;
-      case 0x0020: length = 8; break;
-      case 0x0C00: length = 24; break;
-      case 0x0001: case 0x0070: case 0x0071: length = std::size_t(std::uint16_t(word(p))); break;
-      case 0x0028: length = 5 + b[p + 4]; break;
-      default: length = 0; break;
-    }
-    if (code == 0x00FF || length == 0 || p + length > file.size())
-      break;
+  bool complete = false;
+  for (const picttest::Op& op : picttest::ParsePict(file, complete)) {
+    const std::uint8_t* d = op.data.data();
+    const auto word = [&](std::size_t q) { return std::int16_t(d[q] << 8 | d[q + 1]); };
     const auto point = [&](std::size_t q) { return QPoint(word(q + 2), word(q)); };
-    switch (code) {
+    switch (op.code) {
       case 0x0007:
-        pen.setWidth(std::max<int>(1, word(p)));
+        pen.setWidth(std::max<int>(1, word(0)));
         painter.setPen(pen);
         break;
-      case 0x000D: textSize = std::max<int>(1, word(p)); break;
+      case 0x000D: textSize = std::max<int>(1, word(0)); break;
       case 0x001A:
-        pen.setColor(QColor(b[p], b[p + 2], b[p + 4]));
+        pen.setColor(QColor(d[0], d[2], d[4]));
         painter.setPen(pen);
         break;
       case 0x0020:
         painter.setPen(pen);
-        painter.drawLine(point(p), point(p + 4));
-        at = point(p + 4);
+        painter.drawLine(point(0), point(4));
+        at = point(4);
         break;
       case 0x0021:
         painter.setPen(pen);
-        painter.drawLine(at, point(p));
-        at = point(p);
+        painter.drawLine(at, point(0));
+        at = point(0);
         break;
       case 0x0070:
       case 0x0071: {
         QPolygon polygon;
-        for (std::size_t q = p + 10; q + 4 <= p + length; q += 4)
+        for (std::size_t q = 10; q + 4 <= op.data.size(); q += 4)
           polygon << point(q);
         painter.setPen(pen);
-        if (code == 0x0071)
+        if (op.code == 0x0071)
           painter.setBrush(pen.color());
         painter.drawPolygon(polygon);
         painter.setBrush(Qt::NoBrush);
@@ -181,12 +167,11 @@ QImage DrawPicture(const std::string& file)
         QFont font;
         font.setPixelSize(textSize);
         painter.setFont(font);
-        painter.drawText(point(p), QString::fromLatin1(file.data() + p + 5, b[p + 4]));
+        painter.drawText(point(0), QString::fromLatin1(reinterpret_cast<const char*>(d + 5), d[4]));
         break;
       }
       default: break;
     }
-    p += length + (length % 2);
   }
   return image;
 }
