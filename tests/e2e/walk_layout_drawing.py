@@ -17,6 +17,8 @@ from kuvscreen import DocumentWindow, drawn_in, extent, is_ink, is_wall
 SYMBOL_POPUP = (170, 81)
 NEW_ITEM = (115, 81)
 PLACE_BUTTON = (20, 20)
+ADD_CLIP_BUTTON = (84, 20)
+MOVE_CLIP_BUTTON = (116, 20)
 # The layout tools' drawing-reference button.
 REFERENCE_BUTTON = (20, 52)
 # The drawings page's New button, in the list window's client area.
@@ -155,7 +157,41 @@ def body(walk):
     shot = walk.shot("06-reopened-library")
     check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
           "the reopened layout still names the model as its library")
-    walk.check_alive("after reopening the layout")
+
+    # The clip frame, with the palette's own tools: a frame added over the plan's north half shows
+    # only that half; the frame moved down by a drag shows the south half instead.
+    left, top, right, bottom = box
+    middle = (left + right) // 2
+    inset = (right - left) // 3
+
+    def seen(shot, y):
+        return drawn_in(shot, (left + inset, y - 2, right - inset, y + 3), least=6, predicate=is_wall)
+
+    def clip_tool(button, name):
+        walk.click(palette.x + button[0], palette.y + button[1])
+        walk.settle(1.0)
+        walk.activate(palette)
+        walk.key("alt+F4")
+        walk.wait_closed(palette, 30)
+        walk.activate(reopened.window)
+        walk.shot(name)
+
+    clip_tool(ADD_CLIP_BUTTON, "07-clip-tool")
+    walk.click(middle, top + 1)
+    frame_top, frame_bottom = top - 20, (top + bottom) // 2
+    walk.click(left - 20, frame_top)
+    walk.click(right + 20, frame_bottom)
+    walk.wait_screen("08-clipped", lambda s: seen(s, top + 1) and not seen(s, bottom - 2),
+                     what="the plan's north wall inside the new clip frame and its south wall cut away")
+    walk.dclick(tools_again.x + REFERENCE_BUTTON[0], tools_again.y + REFERENCE_BUTTON[1])
+    palette = walk.wait_window("^2-D symbols$", 30)
+    walk.settle(1.0)
+    clip_tool(MOVE_CLIP_BUTTON, "09-move-clip-tool")
+    shift = frame_bottom - frame_top + 10
+    walk.drag(middle, frame_top, middle, frame_top + shift)
+    walk.wait_screen("10-clip-moved", lambda s: seen(s, bottom - 2) and not seen(s, top + 1),
+                     what="the moved clip frame showing the south wall instead of the north one")
+    walk.check_alive("after working the clip frame")
 
 
 if __name__ == "__main__":
