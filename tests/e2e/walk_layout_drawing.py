@@ -9,8 +9,8 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import band, draw_room, is_selected, room_walls, wall_middle, walls_seen
-from kuvscreen import DocumentWindow, drawn_in, extent, is_ink, is_wall
+from kuvroom import THICKNESS, band, draw_room, is_selected, room_walls, wall_middle, walls_seen
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, extent, is_ink, is_wall
 
 # The 2-D symbol palette's Symbol pop-up, its first item (New...) and the placing tool's button, in
 # the palette's client area.
@@ -126,6 +126,8 @@ def body(walk):
     walk.dclick(dialog.x + 160, dialog.y + 189)
     walk.key("ctrl+a")
     walk.type("2")
+    # "Recompute with the libraries": the drawing follows its model when references are recomputed.
+    walk.click(dialog.x + 24, dialog.y + 105)
     walk.shot("04c-scale-typed")
     walk.key("Return")
     walk.wait_closed(dialog, 30)
@@ -134,6 +136,31 @@ def body(walk):
         wall_box(s, layout)), what=f"the plan drawn half as wide ({half:.0f} pixels) at the scale 1/2")
     small = wall_box(rescaled, layout)
     layout.menu("Edit", "Deselect All")
+
+    # The model changes: a partition across the room, saved. Once the layout's references are
+    # recomputed, the drawing shows it across the middle of the plan.
+    def partition_seen(shot):
+        l, t, r, b = small
+        y = (t + b) // 2
+        return drawn_in(shot, (l + (r - l) // 3, y - 4, r - (r - l) // 3, y + 5), least=6, predicate=is_wall)
+
+    check(not partition_seen(rescaled), "no partition in the drawing before the model changes")
+    walk.activate(model.window)
+    tools = walk.wait_window("^Tools$", 30)
+    x, y = TOOL_BUTTONS["wall"]
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+    (nl, nt), (nr, _), _, _ = room_walls(model)[0]
+    t = THICKNESS
+    middle = model.view_point(0.5, 0.5)[1]
+    for corner in [(nl + t, middle), (nr - t, middle), (nr - t, middle + t), (nl + t, middle + t)]:
+        walk.click(*corner)
+    walk.key("Escape")
+    walk.key("ctrl+s")
+    walk.settle(2.0)
+    walk.activate(layout.window)
+    layout.menu("Settings", "Recompute Drawing References")
+    walk.wait_screen("04e-recomputed", partition_seen,
+                     what="the recomputed drawing to show the model's new partition across the plan")
 
     walk.activate(layout.window)
     walk.key("ctrl+s")
