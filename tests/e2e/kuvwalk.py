@@ -315,14 +315,15 @@ class Walk:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def check_idle(self, what):
+    def check_idle(self, what, limit=0.25):
         """The program uses little of a processor over two seconds with no input: it is not, for
         example, passing the focus between two windows."""
         time.sleep(1.0)
         before = self.cpu_seconds()
         time.sleep(2.0)
         used = (self.cpu_seconds() - before) / 2.0
-        check(used < 0.25, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
+        self.note(f"idle: {used:.1%} of a processor ({what})")
+        check(used < limit, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
 
     def activate(self, window):
         self._xdotool("windowactivate", "--sync", window.id, ok_codes=(0, 1))

@@ -92,6 +92,8 @@ def body(walk):
     walk.move(*away)
     walk.wait_screen("04-zoomed-after-stop", lambda s: s.count_differing(zoomed, view) < 40,
                      what="the picture of the zoomed scale, as the zoom without a run drew it")
+    # Idle with four thousand walls costs what it costs with a few: nothing visits the model.
+    walk.check_idle("idle with four thousand walls", limit=0.08)
     walk.check_alive("at the end")
 
 
