@@ -92,6 +92,22 @@ def body(walk):
     walk.move(*away)
     walk.wait_screen("04-zoomed-after-stop", lambda s: s.count_differing(zoomed, view) < 40,
                      what="the picture of the zoomed scale, as the zoom without a run drew it")
+    # The zoom key pressed while a run is under way, the pointer where the zoom should centre: the
+    # key waits for the run, which Escape then stops, and the picture ends at the zoomed scale.
+    doc.menu("View", "Previous Zoom")
+    walk.move(*away)
+    walk.wait_screen("05-back-again", lambda s: s.count_differing(start_shot, view) < 40,
+                     what="Previous Zoom to give back the first picture again")
+    doc.menu("View", "Hidden Lines")
+    check(busy(), "the second hidden-line run takes a while")
+    walk.move(*centre)
+    walk.type(">")
+    stop()
+    walk.wait_for(lambda: not busy(), 60, "Escape to stop the second run")
+    walk.move(*away)
+    walk.wait_screen("06-zoomed-during-run", lambda s: s.count_differing(zoomed, view) < 40,
+                     what="the zoom key typed during the run to give the zoomed picture once the run stopped")
+
     # Idle with four thousand walls costs what it costs with a few: nothing visits the model.
     walk.check_idle("idle with four thousand walls", limit=0.08)
     walk.check_alive("at the end")

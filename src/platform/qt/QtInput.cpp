@@ -7,7 +7,9 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -192,6 +194,14 @@ void InputFilter::DeliverPolledKeys()
 {
   std::vector<PolledKey> polled;
   polled.swap(fPolled);
+  // The pointer's moves were held back during the loop. The widget under the pointer hears first
+  // where it is now, so that the cross-hair follows and the keys typed there (a zoom centred on
+  // the pointer) act where the person pointed.
+  const QPoint global = QCursor::pos();
+  if (QWidget* under = QApplication::widgetAt(global); under != nullptr && IsOurs(under))
+    QCoreApplication::postEvent(under, new QMouseEvent(QEvent::MouseMove, QPointF(under->mapFromGlobal(global)),
+                                                       QPointF(global), Qt::NoButton, QGuiApplication::mouseButtons(),
+                                                       QGuiApplication::keyboardModifiers()));
   for (PolledKey& key : polled)
     if (key.receiver != nullptr)
       QCoreApplication::postEvent(key.receiver, key.event.release());
