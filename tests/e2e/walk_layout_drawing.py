@@ -44,6 +44,26 @@ def wall_box(shot, layout):
     return extent(shot, layout.view_rect, is_wall)
 
 
+def palette_tool(walk, palette, button, document):
+    """Picks a tool from the 2-D symbol palette, then puts the palette away (it covers the sheet's
+    left side) and comes back to the layout."""
+    walk.click(palette.x + button[0], palette.y + button[1])
+    walk.settle(1.0)
+    walk.activate(palette)
+    walk.key("alt+F4")
+    walk.wait_closed(palette, 30)
+    walk.activate(document.window)
+
+
+def open_symbol_palette(walk, layout_tools):
+    """With a library loaded the layout tools' reference button only picks the tool; a double
+    click opens its palette."""
+    walk.dclick(layout_tools.x + REFERENCE_BUTTON[0], layout_tools.y + REFERENCE_BUTTON[1])
+    palette = walk.wait_window("^2-D symbols$", 30)
+    walk.settle(1.0)
+    return palette
+
+
 def body(walk):
     walk.start()
     model = DocumentWindow(walk, walk.wait_window("^Plan"))
@@ -97,13 +117,7 @@ def body(walk):
 
     # The model's origin is the middle of its view, as the layout's is: a click there puts the plan
     # where the room was drawn in the model.
-    walk.click(palette.x + PLACE_BUTTON[0], palette.y + PLACE_BUTTON[1])
-    walk.settle(1.0)
-    # The palette is put away: it covers the sheet's left side.
-    walk.activate(palette)
-    walk.key("alt+F4")
-    walk.wait_closed(palette, 30)
-    walk.activate(layout.window)
+    palette_tool(walk, palette, PLACE_BUTTON, layout)
     walls = room_walls(layout)
     check(not any(walls_seen(walk.shot("03-placing-tool"), walls)), "the sheet is empty before the click")
     walk.click(*layout.view_point(0.5, 0.5))
@@ -177,10 +191,7 @@ def body(walk):
           f"the reopened layout draws the plan where and as large as it was ({box} against {small})")
     tools_again = walk.wait_window("^Layout tools$")
     walk.activate(reopened.window)
-    # With a library loaded the button only picks the tool; a double click opens its palette.
-    walk.dclick(tools_again.x + REFERENCE_BUTTON[0], tools_again.y + REFERENCE_BUTTON[1])
-    palette = walk.wait_window("^2-D symbols$", 30)
-    walk.settle(1.0)
+    palette = open_symbol_palette(walk, tools_again)
     shot = walk.shot("06-reopened-library")
     check(shot.count((palette.x + 62, palette.y + 70, palette.x + 160, palette.y + 92), is_ink) > 20,
           "the reopened layout still names the model as its library")
@@ -194,26 +205,17 @@ def body(walk):
     def seen(shot, y):
         return drawn_in(shot, (left + inset, y - 2, right - inset, y + 3), least=6, predicate=is_wall)
 
-    def clip_tool(button, name):
-        walk.click(palette.x + button[0], palette.y + button[1])
-        walk.settle(1.0)
-        walk.activate(palette)
-        walk.key("alt+F4")
-        walk.wait_closed(palette, 30)
-        walk.activate(reopened.window)
-        walk.shot(name)
-
-    clip_tool(ADD_CLIP_BUTTON, "07-clip-tool")
+    palette_tool(walk, palette, ADD_CLIP_BUTTON, reopened)
+    walk.shot("07-clip-tool")
     walk.click(middle, top + 1)
     frame_top, frame_bottom = top - 20, (top + bottom) // 2
     walk.click(left - 20, frame_top)
     walk.click(right + 20, frame_bottom)
     walk.wait_screen("08-clipped", lambda s: seen(s, top + 1) and not seen(s, bottom - 2),
                      what="the plan's north wall inside the new clip frame and its south wall cut away")
-    walk.dclick(tools_again.x + REFERENCE_BUTTON[0], tools_again.y + REFERENCE_BUTTON[1])
-    palette = walk.wait_window("^2-D symbols$", 30)
-    walk.settle(1.0)
-    clip_tool(MOVE_CLIP_BUTTON, "09-move-clip-tool")
+    palette = open_symbol_palette(walk, tools_again)
+    palette_tool(walk, palette, MOVE_CLIP_BUTTON, reopened)
+    walk.shot("09-move-clip-tool")
     shift = frame_bottom - frame_top + 10
     walk.drag(middle, frame_top, middle, frame_top + shift)
     walk.wait_screen("10-clip-moved", lambda s: seen(s, bottom - 2) and not seen(s, top + 1),
