@@ -217,11 +217,19 @@ void TWindow::Center(bool horizontally, bool vertically, bool forDialog)
   VRect structure = GetStructureFrame();
   VPoint offset = GetLocation() - structure.TopLeft();
   VPoint location = GetLocation();
+  const VPoint corner = forDialog ? DialogPlaceOver(area, structure.Size())
+                                  : VPoint{area.top + (area.Height() - structure.Height()) / 2,
+                                           area.left + (area.Width() - structure.Width()) / 2};
   if (horizontally)
-    location.h = area.left + (area.Width() - structure.Width()) / 2 + offset.h;
+    location.h = corner.h + offset.h;
   if (vertically)
-    location.v = area.top + (area.Height() - structure.Height()) / (forDialog ? 3 : 2) + offset.v;
+    location.v = corner.v + offset.v;
   Locate(location, false);
+}
+
+VPoint DialogPlaceOver(const VRect& over, VPoint size)
+{
+  return {over.top + (over.Height() - size.v) / 3, over.left + (over.Width() - size.h) / 2};
 }
 
 void TWindow::SetResizeLimits(VPoint minSize, VPoint maxSize)

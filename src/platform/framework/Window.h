@@ -154,6 +154,10 @@ protected:
   TFloatWindow(const TFloatWindow& other) = default;
 };
 
+// Where a dialog of the given size goes over `over`: centred across it, a third of the way down,
+// where the eye falls; the top-left corner of the dialog's frame.
+VPoint DialogPlaceOver(const VRect& over, VPoint size);
+
 // The framework's close command (31) posted to a window: closes it when it still exists.
 class TCloseWindowCommand : public TCommand {
 public:

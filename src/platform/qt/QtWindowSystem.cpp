@@ -99,7 +99,9 @@ void PlaceOverFrontWindow(QWidget& box)
     return;
   const QRect over = peer->GetFrame()->frameGeometry();
   const QSize size = box.sizeHint();
-  QPoint place(over.left() + (over.width() - size.width()) / 2, over.top() + (over.height() - size.height()) / 3);
+  const VPoint corner = DialogPlaceOver(VRect{over.top(), over.left(), over.top() + over.height(), over.left() + over.width()},
+                                        VPoint{size.height(), size.width()});
+  QPoint place(corner.h, corner.v);
   if (QScreen* screen = peer->GetFrame()->screen()) {
     const QRect desk = screen->availableGeometry();
     place.setX(std::clamp(place.x(), desk.left(), std::max(desk.left(), desk.right() - size.width())));
