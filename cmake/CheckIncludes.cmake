@@ -1,51 +1,74 @@
-# Fails when a source folder includes a header of a layer above it (run by ctest as a script).
+# Fails when a source folder includes a header of a layer above it, or of another folder of its own
+# layer (run by ctest as a script; scripts/layer-graph.py reads the same list).
 #
-# Each rule is "FOLDER=ALLOWED;ALLOWED...": every quoted #include in FOLDER (under SRC) must start
-# with one of the allowed prefixes. Qt headers are allowed only in platform/qt.
-set(rules
-  "platform/system=platform/system/"
-  "platform/graphics=platform/system/|platform/graphics/"
-  "platform/framework=platform/system/|platform/graphics/|platform/framework/"
-  "foundation=platform/system/|platform/graphics/|platform/framework/|foundation/"
-  "ui/widgets=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|drawing/|ui/widgets/"
-  "shell=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/"
-  "tools=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/widgets/|shell/|tools/"
-  "ui/startup=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
-  "ui/palettes=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
-  "ui/pages=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
-  "ui/dialogs=platform/system/|platform/graphics/|platform/framework/|foundation/|database/|elements/|hiddenline/|drawing/|exchange/|ui/|shell/|tools/"
+# The layers, lowest first; folders on one line are one layer and may not include each other. Every
+# folder may include its own headers and those of every layer beneath it. Every folder under SRC
+# that holds sources must be listed here, so a new folder is given its place before it builds. Qt
+# headers are allowed only in platform/qt.
+cmake_policy(VERSION 3.25)
+
+set(layers
+  "platform/system"
+  "platform/graphics"
+  "platform/framework"
+  "platform/qt"
+  "foundation"
+  "database"
+  "hiddenline/core"
+  "drawing"
+  "elements/building elements/drafting"
+  "elements"
+  "hiddenline/conversion"
+  "exchange/import exchange/export"
+  "ui/widgets"
+  "shell"
+  "tools"
+  "ui/frame"
+  "ui/pages"
+  "ui/palettes"
+  "ui/dialogs"
+  "ui/startup"
 )
 
 set(faults "")
-foreach(rule IN LISTS rules)
-  string(REPLACE "=" ";" parts "${rule}")
-  list(GET parts 0 folder)
-  list(GET parts 1 allowed)
-  string(REPLACE "|" ";" allowed "${allowed}")
-  file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
-  foreach(path IN LISTS files)
-    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<Q")
-        list(APPEND faults "${path}: Qt outside platform/qt: ${line}")
-      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-        set(target "${CMAKE_MATCH_1}")
-        set(ok FALSE)
-        foreach(prefix IN LISTS allowed)
-          string(FIND "${target}" "${prefix}" at)
-          if(at EQUAL 0)
-            set(ok TRUE)
+set(below "")
+set(known "")
+foreach(layer IN LISTS layers)
+  string(REPLACE " " ";" folders "${layer}")
+  list(APPEND known ${folders})
+  foreach(folder IN LISTS folders)
+    # Only the folder's own files: a sub-folder is a layer of its own.
+    file(GLOB files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
+    foreach(path IN LISTS files)
+      file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      foreach(line IN LISTS includes)
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<Q")
+          if(NOT folder STREQUAL "platform/qt")
+            list(APPEND faults "${path}: Qt outside platform/qt: ${line}")
           endif()
-        endforeach()
-        if(NOT ok)
-          list(APPEND faults "${path}: ${folder} may not include \"${target}\"")
+        elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+          get_filename_component(target_folder "${CMAKE_MATCH_1}" DIRECTORY)
+          if(NOT target_folder STREQUAL folder AND NOT target_folder IN_LIST below)
+            list(APPEND faults "${path}: ${folder} may not include \"${CMAKE_MATCH_1}\"")
+          endif()
         endif()
-      endif()
+      endforeach()
     endforeach()
   endforeach()
+  list(APPEND below ${folders})
+endforeach()
+
+file(GLOB_RECURSE sources "${SRC}/*.h" "${SRC}/*.cpp")
+foreach(path IN LISTS sources)
+  file(RELATIVE_PATH relative "${SRC}" "${path}")
+  get_filename_component(folder "${relative}" DIRECTORY)
+  if(NOT folder IN_LIST known)
+    list(APPEND faults "${path}: the folder ${folder} has no place in the layers")
+  endif()
 endforeach()
 
 if(faults)
+  list(REMOVE_DUPLICATES faults)
   string(REPLACE ";" "\n" text "${faults}")
   message(FATAL_ERROR "Includes against the layering:\n${text}")
 endif()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/DessinServices.h"
-#include "elements/building/BlocTrace.h"
+#include "drawing/BlocTrace.h"
 
 #include <array>
 

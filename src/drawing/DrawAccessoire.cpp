@@ -2,8 +2,8 @@
 
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
-#include "elements/building/AccessoireTrace.h"
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/AccessoireTrace.h"
+#include "drawing/TexteTrace.h"
 #include "foundation/Fontes.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"

@@ -4,7 +4,7 @@
 #include "database/Preference.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
-#include "elements/building/BlocTrace.h"
+#include "drawing/BlocTrace.h"
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 

@@ -2,7 +2,7 @@
 // three-dimensional primitives.
 #include "drawing/TDessin.h"
 
-#include "elements/drafting/ArcTrace.h"
+#include "drawing/ArcTrace.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/Preference.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "drawing/TDessinDevice.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/Constructions.h"
 #include "foundation/XPoint.h"
 

@@ -5,7 +5,7 @@
 #include "drawing/DisplayLists.h"
 #include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
-#include "elements/building/BlocTrace.h"
+#include "drawing/BlocTrace.h"
 #include "foundation/Fontes.h"
 
 #include <array>

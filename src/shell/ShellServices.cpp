@@ -18,7 +18,7 @@
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
-#include "hiddenline/conversion/OmbrageServices.h"
+#include "elements/building/OmbrageServices.h"
 #include "hiddenline/conversion/PersBlocExplosion.h"
 #include "hiddenline/conversion/PersSymbole.h"
 #include "hiddenline/conversion/PersExplosionServices.h"

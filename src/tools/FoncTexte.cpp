@@ -8,7 +8,7 @@
 #include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "elements/drafting/Texte.h"
 #include "platform/system/File.h"
 #include "platform/system/Utf.h"

@@ -6,7 +6,7 @@
 #include "drawing/DessinServicesTDessin.h"
 #include "drawing/ProcExplose.h"
 #include "elements/drafting/Cercle.h"
-#include "elements/drafting/CercleTrace.h"
+#include "drawing/CercleTrace.h"
 #include "elements/drafting/DraftingFabriques.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"

@@ -4,8 +4,8 @@
 
 #include "database/ElementDoubles.h"
 #include "database/Element3D.h"
-#include "elements/building/AccessoireTrace.h"
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/AccessoireTrace.h"
+#include "drawing/TexteTrace.h"
 #include "foundation/Messages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The drawing operations of meshes, outlines and their fills, segments, point elements and texts.
 #include "ElementTraceDoubles.h"
 
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/TexteTrace.h"
 
 namespace {
 

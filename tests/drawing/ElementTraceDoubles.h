@@ -7,11 +7,11 @@
 #include "database/ElemBase.h"
 #include "database/Preference.h"
 #include "drawing/TDessin.h"
-#include "elements/building/BlocTrace.h"
-#include "elements/building/MultiFaceTrace.h"
-#include "elements/drafting/ContourTrace.h"
-#include "elements/drafting/PntBTrace.h"
-#include "elements/drafting/Segment3Trace.h"
+#include "drawing/BlocTrace.h"
+#include "drawing/MultiFaceTrace.h"
+#include "drawing/ContourTrace.h"
+#include "drawing/PntBTrace.h"
+#include "drawing/Segment3Trace.h"
 #include "drawing/ProcAction.h"
 
 #include <gtest/gtest.h>

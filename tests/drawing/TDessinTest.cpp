@@ -8,7 +8,7 @@
 #include "database/ElementDoubles.h"
 #include "database/Trame.h"
 #include "drawing/ProcAction.h"
-#include "elements/drafting/ArcTrace.h"
+#include "drawing/ArcTrace.h"
 #include "drawing/Projection.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Image and PDF symbols drawn into real images: centred on their origin, sized by the scale of the
 // 2-D layer and their own, clipped by their polygon, the PDF page bounded by the page count.
 #include "drawing/TDessin.h"
-#include "elements/building/AccessoireTrace.h"
+#include "drawing/AccessoireTrace.h"
 #include "platform/graphics/Port.h"
 #include "platform_qt/PdfBytes.h"
 

@@ -9,7 +9,7 @@
 #include "database/HexFixture.h"
 #include "database/Historique.h"
 #include "elements/building/Accessoire2D.h"
-#include "hiddenline/conversion/SymboleServices.h"
+#include "elements/building/SymboleServices.h"
 #include "platform/graphics/GL.h"
 #include "platform/graphics/GraphicsBackend.h"
 #include "platform/graphics/Image.h"

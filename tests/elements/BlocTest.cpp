@@ -8,7 +8,7 @@
 #include "elements/ElementKinds.h"
 #include "elements/building/Raccord.h"
 #include "foundation/StreamBytes.h"
-#include "hiddenline/conversion/WallConversion.h"
+#include "elements/building/WallConversion.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersElem.h"
 #include "platform/system/File.h"

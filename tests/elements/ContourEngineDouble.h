@@ -2,7 +2,7 @@
 // area and a room detection that answers what the test sets.
 #pragma once
 
-#include "hiddenline/conversion/ContourEngine.h"
+#include "elements/drafting/ContourEngine.h"
 #include "hiddenline/core/PersCodes.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "elements/drafting/SCotListe.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
-#include "hiddenline/conversion/InterBipServices.h"
+#include "elements/drafting/InterBipServices.h"
 
 #include <map>
 #include <string>

@@ -6,9 +6,9 @@
 #include "database/ElementEdits.h"
 #include "elements/ElementEditsKinds.h"
 #include "elements/building/MaillageFabrique.h"
-#include "elements/drafting/CercleTrace.h"
-#include "elements/drafting/Segment3Trace.h"
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/CercleTrace.h"
+#include "drawing/Segment3Trace.h"
+#include "drawing/TexteTrace.h"
 
 // Registers the real element services and puts back whatever was registered before.
 class ElementServicesStand {

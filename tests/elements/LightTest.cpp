@@ -6,7 +6,7 @@
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "hiddenline/EngineObjectSupport.h"
-#include "hiddenline/conversion/OmbrageServices.h"
+#include "elements/building/OmbrageServices.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PrmPers.h"

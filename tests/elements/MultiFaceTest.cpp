@@ -13,7 +13,7 @@
 #include "elements/building/MultiFace.h"
 #include "elements/building/Raccord.h"
 #include "foundation/StreamBytes.h"
-#include "hiddenline/conversion/MultiFaceFiltres.h"
+#include "elements/building/MultiFaceFiltres.h"
 #include "hiddenline/core/InitPers.h"
 #include "platform/system/File.h"
 

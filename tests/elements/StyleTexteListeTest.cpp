@@ -3,7 +3,7 @@
 #include "TexteDoubles.h"
 #include "database/HexFixture.h"
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/StreamBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The text style record: defaults, automatic names, font names by platform, copies and comparison.
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/Segment3.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "elements/drafting/Texte.h"
 #include "exchange/import/Old2DMacLoader.h"
 #include "exchange/import/Old3DMacLoader.h"

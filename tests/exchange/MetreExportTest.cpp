@@ -5,7 +5,7 @@
 #include "exchange/export/ExportMetre.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
-#include "exchange/export/MetreServices.h"
+#include "hiddenline/conversion/MetreServices.h"
 #include "foundation/Messages.h"
 #include "platform/system/Locale.h"
 

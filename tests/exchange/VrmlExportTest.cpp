@@ -2,7 +2,7 @@
 #include "ExportSupport.h"
 
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ProcExport.h"

@@ -2,7 +2,7 @@
 #include "VolumeSupport.h"
 
 #include "database/ElementDoubles.h"
-#include "hiddenline/conversion/ContourEngine.h"
+#include "elements/drafting/ContourEngine.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/InitPers.h"

@@ -1,7 +1,7 @@
 // The family walks of the line intersections: head first, then the descendants, in one bounded array.
 #include "database/ElementDoubles.h"
 #include "foundation/BilanPers.h"
-#include "hiddenline/conversion/InterBipServices.h"
+#include "elements/drafting/InterBipServices.h"
 #include "hiddenline/conversion/PersInterFamille.h"
 #include "hiddenline/core/PrmCoupe.h"
 

@@ -3,7 +3,7 @@
 #include "EngineObjectSupport.h"
 
 #include "elements/building/Light.h"
-#include "hiddenline/conversion/OmbrageServices.h"
+#include "elements/building/OmbrageServices.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"

@@ -4,8 +4,8 @@
 
 #include "database/ElementDoubles.h"
 #include "elements/building/Bloc.h"
-#include "exchange/export/MetreServices.h"
-#include "hiddenline/conversion/ContourEngine.h"
+#include "hiddenline/conversion/MetreServices.h"
+#include "elements/drafting/ContourEngine.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCodes.h"

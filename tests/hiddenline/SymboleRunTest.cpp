@@ -6,7 +6,7 @@
 #include "database/ElemD.h"
 #include "elements/ElementKinds.h"
 #include "hiddenline/conversion/PersSymbole.h"
-#include "hiddenline/conversion/SymboleServices.h"
+#include "elements/building/SymboleServices.h"
 
 namespace {
 

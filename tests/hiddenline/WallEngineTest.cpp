@@ -8,7 +8,7 @@
 #include "foundation/XDroite.h"
 #include "hiddenline/conversion/PersBlocExplosion.h"
 #include "hiddenline/conversion/RoomDetector.h"
-#include "hiddenline/conversion/WallConversion.h"
+#include "elements/building/WallConversion.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
 #include "elements/ElementKinds.h"

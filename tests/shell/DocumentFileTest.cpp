@@ -8,7 +8,7 @@
 #include "database/Element3D.h"
 #include "database/Param.h"
 #include "database/ViewParams.h"
-#include "elements/drafting/Segment3Trace.h"
+#include "drawing/Segment3Trace.h"
 #include "exchange/import/KnowLoader.h"
 #include "foundation/TKuvFile.h"
 #include "platform/framework/Failure.h"

@@ -6,7 +6,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/Param.h"
-#include "elements/drafting/Segment3Trace.h"
+#include "drawing/Segment3Trace.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/graphics/Thumbnail.h"
 #include "shell/CommandHandlers.h"

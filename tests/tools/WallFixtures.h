@@ -4,7 +4,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
 #include "elements/building/Bloc.h"
-#include "hiddenline/conversion/MultiFaceFiltres.h"
+#include "elements/building/MultiFaceFiltres.h"
 
 #include <new>
 

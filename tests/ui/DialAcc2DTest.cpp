@@ -6,7 +6,7 @@
 #include "elements/building/Accessoire2D.h"
 #include "elements/drafting/Segment3.h"
 #include "platform/system/FileName.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "database/Historique.h"
 #include "database/PntC.h"
 #include "elements/building/Accessoire3D.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "database/Param.h"
 #include "database/Preference.h"
 #include "elements/building/MultiFace.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
 #include "ui/widgets/TKuVDrawingFlagList.h"

@@ -6,7 +6,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Unite.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>

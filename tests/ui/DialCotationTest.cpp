@@ -8,7 +8,7 @@
 #include "elements/drafting/StyleCotation.h"
 #include "foundation/TAngle.h"
 #include "shell/Fonction.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "foundation/Unite.h"
 #include "shell/TKuVView.h"
 #include "ui/dialogs/DialDraft.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopItem.h"
 #include "ui/widgets/BPopMenu.h"
 

@@ -9,7 +9,7 @@
 #include "platform/system/Utf.h"
 #include "tools/FoncVue.h"
 #include "ui/dialogs/DialPers.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "DialRecordsPicture.h"
 #include "UiFixture.h"
 

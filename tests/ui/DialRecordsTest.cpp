@@ -14,7 +14,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "platform/system/Utf.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "platform/ScriptedDialogServer.h"
 #include "DialRecordsPicture.h"
 #include "UiFixture.h"

@@ -2,7 +2,7 @@
 #include "database/BaseDD.h"
 #include "elements/drafting/StyleCotation.h"
 #include "elements/drafting/StyleHachure.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/EValue.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"

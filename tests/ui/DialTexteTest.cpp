@@ -7,7 +7,7 @@
 #include "database/Preference.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/TAngle.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 
 #include <gtest/gtest.h>
 

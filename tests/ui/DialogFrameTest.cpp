@@ -5,7 +5,7 @@
 #include "platform/framework/Failure.h"
 #include "platform/framework/Modal.h"
 #include "platform/framework/Window.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "UiFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "platform/framework/FileDialogs.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/Input.h"

@@ -7,7 +7,7 @@
 #include "foundation/Fontes.h"
 #include "platform/framework/EditText.h"
 #include "shell/ElementCommands.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/palettes/PalCallbacks.h"
 
 #include <QFont>

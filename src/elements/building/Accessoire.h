@@ -3,7 +3,7 @@
 
 #include "database/BddListe.h"
 #include "database/Element3D.h"
-#include "elements/building/AccessoireTrace.h"
+#include "drawing/AccessoireTrace.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "elements/building/HistoReads.h"
 #include "foundation/Messages.h"
 #include "foundation/TAngle.h"
-#include "hiddenline/conversion/SymboleServices.h"
+#include "elements/building/SymboleServices.h"
 #include "platform/graphics/Image.h"
 
 #include <algorithm>

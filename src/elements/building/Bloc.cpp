@@ -11,7 +11,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/WallConversion.h"
+#include "elements/building/WallConversion.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersCodes.h"
 

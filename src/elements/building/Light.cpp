@@ -6,7 +6,7 @@
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "foundation/TMemo.h"
-#include "hiddenline/conversion/OmbrageServices.h"
+#include "elements/building/OmbrageServices.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersGroupe.h"

@@ -19,7 +19,7 @@
 #include "foundation/TKuvFile.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/MultiFaceFiltres.h"
+#include "elements/building/MultiFaceFiltres.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/MaillagePers.h"
 #include "hiddenline/core/PersCodes.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/Element3D.h"
-#include "elements/building/MultiFaceTrace.h"
+#include "drawing/MultiFaceTrace.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/Element3D.h"
-#include "elements/drafting/ArcTrace.h"
+#include "drawing/ArcTrace.h"
 
 #include <cstdint>
 

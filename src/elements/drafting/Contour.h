@@ -3,7 +3,7 @@
 #pragma once
 
 #include "database/Element3D.h"
-#include "elements/drafting/ContourTrace.h"
+#include "drawing/ContourTrace.h"
 
 #include <cstdint>
 #include <utility>

@@ -8,7 +8,7 @@
 #include "foundation/PointSet.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/ContourEngine.h"
+#include "elements/drafting/ContourEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "drawing/TDessin.h"
 #include "elements/drafting/SCotListe.h"
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/Messages.h"
 #include "foundation/PointSet.h"
 #include "foundation/TKuvFile.h"

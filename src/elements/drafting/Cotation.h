@@ -2,7 +2,7 @@
 // drawing, bounding box and style re-mapping.
 #pragma once
 
-#include "elements/drafting/CotationTrace.h"
+#include "drawing/CotationTrace.h"
 #include "elements/drafting/ElementTx.h"
 #include "elements/drafting/StyleCotation.h"
 

@@ -8,7 +8,7 @@
 #include "database/PropertyDialogs.h"
 #include "drawing/ProcAction.h"
 #include "drawing/Projection.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/PointSet.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/TMatrice4.h"

@@ -8,7 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/PointSet.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/InterBipServices.h"
+#include "elements/drafting/InterBipServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 
 #include "database/BaseDD.h"
 #include "elements/drafting/Cercle.h"
-#include "elements/drafting/CercleTrace.h"
+#include "drawing/CercleTrace.h"
 #include "elements/drafting/Segment3.h"
-#include "elements/drafting/Segment3Trace.h"
+#include "drawing/Segment3Trace.h"
 #include "elements/drafting/Texte.h"
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/TexteTrace.h"
 
 #include <memory>
 #include <new>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/ElemBase.h"
-#include "elements/drafting/PntBTrace.h"
+#include "drawing/PntBTrace.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "elements/drafting/SCotListe.h"
 #include "elements/drafting/SHachureListe.h"
 #include "elements/drafting/StyleAjout.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/TKuvFile.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
-#include "hiddenline/conversion/ContourEngine.h"
+#include "elements/drafting/ContourEngine.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "database/Element3D.h"
-#include "elements/drafting/Segment3Trace.h"
+#include "drawing/Segment3Trace.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "elements/drafting/StyleTexteEchange.h"
 
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/BDate.h"
 #include "platform/system/File.h"
 #include "platform/system/Memory.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "elements/drafting/ElementTx.h"
-#include "elements/drafting/StyleTexte.h"
-#include "elements/drafting/TexteTrace.h"
+#include "drawing/StyleTexte.h"
+#include "drawing/TexteTrace.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "drawing/TDessinDevice.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/STxtListe.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "foundation/Fontes.h"
 #include "foundation/TKuvFile.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/XDroite.h"
 #include "hiddenline/conversion/PersBlocTravail.h"
 #include "hiddenline/conversion/RoomDetector.h"
-#include "hiddenline/conversion/WallConversion.h"
+#include "elements/building/WallConversion.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PFace4.h"

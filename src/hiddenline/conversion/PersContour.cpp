@@ -7,7 +7,7 @@
 #include "foundation/PointSet.h"
 #include "foundation/TAngle.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/ContourEngine.h"
+#include "elements/drafting/ContourEngine.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/ProcActionPers.h"

@@ -4,7 +4,7 @@
 
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Salle.h"
-#include "exchange/export/MetreServices.h"
+#include "hiddenline/conversion/MetreServices.h"
 #include "hiddenline/core/PFace4.h"
 
 // With apex B0, the pyramids over the three faces that do not hold it fill the block.

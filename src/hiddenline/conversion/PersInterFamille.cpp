@@ -1,7 +1,7 @@
 // The family walks of the line intersections: the head, then its descendants, into one bounded array.
 #include "hiddenline/conversion/PersInterFamille.h"
 
-#include "hiddenline/conversion/InterBipServices.h"
+#include "elements/drafting/InterBipServices.h"
 
 #include "database/ElemBase.h"
 #include "foundation/BilanPers.h"

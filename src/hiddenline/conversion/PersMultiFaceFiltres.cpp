@@ -7,7 +7,7 @@
 #include "elements/building/ElemRelation.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
-#include "hiddenline/conversion/MultiFaceFiltres.h"
+#include "elements/building/MultiFaceFiltres.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/VolBloc.h"

@@ -1,6 +1,6 @@
 // The lit colours of engine objects under a light's law, and the shadow pass's colouring of groups.
 #include "elements/building/Light.h"
-#include "hiddenline/conversion/OmbrageServices.h"
+#include "elements/building/OmbrageServices.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"

@@ -3,7 +3,7 @@
 #include "elements/drafting/ElementTx.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
-#include "elements/drafting/StyleTexte.h"
+#include "drawing/StyleTexte.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"

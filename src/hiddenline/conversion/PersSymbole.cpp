@@ -11,7 +11,7 @@
 #include "foundation/TMemo.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/conversion/PersLumiere.h"
-#include "hiddenline/conversion/SymboleServices.h"
+#include "elements/building/SymboleServices.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PrmPers.h"

@@ -8,7 +8,7 @@
 #include "foundation/ELBDD.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksElements.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopItem.h"

@@ -8,7 +8,7 @@
 #include "elements/building/MultiFace.h"
 #include "foundation/EValue.h"
 #include "ui/dialogs/DialCallbacksElements.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BPopItem.h"
 
 namespace {

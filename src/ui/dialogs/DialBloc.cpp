@@ -7,7 +7,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/ELBDD.h"
 #include "ui/dialogs/DialCallbacksElements.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopItem.h"

@@ -8,7 +8,7 @@
 #include "foundation/Unite.h"
 #include "platform/framework/Controls.h"
 #include "shell/TKuvDoc.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopMenu.h"

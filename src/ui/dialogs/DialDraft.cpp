@@ -16,7 +16,7 @@
 #include "platform/system/Utf.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksElements.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"

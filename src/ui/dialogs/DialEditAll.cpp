@@ -13,7 +13,7 @@
 #include "elements/EditAllP.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksStyles.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopItem.h"

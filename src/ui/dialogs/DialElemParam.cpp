@@ -7,7 +7,7 @@
 #include "foundation/Messages.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialRecords.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/TKuVDrawingFlagList.h"
 

@@ -18,7 +18,7 @@
 #include "shell/TKuvDoc.h"
 #include "tools/FoncVue.h"
 #include "ui/dialogs/DialCallbacksStyles.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BItems.h"

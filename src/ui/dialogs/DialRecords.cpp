@@ -20,7 +20,7 @@
 #include "ui/dialogs/DialElemParam.h"
 #include "ui/dialogs/DialPers.h"
 #include "ui/dialogs/DialStyle.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/pages/Pages.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"

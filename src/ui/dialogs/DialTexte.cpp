@@ -10,7 +10,7 @@
 #include "platform/framework/ViewServer.h"
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksElements.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/widgets/BCheckBox.h"
 #include "ui/widgets/BEditVal.h"
 #include "ui/widgets/BPopItem.h"

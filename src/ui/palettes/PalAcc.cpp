@@ -14,7 +14,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Window.h"
 #include "shell/TKuvDoc.h"
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 #include "ui/palettes/PalCallbacks.h"
 #include "ui/widgets/BPopMenu.h"
 #include "ui/palettes/PaletteTable.h"

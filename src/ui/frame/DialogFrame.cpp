@@ -1,5 +1,5 @@
 // The modal frame of the property dialogs and the state they share.
-#include "ui/dialogs/DialogFrame.h"
+#include "ui/frame/DialogFrame.h"
 
 #include "database/ElemD.h"
 #include "foundation/EValue.h"

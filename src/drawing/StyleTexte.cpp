@@ -1,9 +1,10 @@
-// The text style record: defaults, copies, setters, font names and automatic names.
-#include "elements/drafting/StyleTexte.h"
+// The text style record: defaults, copies, setters, font names, automatic names, its dialog and use count.
+#include "drawing/StyleTexte.h"
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
-#include "elements/drafting/Texte.h"
+#include "database/PropertyDialogs.h"
+#include "drawing/TexteTrace.h"
 #include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "foundation/TKuvFile.h"
@@ -12,6 +13,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr std::int16_t kStyleTexteView = 1045;
 
 // Copies at most size − 1 characters and fills the rest of the field with zeros.
 void CopyField(char* field, std::size_t size, const char* text)
@@ -182,12 +185,21 @@ void StyleTexte::MAJNbUsed(void* base)
   if (owner) {
     for (std::uint32_t id = 1; id <= owner->GetNbElem(); ++id) {
       ElemBase* e = owner->GetElem(id);
-      if (e && e->GetType() == elemtype::kTexte && static_cast<Texte*>(e)->GetStyleIndex() == GetID())
+      if (e == nullptr || e->GetType() != elemtype::kTexte)
+        continue;
+      // Texts implement the drawing's view of a text, which names their style.
+      auto* texte = dynamic_cast<TexteTrace*>(e);
+      if (texte != nullptr && texte->GetStyleIndex() == GetID())
         ++count;
     }
     owner->Unlock();
   }
   SetNbUsed(count);
+}
+
+std::int16_t StyleTexte::Edit(TKuvDoc* doc)
+{
+  return RunPropertyDialog(kStyleTexteView, doc, *this);
 }
 
 std::int16_t StyleTexte::IsNotUsed(void* base)
