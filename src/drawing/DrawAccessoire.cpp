@@ -13,6 +13,7 @@
 #include "platform/system/Utf.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -27,6 +28,24 @@ constexpr std::uint32_t kTexteOutil = 0x40000000;
 constexpr double kPixelsParCentimetre = 90.0 / 2.54;
 
 }  // namespace
+
+GenreSymbole GenreFichierSymbole(std::filesystem::path const& file)
+{
+  std::string suffix = file.extension().string();
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (suffix == ".pdf")
+    return GenreSymbole::kPdf;
+  if (suffix == ".jpg" || suffix == ".jpeg" || suffix == ".png")
+    return GenreSymbole::kImage;
+  return GenreSymbole::kDocument;
+}
+
+int PagePdfSymbole(std::int16_t page, int nbPages)
+{
+  const std::uint32_t p = std::min(std::uint32_t(std::uint16_t(page)), std::uint32_t(std::max(nbPages, 0)));
+  return p == 0 ? 1 : int(p);
+}
 
 void TDessin::DrawAccessoire(AccessoireTrace& acc, EqPers* clip)
 {

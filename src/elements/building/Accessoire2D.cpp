@@ -22,7 +22,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -60,18 +59,6 @@ std::int16_t SauteListes(TKuvFile* file)
 }
 
 }  // namespace
-
-GenreSymbole GenreFichierSymbole(std::filesystem::path const& file)
-{
-  std::string suffix = file.extension().string();
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  if (suffix == ".pdf")
-    return GenreSymbole::kPdf;
-  if (suffix == ".jpg" || suffix == ".jpeg" || suffix == ".png")
-    return GenreSymbole::kImage;
-  return GenreSymbole::kDocument;
-}
 
 Accessoire2D::Accessoire2D()
 {

@@ -92,12 +92,6 @@ private:
 
 }  // namespace
 
-int PagePdfSymbole(std::int16_t page, int nbPages)
-{
-  const std::uint32_t p = std::min(std::uint32_t(std::uint16_t(page)), std::uint32_t(std::max(nbPages, 0)));
-  return p == 0 ? 1 : int(p);
-}
-
 // Content
 
 bool Accessoire2D::UsePers() const
