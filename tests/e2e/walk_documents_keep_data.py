@@ -43,17 +43,8 @@ def is_alert(window):
 def body(walk):
     doc, tools, walls = start_with_room(walk)
 
-    def new_windows(before, untitled=True):
-        return [w for w in walk.windows(untitled=untitled) if w.id not in before]
-
-    def file_dialog(window, label, answer):
-        before = {w.id for w in walk.windows()}
-        window.menu("File", label)
-        dialog = walk.wait_for(lambda: next(iter(new_windows(before, untitled=False)), None), 30,
-                               f"File > {label} to open its dialog")
-        walk.type(answer)
-        walk.key("Return")
-        walk.wait_closed(dialog, 30)
+    def new_windows(before):
+        return [w for w in walk.windows(untitled=True) if w.id not in before]
 
     def alerts_after(action, what):
         """Runs action and answers every untitled window it brings up; returns how many came."""
@@ -74,7 +65,7 @@ def body(walk):
     # The room, saved in a folder of its own.
     real = walk.file("drawings/room.kf01")
     os.makedirs(os.path.dirname(real), exist_ok=True)
-    file_dialog(doc, "Save As...", real)
+    doc.file_dialog("Save As...", real)
     walk.wait_for(lambda: os.path.exists(real), 30, "the saved room")
     walk.wait_window("^room")
     os.chmod(real, 0o640)
@@ -84,7 +75,7 @@ def body(walk):
     link = walk.file("shortcuts/room-link.kf01")
     os.makedirs(os.path.dirname(link), exist_ok=True)
     os.symlink(os.path.relpath(real, os.path.dirname(link)), link)
-    file_dialog(doc, "Open...", link)
+    doc.file_dialog("Open...", link)
     linked = DocumentWindow(walk, walk.wait_window("^room-link"))
     linked.menu("Edit", "Select All")
     linked.menu("Edit", "Delete")
@@ -128,11 +119,11 @@ def body(walk):
     newer = walk.file("drawings/newer.kf01")
     with open(newer, "wb") as out:
         out.write(data)
-    told = alerts_after(lambda: file_dialog(doc, "Open...", newer), "unread records")
+    told = alerts_after(lambda: doc.file_dialog("Open...", newer), "unread records")
     check(told == 1, f"opening a file with two unreadable records tells once, not {told} times")
     opened = DocumentWindow(walk, walk.wait_window("^newer"))
     again = walk.file("drawings/newer-saved.kf01")
-    file_dialog(opened, "Save As...", again)
+    opened.file_dialog("Save As...", again)
     walk.wait_for(lambda: os.path.exists(again), 30, "the copy of the file with unread records")
     written = open(again, "rb").read()
     check(bytes(data[first:end]) in written, "the unread records are written back byte for byte")
