@@ -387,9 +387,12 @@ template class StoredRecord<ContourParam, ElemParam>;
 // ---------------------------------------------------------------------------------------------
 // TexteParam
 
+// New texts take the largest of a new document's eight styles, "Times 20"" (50.8 cm): the first,
+// one inch high, is half a pixel at the scale a plan opens at, so a text placed with the defaults
+// showed as a dot.
 TexteParam::TexteParam()
     : fColour(Colour(0)),
-      fStyle(1),
+      fStyle(kDefaultStyle),
       fHeight(20000),
       fHau0(0),
       fExtremity(1),

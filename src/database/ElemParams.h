@@ -379,6 +379,7 @@ public:
   };
 
   static constexpr std::int16_t kTitle = 105;
+  static constexpr std::uint32_t kDefaultStyle = 8;
 
   TexteParam();
 

@@ -209,7 +209,9 @@ void TDessin::DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<Lis
   XPoint3 morceau[2] = {A, B};
   if (liste && fClip && fClip->CouperSeg(*liste, A, B, morceau, 1) != 1)
     return;
-  XPoint2 points[kPointsSegment];
+  // Kept between segments: zeroing ten points for each took as long as projecting and mapping its
+  // two ends. The projection writes every point it answers before they are read.
+  static thread_local XPoint2 points[kPointsSegment];
   const std::int32_t n = fProj->Projetter(morceau[0], morceau[1], points, kPointsSegment);
   if (n <= 0)
     return;

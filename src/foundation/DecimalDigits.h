@@ -33,6 +33,15 @@ inline constexpr std::size_t kUnsignedRoom = 20;
 // Writes the n lowest decimal digits of value at text, with leading zeros; the end.
 inline char* WriteDigits(char* text, std::uint64_t value, int n)
 {
+  // Six digits are the millionths of every real the files write: their three pairs are taken
+  // apart, each from the value, rather than each from the quotient of the one before.
+  if (n == 6 && value < 1000000) {
+    const auto v = static_cast<std::uint32_t>(value);
+    std::memcpy(text, kDigitPairs + 2 * (v / 10000), 2);
+    std::memcpy(text + 2, kDigitPairs + 2 * (v / 100 % 100), 2);
+    std::memcpy(text + 4, kDigitPairs + 2 * (v % 100), 2);
+    return text + 6;
+  }
   int i = n;
   for (; i >= 2; i -= 2) {
     std::memcpy(text + i - 2, kDigitPairs + 2 * (value % 100), 2);
@@ -60,6 +69,18 @@ inline char* WriteUnsigned(char* text, std::uint64_t value)
   else
     first[-1] = static_cast<char>('0' + value);
   return end;
+}
+
+// Room WriteSigned may need: a sign and the digits.
+inline constexpr std::size_t kSignedRoom = 1 + kUnsignedRoom;
+
+// Writes value in decimal, a minus sign before a negative one, at text; the end.
+inline char* WriteSigned(char* text, std::int64_t value)
+{
+  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  if (value < 0)
+    *text++ = '-';
+  return WriteUnsigned(text, magnitude);
 }
 
 }  // namespace decimal

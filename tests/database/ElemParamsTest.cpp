@@ -273,7 +273,7 @@ TEST_F(ElemParams, DefaultsAndLimits)
       {"contour name max length", contour.fName.Max(), 2047},
       {"contour fill colour", double(std::uint32_t(contour.fFillColour)), colour0},
       {"contour 'uni '", double(contour.fUni), 0},
-      {"texte style", double(std::uint32_t(texte.fStyle)), 1},
+      {"texte style", double(std::uint32_t(texte.fStyle)), 8},
       {"texte height", texte.fHeight.Get(), 20000},
       {"texte extremity", double(std::int16_t(texte.fExtremity)), 1},
       {"texte extension", texte.fExtension.Get(), 40000},

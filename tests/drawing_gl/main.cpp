@@ -1,5 +1,6 @@
 // Entry of the OpenGL drawing tests: an application object on the X server the tests run under (Xvfb
 // with Mesa), the Qt graphics backend and the drawing system, before the tests run.
+#include "LeakCheckInMain.h"
 #include "drawing/TDessinDevice.h"
 #include "platform/qt/GraphicsBackend.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv)
   TDessinDevice::InitDessinSystem();
   const int result = RUN_ALL_TESTS();
   TDessinDevice::ReleaseDessinSystem();
+  kuvtest::CheckLeaksNow();
   return result;
 }

@@ -123,6 +123,22 @@ class DocumentWindow:
             self.walk.key("Escape")
         return row
 
+    def file_dialog(self, label, answer=None, shot=None):
+        """Chooses File > label, which opens a file dialog; types answer and presses Return, or
+        cancels with Escape when there is none; waits until the dialog has closed."""
+        before = {w.id for w in self.walk.windows()}
+        self.menu("File", label)
+        dialog = self.walk.wait_for(lambda: next((w for w in self.walk.windows() if w.id not in before), None), 30,
+                                    f"File > {label} to open its dialog")
+        if shot:
+            self.walk.shot(shot)
+        if answer is None:
+            self.walk.key("Escape")
+        else:
+            self.walk.type(answer)
+            self.walk.key("Return")
+        self.walk.wait_closed(dialog, 30)
+
 
 class MenuRow:
     def __init__(self, left, top, bottom, enabled):

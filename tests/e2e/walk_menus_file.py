@@ -27,15 +27,7 @@ def body(walk):
         return walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30, what)
 
     def dialog(label, answer=None):
-        """Chooses File > label, which opens a dialog; types answer and presses Return, or cancels."""
-        window = new_window(lambda: doc.menu("File", label), f"File > {label} to open its dialog")
-        walk.shot("file-" + label.strip(".").lower().replace(" ", "-"))
-        if answer is None:
-            walk.key("Escape")
-        else:
-            walk.type(answer)
-            walk.key("Return")
-        walk.wait_closed(window, 30)
+        doc.file_dialog(label, answer, shot="file-" + label.strip(".").lower().replace(" ", "-"))
         walk.check_alive(f"after File > {label}")
 
     saved = walk.file("room.kf01")

@@ -1,7 +1,7 @@
 """A text placed with the text tool can be read at the scale a new plan opens at: a person opens
-the text palette, types the text and gives it its own letter height of 60 cm, chooses the tool and
-clicks in the plan. Letters, not a dash or an empty frame, stand beside the click: several separate
-strokes across the width of a word and the height of a line."""
+the text palette, types the text and leaves every other setting as a new document has it, chooses
+the tool and clicks in the plan. Letters, not a dash or an empty frame, stand beside the click:
+several separate strokes across the width of a word and the height of a line."""
 
 import sys
 
@@ -30,8 +30,10 @@ def ink_rows(shot, rect):
 
 
 def letters(shot, rect):
+    """At the default style "Kitchen" is about 36 pixels wide and 8 high; the one-inch style of
+    before gave one or two pixels."""
     runs = ink_runs(shot, rect)
-    return len(runs) >= 3 and runs[-1][1] - runs[0][0] > 35 and ink_rows(shot, rect) >= 7
+    return len(runs) >= 5 and runs[-1][1] - runs[0][0] > 28 and ink_rows(shot, rect) >= 7
 
 
 def body(walk):
@@ -46,12 +48,6 @@ def body(walk):
                             20, "the text palette moved aside")
     walk.click(palette.x + 150, palette.y + 57)
     walk.type("Kitchen")
-    walk.key("Tab")
-    # Own height on, then 60 cm in the height field beside it.
-    walk.click(palette.x + 170, palette.y + 86)
-    walk.click(palette.x + 298, palette.y + 86)
-    walk.key("ctrl+a")
-    walk.type("60")
     walk.key("Tab")
     walk.shot("01-palette")
 

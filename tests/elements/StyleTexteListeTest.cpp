@@ -1,6 +1,7 @@
 // The text-style list: the "STX1" chunk read field by field and written back, deleted styles, empty
 // chunks, the default styles of a new database, searches and additions, use counts.
 #include "TexteDoubles.h"
+#include "database/ElemParams.h"
 #include "database/HexFixture.h"
 #include "elements/drafting/STxtListe.h"
 #include "drawing/StyleTexte.h"
@@ -151,6 +152,10 @@ TEST(StyleTexteListe, NewDatabaseHoldsTheEightDefaultStyles)
     EXPECT_STREQ(s->GetPoliceName('M'), "Times");
     EXPECT_STREQ(s->GetPoliceName('D'), "Times New Roman");
   }
+  // New texts are readable where a plan opens: their settings name the 50.8 cm style.
+  auto* forNewTexts = static_cast<StyleTexte*>(list->GetElement(TexteParam().fStyle));
+  ASSERT_NE(forNewTexts, nullptr);
+  EXPECT_EQ(forNewTexts->GetHauteurTexte(), 50800.0);
   list->Unlock();
 }
 

@@ -113,6 +113,43 @@ TEST(Hpgl2Plot, PenWidthAndLineTypeAreWrittenOnlyWhenTheyChange)
                   "LT4,20.00,1\n");
 }
 
+TEST(Hpgl2Plot, AColourMetAgainAfterManyOthersKeepsItsNearestPen)
+{
+  // More colours than the writer keeps at hand, asked twice in turn, each followed by a segment of
+  // its own: each pen written is the nearest entry of the colour table, and one equal to the pen
+  // before is not written again.
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t i = 0; i < 40; ++i)
+    colours.push_back((i * 0x3F1D27u + 0x102030u) & 0xFFFFFF);
+  std::string expected;
+  std::string lastPen;
+  int x = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const std::uint32_t c : colours) {
+      platform::RGBColor16 rgb{std::uint16_t(((c >> 16) & 0xFF) * 257), std::uint16_t(((c >> 8) & 0xFF) * 257),
+                               std::uint16_t((c & 0xFF) * 257)};
+      const std::string pen = "SP" + std::to_string(HVColor2Index(&rgb, 8)) + "\n";
+      if (pen != lastPen)
+        expected += pen;
+      if (lastPen.empty())
+        expected += "PW0.13\nLT\n";
+      lastPen = pen;
+      expected += "PU" + std::to_string(x) + ",0PD" + std::to_string(x + 10) + ",0\n";
+      x += 100;
+    }
+  const std::string body = Plot([&](ProcExportHPGL2& v) {
+    double at = 0;
+    for (int round = 0; round < 2; ++round)
+      for (const std::uint32_t c : colours) {
+        v.ActionPlume(0, 0, c, 0);
+        // Each segment ahead of the last one's end: it starts a run of its own, unturned.
+        v.ActionSeg({at, 0, 0}, {at + 10, 0, 0});
+        at += 100;
+      }
+  });
+  EXPECT_EQ(body, expected);
+}
+
 TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
 {
   // At the unit scale one plotter unit is one model unit; the plotter takes up to 2^30 either way.

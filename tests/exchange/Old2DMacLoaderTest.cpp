@@ -262,10 +262,10 @@ TEST(Old2DRecords, LongRecordsArePassedOverAndTheNextRecordIsRead)
   EXPECT_EQ(Points(*hatch.loader, hatch.records[1])[0].x, 2000);
 }
 
-TEST(Old2DRecords, RecordsAcrossTheReadAheadPiecesKeepTheirValues)
+TEST(Old2DRecords, MegabytesOfMixedRecordsKeepTheirValues)
 {
-  // Megabytes of records of many lengths: records, texts, vertex lists and long records passed over
-  // all come to straddle the ends of the pieces the reader reads ahead.
+  // Megabytes of records of many lengths, taken from the data read in one piece: records, texts,
+  // vertex lists and long records passed over each keep their values and the next record is found.
   struct Expected {
     ObjTyp type;
     std::int16_t v;  // the vertical coordinate of the first point

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -272,6 +273,58 @@ TEST_F(FacePartitions, PlaneCutsMatchTheRaster)
     SCOPED_TRACE(round);
     ExpectRaster(f, c.forme, round == 0 ? 512 : 96);
   }
+}
+
+// The rectangle of the visible part lets an occluder that cannot reach it skip the face: it must
+// hold every visible point, or the skip would keep visible what the occluder hides, and stay near
+// the part, or the skip would save nothing.
+TEST_F(FacePartitions, TheVisibleRectangleHoldsTheVisiblePartTightly)
+{
+  std::int32_t cadre[4] = {-1, -1, -1, -1};
+  CoupFac whole;
+  whole.Init(kVI);
+  ASSERT_TRUE(whole.GetCadreVisible(cadre));
+  EXPECT_EQ(std::vector<std::int32_t>(cadre, cadre + 4), (std::vector<std::int32_t>{0, E, 0, E}));
+  CoupFac none;
+  none.Init(kCA);
+  EXPECT_FALSE(none.GetCadreVisible(cadre));
+  constexpr int kPas = 64;
+  double const pas = double(E) / kPas;
+  int nonEmpty = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    // Two cuts merged hidden-dominant: the visible part is a convex piece anywhere in the square.
+    Coupe const c1 = CoupeAleatoire(rng_);
+    Coupe const c2 = CoupeAleatoire(rng_);
+    CoupFac f, f2;
+    f.InitCoup(kCoins, c1.plane);
+    f2.InitCoup(kCoins, c2.plane);
+    f.AjouterCA(f2);
+    double lo[2] = {double(E), double(E)}, hi[2] = {0, 0};
+    bool seen = false;
+    for (int i = 0; i < kPas; ++i)
+      for (int j = 0; j < kPas; ++j) {
+        double const x = (i + 0.5) * pas, y = (j + 0.5) * pas;
+        if (!VisibleAuPoint(f, x, y))
+          continue;
+        seen = true;
+        lo[0] = std::min(lo[0], x), hi[0] = std::max(hi[0], x);
+        lo[1] = std::min(lo[1], y), hi[1] = std::max(hi[1], y);
+      }
+    bool const any = f.GetCadreVisible(cadre);
+    if (!seen)
+      continue;
+    ASSERT_TRUE(any);
+    ++nonEmpty;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_LE(cadre[2 * k], lo[k]);
+      EXPECT_GE(cadre[2 * k + 1], hi[k]);
+      // The raster misses the thin tips of a wedge: it bounds the rectangle from inside only.
+      EXPECT_GE(cadre[2 * k], lo[k] - E / 8);
+      EXPECT_LE(cadre[2 * k + 1], hi[k] + E / 8);
+    }
+  }
+  EXPECT_GE(nonEmpty, 10);
 }
 
 TEST_F(FacePartitions, PlaneCutsThroughCornersAndWholeFaces)

@@ -85,6 +85,35 @@ TEST(PictPort, PolylineStrokeMatchesOpcodeFixture)
   EXPECT_EQ(pict.Close(), HexFixture("export/pict-stroke.hex"));
 }
 
+TEST(PictPort, LinesThatGoNowhereTakeNoRoomAndWhatFollowsIsWrittenRightAfter)
+{
+  // The same strokes with and without points that round onto the one before, each followed by a
+  // text of odd length, whose padding depends on where the stroke ended.
+  const auto draw = [](platform::PictPort& pict, bool repeated) {
+    platform::TextStyle style;
+    style.fontName = "Helvetica";
+    style.size = 10.0;
+    platform::TextPlacement placement;
+    placement.origin = {3.0, 4.0};
+    for (int i = 0; i < 3; ++i) {
+      pict.BeginPath();
+      pict.MoveTo(1, 2);
+      pict.LineTo(5, 6);
+      if (repeated) {
+        pict.LineTo(5.2, 6.1);
+        pict.LineTo(4.9, 5.8);
+      }
+      pict.LineTo(7 + i, 2);
+      pict.StrokePath();
+      pict.DrawTextLine(u"odd", style, placement);
+    }
+  };
+  platform::PictPort with(20, 10), without(20, 10);
+  draw(with, true);
+  draw(without, false);
+  EXPECT_EQ(with.Close(), without.Close());
+}
+
 TEST(PictPort, DirectBitsRectMatchesOpcodeFixture)
 {
   const PixelImage image(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF});

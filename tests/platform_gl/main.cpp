@@ -1,5 +1,6 @@
 // Entry of the OpenGL platform tests: an application object on the X server the tests run under
 // (Xvfb with Mesa), and the Qt graphics backend installed, before the tests run.
+#include "LeakCheckInMain.h"
 #include "platform/qt/GraphicsBackend.h"
 
 #include <QApplication>
@@ -22,5 +23,7 @@ int main(int argc, char** argv)
   static QApplication* application = new QApplication(argc, argv);
   (void)application;
   platform::qt::InstallGraphicsBackend();
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  kuvtest::CheckLeaksNow();
+  return result;
 }

@@ -1,5 +1,6 @@
 // Entry of the shell's OpenGL tests: a Qt application on the X server the tests run under (Xvfb with
 // Mesa), the Qt graphics backend and window system, and the program's classes and services registered.
+#include "LeakCheckInMain.h"
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/QtBackend.h"
 #include "shell/ShellServices.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
   RegisterShellServices();
   const int result = RUN_ALL_TESTS();
   platform::qt::UninstallBackend();
+  kuvtest::CheckLeaksNow();
   return result;
 }

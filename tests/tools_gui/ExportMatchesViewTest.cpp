@@ -221,6 +221,7 @@ protected:
   // wall, the room with its label, a dimension along the south wall, a text, an arc and an outline.
   void DrawModel(TKuvDoc* doc)
   {
+    constexpr std::uint32_t kTextStyle = 3;
     const double a = 200000;
     FramePlanWithoutSnap(doc, a);
     // The walls' cut in a colour that shows on the white view.
@@ -232,6 +233,9 @@ protected:
     XVecteur3 up(0, 0, 1);
     doc->GetDessin()->SetPlanTravail(origin, up);
     PreferenceDoc* prefs = doc->GetPreferences();
+    // The plotter letters its labels in its own stroke font, whose widths are not the view's: the
+    // texts keep to a size at which the two sets of letters stay within the comparison's tolerance.
+    prefs->fTexteParam->fStyle.Set(kTextStyle);
     prefs->fBlocParam->fWidth.Set(20000);
     prefs->fBlocParam->fHeight.Set(250000);
     prefs->fBlocParam->fAlignment = BlocParam::kCentre;

@@ -1,6 +1,7 @@
 // Entry of the palettes' OpenGL tests: a Qt application on the X server the tests run under (Xvfb with
 // Mesa), the Qt backend, and the program's classes, services, tools and windows registered as
 // app/main.cpp does.
+#include "LeakCheckInMain.h"
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/QtBackend.h"
 #include "shell/ShellServices.h"
@@ -32,5 +33,6 @@ int main(int argc, char** argv)
   RegisterUi();
   const int result = RUN_ALL_TESTS();
   platform::qt::UninstallBackend();
+  kuvtest::CheckLeaksNow();
   return result;
 }

@@ -43,16 +43,17 @@ std::string LibraryName(Liste* library, ElemBase& e)
   return name;
 }
 
-// A length text in the unit's own format with its decimal mark, a point or a comma between two
-// digits, made the file's one separator: a spreadsheet reads every number of the file alike.
-std::string WithSeparator(std::string_view length, char separator)
+// Writes a length text in the unit's own format with its decimal mark, a point or a comma between
+// two digits, made the file's one separator: a spreadsheet reads every number of the file alike.
+char* PutWithSeparator(char* at, std::string_view length, char separator)
 {
-  std::string text(length);
+  char* const text = at;
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  for (std::size_t i = 1; i + 1 < text.size(); ++i)
+  at = PutText(at, length);
+  for (std::size_t i = 1; i + 1 < length.size(); ++i)
     if ((text[i] == '.' || text[i] == ',') && digit(text[i - 1]) && digit(text[i + 1]))
       text[i] = separator;
-  return text;
+  return at;
 }
 
 std::string LengthText(BaseDD& base, double length)
@@ -62,7 +63,10 @@ std::string LengthText(BaseDD& base, double length)
     return {};
   char text[Unite::kTailleTexte] = {};
   unit->NumToPouce(length, text, sizeof text);
-  return WithSeparator(text, platform::DecimalSeparator());
+  char separated[Unite::kTailleTexte];
+  return std::string(separated,
+                     PutWithSeparator(separated, std::string_view(text, strnlen(text, sizeof text)),
+                                      platform::DecimalSeparator()));
 }
 
 bool IsListed(ElemBase& e)
@@ -93,12 +97,14 @@ void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
   if (e.GetType() != elemtype::kContourPiece || !IsListed(e) || services == nullptr || !services->GetPiece(e, piece))
     return;
   const char separator = platform::DecimalSeparator();
-  line.Text(WithSeparator(CText(piece.hauteurMoyenne), separator)).Text(std::string_view(&kTab, 1));
-  line.Text(WithSeparator(CText(piece.perimetre), separator)).Text(std::string_view(&kTab, 1));
-  line.Reel(piece.surface, separator).Text(std::string_view(&kTab, 1));
-  line.Reel(piece.volume, separator).Text(std::string_view(&kTab, 1));
-  line.Text(CText(piece.texte)).Text(std::string_view(&kLineEnd, 1));
-  line.Write();
+  const std::string_view height = CText(piece.hauteurMoyenne), perimeter = CText(piece.perimetre),
+                         label = CText(piece.texte);
+  char* at = line.Begin(height.size() + perimeter.size() + label.size() + 2 * kStrReelRoom + 5);
+  at = PutChar(PutWithSeparator(at, height, separator), kTab);
+  at = PutChar(PutWithSeparator(at, perimeter, separator), kTab);
+  at = PutChar(FormatStrReel(at, piece.surface, separator), kTab);
+  at = PutChar(FormatStrReel(at, piece.volume, separator), kTab);
+  line.End(PutChar(PutText(at, label), kLineEnd));
 }
 
 void WriteHuisserie(BaseDD& base, ElemBase& e, ExportLine& line)
@@ -145,13 +151,13 @@ void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
   MetreServices* services = MetreServicesRegistration::Get();
   const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
   const char separator = platform::DecimalSeparator();
-  line.Long(static_cast<std::int32_t>(e.GetID())).Text(std::string_view(&kTab, 1));
-  line.Long(e.GetReference()).Text(std::string_view(&kTab, 1));
-  line.Long(e.GetCalque()).Text(std::string_view(&kTab, 1));
-  line.Reel(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator).Text(std::string_view(&kTab, 1));
-  line.Reel(0.0, separator).Text(std::string_view(&kTab, 1));
-  line.Reel(0.0, separator).Text(std::string_view(&kLineEnd, 1));
-  line.Write();
+  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + 3 * (kStrReelRoom + 1));
+  at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
+  at = PutChar(PutLong(at, e.GetReference()), kTab);
+  at = PutChar(PutLong(at, e.GetCalque()), kTab);
+  at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
+  at = PutChar(FormatStrReel(at, 0.0, separator), kTab);
+  line.End(PutChar(FormatStrReel(at, 0.0, separator), kLineEnd));
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
@@ -161,22 +167,22 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   const platform::ScopedDecimalSeparator separator(platform::DecimalSeparator());
   const bool wasLocked = base.IsLocked();
   // One walk sorts the elements that may give a row by type, in the order of the records: each
-  // section then visits its own elements instead of the whole database.
-  std::vector<std::uint32_t> rooms, openingParts, blocks;
+  // section then visits its own elements instead of the whole database. The base stays locked until
+  // the end, so the records stay where the walk found them.
+  std::vector<ElemBase*> rooms, openingParts, blocks;
   for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
     if (ElemBase* e = base.GetElem(id)) {
       const std::uint32_t type = e->GetType();
       if (type == elemtype::kContourPiece)
-        rooms.push_back(id);
+        rooms.push_back(e);
       else if (type == elemtype::kAccessoire3D)
-        openingParts.push_back(id);
+        openingParts.push_back(e);
       else if (type == elemtype::kBloc)
-        blocks.push_back(id);
+        blocks.push_back(e);
     }
-  const auto section = [&](std::vector<std::uint32_t> const& ids, void (*row)(BaseDD&, ElemBase&, ExportLine&)) {
-    for (std::uint32_t id : ids)
-      if (ElemBase* e = base.GetElem(id))
-        row(base, *e, line);
+  const auto section = [&](std::vector<ElemBase*> const& elements, void (*row)(BaseDD&, ElemBase&, ExportLine&)) {
+    for (ElemBase* e : elements)
+      row(base, *e, line);
   };
   const std::string_view cr(&kLineEnd, 1);
   line.Text(cr);

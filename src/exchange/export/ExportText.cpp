@@ -50,10 +50,9 @@ char* FixedShortcut(char* text, double value, int decimals)
   return p;
 }
 
-// Room the general conversion of a fixed-point double may need.
-constexpr std::size_t kFixedRoom = 400;
+}  // namespace
 
-char* WriteFixed(char* text, double value, int decimals)
+char* PutFixed(char* text, double value, int decimals)
 {
   if (!std::isfinite(value))
     value = 0.0;
@@ -62,29 +61,16 @@ char* WriteFixed(char* text, double value, int decimals)
   return std::to_chars(text, text + kFixedRoom, value, std::chars_format::fixed, decimals).ptr;
 }
 
-// Room a whole number may need: its sign and digits.
-constexpr std::size_t kLongRoom = 1 + decimal::kUnsignedRoom;
-
-char* WriteLong(char* text, std::int64_t value)
-{
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (value < 0)
-    *text++ = '-';
-  return decimal::WriteUnsigned(text, magnitude);
-}
-
-}  // namespace
-
 void AppendFixed(std::string& out, double value, int decimals)
 {
   char text[kFixedRoom];
-  out.append(text, WriteFixed(text, value, decimals));
+  out.append(text, PutFixed(text, value, decimals));
 }
 
 void AppendLong(std::string& out, std::int64_t value)
 {
-  char text[kLongRoom];
-  out.append(text, WriteLong(text, value));
+  char text[decimal::kSignedRoom];
+  out.append(text, decimal::WriteSigned(text, value));
 }
 
 ExportLine::~ExportLine()
@@ -95,21 +81,7 @@ ExportLine::~ExportLine()
 ExportLine& ExportLine::Fixed(double value, int decimals)
 {
   char* at = Room(kFixedRoom);
-  fUsed += static_cast<std::size_t>(WriteFixed(at, value, decimals) - at);
-  return *this;
-}
-
-ExportLine& ExportLine::Long(std::int64_t value)
-{
-  char* at = Room(kLongRoom);
-  fUsed += static_cast<std::size_t>(WriteLong(at, value) - at);
-  return *this;
-}
-
-ExportLine& ExportLine::Reel(double value, char separator)
-{
-  char* at = Room(kStrReelRoom);
-  fUsed += static_cast<std::size_t>(FormatStrReel(at, value, separator) - at);
+  fUsed += static_cast<std::size_t>(PutFixed(at, value, decimals) - at);
   return *this;
 }
 

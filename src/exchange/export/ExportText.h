@@ -2,6 +2,8 @@
 // line builder that writes through the file stream and keeps the OR of the write codes.
 #pragma once
 
+#include "foundation/DecimalDigits.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +17,29 @@ class TKuvFile;
 void AppendFixed(std::string& out, double value, int decimals);
 // Appends a whole number in decimal.
 void AppendLong(std::string& out, std::int64_t value);
+
+// Pieces of a line written at a place the caller has made room for, each answering where it ended.
+// A writer of many short lines asks room once per line and writes its pieces here: the line's place
+// then stays in a register, where every piece written through the line builder would read and store
+// the builder's fill again (a byte written may alias it).
+inline char* PutText(char* at, std::string_view text)
+{
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+inline char* PutChar(char* at, char c)
+{
+  *at = c;
+  return at + 1;
+}
+inline char* PutLong(char* at, std::int64_t value)
+{
+  return decimal::WriteSigned(at, value);
+}
+// Room PutFixed may need: the general conversion of the largest double.
+inline constexpr std::size_t kFixedRoom = 400;
+// Writes what AppendFixed appends.
+char* PutFixed(char* at, double value, int decimals);
 
 // Collects lines of text and writes them through the file in pieces of kPiece bytes or more; every
 // write's code is ORed into the answer of Flush. Writing each line apart would cost a stream call per
@@ -38,9 +63,21 @@ public:
     return *this;
   }
   ExportLine& Fixed(double value, int decimals);
-  ExportLine& Long(std::int64_t value);
-  // The integer part, the separator and six digits of fraction, as the file stream writes reals.
-  ExportLine& Reel(double value, char separator);
+  // Inline: the plotter writer writes two or four of them per pen move.
+  ExportLine& Long(std::int64_t value)
+  {
+    char* at = Room(decimal::kSignedRoom);
+    fUsed += static_cast<std::size_t>(PutLong(at, value) - at);
+    return *this;
+  }
+  // Room for a line of at most n bytes, to be written with the Put functions and ended by End with
+  // the place where they stopped.
+  char* Begin(std::size_t n) { return Room(n); }
+  void End(const char* end)
+  {
+    fUsed = static_cast<std::size_t>(end - fText.data());
+    Write();
+  }
   // Ends a line: the text collected goes to the file once enough is pending.
   void Write()
   {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,21 @@ bool IsFinite(XPoint2 const& p)
 bool IsFinite(XPoint3 const& p)
 {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Room for a change of pen: its number, its width and its line type.
+constexpr std::size_t kPenRoom = 2 + decimal::kSignedRoom + 1 + 2 + kFixedRoom + 1 + 16;
+
+// Room for the longest pen move: a pen-up point, a pen-down point and the line's end.
+constexpr std::size_t kPenMoveRoom = 2 * (2 + 2 * decimal::kSignedRoom + 1) + 1;
+
+// Room for a label's lines without its text: its place, size and direction, and its command.
+constexpr std::size_t kLabelRoom = 2 + 2 * decimal::kSignedRoom + 2 + 3 * (2 + 2 * kFixedRoom + 2) + 2;
+
+// Writes a plotter point as "x,y".
+char* PutPoint(char* at, XPoint2 const& p)
+{
+  return PutLong(PutChar(PutLong(at, Truncated(p.x)), ','), Truncated(p.y));
 }
 
 // Cuts the segment a-b to the square of coordinates the plotter takes; false when no part of it
@@ -261,30 +277,37 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
 {
-  // The nearest table entry is searched for once per colour.
-  auto [found, added] = fPens.try_emplace(colour, 0);
-  if (added) {
-    platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
-                             static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
-                             static_cast<std::uint16_t>((colour & 0xFF) * 257)};
-    found->second = HVColor2Index(&rgb, kColourTable);
+  // The nearest table entry is searched for once per colour. Every element sets its pen, so the
+  // pens of recent colours sit in a small table in front of the map, whose look-up takes a
+  // division and a walk of a bucket.
+  RecentPen& recent = fRecentPens[(colour * 0x9E3779B1u) >> (32 - kRecentPenBits)];
+  if (static_cast<std::int64_t>(colour) != recent.colour) {
+    auto [found, added] = fPens.try_emplace(colour, 0);
+    if (added) {
+      platform::RGBColor16 rgb{static_cast<std::uint16_t>(((colour >> 16) & 0xFF) * 257),
+                               static_cast<std::uint16_t>(((colour >> 8) & 0xFF) * 257),
+                               static_cast<std::uint16_t>((colour & 0xFF) * 257)};
+      found->second = HVColor2Index(&rgb, kColourTable);
+    }
+    recent = {colour, found->second};
   }
-  const std::int32_t pen = found->second;
+  const std::int32_t pen = recent.pen;
+  char* at = fLine.Begin(kPenRoom);
   if (pen != fPen) {
     fPen = pen;
-    fLine.Text("SP").Long(pen).Text("\n");
+    at = PutChar(PutLong(PutText(at, "SP"), pen), '\n');
   }
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
-    fLine.Text("PW").Fixed(fPenWidths[std::min<std::uint32_t>(width, 4)], 2).Text("\n");
+    at = PutChar(PutFixed(PutText(at, "PW"), fPenWidths[std::min<std::uint32_t>(width, 4)], 2), '\n');
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
     if (const char* command = LineTypeCommand(lineType))
-      fLine.Text(command);
+      at = PutText(at, command);
   }
-  fLine.Write();
+  fLine.End(at);
 }
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
@@ -308,12 +331,12 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   if (start.x == end.x && start.y == end.y)
     return 0;
   fEnd = end;
+  char* at = fLine.Begin(kPenMoveRoom);
   if (fFirst || start.x != E.x || start.y != E.y)
-    fLine.Text("PU").Long(Truncated(start.x)).Text(",").Long(Truncated(start.y)).Text("PD");
+    at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
   else
-    fLine.Text("PD");
-  fLine.Long(Truncated(end.x)).Text(",").Long(Truncated(end.y)).Text("\n");
-  fLine.Write();
+    at = PutText(at, "PD");
+  fLine.End(PutChar(PutPoint(at, end), '\n'));
   fFirst = false;
   return 0;
 }
@@ -359,20 +382,23 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   const XPoint2 p = GetCoordPapier(origin);
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
     return 0;
-  fLine.Text("PU").Long(Truncated(p.x)).Text(",").Long(Truncated(p.y)).Text("\n");
+  const std::size_t textLength = std::strlen(text);
+  char* at = fLine.Begin(kLabelRoom + textLength);
+  at = PutChar(PutPoint(PutText(at, "PU"), p), '\n');
   // Readers refuse a size of 0: a label too small to see keeps the smallest size written.
-  fLine.Text("SI")
-      .Fixed(std::max(h / 2.0, kSmallestSize), 4)
-      .Text(",")
-      .Fixed(std::max(h, kSmallestSize), 4)
-      .Text("\n");
+  at = PutText(at, "SI");
+  at = PutChar(PutFixed(at, std::max(h / 2.0, kSmallestSize), 4), ',');
+  at = PutChar(PutFixed(at, std::max(h, kSmallestSize), 4), '\n');
   // The baseline is the projected height turned by -90 degrees, as run and rise of unit length.
-  fLine.Text("DI").Fixed(Direction(dy / length), 4).Text(",").Fixed(Direction(-dx / length), 4).Text("\n");
+  at = PutText(at, "DI");
+  at = PutChar(PutFixed(at, Direction(dy / length), 4), ',');
+  at = PutChar(PutFixed(at, Direction(-dx / length), 4), '\n');
   // The label ends at its terminator: one inside the text would end it early.
-  std::string label(text);
-  std::erase(label, kEtx);
-  fLine.Text("LB").Text(label).Text(std::string_view(&kEtx, 1)).Text("\n");
-  fLine.Write();
+  at = PutText(at, "LB");
+  for (const char c : std::string_view(text, textLength))
+    if (c != kEtx)
+      at = PutChar(at, c);
+  fLine.End(PutChar(PutChar(at, kEtx), '\n'));
   return 0;
 }
 

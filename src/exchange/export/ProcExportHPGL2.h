@@ -5,6 +5,7 @@
 #include "exchange/export/ExportText.h"
 #include "foundation/XPoint.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +86,13 @@ private:
   std::int32_t fPen = -1;
   // The pen of the nearest table entry of each colour met so far.
   std::unordered_map<std::uint32_t, std::int32_t> fPens;
+  // The pens of recently asked colours, by a hash of the colour; a colour of -1 marks an empty entry.
+  struct RecentPen {
+    std::int64_t colour = -1;
+    std::int32_t pen = 0;
+  };
+  static constexpr int kRecentPenBits = 4;
+  std::array<RecentPen, 1 << kRecentPenBits> fRecentPens;
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;

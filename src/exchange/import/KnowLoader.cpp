@@ -73,9 +73,9 @@ bool LoaderStore::Reserve(std::size_t bytes)
   return true;
 }
 
-void* LoaderStore::Extend(std::size_t used, std::size_t n)
+void* LoaderStore::Grow(std::size_t used, std::size_t n)
 {
-  if ((!fData.Data() || n > fCapacity - used) && !Reserve(std::max({used + n, 2 * fCapacity, std::size_t(64)})))
+  if (!Reserve(std::max({used + n, 2 * fCapacity, std::size_t(64)})))
     return nullptr;
   return static_cast<char*>(fData.Data()) + used;
 }
@@ -196,11 +196,6 @@ std::int16_t KnowLoader::ValideCurEnt(std::uint32_t n)
     fMaxPt = n;
   fRecordEnd = fCurrent + gCanSize[record->type];
   return 0;
-}
-
-TCanonique* KnowLoader::RecordAt(std::size_t offset)
-{
-  return reinterpret_cast<TCanonique*>(static_cast<char*>(fRecords.Data()) + offset);
 }
 
 std::int16_t KnowLoader::GetMaxPtCanonic(std::uint32_t* max)

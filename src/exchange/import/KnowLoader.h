@@ -170,11 +170,19 @@ public:
   // Room for `bytes` in all; false when memory is short.
   bool Reserve(std::size_t bytes);
   // The address of n bytes after the first `used`, growing when needed; null when memory is short.
-  void* Extend(std::size_t used, std::size_t n);
+  // Called for every record and its points, so the common case, room already there, is inline.
+  void* Extend(std::size_t used, std::size_t n)
+  {
+    if (fData.Data() && n <= fCapacity - used)
+      return static_cast<char*>(fData.Data()) + used;
+    return Grow(used, n);
+  }
   void* Data() const { return fData.Data(); }
   void Clear();
 
 private:
+  void* Grow(std::size_t used, std::size_t n);
+
   // Records and points of a large file take many times its size: their pages are had in one piece.
   platform::LargeBlock fData;
   std::size_t fCapacity = 0;  // bytes
@@ -266,7 +274,10 @@ protected:
   std::FILE* fLog = nullptr;
 
 private:
-  TCanonique* RecordAt(std::size_t offset);
+  TCanonique* RecordAt(std::size_t offset)
+  {
+    return reinterpret_cast<TCanonique*>(static_cast<char*>(fRecords.Data()) + offset);
+  }
 
   XPoint3* Points() const { return static_cast<XPoint3*>(fPoints.Data()); }
 

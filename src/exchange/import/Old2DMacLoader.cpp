@@ -74,91 +74,39 @@ TAngle DegreesAngle(double degrees)
 
 }  // namespace
 
-std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
+std::int16_t Old2DMacLoader::ReadData()
 {
-  const std::size_t end = std::size_t(fDataLength);
+  fDataSize = fBytesRead = 0;
+  if (!fData.Allocate(std::size_t(fDataLength)))
+    return kLoaderNoRoom;
+  // The file was checked to hold the announced data.
+  std::int32_t count = fDataLength;
+  if (std::int16_t code = fFile->Read(fData.Data(), &count))
+    return code;
+  fDataSize = std::size_t(fDataLength);
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs) const
+{
+  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
   std::size_t at = 0;
-  while (at < end) {
-    std::uint8_t fixed[kContourFixed];
-    if (end - at < kHeadSize)
-      return kLoaderBadHeader;
-    if (std::int16_t code = ReadBytes(fixed, kHeadSize))
-      return code;
+  while (at < fDataSize) {
+    const std::uint8_t* record = data + at;
     std::size_t length = 0;
-    std::int16_t code = CheckHead(fixed, end - at, length);
+    std::int16_t code = CheckHead(record, fDataSize - at, length);
     if (code == kEndOfRecords)
       return 0;
     if (code)
       return code;
-    std::size_t read = kHeadSize;
-    if (fixed[0] == 6) {
-      if (std::int16_t failed = ReadBytes(fixed + kHeadSize, kContourFixed - kHeadSize))
-        return failed;
-      if (!VerticesFit(fixed, length))
-        return kLoaderBadHeader;
-      read = kContourFixed;
-    }
-    if (std::int16_t failed = SkipBytes(length - read))
-      return failed;
-    if (const ObjTyp made = kMadeType[fixed[0]]) {
+    const std::uint8_t kind = record[0];
+    if (kind == 6 && !VerticesFit(record, length))
+      return kLoaderBadHeader;
+    if (const ObjTyp made = kMadeType[kind]) {
       needs.recordBytes += gCanSize[made];
-      needs.points += made == kCanContour ? U16(fixed, 14) : kMadePoints[fixed[0]];
+      needs.points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
     }
     at += length;
-  }
-  return 0;
-}
-
-void Old2DMacLoader::StartRecords()
-{
-  fAheadAt = fAheadEnd = fPulled = 0;
-}
-
-std::int16_t Old2DMacLoader::ReadAhead(std::size_t n)
-{
-  if (fAhead.empty())
-    fAhead.resize(kAhead);
-  std::size_t have = fAheadEnd - fAheadAt;
-  if (have >= n)
-    return 0;
-  std::memmove(fAhead.data(), fAhead.data() + fAheadAt, have);
-  fAheadAt = 0;
-  fAheadEnd = have;
-  // Only the announced data is read: the file was checked to hold it.
-  const std::size_t data = std::size_t(std::max(fDataLength, 0));
-  const std::size_t more = std::min(kAhead - have, data - std::min(fPulled, data));
-  if (have + more < n)
-    return platform::kFileEndOfFile;
-  std::int32_t count = std::int32_t(more);
-  if (std::int16_t code = fFile->Read(fAhead.data() + have, &count))
-    return code;
-  fAheadEnd += more;
-  fPulled += more;
-  return 0;
-}
-
-std::int16_t Old2DMacLoader::ReadBytes(void* to, std::size_t n)
-{
-  if (fAheadEnd - fAheadAt < n) {
-    if (n > kAhead)
-      return platform::kFileBadParameter;
-    if (std::int16_t code = ReadAhead(n))
-      return code;
-  }
-  std::memcpy(to, fAhead.data() + fAheadAt, n);
-  fAheadAt += n;
-  return 0;
-}
-
-std::int16_t Old2DMacLoader::SkipBytes(std::size_t n)
-{
-  while (n > 0) {
-    if (fAheadAt == fAheadEnd)
-      if (std::int16_t code = ReadAhead(1))
-        return code;
-    const std::size_t step = std::min(n, fAheadEnd - fAheadAt);
-    fAheadAt += step;
-    n -= step;
   }
   return 0;
 }
@@ -198,69 +146,55 @@ std::int16_t Old2DMacLoader::QuickCheck()
 std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point,
                                          char* text)
 {
-  const std::size_t end = std::size_t(std::max(fDataLength, 0));
-  if (fBytesRead >= end) {
+  if (fBytesRead >= fDataSize) {
     if (record)
       *record = nullptr;
     *remaining = 0;
     return kEndOfRecords;
   }
+  const std::uint8_t* at = static_cast<const std::uint8_t*>(fData.Data()) + fBytesRead;
+  const std::size_t left = fDataSize - fBytesRead;
   if (point) {
     if (*remaining < 4)
       return kLoaderBadHeader;
-    std::uint8_t vertex[4];
-    if (std::int16_t code = ReadBytes(vertex, 4))
-      return code;
-    point->v = S16(vertex, 0);
-    point->h = S16(vertex, 2);
+    if (left < 4)
+      return platform::kFileEndOfFile;
+    point->v = S16(at, 0);
+    point->h = S16(at, 2);
     fBytesRead += 4;
     *remaining -= 4;
     return 0;
   }
   if (text) {
-    std::size_t left = std::min(std::size_t(std::max(*remaining, 0)), end - fBytesRead);
-    std::size_t kept = std::min(left, kMaxText);
-    std::int16_t code = ReadBytes(text, kept);
+    const std::size_t taken = std::min(std::size_t(std::max(*remaining, 0)), left);
+    const std::size_t kept = std::min(taken, kMaxText);
+    std::memcpy(text, at, kept);
     text[kept] = 0;
-    code |= SkipBytes(left - kept);
-    fBytesRead += left;
+    fBytesRead += taken;
     *remaining = 0;
-    return code;
+    return 0;
   }
   *record = nullptr;
   *remaining = 0;
-  if (end - fBytesRead < kHeadSize)
-    return kLoaderBadHeader;
-  if (std::int16_t code = ReadBytes(fRecord.data(), kHeadSize))
-    return code;
   std::size_t length = 0;
-  if (std::int16_t code = CheckHead(fRecord.data(), end - fBytesRead, length))
+  if (std::int16_t code = CheckHead(at, left, length))
     return code;
-  const std::uint8_t kind = fRecord[0];
-  const std::size_t recordLength = length;
-  std::size_t kept = length;
-  std::size_t skipped = 0;
+  const std::uint8_t kind = at[0];
+  if (kind == 6 && !VerticesFit(at, length))
+    return kLoaderBadHeader;
+  std::size_t taken = length;
   if (kind == 3 && length > kTextStart) {
     *remaining = std::int32_t(length - kTextStart);
-    kept = length = kTextStart;
+    taken = kTextStart;
   } else if ((kind == 4 || kind == 8) && length > kLongRecord) {
-    // Only the fixed fields are read; the rest is passed over in chunks.
+    // Only the fixed fields are read; the rest is passed over.
     *remaining = -1;
-    kept = std::min(length, kRecordBufferSize);
-    skipped = length - kept;
   } else if (kind == 6 && length > kLongRecord) {
     *remaining = std::int32_t(length - kContourFixed);
-    kept = length = kContourFixed;
+    taken = kContourFixed;
   }
-  std::int16_t code = ReadBytes(fRecord.data() + kHeadSize, kept - kHeadSize);
-  if (!code)
-    code = SkipBytes(skipped);
-  if (!code && kind == 6 && !VerticesFit(fRecord.data(), recordLength))
-    code = kLoaderBadHeader;
-  if (code)
-    return code;
-  fBytesRead += length;
-  *record = fRecord.data();
+  fBytesRead += taken;
+  *record = at;
   return 0;
 }
 
@@ -274,13 +208,20 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
     return kLoaderNoRoom;
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
+  std::int16_t code = ReadData();
+  if (!code)
+    code = LoadRecords(progress);
+  // The records hold all that is kept of the data.
+  fData.Release();
+  fDataSize = 0;
+  return code;
+}
+
+std::int16_t Old2DMacLoader::LoadRecords(ProgressProc progress)
+{
   Needs needs;
-  StartRecords();
   if (std::int16_t code = MeasureRecords(needs))
     return code;
-  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
-    return code;
-  StartRecords();
   ResetRecords();
   fScale = GetScale();
   const std::uint32_t n = std::uint32_t(fDataLength);
@@ -466,8 +407,8 @@ std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::int32_
   }
   if (remaining > 0) {
     // Bytes after the announced vertices belong to this record; pass over them.
-    if (std::int16_t code = SkipBytes(std::size_t(remaining)))
-      return code;
+    if (std::size_t(remaining) > fDataSize - fBytesRead)
+      return platform::kFileEndOfFile;
     fBytesRead += std::size_t(remaining);
   }
   const double s = fScale;

@@ -3,9 +3,7 @@
 
 #include "exchange/import/KnowLoader.h"
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 // A point of the older format: vertical first.
 struct MacPoint {
@@ -20,8 +18,6 @@ class Old2DMacLoader : public KnowLoader {
 public:
   // Answered by ReadEl2Dent at the end of the records.
   static constexpr std::int16_t kEndOfRecords = 257;
-  // The record just read: a 4-byte head and at most 1 024 bytes after it.
-  static constexpr std::size_t kRecordBufferSize = 1028;
   // Longest text kept from a record.
   static constexpr std::size_t kMaxText = 255;
 
@@ -35,8 +31,8 @@ public:
   std::int16_t LoadAnnexeResource(LCalque* layers) override;
   std::int16_t LoadLayerNames(LCalque* layers);
 
-  // Record mode (no point, no text): the next record into the record buffer, its address, and the
-  // bytes of it left for the other modes (−1 for a long record skipped past its first 1 024 bytes).
+  // Record mode (no point, no text): the next record's address in the data read, and the bytes of it
+  // left for the other modes (−1 for a long record passed over after its fixed fields).
   // Point mode: the next vertex. Text mode: the record's text, at most 255 bytes and a 0, the rest
   // skipped. kEndOfRecords when every record has been read.
   std::int16_t ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point, char* text);
@@ -58,19 +54,15 @@ private:
     std::uint64_t points = 0;
   };
 
-  // Reads the records from the file's position to check that they tile the data exactly, up to its
-  // end or to a record of a kind above 8, and to find what their canonical records take, so the
-  // buffers are sized once. kLoaderBadHeader when they do not tile it.
-  std::int16_t MeasureRecords(Needs& needs);
-  // Starts reading the records at the data's first byte, the file's position then.
-  void StartRecords();
-  // The next n bytes of the data (at most kAhead): read ahead from the file in large pieces, since a
-  // large drawing holds millions of records of a few bytes each.
-  std::int16_t ReadBytes(void* to, std::size_t n);
-  // Passes over the next n bytes of the data.
-  std::int16_t SkipBytes(std::size_t n);
-  // Makes at least n bytes of the data ready ahead, n at most kAhead; the file's code when it cannot.
-  std::int16_t ReadAhead(std::size_t n);
+  // Reads the announced data from the file's position into memory in one piece: a large drawing holds
+  // millions of records of a few bytes each, which are then taken from memory.
+  std::int16_t ReadData();
+  // Checks that the records of the data read tile it exactly, up to its end or to a record of a kind
+  // above 8, and finds what their canonical records take, so the buffers are sized once.
+  // kLoaderBadHeader when they do not tile it.
+  std::int16_t MeasureRecords(Needs& needs) const;
+  // Makes the canonical records of the data read.
+  std::int16_t LoadRecords(ProgressProc progress);
   std::int16_t MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer);
@@ -78,15 +70,10 @@ private:
 
   std::int32_t fFormat = -1;
   std::int32_t fDataLength = -1;
+  // The data's bytes read into memory, and how many of them the records read so far have taken.
+  platform::LargeBlock fData;
+  std::size_t fDataSize = 0;
   std::size_t fBytesRead = 0;
-  std::array<std::uint8_t, kRecordBufferSize> fRecord{};
-  // The data read ahead of the records: bytes [fAheadAt, fAheadEnd) of fAhead are the next ones, and
-  // fPulled bytes of the data have been read from the file.
-  static constexpr std::size_t kAhead = std::size_t(1) << 18;
-  std::vector<std::uint8_t> fAhead;
-  std::size_t fAheadAt = 0;
-  std::size_t fAheadEnd = 0;
-  std::size_t fPulled = 0;
   Attributes fAttributes;
   double fScale = 1000;
 };

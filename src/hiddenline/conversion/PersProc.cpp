@@ -246,6 +246,19 @@ void ActionBDD::FermePaquet(EqListe* parent) const
   parent->AjouteLeSuivant();
 }
 
+double ActionBDD::Profondeur(Envelope const& box) const
+{
+  PVec3 const observer = fPrm->GetObs();
+  XPoint3 const c = box.GetCentre();
+  if (observer.IsPoint())
+    return observer.Distance(c);
+  if (!observer.IsVecteur())
+    return 0;
+  // The direction points towards the observer: the farther, the less along it.
+  XVecteur3 const towards = observer.GetVecteur();
+  return -(c.x * towards.x + c.y * towards.y + c.z * towards.z);
+}
+
 SizeBufPers ActionBDD::FGetTailleObjet(ElemBase const* e) const
 {
   SizeBufPers size;

@@ -41,6 +41,9 @@ public:
   // elements then feed the list as it is.
   EqListe* OuvrePaquet(Envelope const& box) const;
   void FermePaquet(EqListe* parent) const;
+  // How far the centre of `box` lies from the observer along the view: larger is farther; 0 for no
+  // observer.
+  double Profondeur(Envelope const& box) const;
   std::uint64_t GetTailleObjet(ElemBase const* e) const;
   SizeBufPers CalculeTailleObjet(ElemBase const* e) const;
   SizeBufPers FGetTailleObjet(ElemBase const* e) const;

@@ -158,6 +158,10 @@ namespace {
 // scene, so what each element costs the classification grows with its neighbourhood, not with the
 // scene. An element's occluders lie within the pyramid around its family's box, as the clip already
 // takes for granted; a run holding an element without a real box bounds nothing.
+//
+// The runs of runs are fed from the farthest from the observer to the nearest, so that an object
+// meets first the occluders just in front of it, which hide the most of it; those nearer the eye are
+// then asked by the box of what is left visible, which they mostly miss.
 class Alimentation {
 public:
   Alimentation(BaseDD& base, ActionBDD& action) : fBase(base), fAction(action) {}
@@ -167,21 +171,28 @@ public:
   {
     std::uint32_t const nb = fBase.GetNbElem();
     fNb = nb;
+    std::uint32_t skipped = 0;
     for (std::uint32_t id = 1; id <= nb; ++id) {
       ElemBase const* e = fBase.GetElem(id);
-      if (!e || !e->IsGoodForPers(clip, all))
+      if (!e || !e->IsGoodForPers(clip, all)) {
+        ++skipped;
         continue;
+      }
       Envelope box;
       box.InitVide();
       e->FGetEncombrement(box);
       fElements.push_back({id, box});
     }
     fBase.Unlock();
+    // The elements that feed nothing are gone through first, as the fed ones: a stop is heard
+    // before each and each is reported.
+    for (std::uint32_t i = 0; i < skipped && !fArret; ++i)
+      if ((fArret = KbArret()) == 0)
+        PersAvance(PhasePers::kAlimentation, ++fFait, fNb);
     std::size_t paquet = 1;
     while (paquet * kElementsParPaquet < fElements.size())
       paquet *= kElementsParPaquet;
     Paquets(0, fElements.size(), paquet);
-    Avance(nb);
     return fArret;
   }
 
@@ -191,15 +202,21 @@ private:
     Envelope box;
   };
 
-  // Feeds elements [first, last) by runs of `paquet`, each run of more than one in a list of its own.
+  struct Run {
+    std::size_t first;
+    std::size_t last;
+    Envelope box;
+    double depth;
+  };
+
+  // Feeds elements [first, last) by runs of `paquet`, runs of runs farthest first, each run of more
+  // than one in a list of its own.
   void Paquets(std::size_t first, std::size_t last, std::size_t paquet)
   {
-    for (std::size_t a = first; a < last && !fArret; a += paquet) {
+    std::vector<Run> runs;
+    bool bounded = true;
+    for (std::size_t a = first; a < last; a += paquet) {
       std::size_t const b = std::min(last, a + paquet);
-      if (b - a == 1) {
-        Un(fElements[a].id);
-        continue;
-      }
       Envelope box;
       box.InitVide();
       bool borne = true;
@@ -210,15 +227,28 @@ private:
       }
       if (!borne)
         box.InitVide();
-      EqListe* parent = fAction.OuvrePaquet(box);
-      Paquets(a, b, paquet / kElementsParPaquet);
+      bounded = bounded && borne;
+      runs.push_back({a, b, box, borne ? fAction.Profondeur(box) : 0.0});
+    }
+    // A run without a real box has no depth: the level keeps the feeding order, as do the elements
+    // of a run of neighbours, fed in the base's order.
+    if (bounded && paquet > 1)
+      std::stable_sort(runs.begin(), runs.end(), [](Run const& x, Run const& y) { return x.depth > y.depth; });
+    for (Run const& run : runs) {
+      if (fArret)
+        return;
+      if (run.last - run.first == 1) {
+        Un(fElements[run.first].id);
+        continue;
+      }
+      EqListe* parent = fAction.OuvrePaquet(run.box);
+      Paquets(run.first, run.last, paquet / kElementsParPaquet);
       fAction.FermePaquet(parent);
     }
   }
 
   void Un(std::uint32_t id)
   {
-    Avance(id - 1);
     if (fArret || (fArret = KbArret()) != 0)
       return;
     if (ElemBase const* e = fBase.GetElem(id)) {
@@ -228,19 +258,7 @@ private:
       if (fAction.GetTailleObjet() > avant + estimation)
         Anomaly(691, 300);
     }
-    PersAvance(PhasePers::kAlimentation, id, fNb);
-    fFait = id;
-  }
-
-  // The elements not fed up to `id` are gone through one by one, as the fed ones: a stop is heard
-  // before each and each is reported.
-  void Avance(std::uint32_t id)
-  {
-    while (fFait < id && !fArret) {
-      fArret = KbArret();
-      if (!fArret)
-        PersAvance(PhasePers::kAlimentation, ++fFait, fNb);
-    }
+    PersAvance(PhasePers::kAlimentation, ++fFait, fNb);
   }
 
   BaseDD& fBase;

@@ -293,6 +293,20 @@ std::int64_t CoupFac::GetTaille() const
   return Resolu()->fEtat == kPA ? EvalueTaille(GetNbCoupure()) : EvalueTaille(kMinMots);
 }
 
+bool CoupFac::GetCadreVisible(std::int32_t* cadre) const
+{
+  CoupFac const* p = Resolu();
+  if (p->fEtat == kPA)
+    return p->fDecoup.GetCadreVI(cadre);
+  if (p->fEtat != kVI)
+    return false;
+  cadre[0] = 0;
+  cadre[1] = E;
+  cadre[2] = 0;
+  cadre[3] = E;
+  return true;
+}
+
 std::int32_t CoupFac::GetNbSousFacetteVI() const
 {
   CoupFac const* p = Resolu();

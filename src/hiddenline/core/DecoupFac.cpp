@@ -170,6 +170,31 @@ std::int32_t DecoupFac::GetNbSousFacetteVI() const
   return count;
 }
 
+bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
+{
+  bool found = false;
+  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    if (b.code != kVI)
+      return true;
+    std::int32_t const x0 = std::min(b.lo0, b.lo1);
+    std::int32_t const x1 = std::max(b.hi0, b.hi1);
+    if (!found) {
+      cadre[0] = x0;
+      cadre[1] = x1;
+      cadre[2] = b.y0;
+      cadre[3] = b.y1;
+      found = true;
+      return true;
+    }
+    cadre[0] = std::min(cadre[0], x0);
+    cadre[1] = std::max(cadre[1], x1);
+    cadre[2] = std::min(cadre[2], b.y0);
+    cadre[3] = std::max(cadre[3], b.y1);
+    return true;
+  });
+  return found;
+}
+
 std::int32_t DecoupFac::GetNextSousFacette(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const
 {
   std::int32_t const n = GetNbCoupure();

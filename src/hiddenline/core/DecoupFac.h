@@ -60,6 +60,9 @@ public:
   std::int32_t VisibleGlobal() const;
   void Inverser();
   std::int32_t GetNbSousFacetteVI() const;
+  // The smallest rectangle {x0, x1, y0, y1} of the square holding every visible band; false when
+  // none is visible.
+  bool GetCadreVI(std::int32_t* cadre) const;
   // Walk: the word index of the band after band i, moving y0, y1 to the next ribbon when band i
   // ends its own; -1 at the end.
   std::int32_t GetNextSousFacette(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const;

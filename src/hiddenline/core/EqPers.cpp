@@ -485,19 +485,27 @@ void EqListe::PartVisible(PersObj& object)
       m->PartVisible(o);
     }
   };
-  // A global member that bounds what the members hide is asked again for each child of a group
-  // that it only partly covers: the members then skip the children lying wholly outside it, where
-  // they would hide nothing anyway.
-  if (!fParEnfant || object.GetType() != PersObj::kGroupe || fNb <= 2 || GetGlobal()->EstFixe()) {
+  // A global member that bounds what the members hide is asked again for each part of a group that
+  // it only partly covers, down to the faces and segments, each by the box of what is still visible
+  // of it: the members then skip the parts lying wholly outside it, where they would hide nothing
+  // anyway.
+  if (!fParEnfant || object.GetType() != PersObj::kGroupe || GetGlobal()->EstFixe()) {
     members(object);
     return;
   }
-  auto& group = static_cast<PersGroupe&>(object);
-  if (group.GetEtat() == kCA)
-    return;
-  for (PersObj* child = group.GetFirst(); child && !PersKbArret(); child = group.GetNext(child))
-    if (GetGlobal()->Voir(child->GetVolume()) != kVI)
-      members(*child);
+  auto parts = [&](PersGroupe& group, auto& self) -> void {
+    if (group.GetEtat() == kCA)
+      return;
+    for (PersObj* child = group.GetFirst(); child && !PersKbArret(); child = group.GetNext(child)) {
+      if (GetGlobal()->Voir(child->GetVolumeVisible()) == kVI)
+        continue;
+      if (child->GetType() == PersObj::kGroupe)
+        self(static_cast<PersGroupe&>(*child), self);
+      else
+        members(*child);
+    }
+  };
+  parts(static_cast<PersGroupe&>(object), parts);
 }
 
 // ---- cuts ----

@@ -166,9 +166,11 @@ public:
   void SetVue(std::int32_t view);
   std::int32_t GetVue() const { return fVue; }
   std::int32_t GetComplement() const { return fComplement; }
-  // Whether the coarse member is asked again for each child of a group it only partly covers: worth
-  // it when the members are small beside the group (the holes of one wall); not when they are whole
-  // elements, which each dismiss a group they cannot hide by one question of their own.
+  // Whether the coarse member is asked again for each part of a group it only partly covers, each
+  // part by the box of what is left visible of it: worth it when the members are small beside the
+  // group (the holes of one wall), or are one element's occluder, which then leaves alone the parts
+  // already hidden where it would hide; not when they are whole elements, which each dismiss a group
+  // they cannot hide by one question of their own.
   void SetParEnfant(bool on) { fParEnfant = on; }
 
   // Below 2 members: the global one alone holds nothing.

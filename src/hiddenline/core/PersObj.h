@@ -35,6 +35,8 @@ public:
   virtual PersObj* Copie(void* place, std::uint32_t capacity, void const* end) = 0;
   virtual std::int32_t GetType() const { return kSurface; }
   virtual Envelope GetVolume() = 0;
+  // A box holding what is still visible of the object: its whole volume unless it knows better.
+  virtual Envelope GetVolumeVisible() { return GetVolume(); }
   virtual void MAJVolume(Envelope& e) = 0;
 
   virtual void TestVide() {}

@@ -187,6 +187,26 @@ Envelope PersSeg::GetVolume()
   return e;
 }
 
+Envelope PersSeg::GetVolumeVisible()
+{
+  std::int32_t const n = fCoupSeg.GetNbSousSegment();
+  if (fCoupSeg.VisibleGlobal() != kPA || n <= 0)
+    return GetVolume();
+  // Widened as a face's sub-facet drawn filled, so that rounding in the partition loses no border.
+  constexpr std::int32_t E = CoupSeg::E;
+  constexpr std::int32_t kAgrandi = 1000;
+  std::int32_t const s = std::max(0, fCoupSeg.GetDebutSousSegment(0) - kAgrandi);
+  std::int32_t const t = std::min(E, fCoupSeg.GetFinSousSegment(n - 1) + kAgrandi);
+  XVecteur3 const along = fFin - fDebut;
+  XVecteur3 ds = along;
+  XVecteur3 dt = along;
+  ds.PrdReduit(s);
+  dt.PrdReduit(t);
+  Envelope e;
+  e.Init(fDebut + ds, fDebut + dt);
+  return e;
+}
+
 void PersSeg::MAJVolume(Envelope& e)
 {
   XPoint3 pq[2];

@@ -49,6 +49,9 @@ public:
   PersObj* Copie(void* place, std::uint32_t capacity, void const* end) override;
   std::int32_t GetType() const override { return kSegment; }
   Envelope GetVolume() override;
+  // The box of the stretch from the first visible piece to the last: the whole segment's while
+  // nothing is hidden.
+  Envelope GetVolumeVisible() override;
   void MAJVolume(Envelope& e) override;
   bool EstVide() override { return EstVideConst(); }
   bool EstPlein() override { return fCoupSeg.VisibleGlobal() == kVI; }

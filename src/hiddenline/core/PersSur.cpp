@@ -416,6 +416,22 @@ Envelope PersSur::GetVolume()
   return e;
 }
 
+Envelope PersSur::GetVolumeVisible()
+{
+  std::int32_t cadre[4];
+  if (fCoupe->VisibleGlobal() != kPA || !fCoupe->GetCadreVisible(cadre))
+    return GetVolume();
+  // Widened as a sub-facet drawn filled, so that rounding in the partition loses no border.
+  std::int32_t const x0 = std::max(0, cadre[0] - kAgrandi);
+  std::int32_t const x1 = std::min(E, cadre[1] + kAgrandi);
+  std::int32_t const y0 = std::max(0, cadre[2] - kAgrandi);
+  std::int32_t const y1 = std::min(E, cadre[3] + kAgrandi);
+  XPoint3 const corners[4] = {GetPoint(x0, y0), GetPoint(x1, y0), GetPoint(x0, y1), GetPoint(x1, y1)};
+  Envelope out;
+  out.Init(4, corners);
+  return out;
+}
+
 void PersSur::Vider()
 {
   fCoupe->Vider();

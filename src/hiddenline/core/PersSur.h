@@ -115,6 +115,8 @@ public:
 
   // ---- engine object ----
   Envelope GetVolume() override;
+  // The box of the part still visible: the whole face's while nothing is hidden.
+  Envelope GetVolumeVisible() override;
   void MAJVolume(Envelope& e) override { e.Ajoute(4, fCoins); }
   bool EstVide() override { return fCoupe->VisibleGlobal() == kCA; }
   bool EstPlein() override { return !EstVide() && fCoupe->VisibleGlobal() == kVI; }

@@ -523,19 +523,34 @@ void PictPort::StrokeLines(Points points)
 {
   // The first line is written whole, even when it is a point; the next ones start where the last
   // one ended, and those that go nowhere are left out.
+  // Room for every line is asked once and what the left-out lines did not take is given back: an
+  // arc's stroke is a run of short lines, and asking room per line costs as much as writing it.
   if (points.size() < 2)
     return;
+  const std::size_t room = 10 + 6 * (points.size() - 2);
+  std::uint8_t* const start = Append(room);
+  std::uint8_t* out = start;
+  const auto put = [&out](std::uint16_t w) {
+    *out++ = static_cast<std::uint8_t>(w >> 8);
+    *out++ = static_cast<std::uint8_t>(w & 0xFF);
+  };
   Point16 last = ToPoint16(points[1]);
   const Point16 first = ToPoint16(points[0]);
-  Words({pictop::kLine, static_cast<std::uint16_t>(first.v), static_cast<std::uint16_t>(first.h),
-         static_cast<std::uint16_t>(last.v), static_cast<std::uint16_t>(last.h)});
+  put(pictop::kLine);
+  put(static_cast<std::uint16_t>(first.v));
+  put(static_cast<std::uint16_t>(first.h));
+  put(static_cast<std::uint16_t>(last.v));
+  put(static_cast<std::uint16_t>(last.h));
   for (std::size_t i = 2; i < points.size(); ++i) {
     const Point16 next = ToPoint16(points[i]);
     if (next == last)
       continue;
-    Words({pictop::kLineFrom, static_cast<std::uint16_t>(next.v), static_cast<std::uint16_t>(next.h)});
+    put(pictop::kLineFrom);
+    put(static_cast<std::uint16_t>(next.v));
+    put(static_cast<std::uint16_t>(next.h));
     last = next;
   }
+  used_ -= room - static_cast<std::size_t>(out - start);
 }
 
 void PictPort::Polygon(std::uint16_t opcode, Points points)
