@@ -19,7 +19,7 @@
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
 #include "elements/building/OmbrageServices.h"
-#include "hiddenline/conversion/PersBlocExplosion.h"
+#include "elements/building/PersBlocExplosion.h"
 #include "hiddenline/conversion/PersSymbole.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/PersRemplissage.h"

@@ -3,8 +3,8 @@
 // neighbouring outlines, the fill branch of the exploration, the caps and the brush face.
 #include "ContourStand.h"
 #include "OracleTable.h"
+#include "elements/drafting/ContourEngine.h"
 #include "foundation/PointSet.h"
-#include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/core/InitPers.h"
 
 #include <gtest/gtest.h>

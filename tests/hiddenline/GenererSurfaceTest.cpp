@@ -3,7 +3,6 @@
 
 #include "database/ElementDoubles.h"
 #include "elements/drafting/ContourEngine.h"
-#include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"

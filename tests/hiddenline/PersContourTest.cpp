@@ -4,8 +4,8 @@
 #include "VolumeSupport.h"
 #include "elements/ContourStand.h"
 
+#include "elements/drafting/ContourEngine.h"
 #include "foundation/BilanPers.h"
-#include "hiddenline/conversion/PersExplosionServices.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"

@@ -3,9 +3,9 @@
 #include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 
+#include "drawing/ProcActionPers.h"
 #include "foundation/BilanPers.h"
 #include "foundation/PointSet.h"
-#include "hiddenline/conversion/ProcActionPers.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"

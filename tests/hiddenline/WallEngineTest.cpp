@@ -6,7 +6,7 @@
 
 #include "drawing/ProcAction.h"
 #include "foundation/XDroite.h"
-#include "hiddenline/conversion/PersBlocExplosion.h"
+#include "elements/building/PersBlocExplosion.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "elements/building/WallConversion.h"
 #include "hiddenline/core/InitPers.h"

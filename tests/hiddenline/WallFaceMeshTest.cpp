@@ -5,7 +5,7 @@
 #include "elements/ElementServicesStand.h"
 #include "elements/ElementKinds.h"
 #include "elements/building/MultiFace.h"
-#include "hiddenline/conversion/PersBlocExplosion.h"
+#include "elements/building/PersBlocExplosion.h"
 
 #include <cmath>
 

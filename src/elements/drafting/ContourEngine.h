@@ -45,3 +45,7 @@ public:
 };
 
 using ContourEngineRegistration = platform::Registration<ContourEngine>;
+
+// Registers the engine's side of outlines (clip regions and areas) at start-up; part of the engine's
+// services for element kinds, tests call it alone.
+void RegisterContourEngine();

@@ -4,6 +4,3 @@
 // Registers the take-off's measures of rooms and wall blocks and the engine's side of outlines at
 // start-up; tests call it too. Calling it again changes nothing.
 void RegisterKindsEngineServices();
-
-// Registers the engine's side of outlines (clip regions and areas); part of the above.
-void RegisterContourEngine();

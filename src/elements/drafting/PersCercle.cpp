@@ -1,5 +1,6 @@
 // Arcs and dimensions in hidden-line runs: engine arcs, dimension faces, supporting arcs, arc partitions.
 #include "database/BaseDD.h"
+#include "drawing/ProcActionPers.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Cotation.h"
 #include "elements/drafting/CotationA.h"
@@ -7,7 +8,6 @@
 #include "foundation/BilanPers.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/ProcActionPers.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/FaceEnglobante.h"

@@ -1,7 +1,7 @@
 // How engine surfaces, arcs and attributes draw themselves on a view's drawing.
+#include "drawing/ProcActionPers.h"
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
-#include "hiddenline/conversion/ProcActionPers.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersSur.h"

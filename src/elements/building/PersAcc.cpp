@@ -1,6 +1,6 @@
 // Accessories in hidden-line runs: the walk over every copy of the library, the visitors that ask
 // each library element into one block of the run, and the accessory's sizes and global visibility.
-#include "hiddenline/conversion/PersAcc.h"
+#include "elements/building/PersAcc.h"
 
 #include "database/BaseDD.h"
 #include "elements/building/Accessoire3D.h"

@@ -1,6 +1,6 @@
 // The filters that cut a wall face's mesh: what the junctions, the joined walls and the openings of the
 // wall hide of the face or keep clear on it.
-#include "hiddenline/conversion/PersBlocExplosion.h"
+#include "elements/building/PersBlocExplosion.h"
 
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"

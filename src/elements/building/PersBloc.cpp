@@ -2,6 +2,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/PersBlocTravail.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/PersArret.h"
@@ -16,7 +17,6 @@
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
-#include "hiddenline/conversion/PersBlocTravail.h"
 
 #include <algorithm>
 #include <utility>

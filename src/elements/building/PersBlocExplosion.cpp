@@ -1,13 +1,13 @@
 // The wall block's explosion into visible segments and faces, its filters, and its crossings with lines.
-#include "hiddenline/conversion/PersBlocExplosion.h"
+#include "elements/building/PersBlocExplosion.h"
 
 #include "drawing/ProcAction.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/building/Ouv.h"
+#include "elements/building/PersBlocTravail.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"
-#include "hiddenline/conversion/PersBlocTravail.h"
 #include "hiddenline/conversion/RoomDetector.h"
 #include "elements/building/WallConversion.h"
 #include "hiddenline/core/Attribut.h"

@@ -1,9 +1,9 @@
 // Element visitors that feed the engine and measure for it.
-#include "hiddenline/conversion/ProcActionPers.h"
+#include "drawing/ProcActionPers.h"
 
+#include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
 #include "foundation/PointSet.h"
-#include "drawing/TDessin.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersCer.h"

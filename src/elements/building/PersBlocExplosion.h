@@ -1,4 +1,4 @@
-// The engine's wall-block services for the layers below it: explosion into faces and room detection.
+// The wall block's engine services for the layers that cannot call it: explosion into faces and room detection.
 #pragma once
 
 // Registers the wall block's explosion (WallConversion) and its side of room detection
