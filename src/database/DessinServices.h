@@ -6,6 +6,11 @@
 #include <cstdint>
 
 class BaseDD;
+class ElemBase;
+class Element3D;
+class EnvironnementTrv;
+class Groupe;
+class ProcAction;
 class ProcDessin;
 class TDessin;
 struct XPoint3;
@@ -45,5 +50,27 @@ public:
   virtual void DeleteList(std::uint32_t name) = 0;
 };
 
+// The element base's default drawing and explosion of families, and what a working environment
+// reads from a drawing: the bodies that need the drawing's own types. The drawing layer installs
+// them as soon as a drawing visitor exists, start-up or not; before that an element has nothing to
+// draw on, so the defaults draw nothing, explode nothing and read nothing.
+class ElemDessinServices {
+public:
+  virtual ~ElemDessinServices() = default;
+  virtual void TraceFamille(ElemBase& e, TDessin* d) = 0;
+  virtual void EffaceFamille(ElemBase& e, TDessin* d) = 0;
+  virtual void TraceGL(ElemBase& e, ProcDessin* p) = 0;
+  virtual std::int32_t DoExplosionFamille(ElemBase const& e, ProcAction& p) = 0;
+  virtual std::int32_t DoTrace(ElemBase const& e, ProcDessin& p) = 0;
+  virtual std::int32_t DoTraceFamille(ElemBase const& e, ProcDessin& p) = 0;
+  virtual std::int32_t DoExplosionGreenFamille(ElemBase const& e, ProcDessin& p) = 0;
+  virtual std::int32_t DoTraceGreenFamille(ElemBase const& e, ProcDessin& p) = 0;
+  virtual void TraceEncombrement(Element3D& e, TDessin* d) = 0;
+  virtual void TraceGroupe(Groupe& g, TDessin* d) = 0;
+  // Copies the view's settings from d into env: origin, scale, working plane, eye, target, types.
+  virtual void ReadDessin(EnvironnementTrv& env, TDessin* d) = 0;
+};
+
 using DessinRegistration = platform::Registration<DessinServices>;
 using DisplayListRegistration = platform::Registration<DisplayListServices>;
+using ElemDessinRegistration = platform::Registration<ElemDessinServices>;

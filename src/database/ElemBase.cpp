@@ -1071,6 +1071,57 @@ std::uint32_t ElemBase::SelectionColour()
   return gPref ? std::uint32_t(gPref->fCouleurSelection) : ColorFromClut(0);
 }
 
+// The default family drawing and explosion speak to the drawing's visitors and display lists: the
+// drawing layer answers them.
+
+void ElemBase::TraceFamille(TDessin* d)
+{
+  if (ElemDessinServices* drawing = ElemDessinRegistration::Get())
+    drawing->TraceFamille(*this, d);
+}
+
+void ElemBase::EffaceFamille(TDessin* d)
+{
+  if (ElemDessinServices* drawing = ElemDessinRegistration::Get())
+    drawing->EffaceFamille(*this, d);
+}
+
+void ElemBase::TraceGL(ProcDessin* p)
+{
+  if (ElemDessinServices* drawing = ElemDessinRegistration::Get())
+    drawing->TraceGL(*this, p);
+}
+
+std::int32_t ElemBase::DoExplosionFamille(ProcAction& p) const
+{
+  ElemDessinServices* drawing = ElemDessinRegistration::Get();
+  return drawing ? drawing->DoExplosionFamille(*this, p) : 0;
+}
+
+std::int32_t ElemBase::DoTrace(ProcDessin& p) const
+{
+  ElemDessinServices* drawing = ElemDessinRegistration::Get();
+  return drawing ? drawing->DoTrace(*this, p) : 0;
+}
+
+std::int32_t ElemBase::DoTraceFamille(ProcDessin& p) const
+{
+  ElemDessinServices* drawing = ElemDessinRegistration::Get();
+  return drawing ? drawing->DoTraceFamille(*this, p) : 0;
+}
+
+std::int32_t ElemBase::DoExplosionGreenFamille(ProcDessin& p) const
+{
+  ElemDessinServices* drawing = ElemDessinRegistration::Get();
+  return drawing ? drawing->DoExplosionGreenFamille(*this, p) : 0;
+}
+
+std::int32_t ElemBase::DoTraceGreenFamille(ProcDessin& p) const
+{
+  ElemDessinServices* drawing = ElemDessinRegistration::Get();
+  return drawing ? drawing->DoTraceGreenFamille(*this, p) : 0;
+}
+
 ElemRecordCopy::ElemRecordCopy(const ElemBase* e) : fSize(e->GetTaille()), fWords((fSize + 7) / 8)
 {
   std::memcpy(fWords.data(), static_cast<const void*>(e), fSize);

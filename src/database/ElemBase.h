@@ -377,6 +377,9 @@ public:
   void PrintElem(std::FILE* f);
 
 protected:
+  // The drawing's default family drawing walks the family and keeps the display lists.
+  friend class ElemDessinTDessin;
+
   // InterBip2 of the part of line d inside the box; 0 when the line misses it.
   std::int32_t InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n);
   // Element id of the database, null when there is no database or no such record.

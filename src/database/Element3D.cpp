@@ -2,6 +2,7 @@
 #include "database/Element3D.h"
 
 #include "database/BaseDD.h"
+#include "database/DessinServices.h"
 #include "database/ElementDialogs.h"
 #include "database/Groupe.h"
 #include "foundation/Fontes.h"
@@ -72,6 +73,12 @@ std::int16_t Element3D::GetEncombrement(XPoint3* min, XPoint3* max) const
   *min = fMin;
   *max = fMax;
   return 1;
+}
+
+void Element3D::TraceEncombrement(TDessin* d)
+{
+  if (ElemDessinServices* drawing = ElemDessinRegistration::Get())
+    drawing->TraceEncombrement(*this, d);
 }
 
 bool Element3D::EstVide() const
@@ -154,6 +161,12 @@ void ElementTEB::SetBrosse(std::uint32_t v)
 void Groupe::GetName(char* name)
 {
   std::strcpy(name, "Groupe");
+}
+
+void Groupe::Trace(TDessin* d)
+{
+  if (ElemDessinServices* drawing = ElemDessinRegistration::Get())
+    drawing->TraceGroupe(*this, d);
 }
 
 std::int16_t Groupe::CalculEncombrement() const

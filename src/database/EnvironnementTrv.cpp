@@ -1,6 +1,7 @@
 // Working environments and their list.
 #include "database/EnvironnementTrv.h"
 
+#include "database/DessinServices.h"
 #include "database/DocumentServices.h"
 #include "database/NameField.h"
 #include "database/Photo.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr std::int16_t kMsgReplace = 220;
+// The name of an environment saved without one.
+constexpr std::int16_t kMsgNewEnvironmentName = 404;
 constexpr std::size_t kNameBuffer = 256;
 
 // Projection kinds of the drawing and its clip types, as the saved views know them.
@@ -32,6 +35,17 @@ EnvironnementTrv::EnvironnementTrv()
       fTypeProj(0), fTypeClip(0), fReserve(0.0), fEfface(0), fName{}
 {
   taille = tailleMax = sizeof(EnvironnementTrv);
+}
+
+// The drawing reads its own settings into the record.
+void EnvironnementTrv::IEnvironnementTrv(TDessin* drawing, const char* name)
+{
+  SetTaille(sizeof(EnvironnementTrv));
+  SetTailleMax(sizeof(EnvironnementTrv));
+  fEfface = 0;
+  if (ElemDessinServices* services = ElemDessinRegistration::Get(); services && drawing)
+    services->ReadDessin(*this, drawing);
+  SetName(name ? name : GetKuvMessage(kMsgNewEnvironmentName));
 }
 
 bool EnvironnementTrv::IsDeletedName(const char* name)

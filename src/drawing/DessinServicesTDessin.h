@@ -25,3 +25,25 @@ private:
 
 // Makes the drawing (TDessin) the one the element base draws with; answers the one it replaces.
 DessinServices* RegisterDessinServices();
+
+// The element base's default family drawing and explosion through the drawing's visitors and
+// display lists, and the view's settings a working environment takes from a drawing.
+class ElemDessinTDessin : public ElemDessinServices {
+public:
+  void TraceFamille(ElemBase& e, TDessin* d) override;
+  void EffaceFamille(ElemBase& e, TDessin* d) override;
+  void TraceGL(ElemBase& e, ProcDessin* p) override;
+  std::int32_t DoExplosionFamille(ElemBase const& e, ProcAction& p) override;
+  std::int32_t DoTrace(ElemBase const& e, ProcDessin& p) override;
+  std::int32_t DoTraceFamille(ElemBase const& e, ProcDessin& p) override;
+  std::int32_t DoExplosionGreenFamille(ElemBase const& e, ProcDessin& p) override;
+  std::int32_t DoTraceGreenFamille(ElemBase const& e, ProcDessin& p) override;
+  void TraceEncombrement(Element3D& e, TDessin* d) override;
+  void TraceGroupe(Groupe& g, TDessin* d) override;
+  void ReadDessin(EnvironnementTrv& env, TDessin* d) override;
+};
+
+// Installs ElemDessinTDessin when no implementation is installed, and keeps one a caller (a test)
+// installed. Every element visitor does so on construction, so elements draw wherever there is a
+// visitor or a drawing (which makes its visitors), whether the program's start-up ran or not.
+void InstallElemDessinServices();

@@ -1,33 +1,20 @@
 // What the working environments and the selection settings read from a drawing.
 #include "database/EnvironnementTrv.h"
 #include "database/ViewParams.h"
+#include "drawing/DessinServicesTDessin.h"
 #include "drawing/TDessin.h"
-#include "foundation/Messages.h"
 
-namespace {
-
-// The name of an environment saved without one.
-constexpr std::int16_t kMsgNewEnvironmentName = 404;
-
-}  // namespace
-
-void EnvironnementTrv::IEnvironnementTrv(TDessin* drawing, const char* name)
+void ElemDessinTDessin::ReadDessin(EnvironnementTrv& env, TDessin* drawing)
 {
-  SetTaille(sizeof(EnvironnementTrv));
-  SetTailleMax(sizeof(EnvironnementTrv));
-  fEfface = 0;
-  if (drawing) {
-    fOrigine = drawing->GetOrigin();
-    fNumerateur = drawing->GetNumerator();
-    fDenominateur = drawing->GetDenominator();
-    drawing->GetPlanTravail(fPlanOrigine, fPlanNormale);
-    fOeil = drawing->GetObsClic();
-    XVecteur3 projectionNormal;
-    drawing->GetPlanProj(fCible, projectionNormal);
-    fTypeProj = drawing->GetTypeProj();
-    fTypeClip = drawing->GetTypeClip();
-  }
-  SetName(name ? name : GetKuvMessage(kMsgNewEnvironmentName));
+  env.fOrigine = drawing->GetOrigin();
+  env.fNumerateur = drawing->GetNumerator();
+  env.fDenominateur = drawing->GetDenominator();
+  drawing->GetPlanTravail(env.fPlanOrigine, env.fPlanNormale);
+  env.fOeil = drawing->GetObsClic();
+  XVecteur3 projectionNormal;
+  drawing->GetPlanProj(env.fCible, projectionNormal);
+  env.fTypeProj = drawing->GetTypeProj();
+  env.fTypeClip = drawing->GetTypeClip();
 }
 
 double SelectParam::GetRayonCalage(TDessin* drawing)

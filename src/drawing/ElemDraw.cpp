@@ -3,6 +3,7 @@
 #include "database/DessinServices.h"
 #include "database/Element3D.h"
 #include "database/Groupe.h"
+#include "drawing/DessinServicesTDessin.h"
 #include "drawing/ProcAction.h"
 
 #include <cmath>
@@ -38,25 +39,25 @@ private:
 
 }  // namespace
 
-void ElemBase::TraceFamille(TDessin* d)
+void ElemDessinTDessin::TraceFamille(ElemBase& e, TDessin* d)
 {
-  if (!Is(elemflag::kDisplayableInClip))
+  if (!e.Is(elemflag::kDisplayableInClip))
     return;
   DessinServices* drawing = DessinRegistration::Get();
   if (drawing && drawing->UseOpenGL(d)) {
     if (ProcDessin* p = drawing->GetProcDessin(d))
-      TraceGL(p);
+      e.TraceGL(p);
     return;
   }
-  const bool selected = Is(elemflag::kSelected);
+  const bool selected = e.Is(elemflag::kSelected);
   if (selected && drawing)
-    drawing->SelectPen(d, 2, 0, SelectionColour());
-  Trace(d);
-  if (Is(elemflag::kSimplified))
+    drawing->SelectPen(d, 2, 0, ElemBase::SelectionColour());
+  e.Trace(d);
+  if (e.Is(elemflag::kSimplified))
     return;
-  ImposedSelection imposed(fBase, selected, SelectionColour());
-  std::uint32_t steps = WalkBound();
-  for (ElemBase* c = GetFirstEnfant(); c && steps > 0; c = GetNextEnfant(c), --steps)
+  ImposedSelection imposed(e.fBase, selected, ElemBase::SelectionColour());
+  std::uint32_t steps = e.WalkBound();
+  for (ElemBase* c = e.GetFirstEnfant(); c && steps > 0; c = e.GetNextEnfant(c), --steps)
     c->TraceFamille(d);
 }
 
@@ -82,7 +83,7 @@ void ElemBase::EffaceUneFamille(TDessin* d)
   drawing->EndDrawing(d, fBase);
 }
 
-void ElemBase::EffaceFamille(TDessin* d)
+void ElemDessinTDessin::EffaceFamille(ElemBase& e, TDessin* d)
 {
   DessinServices* drawing = DessinRegistration::Get();
   if (!drawing)
@@ -90,86 +91,86 @@ void ElemBase::EffaceFamille(TDessin* d)
   std::int16_t previous = drawing->SetWrMode(d, 2);
   if (drawing->UseOpenGL(d)) {
     if (DisplayListServices* lists = DisplayListRegistration::Get()) {
-      if (fIndexGL == 0)
-        fIndexGL = lists->GenList();
-      lists->NewList(fIndexGL);
+      if (e.fIndexGL == 0)
+        e.fIndexGL = lists->GenList();
+      lists->NewList(e.fIndexGL);
       lists->EndList();
     }
-    FlagOFF(elemflag::kListStale);
+    e.FlagOFF(elemflag::kListStale);
   } else {
-    TraceFamille(d);
+    e.TraceFamille(d);
   }
   drawing->SetWrMode(d, previous);
 }
 
-std::int32_t ElemBase::DoExplosionFamille(ProcAction& p) const
+std::int32_t ElemDessinTDessin::DoExplosionFamille(ElemBase const& e, ProcAction& p)
 {
-  if (Is(elemflag::kSelected))
-    p.ActionPlume(2, 0, SelectionColour(), GetPattern());
-  DoExplosion(p);
-  if (Is(elemflag::kSimplified))
+  if (e.Is(elemflag::kSelected))
+    p.ActionPlume(2, 0, ElemBase::SelectionColour(), e.GetPattern());
+  e.DoExplosion(p);
+  if (e.Is(elemflag::kSimplified))
     return 0;
-  std::uint32_t steps = WalkBound();
-  for (ElemBase* c = GetFirstEnfant(); c && steps > 0; c = GetNextEnfant(c), --steps)
+  std::uint32_t steps = e.WalkBound();
+  for (ElemBase* c = e.GetFirstEnfant(); c && steps > 0; c = e.GetNextEnfant(c), --steps)
     c->DoExplosionFamille(p);
   return 0;
 }
 
-std::int32_t ElemBase::DoTrace(ProcDessin& p) const
+std::int32_t ElemDessinTDessin::DoTrace(ElemBase const& e, ProcDessin& p)
 {
-  return DoExplosion(p);
+  return e.DoExplosion(p);
 }
 
-std::int32_t ElemBase::DoTraceFamille(ProcDessin& p) const
+std::int32_t ElemDessinTDessin::DoTraceFamille(ElemBase const& e, ProcDessin& p)
 {
-  if (!Is(elemflag::kDisplayable))
+  if (!e.Is(elemflag::kDisplayable))
     return 0;
-  if (Is(elemflag::kSelected))
-    p.ActionPlume(2, 0, SelectionColour(), GetPattern());
-  DoTrace(p);
-  if (Is(elemflag::kSimplified))
+  if (e.Is(elemflag::kSelected))
+    p.ActionPlume(2, 0, ElemBase::SelectionColour(), e.GetPattern());
+  e.DoTrace(p);
+  if (e.Is(elemflag::kSimplified))
     return 0;
-  std::uint32_t steps = WalkBound();
-  for (ElemBase* c = GetFirstEnfant(); c && steps > 0; c = GetNextEnfant(c), --steps)
+  std::uint32_t steps = e.WalkBound();
+  for (ElemBase* c = e.GetFirstEnfant(); c && steps > 0; c = e.GetNextEnfant(c), --steps)
     c->DoTraceFamille(p);
   return 0;
 }
 
-std::int32_t ElemBase::DoExplosionGreenFamille(ProcDessin& p) const
+std::int32_t ElemDessinTDessin::DoExplosionGreenFamille(ElemBase const& e, ProcDessin& p)
 {
-  if (Is(elemflag::kSelected))
-    p.ActionPlume(2, 0, SelectionColour(), GetPattern());
-  DoExplosionGreen(p);
-  if (Is(elemflag::kSimplified))
+  if (e.Is(elemflag::kSelected))
+    p.ActionPlume(2, 0, ElemBase::SelectionColour(), e.GetPattern());
+  e.DoExplosionGreen(p);
+  if (e.Is(elemflag::kSimplified))
     return 0;
-  std::uint32_t steps = WalkBound();
-  for (ElemBase* c = GetFirstEnfant(); c && steps > 0; c = GetNextEnfant(c), --steps)
+  std::uint32_t steps = e.WalkBound();
+  for (ElemBase* c = e.GetFirstEnfant(); c && steps > 0; c = e.GetNextEnfant(c), --steps)
     c->DoTraceGreenFamille(p);
   return 0;
 }
 
-std::int32_t ElemBase::DoTraceGreenFamille(ProcDessin& p) const
+std::int32_t ElemDessinTDessin::DoTraceGreenFamille(ElemBase const& e, ProcDessin& p)
 {
-  return Is(elemflag::kDisplayable) ? DoExplosionGreenFamille(p) : 0;
+  return e.Is(elemflag::kDisplayable) ? e.DoExplosionGreenFamille(p) : 0;
 }
 
-void ElemBase::TraceGL(ProcDessin* p)
+void ElemDessinTDessin::TraceGL(ElemBase& e, ProcDessin* p)
 {
   if (!p)
     return;
-  ImposedSelection imposed(fBase, Is(elemflag::kSelected), SelectionColour());
+  ImposedSelection imposed(e.fBase, e.Is(elemflag::kSelected), ElemBase::SelectionColour());
   DessinServices* drawing = DessinRegistration::Get();
   DisplayListServices* lists = DisplayListRegistration::Get();
   if ((drawing && drawing->IsDirectMode(p->GetDessin())) || !lists) {
-    DoExplosionFamille(*p);
+    e.DoExplosionFamille(*p);
     return;
   }
-  if (fIndexGL == 0)
-    fIndexGL = lists->GenList();
-  lists->NewList(fIndexGL);
-  DoExplosionFamille(*p);
+  if (e.fIndexGL == 0)
+    e.fIndexGL = lists->GenList();
+  lists->NewList(e.fIndexGL);
+  e.DoExplosionFamille(*p);
   lists->EndList();
-  FlagOFF(elemflag::kListStale);
+  e.FlagOFF(elemflag::kListStale);
 }
 
 void ElemBase::TraceGreenGL(ProcDessin* p)
@@ -190,27 +191,34 @@ void ElemBase::TraceGreenGL(ProcDessin* p)
   FlagOFF(elemflag::kGreenListStale);
 }
 
-void Element3D::TraceEncombrement(TDessin* d)
+void ElemDessinTDessin::TraceEncombrement(Element3D& e, TDessin* d)
 {
   DessinServices* drawing = DessinRegistration::Get();
   XPoint3 min, max;
-  if (!drawing || GetEncombrement(&min, &max) == 0)
+  if (!drawing || e.GetEncombrement(&min, &max) == 0)
     return;
   drawing->RestartDash(d);
   drawing->DrawBox(d, min, max);
 }
 
-void Groupe::Trace(TDessin* d)
+void ElemDessinTDessin::TraceGroupe(Groupe& g, TDessin* d)
 {
-  if (!Is(elemflag::kDisplayableInClip))
+  if (!g.Is(elemflag::kDisplayableInClip))
     return;
-  if (Is(elemflag::kSelected)) {
+  if (g.Is(elemflag::kSelected)) {
     if (DessinServices* drawing = DessinRegistration::Get())
-      drawing->SelectPen(d, 2, 0, SelectionColour());
-    TraceEncombrement(d);
-  } else if (Is(elemflag::kSimplified)) {
-    TraceEncombrement(d);
+      drawing->SelectPen(d, 2, 0, ElemBase::SelectionColour());
+    g.TraceEncombrement(d);
+  } else if (g.Is(elemflag::kSimplified)) {
+    g.TraceEncombrement(d);
   }
+}
+
+void InstallElemDessinServices()
+{
+  static ElemDessinTDessin services;
+  if (ElemDessinRegistration::Get() == nullptr)
+    ElemDessinRegistration::Set(&services);
 }
 
 void ElementPlat::DoExtremite(XPoint3& p, XVecteur3& d, XVecteur3& n, std::int16_t kind, ProcAction& a)

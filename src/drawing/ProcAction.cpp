@@ -3,9 +3,15 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "drawing/DessinServicesTDessin.h"
 #include "drawing/TDessin.h"
 #include "hiddenline/core/PersCodes.h"
 #include "platform/system/Utf.h"
+
+ProcAction::ProcAction()
+{
+  InstallElemDessinServices();
+}
 
 std::int32_t ProcAction::ActionPathMoveTo(XPoint3 const& p)
 {

@@ -13,7 +13,9 @@ class TDessin;
 // subclass's business; every answer but ActionPlume's is a status, 0 telling the emitter to go on.
 class ProcAction {
 public:
-  ProcAction() = default;
+  // Installs the element base's default family drawing and explosion (InstallElemDessinServices)
+  // when none is: an element is only drawn or exploded into a visitor, so one is always there first.
+  ProcAction();
   virtual ~ProcAction() = default;
 
   // Whether the database walk runs this visitor on the element; the base accepts every one.
