@@ -1,5 +1,6 @@
 // Working environments: stored form, the deleted mark, saved-view indexes and saving under a name.
 #include "database/EnvironnementTrv.h"
+#include "database/DessinServices.h"
 #include "database/DocumentDoubles.h"
 #include "database/NamedListSupport.h"
 #include "platform/ScriptedDialogServer.h"
@@ -316,4 +317,20 @@ TEST(EnvironmentRestore, NoDrawingOrNoPlaneNormalLeavesThatAlone)
   empty.Reset(SomeDrawing(), 0, 1, 0);
   EXPECT_TRUE(services.planes.empty());
   EXPECT_EQ(services.clipUpdates, 1);
+}
+
+TEST(EnvironmentFromDrawing, WithoutTheDrawingsReaderTheRecordIsStillSizedLiveAndNamed)
+{
+  // The drawing layer reads a view's settings; until it is installed the drawing is not touched.
+  ElemDessinServices* previous = ElemDessinRegistration::Set(nullptr);
+  EnvironnementTrv env = SectionView();
+  env.Effacer();
+  env.SetTaille(10);
+  env.IEnvironnementTrv(SomeDrawing(), "Level 1");
+  ElemDessinRegistration::Set(previous);
+  EXPECT_FALSE(env.EstEffacable());
+  EXPECT_EQ(NameOf(env), "Level 1");
+  EXPECT_EQ(env.GetTaille(), sizeof(EnvironnementTrv));
+  EXPECT_EQ(env.fNumerateur, SectionView().fNumerateur);
+  EXPECT_EQ(env.fTypeClip, SectionView().fTypeClip);
 }

@@ -211,6 +211,44 @@ TEST(IntermediateClassesTest, FamilyDrawingHonoursSimplifiedDisplayLayerVisibili
   t.base.Unlock();
 }
 
+TEST(IntermediateClassesTest, WithoutTheDrawingsDefaultsAFamilyDrawsAndExplodesNothing)
+{
+  DessinDouble drawing;
+  ListsDouble lists;
+  RecordingProc proc;  // made first: a visitor installs the drawing's defaults
+  ElemDessinServices* previous = ElemDessinRegistration::Set(nullptr);
+  TestBase t;
+  std::uint32_t g = Add<Groupe>(t.base);
+  Add<BoxElem>(t.base, [&](BoxElem& e) {
+    e.SetIDPere(g);
+    e.hasBox = true;
+    e.hi = XPoint3(100000, 100000, 250000);
+  });
+  Groupe* group = Get<Groupe>(t.base, g);
+  group->MiseAJourFamille(0);
+  group->FlagON(elemflag::kSelected);
+  TDessin* const view = reinterpret_cast<TDessin*>(&drawing);
+
+  EXPECT_EQ(group->DoExplosionFamille(proc), 0);
+  EXPECT_EQ(group->DoTrace(proc), 0);
+  EXPECT_EQ(group->DoTraceFamille(proc), 0);
+  EXPECT_EQ(group->DoExplosionGreenFamille(proc), 0);
+  EXPECT_EQ(group->DoTraceGreenFamille(proc), 0);
+  group->TraceFamille(view);
+  group->EffaceFamille(view);
+  group->Trace(view);
+  group->TraceEncombrement(view);
+  drawing.openGL = true;
+  group->TraceGL(&proc);
+  ElemDessinRegistration::Set(previous);
+
+  EXPECT_TRUE(proc.log.empty());
+  EXPECT_TRUE(drawing.calls.empty());
+  EXPECT_TRUE(lists.recorded.empty());
+  EXPECT_EQ(group->GetIndexGL(), 0u);
+  t.base.Unlock();
+}
+
 TEST(IntermediateClassesTest, EachClassOpensItsOwnPropertyDialog)
 {
   struct Dialogs final : ElementDialogs {
