@@ -2,9 +2,9 @@
 #include "VolumeSupport.h"
 
 #include "database/ElementDoubles.h"
+#include "database/RoomDetector.h"
 #include "elements/drafting/ContourEngine.h"
 #include "hiddenline/conversion/PersExplosionServices.h"
-#include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
 
