@@ -3,12 +3,12 @@
 #include "drawing/ChercherVueDessin.h"
 
 #include "database/ChercherServices.h"
+#include "database/ViseurRecherche.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PVec3.h"
 #include "hiddenline/core/PrmPers.h"
-#include "hiddenline/core/ViseurRecherche.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "database/BaseDD.h"
 #include "database/ChercherServices.h"
 #include "database/ElemBase.h"
+#include "database/ViseurRecherche.h"
 #include "drawing/TDessin.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
@@ -11,7 +12,6 @@
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/PersCodes.h"
-#include "hiddenline/core/ViseurRecherche.h"
 #include "hiddenline/core/VolBloc.h"
 #include "foundation/BilanPers.h"
 

@@ -4,7 +4,7 @@
 #include "VolumeSupport.h"
 
 #include "database/ElementDoubles.h"
-#include "hiddenline/conversion/PersProc.h"
+#include "database/PersProc.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersGroupe.h"

@@ -2,8 +2,8 @@
 #include "VolumeSupport.h"
 
 #include "database/ElementDoubles.h"
+#include "database/RoomDetector.h"
 #include "elements/drafting/ContourEngine.h"
-#include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
 

@@ -6,12 +6,12 @@
 #include "VisibilityOracle.h"
 
 #include "database/ElementDoubles.h"
+#include "database/PersProc.h"
 #include "database/Preference.h"
 #include "drawing/KbArret.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Messages.h"
 #include "foundation/TMemo.h"
-#include "hiddenline/conversion/PersProc.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersGroupe.h"

@@ -4,10 +4,10 @@
 #include "PartitionSupport.h"
 #include "WallStand.h"
 
+#include "database/RoomDetector.h"
 #include "drawing/ProcAction.h"
 #include "foundation/XDroite.h"
 #include "elements/building/PersBlocExplosion.h"
-#include "hiddenline/conversion/RoomDetector.h"
 #include "elements/building/WallConversion.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"

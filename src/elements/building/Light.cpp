@@ -1,9 +1,8 @@
-// Light sources and the sun: the luminance laws, the sun's position and the shadow pass.
+// Light sources and the sun: the sun's position and the shadow pass.
 #include "elements/building/Light.h"
 
 #include "database/ViewParams.h"
 #include "foundation/BilanPers.h"
-#include "foundation/Fontes.h"
 #include "foundation/Numeric.h"
 #include "foundation/TMemo.h"
 #include "elements/building/OmbrageServices.h"
@@ -11,7 +10,6 @@
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/VolPers.h"
-#include "platform/graphics/Color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,27 +23,6 @@ void Anomaly(std::int32_t code, std::int32_t line, const char* className)
   gBilanPers.SetBug(code, line, "Light.cpp", className);
 }
 
-std::uint16_t Canal(double v)
-{
-  return std::uint16_t(std::clamp(v, 0.0, 65535.0));
-}
-
-RGBColor Canaux(std::uint32_t packed)
-{
-  return BColor2RGBColor(packed);
-}
-
-// Applies f to the three 16-bit channels of a and b and packs the results.
-template <class F>
-std::uint32_t ParCanal(RGBColor const& a, RGBColor const& b, F&& f)
-{
-  RGBColor c;
-  c.red = Canal(f(a.red, b.red));
-  c.green = Canal(f(a.green, b.green));
-  c.blue = Canal(f(a.blue, b.blue));
-  return RGBColor2BColor(c);
-}
-
 // Real bytes of a logical budget.
 std::uint64_t Octets(std::uint64_t taille)
 {
@@ -53,71 +30,6 @@ std::uint64_t Octets(std::uint64_t taille)
 }
 
 }  // namespace
-
-// ColorLight
-
-void ColorLight::Init(std::uint32_t law, std::int32_t value)
-{
-  fSource.Init();
-  fDistance = 100.0;
-  fLoi = law;
-  fValeur = value;
-  SetCouleurStd();
-}
-
-void ColorLight::SetCouleur(std::int16_t entry)
-{
-  fCouleur = ColorFromClut(entry);
-  const RGBColor c = Canaux(fCouleur);
-  fRouge = c.red;
-  fVert = c.green;
-  fBleu = c.blue;
-}
-
-void ColorLight::InitDistance(std::uint32_t law, PVec3 const& source, double reference)
-{
-  Init(law, 0);
-  fSource = source;
-  fDistance = reference;
-}
-
-std::uint32_t ColorLight::GetLumDistance(XPoint3 const& P, std::uint32_t current, bool squared) const
-{
-  const double x = fSource.Distance(P);
-  if (x <= fDistance)
-    return fCouleur;
-  const double k = squared ? x / (fDistance * fDistance) : x / fDistance;
-  const RGBColor own{fRouge, fVert, fBleu};
-  return ParCanal(own, Canaux(current), [k](double l, double c) { return l * k + c; });
-}
-
-std::uint32_t ColorLight::GetCouleur(XPoint3 const& P, std::uint32_t current, std::uint32_t object) const
-{
-  const double v = fValeur;
-  switch (fLoi) {
-  case kSansCouleur:
-    return current;
-  case kCouleurObjet:
-    return object;
-  case kFixe:
-    return fCouleur;
-  case kSourcePlusObjet:
-    return ParCanal(RGBColor{fRouge, fVert, fBleu}, Canaux(object),
-                    [](double l, double c) { return std::floor((l + c) / 2); });
-  case kAttenue:
-    return ParCanal(Canaux(object), Canaux(object), [v](double c, double) { return std::floor(c * v / 100); });
-  case kAmplifie:
-    return ParCanal(Canaux(object), Canaux(object),
-                    [v](double c, double) { return std::floor(c + (65535 - c) * v / 100); });
-  case kUnSurX:
-    return GetLumDistance(P, current, false);
-  case kUnSurXX:
-    return GetLumDistance(P, current, true);
-  default:
-    Anomaly(727, __LINE__, "ColorLight");
-    return ColorFromClut(2);
-  }
-}
 
 // Heliodon
 

@@ -1,7 +1,7 @@
 // The visitors an accessory's walk hands every library element to, one per run operation.
 #pragma once
 
-#include "hiddenline/conversion/PersProc.h"
+#include "database/PersProc.h"
 #include "hiddenline/core/PrmPers.h"
 
 #include <cstdint>

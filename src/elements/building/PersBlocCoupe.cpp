@@ -1,10 +1,10 @@
 // The wall block in a section run: its cut face on each plane, that face's outline, and its objects per domain.
+#include "database/PersProc.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "elements/building/PersBlocTravail.h"
 #include "foundation/BilanPers.h"
 #include "foundation/PlanProj.h"
-#include "hiddenline/conversion/PersProc.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/FaceEnglobante.h"

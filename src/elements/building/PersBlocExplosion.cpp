@@ -1,6 +1,7 @@
 // The wall block's explosion into visible segments and faces, its filters, and its crossings with lines.
 #include "elements/building/PersBlocExplosion.h"
 
+#include "database/RoomDetector.h"
 #include "drawing/ProcAction.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
@@ -8,7 +9,6 @@
 #include "elements/building/PersBlocTravail.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"
-#include "hiddenline/conversion/RoomDetector.h"
 #include "elements/building/WallConversion.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"

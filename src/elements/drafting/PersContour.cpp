@@ -1,6 +1,7 @@
 // Outlines and rooms in hidden-line runs and pick volumes, and the engine's side of outlines: the
 // clip region of a fill and the area of the face an outline converts to.
 #include "database/BaseDD.h"
+#include "database/RoomDetector.h"
 #include "drawing/ProcActionPers.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/StyleHachure.h"
@@ -9,7 +10,6 @@
 #include "foundation/TAngle.h"
 #include "foundation/XPlan.h"
 #include "elements/drafting/ContourEngine.h"
-#include "hiddenline/conversion/RoomDetector.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/EqConcave.h"
 #include "hiddenline/core/EqPers.h"

@@ -1,5 +1,4 @@
-// Segments, texts, points and groups in hidden-line runs: their objects, sections, line and sight answers.
-#include "database/Groupe.h"
+// Segments, texts and points in hidden-line runs: their objects, sections, line and sight answers.
 #include "elements/drafting/ElementTx.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
@@ -321,24 +320,3 @@ void PntB::CreeObjInterCoupe(PrmPers& prm, std::int32_t j) const
   coupe.GetAttributInter(m, j);
   AjoutePointModifie(prm, p, GetAttributPers(prm), m);
 }
-
-// ---- group ----
-
-bool Groupe::IsChefDeFamille() const
-{
-  ElemBase* first = GetFirstEnfant();
-  return first && GetNextEnfant(first);
-}
-
-std::int32_t Groupe::ExactVisibleGlobal(EqListe& masks)
-{
-  for (ElemBase* c = GetFirstEnfant(); c; c = GetNextEnfant(c))
-    if (c->ExactVisibleGlobal(masks) != kND)
-      return kPA;
-  Anomalie(528, 300, "Groupe");
-  return kVI;
-}
-
-std::uint64_t Groupe::GetTailleSeg() const { return PersGroupe::EvalueTaille(); }
-std::uint64_t Groupe::GetTailleFac() const { return PersGroupe::EvalueTaille(); }
-std::uint64_t Groupe::GetTailleCer() const { return PersGroupe::EvalueTaille(); }

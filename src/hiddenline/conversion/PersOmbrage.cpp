@@ -1,10 +1,6 @@
-// The lit colours of engine objects under a light's law, and the shadow pass's colouring of groups.
-#include "elements/building/Light.h"
+// The shadow pass's colouring of groups, the engine's primitives answering the light's law.
 #include "elements/building/OmbrageServices.h"
-#include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersGroupe.h"
-#include "hiddenline/core/PersSeg.h"
-#include "hiddenline/core/PersSur.h"
 
 namespace {
 
@@ -14,36 +10,6 @@ public:
 };
 
 }  // namespace
-
-void PersPnt::Colorer(ColorLight const& light)
-{
-  fCouleur = light.GetCouleur(fPoint, fCouleur, fAttribut.GetCouleurSeg());
-}
-
-void PersSeg::Colorer(ColorLight const& light)
-{
-  std::uint32_t const couleur = fAttribut.GetCouleurSeg();
-  fCouleurDebut = light.GetCouleur(GetDebut(), fCouleurDebut, couleur);
-  fCouleurFin = light.GetCouleur(GetFin(), fCouleurFin, couleur);
-}
-
-void PersCer::Colorer(ColorLight const& light)
-{
-  fCouleur = light.GetCouleur(fCercle.GetCentre(), fCouleur, fAttribut.GetCouleurSeg());
-}
-
-void PersSur::Colorer(ColorLight const& light)
-{
-  std::uint32_t const couleur = fAttribut.GetCouleurFac();
-  for (std::int32_t i = 0; i < 4; ++i)
-    fCouleurs[i] = light.GetCouleur(fCoins[i], fCouleurs[i], couleur);
-}
-
-void PersGroupe::Colorer(ColorLight const& light)
-{
-  for (PersObj* o = GetFirst(); o; o = GetNext(o))
-    o->Colorer(light);
-}
 
 void RegisterOmbrageServices()
 {

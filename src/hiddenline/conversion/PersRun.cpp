@@ -1,10 +1,10 @@
 // The run driver of a hidden-line computation: sizing, buffer layout, feeding, clipping and visibility.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/PersProc.h"
 #include "drawing/KbArret.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
-#include "hiddenline/conversion/PersProc.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/MasqueGlobal.h"

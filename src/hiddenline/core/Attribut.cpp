@@ -1,10 +1,6 @@
 // Render attributes of engine objects and their overrides.
 #include "hiddenline/core/Attribut.h"
 
-#include "database/BaseDD.h"
-#include "database/ElemBase.h"
-#include "database/Param.h"
-#include "foundation/BilanPers.h"
 #include "foundation/Fontes.h"
 
 std::int32_t ModifAttribut::fGrisailleTexture = 1;
@@ -12,32 +8,6 @@ std::int32_t ModifAttribut::fGrisailleEpais = 5;
 std::uint32_t ModifAttribut::fGrisailleBrosse = 0;
 std::uint32_t ModifAttribut::fGrisailleLayer = 0;
 std::uint32_t ModifAttribut::fGrisailleCouleur = 0;
-
-ElemBase* Attribut::GetElemOrigine() const
-{
-  if (fBase == nullptr) {
-    gBilanPers.SetBug(143, __LINE__, "Source/S2/Pers/S/PersAttr", "Attribut");
-    return nullptr;
-  }
-  return fId != 0 ? fBase->GetElem(fId) : nullptr;
-}
-
-void Attribut::GetElemParam(ElemParam* param) const
-{
-  ElemBase* origin = fBase != nullptr && fId != 0 ? fBase->GetElem(fId) : nullptr;
-  if (origin != nullptr) {
-    origin->GetElemParam(param);
-  } else {
-    param->fLayer.Set(1);
-    param->fReference.Set(0);
-    param->fDrawings = DFlag();
-    param->fPlane.Set(0);
-  }
-  param->fOption1 = 0;
-  param->fOption2 = 0;
-  if (fBase != nullptr)
-    fBase->Unlock();
-}
 
 void Attribut::Init()
 {

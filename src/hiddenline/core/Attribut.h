@@ -50,7 +50,8 @@ public:
   DFlag& GetDFlag() { return fDessins; }
   DFlag const& GetDFlag() const { return fDessins; }
   // The element this object comes from, or null (anomaly 143 without a database). The caller
-  // unlocks the database.
+  // unlocks the database. This and GetElemParam read the database, so they are defined with the
+  // conversion, above it: the engine itself never asks for its objects' elements.
   ElemBase* GetElemOrigine() const;
   // What an element written back from this object receives: the origin's layer, reference, drawing
   // flags and plane, or layer 1 and nothing else when there is no origin; option bytes 0.

@@ -1,5 +1,5 @@
 // The pick volume's answer for one element: the element's own line-of-sight test.
-#include "hiddenline/core/ViseurRecherche.h"
+#include "database/ViseurRecherche.h"
 
 #include "database/ElemBase.h"
 

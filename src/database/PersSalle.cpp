@@ -1,5 +1,5 @@
 // Room detection: the free region around a point between the wall blocks of a database.
-#include "hiddenline/conversion/RoomDetector.h"
+#include "database/RoomDetector.h"
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"

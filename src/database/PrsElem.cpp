@@ -1,10 +1,10 @@
 // What every element gives a hidden-line run by default: taking part, family walk, estimates, occluders, objects.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
+#include "database/PersProc.h"
 #include "foundation/BilanPers.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/PersProc.h"
 #include "hiddenline/core/Attribut.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"

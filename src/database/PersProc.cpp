@@ -1,5 +1,5 @@
 // The database feed of a hidden-line run and the creation visitors over element families.
-#include "hiddenline/conversion/PersProc.h"
+#include "database/PersProc.h"
 
 #include "database/ElemBase.h"
 #include "foundation/BilanPers.h"
