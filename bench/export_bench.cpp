@@ -18,7 +18,7 @@
 #include "exchange/export/ExportPict.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
-#include "hiddenline/conversion/MetreServices.h"
+#include "conversion/MetreServices.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "foundation/TKuvFile.h"
 #include "platform/graphics/Port.h"

@@ -6,8 +6,8 @@
 #include "platform/framework/Popup.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BItems.h"
+#include "widgets/BPopMenu.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BItems.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BItems.h"
 
 #include <benchmark/benchmark.h>
 

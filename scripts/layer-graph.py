@@ -62,7 +62,13 @@ def main():
     fgraph = defaultdict(set)
     for a, b in edges:
         fgraph[a].add(b)
-    for label, graph in (('folders', fgraph), ('units', units)):
+    # The same graph between the folders directly under src/: each holds a run of consecutive layers,
+    # so it has no circle either.
+    tgraph = defaultdict(set)
+    for a, b in edges:
+        if a.split('/')[0] != b.split('/')[0]:
+            tgraph[a.split('/')[0]].add(b.split('/')[0])
+    for label, graph in (('folders', fgraph), ('top folders', tgraph), ('units', units)):
         sccs = [c for c in tarjan(graph) if len(c) > 1]
         sccs.sort(key=len, reverse=True)
         print(f'circles of {label}: {len(sccs)}, largest {len(sccs[0]) if sccs else 0}')

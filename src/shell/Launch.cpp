@@ -9,7 +9,7 @@
 #include "platform/system/Resources.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 
 #include <cstring>
 #include <filesystem>

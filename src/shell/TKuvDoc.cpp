@@ -21,7 +21,7 @@
 #include "shell/TKuVPrint.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "shell/CommandHandlers.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <algorithm>
 #include <span>

@@ -20,8 +20,8 @@
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <algorithm>
 #include <array>

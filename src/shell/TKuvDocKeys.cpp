@@ -11,7 +11,7 @@
 #include "shell/CommandHandlers.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,9 +11,9 @@
 #include "shell/PaletteLayout.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BItems.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <functional>
 #include <optional>

@@ -17,7 +17,7 @@
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "shell/TKuvDoc.h"
 #include "tools/FoncZoom.h"
 #include "tools/VueCalculs.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 namespace {
 

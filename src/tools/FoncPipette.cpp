@@ -9,7 +9,7 @@
 #include "drawing/TDessin.h"
 #include "shell/EtatServices.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 namespace {
 

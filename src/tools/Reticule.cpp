@@ -16,7 +16,7 @@
 #include "shell/Saisie.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "exchange/export/ExportMetre.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
-#include "hiddenline/conversion/MetreServices.h"
+#include "conversion/MetreServices.h"
 #include "foundation/Messages.h"
 #include "platform/system/Locale.h"
 

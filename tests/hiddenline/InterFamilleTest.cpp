@@ -2,7 +2,7 @@
 #include "database/ElementDoubles.h"
 #include "foundation/BilanPers.h"
 #include "elements/drafting/InterBipServices.h"
-#include "hiddenline/conversion/PersInterFamille.h"
+#include "conversion/PersInterFamille.h"
 #include "hiddenline/core/PrmCoupe.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
-#include "hiddenline/conversion/PersRemplissage.h"
-#include "hiddenline/conversion/PersTrace.h"
+#include "conversion/PersRemplissage.h"
+#include "conversion/PersTrace.h"
 #include "hiddenline/core/ClipVueEngine.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCer.h"

@@ -4,9 +4,9 @@
 
 #include "database/ElementDoubles.h"
 #include "elements/building/Bloc.h"
-#include "hiddenline/conversion/MetreServices.h"
+#include "conversion/MetreServices.h"
 #include "elements/drafting/ContourEngine.h"
-#include "hiddenline/conversion/PersExplosionServices.h"
+#include "conversion/PersExplosionServices.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersCodes.h"
 

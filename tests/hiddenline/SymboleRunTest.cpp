@@ -5,7 +5,7 @@
 
 #include "database/ElemD.h"
 #include "elements/ElementKinds.h"
-#include "hiddenline/conversion/PersSymbole.h"
+#include "conversion/PersSymbole.h"
 #include "elements/building/SymboleServices.h"
 
 namespace {

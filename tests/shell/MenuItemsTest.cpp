@@ -18,7 +18,7 @@
 #include "shell/TKuVView.h"
 #include "platform/framework/FileDialogs.h"
 #include "database/Photo.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <functional>
 #include <map>

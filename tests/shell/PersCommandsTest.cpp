@@ -15,7 +15,7 @@
 #include "hiddenline/core/RapportPers.h"
 #include "platform/system/Memory.h"
 #include "shell/TKuVView.h"
-#include "hiddenline/conversion/PersLumiere.h"
+#include "conversion/PersLumiere.h"
 #include "shell/TKuvDocPers.h"
 
 #include <algorithm>

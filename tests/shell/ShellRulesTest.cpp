@@ -13,8 +13,8 @@
 #include "shell/ApplicationPages.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuVView.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <filesystem>
 #include <fstream>

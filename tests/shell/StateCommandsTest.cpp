@@ -9,7 +9,7 @@
 #include "platform/framework/Window.h"
 #include "platform/system/Folders.h"
 #include "shell/EtatServices.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <gtest/gtest.h>
 

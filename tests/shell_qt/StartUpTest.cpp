@@ -12,7 +12,7 @@
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "foundation/Messages.h"
 #include "platform/system/Registration.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/BoundValue.h"
 
 #include <gtest/gtest.h>
 

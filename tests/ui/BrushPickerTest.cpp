@@ -1,7 +1,7 @@
 // The brush picker offers only brushes the pattern list defines, each cell a pattern of its own.
 #include "drawing/RecordingPort.h"
 #include "foundation/EValue.h"
-#include "ui/widgets/BPopItem.h"
+#include "widgets/BPopItem.h"
 
 #include <gtest/gtest.h>
 

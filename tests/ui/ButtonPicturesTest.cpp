@@ -4,7 +4,7 @@
 #include "platform/system/EmbeddedResources.h"
 #include "platform/system/Resources.h"
 #include "ui/pages/PrefWindow.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PictButton.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "elements/drafting/Segment3.h"
 #include "platform/system/FileName.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "database/Preference.h"
 #include "elements/building/MultiFace.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/Unite.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/TAngle.h"
 #include "shell/Fonction.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>
 

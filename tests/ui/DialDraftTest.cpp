@@ -18,8 +18,8 @@
 #include "shell/TKuVView.h"
 #include "ui/dialogs/DialDraft.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
 
 #include <gtest/gtest.h>
 

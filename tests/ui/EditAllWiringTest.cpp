@@ -11,7 +11,7 @@
 #include "platform/framework/FileDialogs.h"
 #include "drawing/TDessin.h"
 #include "platform/framework/Input.h"
-#include "ui/widgets/BPopItem.h"
+#include "widgets/BPopItem.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "ui/pages/Pages.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/PictButton.h"
 
 #include <new>
 #include <string>

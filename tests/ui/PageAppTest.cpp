@@ -9,10 +9,10 @@
 #include "platform/graphics/Image.h"
 #include "shell/TKuVWin.h"
 #include "ui/pages/Pages.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/TPdfView.h"
+#include "widgets/BEditVal.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
+#include "widgets/TPdfView.h"
 
 #include <cmath>
 #include <functional>

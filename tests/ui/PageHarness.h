@@ -16,7 +16,7 @@
 #include "platform/qt/QtPeers.h"
 #include "shell/TKuVView.h"
 #include "ui/pages/PrefWindow.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PictButton.h"
 
 #include <QApplication>
 #include <QImage>

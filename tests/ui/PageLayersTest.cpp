@@ -9,9 +9,9 @@
 #include "foundation/Messages.h"
 #include "platform/system/Resources.h"
 #include "ui/pages/Pages.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/TKuVCalqueList.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PictButton.h"
+#include "widgets/TKuVCalqueList.h"
 
 #include <algorithm>
 #include <fstream>

@@ -9,9 +9,9 @@
 #include "database/ViewParams.h"
 #include "foundation/Messages.h"
 #include "ui/pages/Pages.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PictButton.h"
 
 #include <fstream>
 #include <string>

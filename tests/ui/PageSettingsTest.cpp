@@ -11,10 +11,10 @@
 #include "database/Trame.h"
 #include "database/ViewParams.h"
 #include "shell/TKuVPrint.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/BoundValue.h"
 #include "ui/pages/Pages.h"
 
 #include <cmath>

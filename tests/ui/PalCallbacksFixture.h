@@ -9,12 +9,12 @@
 #include "foundation/Messages.h"
 #include "platform/framework/Controls.h"
 #include "ui/palettes/PalCallbacks.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/BoundValue.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/BoundValue.h"
+#include "widgets/PalKuV.h"
 #include "UiFixture.h"
 
 #include <gtest/gtest.h>

@@ -18,8 +18,8 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Input.h"
 #include "ui/palettes/PalCallbacks.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BPopMenu.h"
 #include "UiFixture.h"
 
 #include <gtest/gtest.h>

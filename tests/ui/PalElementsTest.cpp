@@ -10,12 +10,12 @@
 #include "foundation/Messages.h"
 #include "shell/ElementCommands.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/BoundValue.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/BoundValue.h"
+#include "widgets/PictButton.h"
 
 #include <array>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include "database/Preference.h"
 #include "platform/qt/QtPeers.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include <QApplication>
 #include <QImage>

@@ -9,8 +9,8 @@
 #include "foundation/Messages.h"
 #include "platform/framework/ViewServer.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/framework/Input.h"
 #include "foundation/Messages.h"
 #include "shell/Fonction.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PictButton.h"
 
 #include <gtest/gtest.h>
 

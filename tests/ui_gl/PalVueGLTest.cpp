@@ -12,8 +12,8 @@
 #include "shell/TKuvDoc.h"
 #include "shell_qt/NewDocument.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/BoundValue.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/BoundValue.h"
+#include "widgets/PalKuV.h"
 #include "ui/PalCallbacksFixture.h"
 
 #include <QApplication>

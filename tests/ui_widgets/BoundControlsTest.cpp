@@ -6,10 +6,10 @@
 #include "foundation/EValue.h"
 #include "platform/ScriptedDialogServer.h"
 #include "platform/framework/Application.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/BPopMenu.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "database/ElemD.h"
 #include "database/ElementDoubles.h"
 #include "foundation/Messages.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 namespace kuvtest {
 namespace {

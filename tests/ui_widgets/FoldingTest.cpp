@@ -2,8 +2,8 @@
 #include "KitDoubles.h"
 
 #include "platform/framework/ListView.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/TPdfView.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/TPdfView.h"
 
 namespace kuvtest {
 namespace {

@@ -7,8 +7,8 @@
 #include "foundation/ListeTrier.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BItems.h"
+#include "widgets/BoundValue.h"
 
 #include <cstring>
 #include <deque>

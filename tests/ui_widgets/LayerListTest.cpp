@@ -8,7 +8,7 @@
 #include "foundation/Messages.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Modal.h"
-#include "ui/widgets/TKuVCalqueList.h"
+#include "widgets/TKuVCalqueList.h"
 
 namespace kuvtest {
 namespace {

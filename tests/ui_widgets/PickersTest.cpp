@@ -7,7 +7,7 @@
 #include "foundation/Fontes.h"
 #include "platform/framework/Modal.h"
 #include "platform/framework/Tracker.h"
-#include "ui/widgets/BPopItem.h"
+#include "widgets/BPopItem.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "foundation/EValue.h"
 #include "platform/framework/Application.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/BPopMenu.h"
 
 namespace kuvtest {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
+#include "widgets/WidgetHost.h"
 
 #include <map>
 #include <memory>

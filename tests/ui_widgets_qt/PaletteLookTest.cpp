@@ -5,8 +5,8 @@
 
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <QApplication>
 #include <QImage>

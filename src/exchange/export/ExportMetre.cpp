@@ -7,7 +7,7 @@
 #include "database/ElemBase.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
-#include "hiddenline/conversion/MetreServices.h"
+#include "conversion/MetreServices.h"
 #include "foundation/Messages.h"
 #include "foundation/PointSet.h"
 #include "foundation/TKuvFile.h"

@@ -12,7 +12,7 @@
 #include "exchange/export/ExportView.h"
 #include "exchange/export/ExportWriters.h"
 #include "foundation/TKuvFile.h"
-#include "hiddenline/conversion/PersTrace.h"
+#include "conversion/PersTrace.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/View.h"
 #include "platform/graphics/Image.h"

@@ -5,7 +5,7 @@
 #include "database/ElemBase.h"
 #include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
-#include "hiddenline/conversion/PersTrace.h"
+#include "conversion/PersTrace.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PrmPers.h"
 

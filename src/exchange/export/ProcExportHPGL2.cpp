@@ -15,7 +15,7 @@
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ExportView.h"
 #include "exchange/export/ProcExport.h"
-#include "hiddenline/conversion/PersTrace.h"
+#include "conversion/PersTrace.h"
 #include "platform/system/Resources.h"
 
 #include <algorithm>

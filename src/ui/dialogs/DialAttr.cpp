@@ -9,7 +9,7 @@
 #include "foundation/EValue.h"
 #include "ui/dialogs/DialCallbacksElements.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BPopItem.h"
+#include "widgets/BPopItem.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "foundation/ELBDD.h"
 #include "ui/dialogs/DialCallbacksElements.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/BoundValue.h"
 #include "shell/TKuvDoc.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "platform/framework/Controls.h"
 #include "shell/TKuvDoc.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 #include <cmath>
 #include <cstdio>

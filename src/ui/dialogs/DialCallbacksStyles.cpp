@@ -13,12 +13,12 @@
 #include "platform/framework/Window.h"
 #include "shell/TKuvDoc.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BItems.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 #include <array>
 #include <utility>

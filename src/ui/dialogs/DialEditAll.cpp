@@ -14,11 +14,11 @@
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialCallbacksStyles.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "shell/TKuvDoc.h"
 #include "ui/dialogs/DialRecords.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BEditVal.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 namespace {
 

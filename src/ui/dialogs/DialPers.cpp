@@ -19,12 +19,12 @@
 #include "tools/FoncVue.h"
 #include "ui/dialogs/DialCallbacksStyles.h"
 #include "ui/frame/DialogFrame.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BItems.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <array>
 

@@ -22,10 +22,10 @@
 #include "ui/dialogs/DialStyle.h"
 #include "ui/frame/DialogFrame.h"
 #include "ui/pages/Pages.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
 
 #include <string>
 

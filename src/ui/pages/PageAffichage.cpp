@@ -8,9 +8,9 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BPopItem.h"
+#include "widgets/PictButton.h"
 
 #include <cstdio>
 

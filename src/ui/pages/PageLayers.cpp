@@ -12,11 +12,11 @@
 #include "foundation/Messages.h"
 #include "platform/framework/FileNameDialogs.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/TKuVCalqueList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PictButton.h"
+#include "widgets/TKuVCalqueList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,12 +13,12 @@
 #include "platform/framework/Window.h"
 #include "platform/graphics/Image.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/TPdfView.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PictButton.h"
+#include "widgets/TPdfView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,14 +18,14 @@
 #include "foundation/Unite.h"
 #include "platform/framework/FileNameDialogs.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BItems.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 #include <string>
 

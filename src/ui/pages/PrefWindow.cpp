@@ -11,7 +11,7 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BItems.h"
+#include "widgets/BItems.h"
 
 #include <algorithm>
 

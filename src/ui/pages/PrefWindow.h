@@ -6,7 +6,7 @@
 #include "platform/framework/Popup.h"
 #include "platform/framework/Window.h"
 #include "platform/graphics/Rect.h"
-#include "ui/widgets/BListElemListe.h"
+#include "widgets/BListElemListe.h"
 
 #include <cstdint>
 #include <string>

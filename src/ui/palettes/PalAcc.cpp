@@ -16,12 +16,12 @@
 #include "shell/TKuvDoc.h"
 #include "ui/frame/DialogFrame.h"
 #include "ui/palettes/PalCallbacks.h"
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/PalKuV.h"
 
 #include <cstdio>
 #include <vector>

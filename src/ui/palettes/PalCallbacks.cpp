@@ -23,11 +23,11 @@
 #include "shell/TKuvDoc.h"
 #include "ui/frame/DialogFrame.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BItems.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
 
 #include <array>
 #include <utility>

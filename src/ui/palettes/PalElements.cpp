@@ -8,12 +8,12 @@
 #include "shell/ElementCommands.h"
 #include "shell/TKuvDoc.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
 
 #include <array>
 

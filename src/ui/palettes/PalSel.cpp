@@ -13,12 +13,12 @@
 #include "database/ElemD.h"
 #include "database/ElemParams.h"
 #include "ui/palettes/PaletteTable.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 using namespace platform;
 

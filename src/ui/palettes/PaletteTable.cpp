@@ -8,10 +8,10 @@
 #include "foundation/Messages.h"
 #include "platform/system/Registration.h"
 #include "shell/TKuvDoc.h"
-#include "ui/widgets/BItems.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/BItems.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/PalKuV.h"
+#include "widgets/WidgetHost.h"
 
 #include <algorithm>
 #include <array>

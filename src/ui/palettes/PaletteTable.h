@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/framework/EventHandler.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include <cstdint>
 #include <span>

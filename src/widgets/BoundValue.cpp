@@ -1,5 +1,5 @@
 // The binding rule, typed access to bound fields, and the document services of the bound controls.
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
@@ -7,7 +7,7 @@
 #include "platform/framework/View.h"
 #include "platform/framework/Window.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/WidgetHost.h"
 
 using namespace platform;
 

@@ -1,5 +1,5 @@
 // Bound check boxes, radio buttons and the push button: framework handling, write-back, then action.
-#include "ui/widgets/BCheckBox.h"
+#include "widgets/BCheckBox.h"
 
 #include "platform/system/Registration.h"
 

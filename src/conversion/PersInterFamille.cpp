@@ -1,5 +1,5 @@
 // The family walks of the line intersections: the head, then its descendants, into one bounded array.
-#include "hiddenline/conversion/PersInterFamille.h"
+#include "conversion/PersInterFamille.h"
 
 #include "elements/drafting/InterBipServices.h"
 

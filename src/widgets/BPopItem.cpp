@@ -1,6 +1,6 @@
 // The pop-up item pickers: geometry, opening beside the control, tracking with the hover frame,
 // writing, closing, and the six kinds of item.
-#include "ui/widgets/BPopItem.h"
+#include "widgets/BPopItem.h"
 
 #include "drawing/ColorMaps.h"
 #include "drawing/LineTypes.h"
@@ -18,9 +18,9 @@
 #include "platform/graphics/Image.h"
 #include "platform/system/Registration.h"
 #include "platform/system/Resources.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/WidgetDrawing.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/WidgetDrawing.h"
+#include "widgets/WidgetHost.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The bevel and the frame of the kit's controls.
-#include "ui/widgets/WidgetDrawing.h"
+#include "widgets/WidgetDrawing.h"
 
 using namespace platform;
 

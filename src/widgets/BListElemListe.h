@@ -3,7 +3,7 @@
 
 #include "platform/framework/ListView.h"
 #include "platform/graphics/Port.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include <string>
 

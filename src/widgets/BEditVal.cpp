@@ -1,5 +1,5 @@
 // The value edit field, the slider, the cycling label and the up/down arrows.
-#include "ui/widgets/BEditVal.h"
+#include "widgets/BEditVal.h"
 
 #include "foundation/EValue.h"
 #include "foundation/Messages.h"

@@ -1,5 +1,5 @@
 // The shortcut sheet's page view and the folding disclosure triangle.
-#include "ui/widgets/TPdfView.h"
+#include "widgets/TPdfView.h"
 
 #include "platform/framework/Window.h"
 #include "platform/graphics/Image.h"

@@ -1,5 +1,5 @@
 // The drawing-flag lists: rows, boxes, clicks, the three-state count and the drawings page's actions.
-#include "ui/widgets/TKuVDrawingFlagList.h"
+#include "widgets/TKuVDrawingFlagList.h"
 
 #include "database/BaseDD.h"
 #include "database/DocumentServices.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/DFlag.h"
-#include "ui/widgets/BListElemListe.h"
+#include "widgets/BListElemListe.h"
 
 #include <array>
 

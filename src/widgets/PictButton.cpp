@@ -1,5 +1,5 @@
 // Picture buttons: alternate pictures, drawing, binding, clicks; the small icons and their tracker.
-#include "ui/widgets/PictButton.h"
+#include "widgets/PictButton.h"
 
 #include "foundation/Messages.h"
 #include "platform/framework/Document.h"
@@ -8,10 +8,10 @@
 #include "platform/framework/Window.h"
 #include "platform/graphics/Port.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButtonTracker.h"
-#include "ui/widgets/WidgetDrawing.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButtonTracker.h"
+#include "widgets/WidgetDrawing.h"
+#include "widgets/WidgetHost.h"
 
 #include <array>
 #include <utility>

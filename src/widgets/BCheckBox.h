@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/framework/Controls.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 // A check box bound to a byte flag: on when the flag is not 0; it writes 1 or 0.
 class BCheckBox : public platform::TCheckBox {

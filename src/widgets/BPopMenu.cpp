@@ -1,5 +1,5 @@
 // Pop-up menus over named-record lists: rebuild, marks, store, add, the closed text; the command pop-up.
-#include "ui/widgets/BPopMenu.h"
+#include "widgets/BPopMenu.h"
 
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"

@@ -1,5 +1,5 @@
 // Named-record list views: row backgrounds, the bound list's rows and operations, the page list.
-#include "ui/widgets/BListElemListe.h"
+#include "widgets/BListElemListe.h"
 
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
@@ -11,7 +11,7 @@
 #include "platform/graphics/Text.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Utf.h"
-#include "ui/widgets/WidgetDrawing.h"
+#include "widgets/WidgetDrawing.h"
 
 #include <cstdio>
 

@@ -13,7 +13,7 @@
 #include "elements/drafting/Segment3.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/BilanPers.h"
-#include "hiddenline/conversion/PersParcours.h"
+#include "conversion/PersParcours.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersFac.h"

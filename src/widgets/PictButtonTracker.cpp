@@ -1,14 +1,14 @@
 // The picture-button tracker: the command under the pointer, the pop-up copy and the tear-off.
-#include "ui/widgets/PictButtonTracker.h"
+#include "widgets/PictButtonTracker.h"
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Window.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/PalKuV.h"
-#include "ui/widgets/PictButton.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/PalKuV.h"
+#include "widgets/PictButton.h"
+#include "widgets/WidgetHost.h"
 
 using namespace platform;
 

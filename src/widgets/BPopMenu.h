@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/framework/Popup.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // The run that fills a 2-D symbol with the visible result of a computed drawing of its library.
-#include "hiddenline/conversion/PersSymbole.h"
+#include "conversion/PersSymbole.h"
 
 #include "database/BaseDD.h"
 #include "database/Coupe.h"
@@ -10,7 +10,7 @@
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
 #include "foundation/XPlan.h"
-#include "hiddenline/conversion/PersLumiere.h"
+#include "conversion/PersLumiere.h"
 #include "elements/building/SymboleServices.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/InitPers.h"

@@ -1,5 +1,5 @@
 // The layer list: row drawing, state-box clicks, Option-moves, renaming, adding, deleting and filtering.
-#include "ui/widgets/TKuVCalqueList.h"
+#include "widgets/TKuVCalqueList.h"
 
 #include "database/BaseDD.h"
 #include "database/Calque.h"
@@ -10,8 +10,8 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/WidgetDrawing.h"
+#include "widgets/BEditVal.h"
+#include "widgets/WidgetDrawing.h"
 
 #include <cstring>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Port.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include <array>
 

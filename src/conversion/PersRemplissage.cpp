@@ -1,5 +1,5 @@
 // Fills on a view's drawing what its clip lists leave of a face, as an engine face fills its pieces.
-#include "hiddenline/conversion/PersRemplissage.h"
+#include "conversion/PersRemplissage.h"
 
 #include "drawing/TDessin.h"
 #include "hiddenline/core/Attribut.h"

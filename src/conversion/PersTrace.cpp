@@ -1,5 +1,5 @@
 // The drawing of a run's visible result: surfaces, then the lines over them.
-#include "hiddenline/conversion/PersTrace.h"
+#include "conversion/PersTrace.h"
 
 #include "database/BaseDD.h"
 #include "drawing/ProcAction.h"
@@ -9,7 +9,7 @@
 #include "elements/drafting/StyleHachure.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TMatrice4.h"
-#include "hiddenline/conversion/PersParcours.h"
+#include "conversion/PersParcours.h"
 #include "hiddenline/core/PersCer.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersFac.h"

@@ -1,5 +1,5 @@
 // The sun and the view light of shaded runs.
-#include "hiddenline/conversion/PersLumiere.h"
+#include "conversion/PersLumiere.h"
 
 #include "database/ViewParams.h"
 #include "drawing/Projection.h"

@@ -4,7 +4,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "foundation/EValue.h"
-#include "ui/widgets/BoundValue.h"
+#include "widgets/BoundValue.h"
 
 #include <string>
 

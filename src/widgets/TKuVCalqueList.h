@@ -1,7 +1,7 @@
 // The layer list of the layers page: each listed layer's name, size and three state boxes.
 #pragma once
 
-#include "ui/widgets/BListElemListe.h"
+#include "widgets/BListElemListe.h"
 
 class BaseDD;
 class ECalque;

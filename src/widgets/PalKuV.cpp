@@ -1,5 +1,5 @@
 // The palette window's two sizes, its screen rules, its creation and the open-palette command.
-#include "ui/widgets/PalKuV.h"
+#include "widgets/PalKuV.h"
 
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
@@ -10,7 +10,7 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/WindowSystem.h"
 #include "platform/system/Registration.h"
-#include "ui/widgets/WidgetHost.h"
+#include "widgets/WidgetHost.h"
 
 #include <algorithm>
 

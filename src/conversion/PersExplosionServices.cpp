@@ -1,12 +1,12 @@
 // The take-off's measures of rooms and wall blocks, and the registration of the engine's services
 // for element kinds.
-#include "hiddenline/conversion/PersExplosionServices.h"
-#include "hiddenline/conversion/PersInterFamille.h"
+#include "conversion/PersExplosionServices.h"
+#include "conversion/PersInterFamille.h"
 
 #include "elements/building/Bloc.h"
 #include "elements/drafting/ContourEngine.h"
 #include "elements/drafting/Salle.h"
-#include "hiddenline/conversion/MetreServices.h"
+#include "conversion/MetreServices.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Registration of the kit's classes and the refresh walk over bound controls.
-#include "ui/widgets/BItems.h"
+#include "widgets/BItems.h"
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/ViewServer.h"
-#include "ui/widgets/BCheckBox.h"
-#include "ui/widgets/BEditVal.h"
-#include "ui/widgets/BListElemListe.h"
-#include "ui/widgets/BPopItem.h"
-#include "ui/widgets/BPopMenu.h"
-#include "ui/widgets/TKuVCalqueList.h"
-#include "ui/widgets/TKuVDrawingFlagList.h"
-#include "ui/widgets/TPdfView.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
+#include "widgets/BListElemListe.h"
+#include "widgets/BPopItem.h"
+#include "widgets/BPopMenu.h"
+#include "widgets/TKuVCalqueList.h"
+#include "widgets/TKuVDrawingFlagList.h"
+#include "widgets/TPdfView.h"
 
 #include <string_view>
 
