@@ -30,25 +30,33 @@ set(layers
   "ui/startup"
 )
 
+# A test may try the check on an order of its own: LAYERS, lowest first, separated by commas.
+if(DEFINED LAYERS)
+  string(REPLACE "," ";" layers "${LAYERS}")
+endif()
+
 set(faults "")
 set(below "")
 set(known "")
 
 # A folder directly under SRC holds one run of consecutive layers, so that the top folders are
 # layers too and a reader can tell from them alone what may use what.
-set(tops_done "")
-set(top_current "")
+set(tops "")
 foreach(layer IN LISTS layers)
   string(REPLACE " " ";" folders "${layer}")
   foreach(folder IN LISTS folders)
     string(REGEX REPLACE "/.*" "" top "${folder}")
-    if(NOT top STREQUAL top_current)
-      if(top IN_LIST tops_done)
-        list(APPEND faults "the layers of ${top}/ are not consecutive (at ${folder})")
+    list(LENGTH tops count)
+    if(count GREATER 0)
+      list(GET tops -1 last)
+      if(top STREQUAL last)
+        continue()
       endif()
-      list(APPEND tops_done "${top_current}")
-      set(top_current "${top}")
     endif()
+    if(top IN_LIST tops)
+      list(APPEND faults "the layers of ${top}/ are not consecutive (at ${folder})")
+    endif()
+    list(APPEND tops "${top}")
   endforeach()
 endforeach()
 foreach(layer IN LISTS layers)
