@@ -162,10 +162,11 @@ protected:
   static constexpr std::uint64_t kOctetsSeg = 64 * 1024;
   std::mt19937 rng_{1989};
 
-private:
   struct alignas(16) Block {
     unsigned char bytes[16];
   };
+
+private:
   std::unique_ptr<Block[]> zone_;
   std::unique_ptr<Block[]> segZone_;
 };
@@ -704,6 +705,56 @@ TEST_F(FacePartitions, StoreSizesComputeWideAndClampToZero)
   EXPECT_EQ(CoupFac::EvalueTaille(0), 208);
   EXPECT_EQ(CoupFac::GetNbCoupure(std::uint64_t{100}), 48);
   EXPECT_EQ(CoupFac::GetNbCoupure(std::uint64_t{212}), 49);
+}
+
+// A run's work zone is large and mostly unused: its stores write only the entries they hand out
+// (or that are read), so the rest of the zone is never faulted in. Every entry still reads as a
+// free one.
+TEST_F(FacePartitions, StoresTouchOnlyTheEntriesTheyHandOut)
+{
+  constexpr std::uint64_t kZone = 1 << 20;
+  constexpr unsigned char kUntouched = 0xA5;
+  std::unique_ptr<Block[]> zone(new Block[kZone / 16]);
+  auto* bytes = reinterpret_cast<unsigned char*>(zone.get());
+  std::fill(bytes, bytes + kZone, kUntouched);
+  const auto untouchedFrom = [&](std::uint64_t from) {
+    return std::all_of(bytes + from, bytes + kZone, [](unsigned char b) { return b == kUntouched; });
+  };
+
+  CoupFac::InitSurplu(reinterpret_cast<char*>(zone.get()), kZone);
+  TabFacM& chain = *CoupFac::GetSurplu();
+  ASSERT_GT(chain.GetNbMax(), 4);
+  // The stores' own fixed parts lie at the start of each store; the entries after the first
+  // store's header are not written.
+  std::uint64_t const firstEntry = static_cast<std::uint64_t>(
+      reinterpret_cast<char*>(chain.Get(0)) - reinterpret_cast<char*>(zone.get()));
+  std::uint64_t const secondEntry = firstEntry + sizeof(CoupFacE1);
+  EXPECT_TRUE(std::all_of(bytes + secondEntry, bytes + secondEntry + sizeof(CoupFacE1),
+                          [](unsigned char b) { return b == kUntouched; }));
+
+  CoupFac small;
+  small.InitCoin(E / 3, E / 2);
+  std::int32_t const i = chain.Set(small);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(Mots(*chain.Get(i)), Mots(small));
+  // An entry read before it is handed out is free.
+  std::int32_t const last = chain.GetNbMax() - 1;
+  EXPECT_EQ(chain.Get(last)->GetEtat(), kDI);
+  EXPECT_EQ(chain.Set(small), i + 1) << "the entries read are not taken";
+  chain.UnSet(i);
+  EXPECT_EQ(chain.Get(i)->GetEtat(), kDI);
+
+  // The same for the segment store.
+  std::fill(bytes, bytes + kZone, kUntouched);
+  CoupSeg::InitSurplu(reinterpret_cast<char*>(zone.get()), kZone);
+  CoupSegM& segments = *CoupSeg::GetSurplu();
+  ASSERT_GT(segments.GetNbMax(), 4);
+  std::uint64_t const segEntry = static_cast<std::uint64_t>(
+      reinterpret_cast<char*>(segments.Get(0)) - reinterpret_cast<char*>(zone.get()));
+  EXPECT_TRUE(untouchedFrom(segEntry + sizeof(CoupSegE)));
+  EXPECT_TRUE(segments.IsDisponible(0));
+  CoupFac::InitSurplu(nullptr, 0);
+  CoupSeg::InitSurplu(nullptr, 0);
 }
 
 TEST_F(FacePartitions, SimplifierKeepsDamagedDataUnchanged)

@@ -32,14 +32,15 @@ std::int32_t CoupSegM::GetNbTab(std::uint64_t size) const
 
 bool CoupSegM::IsDisponible(std::int32_t i) const
 {
-  return Get(i)->fNb == -1;
+  return Entree(i)->fNb == -1;
 }
 
-CoupSegE* CoupSegM::Get(std::int32_t i) const
+CoupSegE* CoupSegM::Get(std::int32_t i)
 {
   if (i < 0 || i >= GetNbMax())
     return nullptr;
-  return reinterpret_cast<CoupSegE*>(GetAdresse(i));
+  Preparer(i + 1);
+  return Entree(i);
 }
 
 std::int32_t CoupSegM::EntreesPour(std::int32_t n)

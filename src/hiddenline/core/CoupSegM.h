@@ -34,5 +34,8 @@ public:
   std::int32_t Set(CoupSeg const& p);
   void UnSet(std::int32_t i);
   // Entry i, or null when i is not an entry of this store.
-  CoupSegE* Get(std::int32_t i) const;
+  CoupSegE* Get(std::int32_t i);
+
+private:
+  CoupSegE* Entree(std::int32_t i) const { return reinterpret_cast<CoupSegE*>(GetAdresse(i)); }
 };

@@ -47,8 +47,10 @@ CoupFac* TabFacM::Get(std::int32_t i)
     gBilanPers.SetBug(247, __LINE__, kSource, fNom);
     return nullptr;
   }
-  if (i < GetNbMax())
+  if (i < GetNbMax()) {
+    Preparer(i + 1);
     return Entree(i);
+  }
   auto* next = static_cast<TabFacM*>(GetSuivant());
   return next != nullptr ? next->Get(i - GetNbMax()) : nullptr;
 }

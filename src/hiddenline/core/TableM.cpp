@@ -42,8 +42,13 @@ void TableM::Init()
   fMaxUtilise = 0;
   fNbEchec = 0;
   fMaxCoupure = 0;
-  for (std::int32_t i = 0; i < fMax; ++i)
-    InitElement(i);
+  fConstruits = 0;
+}
+
+void TableM::PreparerJusque(std::int32_t end)
+{
+  for (; fConstruits < end; ++fConstruits)
+    InitElement(fConstruits);
 }
 
 std::int32_t TableM::Cherche()
@@ -52,6 +57,7 @@ std::int32_t TableM::Cherche()
   if (fUtilise < fMax) {
     std::int32_t const i = fUtilise++;
     fMaxUtilise = std::max(fMaxUtilise, fUtilise);
+    Preparer(fUtilise);
     return i;
   }
   while (fLibre < fUtilise) {
@@ -88,6 +94,7 @@ std::int32_t TableM::ChercheSuite(std::int32_t k)
     std::int32_t const i = fUtilise;
     fUtilise += k;
     fMaxUtilise = std::max(fMaxUtilise, fUtilise);
+    Preparer(fUtilise);
     return i;
   }
   std::int32_t run = 0;
@@ -101,6 +108,7 @@ std::int32_t TableM::ChercheSuite(std::int32_t k)
     std::int32_t const i = fUtilise - run;
     fUtilise = i + k;
     fMaxUtilise = std::max(fMaxUtilise, fUtilise);
+    Preparer(fUtilise);
     return i;
   }
   gBilanPers.SetBug(229, __LINE__, kSource, "TableM");

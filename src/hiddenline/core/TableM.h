@@ -23,7 +23,9 @@ public:
   virtual std::int32_t GetTailleElt() const = 0;
   virtual bool IsDisponible(std::int32_t i) const = 0;
 
-  // In-use mark, free hint, base, next and the statistics cleared; every entry constructed free.
+  // In-use mark, free hint, base, next and the statistics cleared. Entries are constructed free
+  // when first handed out: a run touches only the part of its zone it uses, where constructing
+  // every entry up front faulted in the whole zone on every run.
   void Init();
   // An entry index in the chain's numbering, or -1 when this table and the ones chained after it
   // are full.
@@ -64,6 +66,13 @@ protected:
   // entry at the top.
   void Relache(std::int32_t i);
   void NoteCoupure(std::int32_t n);
+  // Constructs the entries not yet constructed below end: an entry read before it was ever handed
+  // out is a free one, as it was when every entry was constructed at Init.
+  void Preparer(std::int32_t end)
+  {
+    if (end > fConstruits)
+      PreparerJusque(end);
+  }
   // Chains t after `from`, t's entries numbered from base on.
   static void SetSuivantDe(TableM* from, TableM* t, std::int32_t base)
   {
@@ -72,6 +81,8 @@ protected:
   }
 
 private:
+  void PreparerJusque(std::int32_t end);
+
   std::int32_t fMax = 0;
   std::int32_t fUtilise = 0;
   std::int32_t fLibre = 0;
@@ -80,6 +91,8 @@ private:
   std::int32_t fNbEchec = 0;
   std::int32_t fMaxCoupure = 0;
   std::int32_t fBase = 0;
+  // Entries below this index have been constructed since Init.
+  std::int32_t fConstruits = 0;
   TableM* fSuivant = nullptr;
   std::int64_t fEntriesOffset;
   std::int64_t fStride;
