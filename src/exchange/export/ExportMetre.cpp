@@ -170,7 +170,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // section then visits its own elements instead of the whole database. The base stays locked until
   // the end, so the records stay where the walk found them.
   std::vector<ElemBase*> rooms, openingParts, blocks;
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+  for (std::uint32_t id = 1, count = base.GetNbElem(); id <= count; ++id)
     if (ElemBase* e = base.GetElem(id)) {
       const std::uint32_t type = e->GetType();
       if (type == elemtype::kContourPiece)
