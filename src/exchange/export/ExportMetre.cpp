@@ -156,8 +156,10 @@ void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
   at = PutChar(PutLong(at, e.GetReference()), kTab);
   at = PutChar(PutLong(at, e.GetCalque()), kTab);
   at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
-  at = PutChar(FormatStrReel(at, 0.0, separator), kTab);
-  line.End(PutChar(FormatStrReel(at, 0.0, separator), kLineEnd));
+  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
+  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
+  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
+  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
