@@ -171,9 +171,11 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // One walk sorts the elements that may give a row by type, in the order of the records: each
   // section then visits its own elements instead of the whole database. The base stays locked until
   // the end, so the records stay where the walk found them.
+  std::vector<ElemListe*> records;
+  base.GetRecords(records);
   std::vector<ElemBase*> rooms, openingParts, blocks;
-  for (std::uint32_t id = 1, count = base.GetNbElem(); id <= count; ++id)
-    if (ElemBase* e = base.GetElem(id)) {
+  for (ElemListe* record : records)
+    if (auto* e = static_cast<ElemBase*>(record)) {
       const std::uint32_t type = e->GetType();
       if (type == elemtype::kContourPiece)
         rooms.push_back(e);

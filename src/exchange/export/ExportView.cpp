@@ -41,9 +41,11 @@ void ForEachExportedElement(BaseDD& base, const std::function<void(ElemBase&)>& 
   // One walk of the records: the underlays are drawn as they are met, the others after them. The
   // base stays locked until the end, so the records stay where the walk found them.
   const bool wasLocked = base.IsLocked();
+  std::vector<ElemListe*> records;
+  base.GetRecords(records);
   std::vector<ElemBase*> above;
-  for (std::uint32_t id = 1, count = base.GetNbElem(); id <= count; ++id)
-    if (ElemBase* e = base.GetElem(id); e != nullptr && IsExportedElement(e)) {
+  for (ElemListe* record : records)
+    if (auto* e = static_cast<ElemBase*>(record); IsExportedElement(e)) {
       if (IsUnderlay(*e))
         f(*e);
       else
