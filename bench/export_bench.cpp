@@ -2,7 +2,8 @@
 // through the same file stream in the same iteration ("over_raw" = writer time / raw time; the
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
 // describe themselves (a walk into a visitor that only counts), "format_share" the part that
-// formatting numbers of the writer's kind alone takes for as many points (take-off: elements).
+// formatting numbers of the writer's kind alone takes for as many points (take-off: elements);
+// "arc_share", for HPGL/2, the part its arcs' points take to compute.
 // "rewrite_over_raw", for the text formats, is what writing the same file takes once every number in it
 // is known, against the raw writes: its fixed text and its numbers written again through the same
 // stream by the writers' line builder, with no walk, projection or choice. Turning short numbers into
@@ -18,6 +19,7 @@
 #include "exchange/export/ExportPict.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExport.h"
 #include "conversion/MetreServices.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "foundation/TKuvFile.h"
@@ -29,6 +31,7 @@
 #include <chrono>
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -313,9 +316,40 @@ void BM_VRML(benchmark::State& state)
   Measure(state, "kuv-export.wrl", [](TKuvFile* file) { WriteVRMLFile(Model(), file, nullptr); }, FormatMetres);
 }
 
+// The arcs of the model as the walk gives them.
+class ArcCollector : public ProcAction {
+public:
+  std::int32_t ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle) override
+  {
+    arcs.push_back({start, end, middle});
+    return 0;
+  }
+  std::vector<std::array<XPoint3, 3>> arcs;
+};
+
 void BM_HPGL2(benchmark::State& state)
 {
-  Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter);
+  // "arc_share" is the part of the writer's time that turning the model's arcs into the points of
+  // their chords takes (the circle through three points, then a sine and cosine a point), before
+  // any of them is projected or written.
+  const auto phases = [](benchmark::State& s, double writer) {
+    ArcCollector collector;
+    Model().Do(collector);
+    std::vector<XPoint3> points;
+    // The least of a few rounds: one round is short beside the writer's iterations.
+    double arcs = 0;
+    for (int round = 0; round < 10; ++round) {
+      const double t = Seconds([&] {
+        for (const auto& arc : collector.arcs)
+          ArcPoints(arc[0], arc[1], arc[2], points);
+        benchmark::DoNotOptimize(points.data());
+      });
+      arcs = round == 0 ? t : std::min(arcs, t);
+    }
+    s.counters["arc_share"] = arcs / writer;
+  };
+  Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter,
+          false, true, phases);
 }
 
 // A port that keeps nothing: what the drawing costs before anything is recorded.

@@ -27,7 +27,7 @@ inline constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-// Room WriteUnsigned may need.
+// Room WriteUnsigned may need: 20 digits (it writes 8 bytes for shorter numbers).
 inline constexpr std::size_t kUnsignedRoom = 20;
 
 // Writes the n lowest decimal digits of value at text, with leading zeros; the end.
@@ -52,9 +52,42 @@ inline char* WriteDigits(char* text, std::uint64_t value, int n)
   return text + n;
 }
 
+// Writes value (below 10^4) in decimal without leading zeros at text; the end.
+inline char* WriteBelowTenThousand(char* text, std::uint32_t value)
+{
+  if (value < 10) {
+    *text = static_cast<char>('0' + value);
+    return text + 1;
+  }
+  if (value < 100) {
+    std::memcpy(text, kDigitPairs + 2 * value, 2);
+    return text + 2;
+  }
+  if (value < 1000) {
+    *text = static_cast<char>('0' + value / 100);
+    std::memcpy(text + 1, kDigitPairs + 2 * (value % 100), 2);
+    return text + 3;
+  }
+  std::memcpy(text, kDigitPairs + 2 * (value / 100), 2);
+  std::memcpy(text + 2, kDigitPairs + 2 * (value % 100), 2);
+  return text + 4;
+}
+
 // Writes value in decimal without leading zeros at text; the end.
 inline char* WriteUnsigned(char* text, std::uint64_t value)
 {
+  // Nearly every number the files write is below 10^8: its two halves of four digits are written
+  // apart in 32-bit arithmetic, with no chain of divisions through the whole value.
+  if (value < 10000)
+    return WriteBelowTenThousand(text, static_cast<std::uint32_t>(value));
+  if (value < 100000000) {
+    const auto v = static_cast<std::uint32_t>(value);
+    const std::uint32_t low = v % 10000;
+    text = WriteBelowTenThousand(text, v / 10000);
+    std::memcpy(text, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(text + 2, kDigitPairs + 2 * (low % 100), 2);
+    return text + 4;
+  }
   // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
   const std::size_t guess = static_cast<std::size_t>(std::bit_width(value | 1) * 1233 >> 12);
   char* const end = text + guess + (guess == 0 || value >= kPowersOfTen[guess] ? 1 : 0);
@@ -78,9 +111,10 @@ inline constexpr std::size_t kSignedRoom = 1 + kUnsignedRoom;
 inline char* WriteSigned(char* text, std::int64_t value)
 {
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  if (value < 0)
-    *text++ = '-';
-  return WriteUnsigned(text, magnitude);
+  // The sign is written always and kept only for a negative value: a branch would be mispredicted
+  // wherever signs mix.
+  *text = '-';
+  return WriteUnsigned(text + (value < 0 ? 1 : 0), magnitude);
 }
 
 }  // namespace decimal

@@ -273,6 +273,23 @@ ElemListe* Liste::GetElementFast(std::uint32_t id)
   return base ? At(base, OffsetOf(id)) : nullptr;
 }
 
+void Liste::GetRecords(std::vector<ElemListe*>& records)
+{
+  records.clear();
+  const std::uint32_t count = GetNbElem();
+  if (count == 0)
+    return;
+  const unsigned char* cells = fOffsets.LockCells();
+  if (!cells)
+    return;
+  if (unsigned char* base = LockRecords()) {
+    records.resize(count);
+    for (std::uint32_t id = 1; id <= count; ++id)
+      records[id - 1] = At(base, LoadCell(cells, id));
+  }
+  fOffsets.Unlock();
+}
+
 ElemListe* Liste::RecordOfCell(void* cell)
 {
   if (!cell)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 class EULong;
 class EUShort;
@@ -136,6 +137,10 @@ public:
   ElemListe* GetElement(std::uint32_t id);
   // As GetElement, without locking the offset table.
   ElemListe* GetElementFast(std::uint32_t id);
+  // The locked addresses of every record in the order of their IDs, in place of what records held;
+  // one lock of the records serves them all (a walk of the whole list by GetElement locks the
+  // offset table and the records once per record). Empty when the list cannot be locked.
+  void GetRecords(std::vector<ElemListe*>& records);
   // Iteration over the IDs in order; each record is locked as by GetElement; null at the end.
   ElemListe* GetPremier();
   ElemListe* GetSuivant();

@@ -456,10 +456,11 @@ char* FormatStrReel(char* text, double value, char separator)
   // Values whose whole part a double holds exactly take the same steps without long doubles: the
   // take-off writes three of them per element.
   if (value < 1e15 && !std::signbit(value)) {
-    double units = std::trunc(value);
+    // The conversion to an integer truncates as trunc does, in one instruction.
+    std::uint64_t units = static_cast<std::uint64_t>(value);
     // Millionths rounded half away from zero, as llround does: the product is below 10^6 and not
     // negative, so its fraction is exact and the rounding needs no call.
-    const double scaled = (value - units) * 1e6;
+    const double scaled = (value - static_cast<double>(units)) * 1e6;
     long long fraction = static_cast<long long>(scaled);
     if (scaled - static_cast<double>(fraction) >= 0.5)
       ++fraction;
@@ -467,7 +468,7 @@ char* FormatStrReel(char* text, double value, char separator)
       units += 1;
       fraction -= 1000000;
     }
-    p = decimal::WriteUnsigned(p, static_cast<std::uint64_t>(units));
+    p = decimal::WriteUnsigned(p, units);
     *p++ = separator;
     return decimal::WriteDigits(p, static_cast<std::uint64_t>(fraction), 6);
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -90,9 +91,19 @@ TEST(ExportLines, LinesAreWrittenInOrderAcrossPiecesAndFlushAnswersTheWriteCodes
 
 TEST(ExportLines, WholeNumbersAreWrittenInDecimal)
 {
-  const std::int64_t values[] = {0, 7, -1, 9, 10, -10, 99, 100, 101, 999, 1000, 12345, -654321, 1234567890,
+  const std::int64_t listed[] = {0, 7, -1, 9, 10, -10, 99, 100, 101, 999, 1000, 12345, -654321, 1234567890,
                                  9999999999, 10000000000, -99999999999, 999999999999999999, 1000000000000000000,
                                  std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+  // Either side of every power of ten, where the count of digits changes, and numbers whose halves
+  // of four digits start or end with zeros.
+  std::vector<std::int64_t> values(std::begin(listed), std::end(listed));
+  for (std::int64_t power = 1;; power *= 10) {
+    for (std::int64_t v : {power - 1, power, power + 1})
+      values.insert(values.end(), {v, -v});
+    if (power == 1000000000000000000)
+      break;
+  }
+  values.insert(values.end(), {10000001, 99990000, 10009999, 1000000001, 20000, 40000000});
   std::string expected;
   const std::string text = WriteToText("whole.txt", [&](TKuvFile* file) {
     ExportLine line(file);

@@ -483,6 +483,31 @@ TEST(ListeWalks, FindRecordsByNameAndVisitInOrder)
   list.Unlock();
 }
 
+TEST(ListeWalks, GetRecordsGivesEveryRecordByIdUnderOneLockUntilUnlock)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe(kListType, nullptr, 0), 0);
+  std::vector<ElemListe*> records{nullptr};
+  list.GetRecords(records);
+  EXPECT_TRUE(records.empty()) << "an empty list gives none, in place of what was held";
+  for (const char* name : {"a", "bb", "ccc", "d"})
+    AddRecord<NamedRecord>(list, name, 0);
+  // A record grown in place moves the ones after it.
+  ASSERT_EQ(list.AgrandirElement(2, 256, 0), 0);
+  list.Unlock();
+
+  list.GetRecords(records);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_TRUE(list.IsLocked());
+  for (std::uint32_t id = 1; id <= 4; ++id) {
+    EXPECT_EQ(records[id - 1], list.GetElement(id)) << id;
+    EXPECT_EQ(records[id - 1]->GetID(), id);
+  }
+  EXPECT_EQ(static_cast<NamedRecord*>(records[2])->Name(), "ccc");
+  list.Unlock();
+  EXPECT_FALSE(list.IsLocked());
+}
+
 TEST(ListeLClone, CopiesRecordsAndTellsEachOneTheCopy)
 {
   Liste list;

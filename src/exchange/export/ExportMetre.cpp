@@ -156,8 +156,10 @@ void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
   at = PutChar(PutLong(at, e.GetReference()), kTab);
   at = PutChar(PutLong(at, e.GetCalque()), kTab);
   at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
-  at = PutChar(FormatStrReel(at, 0.0, separator), kTab);
-  line.End(PutChar(FormatStrReel(at, 0.0, separator), kLineEnd));
+  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
+  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
+  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
+  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
@@ -169,9 +171,11 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // One walk sorts the elements that may give a row by type, in the order of the records: each
   // section then visits its own elements instead of the whole database. The base stays locked until
   // the end, so the records stay where the walk found them.
+  std::vector<ElemListe*> records;
+  base.GetRecords(records);
   std::vector<ElemBase*> rooms, openingParts, blocks;
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-    if (ElemBase* e = base.GetElem(id)) {
+  for (ElemListe* record : records)
+    if (auto* e = static_cast<ElemBase*>(record)) {
       const std::uint32_t type = e->GetType();
       if (type == elemtype::kContourPiece)
         rooms.push_back(e);

@@ -5,15 +5,40 @@
 #include "foundation/TKuvFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Writes units, a count of 10^-kDecimals, as a decimal with kDecimals digits after the period. The
+// divisor is a constant: a division by a power of ten read from a table costs several times the
+// multiplication the compiler puts in its place.
+template <int kDecimals>
+char* WriteScaled(char* text, std::uint64_t units)
+{
+  constexpr std::uint64_t unit = decimal::kPowersOfTen[kDecimals];
+  text = decimal::WriteUnsigned(text, units / unit);
+  if constexpr (kDecimals > 0) {
+    *text++ = '.';
+    text = decimal::WriteDigits(text, units % unit, kDecimals);
+  }
+  return text;
+}
+
+template <std::size_t... kDecimals>
+constexpr auto WriteScaledTable(std::index_sequence<kDecimals...>)
+{
+  return std::array<char* (*)(char*, std::uint64_t), sizeof...(kDecimals)>{WriteScaled<int(kDecimals)>...};
+}
+
+constexpr auto kWriteScaled = WriteScaledTable(std::make_index_sequence<std::size(kPowersOfTen)>());
 
 // Writes value with `decimals` digits after the period as std::to_chars does (the decimal value of
 // the double correctly rounded), or answers nullptr when the scaled value leaves the integers a
@@ -41,13 +66,7 @@ char* FixedShortcut(char* text, double value, int decimals)
   char* p = text;
   if (std::signbit(value))
     *p++ = '-';
-  const std::uint64_t unit = decimal::kPowersOfTen[static_cast<std::size_t>(decimals)];
-  p = decimal::WriteUnsigned(p, units / unit);
-  if (decimals > 0) {
-    *p++ = '.';
-    p = decimal::WriteDigits(p, units % unit, decimals);
-  }
-  return p;
+  return kWriteScaled[decimals](p, units);
 }
 
 }  // namespace

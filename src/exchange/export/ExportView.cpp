@@ -9,6 +9,8 @@
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PrmPers.h"
 
+#include <vector>
+
 namespace {
 
 // Drawn first on screen, under everything else.
@@ -36,11 +38,21 @@ bool IsExportedElement(ElemBase* e)
 
 void ForEachExportedElement(BaseDD& base, const std::function<void(ElemBase&)>& f)
 {
+  // One walk of the records: the underlays are drawn as they are met, the others after them. The
+  // base stays locked until the end, so the records stay where the walk found them.
   const bool wasLocked = base.IsLocked();
-  for (const bool underlay : {true, false})
-    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-      if (ElemBase* e = base.GetElem(id); e != nullptr && IsExportedElement(e) && IsUnderlay(*e) == underlay)
+  std::vector<ElemListe*> records;
+  base.GetRecords(records);
+  std::vector<ElemBase*> above;
+  for (ElemListe* record : records)
+    if (auto* e = static_cast<ElemBase*>(record); IsExportedElement(e)) {
+      if (IsUnderlay(*e))
         f(*e);
+      else
+        above.push_back(e);
+    }
+  for (ElemBase* e : above)
+    f(*e);
   if (!wasLocked)
     base.Unlock();
 }

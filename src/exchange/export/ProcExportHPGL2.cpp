@@ -226,6 +226,10 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
   fK = kUnitesTraceurParMm / scale / 100.0;
   std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
+  for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
+    char text[2 + kFixedRoom + 1];
+    fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
+  }
   fLine.Text("BP\n");
   // The input window spans the plot in plotter units.
   fLine.Text("IW0,0,")
@@ -300,7 +304,7 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
-    at = PutChar(PutFixed(PutText(at, "PW"), fPenWidths[std::min<std::uint32_t>(width, 4)], 2), '\n');
+    at = PutText(at, fWidthCommands[std::min<std::uint32_t>(width, 4)]);
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
@@ -310,16 +314,34 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   fLine.End(at);
 }
 
+XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
+{
+  // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
+  // is projected on its own.
+  if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
+    fLastModel = p;
+    fLastPaper = GetCoordPapier(p);
+    fLastKnown = true;
+  }
+  return fLastPaper;
+}
+
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
+  Segment(a, b);
+  return 0;
+}
+
+void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
+{
   XPoint3 from = a, to = b;
-  if (!ClipAsView(fDessin, fViewClip, from, to))
-    return 0;
-  XPoint2 A = GetCoordPapier(from), B = GetCoordPapier(to);
+  if (fViewClip && !ClipAsView(fDessin, true, from, to))
+    return;
+  XPoint2 A = SegmentEnd(from), B = SegmentEnd(to);
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
   if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
-    return 0;
+    return;
   const XPoint2 E = fEnd;
   // Squared distances order the two ends as the distances do.
   const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
@@ -329,7 +351,7 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   const XPoint2 start = forward ? A : B;
   const XPoint2 end = forward ? B : A;
   if (start.x == end.x && start.y == end.y)
-    return 0;
+    return;
   fEnd = end;
   char* at = fLine.Begin(kPenMoveRoom);
   if (fFirst || start.x != E.x || start.y != E.y)
@@ -338,7 +360,6 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
     at = PutText(at, "PD");
   fLine.End(PutChar(PutPoint(at, end), '\n'));
   fFirst = false;
-  return 0;
 }
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
@@ -348,7 +369,7 @@ std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end
     return 0;
   ArcPoints(start, end, middle, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
-    ActionSeg(fPoints[k - 1], fPoints[k]);
+    Segment(fPoints[k - 1], fPoints[k]);
   return 0;
 }
 
@@ -358,9 +379,9 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
     return 0;
   CirclePoints(p1, p2, p3, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)
-    ActionSeg(fPoints[k - 1], fPoints[k]);
+    Segment(fPoints[k - 1], fPoints[k]);
   if (!fPoints.empty())
-    ActionSeg(fPoints.back(), fPoints.front());
+    Segment(fPoints.back(), fPoints.front());
   return 0;
 }
 
@@ -385,14 +406,10 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
   at = PutChar(PutPoint(PutText(at, "PU"), p), '\n');
-  // Readers refuse a size of 0: a label too small to see keeps the smallest size written.
-  at = PutText(at, "SI");
-  at = PutChar(PutFixed(at, std::max(h / 2.0, kSmallestSize), 4), ',');
-  at = PutChar(PutFixed(at, std::max(h, kSmallestSize), 4), '\n');
-  // The baseline is the projected height turned by -90 degrees, as run and rise of unit length.
-  at = PutText(at, "DI");
-  at = PutChar(PutFixed(at, Direction(dy / length), 4), ',');
-  at = PutChar(PutFixed(at, Direction(-dx / length), 4), '\n');
+  // Readers refuse a size of 0: a label too small to see keeps the smallest size written. The
+  // baseline is the projected height turned by -90 degrees, as run and rise of unit length.
+  at = PutText(at, SizeAndDirection(std::max(h / 2.0, kSmallestSize), std::max(h, kSmallestSize),
+                                    Direction(dy / length), Direction(-dx / length)));
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");
   for (const char c : std::string_view(text, textLength))
@@ -400,6 +417,23 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
       at = PutChar(at, c);
   fLine.End(PutChar(PutChar(at, kEtx), '\n'));
   return 0;
+}
+
+std::string_view ProcExportHPGL2::SizeAndDirection(double halfSize, double size, double run, double rise)
+{
+  const double key[4] = {halfSize, size, run, rise};
+  if (fLabelLines.empty() || std::memcmp(key, fLabelKey, sizeof key) != 0) {
+    char text[2 * (2 + 2 * kFixedRoom + 2)];
+    char* at = PutText(text, "SI");
+    at = PutChar(PutFixed(at, halfSize, 4), ',');
+    at = PutChar(PutFixed(at, size, 4), '\n');
+    at = PutText(at, "DI");
+    at = PutChar(PutFixed(at, run, 4), ',');
+    at = PutChar(PutFixed(at, rise, 4), '\n');
+    fLabelLines.assign(text, at);
+    std::memcpy(fLabelKey, key, sizeof key);
+  }
+  return fLabelLines;
 }
 
 void ProcExportHPGL2::WriteWindow(XPoint3 const& min, XPoint3 const& max)

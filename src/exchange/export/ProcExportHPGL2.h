@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +76,13 @@ public:
 private:
   // The view's projection of a model point, in model units.
   XPoint2 Projected(XPoint3 const& p) const;
+  // GetCoordPapier of the end of a segment: the start of a segment is most often the end of the one
+  // before (arcs, outlines), whose projection is then taken again.
+  XPoint2 SegmentEnd(XPoint3 const& p);
+  // Plots the segment a-b, cut as the view cuts it.
+  void Segment(XPoint3 const& a, XPoint3 const& b);
+  // The label's size and direction lines, formatted again only when they change.
+  std::string_view SizeAndDirection(double halfSize, double size, double run, double rise);
 
   ExportLine fLine;
   Projection* fProjection;
@@ -93,12 +102,21 @@ private:
   };
   static constexpr int kRecentPenBits = 4;
   std::array<RecentPen, 1 << kRecentPenBits> fRecentPens;
+  // The pen width commands of the five widths.
+  std::array<std::string, 5> fWidthCommands;
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
   bool fViewClip = false;
   // The points of the arc or circle being plotted, kept for the next one.
   std::vector<XPoint3> fPoints;
+  // The model point last given to SegmentEnd and its plotter point.
+  XPoint3 fLastModel;
+  XPoint2 fLastPaper;
+  bool fLastKnown = false;
+  // The numbers of the last label's size and direction lines, and those lines.
+  double fLabelKey[4] = {};
+  std::string fLabelLines;
 };
 
 // Plots what the drawing shows (the database seen through the projection without a drawing): the
