@@ -48,6 +48,18 @@ void VolBloc::Init(XPoint3 const* bottom, XPoint3 const* top)
   CalculTaille();
 }
 
+void VolBloc::InitForme(VolBloc const& o)
+{
+  std::copy(o.fBas, o.fBas + 4, fBas);
+  std::copy(o.fHaut, o.fHaut + 4, fHaut);
+  std::copy(o.fInt, o.fInt + kNbFaces, fInt);
+  std::copy(o.fExt, o.fExt + kNbFaces, fExt);
+  std::copy(o.fFaces, o.fFaces + kNbFaces, fFaces);
+  fNb = 0;
+  fMarque = o.fMarque;
+  CalculTaille();
+}
+
 void VolBloc::GetFace(XPlan& plane, std::int32_t face, XPoint3& opposite) const
 {
   if (face <= 0) {
