@@ -64,6 +64,8 @@ public:
   std::int32_t GetFace(XPoint3* out, std::int32_t k, XPlan const* cuts, std::int32_t n) const;
   // The face's plane through its three plane points, and the reference point of the opposite side.
   void GetFace(XPlan& plane, std::int32_t face, XPoint3& opposite) const;
+  // The reference point of the side opposite the face.
+  XPoint3 PointOppose(std::int32_t face) const;
   void CalculFaceS(XPlan* planes) const;
   void MakeCachCentre(XPlan* planes) const;
   void MakeVisiCentre(XPlan* planes) const;
