@@ -94,8 +94,6 @@ public:
   // openings that take part (all of them without a clip).
   void CreeVol(VolBloc& volume) const;
   void CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const;
-  // The same without the hole of `sauf`, or with only the sides of its hole but `side`.
-  void CreeVolAutour(VolBloc& volume, Ouv const* sauf, std::int32_t side) const;
   // The same with the holes of the displayable openings as far as the section keeps them; or of
   // the openings that take part.
   void CreeVolOuvCoupe(VolBloc& volume, PrmCoupe const& coupe) const;

@@ -19,6 +19,7 @@
 #include "hiddenline/core/VolTrou.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -111,21 +112,6 @@ void Bloc::CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const
       o->CreeVol(planes, volume);
 }
 
-void Bloc::CreeVolAutour(VolBloc& volume, Ouv const* sauf, std::int32_t side) const
-{
-  CreeVol(volume);
-  XPlan planes[6];
-  volume.FaceTestTableaux(planes);
-  if (side >= 0) {
-    if (sauf)
-      sauf->CreeVol(planes, volume, side);
-    return;
-  }
-  for (Ouv* o = GetFirstOuverture(); o; o = GetNextOuverture(o))
-    if (o != sauf && o->IsChildForPers(nullptr, 1))
-      o->CreeVol(planes, volume);
-}
-
 // ---- estimates ----
 
 std::uint64_t Bloc::GetTailleSeg() const
@@ -186,20 +172,108 @@ std::uint64_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const
 
 namespace {
 
+// The wall's plain solid and its jamb-test planes, built once for all the work volumes of one
+// conversion: each of them starts from this solid, and a wall with two openings builds a dozen.
+// It also keeps the observer-free masks of the solid with some of its holes, each built once: the
+// edges and the faces take the same one, and openings far apart take the same masonry (the plain
+// solid) for their reveals. A mask is only read by what it classifies. Masks unused for a whole
+// opening are let go, so a wall of hundreds of openings keeps only its neighbours' few.
+class Solide {
+public:
+  explicit Solide(Bloc const& b, PrmPers& prm) : fBloc(b), fPrm(prm)
+  {
+    b.CreeVol(fVolume);
+    fVolume.FaceTestTableaux(fTests);
+    for (std::int32_t k = 0; k < VolBloc::kNbFaces; ++k) {
+      PFace4 outline;
+      b.Contour1Face(outline, k);
+      for (std::int32_t i = 0; i < 4; ++i)
+        fCoins[k][i] = outline.GetPoint(i);
+    }
+  }
+  Solide(Solide const&) = delete;
+  Solide& operator=(Solide const&) = delete;
+
+  Bloc const& GetBloc() const { return fBloc; }
+  PrmPers& GetPrm() const { return fPrm; }
+  XPlan const* GetTests() const { return fTests; }
+  // The four corners of face k's outline (Bloc::Contour1Face).
+  XPoint3 const* GetCoins(std::int32_t k) const { return fCoins[k]; }
+
+  // The solid with the hole of o, its side `side` left out: what hides the crossing lines of that side.
+  void Autour(VolBloc& v, Ouv const& o, std::int32_t side) const
+  {
+    v.InitForme(fVolume);
+    o.CreeVol(fTests, v, side);
+  }
+
+  // The mask of the solid with the holes of `holes`, seen by the sub-parameters of the run's inside
+  // mode (InitSp2) or outside mode (InitSp3) with the fixed member added, in a list of `budget` and
+  // a volume room for `room` holes.
+  EqListe* Masque(bool outside, std::uint32_t budget, std::uint32_t room, std::vector<Ouv const*> const& holes) const
+  {
+    for (auto& m : fMasques)
+      if (m.outside == outside && m.budget == budget && m.room == room && m.holes == holes) {
+        m.tour = fTour;
+        return m.list->Get();
+      }
+    auto list = std::make_unique<ListeTravail>(budget);
+    ::Masque(*list, fPrm, outside ? &PrmPers::InitSp3 : &PrmPers::InitSp2, true, room, [&](VolBloc& v) {
+      v.InitForme(fVolume);
+      for (Ouv const* o : holes)
+        o->CreeVol(fTests, v);
+    });
+    fMasques.push_back({outside, budget, room, holes, std::move(list), fTour});
+    return fMasques.back().list->Get();
+  }
+
+  // Before the next opening's reveals: the masks the last opening did not use are let go (none that
+  // the next one is handed can be among them).
+  void OuvertureSuivante() const
+  {
+    std::erase_if(fMasques, [&](MasqueFait const& m) { return m.tour != fTour; });
+    ++fTour;
+  }
+
+private:
+  struct MasqueFait {
+    bool outside;
+    std::uint32_t budget;
+    std::uint32_t room;
+    std::vector<Ouv const*> holes;
+    std::unique_ptr<ListeTravail> list;
+    std::uint32_t tour;
+  };
+
+  Bloc const& fBloc;
+  PrmPers& fPrm;
+  VolBloc fVolume;
+  XPlan fTests[VolBloc::kNbFaces];
+  XPoint3 fCoins[VolBloc::kNbFaces][4];
+  mutable std::vector<MasqueFait> fMasques;
+  mutable std::uint32_t fTour = 0;
+};
+
 // The block's own observer-free occluders: the solid with the holes of the openings taking part.
-void OwnOccluders(Bloc const& b, ListeTravail& list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqListe*),
-                  bool addFixed)
+// The edges' sub-parameters (InitSp1) and the faces' (InitSp5 and the fixed member) are the inside
+// mode's with the fixed member.
+EqListe* OwnOccluders(Solide const& solid)
 {
+  Bloc const& b = solid.GetBloc();
+  PrmPers& prm = solid.GetPrm();
   EqPers* clip = prm.GetClip();
   std::uint8_t const all = Tous(prm);
-  Masque(list, prm, sp, addFixed, b.GetNbOuverture(),
-         [&](VolBloc& v) { b.CreeVolOuvBis(v, clip, all); });
+  std::vector<Ouv const*> holes;
+  for (Ouv* o = b.GetFirstOuverture(); o; o = b.GetNextOuverture(o))
+    if (o->IsChildForPers(clip, all))
+      holes.push_back(o);
+  return solid.Masque(false, BudgetMasque(b.GetNbOuverture()), b.GetNbOuverture(), holes);
 }
 
-void Edges(Bloc const& b, PrmPers& prm, Attribut const& attribute)
+void Edges(Solide const& solid, PrmPers& prm, Attribut const& attribute)
 {
-  ListeTravail own(BudgetMasque(b.GetNbOuverture()));
-  OwnOccluders(b, own, prm, &PrmPers::InitSp1, false);
+  Bloc const& b = solid.GetBloc();
+  EqListe* own = OwnOccluders(solid);
   for (std::int16_t e : kOrdreAretes) {
     if (!b.VisibiliteIs(1u << e))
       continue;
@@ -208,8 +282,8 @@ void Edges(Bloc const& b, PrmPers& prm, Attribut const& attribute)
     Arete(b, e, p, q);
     PersSeg segment;
     segment.Init(p, q, attribute);
-    if (own.Get())
-      segment.PartVisible(*own.Get());
+    if (own)
+      segment.PartVisible(*own);
     if (!segment.EstVide())
       prm.GetObjet()->Ajoute(segment);
   }
@@ -228,10 +302,10 @@ XPoint3 SurPlan(XPlan const& plane, XPoint3 const& p, PVec3 const& observer)
   return plane.Projette(p);
 }
 
-void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
+void Faces(Solide const& solid, PrmPers& prm, Attribut& attribute)
 {
-  ListeTravail own(BudgetMasque(b.GetNbOuverture()));
-  OwnOccluders(b, own, prm, &PrmPers::InitSp5, true);
+  Bloc const& b = solid.GetBloc();
+  EqListe* own = OwnOccluders(solid);
   PourChaqueFaceNue(b, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
     attribute.SetSousId(face);
     if (outline.EstCoplanaire()) {
@@ -245,8 +319,8 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
           strip.GetSousFaceV(tile, j, v);
           PersFac fac;
           fac.Init(tile, attribute);
-          if (own.Get())
-            fac.PartVisible(*own.Get());
+          if (own)
+            fac.PartVisible(*own);
           prm.GetObjet()->Ajoute(fac);
         }
       }
@@ -262,8 +336,8 @@ void Faces(Bloc const& b, PrmPers& prm, Attribut& attribute)
       p[3] = SurPlan(plane, p[3], prm.GetObs());
       PersFac fac;
       fac.Init(p, attribute);
-      if (own.Get())
-        fac.PartVisible(*own.Get());
+      if (own)
+        fac.PartVisible(*own);
       prm.GetObjet()->Ajoute(fac);
     }
   });
@@ -314,6 +388,7 @@ Boite BoiteTrou(Ouv const& o)
 // it. Each mask therefore takes only the holes whose box meets what it classifies; taking every
 // hole of the wall made one wall cost the square of its openings.
 struct Reveals {
+  Solide const& solid;
   Bloc const& b;
   PrmPers& prm;
   Attribut const& face;
@@ -325,28 +400,25 @@ struct Reveals {
   // The openings whose holes the wall's masonry masks take, with their widened boxes.
   std::vector<std::pair<Ouv const*, Boite>> holes;
 
-  Reveals(Bloc const& bloc, PrmPers& p, Attribut const& f, Attribut const& s, bool seg_, bool fac_, bool cross,
+  Reveals(Solide const& sol, PrmPers& p, Attribut const& f, Attribut const& s, bool seg_, bool fac_, bool cross,
           EqListe* filt)
-      : b(bloc), prm(p), face(f), seg(s), segments(seg_), faces(fac_), crossings(cross), filter(filt)
+      : solid(sol), b(sol.GetBloc()), prm(p), face(f), seg(s), segments(seg_), faces(fac_), crossings(cross), filter(filt)
   {
     for (Ouv* o = b.GetFirstOuverture(); o; o = b.GetNextOuverture(o))
       if (o->IsChildForPers(nullptr, 1))
         holes.emplace_back(o, BoiteTrou(*o));
   }
 
-  // The occluders of the wall's solid with the hole of every opening but `sauf` whose box meets
-  // `zone`, seen by the sub-parameters `sp` builds.
-  void MasqueMaconnerie(ListeTravail& list, void (PrmPers::*sp)(PrmPers&, EqListe*), Ouv const& sauf,
-                        std::vector<Ouv const*> const& near) const
+  // The occluders of the wall's solid with the hole of every opening of `near` but `sauf`, seen by
+  // the sub-parameters of the inside or the outside mode.
+  EqListe* MasqueMaconnerie(bool outside, Ouv const& sauf, std::vector<Ouv const*> const& near) const
   {
-    Masque(list, prm, sp, true, static_cast<std::uint32_t>(near.size()), [&](VolBloc& v) {
-      b.CreeVol(v);
-      XPlan planes[6];
-      v.FaceTestTableaux(planes);
-      for (Ouv const* o : near)
-        if (o != &sauf)
-          o->CreeVol(planes, v);
-    });
+    std::vector<Ouv const*> holes;
+    for (Ouv const* o : near)
+      if (o != &sauf)
+        holes.push_back(o);
+    auto const n = static_cast<std::uint32_t>(near.size());
+    return solid.Masque(outside, BudgetMasque(n), n, holes);
   }
 
   std::vector<Ouv const*> Voisins(Boite const& zone) const
@@ -360,39 +432,29 @@ struct Reveals {
 
   void Make(Ouv const& o) const
   {
+    solid.OuvertureSuivante();
     Boite const zone = BoiteTrou(o);
     std::vector<Ouv const*> const near = Voisins(zone);
-    ListeTravail masonry(BudgetMasque(static_cast<std::uint32_t>(near.size())));
-    MasqueMaconnerie(masonry, &PrmPers::InitSp2, o, near);
-    XPlan tests[6];
-    {
-      VolBloc plain;
-      b.CreeVol(plain);
-      plain.FaceTestTableaux(tests);
-    }
+    EqListe* const masonry = MasqueMaconnerie(false, o, near);
+    XPlan const* tests = solid.GetTests();
     XPoint3 front[4];
     XPoint3 back[4];
     o.GetTableau(front, back);
     Quad(tests, front, masonry);
     Quad(tests, back, masonry);
-    ListeTravail crossing(BudgetMasque(crossings ? static_cast<std::uint32_t>(near.size()) : 0));
-    if (crossings)
-      MasqueMaconnerie(crossing, &PrmPers::InitSp3, o, near);
+    EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, near) : nullptr;
     for (std::int32_t i = 0; i < 4; ++i) {
       XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
       if (!Quad(tests, quad, masonry) || !crossings)
         continue;
       ListeTravail side(BudgetMasque(1));
-      Masque(side, prm, &PrmPers::InitSp4, true, 1, [&](VolBloc& v) { b.CreeVolAutour(v, &o, i); });
+      Masque(side, prm, &PrmPers::InitSp4, true, 1, [&](VolBloc& v) { solid.Autour(v, o, i); });
       XPlan const reveal(quad[0], quad[1], quad[2]);
       if (reveal.EstVide())
         continue;
-      for (std::int32_t k = 0; k < 6; ++k) {
-        PFace4 outline;
-        b.Contour1Face(outline, k);
-        XPoint3 const corners[4] = {outline.GetPoint(0), outline.GetPoint(1), outline.GetPoint(2), outline.GetPoint(3)};
+      for (std::int32_t k = 0; k < VolBloc::kNbFaces; ++k) {
         XPoint3 pq[2];
-        if (CordePlan(corners, 4, reveal, pq) != 2)
+        if (CordePlan(solid.GetCoins(k), 4, reveal, pq) != 2)
           continue;
         PersSeg line;
         line.Init(pq[0], pq[1], seg);
@@ -407,8 +469,7 @@ struct Reveals {
   // masonry hides. The side comes first: what it leaves lies within the hole's box as a rule, where
   // the opening's own crossing mask answers; a piece beyond it is classified against the holes it
   // meets.
-  void Croisement(PersSeg& line, ListeTravail const& side, ListeTravail const& crossing, Boite const& zone,
-                  Ouv const& o) const
+  void Croisement(PersSeg& line, ListeTravail const& side, EqListe* crossing, Boite const& zone, Ouv const& o) const
   {
     if (side.Get())
       line.PartVisible(*side.Get());
@@ -422,26 +483,23 @@ struct Reveals {
     bool const inside = zone.lo.x <= reste.lo.x && zone.lo.y <= reste.lo.y && zone.lo.z <= reste.lo.z &&
                         reste.hi.x <= zone.hi.x && reste.hi.y <= zone.hi.y && reste.hi.z <= zone.hi.z;
     if (inside) {
-      if (crossing.Get())
-        line.PartVisible(*crossing.Get());
+      if (crossing)
+        line.PartVisible(*crossing);
       return;
     }
-    std::vector<Ouv const*> const near = Voisins(reste);
-    ListeTravail wide(BudgetMasque(static_cast<std::uint32_t>(near.size())));
-    MasqueMaconnerie(wide, &PrmPers::InitSp3, o, near);
-    if (wide.Get())
-      line.PartVisible(*wide.Get());
+    if (EqListe* const wide = MasqueMaconnerie(true, o, Voisins(reste)))
+      line.PartVisible(*wide);
   }
 
   // One reveal quadrilateral, when it is a real jamb face; true when it was.
-  bool Quad(XPlan const* tests, XPoint3 const* quad, ListeTravail& masonry) const
+  bool Quad(XPlan const* tests, XPoint3 const* quad, EqListe* masonry) const
   {
     if (!VolBloc::IsTableau(tests, quad))
       return false;
     PersFac fac;
     fac.Init(quad, seg);
-    if (masonry.Get())
-      fac.PartVisible(*masonry.Get());
+    if (masonry)
+      fac.PartVisible(*masonry);
     if (fac.EstVide())
       return true;
     if (segments)
@@ -464,8 +522,9 @@ void Bloc::CreeSeg(PrmPers& prm) const
     return;
   }
   Attribut const attribute = GetAttributPers(prm);
-  Edges(*this, s, attribute);
-  Reveals const reveals{*this, s, attribute, attribute, true, false, false, nullptr};
+  Solide const solid(*this, s);
+  Edges(solid, s, attribute);
+  Reveals const reveals{solid, s, attribute, attribute, true, false, false, nullptr};
   for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
     reveals.Make(*o);
   prm.AjouteSousObjet();
@@ -479,8 +538,9 @@ void Bloc::CreeFac(PrmPers& prm) const
     return;
   }
   Attribut attribute = GetAttributPers();
-  Faces(*this, s, attribute);
-  Reveals const reveals{*this, s, attribute, attribute, false, true, false, nullptr};
+  Solide const solid(*this, s);
+  Faces(solid, s, attribute);
+  Reveals const reveals{solid, s, attribute, attribute, false, true, false, nullptr};
   for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
     reveals.Make(*o);
   prm.AjouteSousObjet();
@@ -497,10 +557,11 @@ void Bloc::CreeObj(PrmPers& prm) const
   }
   Attribut face = GetAttributPers();
   Attribut const seg = GetAttributPers(prm);
+  Solide const solid(*this, s);
   if (s.IsSeg())
-    Edges(*this, s, seg);
+    Edges(solid, s, seg);
   if (s.IsFac())
-    Faces(*this, s, face);
+    Faces(solid, s, face);
   if (GetFirstOuverture()) {
     ListeTravail filter(1024);
     if (filter.Get()) {
@@ -509,7 +570,7 @@ void Bloc::CreeObj(PrmPers& prm) const
       plain.InitSansOuv(*this);
       plain.CalculMasqueFiltre(filter.Get());
     }
-    Reveals const reveals{*this, s, face, seg, s.IsSeg(), s.IsFac(), true, filter.Get()};
+    Reveals const reveals{solid, s, face, seg, s.IsSeg(), s.IsFac(), true, filter.Get()};
     // A wall may hold hundreds of openings: the user's stop is heard between two of them.
     for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
       if (!o->Is(Ouv::kSansTablette) && o->IsChildForPers(prm.GetClip(), Tous(prm)))

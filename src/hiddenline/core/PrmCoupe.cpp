@@ -8,6 +8,7 @@
 #include "hiddenline/core/PrmPers.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -25,11 +26,35 @@ std::int32_t Renverse(std::int32_t code)
   return kPA;
 }
 
+// The planes of a run without a section, the same for every parameter set: a run builds thousands
+// of parameter sets, so they are worked out once.
+std::array<XPlan, 3> const& PlansSansCoupe()
+{
+  static std::array<XPlan, 3> const planes = [] {
+    XPlan const plane(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    std::array<XPlan, 3> p = {plane, plane, plane};
+    p[1].Ecarter(18000.0);
+    p[2].Ecarter(50000.0);
+    return p;
+  }();
+  return planes;
+}
+
 }  // namespace
 
-PrmCoupe::PrmCoupe()
+PrmCoupe::PrmCoupe(Brut) {}
+
+// A fresh set is a copy of one made once: its overrides and planes need no working out each time.
+PrmCoupe::PrmCoupe() : PrmCoupe(Vierge()) {}
+
+PrmCoupe const& PrmCoupe::Vierge()
 {
-  Init();
+  static PrmCoupe const fresh = [] {
+    PrmCoupe c{Brut{}};
+    c.Init();
+    return c;
+  }();
+  return fresh;
 }
 
 // ---- set-up ----
@@ -91,6 +116,11 @@ void PrmCoupe::Reinit()
 void PrmCoupe::Init(XPlan const& plane, double a, double b)
 {
   SetPlan(plane, a, b);
+  InitDomaines();
+}
+
+void PrmCoupe::InitDomaines()
+{
   Reinit();
   fAttributPlan[0].SetTextureFixe(-1);
   fAttributPlan[1].SetTextureFixe(-1);
@@ -110,7 +140,8 @@ void PrmCoupe::Init(XPoint3 const& origin, double a, double b)
 
 void PrmCoupe::Init()
 {
-  Init(XPoint3(0, 0, 0), 18000.0, 50000.0);
+  SetPlan(PlansSansCoupe().data(), 3, 1);
+  InitDomaines();
   fMode = kSansCoupe;
 }
 

@@ -36,12 +36,19 @@ std::byte* Fin(void* place, std::uint32_t size)
 
 }  // namespace
 
+// A fresh section is already the empty one: a run builds thousands of parameter sets.
 PrmPers::PrmPers()
 {
-  Init();
+  InitSaufCoupe();
 }
 
 void PrmPers::Init()
+{
+  InitSaufCoupe();
+  fCoupe.Init();
+}
+
+void PrmPers::InitSaufCoupe()
 {
   RAZTailles();
   fObs.Init();
@@ -56,7 +63,6 @@ void PrmPers::Init()
   fModeFace = 0;
   fModeBord = 0;
   fModeCache = 0;
-  fCoupe.Init();
   fObsInStone = 0;
   fGrisaille.Init();
   fGrisaille.SetFlagsVariable();

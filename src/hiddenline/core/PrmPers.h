@@ -173,6 +173,8 @@ public:
   void InitSp7(VolGroupe* volume, EqListe* list, PVec3 const& obs);
 
 private:
+  // Init but for the section, left as it is.
+  void InitSaufCoupe();
   // This record as a copy of p with a nested list of p's; the anomalies without list or room.
   std::int32_t SousMasque(PrmPers& p, std::int32_t vue, std::int32_t sansListe, std::int32_t sansPlace);
   // A copy of p with the given list, no observer, hiding interior as given, face mode 2.

@@ -48,18 +48,36 @@ void VolBloc::Init(XPoint3 const* bottom, XPoint3 const* top)
   CalculTaille();
 }
 
+void VolBloc::InitForme(VolBloc const& o)
+{
+  std::copy(o.fBas, o.fBas + 4, fBas);
+  std::copy(o.fHaut, o.fHaut + 4, fHaut);
+  std::copy(o.fInt, o.fInt + kNbFaces, fInt);
+  std::copy(o.fExt, o.fExt + kNbFaces, fExt);
+  std::copy(o.fFaces, o.fFaces + kNbFaces, fFaces);
+  fNb = 0;
+  fMarque = o.fMarque;
+  CalculTaille();
+}
+
 void VolBloc::GetFace(XPlan& plane, std::int32_t face, XPoint3& opposite) const
 {
-  if (face <= 0) {
+  if (face <= 0)
     plane.Init(fBas[0], fBas[1], fBas[2]);
-    opposite = fHaut[0];
-  } else if (face >= 5) {
+  else if (face >= 5)
     plane.Init(fHaut[0], fHaut[1], fHaut[2]);
-    opposite = fBas[0];
-  } else {
+  else
     plane.Init(fBas[face - 1], fBas[face % 4], fHaut[face - 1]);
-    opposite = fBas[(face + 1) % 4];
-  }
+  opposite = PointOppose(face);
+}
+
+XPoint3 VolBloc::PointOppose(std::int32_t face) const
+{
+  if (face <= 0)
+    return fHaut[0];
+  if (face >= 5)
+    return fBas[0];
+  return fBas[(face + 1) % 4];
 }
 
 void VolBloc::GetFace(XPoint3* out, std::int32_t face) const
@@ -289,22 +307,14 @@ void VolBloc::CalculFaceS(XPlan* planes) const
 
 void VolBloc::MakeCachCentre(XPlan* planes) const
 {
-  XPlan unused;
-  XPoint3 opposite;
-  for (std::int32_t k = 0; k < kNbFaces; ++k) {
-    GetFace(unused, k, opposite);
-    planes[k].MakeCach(opposite);
-  }
+  for (std::int32_t k = 0; k < kNbFaces; ++k)
+    planes[k].MakeCach(PointOppose(k));
 }
 
 void VolBloc::MakeVisiCentre(XPlan* planes) const
 {
-  XPlan unused;
-  XPoint3 opposite;
-  for (std::int32_t k = 0; k < kNbFaces; ++k) {
-    GetFace(unused, k, opposite);
-    planes[k].MakeVisi(opposite);
-  }
+  for (std::int32_t k = 0; k < kNbFaces; ++k)
+    planes[k].MakeVisi(PointOppose(k));
 }
 
 void VolBloc::Plans(XPlan* planes, Sens sens, Point point, std::int32_t shift) const
@@ -375,8 +385,9 @@ std::int32_t VolBloc::IsInStone(XPoint3 const& p) const
 std::int32_t VolBloc::IsTableau(XPlan const* planes, XPoint3 const* quad)
 {
   for (std::int32_t k = 0; k < kNbFaces; ++k) {
+    // The side first: it needs no square root, and a point it puts outside has a plane to measure.
     bool const outside = std::all_of(quad, quad + 4, [&](XPoint3 const& q) {
-      return planes[k].ContientPresque(q) || planes[k].Voir(q) == kVI;
+      return planes[k].Voir(q) == kVI || planes[k].ContientPresque(q);
     });
     if (outside)
       return 0;

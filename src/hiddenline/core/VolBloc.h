@@ -36,6 +36,9 @@ public:
   void Init(XPoint3 const* bottom, XPoint3 const* top);
   // The corners of the wall block at the minimum capacity: a volume without holes.
   void InitSansOuv(Bloc const& bloc);
+  // Takes the solid of another volume as built, corners, slabs, faces and mark, without its holes:
+  // cheaper than building the same solid again.
+  void InitForme(VolBloc const& o);
   // Widens the face's slab to contain the points; points exactly at the origin are skipped.
   void Epaissir(std::int32_t face, XPoint3 const* points, std::int32_t n);
   void Epaissir(std::int32_t face, XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d);
@@ -61,6 +64,8 @@ public:
   std::int32_t GetFace(XPoint3* out, std::int32_t k, XPlan const* cuts, std::int32_t n) const;
   // The face's plane through its three plane points, and the reference point of the opposite side.
   void GetFace(XPlan& plane, std::int32_t face, XPoint3& opposite) const;
+  // The reference point of the side opposite the face.
+  XPoint3 PointOppose(std::int32_t face) const;
   void CalculFaceS(XPlan* planes) const;
   void MakeCachCentre(XPlan* planes) const;
   void MakeVisiCentre(XPlan* planes) const;
