@@ -11,7 +11,8 @@
 // the raw writes whatever the walk costs.
 // The vector picture writes binary words: "draw_share" is the part the drawing's path takes into a
 // port that keeps nothing, "record_share" the part the recording takes (the drawing included) when
-// its bytes go nowhere; the rest is writing them.
+// its bytes go nowhere; the rest is writing them. "draw_over_raw" is the drawing's path alone against
+// the raw writes, the least the writer can take while it draws through that path.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "drawing/ProcAction.h"
@@ -432,6 +433,8 @@ void BM_PICTvec(benchmark::State& state)
     });
     s.counters["draw_share"] = draw / writer;
     s.counters["record_share"] = record / writer;
+    // The drawing path alone against the raw writes: what no recorder can go below.
+    s.counters["draw_over_raw"] = draw / writer * s.counters["over_raw"];
   };
   Measure(
       state, "kuv-export.pict",

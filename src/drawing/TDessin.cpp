@@ -593,11 +593,17 @@ void TDessin::DrawCercle(ArcTrace const& arc)
 void TDessin::DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const& intermediaire, bool plein)
 {
   XPoint3 centre;
+  XPoint3 a = debut;
+  XPoint3 b = fin;
+  XPoint3 m = intermediaire;
   if (CentreCercle3Pt(&debut, &fin, &intermediaire, &centre) == 0) {
-    XPoint3 a = debut;
-    XPoint3 b = fin;
-    XPoint3 m = intermediaire;
     DrawArc(&a, &b, &m, plein ? 1 : 0);
+    return;
+  }
+  // Unclipped, an arc is drawn through the same three points in the same order, about the centre
+  // just found.
+  if (!plein && (!fClipCourant || !fClip)) {
+    DrawArcAbout(centre, &a, &b, &m, 0);
     return;
   }
   const XVecteur3 normal = (debut - intermediaire) ^ (fin - intermediaire);
@@ -650,6 +656,11 @@ void TDessin::DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full)
     EndPath();
     return;
   }
+  DrawArcAbout(c, a, b, m, full);
+}
+
+void TDessin::DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m, int full)
+{
   XPoint3 origineTravail;
   XVecteur3 normaleTravail;
   GetPlanTravail(origineTravail, normaleTravail);
@@ -669,13 +680,12 @@ void TDessin::DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full)
     E = *a;
   }
   fProj->InitTravail(c, n);
-  const bool faceOn = fProj->TravProjParallele();
-  if (faceOn) {
+  if (fProj->TravProjParallele()) {
     fProj->InitTravail(origineTravail, normaleTravail);
     DrawArcFace(c, S, E);
-  } else {
-    DrawArcIncline(c, n, S, E, *a, full != 0);
+    return;
   }
+  DrawArcIncline(c, n, S, E, *a, full != 0);
   fProj->InitTravail(origineTravail, normaleTravail);
 }
 

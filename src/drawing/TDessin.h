@@ -218,6 +218,8 @@ private:
   // to end by the clip list and draws what stays visible.
   void DrawCercle(XPoint3 const& centre, XVecteur3 normal, double rayon, XPoint3 const& debut, XPoint3 const& fin,
                   XPoint3 const& intermediaire, bool plein);
+  // DrawArc once the centre of a, b and m is known.
+  void DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m, int full);
   // The face-on arc on the device: by its centre, else as a device polyline.
   void DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E);
   void DrawArcPolyligne(XPoint2 const& O, XPoint2 const& debut, XPoint2 const& fin, double a0, double a1, double r);

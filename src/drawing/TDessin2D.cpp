@@ -63,22 +63,6 @@ TDessin2D::TDessin2D() = default;
 
 TDessin2D::~TDessin2D() = default;
 
-std::int16_t TDessin2D::UserToDeviceCoord(double x, double y, double* dx, double* dy)
-{
-  const double r = static_cast<double>(fN) / fD;
-  const double w = fDevRect.x1 - fDevRect.x0;
-  const double h = fDevRect.y1 - fDevRect.y0;
-  *dx = (x - fOrigin.x) * fFactorX * r + w / 2;
-  *dy = h / 2 - (y - fOrigin.y) * fFactorY * r;
-  const double limit = GetDeviceLimit();
-  return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
-}
-
-double TDessin2D::GetDeviceLimit() const
-{
-  return fContext != nullptr ? fContext->CoordinateLimit() : kLimiteDevice;
-}
-
 std::int16_t TDessin2D::UserToDeviceCoord(XPoint2* user, DevPointReel* device, std::int32_t n)
 {
   for (std::int32_t i = 0; i < n; ++i) {

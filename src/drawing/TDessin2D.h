@@ -6,6 +6,7 @@
 #include "drawing/StyleTexte.h"
 #include "foundation/Constructions.h"
 #include "foundation/XPoint.h"
+#include "platform/graphics/Port.h"
 
 #include <cstdint>
 
@@ -29,9 +30,19 @@ public:
   // 0, or 1 as soon as a device coordinate falls outside the device's range (the remaining points are
   // not mapped).
   std::int16_t UserToDeviceCoord(XPoint2* user, DevPointReel* device, std::int32_t n);
-  std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy);
+  // Inline: every point drawn passes here.
+  std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy)
+  {
+    const double r = static_cast<double>(fN) / fD;
+    const double w = fDevRect.x1 - fDevRect.x0;
+    const double h = fDevRect.y1 - fDevRect.y0;
+    *dx = (x - fOrigin.x) * fFactorX * r + w / 2;
+    *dy = h / 2 - (y - fOrigin.y) * fFactorY * r;
+    const double limit = GetDeviceLimit();
+    return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
+  }
   // The device's range: the current port's coordinate limit, ±16384 without a port.
-  double GetDeviceLimit() const;
+  double GetDeviceLimit() const { return fContext != nullptr ? fContext->CoordinateLimit() : kLimiteDevice; }
   void DeviceToUserCoord(DevPointReel* device, XPoint2* user, std::int32_t n);
   void DeviceToUserCoord(double dx, double dy, double* x, double* y);
   double GetPixelTaille() const;

@@ -345,3 +345,83 @@ TEST(PictPort, AStreamedPictureIsThePictureKeptInMemoryHandedOverInPieces)
   EXPECT_EQ(one.Close(), small);
   EXPECT_EQ(small, same.Close());
 }
+
+// The recorder's bytes for a drawing that mixes every path it takes: open and closed figures,
+// solid and dashed strokes in each pattern of the drawing's line types and at several phases, arcs
+// of both turns (the same arcs again at other centres, joined to a current point or not, full turns),
+// transforms, widths, colours and fills, on coordinates that fall on and beside half pixels. The
+// expected digest is that of the recorder as it was first written: a faster recorder must write the
+// same picture.
+TEST(PictPort, AVariedDrawingRecordsTheSameBytesAsEver)
+{
+  std::uint64_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(seed >> 33);
+  };
+  // Whole, half and arbitrary pixels.
+  const auto coordinate = [&next](double span) {
+    const std::uint32_t r = next();
+    const double whole = static_cast<double>(r % static_cast<std::uint32_t>(span));
+    switch (r % 3) {
+      case 0: return whole;
+      case 1: return whole + 0.5;
+      default: return whole + static_cast<double>(next() % 1000) / 997.0;
+    }
+  };
+  const std::vector<std::vector<double>> patterns = {
+      {}, {10, 10}, {5, 5}, {25, 5, 3, 5}, {25, 5, 3, 5, 3, 5}, {50, 50}, {75, 5, 3, 5}, {5, 75}, {75, 5}, {2, 1}};
+  const double pi = std::acos(-1.0);
+  platform::PictPort pict(800, 600);
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint32_t what = next() % 10;
+    if (i % 7 == 0) {
+      const std::vector<double>& dashes = patterns[next() % patterns.size()];
+      pict.SetLineDash(next() % 4 == 0 ? coordinate(40) : 0.0, dashes);
+      pict.SetLineWidth(static_cast<double>(next() % 4));
+      pict.SetStrokeColor(platform::PackedColor(next() % 4 * 0x3F1F0F), 1.0);
+    }
+    if (i % 211 == 0) {
+      pict.Restore();
+      pict.Save();
+      pict.Translate(coordinate(50), coordinate(50));
+      if (next() % 2 == 0)
+        pict.Scale(1.0 + static_cast<double>(next() % 5) / 4.0, 1.0);
+      if (next() % 3 == 0)
+        pict.Rotate(static_cast<double>(next() % 360) * pi / 180.0);
+    }
+    pict.BeginPath();
+    if (what < 4) {
+      pict.MoveTo(coordinate(800), coordinate(600));
+      const std::uint32_t n = 1 + next() % 5;
+      for (std::uint32_t k = 0; k < n; ++k)
+        pict.LineTo(next() % 2 == 0 ? coordinate(800) : coordinate(10), coordinate(600));
+      if (what == 3)
+        pict.ClosePath();
+      pict.StrokePath();
+    } else if (what < 8) {
+      // A few arcs over and over at different centres, as a drawing's door swings are.
+      const std::uint32_t kind = next() % 6;
+      const double radius = kind < 3 ? 10.0 * (kind + 1) : coordinate(80);
+      const double start = kind < 3 ? kind * pi / 2 : coordinate(7) - 3.5;
+      const double end = kind < 3 ? start + pi / 2 : (kind == 5 ? start + 2 * pi : coordinate(7) - 3.5);
+      if (what == 5)
+        pict.MoveTo(coordinate(800), coordinate(600));
+      pict.AddArc(coordinate(800), coordinate(600), radius, start, end, next() % 2 == 0);
+      if (what == 6) {
+        pict.ClosePath();
+        pict.FillPath();
+      } else {
+        pict.StrokePath();
+      }
+    } else {
+      pict.SetFillColor(platform::PackedColor(next() % 3 * 0x00FF7F), 1.0);
+      pict.FillRect({coordinate(800), coordinate(600), coordinate(800), coordinate(600)});
+    }
+  }
+  const Bytes picture = pict.Close();
+  std::uint64_t digest = 14695981039346656037ULL;
+  for (const std::uint8_t b : picture)
+    digest = (digest ^ b) * 1099511628211ULL;
+  EXPECT_EQ(digest, 17826071172720221808u) << picture.size() << " bytes";
+}

@@ -4,6 +4,7 @@
 #include "platform/system/Utf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -22,15 +23,19 @@ constexpr std::size_t kMaxPolygonPoints = (0xFFFF - 10) / 4;
 constexpr int kMaxImageSide = 0x3FFF / 4;
 // The most repeats of a dash pattern a stroke is cut into.
 constexpr double kMaxDashRepeats = 100000.0;
+// A dashed stroke whose sides add up to less than its first dash by this part of the dash stays
+// within that dash whatever the rounding of its lengths, as long as it has fewer than
+// kMaxPointsWithinDash points.
+constexpr double kDashRounding = 1e-9;
+constexpr std::size_t kMaxPointsWithinDash = 100000;
 // The room a picture starts with; it doubles as it fills.
 constexpr std::size_t kFirstCapacity = 0x4000;
 // A streamed picture is handed over in pieces of about this size: small enough that its buffer,
 // freed with the file's, is kept by the allocator rather than given back to the system.
 constexpr std::size_t kPiece = 0x4000;
 
-// The nearest whole number, halves away from zero (as lround), kept within 16 bits. The fraction
-// of a value this small is exact, so the rounding is done without a call per coordinate.
-std::int16_t Clamp16(double v)
+// Clamp16 for values beyond the 16-bit range or not numbers.
+std::int16_t Clamp16Far(double v)
 {
   if (!std::isfinite(v))
     return 0;
@@ -42,6 +47,37 @@ std::int16_t Clamp16(double v)
   else if (fraction <= -0.5)
     --whole;
   return static_cast<std::int16_t>(std::clamp(whole, -32768L, 32767L));
+}
+
+// The nearest whole number, halves away from zero (as lround), kept within 16 bits. The fraction
+// of a value this small is exact, so the rounding is done without a call per coordinate.
+inline std::int16_t Clamp16(double v)
+{
+  // Nearly every coordinate lies within the range (a NaN fails the test).
+  if (!(std::fabs(v) < 32767.0)) [[unlikely]]
+    return Clamp16Far(v);
+  const int whole = static_cast<int>(v);
+  const double fraction = v - static_cast<double>(whole);
+  return static_cast<std::int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+}
+
+// The length of a side: hypot's own answer, which is exactly the other difference's size when one
+// difference is nought, as it is for the many sides that run along an axis.
+double Distance(PortPoint a, PortPoint b)
+{
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0.0)
+    return std::fabs(dy);
+  if (dy == 0.0)
+    return std::fabs(dx);
+  return std::hypot(dx, dy);
+}
+
+std::uint8_t* PutWord(std::uint8_t* out, std::uint16_t w)
+{
+  out[0] = static_cast<std::uint8_t>(w >> 8);
+  out[1] = static_cast<std::uint8_t>(w & 0xFF);
+  return out + 2;
 }
 
 std::uint16_t Component16(PackedColor color, int shift)
@@ -107,6 +143,7 @@ std::vector<std::uint8_t> PictPort::Close()
     return {};
   Word(pictop::kOpEndPic);
   closed_ = true;
+  room_ = 0;
   const std::size_t size = handedOver_ + used_;
   std::uint8_t* start = handedOver_ == 0 ? bytes_.data() : head_.data();
   start[0] = static_cast<std::uint8_t>((size >> 8) & 0xFF);
@@ -132,18 +169,24 @@ void PictPort::HandOver()
   used_ = 0;
 }
 
-PictPort::Point16 PictPort::ToPoint16(PortPoint p)
+inline PictPort::Point16 PictPort::ToPoint16(PortPoint p)
 {
   return {Clamp16(p.y), Clamp16(p.x)};
 }
 
-std::uint8_t* PictPort::Append(std::size_t n)
+std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
+{
+  return PutWord(PutWord(out, static_cast<std::uint16_t>(p.v)), static_cast<std::uint16_t>(p.h));
+}
+
+std::uint8_t* PictPort::AppendFar(std::size_t n)
 {
   if (sink_ && used_ + n > kPiece)
     HandOver();
   const std::size_t at = used_;
   if (bytes_.size() - at < n)
     bytes_.resize(std::max(at + n, std::max<std::size_t>(2 * bytes_.size(), kFirstCapacity)));
+  room_ = sink_ ? std::min(kPiece, bytes_.size()) : bytes_.size();
   used_ += n;
   return bytes_.data() + at;
 }
@@ -199,9 +242,8 @@ void PictPort::Foreground(PackedColor color)
   Colour(pictop::kRGBFgCol, color, pictForeground_);
 }
 
-void PictPort::PenSize(double width)
+void PictPort::PenSize(std::int16_t pen)
 {
-  const std::int16_t pen = std::max<std::int16_t>(1, Clamp16(width));
   if (pen == pictPen_)
     return;
   pictPen_ = pen;
@@ -289,13 +331,32 @@ void PictPort::SetBackgroundColor(PackedColor color)
 
 void PictPort::SetLineWidth(double width)
 {
-  state_.lineWidth = width;
+  state_.pen = std::max<std::int16_t>(1, Clamp16(width));
 }
 
 void PictPort::SetLineDash(double phase, std::span<const double> lengths)
 {
-  state_.dashPhase = phase;
   state_.dashes.assign(lengths.begin(), lengths.end());
+  // Where a stroke starts in the pattern depends on the pattern alone, so it is found once here.
+  DashStart& start = state_.dashStart;
+  start.total = 0.0;
+  for (double d : lengths)
+    start.total += std::max(d, 0.0);
+  if (!(start.total > 0.0) || !std::isfinite(start.total))
+    return;
+  start.index = 0;
+  double offset = std::fmod(std::max(phase, 0.0), start.total);
+  if (!std::isfinite(offset))
+    offset = 0.0;
+  while (true) {
+    start.left = std::max(lengths[start.index], 0.0);
+    if (offset < start.left) {
+      start.left -= offset;
+      break;
+    }
+    offset -= start.left;
+    start.index = (start.index + 1) % lengths.size();
+  }
 }
 
 void PictPort::BeginPath()
@@ -343,14 +404,36 @@ void PictPort::AddArc(double cx, double cy, double radius, double startAngle, do
     sweep = std::max(sweep, -turn);
   }
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStep)));
+  const std::span<const PortPoint> unit = ArcUnitPoints(startAngle, sweep, steps);
   for (int k = 0; k <= steps; ++k) {
-    const double a = startAngle + sweep * k / steps;
-    const double x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
+    const PortPoint u = unit[static_cast<std::size_t>(k)];
+    const double x = cx + radius * u.x, y = cy + radius * u.y;
     if (k == 0 && !HasCurrentPoint())
       MoveTo(x, y);
     else
       LineTo(x, y);
   }
+}
+
+std::span<const PortPoint> PictPort::ArcUnitPoints(double startAngle, double sweep, int steps)
+{
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  for (ArcTable& known : arcTables_)
+    if (known.steps == steps && same(known.start, startAngle) && same(known.sweep, sweep))
+      return known.unit;
+  ArcTable& slot = arcTables_[nextArcTable_];
+  nextArcTable_ = (nextArcTable_ + 1) % arcTables_.size();
+  slot.start = startAngle;
+  slot.sweep = sweep;
+  slot.steps = steps;
+  slot.unit.resize(static_cast<std::size_t>(steps) + 1);
+  for (int k = 0; k <= steps; ++k) {
+    const double a = startAngle + sweep * k / steps;
+    slot.unit[static_cast<std::size_t>(k)] = {std::cos(a), std::sin(a)};
+  }
+  return slot.unit;
 }
 
 void PictPort::ClosePath()
@@ -369,7 +452,7 @@ void PictPort::StrokePath()
 {
   if (!closed_) {
     Foreground(state_.stroke);
-    PenSize(state_.lineWidth);
+    PenSize(state_.pen);
     for (std::size_t i = 0; i < figures_.size(); ++i)
       StrokePolyline(FigurePoints(i), figures_[i].closed);
   }
@@ -457,9 +540,7 @@ void PictPort::StrokePolyline(Points points, bool closed)
 void PictPort::StrokeDashed(Points points)
 {
   const std::span<const double> dashes = state_.dashes;
-  double total = 0.0;
-  for (double d : dashes)
-    total += std::max(d, 0.0);
+  const double total = state_.dashStart.total;
   // A pattern too fine for the line (or a line too long for it) is drawn solid. The length is
   // bounded by the sum of the sides first, which settles most strokes without a square root.
   double bound = 0.0;
@@ -469,32 +550,29 @@ void PictPort::StrokeDashed(Points points)
   if (!(std::isfinite(bound) && bound / total <= kMaxDashRepeats / 2)) {
     length = 0.0;
     for (std::size_t i = 1; i < points.size(); ++i)
-      length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+      length += Distance(points[i - 1], points[i]);
   }
   if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(length) || length / total > kMaxDashRepeats) {
     StrokeLines(points);
     return;
   }
-  std::size_t index = 0;
-  double left = 0.0;
-  double offset = std::fmod(std::max(state_.dashPhase, 0.0), total);
-  while (true) {
-    left = std::max(dashes[index], 0.0);
-    if (offset < left) {
-      left -= offset;
-      break;
-    }
-    offset -= left;
-    index = (index + 1) % dashes.size();
-  }
+  std::size_t index = state_.dashStart.index;
+  double left = state_.dashStart.left;
   bool painted = index % 2 == 0;
+  // A stroke shorter than the dash it starts in, by more than the rounding of the lengths below
+  // can reach, is that dash or that gap whole: drawn as it is, or not at all.
+  if (bound < left * (1.0 - kDashRounding) && points.size() < kMaxPointsWithinDash) {
+    if (painted)
+      StrokeLines(points);
+    return;
+  }
   piece_.clear();
   if (painted && !points.empty())
     piece_.push_back(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) {
     PortPoint a = points[i - 1];
     const PortPoint b = points[i];
-    double rest = std::hypot(b.x - a.x, b.y - a.y);
+    double rest = Distance(a, b);
     while (rest > left) {
       const double t = left / rest;
       const PortPoint cut{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
@@ -530,24 +608,16 @@ void PictPort::StrokeLines(Points points)
   const std::size_t room = 10 + 6 * (points.size() - 2);
   std::uint8_t* const start = Append(room);
   std::uint8_t* out = start;
-  const auto put = [&out](std::uint16_t w) {
-    *out++ = static_cast<std::uint8_t>(w >> 8);
-    *out++ = static_cast<std::uint8_t>(w & 0xFF);
-  };
   Point16 last = ToPoint16(points[1]);
-  const Point16 first = ToPoint16(points[0]);
-  put(pictop::kLine);
-  put(static_cast<std::uint16_t>(first.v));
-  put(static_cast<std::uint16_t>(first.h));
-  put(static_cast<std::uint16_t>(last.v));
-  put(static_cast<std::uint16_t>(last.h));
+  out = PutWord(out, pictop::kLine);
+  out = PutPoint(out, ToPoint16(points[0]));
+  out = PutPoint(out, last);
   for (std::size_t i = 2; i < points.size(); ++i) {
     const Point16 next = ToPoint16(points[i]);
     if (next == last)
       continue;
-    put(pictop::kLineFrom);
-    put(static_cast<std::uint16_t>(next.v));
-    put(static_cast<std::uint16_t>(next.h));
+    out = PutWord(out, pictop::kLineFrom);
+    out = PutPoint(out, next);
     last = next;
   }
   used_ -= room - static_cast<std::size_t>(out - start);

@@ -4,6 +4,7 @@
 #include "platform/graphics/Port.h"
 #include "platform/graphics/Text.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -40,7 +41,7 @@ void PackBits(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& ou
 // on an even offset, coordinates rounded and kept within 16 bits. Curves are flattened into lines,
 // dashed strokes are written as their painted pieces, and a clip to a path clips to its bounds.
 // Write modes and antialiasing have no picture form and are ignored.
-class PictPort : public Port, public TextPort {
+class PictPort final : public Port, public TextPort {
 public:
   // Receives a streamed picture's bytes in order, in pieces.
   using Sink = std::function<void(std::span<const std::uint8_t>)>;
@@ -106,14 +107,20 @@ private:
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     PortPoint Apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
   };
+  // Where a stroke starts in the dash pattern: the pattern's length, the dash and what is left of it.
+  struct DashStart {
+    double total = 0.0;
+    std::size_t index = 0;
+    double left = 0.0;
+  };
   struct State {
     Affine transform;
     PackedColor stroke = 0;
     PackedColor fill = 0;
     PackedColor background = 0xFFFFFF;
-    double lineWidth = 1.0;
-    double dashPhase = 0.0;
+    std::int16_t pen = 1;  // the line width as a picture's pen size
     std::vector<double> dashes;
+    DashStart dashStart;
   };
   // A figure of the current path: its points run from `first` to the next figure's first.
   struct Figure {
@@ -122,9 +129,31 @@ private:
   };
   using Points = std::span<const PortPoint>;
 
+  // The unit points of an arc's chords: cos and sin of each step's angle.
+  struct ArcTable {
+    double start = 0.0;
+    double sweep = 0.0;
+    int steps = 0;
+    std::vector<PortPoint> unit;
+  };
+
   static Point16 ToPoint16(PortPoint p);
+  // Writes a point's two words at out; the byte after them.
+  static std::uint8_t* PutPoint(std::uint8_t* out, Point16 p);
+  // The cos and sin of the angles of an arc's steps, taken from the last arcs recorded when one of
+  // them turned the same way from the same angle.
+  std::span<const PortPoint> ArcUnitPoints(double startAngle, double sweep, int steps);
   // Room for n more bytes at the end of the picture, for the caller to fill.
-  std::uint8_t* Append(std::size_t n);
+  std::uint8_t* Append(std::size_t n)
+  {
+    if (used_ + n > room_)
+      return AppendFar(n);
+    std::uint8_t* const at = bytes_.data() + used_;
+    used_ += n;
+    return at;
+  }
+  // Append when the bytes held must first be handed over or grow.
+  std::uint8_t* AppendFar(std::size_t n);
   void Bytes(std::span<const std::uint8_t> bytes);
   // Hands the bytes held to the sink, keeping the picture's head.
   void HandOver();
@@ -138,7 +167,7 @@ private:
   // Writes the colour opcode when the colour differs from the one the picture holds.
   void Colour(std::uint16_t opcode, PackedColor color, PackedColor& current);
   void Foreground(PackedColor color);
-  void PenSize(double width);
+  void PenSize(std::int16_t pen);
   void Clip(Point16 topLeft, Point16 bottomRight);
   // The device rectangle of a port rectangle under the transform in force.
   std::pair<Point16, Point16> DeviceBounds(Points points) const;
@@ -159,6 +188,8 @@ private:
   // that a word costs no zeroing), the count handed over and the first kHeadSize of them.
   std::vector<std::uint8_t> bytes_;
   std::size_t used_ = 0;
+  // How far used_ may grow before the bytes must be handed over or grow.
+  std::size_t room_ = 0;
   std::size_t handedOver_ = 0;
   std::vector<std::uint8_t> head_;
   State state_;
@@ -170,6 +201,8 @@ private:
   // A closed figure with its first point again, and the piece of a dash being cut.
   std::vector<PortPoint> scratch_;
   std::vector<PortPoint> piece_;
+  std::array<ArcTable, 8> arcTables_;
+  std::size_t nextArcTable_ = 0;
   // What the picture holds now, so that unchanged values are not written again.
   PackedColor pictForeground_ = 0;
   std::int16_t pictPen_ = 1;
