@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <new>
 
 class TKuvFile;
 class LCalque;
@@ -237,6 +238,33 @@ protected:
   std::int16_t AlloueEntitee(XPoint3** points, ObjTyp type, std::uint32_t n);
   // Completes the current record with its identifier and its n points.
   std::int16_t ValideCurEnt(std::uint32_t n);
+  // Appends a record of type T and room for its n points, completed at once: the record, constructed
+  // with its header filled in, and its points through the last argument; null when memory is short or
+  // the buffers were not had. T must be the record of `type` (gCanSize[type] == sizeof(T)). Inline:
+  // a large drawing makes millions of records this way.
+  template <class T>
+  T* AppendRecord(ObjTyp type, std::uint32_t n, XPoint3*& points)
+  {
+    fHasCurrent = false;
+    if (fDataKind != kDataKindDouble || !fHasRecords || !fHasPoints)
+      return nullptr;
+    void* where = fRecords.Extend(fRecordEnd, sizeof(T));
+    void* room = fPoints.Extend(std::size_t(fNbPtTotal) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
+    if (!where || !room)
+      return nullptr;
+    T* record = new (where) T;
+    record->type = type;
+    record->id = fNextId++;
+    record->nbPt = n;
+    record->firstPt = fNbPtTotal;
+    points = static_cast<XPoint3*>(room);
+    fNbPtTotal += n;
+    fWindowLast = fNbPtTotal;
+    if (n > fMaxPt)
+      fMaxPt = n;
+    fRecordEnd += sizeof(T);
+    return record;
+  }
   // The current record, typed; valid until the next AlloueEntitee.
   template <class T>
   T* CurEnt()
