@@ -16,6 +16,10 @@ constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kHeadSize = 4;
 constexpr std::size_t kTextStart = 32;
 constexpr std::size_t kContourFixed = 26;
+// The data is read through a window of one large page. No record is longer than kLongestRecord, so a
+// window refilled whenever fewer bytes than that are left in it holds the whole of the next record.
+constexpr std::size_t kWindowSize = std::size_t(2) << 20;
+constexpr std::size_t kLongestRecord = 0xFFFF;
 // Kinds whose length is fixed (the head's length field is not read), and the least length of the others.
 constexpr bool kFixedLength[kLastKind + 1] = {true, true, true, false, false, true, false, true, false};
 constexpr std::size_t kMinLength[kLastKind + 1] = {12, 14, 24, 32, 26, 30, kContourFixed, 36, 6};
@@ -73,46 +77,63 @@ TAngle DegreesAngle(double degrees)
 
 }  // namespace
 
-std::int16_t Old2DMacLoader::ReadData()
+template <class Visit>
+std::int16_t Old2DMacLoader::WalkRecords(Visit&& visit, std::size_t& position)
 {
-  fDataSize = 0;
-  if (!fData.Allocate(std::size_t(fDataLength)))
-    return kLoaderNoRoom;
-  // The file was checked to hold the announced data.
-  std::int32_t count = fDataLength;
-  if (std::int16_t code = fFile->Read(fData.Data(), &count))
+  position = 0;
+  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
     return code;
-  fDataSize = std::size_t(fDataLength);
-  return 0;
+  auto* window = static_cast<std::uint8_t*>(fWindow.Data());
+  const std::size_t room = std::min(fWindow.Size(), std::size_t(fDataLength));
+  std::size_t held = 0;
+  std::size_t at = 0;
+  std::size_t unread = std::size_t(fDataLength);
+  for (;;) {
+    if (held - at < kLongestRecord && unread > 0) {
+      std::memmove(window, window + at, held - at);
+      held -= at;
+      at = 0;
+      // The file was checked to hold the announced data.
+      std::int32_t count = std::int32_t(std::min(unread, room - held));
+      if (std::int16_t code = fFile->Read(window + held, &count))
+        return code;
+      held += std::size_t(count);
+      unread -= std::size_t(count);
+    }
+    if (at == held)
+      return 0;
+    const std::uint8_t* record = window + at;
+    std::size_t length = 0;
+    std::int16_t code = CheckHead(record, held - at + unread, length);
+    if (code == kEndOfRecords)
+      return 0;
+    if (code)
+      return code;
+    if (record[0] == 6 && !VerticesFit(record, length))
+      return kLoaderBadHeader;
+    at += length;
+    position += length;
+    if (std::int16_t made = visit(record, length))
+      return made;
+  }
 }
 
-std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs) const
+std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
 {
-  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
   // Summed apart from `needs`, which the compiler must otherwise write back after every record.
   std::uint64_t recordBytes = 0;
   std::uint64_t points = 0;
-  std::size_t at = 0;
-  std::int16_t code = 0;
-  while (at < fDataSize) {
-    const std::uint8_t* record = data + at;
-    std::size_t length = 0;
-    code = CheckHead(record, fDataSize - at, length);
-    if (code)
-      break;
-    const std::uint8_t kind = record[0];
-    if (kind == 6 && !VerticesFit(record, length)) {
-      code = kLoaderBadHeader;
-      break;
-    }
-    if (const ObjTyp made = kMadeType[kind]) {
-      recordBytes += gCanSize[made];
-      points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
-    }
-    at += length;
-  }
-  if (code == kEndOfRecords)
-    code = 0;
+  std::size_t position = 0;
+  std::int16_t code = WalkRecords(
+      [&](const std::uint8_t* record, std::size_t) -> std::int16_t {
+        const std::uint8_t kind = record[0];
+        if (const ObjTyp made = kMadeType[kind]) {
+          recordBytes += gCanSize[made];
+          points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
+        }
+        return 0;
+      },
+      position);
   needs.recordBytes = recordBytes;
   needs.points = points;
   return code;
@@ -160,12 +181,10 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
     return kLoaderNoRoom;
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
-  std::int16_t code = ReadData();
-  if (!code)
-    code = LoadRecords(progress);
-  // The records hold all that is kept of the data.
-  fData.Release();
-  fDataSize = 0;
+  if (!fWindow.Allocate(std::min(kWindowSize, std::size_t(fDataLength))))
+    return kLoaderNoRoom;
+  std::int16_t code = LoadRecords(progress);
+  fWindow.Release();
   return code;
 }
 
@@ -185,32 +204,26 @@ std::int16_t Old2DMacLoader::LoadRecords(ProgressProc progress)
   UsedLayers layers{};
   std::uint32_t objects = 0;
   ReportProgress(progress, 0, n, objects, 0, true);
-  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
-  std::size_t at = 0;
-  std::int16_t code = 0;
   // Progress is looked at every so many records: asking the time for each would cost more than the record.
   constexpr std::uint32_t kRecordsBetweenLooks = 1024;
   std::uint32_t untilLook = kRecordsBetweenLooks;
-  while (at < fDataSize) {
-    const std::uint8_t* record = data + at;
-    const std::uint8_t kind = record[0];
-    if (kind > kLastKind)
-      break;
-    const std::size_t length = kFixedLength[kind] ? kMinLength[kind] : U16(record, 2);
-    at += length;
-    code = MakeRecord(record, length, objects, layers);
-    if (code)
-      break;
-    if (progress && --untilLook == 0) {
-      untilLook = kRecordsBetweenLooks;
-      ReportProgress(progress, std::uint32_t(at), n, objects, 0, false);
-    }
-  }
+  std::size_t position = 0;
+  const std::int16_t code = WalkRecords(
+      [&](const std::uint8_t* record, std::size_t length) -> std::int16_t {
+        if (std::int16_t made = MakeRecord(record, length, objects, layers))
+          return made;
+        if (progress && --untilLook == 0) {
+          untilLook = kRecordsBetweenLooks;
+          ReportProgress(progress, std::uint32_t(position), n, objects, 0, false);
+        }
+        return 0;
+      },
+      position);
   for (std::uint32_t layer = 1; layer < layers.size(); ++layer)
     if (layers[layer])
       fUsedLayers.SetON(layer);
-  ReportProgress(progress, std::uint32_t(at), n, objects, code, true);
-  LogLoading(code, std::int32_t(at), std::int32_t(objects));
+  ReportProgress(progress, std::uint32_t(position), n, objects, code, true);
+  LogLoading(code, std::int32_t(position), std::int32_t(objects));
   return code;
 }
 

@@ -47,14 +47,16 @@ private:
     std::uint64_t points = 0;
   };
 
-  // Reads the announced data from the file's position into memory in one piece: a large drawing holds
-  // millions of records of a few bytes each, which are then taken from memory.
-  std::int16_t ReadData();
-  // Checks that the records of the data read tile it exactly, up to its end or to a record of a kind
-  // above 8, and finds what their canonical records take, so the buffers are sized once.
-  // kLoaderBadHeader when they do not tile it.
-  std::int16_t MeasureRecords(Needs& needs) const;
-  // Makes the canonical records of the data read, which MeasureRecords has found sound.
+  // Walks the records of the data from the file through the window, calling visit(record, length)
+  // for each record up to the data's end or a record of a kind above 8, and stops at the first code
+  // visit answers. Each record is checked to lie inside the data with its kind's fixed part first:
+  // kLoaderBadHeader when one does not. `position` follows the bytes of the records visited.
+  template <class Visit>
+  std::int16_t WalkRecords(Visit&& visit, std::size_t& position);
+  // Checks that the records of the data tile it exactly and finds what their canonical records take,
+  // so the buffers are sized once.
+  std::int16_t MeasureRecords(Needs& needs);
+  // Measures the records, then makes their canonical records.
   std::int16_t LoadRecords(ProgressProc progress);
   // Makes the canonical record of the record of `length` bytes at `record`, if its kind makes one, and
   // marks its layer in `layers`; kLoaderNoRoom when memory is short.
@@ -68,9 +70,9 @@ private:
 
   std::int32_t fFormat = -1;
   std::int32_t fDataLength = -1;
-  // The data's bytes read into memory.
-  platform::LargeBlock fData;
-  std::size_t fDataSize = 0;
+  // The part of the data being read: a large drawing holds millions of records of a few bytes each,
+  // taken from memory, and the records it makes take several times its size.
+  platform::LargeBlock fWindow;
   Attributes fAttributes;
   double fScale = 1000;
 };
