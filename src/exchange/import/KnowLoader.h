@@ -90,7 +90,10 @@ struct TCanText : TCanonique {
   double height = 0;
   double carried = 0;  // not used by the translation
   double lineSpacing = 0;
-  char text[kTextSize] = {};  // Mac Roman
+  // Left out of default-initialisation: the reader writes the characters and their terminator over
+  // store bytes never handed out before, which are zero, so a text is written once. A record made
+  // through AlloueEntitee is value-initialised, its characters all zero.
+  char text[kTextSize];  // Mac Roman
   std::uint32_t color = 0;
 };
 
@@ -165,7 +168,7 @@ inline constexpr std::int16_t kLoaderBadHeader = 272;
 inline constexpr std::int16_t kLoaderNoBuffer = 512;
 
 // Storage of the loader's records and points: 8-byte aligned, growing geometrically, and leaving the
-// bytes it hands out for the caller to build in.
+// bytes it hands out for the caller to build in. Bytes it has not handed out yet are zero.
 class LoaderStore {
 public:
   // Room for `bytes` in all; false when memory is short.
@@ -241,7 +244,9 @@ protected:
   // Appends a record of type T and room for its n points, completed at once: the record, constructed
   // with its header filled in, and its points through the last argument; null when memory is short or
   // the buffers were not had. T must be the record of `type` (gCanSize[type] == sizeof(T)). Inline:
-  // a large drawing makes millions of records this way.
+  // a large drawing makes millions of records this way. A reader makes all its records this way or
+  // all through AlloueEntitee: then each record lies on store bytes no record was built on before,
+  // which are zero, and what its construction leaves alone (a text's characters) reads as 0.
   template <class T>
   T* AppendRecord(ObjTyp type, std::uint32_t n, XPoint3*& points)
   {

@@ -353,8 +353,10 @@ std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::size_t le
   if (!text)
     return kLoaderNoRoom;
   points[0] = FilePoint(S16(record, 14), S16(record, 16), fScale);
-  // The characters follow the fixed fields up to the record's end; the field was made empty.
-  std::memcpy(text->text, record + kTextStart, std::min(length - kTextStart, kMaxText));
+  // The characters follow the fixed fields up to the record's end.
+  const std::size_t kept = std::min(length - kTextStart, kMaxText);
+  std::memcpy(text->text, record + kTextStart, kept);
+  text->text[kept] = 0;
   text->layer = layer;
   text->direction = DegreesAngle(S16(record, 18) / 10.0);
   text->slant = DegreesAngle(S16(record, 20) / 10.0);
