@@ -6,6 +6,9 @@
 //   allocator maps a block this large afresh each time, so the read pays the first touch of its pages
 //   as the loader's new buffers do);
 // - "over_read_warm": into a buffer touched before the first iteration, the read alone.
+// The first iteration is also reported apart ("first_*_ms", "later_*_ms", "later_over_read_new"): on
+// a machine that hands a process fresh memory slowly the first touch of each page costs far more than
+// the work done in it, and the first iteration pays it for every byte the loader makes.
 // "least_over_read_warm" is the least any loader of these records can take against the warm read: the
 // read itself, then as many bytes as the canonical records and their points hold filled once in
 // memory already touched. Those records are six times the file (points of three doubles, texts in a
@@ -80,6 +83,8 @@ void BM_LoadCanonic(benchmark::State& state)
   const std::size_t size = std::filesystem::file_size(path);
   double load = 0;
   double readNew = 0;
+  double firstLoad = 0;
+  double firstReadNew = 0;
   double readWarm = 0;
   double fill = 0;
   std::vector<std::uint8_t> warm(size, 1);
@@ -111,10 +116,15 @@ void BM_LoadCanonic(benchmark::State& state)
                      1);
     state.SetIterationTime(t);
     load += t;
-    readNew += Seconds([&] {
+    const double r = Seconds([&] {
       std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
       read(bytes.get());
     });
+    readNew += r;
+    if (firstLoad == 0) {
+      firstLoad = t;
+      firstReadNew = r;
+    }
     readWarm += Seconds([&] { read(warm.data()); });
     fill += Seconds([&] {
       std::memset(records.data(), int(fill > 0), records.size());
@@ -126,6 +136,13 @@ void BM_LoadCanonic(benchmark::State& state)
   state.counters["over_read_warm"] = load / readWarm;
   state.counters["least_over_read_warm"] = (readWarm + fill) / readWarm;
   state.counters["read_new_ms"] = readNew * 1e3 / n;
+  state.counters["first_load_ms"] = firstLoad * 1e3;
+  state.counters["first_read_new_ms"] = firstReadNew * 1e3;
+  if (n > 1) {
+    state.counters["later_load_ms"] = (load - firstLoad) * 1e3 / (n - 1);
+    state.counters["later_read_new_ms"] = (readNew - firstReadNew) * 1e3 / (n - 1);
+    state.counters["later_over_read_new"] = (load - firstLoad) / (readNew - firstReadNew);
+  }
   state.counters["read_warm_ms"] = readWarm * 1e3 / n;
   state.counters["fill_ms"] = fill * 1e3 / n;
   state.counters["record_bytes"] = double(records.size());

@@ -260,6 +260,14 @@ std::int16_t TKuvFile::Read(void* data, std::int32_t* count)
   unsigned char* to = static_cast<unsigned char*>(data);
   std::int32_t remaining = *count;
   while (remaining > 0) {
+    if (fPosition == fAvailable && remaining >= fBufferSize) {
+      // What fills the buffer or more goes straight to the caller: through the buffer every byte
+      // would be copied twice, a whole file read in buffer-sized pieces.
+      fAvailable = fPosition = 0;
+      fLastOperation = kReading;
+      fMarkKnown = false;
+      return platform::TFile::ReadData(to, remaining);
+    }
     if (fPosition == fAvailable) {
       std::int32_t got = fBufferSize;
       fMarkKnown = false;

@@ -264,8 +264,9 @@ TEST(Old2DRecords, LongRecordsArePassedOverAndTheNextRecordIsRead)
 
 TEST(Old2DRecords, MegabytesOfMixedRecordsKeepTheirValues)
 {
-  // Megabytes of records of many lengths, taken from the data read in one piece: records, texts,
-  // vertex lists and long records passed over each keep their values and the next record is found.
+  // Megabytes of records of many lengths, read through a window of the file that they straddle:
+  // records, texts, vertex lists and long records passed over (some of the longest a record can be)
+  // each keep their values and the next record is found.
   struct Expected {
     ObjTyp type;
     std::int16_t v;  // the vertical coordinate of the first point
@@ -275,8 +276,15 @@ TEST(Old2DRecords, MegabytesOfMixedRecordsKeepTheirValues)
   Bytes records;
   std::vector<Expected> expected;
   const auto add = [&](const Bytes& b) { records.insert(records.end(), b.begin(), b.end()); };
-  for (int i = 0; records.size() < 2'500'000; ++i) {
+  for (int i = 0; records.size() < 4'500'000; ++i) {
     const auto v = std::int16_t(i % 30000);
+    if (i % 40 == 39) {
+      Bytes longest = Record(4, 0xFFFE, {LayerWord(4), v, 9, 0, 0, 300, 0, 0, 5, 0, 1});
+      longest.resize(0xFFFE, 0xEE);
+      add(longest);
+      expected.push_back({kCanDimension, v, 1, 0});
+      continue;
+    }
     switch (i % 5) {
       case 0:
         add(Line(1, v, 7, 3, 4));

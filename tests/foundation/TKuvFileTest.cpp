@@ -366,6 +366,52 @@ TEST(KuvFileBuffering, LargeWriteKeepsTheStreamOrder)
   EXPECT_EQ(ReadFileBytes(path), expected);
 }
 
+// Reads of a buffer's size or more go around the buffer: they must still continue from the bytes
+// buffered before them, leave the mark after them, and stop at the end with the bytes found.
+TEST(KuvFileBuffering, LargeReadsKeepTheStreamOrderAndTheMark)
+{
+  fs::path path = Scratch("large-reads.bin");
+  const int kLongs = 100000;  // 400 000 bytes: several buffers
+  WriteCountingLongs(path, kLongs);
+  TKuvFile f;
+  OpenExisting(f, path);
+  struct Step {
+    std::int32_t from;  // the long the block starts at
+    std::int32_t longs;  // read as one block
+    bool buffered;  // the long before it read first, which fills the buffer
+  };
+  // From an empty buffer, from inside the buffer with a refill after it, from inside the buffer with
+  // more than a buffer after it; each followed by a typed read through the buffer.
+  const Step steps[] = {{0, 20000, false}, {7, TKuvFile::kBufferSize / 4 + 3, true}, {16390, 40000, true}};
+  std::int32_t value = -1;
+  for (const Step& s : steps) {
+    ASSERT_EQ(f.SetDataMark(4 * (s.buffered ? s.from - 1 : s.from), platform::kFromStart), 0);
+    if (s.buffered) {
+      ASSERT_EQ(f.Read(&value), 0);
+      ASSERT_EQ(value, s.from - 1);
+    }
+    std::vector<std::int32_t> block(std::size_t(s.longs), -1);
+    std::int32_t count = s.longs * 4;
+    ASSERT_EQ(f.Read(block.data(), &count), 0);
+    for (std::int32_t i = 0; i < s.longs; ++i)
+      ASSERT_EQ(block[std::size_t(i)], s.from + i) << "long " << i << " of the block from " << s.from;
+    std::int32_t mark = 0;
+    ASSERT_EQ(f.GetDataMark(mark), 0);
+    EXPECT_EQ(mark, 4 * (s.from + s.longs));
+    ASSERT_EQ(f.Read(&value), 0);
+    EXPECT_EQ(value, s.from + s.longs);
+  }
+
+  ASSERT_EQ(f.SetDataMark(4 * 72774, platform::kFromStart), 0);
+  std::vector<std::int32_t> tail(TKuvFile::kBufferSize, -1);
+  std::int32_t count = TKuvFile::kBufferSize * 4;
+  EXPECT_EQ(f.Read(tail.data(), &count), platform::kFileEndOfFile);
+  EXPECT_EQ(count, TKuvFile::kBufferSize * 4);
+  EXPECT_EQ(tail[0], 72774);
+  EXPECT_EQ(tail[std::size_t(kLongs - 72775)], kLongs - 1);
+  EXPECT_EQ(tail[std::size_t(kLongs - 72774)], -1);
+}
+
 TEST(KuvFileBuffering, ReadAfterWriteContinuesAtTheLogicalPosition)
 {
   fs::path path = Scratch("readafterwrite.bin");

@@ -48,7 +48,7 @@ void ConstructRecord(void* where, ObjTyp type)
   case kCanLine: new (where) TCanLine; break;
   case kCanCircle:
   case kCanArc: new (where) TCanArc; break;
-  case kCanText: new (where) TCanText; break;
+  case kCanText: new (where) TCanText(); break;
   case kCanDimension: new (where) TCanDimension; break;
   case kCanAccessory: new (where) TCanAccessory; break;
   case kCanContour: new (where) TCanContour; break;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <new>
 
 class TKuvFile;
 class LCalque;
@@ -89,7 +90,10 @@ struct TCanText : TCanonique {
   double height = 0;
   double carried = 0;  // not used by the translation
   double lineSpacing = 0;
-  char text[kTextSize] = {};  // Mac Roman
+  // Left out of default-initialisation: the reader writes the characters and their terminator over
+  // store bytes never handed out before, which are zero, so a text is written once. A record made
+  // through AlloueEntitee is value-initialised, its characters all zero.
+  char text[kTextSize];  // Mac Roman
   std::uint32_t color = 0;
 };
 
@@ -164,7 +168,7 @@ inline constexpr std::int16_t kLoaderBadHeader = 272;
 inline constexpr std::int16_t kLoaderNoBuffer = 512;
 
 // Storage of the loader's records and points: 8-byte aligned, growing geometrically, and leaving the
-// bytes it hands out for the caller to build in.
+// bytes it hands out for the caller to build in. Bytes it has not handed out yet are zero.
 class LoaderStore {
 public:
   // Room for `bytes` in all; false when memory is short.
@@ -237,6 +241,35 @@ protected:
   std::int16_t AlloueEntitee(XPoint3** points, ObjTyp type, std::uint32_t n);
   // Completes the current record with its identifier and its n points.
   std::int16_t ValideCurEnt(std::uint32_t n);
+  // Appends a record of type T and room for its n points, completed at once: the record, constructed
+  // with its header filled in, and its points through the last argument; null when memory is short or
+  // the buffers were not had. T must be the record of `type` (gCanSize[type] == sizeof(T)). Inline:
+  // a large drawing makes millions of records this way. A reader makes all its records this way or
+  // all through AlloueEntitee: then each record lies on store bytes no record was built on before,
+  // which are zero, and what its construction leaves alone (a text's characters) reads as 0.
+  template <class T>
+  T* AppendRecord(ObjTyp type, std::uint32_t n, XPoint3*& points)
+  {
+    fHasCurrent = false;
+    if (fDataKind != kDataKindDouble || !fHasRecords || !fHasPoints)
+      return nullptr;
+    void* where = fRecords.Extend(fRecordEnd, sizeof(T));
+    void* room = fPoints.Extend(std::size_t(fNbPtTotal) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
+    if (!where || !room)
+      return nullptr;
+    T* record = new (where) T;
+    record->type = type;
+    record->id = fNextId++;
+    record->nbPt = n;
+    record->firstPt = fNbPtTotal;
+    points = static_cast<XPoint3*>(room);
+    fNbPtTotal += n;
+    fWindowLast = fNbPtTotal;
+    if (n > fMaxPt)
+      fMaxPt = n;
+    fRecordEnd += sizeof(T);
+    return record;
+  }
   // The current record, typed; valid until the next AlloueEntitee.
   template <class T>
   T* CurEnt()

@@ -14,9 +14,12 @@ namespace {
 constexpr std::uint8_t kLastKind = 8;
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kHeadSize = 4;
-constexpr std::size_t kLongRecord = 1024;
 constexpr std::size_t kTextStart = 32;
 constexpr std::size_t kContourFixed = 26;
+// The data is read through a window of one large page. No record is longer than kLongestRecord, so a
+// window refilled whenever fewer bytes than that are left in it holds the whole of the next record.
+constexpr std::size_t kWindowSize = std::size_t(2) << 20;
+constexpr std::size_t kLongestRecord = 0xFFFF;
 // Kinds whose length is fixed (the head's length field is not read), and the least length of the others.
 constexpr bool kFixedLength[kLastKind + 1] = {true, true, true, false, false, true, false, true, false};
 constexpr std::size_t kMinLength[kLastKind + 1] = {12, 14, 24, 32, 26, 30, kContourFixed, 36, 6};
@@ -74,41 +77,66 @@ TAngle DegreesAngle(double degrees)
 
 }  // namespace
 
-std::int16_t Old2DMacLoader::ReadData()
+template <class Visit>
+std::int16_t Old2DMacLoader::WalkRecords(Visit&& visit, std::size_t& position)
 {
-  fDataSize = fBytesRead = 0;
-  if (!fData.Allocate(std::size_t(fDataLength)))
-    return kLoaderNoRoom;
-  // The file was checked to hold the announced data.
-  std::int32_t count = fDataLength;
-  if (std::int16_t code = fFile->Read(fData.Data(), &count))
+  position = 0;
+  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
     return code;
-  fDataSize = std::size_t(fDataLength);
-  return 0;
-}
-
-std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs) const
-{
-  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
+  auto* window = static_cast<std::uint8_t*>(fWindow.Data());
+  const std::size_t room = std::min(fWindow.Size(), std::size_t(fDataLength));
+  std::size_t held = 0;
   std::size_t at = 0;
-  while (at < fDataSize) {
-    const std::uint8_t* record = data + at;
+  std::size_t unread = std::size_t(fDataLength);
+  for (;;) {
+    if (held - at < kLongestRecord && unread > 0) {
+      std::memmove(window, window + at, held - at);
+      held -= at;
+      at = 0;
+      // The file was checked to hold the announced data.
+      std::int32_t count = std::int32_t(std::min(unread, room - held));
+      if (std::int16_t code = fFile->Read(window + held, &count))
+        return code;
+      held += std::size_t(count);
+      unread -= std::size_t(count);
+    }
+    if (at == held)
+      return 0;
+    const std::uint8_t* record = window + at;
     std::size_t length = 0;
-    std::int16_t code = CheckHead(record, fDataSize - at, length);
+    std::int16_t code = CheckHead(record, held - at + unread, length);
     if (code == kEndOfRecords)
       return 0;
     if (code)
       return code;
-    const std::uint8_t kind = record[0];
-    if (kind == 6 && !VerticesFit(record, length))
+    if (record[0] == 6 && !VerticesFit(record, length))
       return kLoaderBadHeader;
-    if (const ObjTyp made = kMadeType[kind]) {
-      needs.recordBytes += gCanSize[made];
-      needs.points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
-    }
     at += length;
+    position += length;
+    if (std::int16_t made = visit(record, length))
+      return made;
   }
-  return 0;
+}
+
+std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
+{
+  // Summed apart from `needs`, which the compiler must otherwise write back after every record.
+  std::uint64_t recordBytes = 0;
+  std::uint64_t points = 0;
+  std::size_t position = 0;
+  std::int16_t code = WalkRecords(
+      [&](const std::uint8_t* record, std::size_t) -> std::int16_t {
+        const std::uint8_t kind = record[0];
+        if (const ObjTyp made = kMadeType[kind]) {
+          recordBytes += gCanSize[made];
+          points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
+        }
+        return 0;
+      },
+      position);
+  needs.recordBytes = recordBytes;
+  needs.points = points;
+  return code;
 }
 
 std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
@@ -143,61 +171,6 @@ std::int16_t Old2DMacLoader::QuickCheck()
   });
 }
 
-std::int16_t Old2DMacLoader::ReadEl2Dent(const std::uint8_t** record, std::int32_t* remaining, MacPoint* point,
-                                         char* text)
-{
-  if (fBytesRead >= fDataSize) {
-    if (record)
-      *record = nullptr;
-    *remaining = 0;
-    return kEndOfRecords;
-  }
-  const std::uint8_t* at = static_cast<const std::uint8_t*>(fData.Data()) + fBytesRead;
-  const std::size_t left = fDataSize - fBytesRead;
-  if (point) {
-    if (*remaining < 4)
-      return kLoaderBadHeader;
-    if (left < 4)
-      return platform::kFileEndOfFile;
-    point->v = S16(at, 0);
-    point->h = S16(at, 2);
-    fBytesRead += 4;
-    *remaining -= 4;
-    return 0;
-  }
-  if (text) {
-    const std::size_t taken = std::min(std::size_t(std::max(*remaining, 0)), left);
-    const std::size_t kept = std::min(taken, kMaxText);
-    std::memcpy(text, at, kept);
-    text[kept] = 0;
-    fBytesRead += taken;
-    *remaining = 0;
-    return 0;
-  }
-  *record = nullptr;
-  *remaining = 0;
-  std::size_t length = 0;
-  if (std::int16_t code = CheckHead(at, left, length))
-    return code;
-  const std::uint8_t kind = at[0];
-  if (kind == 6 && !VerticesFit(at, length))
-    return kLoaderBadHeader;
-  std::size_t taken = length;
-  if (kind == 3 && length > kTextStart) {
-    *remaining = std::int32_t(length - kTextStart);
-    taken = kTextStart;
-  } else if ((kind == 4 || kind == 8) && length > kLongRecord) {
-    // Only the fixed fields are read; the rest is passed over.
-    *remaining = -1;
-  } else if (kind == 6 && length > kLongRecord) {
-    *remaining = std::int32_t(length - kContourFixed);
-    taken = kContourFixed;
-  }
-  fBytesRead += taken;
-  *record = at;
-  return 0;
-}
-
 std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
 {
   if (!fFile || !fFile->IsOpen())
@@ -208,12 +181,10 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
     return kLoaderNoRoom;
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
-  std::int16_t code = ReadData();
-  if (!code)
-    code = LoadRecords(progress);
-  // The records hold all that is kept of the data.
-  fData.Release();
-  fDataSize = 0;
+  if (!fWindow.Allocate(std::min(kWindowSize, std::size_t(fDataLength))))
+    return kLoaderNoRoom;
+  std::int16_t code = LoadRecords(progress);
+  fWindow.Release();
   return code;
 }
 
@@ -229,31 +200,35 @@ std::int16_t Old2DMacLoader::LoadRecords(ProgressProc progress)
   if (std::int16_t code = EntBufAlloc(std::uint32_t(std::min<std::uint64_t>(needs.recordBytes, UINT32_MAX)), 10240,
                                       kDataKindDouble, std::uint32_t(std::max<std::uint64_t>(needs.points, 1)), 100))
     return code;
-  fBytesRead = 0;
   fAttributes = Attributes{};
+  UsedLayers layers{};
   std::uint32_t objects = 0;
   ReportProgress(progress, 0, n, objects, 0, true);
-  std::int16_t code = 0;
-  for (;;) {
-    const std::uint8_t* record = nullptr;
-    std::int32_t remaining = 0;
-    code = ReadEl2Dent(&record, &remaining, nullptr, nullptr);
-    if (code == kEndOfRecords) {
-      code = 0;
-      break;
-    }
-    if (!code)
-      code = MakeRecord(record, remaining, objects);
-    ReportProgress(progress, std::uint32_t(fBytesRead), n, objects, code, code != 0);
-    if (code)
-      break;
-  }
-  ReportProgress(progress, std::uint32_t(fBytesRead), n, objects, code, true);
-  LogLoading(code, std::int32_t(fBytesRead), std::int32_t(objects));
+  // Progress is looked at every so many records: asking the time for each would cost more than the record.
+  constexpr std::uint32_t kRecordsBetweenLooks = 1024;
+  std::uint32_t untilLook = kRecordsBetweenLooks;
+  std::size_t position = 0;
+  const std::int16_t code = WalkRecords(
+      [&](const std::uint8_t* record, std::size_t length) -> std::int16_t {
+        if (std::int16_t made = MakeRecord(record, length, objects, layers))
+          return made;
+        if (progress && --untilLook == 0) {
+          untilLook = kRecordsBetweenLooks;
+          ReportProgress(progress, std::uint32_t(position), n, objects, 0, false);
+        }
+        return 0;
+      },
+      position);
+  for (std::uint32_t layer = 1; layer < layers.size(); ++layer)
+    if (layers[layer])
+      fUsedLayers.SetON(layer);
+  ReportProgress(progress, std::uint32_t(position), n, objects, code, true);
+  LogLoading(code, std::int32_t(position), std::int32_t(objects));
   return code;
 }
 
-std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::int32_t remaining, std::uint32_t& objects)
+std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::size_t length, std::uint32_t& objects,
+                                        UsedLayers& layers)
 {
   const std::uint8_t kind = record[0];
   if (kind == 0) {
@@ -266,70 +241,73 @@ std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::int32_t
   }
   ++objects;
   const std::uint32_t layer = std::uint32_t(record[5]) + 1;
-  const double s = fScale;
-  XPoint3* points = nullptr;
+  std::int16_t code = 0;
   switch (kind) {
-  case 1: {
-    if (AlloueEntitee(&points, kCanLine, 2) || !points)
-      return kLoaderNoRoom;
-    points[0] = FilePoint(S16(record, 6), S16(record, 8), s);
-    points[1] = FilePoint(S16(record, 10), S16(record, 12), s);
-    auto* line = CurEnt<TCanLine>();
-    line->layer = layer;
-    line->lineType = fAttributes.lineType;
-    line->thickness = fAttributes.thickness;
-    line->color = fAttributes.color;
-    ValideCurEnt(2);
-    break;
-  }
-  case 2:
-    if (std::int16_t code = MakeArc(record, layer))
-      return code;
-    break;
-  case 3:
-    if (std::int16_t code = MakeText(record, remaining, layer))
-      return code;
-    break;
-  case 4: {
-    if (AlloueEntitee(&points, kCanDimension, 1) || !points)
-      return kLoaderNoRoom;
-    points[0] = FilePoint(S16(record, 6), S16(record, 8), s);
-    auto* dimension = CurEnt<TCanDimension>();
-    dimension->layer = layer;
-    dimension->length = S16(record, 14) * s;
-    dimension->direction = DegreesAngle(S16(record, 16) / 10.0);
-    dimension->second = DegreesAngle(S16(record, 18) / 10.0);
-    dimension->textHeight = S16(record, 20) * s;
-    dimension->carried = S16(record, 22) * s;
-    dimension->textOffset = S16(record, 24) * s;
-    dimension->color = fAttributes.color;
-    ValideCurEnt(1);
-    break;
-  }
-  case 5: {
-    if (AlloueEntitee(&points, kCanAccessory, 1) || !points)
-      return kLoaderNoRoom;
-    points[0] = FilePoint(S16(record, 14), S16(record, 16), s);
-    auto* accessory = CurEnt<TCanAccessory>();
-    accessory->layer = layer;
-    accessory->rotation = DegreesAngle(S16(record, 18) / 10.0);
-    accessory->width = S16(record, 20) * s;
-    accessory->height = S16(record, 22) * s;
-    accessory->resource = S16(record, 24);
-    accessory->scale = s;
-    ValideCurEnt(1);
-    break;
-  }
+  case 1: code = MakeLine(record, layer); break;
+  case 2: code = MakeArc(record, layer); break;
+  case 3: code = MakeText(record, length, layer); break;
+  case 4: code = MakeDimension(record, layer); break;
+  case 5: code = MakeAccessory(record, layer); break;
   case 6:
     if (U16(record, 14) == 0)
       return 0;
-    if (std::int16_t code = MakeContour(record, remaining, layer))
-      return code;
+    code = MakeContour(record, layer);
     break;
-  default:
-    return 0;
+  default: return 0;
   }
-  fUsedLayers.SetON(layer);
+  if (!code)
+    layers[layer] = true;
+  return code;
+}
+
+std::int16_t Old2DMacLoader::MakeLine(const std::uint8_t* record, std::uint32_t layer)
+{
+  XPoint3* points = nullptr;
+  auto* line = AppendRecord<TCanLine>(kCanLine, 2, points);
+  if (!line)
+    return kLoaderNoRoom;
+  points[0] = FilePoint(S16(record, 6), S16(record, 8), fScale);
+  points[1] = FilePoint(S16(record, 10), S16(record, 12), fScale);
+  line->layer = layer;
+  line->lineType = fAttributes.lineType;
+  line->thickness = fAttributes.thickness;
+  line->color = fAttributes.color;
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MakeDimension(const std::uint8_t* record, std::uint32_t layer)
+{
+  XPoint3* points = nullptr;
+  auto* dimension = AppendRecord<TCanDimension>(kCanDimension, 1, points);
+  if (!dimension)
+    return kLoaderNoRoom;
+  const double s = fScale;
+  points[0] = FilePoint(S16(record, 6), S16(record, 8), s);
+  dimension->layer = layer;
+  dimension->length = S16(record, 14) * s;
+  dimension->direction = DegreesAngle(S16(record, 16) / 10.0);
+  dimension->second = DegreesAngle(S16(record, 18) / 10.0);
+  dimension->textHeight = S16(record, 20) * s;
+  dimension->carried = S16(record, 22) * s;
+  dimension->textOffset = S16(record, 24) * s;
+  dimension->color = fAttributes.color;
+  return 0;
+}
+
+std::int16_t Old2DMacLoader::MakeAccessory(const std::uint8_t* record, std::uint32_t layer)
+{
+  XPoint3* points = nullptr;
+  auto* accessory = AppendRecord<TCanAccessory>(kCanAccessory, 1, points);
+  if (!accessory)
+    return kLoaderNoRoom;
+  const double s = fScale;
+  points[0] = FilePoint(S16(record, 14), S16(record, 16), s);
+  accessory->layer = layer;
+  accessory->rotation = DegreesAngle(S16(record, 18) / 10.0);
+  accessory->width = S16(record, 20) * s;
+  accessory->height = S16(record, 22) * s;
+  accessory->resource = S16(record, 24);
+  accessory->scale = s;
   return 0;
 }
 
@@ -351,7 +329,8 @@ std::int16_t Old2DMacLoader::MakeArc(const std::uint8_t* record, std::uint32_t l
   const double start = full ? 0 : a * std::numbers::pi / 1800;
   const double stop = full ? 2 * std::numbers::pi / 3 : b * std::numbers::pi / 1800;
   XPoint3* points = nullptr;
-  if (AlloueEntitee(&points, full ? kCanCircle : kCanArc, 3) || !points)
+  auto* arc = AppendRecord<TCanArc>(full ? kCanCircle : kCanArc, 3, points);
+  if (!arc)
     return kLoaderNoRoom;
   const double r = S16(record, 18) * fScale;
   const double cx = S16(record, 16) * fScale;
@@ -359,25 +338,25 @@ std::int16_t Old2DMacLoader::MakeArc(const std::uint8_t* record, std::uint32_t l
   const double angles[3] = {start, (start + stop) / 2, stop};
   for (int i = 0; i < 3; ++i)
     points[i] = XPoint3(cx + r * std::cos(angles[i]), cy + r * std::sin(angles[i]), 0);
-  auto* arc = CurEnt<TCanArc>();
   arc->layer = layer;
   arc->radius = r;
   arc->lineType = fAttributes.lineType;
   arc->thickness = fAttributes.thickness;
   arc->color = fAttributes.color;
-  ValideCurEnt(3);
   return 0;
 }
 
-std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer)
+std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::size_t length, std::uint32_t layer)
 {
   XPoint3* points = nullptr;
-  if (AlloueEntitee(&points, kCanText, 1) || !points)
+  auto* text = AppendRecord<TCanText>(kCanText, 1, points);
+  if (!text)
     return kLoaderNoRoom;
   points[0] = FilePoint(S16(record, 14), S16(record, 16), fScale);
-  auto* text = CurEnt<TCanText>();
-  if (remaining != 0)
-    ReadEl2Dent(nullptr, &remaining, nullptr, text->text);
+  // The characters follow the fixed fields up to the record's end.
+  const std::size_t kept = std::min(length - kTextStart, kMaxText);
+  std::memcpy(text->text, record + kTextStart, kept);
+  text->text[kept] = 0;
   text->layer = layer;
   text->direction = DegreesAngle(S16(record, 18) / 10.0);
   text->slant = DegreesAngle(S16(record, 20) / 10.0);
@@ -385,34 +364,20 @@ std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::int32_t r
   text->carried = S16(record, 24) * fScale;
   text->lineSpacing = S16(record, 26) * fScale;
   text->color = fAttributes.color;
-  ValideCurEnt(1);
   return 0;
 }
 
-std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::int32_t remaining, std::uint32_t layer)
+std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::uint32_t layer)
 {
+  // The vertices follow the fixed fields; bytes after them up to the record's end are passed over.
   const std::uint16_t n = U16(record, 14);
   XPoint3* points = nullptr;
-  if (AlloueEntitee(&points, kCanContour, n) || !points)
+  auto* contour = AppendRecord<TCanContour>(kCanContour, n, points);
+  if (!contour)
     return kLoaderNoRoom;
-  for (std::uint16_t i = 0; i < n; ++i) {
-    if (remaining == 0) {
-      points[i] = FilePoint(S16(record, kContourFixed + 4 * i), S16(record, kContourFixed + 4 * i + 2), fScale);
-      continue;
-    }
-    MacPoint vertex;
-    if (std::int16_t code = ReadEl2Dent(nullptr, &remaining, &vertex, nullptr))
-      return code;
-    points[i] = FilePoint(vertex.v, vertex.h, fScale);
-  }
-  if (remaining > 0) {
-    // Bytes after the announced vertices belong to this record; pass over them.
-    if (std::size_t(remaining) > fDataSize - fBytesRead)
-      return platform::kFileEndOfFile;
-    fBytesRead += std::size_t(remaining);
-  }
   const double s = fScale;
-  auto* contour = CurEnt<TCanContour>();
+  for (std::uint16_t i = 0; i < n; ++i)
+    points[i] = FilePoint(S16(record, kContourFixed + 4 * i), S16(record, kContourFixed + 4 * i + 2), s);
   contour->layer = layer;
   const std::int16_t spacing = S16(record, 16);
   contour->spacing = spacing == 0 ? 10 * s : spacing * s;
@@ -431,7 +396,6 @@ std::int16_t Old2DMacLoader::MakeContour(const std::uint8_t* record, std::int32_
   contour->lineType = fAttributes.lineType;
   contour->thickness = fAttributes.thickness;
   contour->color = fAttributes.color;
-  ValideCurEnt(n);
   return 0;
 }
 
