@@ -5,6 +5,7 @@
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/EqConcave.h"
+#include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersGroupe.h"
@@ -61,6 +62,12 @@ EqPers* EqFixe::Copie(void* place, std::uint32_t room, void const* end) const
     copy->fCodeCoupe = fCodeCoupe;
   }
   return copy;
+}
+
+bool EqPers::PartVisibleTracked(PersObj& object, Envelope&)
+{
+  PartVisible(object);
+  return !object.WhollyHidden();
 }
 
 void EqFixe::PartVisible(PersObj& object)
@@ -470,42 +477,68 @@ std::int32_t EqListe::ExactVoirC(PCercle const& c) const
 
 void EqListe::PartVisible(PersObj& object)
 {
+  Envelope visible = object.GetVolume();
+  PartVisibleTracked(object, visible);
+}
+
+bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
+{
   if (PersKbArret())
-    return;
+    return true;
   if (fVue == kVI) {
     object.PartVisible(*this);
-    return;
+    return !object.WhollyHidden();
   }
-  if (EstVide() || GetGlobal()->Voir(object.GetVolume()) == kVI)
-    return;
-  auto members = [this](PersObj& o) {
-    for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
-      if (PersKbArret())
-        return;
-      m->PartVisible(o);
-    }
-  };
+  if (EstVide() || GetGlobal()->Voir(visible) == kVI)
+    return true;
   // A global member that bounds what the members hide is asked again for each part of a group that
   // it only partly covers, down to the faces and segments, each by the box of what is still visible
   // of it: the members then skip the parts lying wholly outside it, where they would hide nothing
-  // anyway.
+  // anyway. Otherwise the members are asked in turn, each with what the ones before left visible.
   if (!fParEnfant || object.GetType() != PersObj::kGroupe || GetGlobal()->EstFixe()) {
-    members(object);
-    return;
+    for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+      if (PersKbArret())
+        return true;
+      if (!m->PartVisibleTracked(object, visible))
+        return false;
+    }
+    return true;
   }
+  // What each part leaves visible, gathered on the way: the box the next occluders are asked with.
+  Envelope left;
+  left.InitVide();
+  bool anyLeft = false;
+  auto keep = [&](Envelope const& box) {
+    left.Ajoute(box);
+    anyLeft = true;
+  };
   auto parts = [&](PersGroupe& group, auto& self) -> void {
-    if (group.GetEtat() == kCA)
+    if (group.WhollyHidden())
       return;
     for (PersObj* child = group.GetFirst(); child && !PersKbArret(); child = group.GetNext(child)) {
-      if (GetGlobal()->Voir(child->GetVolumeVisible()) == kVI)
+      if (child->WhollyHidden())
         continue;
-      if (child->GetType() == PersObj::kGroupe)
+      Envelope const box = child->GetVolumeVisible();
+      if (GetGlobal()->Voir(box) == kVI) {
+        keep(box);
+        continue;
+      }
+      if (child->GetType() == PersObj::kGroupe) {
         self(static_cast<PersGroupe&>(*child), self);
-      else
-        members(*child);
+        continue;
+      }
+      // A face or segment wholly hidden by one member has nothing left for the next ones.
+      for (EqPers* m = GetFirst(); m && !child->WhollyHidden() && !PersKbArret(); m = GetNext(m))
+        m->PartVisible(*child);
+      if (!child->WhollyHidden())
+        keep(child->GetVolumeVisible());
     }
   };
   parts(static_cast<PersGroupe&>(object), parts);
+  if (PersKbArret())
+    return true;
+  visible = left;
+  return anyLeft;
 }
 
 // ---- cuts ----

@@ -61,6 +61,10 @@ public:
 
   // Makes the object remove from its own partition what this occluder hides.
   virtual void PartVisible(PersObj& object) = 0;
+  // The same, where `visible` bounds what is still visible of the object: an occluder that walks
+  // the object narrows it to what it leaves visible, so that the occluders asked next dismiss by
+  // one question an object they can no longer touch. False once nothing of the object is visible.
+  virtual bool PartVisibleTracked(PersObj& object, Envelope& visible);
 
 protected:
   // Places a T at `place` in the area ending at `end`, with capacity `room`.
@@ -232,6 +236,7 @@ public:
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
+  bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:
   template <class Temp, class Part, class Cut>

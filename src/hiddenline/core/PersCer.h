@@ -70,6 +70,7 @@ public:
   bool EstPlein() override { return fCoupSeg.VisibleGlobal() == kVI; }
   void Vider() override;
   std::int32_t VisibleGlobal() override { return EstVide() ? kCA : fCoupSeg.VisibleGlobal(); }
+  bool WhollyHidden() const override { return fCoupSeg.VisibleGlobal() == kCA; }
   void LumiereSimple() override { fCouleur = fAttribut.GetCouleurSeg(); }
   void Colorer(ColorLight const& light) override;
   // Visible pieces of at most 10 units of the turn become hidden.

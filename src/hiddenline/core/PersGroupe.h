@@ -103,6 +103,7 @@ public:
   // '__CA' for a group without children.
   std::int32_t VisibleGlobal() override;
   std::int32_t SetVisibleGlobal() override;
+  bool WhollyHidden() const override { return fEtat == kCA; }
 
   void Modifier(ModifAttribut const& m) override;
   void ModifierSeg(ModifAttribut const& m) override;

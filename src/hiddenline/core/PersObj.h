@@ -45,6 +45,8 @@ public:
   virtual void Vider();
   virtual std::int32_t VisibleGlobal() = 0;
   virtual std::int32_t SetVisibleGlobal() { return VisibleGlobal(); }
+  // Nothing is left for an occluder to hide: PartVisible would change nothing.
+  virtual bool WhollyHidden() const { return false; }
 
   virtual void Modifier(ModifAttribut const& m) { m.Modifier(fAttribut); }
   virtual void ModifierSeg(ModifAttribut const&) {}
@@ -101,6 +103,7 @@ public:
   bool EstPlein() override { return fEtat == kVI; }
   void Vider() override { fEtat = kCA; }
   std::int32_t VisibleGlobal() override { return fEtat; }
+  bool WhollyHidden() const override { return fEtat == kCA; }
   void LumiereSimple() override { fCouleur = fAttribut.GetCouleurSeg(); }
   void Colorer(ColorLight const& light) override;
   void CacherTout() override { fEtat = kCA; }

@@ -57,6 +57,7 @@ public:
   bool EstPlein() override { return fCoupSeg.VisibleGlobal() == kVI; }
   void Vider() override;
   std::int32_t VisibleGlobal() override { return EstVide() ? kCA : fCoupSeg.VisibleGlobal(); }
+  bool WhollyHidden() const override { return fCoupSeg.VisibleGlobal() == kCA; }
   void ModifierSeg(ModifAttribut const& m) override { m.Modifier(fAttribut); }
   void ModifierSegFixe(ModifAttribut const& m) override;
   void LumiereSimple() override;

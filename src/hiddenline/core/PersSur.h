@@ -122,6 +122,7 @@ public:
   bool EstPlein() override { return !EstVide() && fCoupe->VisibleGlobal() == kVI; }
   void Vider() override;
   std::int32_t VisibleGlobal() override { return EstVide() ? kCA : fCoupe->VisibleGlobal(); }
+  bool WhollyHidden() const override { return fCoupe->VisibleGlobal() == kCA; }
   void LumiereSimple() override;
   void Colorer(ColorLight const& light) override;
   void CacherTout() override;
