@@ -179,7 +179,10 @@ std::filesystem::path NomCandidat(const std::filesystem::path& cible, int n)
   if (n == 1)
     return cible;
   const std::string nom = cible.filename().string();
-  const std::string suffixe = " " + std::to_string(n) + nom.substr(nom.size() - std::string_view(kSuffixe).size());
+  // Built by appending: GCC 12 warns falsely of overlapping copies in `" " + std::to_string(n)`.
+  std::string suffixe(1, ' ');
+  suffixe += std::to_string(n);
+  suffixe += nom.substr(nom.size() - std::string_view(kSuffixe).size());
   std::string tronc = nom.substr(0, nom.size() - std::string_view(kSuffixe).size());
   if (tronc.size() + suffixe.size() > 255)
     tronc.resize(255 - suffixe.size());
