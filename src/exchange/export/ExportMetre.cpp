@@ -88,15 +88,19 @@ void Title(ExportLine& line, std::int16_t message)
   line.Write();
 }
 
-}  // namespace
-
-void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
+// A room's row. The take-off asks the services and the separator once, not per row, and gives the
+// same measures to every room: their texts keep the room their longest labels took, where a fresh one
+// per row would take it from the heap again. Each row starts from empty measures, as a fresh one would.
+void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBase& e, ExportLine& line)
 {
-  MetreServices* services = MetreServicesRegistration::Get();
-  PieceMetre piece;
-  if (e.GetType() != elemtype::kContourPiece || !IsListed(e) || services == nullptr || !services->GetPiece(e, piece))
+  if (!IsListed(e) || services == nullptr)
     return;
-  const char separator = platform::DecimalSeparator();
+  piece.hauteurMoyenne.clear();
+  piece.perimetre.clear();
+  piece.texte.clear();
+  piece.surface = piece.volume = 0.0;
+  if (!services->GetPiece(e, piece))
+    return;
   const std::string_view height = CText(piece.hauteurMoyenne), perimeter = CText(piece.perimetre),
                          label = CText(piece.texte);
   char* at = line.Begin(height.size() + perimeter.size() + label.size() + 2 * kStrReelRoom + 5);
@@ -105,6 +109,33 @@ void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
   at = PutChar(FormatStrReel(at, piece.surface, separator), kTab);
   at = PutChar(FormatStrReel(at, piece.volume, separator), kTab);
   line.End(PutChar(PutText(at, label), kLineEnd));
+}
+
+// A wall block's row, with the services and the separator the take-off asked once.
+void BlocRow(MetreServices* services, char separator, ElemBase& e, ExportLine& line)
+{
+  if (!IsListed(e))
+    return;
+  const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
+  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + 3 * (kStrReelRoom + 1));
+  at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
+  at = PutChar(PutLong(at, e.GetReference()), kTab);
+  at = PutChar(PutLong(at, e.GetCalque()), kTab);
+  at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
+  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
+  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
+  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
+  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
+}
+
+}  // namespace
+
+void WritePiece(BaseDD&, ElemBase& e, ExportLine& line)
+{
+  if (e.GetType() != elemtype::kContourPiece)
+    return;
+  PieceMetre piece;
+  RoomRow(MetreServicesRegistration::Get(), platform::DecimalSeparator(), piece, e, line);
 }
 
 void WriteHuisserie(BaseDD& base, ElemBase& e, ExportLine& line)
@@ -146,27 +177,16 @@ void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
 
 void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
 {
-  if (e.GetType() != elemtype::kBloc || !IsListed(e))
-    return;
-  MetreServices* services = MetreServicesRegistration::Get();
-  const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
-  const char separator = platform::DecimalSeparator();
-  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + 3 * (kStrReelRoom + 1));
-  at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
-  at = PutChar(PutLong(at, e.GetReference()), kTab);
-  at = PutChar(PutLong(at, e.GetCalque()), kTab);
-  at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
-  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
-  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
-  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
-  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
+  if (e.GetType() == elemtype::kBloc)
+    BlocRow(MetreServicesRegistration::Get(), platform::DecimalSeparator(), e, line);
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
 {
   ExportLine line(file);
   // The user's separator, asked of the system once for the whole take-off.
-  const platform::ScopedDecimalSeparator separator(platform::DecimalSeparator());
+  const char mark = platform::DecimalSeparator();
+  const platform::ScopedDecimalSeparator separator(mark);
   const bool wasLocked = base.IsLocked();
   // One walk sorts the elements that may give a row by type, in the order of the records: each
   // section then visits its own elements instead of the whole database. The base stays locked until
@@ -184,24 +204,28 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
       else if (type == elemtype::kBloc)
         blocks.push_back(e);
     }
-  const auto section = [&](std::vector<ElemBase*> const& elements, void (*row)(BaseDD&, ElemBase&, ExportLine&)) {
+  // Each section's elements are of its kind already.
+  const auto section = [](std::vector<ElemBase*> const& elements, auto&& row) {
     for (ElemBase* e : elements)
-      row(base, *e, line);
+      row(*e);
   };
   const std::string_view cr(&kLineEnd, 1);
   line.Text(cr);
   Title(line, 309);
-  section(rooms, WritePiece);
+  // The services hold for every row.
+  MetreServices* services = MetreServicesRegistration::Get();
+  PieceMetre piece;
+  section(rooms, [&](ElemBase& e) { RoomRow(services, mark, piece, e, line); });
   line.Text(cr);
   Title(line, 425);
-  section(openingParts, WriteHuisserie);
+  section(openingParts, [&](ElemBase& e) { WriteHuisserie(base, e, line); });
   line.Text(cr);
   Title(line, 426);
-  section(openingParts, WriteAccessoire);
+  section(openingParts, [&](ElemBase& e) { WriteAccessoire(base, e, line); });
   line.Text(cr);
   Title(line, 427);
   Title(line, 428);
-  section(blocks, WriteBloc);
+  section(blocks, [&](ElemBase& e) { BlocRow(services, mark, e, line); });
   if (!wasLocked)
     base.Unlock();
   return line.Flush();
