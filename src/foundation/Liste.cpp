@@ -283,9 +283,9 @@ void Liste::GetRecords(std::vector<ElemListe*>& records)
   if (!cells)
     return;
   if (unsigned char* base = LockRecords()) {
-    records.resize(count);
+    records.reserve(count);
     for (std::uint32_t id = 1; id <= count; ++id)
-      records[id - 1] = At(base, LoadCell(cells, id));
+      records.push_back(At(base, LoadCell(cells, id)));
   }
   fOffsets.Unlock();
 }
