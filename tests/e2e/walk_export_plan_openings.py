@@ -1,10 +1,11 @@
 """A plan with a window exported as HPGL/2 and as a vector picture: a room of four walls is drawn, an
-opening placed in its north wall, and File > Export... writes the plan. The plot holds the opening's
-two jambs across the north wall, which the screen shows, and the plot's lines stop where the view's
-drawing stops; the program goes on."""
+opening placed in its north wall, and File > Export... writes the plan. The plot and the picture,
+each read back by its opcodes, hold the opening's two jambs across the north wall, which the screen
+shows, and the plot's lines stop where the view's drawing stops; the program goes on."""
 
 import os
 import re
+import struct
 import sys
 
 from kuvwalk import check, run
@@ -31,6 +32,59 @@ def strokes(text):
                 lines.append((x, y, a, b))
             x, y = a, b
     return lines
+
+
+def jambs(lines, top_of):
+    """The places across of the lines that cross the north wall in the middle of the drawing: the
+    north wall is its highest long line, at top_of(y0, y1) of the line's two ends."""
+    top = max(top_of(y0, y1) for _, y0, _, y1 in lines)
+    xs = [x for x0, _, x1, _ in lines for x in (x0, x1)]
+    left, right = min(xs), max(xs)
+    return sorted({x0 for x0, y0, x1, y1 in lines
+                   if x0 == x1 and left + (right - left) * 0.2 < x0 < right - (right - left) * 0.2
+                   and top_of(y0, y1) >= top - 2 and abs(y1 - y0) > 2})
+
+
+# The data lengths of the fixed-length opcodes a vector picture holds.
+PICT_FIXED = {0x0000: 0, 0x0003: 2, 0x0007: 4, 0x000D: 2, 0x0011: 2, 0x001A: 6, 0x001B: 6, 0x0C00: 24}
+
+
+def picture_lines(data):
+    """The lines of a version 2 picture (its lines, continued lines and framed polygons) as
+    (h0, v0, h1, v1) in its pixels, v growing downwards; an opcode it does not know stops the walk."""
+    at = 512 + 2 + 8
+    lines = []
+    pen = (0, 0)
+    words = lambda n: struct.unpack_from(f">{n}h", data, at + 2)
+    while at + 2 <= len(data):
+        op = struct.unpack_from(">H", data, at)[0]
+        if op == 0x00FF:
+            return lines
+        if op in PICT_FIXED:
+            length = PICT_FIXED[op]
+        elif op == 0x0004:
+            length = 2
+        elif op == 0x0020:
+            v0, h0, v1, h1 = words(4)
+            lines.append((h0, v0, h1, v1))
+            pen, length = (h1, v1), 8
+        elif op == 0x0021:
+            v1, h1 = words(2)
+            lines.append((*pen, h1, v1))
+            pen, length = (h1, v1), 4
+        elif op == 0x0028:
+            length = 5 + data[at + 6]
+            length += length % 2
+        elif op in (0x0001, 0x0070, 0x0071):
+            length = struct.unpack_from(">H", data, at + 2)[0]
+            if op == 0x0070:
+                points = struct.unpack_from(f">{(length - 10) // 2}h", data, at + 12)
+                corners = [(points[i + 1], points[i]) for i in range(0, len(points), 2)]
+                lines += [(*a, *b) for a, b in zip(corners, corners[1:])]
+        else:
+            check(False, f"the vector picture holds only drawing opcodes (0x{op:04X} at {at})")
+        at += 2 + length
+    check(False, "the vector picture ends with its end opcode")
 
 
 def export(walk, doc, item, path):
@@ -76,19 +130,18 @@ def body(walk):
     with open(plot) as f:
         lines = strokes(f.read())
     check(lines, "the plot has lines")
-    # The north wall is the highest long line of the plot; the opening's jambs cross it.
-    top = max(max(y0, y1) for _, y0, _, y1 in lines)
-    xs = [x for x0, _, x1, _ in lines for x in (x0, x1)]
-    left, right = min(xs), max(xs)
-    crossing = [(x0, y0, x1, y1) for x0, y0, x1, y1 in lines
-                if x0 == x1 and left + (right - left) * 0.2 < x0 < right - (right - left) * 0.2
-                and max(y0, y1) >= top - 2 and abs(y1 - y0) > 2]
-    check(len({x0 for x0, _, _, _ in crossing}) >= 2,
-          f"the opening's two jambs cross the north wall in the plot (lines across it: {crossing})")
+    # The plotter's y grows upwards: the north wall is the line of the greatest y.
+    across = jambs(lines, max)
+    check(len(across) >= 2, f"the opening's two jambs cross the north wall in the plot (at x {across})")
 
     picture = walk.file("plan.PICT")
     export(walk, doc, FORMATS.index("PICT vector"), picture)
-    check(os.path.getsize(picture) > 512, "the vector picture holds a drawing")
+    with open(picture, "rb") as f:
+        drawn = picture_lines(f.read())
+    check(len(drawn) >= 12, f"the vector picture draws the room's walls ({len(drawn)} lines)")
+    # A picture's v grows downwards: the north wall is the line of the least v.
+    across = jambs(drawn, lambda v0, v1: -min(v0, v1))
+    check(len(across) >= 2, f"the opening's two jambs cross the north wall in the picture (at h {across})")
     walk.check_alive("after the exports")
 
 
