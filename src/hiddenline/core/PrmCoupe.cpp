@@ -8,7 +8,6 @@
 #include "hiddenline/core/PrmPers.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -26,32 +25,20 @@ std::int32_t Renverse(std::int32_t code)
   return kPA;
 }
 
-// The planes of a run without a section, the same for every parameter set: a run builds thousands
-// of parameter sets, so they are worked out once.
-std::array<XPlan, 3> const& PlansSansCoupe()
-{
-  static std::array<XPlan, 3> const planes = [] {
-    XPlan const plane(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
-    std::array<XPlan, 3> p = {plane, plane, plane};
-    p[1].Ecarter(18000.0);
-    p[2].Ecarter(50000.0);
-    return p;
-  }();
-  return planes;
-}
-
 }  // namespace
 
 PrmCoupe::PrmCoupe(Brut) {}
 
-// A fresh set is a copy of one made once: its overrides and planes need no working out each time.
+// A fresh set, and one set back to no section, are copies of one made once: a run builds thousands
+// of parameter sets, whose overrides and planes need no working out each time.
 PrmCoupe::PrmCoupe() : PrmCoupe(Vierge()) {}
 
 PrmCoupe const& PrmCoupe::Vierge()
 {
   static PrmCoupe const fresh = [] {
     PrmCoupe c{Brut{}};
-    c.Init();
+    c.Init(XPoint3(0, 0, 0), 18000.0, 50000.0);
+    c.fMode = kSansCoupe;
     return c;
   }();
   return fresh;
@@ -116,11 +103,6 @@ void PrmCoupe::Reinit()
 void PrmCoupe::Init(XPlan const& plane, double a, double b)
 {
   SetPlan(plane, a, b);
-  InitDomaines();
-}
-
-void PrmCoupe::InitDomaines()
-{
   Reinit();
   fAttributPlan[0].SetTextureFixe(-1);
   fAttributPlan[1].SetTextureFixe(-1);
@@ -140,9 +122,7 @@ void PrmCoupe::Init(XPoint3 const& origin, double a, double b)
 
 void PrmCoupe::Init()
 {
-  SetPlan(PlansSansCoupe().data(), 3, 1);
-  InitDomaines();
-  fMode = kSansCoupe;
+  *this = Vierge();
 }
 
 void PrmCoupe::InitSection(XPlan const& plane)

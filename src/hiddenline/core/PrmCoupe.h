@@ -106,8 +106,6 @@ private:
   static PrmCoupe const& Vierge();
   // The overrides reset, the switches of the planes set, no contour plane.
   void Reinit();
-  // After the planes of three domains are set: their overrides and switches, the front one opaque.
-  void InitDomaines();
   // The answer of domain k from the answers of the planes (by index).
   template <class Plane>
   std::int32_t DansDomaine(std::int32_t k, Plane&& answer) const;
