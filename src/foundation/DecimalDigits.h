@@ -27,7 +27,7 @@ inline constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-// Room WriteUnsigned may need: 20 digits (it writes 8 bytes for shorter numbers).
+// Room WriteUnsigned may need.
 inline constexpr std::size_t kUnsignedRoom = 20;
 
 // Writes the n lowest decimal digits of value at text, with leading zeros; the end.
@@ -52,6 +52,14 @@ inline char* WriteDigits(char* text, std::uint64_t value, int n)
   return text + n;
 }
 
+// Writes value (below 10^4) as four digits, with leading zeros, at text; the end.
+inline char* WriteFourDigits(char* text, std::uint32_t value)
+{
+  std::memcpy(text, kDigitPairs + 2 * (value / 100), 2);
+  std::memcpy(text + 2, kDigitPairs + 2 * (value % 100), 2);
+  return text + 4;
+}
+
 // Writes value (below 10^4) in decimal without leading zeros at text; the end.
 inline char* WriteBelowTenThousand(char* text, std::uint32_t value)
 {
@@ -68,9 +76,7 @@ inline char* WriteBelowTenThousand(char* text, std::uint32_t value)
     std::memcpy(text + 1, kDigitPairs + 2 * (value % 100), 2);
     return text + 3;
   }
-  std::memcpy(text, kDigitPairs + 2 * (value / 100), 2);
-  std::memcpy(text + 2, kDigitPairs + 2 * (value % 100), 2);
-  return text + 4;
+  return WriteFourDigits(text, value);
 }
 
 // Writes value in decimal without leading zeros at text; the end.
@@ -82,11 +88,7 @@ inline char* WriteUnsigned(char* text, std::uint64_t value)
     return WriteBelowTenThousand(text, static_cast<std::uint32_t>(value));
   if (value < 100000000) {
     const auto v = static_cast<std::uint32_t>(value);
-    const std::uint32_t low = v % 10000;
-    text = WriteBelowTenThousand(text, v / 10000);
-    std::memcpy(text, kDigitPairs + 2 * (low / 100), 2);
-    std::memcpy(text + 2, kDigitPairs + 2 * (low % 100), 2);
-    return text + 4;
+    return WriteFourDigits(WriteBelowTenThousand(text, v / 10000), v % 10000);
   }
   // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
   const std::size_t guess = static_cast<std::size_t>(std::bit_width(value | 1) * 1233 >> 12);
