@@ -1,6 +1,7 @@
 // The VRML 2.0 writer: its text to the character, typed from the format's lines.
 #include "ExportSupport.h"
 
+#include "elements/drafting/Cercle.h"
 #include "elements/drafting/STxtListe.h"
 #include "drawing/StyleTexte.h"
 #include "exchange/export/ExportText.h"
@@ -10,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -204,6 +208,57 @@ TEST_F(VrmlExport, TextIsTheSameUnderACommaLocale)
     GTEST_SKIP() << "no comma locale could be had";
   EXPECT_EQ(Write(), point);
   EXPECT_NE(point.find("0.012345 -0.000060 0.000070,1.000000 0.000003 0.000000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The points every ten degrees of the arc as the arc element gives its frame, each sine and cosine
+// computed afresh.
+std::vector<XPoint3> FreshArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
+{
+  Cercle arc;
+  arc.SetPDep(&start);
+  arc.SetPFin(&end);
+  arc.SetPInter(&middle);
+  double a1 = 0, a2 = 0, step = 0;
+  std::uint32_t n = 0;
+  XPoint3 O;
+  XVecteur3 U, V;
+  arc.GetParam(a1, a2, step, n, O, U, V);
+  std::vector<XPoint3> points;
+  for (std::uint32_t k = 0; k <= n; ++k) {
+    const double c = std::cos(a1 + k * step), s = std::sin(a1 + k * step);
+    points.push_back({O.x + c * U.x + s * V.x, O.y + c * U.y + s * V.y, O.z + c * U.z + s * V.z});
+  }
+  return points;
+}
+
+// Arcs met one after the other share their angles or part of them: the same quarter moved, its
+// start kept with another end, its end kept with another start, a half turn, an arc the other way
+// round, and the first again. Each must give the points of its own angles, bit for bit.
+TEST(ArcPoints, ArcsSharingAnglesGiveTheirOwnPoints)
+{
+  const double r = 100000;  // one metre
+  const std::vector<std::array<XPoint3, 3>> arcs = {
+      {XPoint3{r, 0, 0}, XPoint3{0, r, 0}, XPoint3{70710.7, 70710.7, 0}},
+      {XPoint3{600000 + r, 400000, 0}, XPoint3{600000, 400000 + r, 0}, XPoint3{670710.7, 470710.7, 0}},
+      {XPoint3{r, 0, 0}, XPoint3{-r, 0, 0}, XPoint3{0, r, 0}},
+      {XPoint3{r, 0, 0}, XPoint3{0, -r, 0}, XPoint3{-r, 0, 0}},
+      {XPoint3{0, r, 0}, XPoint3{r, 0, 0}, XPoint3{70710.7, 70710.7, 0}},
+      {XPoint3{250000, 0, 120000}, XPoint3{0, 250000, 120000}, XPoint3{176776.7, 176776.7, 120000}},
+      {XPoint3{r, 0, 0}, XPoint3{0, r, 0}, XPoint3{70710.7, 70710.7, 0}},
+  };
+  std::vector<XPoint3> points;
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+      ArcPoints(arcs[i][0], arcs[i][1], arcs[i][2], points);
+      const std::vector<XPoint3> fresh = FreshArcPoints(arcs[i][0], arcs[i][1], arcs[i][2]);
+      ASSERT_EQ(points.size(), fresh.size()) << "arc " << i;
+      for (std::size_t k = 0; k < fresh.size(); ++k)
+        EXPECT_TRUE(std::memcmp(&points[k], &fresh[k], sizeof(XPoint3)) == 0) << "arc " << i << " point " << k;
+    }
 }
 
 }  // namespace

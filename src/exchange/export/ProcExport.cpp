@@ -14,7 +14,9 @@
 #include "foundation/TKuvFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -29,11 +31,58 @@ bool IsFinite(XPoint3 const& p)
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-XPoint3 OnCircle(XPoint3 const& O, XVecteur3 const& U, XVecteur3 const& V, double a)
+// The cosine and sine of an angle of a circle.
+struct Turn {
+  double c = 1.0;
+  double s = 0.0;
+};
+
+XPoint3 OnCircle(XPoint3 const& O, XVecteur3 const& U, XVecteur3 const& V, Turn t)
 {
-  const double c = std::cos(a), s = std::sin(a);
-  return {O.x + c * U.x + s * V.x, O.y + c * U.y + s * V.y, O.z + c * U.z + s * V.z};
+  return {O.x + t.c * U.x + t.s * V.x, O.y + t.c * U.y + t.s * V.y, O.z + t.c * U.z + t.s * V.z};
 }
+
+Turn TurnOf(double a)
+{
+  return {std::cos(a), std::sin(a)};
+}
+
+// The turns of an arc's points, a1 + k step for k from 0 to n, kept for the arcs after it. The arcs
+// of a drawing mostly share their angles (door swings turn by quarters, a symbol placed again keeps
+// its arcs), and a sine and a cosine a point take about a third of an arc's time. Each arc's own
+// angles are looked up by their bits, so the points are the ones computed afresh.
+class ArcTurns {
+public:
+  // The turns of the arc, valid until the next call.
+  const Turn* Get(double a1, double step, std::uint32_t n)
+  {
+    std::uint64_t bits[2];
+    std::memcpy(&bits[0], &a1, sizeof a1);
+    std::memcpy(&bits[1], &step, sizeof step);
+    const std::uint64_t key = (bits[0] ^ (bits[1] * 0x9E3779B97F4A7C15u) ^ n) * 0xD6E8FEB86659FD93u;
+    Entry& e = fEntries[key >> (64 - kBits)];
+    if (e.turns.empty() || e.n != n || std::memcmp(e.bits, bits, sizeof bits) != 0) {
+      e.turns.resize(n + 1);
+      for (std::uint32_t k = 0; k <= n; ++k)
+        e.turns[k] = TurnOf(a1 + k * step);
+      std::memcpy(e.bits, bits, sizeof bits);
+      e.n = n;
+    }
+    return e.turns.data();
+  }
+
+private:
+  struct Entry {
+    std::uint64_t bits[2] = {};
+    std::uint32_t n = 0;
+    std::vector<Turn> turns;
+  };
+  static constexpr int kBits = 6;
+  std::array<Entry, 1 << kBits> fEntries;
+};
+
+// An arc spans at most two turns, 72 steps of ten degrees; a longer list is not kept.
+constexpr std::uint32_t kMostKeptSteps = 72;
 
 // Where the points of an arc lie: its first angle, its step and count of steps, its centre and
 // in-plane axes as long as its radius.
@@ -95,16 +144,31 @@ void ArcPoints(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle, 
     points.assign({start, middle, end});
     return;
   }
-  for (std::uint32_t k = 0; k <= f->n; ++k)
-    points.push_back(OnCircle(f->O, f->U, f->V, f->a1 + k * f->step));
+  points.resize(f->n + 1);
+  if (f->n <= kMostKeptSteps) {
+    thread_local ArcTurns kept;
+    const Turn* turns = kept.Get(f->a1, f->step, f->n);
+    for (std::uint32_t k = 0; k <= f->n; ++k)
+      points[k] = OnCircle(f->O, f->U, f->V, turns[k]);
+  } else {
+    for (std::uint32_t k = 0; k <= f->n; ++k)
+      points[k] = OnCircle(f->O, f->U, f->V, TurnOf(f->a1 + k * f->step));
+  }
 }
 
 void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::vector<XPoint3>& points)
 {
   points.clear();
-  if (const std::optional<ArcFrame> f = ArcParam(p1, p2, p3, true))
+  // Every circle turns by the same angles.
+  static const auto kTurns = [] {
+    std::array<Turn, 37> turns;
     for (int k = 0; k <= 36; ++k)
-      points.push_back(OnCircle(f->O, f->U, f->V, k * kDixDegres));
+      turns[k] = TurnOf(k * kDixDegres);
+    return turns;
+  }();
+  if (const std::optional<ArcFrame> f = ArcParam(p1, p2, p3, true))
+    for (const Turn& t : kTurns)
+      points.push_back(OnCircle(f->O, f->U, f->V, t));
 }
 
 ProcExport::ProcExport(BaseDD* base, TKuvFile* file) : fBase(base), fLine(file), fColour(ColorFromClut(0))
