@@ -91,13 +91,26 @@ char* PutPoint(char* at, XPoint2 const& p)
   return PutLong(PutChar(PutLong(at, Truncated(p.x)), ','), Truncated(p.y));
 }
 
+// Writes a plotter point that lies within the plotter's range as "x,y": its coordinates are whole
+// numbers already, which need neither the bounds nor the checks of Truncated.
+char* PutPlotterPoint(char* at, XPoint2 const& p)
+{
+  return PutLong(PutChar(PutLong(at, static_cast<std::int64_t>(p.x)), ','), static_cast<std::int64_t>(p.y));
+}
+
+// Whether both ends lie within the square of coordinates the plotter takes (and so are numbers).
+bool InPlotterRange(XPoint2 const& a, XPoint2 const& b)
+{
+  return std::fabs(a.x) <= kPlotLimit && std::fabs(a.y) <= kPlotLimit && std::fabs(b.x) <= kPlotLimit &&
+         std::fabs(b.y) <= kPlotLimit;
+}
+
 // Cuts the segment a-b to the square of coordinates the plotter takes; false when no part of it
-// lies inside. The ends that move are rounded to whole plotter units again.
+// lies inside. The ends that move are rounded to whole plotter units again, within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
   // Nearly every segment lies inside: it is taken as it is, without the divisions of the cut.
-  if (std::fabs(a.x) <= kPlotLimit && std::fabs(a.y) <= kPlotLimit && std::fabs(b.x) <= kPlotLimit &&
-      std::fabs(b.y) <= kPlotLimit)
+  if (InPlotterRange(a, b))
     return true;
   double t0 = 0.0, t1 = 1.0;
   const double d[2] = {b.x - a.x, b.y - a.y};
@@ -339,8 +352,9 @@ void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
     return;
   XPoint2 A = SegmentEnd(from), B = SegmentEnd(to);
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
-  // origin. What lies beyond the plotter's range is cut off at its edge.
-  if (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B))
+  // origin. What lies beyond the plotter's range is cut off at its edge. Both checks are left out
+  // for the segments that lie inside, nearly all of them.
+  if (!InPlotterRange(A, B) && (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B)))
     return;
   const XPoint2 E = fEnd;
   // Squared distances order the two ends as the distances do.
@@ -355,10 +369,10 @@ void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
   fEnd = end;
   char* at = fLine.Begin(kPenMoveRoom);
   if (fFirst || start.x != E.x || start.y != E.y)
-    at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
+    at = PutText(PutPlotterPoint(PutText(at, "PU"), start), "PD");
   else
     at = PutText(at, "PD");
-  fLine.End(PutChar(PutPoint(at, end), '\n'));
+  fLine.End(PutChar(PutPlotterPoint(at, end), '\n'));
   fFirst = false;
 }
 
