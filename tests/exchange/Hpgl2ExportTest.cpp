@@ -233,6 +233,27 @@ TEST(Hpgl2Plot, LabelsCarryHeightDirectionAndOneTerminator)
   EXPECT_EQ(body, "PU0,0\nSI1.2500,2.5000\nDI1.0000,0.0000\nLBABC\x03\n");
 }
 
+// Labels in a row that share their height and direction, change them, or have none: each gets the
+// size and direction of its own height, and one that cannot be drawn leaves the next unchanged.
+TEST(Hpgl2Plot, LabelsInARowEachGetTheSizeAndDirectionOfTheirOwnHeight)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string body = Plot([&](ProcExportHPGL2& v) {
+    v.ActionTxt({0, 0, 0}, {0, 1000, 0}, {500, 0, 0}, 1, 0, "A");
+    v.ActionTxt({10, 0, 0}, {0, 1000, 0}, {500, 0, 0}, 1, 0, "B");
+    v.ActionTxt({20, 0, 0}, {-1000, 0, 0}, {0, 500, 0}, 1, 0, "C");
+    v.ActionTxt({30, 0, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
+    v.ActionTxt({40, 0, 0}, {0, inf, 0}, {500, 0, 0}, 1, 0, "none");
+    v.ActionTxt({50, 0, 0}, {0, 1000, 0}, {500, 0, 0}, 1, 0, "D\x03" "E");
+    v.ActionTxt({60, 0, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
+    v.ActionTxt({60, 0, 0}, {0, 0, 0}, {500, 0, 0}, 1, 0, "none");
+    v.ActionTxt({70, 0, 0}, {-1000, 0, 0}, {0, 500, 0}, 1, 0, "F");
+  });
+  const std::string upright = "SI1.2500,2.5000\nDI1.0000,0.0000\n", turned = "SI1.2500,2.5000\nDI0.0000,1.0000\n";
+  EXPECT_EQ(body, "PU0,0\n" + upright + "LBA\x03\n" + "PU10,0\n" + upright + "LBB\x03\n" + "PU20,0\n" + turned +
+                      "LBC\x03\n" + "PU50,0\n" + upright + "LBDE\x03\n" + "PU70,0\n" + turned + "LBF\x03\n");
+}
+
 TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
 {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");

@@ -288,9 +288,9 @@ XPoint2 ProcExportHPGL2::Projected(XPoint3 const& p) const
 
 XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
 {
-  const XPoint2 q = Projected(p);
-  return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)};
+  return OnPaper(Projected(p));
 }
+
 
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
 {
@@ -327,7 +327,7 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   fLine.End(at);
 }
 
-XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
+inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
@@ -402,51 +402,59 @@ std::int32_t ProcExportHPGL2::ActionCer(XPoint3 const& p1, XPoint3 const& p2, XP
 std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& height, XVecteur3 const& width,
                                         double, double, const char* text)
 {
-  if (text == nullptr || !(width.Norme() > 0.0) || !std::isfinite(width.Norme()) ||
+  const double widthLength = width.Norme();
+  if (text == nullptr || !(widthLength > 0.0) || !std::isfinite(widthLength) ||
       HiddenByView(fDessin, fViewClip, origin))
     return 0;
   // The label stands as the view shows it: its height vector is projected, which gives both its
   // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
   const XPoint2 o = Projected(origin);
   const XPoint2 top = Projected(origin + height);
-  const double dx = top.x - o.x, dy = top.y - o.y;
-  const double length = std::hypot(dx, dy);
-  const double h = length * fK / 400.0;  // centimetres on paper
-  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
+  const std::string_view sizeAndDirection = SizeAndDirection(top.x - o.x, top.y - o.y);
+  if (sizeAndDirection.empty())
     return 0;
-  const XPoint2 p = GetCoordPapier(origin);
+  const XPoint2 p = OnPaper(o);
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
     return 0;
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
   at = PutChar(PutPoint(PutText(at, "PU"), p), '\n');
-  // Readers refuse a size of 0: a label too small to see keeps the smallest size written. The
-  // baseline is the projected height turned by -90 degrees, as run and rise of unit length.
-  at = PutText(at, SizeAndDirection(std::max(h / 2.0, kSmallestSize), std::max(h, kSmallestSize),
-                                    Direction(dy / length), Direction(-dx / length)));
+  at = PutText(at, sizeAndDirection);
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");
-  for (const char c : std::string_view(text, textLength))
-    if (c != kEtx)
-      at = PutChar(at, c);
+  if (std::memchr(text, kEtx, textLength) == nullptr) {
+    at = PutText(at, std::string_view(text, textLength));
+  } else {
+    for (const char c : std::string_view(text, textLength))
+      if (c != kEtx)
+        at = PutChar(at, c);
+  }
   fLine.End(PutChar(PutChar(at, kEtx), '\n'));
   return 0;
 }
 
-std::string_view ProcExportHPGL2::SizeAndDirection(double halfSize, double size, double run, double rise)
+std::string_view ProcExportHPGL2::SizeAndDirection(double dx, double dy)
 {
-  const double key[4] = {halfSize, size, run, rise};
-  if (fLabelLines.empty() || std::memcmp(key, fLabelKey, sizeof key) != 0) {
-    char text[2 * (2 + 2 * kFixedRoom + 2)];
-    char* at = PutText(text, "SI");
-    at = PutChar(PutFixed(at, halfSize, 4), ',');
-    at = PutChar(PutFixed(at, size, 4), '\n');
-    at = PutText(at, "DI");
-    at = PutChar(PutFixed(at, run, 4), ',');
-    at = PutChar(PutFixed(at, rise, 4), '\n');
-    fLabelLines.assign(text, at);
-    std::memcpy(fLabelKey, key, sizeof key);
-  }
+  const double key[2] = {dx, dy};
+  if (fLabelKnown && std::memcmp(key, fLabelKey, sizeof key) == 0)
+    return fLabelLines;
+  fLabelKnown = true;
+  std::memcpy(fLabelKey, key, sizeof key);
+  fLabelLines.clear();
+  const double length = std::hypot(dx, dy);
+  const double h = length * fK / 400.0;  // centimetres on paper
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
+    return fLabelLines;
+  // Readers refuse a size of 0: a label too small to see keeps the smallest size written. The
+  // baseline is the projected height turned by -90 degrees, as run and rise of unit length.
+  char lines[2 * (2 + 2 * kFixedRoom + 2)];
+  char* at = PutText(lines, "SI");
+  at = PutChar(PutFixed(at, std::max(h / 2.0, kSmallestSize), 4), ',');
+  at = PutChar(PutFixed(at, std::max(h, kSmallestSize), 4), '\n');
+  at = PutText(at, "DI");
+  at = PutChar(PutFixed(at, Direction(dy / length), 4), ',');
+  at = PutChar(PutFixed(at, Direction(-dx / length), 4), '\n');
+  fLabelLines.assign(lines, at);
   return fLabelLines;
 }
 

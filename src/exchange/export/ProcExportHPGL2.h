@@ -6,6 +6,7 @@
 #include "foundation/XPoint.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,13 +77,17 @@ public:
 private:
   // The view's projection of a model point, in model units.
   XPoint2 Projected(XPoint3 const& p) const;
+  // The plotter point of a projected point.
+  XPoint2 OnPaper(XPoint2 const& q) const { return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)}; }
   // GetCoordPapier of the end of a segment: the start of a segment is most often the end of the one
   // before (arcs, outlines), whose projection is then taken again.
   XPoint2 SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
-  // The label's size and direction lines, formatted again only when they change.
-  std::string_view SizeAndDirection(double halfSize, double size, double run, double rise);
+  // The size and direction lines of a label whose projected height runs dx, dy (none when that gives
+  // it no size), worked out again only when it changes: the labels of a drawing mostly share their
+  // style and direction, and the length takes a hypot and each direction a division and a rounding.
+  std::string_view SizeAndDirection(double dx, double dy);
 
   ExportLine fLine;
   Projection* fProjection;
@@ -114,8 +119,9 @@ private:
   XPoint3 fLastModel;
   XPoint2 fLastPaper;
   bool fLastKnown = false;
-  // The numbers of the last label's size and direction lines, and those lines.
-  double fLabelKey[4] = {};
+  // The projected height of the last label and its size and direction lines.
+  double fLabelKey[2] = {};
+  bool fLabelKnown = false;
   std::string fLabelLines;
 };
 
