@@ -41,8 +41,8 @@ private:
     std::uint32_t color = 0;
   };
 
-  // The layers the records made so far lie on (1 to 256), kept apart from the loader's layer flags
-  // while the records are made and handed to them at the end.
+  // The layers the records lie on (1 to 256), gathered apart from the loader's layer flags while the
+  // records are checked and handed to them at the end.
   using UsedLayers = std::array<bool, 257>;
 
   // What the canonical records of the data take, and what loading reports.
