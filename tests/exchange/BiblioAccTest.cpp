@@ -59,7 +59,7 @@ TEST(BiblioAcc, ConvertedSymbolStatesTheBytesWrittenAndReadsBackToItsEnd)
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.log, "Read Objects : \t\t6\n");
   std::vector<ObjTyp> types;
-  for (TCanonique* record : Walk(loader))
+  for (TCanonique* record : WalkedRecords(loader))
     types.push_back(record->type);
   EXPECT_EQ(types, (std::vector<ObjTyp>{kCanLine, kCanArc, kCanText, kCanDimension, kCanContour, kCanText}));
 }

@@ -5,7 +5,9 @@
 #include "exchange/import/KnowLoader.h"
 #include "foundation/TKuvFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,7 +109,7 @@ inline std::unique_ptr<TKuvFile> OpenFile(const std::filesystem::path& path)
   return file;
 }
 
-// What a loader left: every record of its walk, in order.
+// What a loader that makes its records all at once left: every record of its walk, in order.
 inline std::vector<TCanonique*> Walk(KnowLoader& loader)
 {
   std::vector<TCanonique*> records;
@@ -123,6 +125,47 @@ inline std::vector<XPoint3> Points(KnowLoader& loader, const TCanonique* record)
   if (record->nbPt)
     loader.GetPt(record, 0, points.data(), record->nbPt);
   return points;
+}
+
+// Every record of a loader's walk in order, each copied with its points when the walk stood on it: a
+// reader that makes each record only as its walk reaches it holds no other.
+class WalkedRecords {
+public:
+  WalkedRecords() = default;
+  explicit WalkedRecords(KnowLoader& loader)
+  {
+    std::uint32_t from = 0;
+    for (TCanonique* record = loader.GetFirst(from); record; record = loader.GetNext()) {
+      const std::size_t size = gCanSize[record->type];
+      fBytes.push_back(std::make_unique<std::uint64_t[]>((size + 7) / 8));
+      std::memcpy(fBytes.back().get(), record, size);
+      fRecords.push_back(reinterpret_cast<TCanonique*>(fBytes.back().get()));
+      fPoints.push_back(Points(loader, record));
+    }
+  }
+
+  std::size_t size() const { return fRecords.size(); }
+  bool empty() const { return fRecords.empty(); }
+  TCanonique* operator[](std::size_t i) const { return fRecords[i]; }
+  TCanonique* back() const { return fRecords.back(); }
+  auto begin() const { return fRecords.begin(); }
+  auto end() const { return fRecords.end(); }
+  // The points of one of these records.
+  const std::vector<XPoint3>& PointsOf(const TCanonique* record) const
+  {
+    const auto at = std::find(fRecords.begin(), fRecords.end(), record);
+    return fPoints[std::size_t(at - fRecords.begin())];
+  }
+
+private:
+  std::vector<std::unique_ptr<std::uint64_t[]>> fBytes;
+  std::vector<TCanonique*> fRecords;
+  std::vector<std::vector<XPoint3>> fPoints;
+};
+
+inline std::vector<XPoint3> Points(const WalkedRecords& walked, const TCanonique* record)
+{
+  return walked.PointsOf(record);
 }
 
 // An empty layer list of a document.

@@ -23,7 +23,8 @@ int ReadLikeTheImport(const std::filesystem::path& path)
     std::uint32_t max = 0;
     flat.GetMaxPtCanonic(&max);
     std::vector<XPoint3> points(max + 1);
-    for (TCanonique* record : Walk(flat))
+    std::uint32_t from = 0;
+    for (TCanonique* record = flat.GetFirst(from); record; record = flat.GetNext())
       EXPECT_EQ(flat.GetPt(record, 0, points.data(), record->nbPt), 0);
     Layers layers;
     flat.LoadAnnexeResource(&layers);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -18,7 +19,7 @@ struct Loaded {
   std::unique_ptr<TKuvFile> file;
   std::unique_ptr<Old2DMacLoader> loader;
   LoadResult result;
-  std::vector<TCanonique*> records;
+  WalkedRecords records;
 };
 
 Loaded LoadPath(const std::filesystem::path& path, double ratio = 1.0)
@@ -30,7 +31,7 @@ Loaded LoadPath(const std::filesystem::path& path, double ratio = 1.0)
   l.loader->SetImportRatio(ratio);
   l.result = Load(*l.loader);
   if (l.result.code == 0)
-    l.records = Walk(*l.loader);
+    l.records = WalkedRecords(*l.loader);
   return l;
 }
 
@@ -123,7 +124,7 @@ TEST(Old2DRecords, LineTakesItsEndsInFileOrderWithTheAttributesInForce)
   EXPECT_EQ(line->lineType, 1u);
   EXPECT_EQ(line->thickness, 3u);
   EXPECT_EQ(line->color, 0x00FF8001u);
-  auto points = Points(*l.loader, line);
+  auto points = Points(l.records, line);
   EXPECT_EQ(points[0].x, 20 * 500.0);
   EXPECT_EQ(points[0].y, 10 * 500.0);
   EXPECT_EQ(points[1].x, 40 * 500.0);
@@ -156,7 +157,7 @@ TEST(Old2DRecords, ArcsAreNormalisedAndFullTurnsBecomeCircles)
     auto* arc = reinterpret_cast<TCanArc*>(l.records[0]);
     EXPECT_EQ(arc->type, c.type);
     EXPECT_EQ(arc->radius, 10000);
-    auto points = Points(*l.loader, arc);
+    auto points = Points(l.records, arc);
     for (int i = 0; i < 3; ++i) {
       double t = c.degrees[i] * std::numbers::pi / 180;
       EXPECT_NEAR(points[i].x, 200000 + 10000 * std::cos(t), 1e-6) << i;
@@ -185,7 +186,7 @@ TEST(Old2DRecords, DimensionSymbolAndAreaFieldsAreScaled)
   EXPECT_EQ(dimension->textHeight, 8000);
   EXPECT_EQ(dimension->carried, 2000);
   EXPECT_EQ(dimension->textOffset, 4000);
-  EXPECT_EQ(Points(*l.loader, dimension)[0].x, 12000);
+  EXPECT_EQ(Points(l.records, dimension)[0].x, 12000);
   auto* symbol = reinterpret_cast<TCanAccessory*>(l.records[1]);
   EXPECT_EQ(symbol->layer, 4u);
   EXPECT_NEAR(symbol->rotation.GetAngleDegres(), 180, 1e-9);
@@ -193,7 +194,7 @@ TEST(Old2DRecords, DimensionSymbolAndAreaFieldsAreScaled)
   EXPECT_EQ(symbol->height, 80000);
   EXPECT_EQ(symbol->resource, 1234);
   EXPECT_EQ(symbol->scale, 1000);
-  EXPECT_EQ(Points(*l.loader, symbol)[0].y, 21000);
+  EXPECT_EQ(Points(l.records, symbol)[0].y, 21000);
   auto* hatched = reinterpret_cast<TCanContour*>(l.records[2]);
   EXPECT_EQ(hatched->nbPt, 3u);
   EXPECT_EQ(hatched->spacing, 10000);
@@ -202,7 +203,7 @@ TEST(Old2DRecords, DimensionSymbolAndAreaFieldsAreScaled)
   EXPECT_EQ(hatched->pattern, 0);
   EXPECT_EQ(hatched->one, 1u);
   EXPECT_EQ(hatched->normal.z, 1);
-  EXPECT_EQ(Points(*l.loader, hatched)[2].x, 100000);
+  EXPECT_EQ(Points(l.records, hatched)[2].x, 100000);
   auto* patterned = reinterpret_cast<TCanContour*>(l.records[3]);
   EXPECT_EQ(patterned->spacing, 20000);
   EXPECT_NEAR(patterned->angle.GetAngleDegres(), 45, 1e-9);
@@ -229,7 +230,7 @@ TEST(Old2DRecords, TextKeeps255CharactersAndTheNextRecordIsRead)
   EXPECT_EQ(longText->text[254], 'a' + 254 % 26);
   EXPECT_NEAR(longText->slant.GetAngleDegres(), 15, 1e-9);
   EXPECT_EQ(l.records.back()->type, kCanLine);
-  EXPECT_EQ(Points(*l.loader, l.records.back())[1].x, 4000);
+  EXPECT_EQ(Points(l.records, l.records.back())[1].x, 4000);
   EXPECT_EQ(l.result.log, "Read Objects : \t\t12\n");
 }
 
@@ -256,17 +257,16 @@ TEST(Old2DRecords, LongRecordsArePassedOverAndTheNextRecordIsRead)
   }
   Loaded hatch = LoadPath(Fixture("hatch300"));
   ASSERT_EQ(hatch.records[0]->nbPt, 300u);
-  auto points = Points(*hatch.loader, hatch.records[0]);
+  auto points = Points(hatch.records, hatch.records[0]);
   EXPECT_EQ(points[299].x, 598000);
   EXPECT_EQ(points[299].y, 299000);
-  EXPECT_EQ(Points(*hatch.loader, hatch.records[1])[0].x, 2000);
+  EXPECT_EQ(Points(hatch.records, hatch.records[1])[0].x, 2000);
 }
 
 TEST(Old2DRecords, MegabytesOfMixedRecordsKeepTheirValues)
 {
-  // Megabytes of records of many lengths, read through a window of the file that they straddle:
-  // records, texts, vertex lists and long records passed over (some of the longest a record can be)
-  // each keep their values and the next record is found.
+  // Megabytes of records of many lengths: records, texts, vertex lists and long records passed over
+  // (some of the longest a record can be) each keep their values and the next record is found.
   struct Expected {
     ObjTyp type;
     std::int16_t v;  // the vertical coordinate of the first point
@@ -336,7 +336,7 @@ TEST(Old2DRecords, MegabytesOfMixedRecordsKeepTheirValues)
     const Expected& e = expected[i];
     ASSERT_EQ(record->type, e.type);
     ASSERT_EQ(record->nbPt, e.points);
-    const std::vector<XPoint3> points = Points(*l.loader, record);
+    const std::vector<XPoint3> points = Points(l.records, record);
     if (e.type == kCanArc) {
       EXPECT_NEAR(reinterpret_cast<const TCanArc*>(record)->radius, (1 + i % 500) * 1000.0, 1e-9);
       continue;
@@ -377,9 +377,73 @@ TEST(Old2DRecords, TextIsTerminatedEvenWhenTheFileLeavesItOpen)
   loader.IOld2DMacLoader(file.get());
   ASSERT_EQ(loader.ReadInfo(), 0);
   ASSERT_EQ(loader.LoadCanonic(nullptr), 0);
-  auto found = Walk(loader);
+  WalkedRecords found(loader);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(std::string(reinterpret_cast<TCanText*>(found[0])->text), std::string(40, 'x'));
+}
+
+// The reader makes each record as the walk reaches it, in room it uses again: a text after a longer
+// one keeps nothing of it, and a walk started again, or a search by identifier, makes the same
+// records with the same identifiers and points.
+TEST(Old2DWalk, RecordsMadeAgainAreTheSameAndKeepNothingOfTheOnesBefore)
+{
+  Bytes longText(40, 'x');
+  Bytes shortText(3, 'y');
+  const auto text = [](const Bytes& characters) {
+    return Cat({Record(3, std::uint16_t(32 + characters.size()), {0, 0, 0, 0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0}),
+                characters});
+  };
+  Loaded l = LoadBytes("again",
+                       Drawing2D(Cat({text(longText), Line(2, 1, 2, 3, 4), text(shortText), Arc(1, 5, 6, 7, 0, 900)})));
+  ASSERT_EQ(l.result.code, 0);
+  ASSERT_EQ(l.records.size(), 4u);
+  const auto* second = reinterpret_cast<const TCanText*>(l.records[2]);
+  EXPECT_EQ(std::string(second->text), "yyy");
+  EXPECT_TRUE(std::all_of(second->text + 3, second->text + TCanText::kTextSize, [](char c) { return c == 0; }));
+
+  const WalkedRecords again(*l.loader);
+  ASSERT_EQ(again.size(), l.records.size());
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::memcmp(again[i], l.records[i], gCanSize[l.records[i]->type]), 0);
+    const auto before = Points(l.records, l.records[i]);
+    const auto after = Points(again, again[i]);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t k = 0; k < after.size(); ++k)
+      EXPECT_TRUE(after[k].x == before[k].x && after[k].y == before[k].y && after[k].z == before[k].z) << k;
+  }
+
+  std::uint32_t from = 0;
+  std::uint32_t id = l.records[3]->id;
+  TCanonique* arc = l.loader->Goto(from, id);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->type, l.records[3]->type);
+  EXPECT_EQ(arc->firstPt, l.records[3]->firstPt);
+  XPoint3 end;
+  EXPECT_EQ(l.loader->GetPt(arc, 2, &end, 1), 0);
+  EXPECT_EQ(end.x, Points(l.records, l.records[3])[2].x);
+  // Only the record the walk stands on has its points at hand.
+  XPoint3 elsewhere;
+  EXPECT_EQ(l.loader->GetPt(l.records[1], 0, &elsewhere, 1), kLoaderOutsideWindow);
+}
+
+// A transform given after loading holds for every walk, not only the first: the points are made
+// again from the file each time the walk reaches them.
+TEST(Old2DWalk, TransformHoldsOnEveryWalk)
+{
+  Loaded l = LoadBytes("moved", Drawing2D(Line(0, 10, 20, 30, 40)));
+  ASSERT_EQ(l.result.code, 0);
+  TMatrice4 shift;
+  shift.InitTranslate(100, 5, 0);
+  ASSERT_EQ(l.loader->SetTransform(&shift), 0);
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    const WalkedRecords records(*l.loader);
+    ASSERT_EQ(records.size(), 1u);
+    const auto points = Points(records, records[0]);
+    EXPECT_EQ(points[0].x, 20 * 1000.0 + 100);
+    EXPECT_EQ(points[1].y, 30 * 1000.0 + 5);
+  }
 }
 
 TEST(Old2DQuickCheck, NeedsAHeaderReadAndAFirstAttributeRecordAndKeepsThePosition)

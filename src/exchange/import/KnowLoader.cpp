@@ -145,9 +145,10 @@ void KnowLoader::ResetRecords()
   fRecordEnd = fReadPos = 0;
   fRecords.Clear();
   fPoints.Clear();
-  fMaxPt = fNbPtTotal = fWindowFirst = fWindowLast = 0;
+  fMaxPt = fNbPtTotal = fNextPt = fWindowFirst = fWindowLast = 0;
   fHasCurrent = false;
   fNextId = 10;
+  fRecordByRecord = false;
 }
 
 std::int16_t KnowLoader::EntBufAlloc(std::uint32_t recordBytes, std::uint32_t, DataKind kind, std::uint32_t points,
@@ -172,13 +173,13 @@ std::int16_t KnowLoader::AlloueEntitee(XPoint3** points, ObjTyp type, std::uint3
   if (fDataKind != kDataKindDouble || !fHasRecords || !fHasPoints || type < 1 || type >= kCanTypeCount)
     return 0;
   void* record = fRecords.Extend(fRecordEnd, gCanSize[type]);
-  void* fresh = fPoints.Extend(std::size_t(fNbPtTotal) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
+  void* fresh = fPoints.Extend(std::size_t(fNextPt - fWindowFirst) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
   if (!record || !fresh)
     return kLoaderNoRoom;
   fCurrent = fRecordEnd;
   fHasCurrent = true;
   ConstructRecord(RecordAt(fCurrent), type);
-  *points = Points() + fNbPtTotal;
+  *points = Points() + (fNextPt - fWindowFirst);
   return 0;
 }
 
@@ -188,14 +189,36 @@ std::int16_t KnowLoader::ValideCurEnt(std::uint32_t n)
     return 0;
   TCanonique* record = RecordAt(fCurrent);
   record->id = fNextId++;
-  record->firstPt = fNbPtTotal;
+  record->firstPt = fNextPt;
   record->nbPt = n;
-  fNbPtTotal += n;
-  fWindowLast = fNbPtTotal;
-  if (n > fMaxPt)
-    fMaxPt = n;
+  CountPoints(n);
   fRecordEnd = fCurrent + gCanSize[record->type];
   return 0;
+}
+
+std::int16_t KnowLoader::HoldRecordByRecord(std::uint32_t recordBytes, std::uint32_t maxPoints,
+                                            std::uint32_t totalPoints)
+{
+  if (std::int16_t code = EntBufAlloc(recordBytes, 0, kDataKindDouble, std::max<std::uint32_t>(maxPoints, 1), 0))
+    return code;
+  if (!fHasRecords)
+    return kLoaderNoRoom;
+  fNbPtTotal = totalPoints;
+  fMaxPt = maxPoints;
+  fRecordByRecord = true;
+  HoldNextRecordOnly(true);
+  return 0;
+}
+
+void KnowLoader::HoldNextRecordOnly(bool fromStart)
+{
+  if (fromStart) {
+    fNextId = 10;
+    fNextPt = 0;
+  }
+  fRecordEnd = fReadPos = 0;
+  fHasCurrent = false;
+  fWindowFirst = fWindowLast = fNextPt;
 }
 
 std::int16_t KnowLoader::GetMaxPtCanonic(std::uint32_t* max)
@@ -259,7 +282,8 @@ std::int16_t KnowLoader::SetTransform(const TMatrice4* m)
   fIdentity = fTransform.IsIdentite();
   if (fIdentity)
     return 0;
-  if (fWindowFirst == 0 && fWindowLast == fNbPtTotal) {
+  // Points made again as the walk reaches them would miss a transform applied once in place.
+  if (!fRecordByRecord && fWindowFirst == 0 && fWindowLast == fNbPtTotal) {
     fTransform.Transforme(Points(), fNbPtTotal);
     fTransform.Identite();
     fIdentity = true;

@@ -8,6 +8,7 @@
 #include "platform/system/LargeBlock.h"
 #include "platform/system/ResourceFork.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -90,9 +91,9 @@ struct TCanText : TCanonique {
   double height = 0;
   double carried = 0;  // not used by the translation
   double lineSpacing = 0;
-  // Left out of default-initialisation: the reader writes the characters and their terminator over
-  // store bytes never handed out before, which are zero, so a text is written once. A record made
-  // through AlloueEntitee is value-initialised, its characters all zero.
+  // Left out of default-initialisation: a reader making its records through AppendRecord writes the
+  // characters and zeroes the rest, so the field is written once. A record made through AlloueEntitee
+  // is value-initialised, its characters all zero.
   char text[kTextSize];  // Mac Roman
   std::uint32_t color = 0;
 };
@@ -192,9 +193,11 @@ private:
   std::size_t fCapacity = 0;  // bytes
 };
 
-// A reader of an older format: turns the whole file into canonical records and their points, then
-// lets the import walk them. The walk's cursor and the end of the stored records are kept apart, so
-// a walk can be started again; buffers grow geometrically.
+// A reader of an older format: checks the whole file, then lets the import walk its canonical records
+// and their points. A reader makes its records all at once, before the walk, or each one only when the
+// walk reaches it; so a record, and its points through GetPt, are read before the walk moves on. The
+// walk's cursor and the end of the stored records are kept apart, so a walk can be started again;
+// buffers grow geometrically.
 class KnowLoader {
 public:
   KnowLoader() = default;
@@ -244,9 +247,8 @@ protected:
   // Appends a record of type T and room for its n points, completed at once: the record, constructed
   // with its header filled in, and its points through the last argument; null when memory is short or
   // the buffers were not had. T must be the record of `type` (gCanSize[type] == sizeof(T)). Inline:
-  // a large drawing makes millions of records this way. A reader makes all its records this way or
-  // all through AlloueEntitee: then each record lies on store bytes no record was built on before,
-  // which are zero, and what its construction leaves alone (a text's characters) reads as 0.
+  // a large drawing makes millions of records this way. What the record's construction leaves alone
+  // (a text's characters) is the caller's to write.
   template <class T>
   T* AppendRecord(ObjTyp type, std::uint32_t n, XPoint3*& points)
   {
@@ -254,22 +256,26 @@ protected:
     if (fDataKind != kDataKindDouble || !fHasRecords || !fHasPoints)
       return nullptr;
     void* where = fRecords.Extend(fRecordEnd, sizeof(T));
-    void* room = fPoints.Extend(std::size_t(fNbPtTotal) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
+    void* room = fPoints.Extend(std::size_t(fNextPt - fWindowFirst) * sizeof(XPoint3), std::size_t(n) * sizeof(XPoint3));
     if (!where || !room)
       return nullptr;
     T* record = new (where) T;
     record->type = type;
     record->id = fNextId++;
     record->nbPt = n;
-    record->firstPt = fNbPtTotal;
+    record->firstPt = fNextPt;
     points = static_cast<XPoint3*>(room);
-    fNbPtTotal += n;
-    fWindowLast = fNbPtTotal;
-    if (n > fMaxPt)
-      fMaxPt = n;
+    CountPoints(n);
     fRecordEnd += sizeof(T);
     return record;
   }
+  // For a reader that makes each record only when the walk reaches it. HoldRecordByRecord takes room
+  // for one record of up to recordBytes and maxPoints points, and the point count of the whole walk;
+  // HoldNextRecordOnly then drops the record held, so that the next one made is the only one the walk
+  // answers and its points the only ones GetPt delivers. From the start, identifiers begin at 10 and
+  // points at 0 again; else they go on from the records made before.
+  std::int16_t HoldRecordByRecord(std::uint32_t recordBytes, std::uint32_t maxPoints, std::uint32_t totalPoints);
+  void HoldNextRecordOnly(bool fromStart);
   // The current record, typed; valid until the next AlloueEntitee.
   template <class T>
   T* CurEnt()
@@ -324,8 +330,19 @@ private:
   TMatrice4 fTransform;
   bool fIdentity = true;
   std::uint32_t fLastReport = 0;
+  // Counts the n points of the record just made as the next ones.
+  void CountPoints(std::uint32_t n)
+  {
+    fNextPt += n;
+    fWindowLast = fNextPt;
+    fNbPtTotal = std::max(fNbPtTotal, fNextPt);
+    fMaxPt = std::max(fMaxPt, n);
+  }
+
   std::uint32_t fMaxPt = 0;
-  std::uint32_t fNbPtTotal = 0;
+  std::uint32_t fNbPtTotal = 0;  // of the whole walk
+  std::uint32_t fNextPt = 0;  // the number the next record's first point takes
+  bool fRecordByRecord = false;  // records made as the walk reaches them, one held at a time
   std::uint32_t fWindowFirst = 0;
   std::uint32_t fWindowLast = 0;
   std::size_t fCurrent = 0;

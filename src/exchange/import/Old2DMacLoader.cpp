@@ -16,10 +16,6 @@ constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kHeadSize = 4;
 constexpr std::size_t kTextStart = 32;
 constexpr std::size_t kContourFixed = 26;
-// The data is read through a window of one large page. No record is longer than kLongestRecord, so a
-// window refilled whenever fewer bytes than that are left in it holds the whole of the next record.
-constexpr std::size_t kWindowSize = std::size_t(2) << 20;
-constexpr std::size_t kLongestRecord = 0xFFFF;
 // Kinds whose length is fixed (the head's length field is not read), and the least length of the others.
 constexpr bool kFixedLength[kLastKind + 1] = {true, true, true, false, false, true, false, true, false};
 constexpr std::size_t kMinLength[kLastKind + 1] = {12, 14, 24, 32, 26, 30, kContourFixed, 36, 6};
@@ -77,65 +73,42 @@ TAngle DegreesAngle(double degrees)
 
 }  // namespace
 
-template <class Visit>
-std::int16_t Old2DMacLoader::WalkRecords(Visit&& visit, std::size_t& position)
-{
-  position = 0;
-  if (std::int16_t code = fFile->SetDataMark(kHeaderSize, platform::kFromStart))
-    return code;
-  auto* window = static_cast<std::uint8_t*>(fWindow.Data());
-  const std::size_t room = std::min(fWindow.Size(), std::size_t(fDataLength));
-  std::size_t held = 0;
-  std::size_t at = 0;
-  std::size_t unread = std::size_t(fDataLength);
-  for (;;) {
-    if (held - at < kLongestRecord && unread > 0) {
-      std::memmove(window, window + at, held - at);
-      held -= at;
-      at = 0;
-      // The file was checked to hold the announced data.
-      std::int32_t count = std::int32_t(std::min(unread, room - held));
-      if (std::int16_t code = fFile->Read(window + held, &count))
-        return code;
-      held += std::size_t(count);
-      unread -= std::size_t(count);
-    }
-    if (at == held)
-      return 0;
-    const std::uint8_t* record = window + at;
-    std::size_t length = 0;
-    std::int16_t code = CheckHead(record, held - at + unread, length);
-    if (code == kEndOfRecords)
-      return 0;
-    if (code)
-      return code;
-    if (record[0] == 6 && !VerticesFit(record, length))
-      return kLoaderBadHeader;
-    at += length;
-    position += length;
-    if (std::int16_t made = visit(record, length))
-      return made;
-  }
-}
-
 std::int16_t Old2DMacLoader::MeasureRecords(Needs& needs)
 {
   // Summed apart from `needs`, which the compiler must otherwise write back after every record.
-  std::uint64_t recordBytes = 0;
   std::uint64_t points = 0;
-  std::size_t position = 0;
-  std::int16_t code = WalkRecords(
-      [&](const std::uint8_t* record, std::size_t) -> std::int16_t {
-        const std::uint8_t kind = record[0];
-        if (const ObjTyp made = kMadeType[kind]) {
-          recordBytes += gCanSize[made];
-          points += made == kCanContour ? U16(record, 14) : kMadePoints[kind];
-        }
-        return 0;
-      },
-      position);
-  needs.recordBytes = recordBytes;
+  std::uint32_t maxPoints = 0;
+  std::uint32_t objects = 0;
+  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
+  const std::size_t end = std::size_t(fDataLength);
+  std::size_t at = 0;
+  std::int16_t code = 0;
+  while (at < end) {
+    const std::uint8_t* record = data + at;
+    std::size_t length = 0;
+    code = CheckHead(record, end - at, length);
+    if (code == kEndOfRecords)
+      code = 0;
+    const std::uint8_t kind = record[0];
+    if (!code && kind == 6 && !VerticesFit(record, length))
+      code = kLoaderBadHeader;
+    if (code || kind > kLastKind)
+      break;
+    at += length;
+    if (kind == 0)
+      continue;
+    ++objects;
+    const std::uint32_t n = kind == 6 ? U16(record, 14) : kMadePoints[kind];
+    if (kMadeType[kind] == 0 || (kind == 6 && n == 0))
+      continue;
+    points += n;
+    maxPoints = std::max(maxPoints, n);
+    needs.layers[std::size_t(record[5]) + 1] = true;
+  }
   needs.points = points;
+  needs.maxPoints = maxPoints;
+  needs.objects = objects;
+  needs.length = at;
   return code;
 }
 
@@ -146,6 +119,7 @@ std::int16_t Old2DMacLoader::IOld2DMacLoader(TKuvFile* file)
 
 std::int16_t Old2DMacLoader::ReadInfo()
 {
+  fChecked = 0;
   std::uint8_t header[kHeaderSize];
   if (std::int16_t code = ReadHeader(header, kHeaderSize))
     return code;
@@ -181,10 +155,17 @@ std::int16_t Old2DMacLoader::LoadCanonic(ProgressProc progress)
     return kLoaderNoRoom;
   if (fDataLength > GetFileLength() - std::int32_t(kHeaderSize))
     return kLoaderBadHeader;
-  if (!fWindow.Allocate(std::min(kWindowSize, std::size_t(fDataLength))))
+  fChecked = 0;
+  if (!fData.Allocate(std::size_t(fDataLength)))
     return kLoaderNoRoom;
-  std::int16_t code = LoadRecords(progress);
-  fWindow.Release();
+  std::int32_t count = fDataLength;
+  std::int16_t code = fFile->Read(fData.Data(), &count);
+  if (!code && count != fDataLength)
+    code = platform::kFileEndOfFile;
+  if (!code)
+    code = LoadRecords(progress);
+  if (code)
+    fData.Release();
   return code;
 }
 
@@ -195,40 +176,51 @@ std::int16_t Old2DMacLoader::LoadRecords(ProgressProc progress)
     return code;
   ResetRecords();
   fScale = GetScale();
-  const std::uint32_t n = std::uint32_t(fDataLength);
-  // The sizes come from the records themselves, which lie inside the file.
-  if (std::int16_t code = EntBufAlloc(std::uint32_t(std::min<std::uint64_t>(needs.recordBytes, UINT32_MAX)), 10240,
-                                      kDataKindDouble, std::uint32_t(std::max<std::uint64_t>(needs.points, 1)), 100))
+  std::uint32_t largest = 0;
+  for (const ObjTyp type : kMadeType)
+    largest = std::max(largest, gCanSize[type]);
+  // The points come from the records themselves, which lie inside the file: fewer than 2^31.
+  if (std::int16_t code = HoldRecordByRecord(largest, needs.maxPoints, std::uint32_t(needs.points)))
     return code;
-  fAttributes = Attributes{};
-  UsedLayers layers{};
-  std::uint32_t objects = 0;
-  ReportProgress(progress, 0, n, objects, 0, true);
-  // Progress is looked at every so many records: asking the time for each would cost more than the record.
-  constexpr std::uint32_t kRecordsBetweenLooks = 1024;
-  std::uint32_t untilLook = kRecordsBetweenLooks;
-  std::size_t position = 0;
-  const std::int16_t code = WalkRecords(
-      [&](const std::uint8_t* record, std::size_t length) -> std::int16_t {
-        if (std::int16_t made = MakeRecord(record, length, objects, layers))
-          return made;
-        if (progress && --untilLook == 0) {
-          untilLook = kRecordsBetweenLooks;
-          ReportProgress(progress, std::uint32_t(position), n, objects, 0, false);
-        }
-        return 0;
-      },
-      position);
-  for (std::uint32_t layer = 1; layer < layers.size(); ++layer)
-    if (layers[layer])
+  for (std::uint32_t layer = 1; layer < needs.layers.size(); ++layer)
+    if (needs.layers[layer])
       fUsedLayers.SetON(layer);
-  ReportProgress(progress, std::uint32_t(position), n, objects, code, true);
-  LogLoading(code, std::int32_t(position), std::int32_t(objects));
-  return code;
+  fChecked = needs.length;
+  const std::uint32_t n = std::uint32_t(fDataLength);
+  ReportProgress(progress, 0, n, 0, 0, true);
+  ReportProgress(progress, std::uint32_t(needs.length), n, needs.objects, 0, true);
+  LogLoading(0, std::int32_t(needs.length), std::int32_t(needs.objects));
+  return 0;
 }
 
-std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::size_t length, std::uint32_t& objects,
-                                        UsedLayers& layers)
+TCanonique* Old2DMacLoader::GetFirst(std::uint32_t&)
+{
+  fWalkAt = 0;
+  fAttributes = Attributes{};
+  HoldNextRecordOnly(true);
+  return GetNext();
+}
+
+TCanonique* Old2DMacLoader::GetNext()
+{
+  const auto* data = static_cast<const std::uint8_t*>(fData.Data());
+  while (fWalkAt < fChecked) {
+    const std::uint8_t* record = data + fWalkAt;
+    std::size_t length = 0;
+    // Every record up to fChecked passed this check when the data was loaded.
+    CheckHead(record, fChecked - fWalkAt, length);
+    fWalkAt += length;
+    HoldNextRecordOnly(false);
+    // The room for the largest record was had when the data was loaded.
+    if (MakeRecord(record, length))
+      return nullptr;
+    if (TCanonique* made = KnowLoader::GetNext())
+      return made;
+  }
+  return nullptr;
+}
+
+std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::size_t length)
 {
   const std::uint8_t kind = record[0];
   if (kind == 0) {
@@ -239,25 +231,16 @@ std::int16_t Old2DMacLoader::MakeRecord(const std::uint8_t* record, std::size_t 
                         std::uint32_t(U16(record, 10) >> 8);
     return 0;
   }
-  ++objects;
   const std::uint32_t layer = std::uint32_t(record[5]) + 1;
-  std::int16_t code = 0;
   switch (kind) {
-  case 1: code = MakeLine(record, layer); break;
-  case 2: code = MakeArc(record, layer); break;
-  case 3: code = MakeText(record, length, layer); break;
-  case 4: code = MakeDimension(record, layer); break;
-  case 5: code = MakeAccessory(record, layer); break;
-  case 6:
-    if (U16(record, 14) == 0)
-      return 0;
-    code = MakeContour(record, layer);
-    break;
+  case 1: return MakeLine(record, layer);
+  case 2: return MakeArc(record, layer);
+  case 3: return MakeText(record, length, layer);
+  case 4: return MakeDimension(record, layer);
+  case 5: return MakeAccessory(record, layer);
+  case 6: return U16(record, 14) == 0 ? 0 : MakeContour(record, layer);
   default: return 0;
   }
-  if (!code)
-    layers[layer] = true;
-  return code;
 }
 
 std::int16_t Old2DMacLoader::MakeLine(const std::uint8_t* record, std::uint32_t layer)
@@ -353,10 +336,11 @@ std::int16_t Old2DMacLoader::MakeText(const std::uint8_t* record, std::size_t le
   if (!text)
     return kLoaderNoRoom;
   points[0] = FilePoint(S16(record, 14), S16(record, 16), fScale);
-  // The characters follow the fixed fields up to the record's end.
+  // The characters follow the fixed fields up to the record's end; the field's bytes after them are
+  // zero, whatever text the record held before took.
   const std::size_t kept = std::min(length - kTextStart, kMaxText);
   std::memcpy(text->text, record + kTextStart, kept);
-  text->text[kept] = 0;
+  std::memset(text->text + kept, 0, TCanText::kTextSize - kept);
   text->layer = layer;
   text->direction = DegreesAngle(S16(record, 18) / 10.0);
   text->slant = DegreesAngle(S16(record, 20) / 10.0);

@@ -8,7 +8,9 @@
 
 // Reads a flat list of big-endian drawing records (lines, arcs, texts, dimensions, symbol placements,
 // hatched areas) into canonical records. The file is refused before any record is made unless its
-// records tile the announced data exactly, each within the bounds of its kind.
+// records tile the announced data exactly, each within the bounds of its kind. Loading keeps the data
+// and checks it; each canonical record is made from it only when the walk reaches it: a large drawing's
+// records and points take six times its size, and the walk reads each of them once.
 class Old2DMacLoader : public KnowLoader {
 public:
   // Answered by the check of a record's head for a record of a kind that ends the others.
@@ -24,6 +26,8 @@ public:
   std::int16_t QuickCheck() override;
   std::int16_t LoadCanonic(ProgressProc progress) override;
   std::int16_t LoadAnnexeResource(LCalque* layers) override;
+  TCanonique* GetFirst(std::uint32_t& from) override;
+  TCanonique* GetNext() override;
   std::int16_t LoadLayerNames(LCalque* layers);
 
 protected:
@@ -37,30 +41,26 @@ private:
     std::uint32_t color = 0;
   };
 
-  // The layers the records made so far lie on (1 to 256), kept apart from the loader's layer flags
-  // while the records are made and handed to them at the end.
+  // The layers the records lie on (1 to 256), gathered apart from the loader's layer flags while the
+  // records are checked and handed to them at the end.
   using UsedLayers = std::array<bool, 257>;
 
-  // What the canonical records of a file take: their bytes and their points.
+  // What the canonical records of the data take, and what loading reports.
   struct Needs {
-    std::uint64_t recordBytes = 0;
     std::uint64_t points = 0;
+    std::uint32_t maxPoints = 0;
+    std::uint32_t objects = 0;  // records of a drawn kind, made or not
+    std::size_t length = 0;  // bytes of the records up to the data's end or the record that ends them
+    UsedLayers layers{};
   };
 
-  // Walks the records of the data from the file through the window, calling visit(record, length)
-  // for each record up to the data's end or a record of a kind above 8, and stops at the first code
-  // visit answers. Each record is checked to lie inside the data with its kind's fixed part first:
-  // kLoaderBadHeader when one does not. `position` follows the bytes of the records visited.
-  template <class Visit>
-  std::int16_t WalkRecords(Visit&& visit, std::size_t& position);
-  // Checks that the records of the data tile it exactly and finds what their canonical records take,
-  // so the buffers are sized once.
+  // Checks that the records of the data tile it exactly and finds what their canonical records take.
   std::int16_t MeasureRecords(Needs& needs);
-  // Measures the records, then makes their canonical records.
+  // Measures the records, then holds room for the largest of their canonical records.
   std::int16_t LoadRecords(ProgressProc progress);
-  // Makes the canonical record of the record of `length` bytes at `record`, if its kind makes one, and
-  // marks its layer in `layers`; kLoaderNoRoom when memory is short.
-  std::int16_t MakeRecord(const std::uint8_t* record, std::size_t length, std::uint32_t& objects, UsedLayers& layers);
+  // Makes the canonical record of the record of `length` bytes at `record`, if its kind makes one;
+  // kLoaderNoRoom when memory is short.
+  std::int16_t MakeRecord(const std::uint8_t* record, std::size_t length);
   std::int16_t MakeLine(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeArc(const std::uint8_t* record, std::uint32_t layer);
   std::int16_t MakeText(const std::uint8_t* record, std::size_t length, std::uint32_t layer);
@@ -70,9 +70,10 @@ private:
 
   std::int32_t fFormat = -1;
   std::int32_t fDataLength = -1;
-  // The part of the data being read: a large drawing holds millions of records of a few bytes each,
-  // taken from memory, and the records it makes take several times its size.
-  platform::LargeBlock fWindow;
+  // The data, read whole; its first fChecked bytes hold the records checked, which the walk makes.
+  platform::LargeBlock fData;
+  std::size_t fChecked = 0;
+  std::size_t fWalkAt = 0;  // the walk's next record in the data
   Attributes fAttributes;
   double fScale = 1000;
 };
