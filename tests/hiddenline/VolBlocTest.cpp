@@ -331,3 +331,41 @@ TEST_F(VolBlocTest, AWarpedBlockGivesASoundPyramid)
   for (std::int32_t i = 0; i < n; ++i)
     EXPECT_NE(planes[i].Voir(inside), kVI) << i;
 }
+
+// The face planes of the last corners asked are kept for the next solid with the same corners: two
+// walls asked in turn, one moved and one rebuilt in place, must each get their own planes every time.
+TEST_F(VolBlocTest, FacePlanesFollowTheCornersOfEachSolidAskedInTurn)
+{
+  Wall small;
+  Wall large{1000000, 20000, 300000};
+  XPoint3 b[2][4], t[2][4];
+  small.Corners(b[0], t[0]);
+  large.Corners(b[1], t[1]);
+  VolBloc* v[2] = {Place(0), Place(0)};
+  v[0]->Init(b[0], t[0]);
+  v[1]->Init(b[1], t[1]);
+  auto expected = [&](int i, int k) {
+    XPlan plane;
+    XPoint3 opposite;
+    v[i]->GetFace(plane, k, opposite);
+    return plane;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int i : {0, 1, 1, 0}) {
+      XPlan faces[VolBloc::kNbFaces];
+      v[i]->CalculFaceS(faces);
+      for (int k = 0; k < VolBloc::kNbFaces; ++k) {
+        XPlan const want = expected(i, k);
+        EXPECT_EQ(faces[k].GetOrigine().x, want.GetOrigine().x) << "solid " << i << " face " << k;
+        EXPECT_EQ(faces[k].GetNormal().x, want.GetNormal().x) << "solid " << i << " face " << k;
+        EXPECT_EQ(faces[k].GetNormal().y, want.GetNormal().y) << "solid " << i << " face " << k;
+        EXPECT_EQ(faces[k].GetNormal().z, want.GetNormal().z) << "solid " << i << " face " << k;
+        EXPECT_EQ(faces[k].Distance(XPoint3(7, 11, 13)), want.Distance(XPoint3(7, 11, 13)));
+      }
+    }
+    // The small wall raised by a metre: same object, new corners.
+    for (int c = 0; c < 4; ++c)
+      t[0][c].z += 100000;
+    v[0]->Init(b[0], t[0]);
+  }
+}

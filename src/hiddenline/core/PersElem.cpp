@@ -23,34 +23,14 @@ void PersElem::SetTaille(std::uint32_t capacity)
 void PersElem::SetVraieTaille()
 {
   fTailleMax = GetTaille();
-  std::byte const* end = GetSuite(fOctets);
-  if (!fFinZone || end < fFinZone)
-    fFinZone = end;
+  if (fFinZone == 0 || fOctets < fFinZone)
+    fFinZone = fOctets;
 }
 
-std::uint32_t PersElem::GetTaille()
+void PersElem::SetFinZone(std::byte const* end)
 {
-  if (fTaille == 0)
-    CalculTaille();
-  return fTaille;
-}
-
-std::uint32_t PersElem::GetTailleDispo()
-{
-  std::uint32_t size = GetTaille();
-  return size < fTailleMax ? fTailleMax - size : 0;
-}
-
-std::size_t PersElem::GetOctets()
-{
-  if (fTaille == 0 || fOctets == 0)
-    CalculTaille();
-  return fOctets;
-}
-
-std::size_t PersElem::GetOctetsDispo()
-{
-  return fFinZone ? Reste(GetSuivant(), fFinZone) : 0;
+  std::size_t const distance = Reste(this, end);
+  fFinZone = static_cast<std::uint32_t>(std::min<std::size_t>(distance, UINT32_MAX & ~(kAlignement - 1)));
 }
 
 void PersElem::SetTailles(std::uint32_t taille, std::size_t octets)
@@ -64,7 +44,7 @@ bool PersElem::Engager(PersElem& child, bool childIsEmpty)
   if (childIsEmpty || child.GetSuite(0) != GetSuivant())
     return false;
   // Fixed first: a child may give back room it reserved but does not use.
-  std::byte const* end = child.fFinZone;
+  std::uint32_t const end = child.fFinZone;
   std::uint32_t const capacity = child.fTailleMax;
   child.SetVraieTaille();
   std::uint32_t const taille = child.GetTaille();
@@ -92,19 +72,11 @@ void PersElem::SetTaillesSuite(std::uint32_t taille, std::size_t octets, std::in
 
 std::int64_t PersElem::EntreesDansZone(std::size_t octetsMini, std::int64_t mini, std::int64_t parBudget) const
 {
-  if (!fFinZone)
+  if (fFinZone == 0)
     return mini;
-  auto const start = reinterpret_cast<std::uintptr_t>(this);
-  auto const end = reinterpret_cast<std::uintptr_t>(fFinZone);
-  std::uintptr_t const area = end > start ? (end - start) & ~std::uintptr_t{kAlignement - 1} : 0;
+  std::uintptr_t const area = fFinZone & ~std::uintptr_t{kAlignement - 1};
   std::int64_t const room = area > octetsMini ? static_cast<std::int64_t>((area - octetsMini) / 4) : 0;
   return std::min(parBudget, mini + room);
-}
-
-std::byte* PersElem::SuivantDe(PersElem const& child) const
-{
-  std::byte* next = const_cast<PersElem&>(child).GetSuivant();
-  return next < const_cast<PersElem*>(this)->GetSuivant() ? next : nullptr;
 }
 
 std::byte* PersElem::AligneAdresse(void* where)

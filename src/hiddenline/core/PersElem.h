@@ -1,10 +1,10 @@
 // The placement base of the hidden-line engine: objects built one after another in byte areas.
 #pragma once
 
-#include "foundation/TMemo.h"
-
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 // Every engine object (drawable object, occluder, volume) lives in a byte area, placed right after
 // the one before it and never freed singly.
@@ -15,7 +15,12 @@
 // really takes in memory: its C++ object rounded up to 16 bytes plus any trailing table, also
 // rounded. Objects sit 16-byte aligned at their real size, one after another, and every placement
 // also checks the real room left before the end of the area, so nothing is ever written past it.
-class PersElem : public TObject {
+//
+// A run places tens of thousands of these, and the memory it first touches for them is much of what
+// feeding a scene costs: the fixed part is kept to the virtual table and four 32-bit words, the end
+// of the area held as a distance from the object (an area never reaches 4 GB: a run's whole block
+// is sized in 32 bits).
+class PersElem {
 public:
   static constexpr std::size_t kAlignement = 16;
 
@@ -36,8 +41,10 @@ public:
     std::byte* at = AligneAdresse(where);
     if (!at || !end || Reste(at, end) < Octets<T>())
       return nullptr;
+    // Constructors set only what they need: the rest of a placed object starts cleared.
+    std::memset(at, 0, sizeof(T));
     T* object = new (at) T();
-    static_cast<PersElem*>(object)->fFinZone = static_cast<std::byte const*>(end);
+    static_cast<PersElem*>(object)->SetFinZone(static_cast<std::byte const*>(end));
     return object;
   }
 
@@ -58,23 +65,44 @@ public:
   virtual std::uint32_t GetTailleMini() = 0;
 
   // The size, computed first when it is 0.
-  std::uint32_t GetTaille();
+  std::uint32_t GetTaille()
+  {
+    if (fTaille == 0)
+      CalculTaille();
+    return fTaille;
+  }
   std::uint32_t GetTailleMax() const { return fTailleMax; }
   void SetTailleMini() { SetTaille(GetTailleMini()); }
   // Capacity − size, 0 when the size passed the capacity.
-  std::uint32_t GetTailleDispo();
+  std::uint32_t GetTailleDispo()
+  {
+    std::uint32_t const size = GetTaille();
+    return size < fTailleMax ? fTailleMax - size : 0;
+  }
   bool IsNotTailleDispo(std::uint32_t n) { return GetTailleDispo() < n; }
 
   // Real bytes taken, computed with the size.
-  std::size_t GetOctets();
+  std::size_t GetOctets()
+  {
+    if (fTaille == 0 || fOctets == 0)
+      CalculTaille();
+    return fOctets;
+  }
   // The address that many real bytes after the object's start.
   std::byte* GetSuite(std::size_t octets) { return reinterpret_cast<std::byte*>(this) + octets; }
   // Where the next object of the area starts.
   std::byte* GetSuivant() { return GetSuite(GetOctets()); }
   // The end of the area the object may write into; null for an object that is not placed.
-  std::byte const* GetFinZone() const { return fFinZone; }
+  std::byte const* GetFinZone() const
+  {
+    return fFinZone == 0 ? nullptr : reinterpret_cast<std::byte const*>(this) + fFinZone;
+  }
   // Real bytes between the object's end and the end of its area.
-  std::size_t GetOctetsDispo();
+  std::size_t GetOctetsDispo()
+  {
+    std::size_t const used = GetOctets();
+    return fFinZone > used ? fFinZone - used : 0;
+  }
   // Room after the object for one that budgets `taille` bytes and really takes `octets`.
   bool APlace(std::uint32_t taille, std::size_t octets) { return !IsNotTailleDispo(taille) && GetOctetsDispo() >= octets; }
 
@@ -85,7 +113,7 @@ public:
   {
     if (!APlace(besoin, Octets<T>()))
       return nullptr;
-    T* object = Placer<T>(GetSuivant(), fFinZone);
+    T* object = Placer<T>(GetSuivant(), GetFinZone());
     if (object)
       object->SetTaille(GetTailleDispo());
     return object;
@@ -104,14 +132,22 @@ protected:
   // alignment boundary, since real sizes are rounded up to it; `mini` for an object outside an area.
   std::int64_t EntreesDansZone(std::size_t octetsMini, std::int64_t mini, std::int64_t parBudget) const;
   // The object after a committed child, or null after the last one.
-  std::byte* SuivantDe(PersElem const& child) const;
+  std::byte* SuivantDe(PersElem const& child) const
+  {
+    std::byte* next = const_cast<PersElem&>(child).GetSuivant();
+    return next < const_cast<PersElem*>(this)->GetSuivant() ? next : nullptr;
+  }
 
 private:
   static std::byte* AligneAdresse(void* where);
   static std::size_t Reste(void const* from, void const* end);
+  // The area ends at `end`, after the object's fixed part; an area reaching past 4 GB is taken as
+  // ending there.
+  void SetFinZone(std::byte const* end);
 
   std::uint32_t fTaille = 0;
   std::uint32_t fTailleMax = 0;
   std::uint32_t fOctets = 0;
-  std::byte const* fFinZone = nullptr;
+  // Bytes from the object's start to the end of its area; 0 for an object that is not placed.
+  std::uint32_t fFinZone = 0;
 };

@@ -11,6 +11,7 @@
 #include "hiddenline/core/XPlanObserver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -134,9 +135,8 @@ void VolBloc::Epaissir(std::int32_t face, XPoint3 const* points, std::int32_t n)
 {
   if (face < 0 || face >= kNbFaces)
     return;
-  XPlan p;
-  XPoint3 opposite;
-  GetFace(p, face, opposite);
+  XPlan p = FacesDesCoins()[face];
+  XPoint3 const opposite = PointOppose(face);
   XPlan q = p;
   p.MakeCach(opposite);
   p.AjusterCA(fExt[face]);
@@ -298,11 +298,34 @@ std::int32_t VolBloc::Voir(XPlan const& plane)
 
 // ---- face planes ----
 
+// A wall's conversion asks the face planes of the same solid a few dozen times (its own volume, the
+// work volumes copied from it, each hole's masks): the planes of the last corners asked are kept, and
+// corners equal to the last byte for byte get the very planes computed for them.
+XPlan const* VolBloc::FacesDesCoins() const
+{
+  struct Dernieres {
+    XPoint3 coins[8];
+    XPlan planes[kNbFaces];
+    bool valides = false;
+  };
+  thread_local Dernieres last;
+  bool const same = last.valides && std::memcmp(last.coins, fBas, sizeof(fBas)) == 0 &&
+                    std::memcmp(last.coins + 4, fHaut, sizeof(fHaut)) == 0;
+  if (!same) {
+    XPoint3 opposite;
+    for (std::int32_t k = 0; k < kNbFaces; ++k)
+      GetFace(last.planes[k], k, opposite);
+    std::copy(fBas, fBas + 4, last.coins);
+    std::copy(fHaut, fHaut + 4, last.coins + 4);
+    last.valides = true;
+  }
+  return last.planes;
+}
+
 void VolBloc::CalculFaceS(XPlan* planes) const
 {
-  XPoint3 opposite;
-  for (std::int32_t k = 0; k < kNbFaces; ++k)
-    GetFace(planes[k], k, opposite);
+  XPlan const* faces = FacesDesCoins();
+  std::copy(faces, faces + kNbFaces, planes);
 }
 
 void VolBloc::MakeCachCentre(XPlan* planes) const

@@ -67,6 +67,9 @@ public:
   // The reference point of the side opposite the face.
   XPoint3 PointOppose(std::int32_t face) const;
   void CalculFaceS(XPlan* planes) const;
+  // The six face planes of the corners as GetFace gives them, valid until the next call on this
+  // thread.
+  XPlan const* FacesDesCoins() const;
   void MakeCachCentre(XPlan* planes) const;
   void MakeVisiCentre(XPlan* planes) const;
   void CalculFace(XPlan* planes) const;
