@@ -432,18 +432,24 @@ void CoupFac::Inverser()
 
 void CoupFac::AjouterPA(CoupFac const& other, std::int32_t code)
 {
-  std::int32_t const g1 = other.VisibleGlobal();
-  std::int32_t const g2 = VisibleGlobal();
-  if (g1 == code || g2 == code) {
+  AjouterPA(other, code, VisibleGlobal(), other.VisibleGlobal());
+}
+
+std::int32_t CoupFac::AjouterPA(CoupFac const& other, std::int32_t code, std::int32_t mine, std::int32_t theirs)
+{
+  if (theirs == code || mine == code) {
     Init(code);
-    return;
+    return code == kVI || code == kCA ? code : VisibleGlobal();
   }
-  if (g1 != kPA)
-    return;
-  if (g2 == kPA)
+  if (theirs != kPA)
+    return mine;
+  if (mine == kPA) {
     GereFusion(*this, other, code);
-  else
-    Init(other);
+    return VisibleGlobal();
+  }
+  Init(other);
+  // A copy that did not fit was cut short, and may answer otherwise.
+  return GetNbCoupure() == other.GetNbCoupure() ? theirs : VisibleGlobal();
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, std::int32_t code)

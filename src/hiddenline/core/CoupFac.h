@@ -67,6 +67,9 @@ public:
 
   void Inverser();
   void AjouterPA(CoupFac const& other, std::int32_t code);
+  // The same where the global answers of this partition (`mine`) and of the other (`theirs`) are
+  // known; answers the result's, walking the data only when they were merged or cut short.
+  std::int32_t AjouterPA(CoupFac const& other, std::int32_t code, std::int32_t mine, std::int32_t theirs);
   void AjouterCA(CoupFac const& other) { AjouterPA(other, kCA); }
   void GereFusion(CoupFac const& a, CoupFac const& b, std::int32_t code);
   void Fusion(CoupFac const& a, CoupFac const& b, std::int32_t code);

@@ -28,13 +28,15 @@ void CutPlaneByPlane(Part& out, XPlan const* planes, std::int32_t n, std::int32_
                      PlaneCut&& cut)
 {
   out.Init(inside);
+  std::int32_t state = out.VisibleGlobal();
   Temp part;
   for (std::int32_t i = 0; i < n; ++i) {
     cut(planes[i], part);
-    if (part.VisibleGlobal() == inside)
+    std::int32_t const cutState = part.VisibleGlobal();
+    if (cutState == inside)
       continue;
-    out.AjouterPA(part, outside);
-    if (out.VisibleGlobal() == outside)
+    state = out.AjouterPA(part, outside, state, cutState);
+    if (state == outside)
       return;
   }
 }
