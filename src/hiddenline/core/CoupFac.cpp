@@ -145,7 +145,7 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
   return n;
 }
 
-void CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
 {
   Libere();
   fEtat = kND;
@@ -156,14 +156,14 @@ void CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
     s[k] = Signe(d[k]);
   }
   if (InitGlo(s) != kPA)
-    return;
+    return fEtat;
   std::int32_t pts[4];
   if (GetBip(d, s, pts) < 2) {
     fEtat = kVI;
-    return;
+    return fEtat;
   }
-  fDecoup.SetRuban(pts, s);
   fEtat = kPA;
+  return fDecoup.SetRuban(pts, s);
 }
 
 void CoupFac::InitCoin(std::int32_t a, std::int32_t b)

@@ -31,7 +31,8 @@ public:
 
   void Vider();
   void Init(std::int32_t code);
-  void InitCoup(XPoint3 const* corners, XPlan const& plane);
+  // Answers the global answer of the cut.
+  std::int32_t InitCoup(XPoint3 const* corners, XPlan const& plane);
   // The whole answer from the four corner signs; kPA when the face is cut (the state is then left
   // to the caller).
   std::int32_t InitGlo(std::int16_t const* signs);
