@@ -145,7 +145,7 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
   return n;
 }
 
-void CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
 {
   Libere();
   fEtat = kND;
@@ -156,14 +156,14 @@ void CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
     s[k] = Signe(d[k]);
   }
   if (InitGlo(s) != kPA)
-    return;
+    return fEtat;
   std::int32_t pts[4];
   if (GetBip(d, s, pts) < 2) {
     fEtat = kVI;
-    return;
+    return fEtat;
   }
-  fDecoup.SetRuban(pts, s);
   fEtat = kPA;
+  return fDecoup.SetRuban(pts, s);
 }
 
 void CoupFac::InitCoin(std::int32_t a, std::int32_t b)
@@ -432,18 +432,24 @@ void CoupFac::Inverser()
 
 void CoupFac::AjouterPA(CoupFac const& other, std::int32_t code)
 {
-  std::int32_t const g1 = other.VisibleGlobal();
-  std::int32_t const g2 = VisibleGlobal();
-  if (g1 == code || g2 == code) {
+  AjouterPA(other, code, VisibleGlobal(), other.VisibleGlobal());
+}
+
+std::int32_t CoupFac::AjouterPA(CoupFac const& other, std::int32_t code, std::int32_t mine, std::int32_t theirs)
+{
+  if (theirs == code || mine == code) {
     Init(code);
-    return;
+    return code == kVI || code == kCA ? code : VisibleGlobal();
   }
-  if (g1 != kPA)
-    return;
-  if (g2 == kPA)
+  if (theirs != kPA)
+    return mine;
+  if (mine == kPA) {
     GereFusion(*this, other, code);
-  else
-    Init(other);
+    return VisibleGlobal();
+  }
+  Init(other);
+  // A copy that did not fit was cut short, and may answer otherwise.
+  return GetNbCoupure() == other.GetNbCoupure() ? theirs : VisibleGlobal();
 }
 
 void CoupFac::GereFusion(CoupFac const& a, CoupFac const& b, std::int32_t code)

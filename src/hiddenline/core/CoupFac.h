@@ -31,7 +31,8 @@ public:
 
   void Vider();
   void Init(std::int32_t code);
-  void InitCoup(XPoint3 const* corners, XPlan const& plane);
+  // Answers the global answer of the cut.
+  std::int32_t InitCoup(XPoint3 const* corners, XPlan const& plane);
   // The whole answer from the four corner signs; kPA when the face is cut (the state is then left
   // to the caller).
   std::int32_t InitGlo(std::int16_t const* signs);
@@ -67,6 +68,9 @@ public:
 
   void Inverser();
   void AjouterPA(CoupFac const& other, std::int32_t code);
+  // The same where the global answers of this partition (`mine`) and of the other (`theirs`) are
+  // known; answers the result's, walking the data only when they were merged or cut short.
+  std::int32_t AjouterPA(CoupFac const& other, std::int32_t code, std::int32_t mine, std::int32_t theirs);
   void AjouterCA(CoupFac const& other) { AjouterPA(other, kCA); }
   void GereFusion(CoupFac const& a, CoupFac const& b, std::int32_t code);
   void Fusion(CoupFac const& a, CoupFac const& b, std::int32_t code);

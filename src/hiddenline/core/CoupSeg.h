@@ -69,6 +69,13 @@ public:
 
   void Inverser();
   void AjouterPA(CoupSeg const& other, std::int32_t code);
+  // The form the face partition merges by when both global answers are known; a segment's costs
+  // nothing to ask, so they are asked again. Answers the result's.
+  std::int32_t AjouterPA(CoupSeg const& other, std::int32_t code, std::int32_t, std::int32_t)
+  {
+    AjouterPA(other, code);
+    return VisibleGlobal();
+  }
   void AjouterPA(CoupSeg const& a, CoupSeg const& b, std::int32_t code);
   // The merge sweep of two partial partitions into this one; f = 1 when kVI dominates. Ajouter
   // expects room for the worst case; AjouterP cuts the result off at the capacity and reports it.

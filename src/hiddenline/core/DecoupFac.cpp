@@ -411,7 +411,7 @@ void DecoupFac::RemplaceCodes()
 
 // --- the cut of the square by a line ---------------------------------------------------------
 
-void DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
+std::int32_t DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
 {
   std::int32_t xa = pts[0], ya = pts[1], xb = pts[2], yb = pts[3];
   if (yb < ya) {
@@ -421,23 +421,31 @@ void DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
   std::int32_t const code0 = signs[0] == 1 ? kVI : kCA;
   std::int32_t const code2 = signs[2] == 1 ? kVI : kCA;
   std::int32_t w = 0;
+  bool hidden = false;
+  bool visible = false;
   auto put = [&](std::int32_t v) { fData[w++] = v; };
+  auto band = [&](std::int32_t code, std::int32_t x0, std::int32_t x1) {
+    hidden = hidden || code == kCA;
+    visible = visible || code == kVI;
+    put(code), put(x0), put(x1);
+  };
   if (ya > 0) {
-    put(code0), put(E), put(E), put(ya);
+    band(code0, E, E), put(ya);
   }
   if (ya < yb) {
     bool const lowerVisible = xa == 0 ? signs[1] != 1 : signs[0] == 1;
     std::int32_t const lower = lowerVisible ? kVI : kCA;
-    put(lower), put(xa), put(xb);
+    band(lower, xa, xb);
     if (!(xa == E && xb == E)) {
-      put(lower == kVI ? kCA : kVI), put(E), put(E);
+      band(lower == kVI ? kCA : kVI, E, E);
     }
     put(yb);
   }
   if (yb < E) {
-    put(code2), put(E), put(E), put(E);
+    band(code2, E, E), put(E);
   }
   fNb = w;
+  return hidden && visible ? kPA : hidden ? kCA : kVI;
 }
 
 bool DecoupFac::EstBienForme() const

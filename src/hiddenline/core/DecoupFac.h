@@ -54,8 +54,9 @@ public:
   void InitForce(std::int32_t const* words, std::int32_t n);
   // One band of the given code over the whole square.
   void InitUne(std::int32_t code) const;
-  // The ribbons of a face cut by a line through two border points, from the corner signs.
-  void SetRuban(std::int32_t const* pts, std::int16_t const* signs);
+  // The ribbons of a face cut by a line through two border points, from the corner signs; answers
+  // the global answer of the bands laid.
+  std::int32_t SetRuban(std::int32_t const* pts, std::int16_t const* signs);
 
   std::int32_t VisibleGlobal() const;
   void Inverser();

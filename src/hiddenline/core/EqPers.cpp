@@ -600,11 +600,12 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
     ListAnomaly(anomaly, 500);
     return;
   }
+  std::int32_t state = out.VisibleGlobal();
   Temp part;
   for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
     cut(*m, part);
-    out.AjouterPA(part, fVue);
-    if (out.VisibleGlobal() == fVue)
+    state = out.AjouterPA(part, fVue, state, part.VisibleGlobal());
+    if (state == fVue)
       return;
   }
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -21,6 +22,18 @@ bool RoomForPlanes(std::byte const* start, std::byte const* end, std::int32_t n)
   return end && end >= start && static_cast<std::size_t>(end - start) >= Faclip::OctetsPlans(n);
 }
 
+// Cuts the piece by one plane and answers its global answer, as the cut gives it when it does.
+template <class PlaneCut, class Part>
+std::int32_t CutByPlane(PlaneCut& cut, XPlan const& plane, Part& part)
+{
+  if constexpr (std::is_void_v<decltype(cut(plane, part))>) {
+    cut(plane, part);
+    return part.VisibleGlobal();
+  } else {
+    return cut(plane, part);
+  }
+}
+
 // Starts from `inside`; each plane's cut, '__VI' in front, is merged with `outside` dominating unless
 // it is wholly `inside`, until the result is wholly `outside`.
 template <class Temp, class Part, class PlaneCut>
@@ -28,13 +41,14 @@ void CutPlaneByPlane(Part& out, XPlan const* planes, std::int32_t n, std::int32_
                      PlaneCut&& cut)
 {
   out.Init(inside);
+  std::int32_t state = out.VisibleGlobal();
   Temp part;
   for (std::int32_t i = 0; i < n; ++i) {
-    cut(planes[i], part);
-    if (part.VisibleGlobal() == inside)
+    std::int32_t const cutState = CutByPlane(cut, planes[i], part);
+    if (cutState == inside)
       continue;
-    out.AjouterPA(part, outside);
-    if (out.VisibleGlobal() == outside)
+    state = out.AjouterPA(part, outside, state, cutState);
+    if (state == outside)
       return;
   }
 }
@@ -325,7 +339,7 @@ void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
 {
   CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, fInterieur, fExterieur,
-                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
+                             [&](XPlan const& q, CoupFac& part) { return part.InitCoup(corners, q); });
 }
 
 void EqFaceC::Couper(XPoint3 const* pq, CoupSeg& out) const
@@ -343,5 +357,5 @@ void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const
 void EqFaceC::Couper(XPoint3 const* corners, CoupFac& out) const
 {
   CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, kVI, kCA,
-                             [&](XPlan const& q, CoupFac& part) { part.InitCoup(corners, q); });
+                             [&](XPlan const& q, CoupFac& part) { return part.InitCoup(corners, q); });
 }

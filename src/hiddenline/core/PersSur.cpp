@@ -451,13 +451,15 @@ void PersSur::CacherTout()
 
 void PersSur::PartVisible(EqPers& eq)
 {
-  if (fCoupe->VisibleGlobal() == kCA)
+  std::int32_t const mine = fCoupe->VisibleGlobal();
+  if (mine == kCA)
     return;
   CoupFacE4 t;
   eq.Couper(fCoins, t);
-  if (t.VisibleGlobal() == kVI)
+  std::int32_t const theirs = t.VisibleGlobal();
+  if (theirs == kVI)
     return;
-  fCoupe->AjouterCA(t);
+  fCoupe->AjouterPA(t, kCA, mine, theirs);
 }
 
 void PersSur::CoupeVisible(EqPers& eq, CoupFac& t) const
