@@ -133,6 +133,7 @@ std::int16_t TDessin2D::SetScale(XPoint2* origin, std::int32_t n, std::int32_t d
   fOrigin = *origin;
   fN = n;
   fD = d;
+  fRatio = static_cast<double>(n) / d;
   fClipRect = fUserRect;
   return 0;
 }

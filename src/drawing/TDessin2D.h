@@ -33,11 +33,8 @@ public:
   // Inline: every point drawn passes here.
   std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy)
   {
-    const double r = static_cast<double>(fN) / fD;
-    const double w = fDevRect.x1 - fDevRect.x0;
-    const double h = fDevRect.y1 - fDevRect.y0;
-    *dx = (x - fOrigin.x) * fFactorX * r + w / 2;
-    *dy = h / 2 - (y - fOrigin.y) * fFactorY * r;
+    *dx = (x - fOrigin.x) * fFactorX * fRatio + fDevHalfWidth;
+    *dy = fDevHalfHeight - (y - fOrigin.y) * fFactorY * fRatio;
     const double limit = GetDeviceLimit();
     return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
   }
@@ -97,6 +94,8 @@ protected:
   XPoint2 fOrigin;
   std::int32_t fN = 1;
   std::int32_t fD = 1;
+  // fN / fD, divided once when the scale is set rather than for every point drawn.
+  double fRatio = 1.0;
   XPoint2 fPrevOrigin;
   std::int32_t fPrevN = 1;
   std::int32_t fPrevD = 1;

@@ -105,7 +105,12 @@ public:
 
   void SetPrinter(bool printer) { fPrinter = printer; }
   bool IsPrinter() const { return fPrinter; }
-  void SetDeviceRect(const DevRectReel& rect) { fDevRect = rect; }
+  void SetDeviceRect(const DevRectReel& rect)
+  {
+    fDevRect = rect;
+    fDevHalfWidth = (rect.x1 - rect.x0) / 2;
+    fDevHalfHeight = (rect.y1 - rect.y0) / 2;
+  }
   const DevRectReel& GetDeviceRect() const { return fDevRect; }
 
   std::uint32_t GetLineType() const { return fLineType; }
@@ -129,6 +134,9 @@ protected:
   std::int32_t fDrawingMode = 0;
   platform::Port* fContext = nullptr;
   DevRectReel fDevRect;
+  // Half the device rectangle's width and height, where every point drawn is mapped from.
+  double fDevHalfWidth = 0.0;
+  double fDevHalfHeight = 0.0;
   Table* fLineTypes = nullptr;
   std::uint32_t fAppliedLineType = kNoLineType;
   std::uint32_t fLineType = 0;

@@ -5,6 +5,7 @@
 #include "foundation/ListeDialogs.h"
 #include "foundation/TKuvFile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -275,19 +276,25 @@ ElemListe* Liste::GetElementFast(std::uint32_t id)
 
 void Liste::GetRecords(std::vector<ElemListe*>& records)
 {
-  records.clear();
+  records.resize(GetNbElem());
+  records.resize(GetRecords(1, records));
+}
+
+std::size_t Liste::GetRecords(std::uint32_t first, std::span<ElemListe*> records)
+{
   const std::uint32_t count = GetNbElem();
-  if (count == 0)
-    return;
+  if (first == 0 || first > count || records.empty())
+    return 0;
+  const std::size_t n = std::min<std::size_t>(records.size(), count - first + 1);
   const unsigned char* cells = fOffsets.LockCells();
   if (!cells)
-    return;
-  if (unsigned char* base = LockRecords()) {
-    records.reserve(count);
-    for (std::uint32_t id = 1; id <= count; ++id)
-      records.push_back(At(base, LoadCell(cells, id)));
-  }
+    return 0;
+  unsigned char* base = LockRecords();
+  if (base)
+    for (std::size_t i = 0; i < n; ++i)
+      records[i] = At(base, LoadCell(cells, first + static_cast<std::uint32_t>(i)));
   fOffsets.Unlock();
+  return base ? n : 0;
 }
 
 ElemListe* Liste::RecordOfCell(void* cell)

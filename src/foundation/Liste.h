@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <span>
 #include <vector>
 
 class EULong;
@@ -141,6 +142,9 @@ public:
   // one lock of the records serves them all (a walk of the whole list by GetElement locks the
   // offset table and the records once per record). Empty when the list cannot be locked.
   void GetRecords(std::vector<ElemListe*>& records);
+  // The same for the records from ID first on, as many as records holds: how many it was given (0
+  // past the last ID). A walk in batches needs no list as long as the whole list's.
+  std::size_t GetRecords(std::uint32_t first, std::span<ElemListe*> records);
   // Iteration over the IDs in order; each record is locked as by GetElement; null at the end.
   ElemListe* GetPremier();
   ElemListe* GetSuivant();

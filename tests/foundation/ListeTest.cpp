@@ -611,3 +611,31 @@ TEST(ElemListeEdit, AnswersNotConfirmedUntilTheDialogsAreRegistered)
   EXPECT_EQ(RegisterListeDialogs(nullptr), &dialogs);
   EXPECT_EQ(record.Edit(), 0);
 }
+
+TEST(ListeWalks, GetRecordsInBatchesGivesTheIdsFromFirstAsFarAsTheBatchHolds)
+{
+  Liste list;
+  ASSERT_EQ(list.IListe(kListType, nullptr, 0), 0);
+  for (const char* name : {"a", "bb", "ccc", "d", "ee"})
+    AddRecord<NamedRecord>(list, name, 0);
+  list.Unlock();
+
+  struct Case {
+    std::uint32_t first;
+    std::size_t room;
+    std::size_t given;
+  };
+  // Within the list, cut by the batch, cut by the list's end, and nothing from 0 or past the end.
+  const Case cases[] = {{1, 2, 2}, {2, 3, 3}, {4, 3, 2}, {5, 1, 1}, {0, 3, 0}, {6, 3, 0}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    std::vector<ElemListe*> batch(c.room, nullptr);
+    ASSERT_EQ(list.GetRecords(c.first, batch), c.given) << "from " << c.first << " room " << c.room;
+    for (std::size_t i = 0; i < c.given; ++i)
+      EXPECT_EQ(batch[i]->GetID(), c.first + i) << "from " << c.first;
+    for (std::size_t i = c.given; i < c.room; ++i)
+      EXPECT_EQ(batch[i], nullptr) << "what the list does not give is left alone";
+  }
+  EXPECT_TRUE(list.IsLocked()) << "the records stay where the batches found them until Unlock";
+  list.Unlock();
+  EXPECT_FALSE(list.IsLocked());
+}

@@ -9,7 +9,8 @@
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PrmPers.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -38,21 +39,21 @@ bool IsExportedElement(ElemBase* e)
 
 void ForEachExportedElement(BaseDD& base, const std::function<void(ElemBase&)>& f)
 {
-  // One walk of the records: the underlays are drawn as they are met, the others after them. The
-  // base stays locked until the end, so the records stay where the walk found them.
+  // The underlays are drawn first, then the others, each walk taking the records in batches: a list
+  // of every record's address would be a large block made and freed at each export. The base stays
+  // locked until the end, so the records stay where the walk found them.
   const bool wasLocked = base.IsLocked();
-  std::vector<ElemListe*> records;
-  base.GetRecords(records);
-  std::vector<ElemBase*> above;
-  for (ElemListe* record : records)
-    if (auto* e = static_cast<ElemBase*>(record); IsExportedElement(e)) {
-      if (IsUnderlay(*e))
-        f(*e);
-      else
-        above.push_back(e);
+  std::array<ElemListe*, 256> batch;
+  for (const bool underlays : {true, false})
+    for (std::uint32_t id = 1;;) {
+      const std::size_t n = base.GetRecords(id, batch);
+      if (n == 0)
+        break;
+      id += static_cast<std::uint32_t>(n);
+      for (ElemListe* record : std::span(batch).first(n))
+        if (auto* e = static_cast<ElemBase*>(record); IsExportedElement(e) && IsUnderlay(*e) == underlays)
+          f(*e);
     }
-  for (ElemBase* e : above)
-    f(*e);
   if (!wasLocked)
     base.Unlock();
 }
