@@ -106,8 +106,11 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   char* at = line.Begin(height.size() + perimeter.size() + label.size() + 2 * kStrReelRoom + 5);
   at = PutChar(PutWithSeparator(at, height, separator), kTab);
   at = PutChar(PutWithSeparator(at, perimeter, separator), kTab);
-  at = PutChar(FormatStrReel(at, piece.surface, separator), kTab);
-  at = PutChar(FormatStrReel(at, piece.volume, separator), kTab);
+  // Both measures are read before any byte is written: a byte written may alias them, and read late
+  // the second one's conversion would wait for the first one's digits.
+  const double surface = piece.surface, volume = piece.volume;
+  at = PutChar(FormatStrReel(at, surface, separator), kTab);
+  at = PutChar(FormatStrReel(at, volume, separator), kTab);
   line.End(PutChar(PutText(at, label), kLineEnd));
 }
 
