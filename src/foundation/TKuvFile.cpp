@@ -454,31 +454,12 @@ std::int16_t TKuvFile::WriteStrReel(double value)
   return Put(text, static_cast<std::int32_t>(end - text));
 }
 
-char* FormatStrReel(char* text, double value, char separator)
+char* FormatLargeStrReel(char* text, double value, char separator)
 {
   char* p = text;
   if (value < 0) {
     *p++ = '-';
     value = -value;
-  }
-  // Values whose whole part a double holds exactly take the same steps without long doubles: the
-  // take-off writes three of them per element.
-  if (value < 1e15 && !std::signbit(value)) {
-    // The conversion to an integer truncates as trunc does, in one instruction.
-    std::uint64_t units = static_cast<std::uint64_t>(value);
-    // Millionths rounded half away from zero, as llround does: the product is below 10^6 and not
-    // negative, so its fraction is exact and the rounding needs no call.
-    const double scaled = (value - static_cast<double>(units)) * 1e6;
-    long long fraction = static_cast<long long>(scaled);
-    if (scaled - static_cast<double>(fraction) >= 0.5)
-      ++fraction;
-    if (fraction >= 1000000) {
-      units += 1;
-      fraction -= 1000000;
-    }
-    p = decimal::WriteUnsigned(p, units);
-    *p++ = separator;
-    return decimal::WriteDigits(p, static_cast<std::uint64_t>(fraction), 6);
   }
   long double whole = std::trunc(static_cast<long double>(value));
   long long millionths = 0;

@@ -1,8 +1,10 @@
 // The buffered little-endian binary file through which every native file is read and written, and its header.
 #pragma once
 
+#include "foundation/DecimalDigits.h"
 #include "platform/system/File.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -149,8 +151,38 @@ private:
 // Room the text of a real may take: a sign, the whole part as the C library writes the largest
 // double, the separator and the digits of the millionths.
 inline constexpr std::size_t kStrReelRoom = 440;
+// What FormatStrReel writes for a value its short steps do not take: a negative zero, a value not
+// finite, or one whose whole part reaches 10^15.
+char* FormatLargeStrReel(char* text, double value, char separator);
 // Writes at text (kStrReelRoom bytes of room) what WriteStrReel writes for value, with the given
-// decimal separator; the end of what was written.
-char* FormatStrReel(char* text, double value, char separator);
+// decimal separator; the end of what was written. Inline: the take-off writes three per element, and
+// a row's values then go through their conversions side by side instead of one call after another.
+inline char* FormatStrReel(char* text, double value, char separator)
+{
+  const double magnitude = value < 0 ? -value : value;
+  // A double holds the whole part of such a value exactly; the rest (and a negative zero) take the
+  // long steps.
+  if (!(magnitude < 1e15) || (magnitude == 0 && std::signbit(value)))
+    return FormatLargeStrReel(text, value, separator);
+  // The sign is written always and kept only for a negative value.
+  *text = '-';
+  text += value < 0 ? 1 : 0;
+  // The conversion to an integer truncates as trunc does, in one instruction: a signed one, which
+  // the processor has, where an unsigned one takes a test and a branch each way.
+  std::int64_t units = static_cast<std::int64_t>(magnitude);
+  // Millionths rounded half away from zero, as llround does: the product is below 10^6 and not
+  // negative, so its fraction is exact and the rounding needs no call.
+  const double scaled = (magnitude - static_cast<double>(units)) * 1e6;
+  auto fraction = static_cast<std::uint32_t>(scaled);
+  if (scaled - static_cast<double>(fraction) >= 0.5)
+    ++fraction;
+  if (fraction >= 1000000) {
+    units += 1;
+    fraction -= 1000000;
+  }
+  text = decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
+  *text++ = separator;
+  return decimal::WriteDigits(text, fraction, 6);
+}
 // Appends the text WriteStrReel writes for value, with the given decimal separator.
 void AppendStrReel(std::string& out, double value, char separator);

@@ -749,10 +749,26 @@ TEST(KuvFileText, RealsOfEveryMagnitudeKeepTheirDigits)
     ASSERT_EQ(text, ReelByLongDoubles(value, ',')) << value;
   }
   // The largest reals take the C library's 309 whole digits: the text must still fit its room.
-  for (double value : {0.0, 2.9999999, 999999999999999.9, 1e15, 1e18, 0.0000005, 0.0000015,
-                       std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()}) {
+  for (double value : {0.0, -0.0, 2.9999999, -2.9999999, 999999999999999.9, -999999999999999.9, 1e15, -1e15, 1e18,
+                       0.0000005, 0.0000015, -0.0000005, std::numeric_limits<double>::max(),
+                       std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min()}) {
     std::string text;
     AppendStrReel(text, value, '.');
     EXPECT_EQ(text, ReelByLongDoubles(value, '.')) << value;
+  }
+}
+
+TEST(KuvFileText, RealsNotFiniteAreWrittenAsTheCLibraryNamesThem)
+{
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{std::numeric_limits<double>::infinity(), "inf,000000"},
+               {-std::numeric_limits<double>::infinity(), "-inf,000000"},
+               {std::numeric_limits<double>::quiet_NaN(), "nan,000000"}};
+  for (const auto& c : cases) {
+    std::string text;
+    AppendStrReel(text, c.value, ',');
+    EXPECT_EQ(text, c.text) << c.value;
   }
 }

@@ -106,8 +106,11 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   char* at = line.Begin(height.size() + perimeter.size() + label.size() + 2 * kStrReelRoom + 5);
   at = PutChar(PutWithSeparator(at, height, separator), kTab);
   at = PutChar(PutWithSeparator(at, perimeter, separator), kTab);
-  at = PutChar(FormatStrReel(at, piece.surface, separator), kTab);
-  at = PutChar(FormatStrReel(at, piece.volume, separator), kTab);
+  // Both measures are read before any byte is written: a byte written may alias them, and read late
+  // the second one's conversion would wait for the first one's digits.
+  const double surface = piece.surface, volume = piece.volume;
+  at = PutChar(FormatStrReel(at, surface, separator), kTab);
+  at = PutChar(FormatStrReel(at, volume, separator), kTab);
   line.End(PutChar(PutText(at, label), kLineEnd));
 }
 
@@ -188,44 +191,44 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   const char mark = platform::DecimalSeparator();
   const platform::ScopedDecimalSeparator separator(mark);
   const bool wasLocked = base.IsLocked();
-  // One walk sorts the elements that may give a row by type, in the order of the records: each
-  // section then visits its own elements instead of the whole database. The base stays locked until
-  // the end, so the records stay where the walk found them.
+  // The base stays locked until the end, so the records stay where the walk found them.
   std::vector<ElemListe*> records;
   base.GetRecords(records);
-  std::vector<ElemBase*> rooms, openingParts, blocks;
-  for (ElemListe* record : records)
-    if (auto* e = static_cast<ElemBase*>(record)) {
-      const std::uint32_t type = e->GetType();
-      if (type == elemtype::kContourPiece)
-        rooms.push_back(e);
-      else if (type == elemtype::kAccessoire3D)
-        openingParts.push_back(e);
-      else if (type == elemtype::kBloc)
-        blocks.push_back(e);
-    }
-  // Each section's elements are of its kind already.
-  const auto section = [](std::vector<ElemBase*> const& elements, auto&& row) {
-    for (ElemBase* e : elements)
-      row(*e);
-  };
   const std::string_view cr(&kLineEnd, 1);
   line.Text(cr);
   Title(line, 309);
   // The services hold for every row.
   MetreServices* services = MetreServicesRegistration::Get();
   PieceMetre piece;
-  section(rooms, [&](ElemBase& e) { RoomRow(services, mark, piece, e, line); });
+  // One walk in the order of the records writes the rooms' section as it meets them and keeps the
+  // elements of the later sections, each of which then visits its own elements instead of the whole
+  // database. The blocks are kept at the front of the records the walk has passed: a list of their
+  // own would grow by copies as large as they are many.
+  std::vector<ElemBase*> openingParts;
+  std::size_t blocks = 0;
+  for (ElemListe* record : records)
+    if (auto* e = static_cast<ElemBase*>(record)) {
+      const std::uint32_t type = e->GetType();
+      if (type == elemtype::kContourPiece)
+        RoomRow(services, mark, piece, *e, line);
+      else if (type == elemtype::kAccessoire3D)
+        openingParts.push_back(e);
+      else if (type == elemtype::kBloc)
+        records[blocks++] = e;
+    }
   line.Text(cr);
   Title(line, 425);
-  section(openingParts, [&](ElemBase& e) { WriteHuisserie(base, e, line); });
+  for (ElemBase* e : openingParts)
+    WriteHuisserie(base, *e, line);
   line.Text(cr);
   Title(line, 426);
-  section(openingParts, [&](ElemBase& e) { WriteAccessoire(base, e, line); });
+  for (ElemBase* e : openingParts)
+    WriteAccessoire(base, *e, line);
   line.Text(cr);
   Title(line, 427);
   Title(line, 428);
-  section(blocks, [&](ElemBase& e) { BlocRow(services, mark, e, line); });
+  for (std::size_t i = 0; i < blocks; ++i)
+    BlocRow(services, mark, *static_cast<ElemBase*>(records[i]), line);
   if (!wasLocked)
     base.Unlock();
   return line.Flush();
