@@ -75,11 +75,6 @@ void XPlan::InitVI(XPoint3 const* p, int32_t n, XPoint3 const& r)
     AjusterVI(p[k]);
 }
 
-double XPlan::GetPosDelta(XVecteur3 const& v) const
-{
-  return std::fabs(normal_.x * v.x) + std::fabs(normal_.y * v.y) + std::fabs(normal_.z * v.z);
-}
-
 double XPlan::DistanceAlgebrique(XPoint3 const& p) const
 {
   double const length = normal_.Norme();

@@ -3,6 +3,7 @@
 
 #include "foundation/XPoint.h"
 
+#include <cmath>
 #include <cstdint>
 
 // An origin and a normal whose side is the front. Planes built from points or vectors carry a
@@ -48,7 +49,11 @@ public:
   double operator*(XVecteur3 const& v) const { return v * normal_; }
   // The largest change of the plane product for a move of at most d along each axis.
   double operator*(double d) const { return d * normal_.SomXYZPlus(); }
-  double GetPosDelta(XVecteur3 const& v) const;
+  // The largest change of the plane product for a move of at most v along each axis.
+  double GetPosDelta(XVecteur3 const& v) const
+  {
+    return std::fabs(normal_.x * v.x) + std::fabs(normal_.y * v.y) + std::fabs(normal_.z * v.z);
+  }
   double DistanceAlgebrique(XPoint3 const& p) const;
   double Distance(XPoint3 const& p) const;
   bool ContientPresque(XPoint3 const& p) const { return Distance(p) <= fEcart; }

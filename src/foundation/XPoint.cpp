@@ -48,11 +48,6 @@ double XVecteur3::Norme() const
   return std::sqrt(x * x + y * y + z * z);
 }
 
-double XVecteur3::SomXYZPlus() const
-{
-  return std::fabs(x) + std::fabs(y) + std::fabs(z);
-}
-
 bool XVecteur3::EstPresqueVide() const
 {
   return Norme() <= kPresqueVide;

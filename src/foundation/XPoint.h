@@ -1,6 +1,7 @@
 // Points and vectors of model space and of the plane, the value types of all the geometry.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 struct XPoint2;
@@ -56,7 +57,8 @@ struct XVecteur3 {
   bool operator==(double d) const;
 
   double Norme() const;
-  double SomXYZPlus() const;
+  // Inline: the hidden-line engine asks it of a plane for every coarse test.
+  double SomXYZPlus() const { return std::fabs(x) + std::fabs(y) + std::fabs(z); }
   bool EstVide() const { return x == 0.0 && y == 0.0 && z == 0.0; }
   bool EstPresqueVide() const;
 

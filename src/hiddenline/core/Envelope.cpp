@@ -142,14 +142,8 @@ int32_t Envelope::VisibleGlobal(XPlan const& p) const
   double const d = p * centre_;
   if (d == 0.0)
     return kPA;
-  // The plane's own reach over the sphere and over the box, worked out here rather than asked of the
-  // plane: the engine asks this of every coarse member for every object, and the calls cost more
-  // than the sums.
-  XVecteur3 const n = p.GetNormal();
   double const spread = std::fabs(d);
-  double const sphere = radius_ * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z));
-  if (spread <= sphere && spread <= std::fabs(n.x * halfDiagonal_.x) + std::fabs(n.y * halfDiagonal_.y) +
-                                        std::fabs(n.z * halfDiagonal_.z))
+  if (spread <= p * radius_ && spread <= p.GetPosDelta(halfDiagonal_))
     return kPA;
   return d > 0.0 ? kVI : kCA;
 }
