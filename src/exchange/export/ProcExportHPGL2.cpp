@@ -85,12 +85,6 @@ constexpr std::size_t kPenMoveRoom = 2 * (2 + 2 * decimal::kSignedRoom + 1) + 1;
 // Room for a label's lines without its text: its place, size and direction, and its command.
 constexpr std::size_t kLabelRoom = 2 + 2 * decimal::kSignedRoom + 2 + 3 * (2 + 2 * kFixedRoom + 2) + 2;
 
-// Writes a plotter point as "x,y".
-char* PutPoint(char* at, XPoint2 const& p)
-{
-  return PutLong(PutChar(PutLong(at, Truncated(p.x)), ','), Truncated(p.y));
-}
-
 // Writes a plotter point that lies within the plotter's range as "x,y": its coordinates are whole
 // numbers already, which need neither the bounds nor the checks of Truncated.
 char* PutPlotterPoint(char* at, XPoint2 const& p)
@@ -105,13 +99,11 @@ bool InPlotterRange(XPoint2 const& a, XPoint2 const& b)
          std::fabs(b.y) <= kPlotLimit;
 }
 
-// Cuts the segment a-b to the square of coordinates the plotter takes; false when no part of it
-// lies inside. The ends that move are rounded to whole plotter units again, within the square.
+// Cuts the segment a-b, finite and not wholly inside (InPlotterRange tells those first), to the
+// square of coordinates the plotter takes; false when no part of it lies inside. The ends that move
+// are rounded to whole plotter units again, within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
-  // Nearly every segment lies inside: it is taken as it is, without the divisions of the cut.
-  if (InPlotterRange(a, b))
-    return true;
   double t0 = 0.0, t1 = 1.0;
   const double d[2] = {b.x - a.x, b.y - a.y};
   const double o[2] = {a.x, a.y};
@@ -291,7 +283,6 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
   return OnPaper(Projected(p));
 }
 
-
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
 {
   // The nearest table entry is searched for once per colour. Every element sets its pen, so the
@@ -418,7 +409,7 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
     return 0;
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
-  at = PutChar(PutPoint(PutText(at, "PU"), p), '\n');
+  at = PutChar(PutPlotterPoint(PutText(at, "PU"), p), '\n');
   at = PutText(at, sizeAndDirection);
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");
