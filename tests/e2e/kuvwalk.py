@@ -329,6 +329,32 @@ class Walk:
         self._xdotool("windowactivate", "--sync", window.id, ok_codes=(0, 1))
         time.sleep(0.2)
 
+    def active_id(self):
+        wid = self._xdotool("getactivewindow", ok_codes=(0, 1))
+        return wid.strip() if wid else None
+
+    def close_window(self, window, timeout=30):
+        """Closes a window with the window manager's close key, as a person does: the key goes only
+        to that window once it is the active one (a busy machine can take a while to hand it the
+        focus), and again only while it still is and stays open."""
+        deadline = time.monotonic() + timeout
+
+        def is_open():
+            return any(w.id == window.id for w in self.windows(untitled=not window.title))
+
+        while is_open():
+            if time.monotonic() > deadline:
+                active = self.active_id()
+                raise WalkFailure(f"waited {timeout} s for the window {window.title!r} to close; the active "
+                                  f"window is {active}; windows: {self.windows(untitled=True)}")
+            if self.active_id() != window.id:
+                self.activate(window)
+                continue
+            self.key("alt+F4")
+            settle_until = time.monotonic() + 5
+            while is_open() and time.monotonic() < min(settle_until, deadline):
+                time.sleep(0.2)
+
     # Input ---------------------------------------------------------------------------------------
 
     def move(self, x, y):

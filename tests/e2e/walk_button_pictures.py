@@ -66,9 +66,7 @@ def body(walk):
         check(palette.title == title, f"a double click on the {button} tool opens {palette.title!r}, not {title!r}")
         walk.settle(0.5)
         check_pictures(walk, palette, "palette-" + button)
-        walk.activate(palette)
-        walk.key("alt+F4")
-        walk.wait_closed(palette, 30)
+        walk.close_window(palette, 30)
 
     for menu, label, title in PAGES:
         before = {w.id for w in walk.windows()}
@@ -77,9 +75,7 @@ def body(walk):
         check(page.title == title, f"{menu} > {label} opens {page.title!r}, not {title!r}")
         walk.settle(0.5)
         check_pictures(walk, page, "page-" + label.strip(".").lower().replace(" ", "-"))
-        walk.activate(page)
-        walk.key("alt+F4")
-        walk.wait_closed(page, 30)
+        walk.close_window(page, 30)
 
     walk.check_alive("at the end")
 

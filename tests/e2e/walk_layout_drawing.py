@@ -35,9 +35,7 @@ def name_plan_drawing(walk, model):
     walk.type("Plan")
     walk.key("Return")
     walk.wait_closed(dialog, 30)
-    walk.activate(page)
-    walk.key("alt+F4")
-    walk.wait_closed(page, 30)
+    walk.close_window(page, 30)
 
 
 def wall_box(shot, layout):
@@ -49,9 +47,7 @@ def palette_tool(walk, palette, button, document):
     left side) and comes back to the layout."""
     walk.click(palette.x + button[0], palette.y + button[1])
     walk.settle(1.0)
-    walk.activate(palette)
-    walk.key("alt+F4")
-    walk.wait_closed(palette, 30)
+    walk.close_window(palette, 30)
     walk.activate(document.window)
 
 

@@ -106,10 +106,7 @@ def body(walk):
                                f"Edit > {label} to open its window")
         walk.shot("edit-window-" + label.split()[0].lower())
         walk.key("Escape")
-        if walk.find_window_by_id(window.id) is not None:
-            walk.activate(window)
-            walk.key("alt+F4")
-        walk.wait_closed(window, 20)
+        walk.close_window(window, 20)
         check(walk.find_window_by_id(doc.window.id) is not None, f"closing {label} keeps the document")
     choose("Deselect All", NONE)
 

@@ -171,9 +171,7 @@ def body(walk):
     doc.menu("Viewpoints", "New View Window")
     second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 20,
                            "a second view window")
-    walk.activate(second)
-    walk.key("alt+F4")
-    walk.wait_closed(second, 20)
+    walk.close_window(second, 20)
     check(walk.find_window_by_id(doc.window.id) is not None, "closing the second view keeps the document")
     listed = {label for title, items in menu_bar() if title in ("View", "Viewpoints") for _, label in items}
     check({"Zoom In", "Zoom Out", "Fit All", "Plan", "Perspective", "Compute Perspective", "Hidden Lines",

@@ -60,9 +60,7 @@ def body(walk):
     # The palettes shown at start come back through their items once closed.
     for label, title in PALETTES.items():
         palette = walk.find_window(f"^{title}$")
-        walk.activate(palette)
-        walk.key("alt+F4")
-        walk.wait_closed(palette, 30)
+        walk.close_window(palette, 30)
         doc.menu("Window", label)
         walk.wait_window(f"^{title}$", 30)
     walk.shot("palettes-back")
@@ -108,9 +106,7 @@ def body(walk):
             check(fingerprints_differ(picture, other_picture),
                   f"{menu} > {label} shows the same page as {other} (see {name}.png)")
         seen.setdefault(title, []).append((label, picture))
-        walk.activate(window)
-        walk.key("alt+F4")
-        walk.wait_closed(window, 30)
+        walk.close_window(window, 30)
         walk.check_alive(f"after closing {title}")
         check(walk.find_window_by_id(doc.window.id) is not None, f"closing {title} keeps the document window")
         walk.wait_for(lambda: palettes_shown() == set(PALETTES.values()), 30,

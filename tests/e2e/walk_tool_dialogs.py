@@ -55,8 +55,7 @@ def body(walk):
     walk.wait_no_window("^Perspective$")
 
     dialog = camera_dialog(walk, doc, tools)
-    walk.activate(dialog)
-    walk.key("alt+F4")
+    walk.close_window(dialog)
     walk.wait_no_window("^Perspective$")
     walk.check_alive("after the perspective dialog's close box")
 

@@ -20,9 +20,7 @@ def body(walk):
         window = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30,
                                f"{menu} > {label} to open its window")
         walk.shot("open-" + label.strip(".").lower().replace(" ", "-"))
-        walk.activate(window)
-        walk.key("alt+F4")
-        walk.wait_closed(window, 30)
+        walk.close_window(window, 30)
         walk.settle(1.0)
         walk.check_alive(f"after closing {label}")
         check(walk.find_window_by_id(doc.window.id) is not None, f"closing {label} keeps the document window")
