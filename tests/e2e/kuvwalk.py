@@ -325,9 +325,20 @@ class Walk:
         self.note(f"idle: {used:.1%} of a processor ({what})")
         check(used < limit, f"{what}: the program keeps busy at {used:.0%} of a processor with no input")
 
-    def activate(self, window):
-        self._xdotool("windowactivate", "--sync", window.id, ok_codes=(0, 1))
-        time.sleep(0.2)
+    def activate(self, window, timeout=10):
+        """Asks the window manager to make the window the active one and waits until it is: on a
+        busy machine the focus can come a while after the request, and keys sent before then go
+        to another window. Says whether it came."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self._xdotool("windowactivate", "--sync", window.id, ok_codes=(0, 1))
+            time.sleep(0.2)
+            if self.active_id() == window.id:
+                return True
+            if time.monotonic() > deadline:
+                self.note(f"the window {window.title!r} did not become the active one in {timeout} s")
+                return False
+            time.sleep(0.5)
 
     def active_id(self):
         wid = self._xdotool("getactivewindow", ok_codes=(0, 1))
@@ -347,8 +358,7 @@ class Walk:
                 active = self.active_id()
                 raise WalkFailure(f"waited {timeout} s for the window {window.title!r} to close; the active "
                                   f"window is {active}; windows: {self.windows(untitled=True)}")
-            if self.active_id() != window.id:
-                self.activate(window)
+            if not self.activate(window, 5):
                 continue
             self.key("alt+F4")
             settle_until = time.monotonic() + 5
