@@ -392,6 +392,25 @@ void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
   DrawSegCoupe(A, B, fClipCourant, force);
 }
 
+void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
+{
+  if (UseOpenGL() != 0) {
+    StartPath();
+    DrawSegGL(A, B);
+    EndPath();
+    return;
+  }
+  const std::span<const XPoint2> points = ProjeterSegCoupe(A, B, fClipCourant);
+  // Most segments stay one line once projected: the port takes it in one call.
+  if (points.size() == 2) {
+    StrokeLine2(points[0], points[1]);
+    return;
+  }
+  StartPath();
+  TracerProjete(points, 1);
+  EndPath();
+}
+
 void TDessin::DrawSegSansClip(XPoint3& A, XPoint3& B)
 {
   XPoint2 points[kPointsSegment];

@@ -220,6 +220,25 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
   MovePathToPen();
 }
 
+void TDessin2D::StrokeLine2(const XPoint2& a, const XPoint2& b)
+{
+  const XPoint2 segment[2] = {a, b};
+  DevPointReel from;
+  DevPointReel to;
+  if (fContext != nullptr && Outcode(a, fClipRect) == 0 && Outcode(b, fClipRect) == 0 &&
+      MapSegment(segment, from, to)) {
+    ResetPen();
+    fPen = b;
+    fPathAtPen = true;
+    fContext->StrokeLine({from.x, from.y}, {to.x, to.y});
+    return;
+  }
+  StartPath();
+  MoveTo2(a.x, a.y, 1);
+  LineTo2(b.x, b.y);
+  EndPath();
+}
+
 void TDessin2D::MovePathToPen()
 {
   double dx = 0.0;
@@ -262,8 +281,9 @@ void TDessin2D::LineTo2(double x, double y)
 
 bool TDessin2D::MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
 {
-  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y) == 0 &&
-         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y) == 0;
+  const double limit = GetDeviceLimit();
+  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
+         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
 }
 
 void TDessin2D::DrawRect(Rect2* r)

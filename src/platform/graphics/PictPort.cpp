@@ -179,6 +179,11 @@ std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
   return PutWord(PutWord(out, static_cast<std::uint16_t>(p.v)), static_cast<std::uint16_t>(p.h));
 }
 
+std::uint8_t* PictPort::PutLine(std::uint8_t* out, Point16 from, Point16 to)
+{
+  return PutPoint(PutPoint(PutWord(out, pictop::kLine), from), to);
+}
+
 std::uint8_t* PictPort::AppendFar(std::size_t n)
 {
   if (sink_ && used_ + n > kPiece)
@@ -459,6 +464,21 @@ void PictPort::StrokePath()
   BeginPath();
 }
 
+void PictPort::StrokeLine(PortPoint from, PortPoint to)
+{
+  BeginPath();
+  if (closed_)
+    return;
+  Foreground(state_.stroke);
+  PenSize(state_.pen);
+  const PortPoint line[2] = {state_.transform.Apply(from.x, from.y), state_.transform.Apply(to.x, to.y)};
+  if (!state_.dashes.empty()) {
+    StrokeDashed(line);
+    return;
+  }
+  PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
+}
+
 void PictPort::FillPath()
 {
   if (!closed_) {
@@ -605,13 +625,10 @@ void PictPort::StrokeLines(Points points)
   // arc's stroke is a run of short lines, and asking room per line costs as much as writing it.
   if (points.size() < 2)
     return;
-  const std::size_t room = 10 + 6 * (points.size() - 2);
+  const std::size_t room = kLineSize + 6 * (points.size() - 2);
   std::uint8_t* const start = Append(room);
-  std::uint8_t* out = start;
   Point16 last = ToPoint16(points[1]);
-  out = PutWord(out, pictop::kLine);
-  out = PutPoint(out, ToPoint16(points[0]));
-  out = PutPoint(out, last);
+  std::uint8_t* out = PutLine(start, ToPoint16(points[0]), last);
   for (std::size_t i = 2; i < points.size(); ++i) {
     const Point16 next = ToPoint16(points[i]);
     if (next == last)

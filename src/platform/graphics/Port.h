@@ -97,6 +97,15 @@ class Port {
   virtual bool HasCurrentPoint() const = 0;
 
   virtual void StrokePath() = 0;
+  // Replaces the current path by the line from `from` to `to` and strokes it, as BeginPath, MoveTo,
+  // LineTo and StrokePath would: drawings are mostly single lines, and one call serves each.
+  virtual void StrokeLine(PortPoint from, PortPoint to)
+  {
+    BeginPath();
+    MoveTo(from.x, from.y);
+    LineTo(to.x, to.y);
+    StrokePath();
+  }
   virtual void FillPath() = 0;    // non-zero winding
   virtual void ClipToPath() = 0;  // intersects the clip with the path (non-zero winding)
   virtual void ClipToRect(const PortRect& rect) = 0;
