@@ -698,12 +698,13 @@ void TDessin::DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m,
   } else {
     E = *a;
   }
-  fProj->InitTravail(c, n);
-  if (fProj->TravProjParallele()) {
+  // An arc seen face on is drawn in the view's own plane: its plane need not be set to find that.
+  if (fProj->ProjParallele(n)) {
     fProj->InitTravail(origineTravail, normaleTravail);
     DrawArcFace(c, S, E);
     return;
   }
+  fProj->InitTravail(c, n);
   DrawArcIncline(c, n, S, E, *a, full != 0);
   fProj->InitTravail(origineTravail, normaleTravail);
 }

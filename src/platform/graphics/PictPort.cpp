@@ -410,14 +410,15 @@ void PictPort::AddArc(double cx, double cy, double radius, double startAngle, do
   }
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStep)));
   const std::span<const PortPoint> unit = ArcUnitPoints(startAngle, sweep, steps);
-  for (int k = 0; k <= steps; ++k) {
-    const PortPoint u = unit[static_cast<std::size_t>(k)];
-    const double x = cx + radius * u.x, y = cy + radius * u.y;
-    if (k == 0 && !HasCurrentPoint())
-      MoveTo(x, y);
-    else
-      LineTo(x, y);
-  }
+  // The arc starts a figure when the path has no current point, and continues the current one
+  // otherwise; its points are written in place.
+  if (!HasCurrentPoint())
+    figures_.push_back({pathPoints_.size(), false});
+  const std::size_t at = pathPoints_.size();
+  pathPoints_.resize(at + unit.size());
+  const Affine& m = state_.transform;
+  for (std::size_t k = 0; k < unit.size(); ++k)
+    pathPoints_[at + k] = m.Apply(cx + radius * unit[k].x, cy + radius * unit[k].y);
 }
 
 std::span<const PortPoint> PictPort::ArcUnitPoints(double startAngle, double sweep, int steps)
