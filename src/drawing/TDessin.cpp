@@ -403,7 +403,7 @@ void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
   const std::span<const XPoint2> points = ProjeterSegCoupe(A, B, fClipCourant);
   // Most segments stay one line once projected: the port takes it in one call.
   if (points.size() == 2) {
-    StrokeLine2(points[0], points[1]);
+    StrokeLine2(points.data());
     return;
   }
   StartPath();

@@ -220,22 +220,24 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
   MovePathToPen();
 }
 
-void TDessin2D::StrokeLine2(const XPoint2& a, const XPoint2& b)
+void TDessin2D::StrokeLine2(const XPoint2* ends)
 {
-  const XPoint2 segment[2] = {a, b};
+  // The ends are read field by field where they lie: copied whole, each pair of coordinates the
+  // projection has just stored one by one would be read back at once, which stalls the processor.
   DevPointReel from;
   DevPointReel to;
-  if (fContext != nullptr && Outcode(a, fClipRect) == 0 && Outcode(b, fClipRect) == 0 &&
-      MapSegment(segment, from, to)) {
+  if (fContext != nullptr && Outcode(ends[0], fClipRect) == 0 && Outcode(ends[1], fClipRect) == 0 &&
+      MapSegment(ends, from, to)) {
     ResetPen();
-    fPen = b;
+    fPen.x = ends[1].x;
+    fPen.y = ends[1].y;
     fPathAtPen = true;
-    fContext->StrokeLine({from.x, from.y}, {to.x, to.y});
+    fContext->StrokeLine(from.x, from.y, to.x, to.y);
     return;
   }
   StartPath();
-  MoveTo2(a.x, a.y, 1);
-  LineTo2(b.x, b.y);
+  MoveTo2(ends[0].x, ends[0].y, 1);
+  LineTo2(ends[1].x, ends[1].y);
   EndPath();
 }
 

@@ -26,9 +26,9 @@ public:
   virtual std::int16_t SetScale(XPoint2* origin, std::int32_t n, std::int32_t d, std::uint8_t keepPrevious);
   virtual void MoveTo2(double x, double y, std::uint8_t force);
   virtual void LineTo2(double x, double y);
-  // A path of the one line from a to b, stroked: as StartPath, MoveTo2(a), LineTo2(b) and EndPath,
-  // handed to the port in one call when the line lies wholly within the drawing area.
-  void StrokeLine2(const XPoint2& a, const XPoint2& b);
+  // A path of the one line between the two ends, stroked: as StartPath, MoveTo2, LineTo2 and
+  // EndPath, handed to the port in one call when the line lies wholly within the drawing area.
+  void StrokeLine2(const XPoint2* ends);
 
   // 0, or 1 as soon as a device coordinate falls outside the device's range (the remaining points are
   // not mapped).

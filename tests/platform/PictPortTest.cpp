@@ -239,7 +239,7 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
     viaPath.MoveTo(c.from.x, c.from.y);
     viaPath.LineTo(c.to.x, c.to.y);
     viaPath.StrokePath();
-    viaLine.StrokeLine(c.from, c.to);
+    viaLine.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y);
     // The path is consumed either way: a second stroke writes nothing more.
     viaPath.StrokePath();
     viaLine.StrokePath();

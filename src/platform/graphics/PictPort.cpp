@@ -465,14 +465,14 @@ void PictPort::StrokePath()
   BeginPath();
 }
 
-void PictPort::StrokeLine(PortPoint from, PortPoint to)
+void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
 {
   BeginPath();
   if (closed_)
     return;
+  const PortPoint line[2] = {state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1)};
   Foreground(state_.stroke);
   PenSize(state_.pen);
-  const PortPoint line[2] = {state_.transform.Apply(from.x, from.y), state_.transform.Apply(to.x, to.y)};
   if (!state_.dashes.empty()) {
     StrokeDashed(line);
     return;

@@ -82,7 +82,7 @@ public:
   void ClosePath() override;
   bool HasCurrentPoint() const override;
   void StrokePath() override;
-  void StrokeLine(PortPoint from, PortPoint to) override;
+  void StrokeLine(double x0, double y0, double x1, double y1) override;
   void FillPath() override;
   void ClipToPath() override;
   void ClipToRect(const PortRect& rect) override;
