@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 
 namespace platform {
@@ -693,10 +694,14 @@ void PictPort::Font(const TextStyle& style)
 
 void PictPort::DrawTextLine(std::u16string_view text, const TextStyle& style, const TextPlacement& placement)
 {
-  std::u16string line;
-  for (char16_t c : text)
-    if (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)
-      line.push_back(c);
+  // Most lines hold no line end: they are converted as they are, without a copy.
+  const auto lineEnd = [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029; };
+  std::u16string kept;
+  std::u16string_view line = text;
+  if (std::any_of(text.begin(), text.end(), lineEnd)) {
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [&](char16_t c) { return !lineEnd(c); });
+    line = kept;
+  }
   std::string roman = Utf16ToMacRoman(line);
   if (closed_ || roman.empty())
     return;
