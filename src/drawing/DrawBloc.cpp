@@ -204,18 +204,35 @@ void TDessin::DrawSegTrav(XPoint3 const& A, XPoint3 const& B)
   DrawSegCoupe(A, B, fClipCourant ? std::optional<ListeClip>(ListeClip::Ecran) : std::nullopt, 1);
 }
 
-void TDessin::DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force)
+std::span<const XPoint2> TDessin::ProjeterSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste)
 {
-  XPoint3 morceau[2] = {A, B};
-  if (liste && fClip && fClip->CouperSeg(*liste, A, B, morceau, 1) != 1)
-    return;
   // Kept between segments: zeroing ten points for each took as long as projecting and mapping its
   // two ends. The projection writes every point it answers before they are read.
   static thread_local XPoint2 points[kPointsSegment];
-  const std::int32_t n = fProj->Projetter(morceau[0], morceau[1], points, kPointsSegment);
-  if (n <= 0)
+  std::int32_t n = 0;
+  if (liste && fClip) {
+    XPoint3 morceau[2] = {A, B};
+    if (fClip->CouperSeg(*liste, A, B, morceau, 1) != 1)
+      return {};
+    n = fProj->Projetter(morceau[0], morceau[1], points, kPointsSegment);
+  } else {
+    // Projected where they lie: a copy would read back at once what the caller has just written
+    // coordinate by coordinate, which stalls the processor.
+    n = fProj->Projetter(A, B, points, kPointsSegment);
+  }
+  return std::span<const XPoint2>(points, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+void TDessin::DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force)
+{
+  TracerProjete(ProjeterSegCoupe(A, B, liste), force);
+}
+
+void TDessin::TracerProjete(std::span<const XPoint2> points, std::uint8_t force)
+{
+  if (points.empty())
     return;
   MoveTo2(points[0].x, points[0].y, force);
-  for (std::int32_t i = 1; i < n; ++i)
+  for (std::size_t i = 1; i < points.size(); ++i)
     LineTo2(points[i].x, points[i].y);
 }

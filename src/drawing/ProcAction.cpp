@@ -55,9 +55,7 @@ std::int32_t ProcDessin::ActionPnt(XPoint3 const& p)
 
 std::int32_t ProcDessin::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
-  fDessin->StartPath();
-  fDessin->DrawSeg(a, b, 1);
-  fDessin->EndPath();
+  fDessin->StrokeSeg(a, b);
   return 0;
 }
 

@@ -59,6 +59,8 @@ public:
   void GetPlanProj(XPoint3& origin, XVecteur3& normal) const;
   bool TravProjOrtho() const { return fPlanTravail.EstOrtho(fPlanProj); }
   bool TravProjParallele() const { return fPlanTravail.EstParallele(fPlanProj); }
+  // What TravProjParallele answers once the working plane has that normal, without setting it.
+  bool ProjParallele(XVecteur3 const& normal) const { return normal.EstParallele(fPlanProj.GetZ()); }
   bool TravProjEgal() const { return fPlanProj.IsEgal(fPlanTravail); }
   // The identity; the parallel kinds answer the change of frame into the projection plane.
   virtual TMatrice4 GetMatrice() const;

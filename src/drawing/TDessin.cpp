@@ -392,6 +392,25 @@ void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
   DrawSegCoupe(A, B, fClipCourant, force);
 }
 
+void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
+{
+  if (UseOpenGL() != 0) {
+    StartPath();
+    DrawSegGL(A, B);
+    EndPath();
+    return;
+  }
+  const std::span<const XPoint2> points = ProjeterSegCoupe(A, B, fClipCourant);
+  // Most segments stay one line once projected: the port takes it in one call.
+  if (points.size() == 2) {
+    StrokeLine2(points.data());
+    return;
+  }
+  StartPath();
+  TracerProjete(points, 1);
+  EndPath();
+}
+
 void TDessin::DrawSegSansClip(XPoint3& A, XPoint3& B)
 {
   XPoint2 points[kPointsSegment];
@@ -679,12 +698,13 @@ void TDessin::DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m,
   } else {
     E = *a;
   }
-  fProj->InitTravail(c, n);
-  if (fProj->TravProjParallele()) {
+  // An arc seen face on is drawn in the view's own plane: its plane need not be set to find that.
+  if (fProj->ProjParallele(n)) {
     fProj->InitTravail(origineTravail, normaleTravail);
     DrawArcFace(c, S, E);
     return;
   }
+  fProj->InitTravail(c, n);
   DrawArcIncline(c, n, S, E, *a, full != 0);
   fProj->InitTravail(origineTravail, normaleTravail);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ public:
   void LineTo(XPoint3* P);
   void DrawPLine(XPoint3* points, std::int32_t n, std::uint8_t closed);
   void DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force);
+  // A segment drawn as a path of its own: as StartPath, DrawSeg(A, B, 1) and EndPath.
+  void StrokeSeg(XPoint3 const& A, XPoint3 const& B);
   void DrawSegSansClip(XPoint3& A, XPoint3& B);
   // 0, or the buffer's code when it cannot be had for n points.
   std::int16_t FillArea(XPoint3* points, std::int32_t n);
@@ -232,6 +235,11 @@ private:
   void DrawImageAccessoire(AccessoireTrace& acc, std::filesystem::path const& fichier);
   // The segment cut by the list when there is one, projected and drawn on the 2-D layer.
   void DrawSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste, std::uint8_t force);
+  // The segment cut by the current clip list and projected: the points of its one visible piece,
+  // none when it is hidden.
+  std::span<const XPoint2> ProjeterSegCoupe(XPoint3 const& A, XPoint3 const& B, std::optional<ListeClip> liste);
+  // Joins the projected points on the 2-D layer, the first moved to with force as MoveTo2 takes it.
+  void TracerProjete(std::span<const XPoint2> points, std::uint8_t force);
   // Fills the face (a triangle repeats its third corner) in the colour, cut by the current clip list.
   void TraceFace(XPoint3 const (&coins)[4], std::uint32_t couleur);
   // Fills the polygon with the brush in force, cut by the current clip list.

@@ -220,6 +220,27 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
   MovePathToPen();
 }
 
+void TDessin2D::StrokeLine2(const XPoint2* ends)
+{
+  // The ends are read field by field where they lie: copied whole, each pair of coordinates the
+  // projection has just stored one by one would be read back at once, which stalls the processor.
+  DevPointReel from;
+  DevPointReel to;
+  if (fContext != nullptr && Outcode(ends[0], fClipRect) == 0 && Outcode(ends[1], fClipRect) == 0 &&
+      MapSegment(ends, from, to)) {
+    ResetPen();
+    fPen.x = ends[1].x;
+    fPen.y = ends[1].y;
+    fPathAtPen = true;
+    fContext->StrokeLine(from.x, from.y, to.x, to.y);
+    return;
+  }
+  StartPath();
+  MoveTo2(ends[0].x, ends[0].y, 1);
+  LineTo2(ends[1].x, ends[1].y);
+  EndPath();
+}
+
 void TDessin2D::MovePathToPen()
 {
   double dx = 0.0;
@@ -262,8 +283,9 @@ void TDessin2D::LineTo2(double x, double y)
 
 bool TDessin2D::MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
 {
-  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y) == 0 &&
-         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y) == 0;
+  const double limit = GetDeviceLimit();
+  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
+         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
 }
 
 void TDessin2D::DrawRect(Rect2* r)

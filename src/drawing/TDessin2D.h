@@ -26,6 +26,9 @@ public:
   virtual std::int16_t SetScale(XPoint2* origin, std::int32_t n, std::int32_t d, std::uint8_t keepPrevious);
   virtual void MoveTo2(double x, double y, std::uint8_t force);
   virtual void LineTo2(double x, double y);
+  // A path of the one line between the two ends, stroked: as StartPath, MoveTo2, LineTo2 and
+  // EndPath, handed to the port in one call when the line lies wholly within the drawing area.
+  void StrokeLine2(const XPoint2* ends);
 
   // 0, or 1 as soon as a device coordinate falls outside the device's range (the remaining points are
   // not mapped).
@@ -33,9 +36,13 @@ public:
   // Inline: every point drawn passes here.
   std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy)
   {
+    return UserToDeviceCoord(x, y, dx, dy, GetDeviceLimit());
+  }
+  // The same within a device range already asked of the port.
+  std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy, double limit)
+  {
     *dx = (x - fOrigin.x) * fFactorX * fRatio + fDevHalfWidth;
     *dy = fDevHalfHeight - (y - fOrigin.y) * fFactorY * fRatio;
-    const double limit = GetDeviceLimit();
     return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
   }
   // The device's range: the current port's coordinate limit, ±16384 without a port.

@@ -350,6 +350,61 @@ TEST_F(DessinTest, DrawSegMovesOnlyWhenForcedOrElsewhere)
   EXPECT_EQ(port_.Named("LineTo")[0].values, Device(XPoint3(3, 4, 0)));
 }
 
+TEST_F(DessinTest, ProcedureSegmentStrokesWhatItsOwnPathStrokes)
+{
+  // The window is x in [-100, 100], y in [-50, 50]; the device takes 16384 pixels each way.
+  struct Case {
+    const char* what;
+    std::uint32_t lineType;
+    XPoint3 a, b;
+  };
+  const Case cases[] = {
+      {"inside", 0, {0, 0, 0}, {10, 5, 0}},
+      {"inside, dashed", 1, {-20, 3, 0}, {40, -7, 0}},
+      {"of no length", 0, {3, 4, 0}, {3, 4, 0}},
+      {"leaving the window", 0, {0, 0, 0}, {500, 20, 0}},
+      {"crossing the window", 2, {-500, 0, 0}, {500, 10, 0}},
+      {"wholly outside", 0, {300, 300, 0}, {400, 300, 0}},
+      {"beyond the device's range", 0, {0, 0, 0}, {1e7, 0, 0}},
+      {"on the window's edge", 0, {-100, -50, 0}, {100, 50, 0}},
+  };
+  MakePlanOneToOne();
+  ProcDessin proc(d_.get(), 1);
+  // Everything but where BeginPath falls among the pen's calls, which a path cannot see.
+  const auto drawn = [&] {
+    std::vector<PortCall> calls;
+    for (const PortCall& c : port_.calls)
+      if (c.name != "BeginPath")
+        calls.push_back(c);
+    return std::pair(calls, port_.strokes);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d_->SetCurrentCGContext(&port_);
+    port_.Clear();
+    proc.ActionPlume(c.lineType, 1, 0x204060, 0);
+    d_->StartPath();
+    d_->DrawSeg(c.a, c.b, 1);
+    d_->EndPath();
+    const auto expected = drawn();
+    const XPoint2 pen = d_->GetPenPosition();
+
+    d_->SetCurrentCGContext(&port_);
+    port_.Clear();
+    proc.ActionPlume(c.lineType, 1, 0x204060, 0);
+    proc.ActionSeg(c.a, c.b);
+    const auto got = drawn();
+    ASSERT_EQ(got.first.size(), expected.first.size());
+    for (std::size_t i = 0; i < got.first.size(); ++i) {
+      EXPECT_EQ(got.first[i].name, expected.first[i].name) << i;
+      EXPECT_EQ(got.first[i].values, expected.first[i].values) << i;
+    }
+    EXPECT_EQ(got.second, expected.second);
+    EXPECT_EQ(d_->GetPenPosition().x, pen.x);
+    EXPECT_EQ(d_->GetPenPosition().y, pen.y);
+  }
+}
+
 TEST_F(DessinTest, ClosedPolylineStartsAtItsLastPoint)
 {
   MakePlanOneToOne();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -190,6 +191,86 @@ TEST(PictPort, DashedStrokeIsWrittenAsItsPaintedPieces)
     return Concat({Word(0x0020), Word(0), Word(std::uint16_t(h0)), Word(0), Word(std::uint16_t(h1))});
   };
   EXPECT_EQ(Body(pict.Close()), Concat({line(0, 2), line(4, 6), line(8, 10), Word(0x00FF)}));
+}
+
+TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
+{
+  // The pen and transform in force, then a line: solid, dashed, wide, coloured, moved and turned,
+  // beyond 16 bits, of no length, and after a path left unstroked.
+  struct Case {
+    const char* what;
+    std::function<void(platform::Port&)> setUp;
+    platform::PortPoint from, to;
+  };
+  const double dashes[] = {3.0, 2.0};
+  const Case cases[] = {
+      {"solid", [](platform::Port&) {}, {1, 2}, {30, 40}},
+      {"dashed", [&](platform::Port& p) { p.SetLineDash(1.0, dashes); }, {0, 0}, {25, 0}},
+      {"dash longer than the line", [&](platform::Port& p) { p.SetLineDash(0.0, dashes); }, {0, 0}, {2, 0}},
+      {"wide and coloured",
+       [](platform::Port& p) {
+         p.SetLineWidth(3.0);
+         p.SetStrokeColor(0x336699);
+       },
+       {5, 5}, {5, 50}},
+      {"moved, scaled and turned",
+       [](platform::Port& p) {
+         p.Translate(10.5, 20.25);
+         p.Scale(2.0, 0.5);
+         p.Rotate(0.3);
+       },
+       {1, 1}, {17, -9}},
+      {"beyond sixteen bits", [](platform::Port&) {}, {-50000, 3}, {70000.6, 1e9}},
+      {"of no length", [](platform::Port&) {}, {7, 7}, {7, 7}},
+      {"after an unstroked path",
+       [](platform::Port& p) {
+         p.BeginPath();
+         p.MoveTo(3, 3);
+         p.LineTo(9, 9);
+       },
+       {4, 4}, {8, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::PictPort viaPath(64, 64), viaLine(64, 64);
+    c.setUp(viaPath);
+    c.setUp(viaLine);
+    viaPath.BeginPath();
+    viaPath.MoveTo(c.from.x, c.from.y);
+    viaPath.LineTo(c.to.x, c.to.y);
+    viaPath.StrokePath();
+    viaLine.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y);
+    // The path is consumed either way: a second stroke writes nothing more.
+    viaPath.StrokePath();
+    viaLine.StrokePath();
+    EXPECT_EQ(viaLine.Close(), viaPath.Close());
+  }
+}
+
+TEST(PictPort, AnArcContinuesTheCurrentFigureOrStartsOne)
+{
+  const auto record = [](bool joined) {
+    platform::PictPort pict(64, 64);
+    pict.BeginPath();
+    if (joined)
+      pict.MoveTo(2, 2);
+    pict.AddArc(30, 30, 20, 0.0, 1.0, true);
+    pict.AddArc(30, 30, 10, 1.0, 0.0, false);
+    pict.StrokePath();
+    return Body(pict.Close());
+  };
+  const auto line = [](std::int16_t v0, std::int16_t h0, std::int16_t v1, std::int16_t h1) {
+    return Concat({Word(0x0020), Word(std::uint16_t(v0)), Word(std::uint16_t(h0)), Word(std::uint16_t(v1)),
+                   Word(std::uint16_t(h1))});
+  };
+  // Joined, the one figure's first line goes from the moved-to point to the arc's start (50, 30);
+  // alone, the figure starts there. Either way the second arc continues the first: one more line.
+  const Bytes joined = record(true);
+  const Bytes alone = record(false);
+  ASSERT_GE(alone.size(), 10u);
+  EXPECT_EQ(Bytes(joined.begin(), joined.begin() + 10), line(2, 2, 30, 50));
+  EXPECT_EQ(Bytes(alone.begin(), alone.begin() + 6), Concat({Word(0x0020), Word(30), Word(50)}));
+  EXPECT_EQ(joined.size(), alone.size() + 6);
 }
 
 TEST(PictPort, ClosedPathIsFramedAndFilledAsPolygons)

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 
 namespace platform {
@@ -177,6 +178,11 @@ inline PictPort::Point16 PictPort::ToPoint16(PortPoint p)
 std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
 {
   return PutWord(PutWord(out, static_cast<std::uint16_t>(p.v)), static_cast<std::uint16_t>(p.h));
+}
+
+std::uint8_t* PictPort::PutLine(std::uint8_t* out, Point16 from, Point16 to)
+{
+  return PutPoint(PutPoint(PutWord(out, pictop::kLine), from), to);
 }
 
 std::uint8_t* PictPort::AppendFar(std::size_t n)
@@ -405,14 +411,15 @@ void PictPort::AddArc(double cx, double cy, double radius, double startAngle, do
   }
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStep)));
   const std::span<const PortPoint> unit = ArcUnitPoints(startAngle, sweep, steps);
-  for (int k = 0; k <= steps; ++k) {
-    const PortPoint u = unit[static_cast<std::size_t>(k)];
-    const double x = cx + radius * u.x, y = cy + radius * u.y;
-    if (k == 0 && !HasCurrentPoint())
-      MoveTo(x, y);
-    else
-      LineTo(x, y);
-  }
+  // The arc starts a figure when the path has no current point, and continues the current one
+  // otherwise; its points are written in place.
+  if (!HasCurrentPoint())
+    figures_.push_back({pathPoints_.size(), false});
+  const std::size_t at = pathPoints_.size();
+  pathPoints_.resize(at + unit.size());
+  const Affine& m = state_.transform;
+  for (std::size_t k = 0; k < unit.size(); ++k)
+    pathPoints_[at + k] = m.Apply(cx + radius * unit[k].x, cy + radius * unit[k].y);
 }
 
 std::span<const PortPoint> PictPort::ArcUnitPoints(double startAngle, double sweep, int steps)
@@ -457,6 +464,21 @@ void PictPort::StrokePath()
       StrokePolyline(FigurePoints(i), figures_[i].closed);
   }
   BeginPath();
+}
+
+void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
+{
+  BeginPath();
+  if (closed_)
+    return;
+  const PortPoint line[2] = {state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1)};
+  Foreground(state_.stroke);
+  PenSize(state_.pen);
+  if (!state_.dashes.empty()) {
+    StrokeDashed(line);
+    return;
+  }
+  PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
 }
 
 void PictPort::FillPath()
@@ -605,13 +627,10 @@ void PictPort::StrokeLines(Points points)
   // arc's stroke is a run of short lines, and asking room per line costs as much as writing it.
   if (points.size() < 2)
     return;
-  const std::size_t room = 10 + 6 * (points.size() - 2);
+  const std::size_t room = kLineSize + 6 * (points.size() - 2);
   std::uint8_t* const start = Append(room);
-  std::uint8_t* out = start;
   Point16 last = ToPoint16(points[1]);
-  out = PutWord(out, pictop::kLine);
-  out = PutPoint(out, ToPoint16(points[0]));
-  out = PutPoint(out, last);
+  std::uint8_t* out = PutLine(start, ToPoint16(points[0]), last);
   for (std::size_t i = 2; i < points.size(); ++i) {
     const Point16 next = ToPoint16(points[i]);
     if (next == last)
@@ -675,10 +694,14 @@ void PictPort::Font(const TextStyle& style)
 
 void PictPort::DrawTextLine(std::u16string_view text, const TextStyle& style, const TextPlacement& placement)
 {
-  std::u16string line;
-  for (char16_t c : text)
-    if (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)
-      line.push_back(c);
+  // Most lines hold no line end: they are converted as they are, without a copy.
+  const auto lineEnd = [](char16_t c) { return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029; };
+  std::u16string kept;
+  std::u16string_view line = text;
+  if (std::any_of(text.begin(), text.end(), lineEnd)) {
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [&](char16_t c) { return !lineEnd(c); });
+    line = kept;
+  }
   std::string roman = Utf16ToMacRoman(line);
   if (closed_ || roman.empty())
     return;

@@ -82,6 +82,7 @@ public:
   void ClosePath() override;
   bool HasCurrentPoint() const override;
   void StrokePath() override;
+  void StrokeLine(double x0, double y0, double x1, double y1) override;
   void FillPath() override;
   void ClipToPath() override;
   void ClipToRect(const PortRect& rect) override;
@@ -140,6 +141,10 @@ private:
   static Point16 ToPoint16(PortPoint p);
   // Writes a point's two words at out; the byte after them.
   static std::uint8_t* PutPoint(std::uint8_t* out, Point16 p);
+  // The bytes of a Line opcode and its two points.
+  static constexpr std::size_t kLineSize = 10;
+  // Writes a Line opcode from one point to the other at out; the byte after it.
+  static std::uint8_t* PutLine(std::uint8_t* out, Point16 from, Point16 to);
   // The cos and sin of the angles of an arc's steps, taken from the last arcs recorded when one of
   // them turned the same way from the same angle.
   std::span<const PortPoint> ArcUnitPoints(double startAngle, double sweep, int steps);

@@ -97,6 +97,15 @@ class Port {
   virtual bool HasCurrentPoint() const = 0;
 
   virtual void StrokePath() = 0;
+  // Replaces the current path by the line from (x0, y0) to (x1, y1) and strokes it, as BeginPath,
+  // MoveTo, LineTo and StrokePath would: drawings are mostly single lines, and one call serves each.
+  virtual void StrokeLine(double x0, double y0, double x1, double y1)
+  {
+    BeginPath();
+    MoveTo(x0, y0);
+    LineTo(x1, y1);
+    StrokePath();
+  }
   virtual void FillPath() = 0;    // non-zero winding
   virtual void ClipToPath() = 0;  // intersects the clip with the path (non-zero winding)
   virtual void ClipToRect(const PortRect& rect) = 0;
