@@ -13,18 +13,29 @@
 #include <chrono>
 #include <cmath>
 #include <new>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 using namespace blocs;
 
-// One run from an eye 40 m in front of the scene and 15 m up, feeding and classification timed apart;
-// answers the mean time of a whole run in seconds.
+// Seconds the kernel has spent for the process so far: feeding first touches the run's whole block,
+// and the kernel clears each fresh page then, so this is where the feed's cost leaves the user code.
+double KernelSeconds()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_stime.tv_usec);
+}
+
+// One run from an eye 40 m in front of the scene and 15 m up, feeding and classification timed apart,
+// with the kernel's share of the feed beside them; answers the mean time of a whole run in seconds.
 double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
 {
   double feed = 0;
   double visibility = 0;
+  double feedKernel = 0;
   for (auto _ : state) {
     PVec3 eye;
     eye.Init(XPoint3(centre.x, -40 * gMetre, 15 * gMetre));
@@ -32,10 +43,12 @@ double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
     Reglages(prm, eye);
     TMemo result;
     std::int32_t count = 0;
+    double const k0 = KernelSeconds();
     auto const t0 = std::chrono::steady_clock::now();
     if (base.CalculPers(&prm, &result, &count, nullptr, 0) != 0)
       state.SkipWithError("the run did not complete");
     auto const t1 = std::chrono::steady_clock::now();
+    feedKernel += KernelSeconds() - k0;
     prm.CalculVisible();
     auto const t2 = std::chrono::steady_clock::now();
     feed += std::chrono::duration<double>(t1 - t0).count();
@@ -43,6 +56,7 @@ double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
     result.UnlockAll();
   }
   state.counters["feed_s"] = benchmark::Counter(feed / double(state.iterations()));
+  state.counters["feed_kernel_s"] = benchmark::Counter(feedKernel / double(state.iterations()));
   state.counters["visibility_s"] = benchmark::Counter(visibility / double(state.iterations()));
   return (feed + visibility) / double(state.iterations());
 }
