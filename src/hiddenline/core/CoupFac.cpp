@@ -105,14 +105,24 @@ void CoupFac::SetPA() const
 
 // --- building -------------------------------------------------------------------------------
 
-std::int32_t CoupFac::InitGlo(std::int16_t const* signs)
+namespace {
+// The whole answer from the four corner signs; kPA when the face is cut.
+std::int32_t EtatDesSignes(std::int16_t const* signs)
 {
   bool const behind = std::any_of(signs, signs + 4, [](std::int16_t s) { return s < 0; });
   bool const front = std::any_of(signs, signs + 4, [](std::int16_t s) { return s > 0; });
   if (behind && front)
     return kPA;
-  fEtat = behind ? kCA : kVI;
-  return fEtat;
+  return behind ? kCA : kVI;
+}
+} // namespace
+
+std::int32_t CoupFac::InitGlo(std::int16_t const* signs)
+{
+  std::int32_t const whole = EtatDesSignes(signs);
+  if (whole != kPA)
+    fEtat = whole;
+  return whole;
 }
 
 std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_t* pts)
@@ -145,25 +155,75 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
   return n;
 }
 
-std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+namespace {
+// A plane's cut of the face: its whole answer, or kPA with the chord it draws across the square.
+std::int32_t CoupeFace(XPoint3 const* corners, XPlan const& plane, std::int32_t* pts, std::int16_t* s)
 {
-  Libere();
-  fEtat = kND;
   double d[4];
-  std::int16_t s[4];
   for (int k = 0; k < 4; ++k) {
     d[k] = plane * corners[k];
     s[k] = Signe(d[k]);
   }
-  if (InitGlo(s) != kPA)
-    return fEtat;
+  std::int32_t const whole = EtatDesSignes(s);
+  if (whole != kPA)
+    return whole;
+  return CoupFac::GetBip(d, s, pts) < 2 ? kVI : kPA;
+}
+} // namespace
+
+std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+{
+  Libere();
   std::int32_t pts[4];
-  if (GetBip(d, s, pts) < 2) {
-    fEtat = kVI;
-    return fEtat;
+  std::int16_t s[4];
+  fEtat = CoupeFace(corners, plane, pts, s);
+  return fEtat == kPA ? fDecoup.SetRuban(pts, s) : fEtat;
+}
+
+std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* planes, std::int32_t n,
+                                      std::int32_t inside, std::int32_t outside)
+{
+  Corde chords[DecoupFac::kMaxCordes];
+  std::int32_t nc = 0;
+  std::int32_t pts[4];
+  std::int16_t s[4];
+  std::int32_t first = -1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int32_t const whole = CoupeFace(corners, planes[i], pts, s);
+    if (whole == inside)
+      continue;
+    if (whole != kPA) {
+      Init(outside);
+      return outside;
+    }
+    if (nc == DecoupFac::kMaxCordes) {
+      // Callers give no more planes than the one pass takes.
+      Anomalie(0, __LINE__);
+      Init(outside);
+      return outside;
+    }
+    if (first < 0)
+      first = i;
+    chords[nc++] = Corde::De(pts, s);
   }
-  fEtat = kPA;
-  return fDecoup.SetRuban(pts, s);
+  if (nc == 0) {
+    Init(inside);
+    return inside;
+  }
+  // One plane's cut is its own partition, kept word for word.
+  if (nc == 1)
+    return InitCoup(corners, planes[first]);
+  CoupFacE4 t;
+  CoupFac& region = t;
+  region.fEtat = kPA;
+  std::int32_t const whole = region.fDecoup.SetRegion(chords, nc, inside, outside);
+  if (whole != kPA) {
+    Init(whole);
+    return whole;
+  }
+  Init(t);
+  // A copy that did not fit was cut short, and may answer otherwise.
+  return GetNbCoupure() == t.GetNbCoupure() ? whole : VisibleGlobal();
 }
 
 void CoupFac::InitCoin(std::int32_t a, std::int32_t b)
