@@ -156,55 +156,58 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
 }
 
 namespace {
-// A plane's cut of the face: its whole answer, or kPA with the chord it draws across the square.
-std::int32_t CoupeFace(XPoint3 const* corners, XPlan const& plane, std::int32_t* pts, std::int16_t* s)
+// A plane's products with the four corners, their signs, and the whole answer they give (kPA when
+// the plane crosses the face).
+std::int32_t SignesPlan(XPoint3 const* corners, XPlan const& plane, double* d, std::int16_t* s)
 {
-  double d[4];
   for (int k = 0; k < 4; ++k) {
     d[k] = plane * corners[k];
     s[k] = Signe(d[k]);
   }
-  std::int32_t const whole = EtatDesSignes(s);
-  if (whole != kPA)
-    return whole;
-  return CoupFac::GetBip(d, s, pts) < 2 ? kVI : kPA;
+  return EtatDesSignes(s);
 }
 } // namespace
 
 std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
 {
   Libere();
-  std::int32_t pts[4];
+  double d[4];
   std::int16_t s[4];
-  fEtat = CoupeFace(corners, plane, pts, s);
-  return fEtat == kPA ? fDecoup.SetRuban(pts, s) : fEtat;
+  std::int32_t pts[4];
+  fEtat = SignesPlan(corners, plane, d, s);
+  if (fEtat != kPA)
+    return fEtat;
+  if (GetBip(d, s, pts) < 2) {
+    fEtat = kVI;
+    return fEtat;
+  }
+  return fDecoup.SetRuban(pts, s);
 }
 
 std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* planes, std::int32_t n,
                                       std::int32_t inside, std::int32_t outside)
 {
-  Corde chords[DecoupFac::kMaxCordes];
+  // The corner signs of every plane first: one plane leaving the face wholly outside decides
+  // before any chord is drawn.
+  double d[DecoupFac::kMaxCordes][4];
+  std::int16_t s[DecoupFac::kMaxCordes][4];
+  std::int32_t crossing[DecoupFac::kMaxCordes];
   std::int32_t nc = 0;
-  std::int32_t pts[4];
-  std::int16_t s[4];
-  std::int32_t first = -1;
   for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t const whole = CoupeFace(corners, planes[i], pts, s);
-    if (whole == inside)
-      continue;
-    if (whole != kPA) {
-      Init(outside);
-      return outside;
-    }
     if (nc == DecoupFac::kMaxCordes) {
       // Callers give no more planes than the one pass takes.
       Anomalie(0, __LINE__);
       Init(outside);
       return outside;
     }
-    if (first < 0)
-      first = i;
-    chords[nc++] = Corde::De(pts, s);
+    std::int32_t const whole = SignesPlan(corners, planes[i], d[nc], s[nc]);
+    if (whole == inside)
+      continue;
+    if (whole != kPA) {
+      Init(outside);
+      return outside;
+    }
+    crossing[nc++] = i;
   }
   if (nc == 0) {
     Init(inside);
@@ -212,11 +215,32 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
   }
   // One plane's cut is its own partition, kept word for word.
   if (nc == 1)
-    return InitCoup(corners, planes[first]);
+    return InitCoup(corners, planes[crossing[0]]);
+  Corde chords[DecoupFac::kMaxCordes];
+  std::int32_t m = 0;
+  for (std::int32_t k = 0; k < nc; ++k) {
+    std::int32_t pts[4];
+    // A plane meeting the face too briefly to draw a chord answers '__VI'.
+    if (GetBip(d[k], s[k], pts) < 2) {
+      if (kVI == outside) {
+        Init(outside);
+        return outside;
+      }
+      continue;
+    }
+    crossing[m] = crossing[k];
+    chords[m++] = Corde::De(pts, s[k]);
+  }
+  if (m == 0) {
+    Init(inside);
+    return inside;
+  }
+  if (m == 1)
+    return InitCoup(corners, planes[crossing[0]]);
   CoupFacE4 t;
   CoupFac& region = t;
   region.fEtat = kPA;
-  std::int32_t const whole = region.fDecoup.SetRegion(chords, nc, inside, outside);
+  std::int32_t const whole = region.fDecoup.SetRegion(chords, m, inside, outside);
   if (whole != kPA) {
     Init(whole);
     return whole;
