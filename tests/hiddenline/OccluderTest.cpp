@@ -422,46 +422,63 @@ TEST(EqFixeAndAlias, ConstantCutsAndMissingTargets)
 }
 
 // Face cuts read back row by row through the partition's segment walk, against the half-spaces at
-// the points of the face's parallelogram.
+// the points of the face's parallelogram: occluders hide what is behind all their planes, clip
+// regions keep what is in front of all of theirs, both with up to eight planes.
 TEST(FaclipOracle, FaceCutsMatchTheHalfSpaces)
 {
-  std::vector<char> overflow(1 << 20);
-  CoupFac::InitSurplu(overflow.data(), overflow.size());
-  Random r(6);
-  int sampled = 0;
-  for (int round = 0; round < 120; ++round) {
-    int const n = r.Int(1, 5);
-    std::vector<XPlan> planes = RandomRegion(r, n);
-    XPoint3 const c0 = r.Point(100);
-    XVecteur3 const u = r.Direction() * 120.0;
-    XVecteur3 const v = r.Direction() * 120.0;
-    XPoint3 const corners[4] = {c0, c0 + u, c0 + v, c0 + u + v};
-    Liste l(4096);
-    l.list->AjouteFac(n, planes.data());
-    CoupFacE2 cut;
-    l.list->GetFirst()->Couper(corners, cut);
-    CoupFacE2 listCut;
-    l.list->Couper(corners, listCut);
-    for (int row = 1; row < 40; ++row) {
-      std::int32_t const y = kPosE / 40 * row;
-      std::int32_t const line[4] = {0, y, kPosE, y};
-      CoupSegE along, listAlong;
-      cut.GetSeg(along, line);
-      listCut.GetSeg(listAlong, line);
-      for (int col = 1; col < 40; ++col) {
-        std::int32_t const x = kPosE / 40 * col;
-        XPoint3 const p = c0 + u * (double(x) / kPosE) + v * (double(y) / kPosE);
-        Where const w = Locate(planes, p);
-        if (w == Where::Near || DistanceToCut(along, x) < kPosE / 2000)
-          continue;
-        ++sampled;
-        EXPECT_EQ(VisibleAt(along, x), w == Where::Outside) << round << " " << row << " " << col;
-        EXPECT_EQ(VisibleAt(listAlong, x), w == Where::Outside) << round << " " << row << " " << col;
+  struct Case {
+    std::int32_t inside;
+    int maxPlanes;
+    unsigned seed;
+  };
+  for (Case const& c : {Case{kCA, 5, 6}, Case{kCA, 8, 7}, Case{kVI, 8, 8}}) {
+    SCOPED_TRACE(c.inside == kCA ? "occluder" : "clip");
+    std::vector<char> overflow(1 << 20);
+    CoupFac::InitSurplu(overflow.data(), overflow.size());
+    Random r(c.seed);
+    int sampled = 0;
+    for (int round = 0; round < 120; ++round) {
+      int const n = r.Int(1, c.maxPlanes);
+      std::vector<XPlan> planes = RandomRegion(r, n);
+      XPoint3 const c0 = r.Point(100);
+      XVecteur3 const u = r.Direction() * 120.0;
+      XVecteur3 const v = r.Direction() * 120.0;
+      XPoint3 const corners[4] = {c0, c0 + u, c0 + v, c0 + u + v};
+      // A clip region keeps what is in front of all its planes: the same region, faced inwards.
+      std::vector<XPlan> given = planes;
+      if (c.inside == kVI)
+        for (XPlan& q : given)
+          q.Inverser();
+      Liste l(4096);
+      l.list->AjouteFaclip(given.data(), n, c.inside);
+      CoupFacE2 cut;
+      l.list->GetFirst()->Couper(corners, cut);
+      CoupFacE2 listCut;
+      l.list->Couper(corners, listCut);
+      for (int row = 1; row < 40; ++row) {
+        std::int32_t const y = kPosE / 40 * row;
+        std::int32_t const line[4] = {0, y, kPosE, y};
+        CoupSegE along, listAlong;
+        cut.GetSeg(along, line);
+        listCut.GetSeg(listAlong, line);
+        for (int col = 1; col < 40; ++col) {
+          std::int32_t const x = kPosE / 40 * col;
+          XPoint3 const p = c0 + u * (double(x) / kPosE) + v * (double(y) / kPosE);
+          Where const w = Locate(planes, p);
+          if (w == Where::Near || DistanceToCut(along, x) < kPosE / 2000)
+            continue;
+          ++sampled;
+          bool const visible = c.inside == kCA ? w == Where::Outside : w == Where::Inside;
+          EXPECT_EQ(VisibleAt(along, x), visible) << round << " " << row << " " << col;
+          if (c.inside == kCA) {
+            EXPECT_EQ(VisibleAt(listAlong, x), visible) << round << " " << row << " " << col;
+          }
+        }
       }
     }
+    CoupFac::InitSurplu(nullptr, 0);
+    EXPECT_GT(sampled, 100000);
   }
-  CoupFac::InitSurplu(nullptr, 0);
-  EXPECT_GT(sampled, 100000);
 }
 
 namespace {

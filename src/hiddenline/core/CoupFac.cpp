@@ -105,14 +105,24 @@ void CoupFac::SetPA() const
 
 // --- building -------------------------------------------------------------------------------
 
-std::int32_t CoupFac::InitGlo(std::int16_t const* signs)
+namespace {
+// The whole answer from the four corner signs; kPA when the face is cut.
+std::int32_t EtatDesSignes(std::int16_t const* signs)
 {
   bool const behind = std::any_of(signs, signs + 4, [](std::int16_t s) { return s < 0; });
   bool const front = std::any_of(signs, signs + 4, [](std::int16_t s) { return s > 0; });
   if (behind && front)
     return kPA;
-  fEtat = behind ? kCA : kVI;
-  return fEtat;
+  return behind ? kCA : kVI;
+}
+} // namespace
+
+std::int32_t CoupFac::InitGlo(std::int16_t const* signs)
+{
+  std::int32_t const whole = EtatDesSignes(signs);
+  if (whole != kPA)
+    fEtat = whole;
+  return whole;
 }
 
 std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_t* pts)
@@ -145,25 +155,99 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
   return n;
 }
 
-std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+namespace {
+// A plane's products with the four corners, their signs, and the whole answer they give (kPA when
+// the plane crosses the face).
+std::int32_t SignesPlan(XPoint3 const* corners, XPlan const& plane, double* d, std::int16_t* s)
 {
-  Libere();
-  fEtat = kND;
-  double d[4];
-  std::int16_t s[4];
   for (int k = 0; k < 4; ++k) {
     d[k] = plane * corners[k];
     s[k] = Signe(d[k]);
   }
-  if (InitGlo(s) != kPA)
-    return fEtat;
+  return EtatDesSignes(s);
+}
+} // namespace
+
+std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
+{
+  Libere();
+  double d[4];
+  std::int16_t s[4];
   std::int32_t pts[4];
+  fEtat = SignesPlan(corners, plane, d, s);
+  if (fEtat != kPA)
+    return fEtat;
   if (GetBip(d, s, pts) < 2) {
     fEtat = kVI;
     return fEtat;
   }
-  fEtat = kPA;
   return fDecoup.SetRuban(pts, s);
+}
+
+std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* planes, std::int32_t n,
+                                      std::int32_t inside, std::int32_t outside)
+{
+  // The corner signs of every plane first: one plane leaving the face wholly outside decides
+  // before any chord is drawn.
+  double d[DecoupFac::kMaxCordes][4];
+  std::int16_t s[DecoupFac::kMaxCordes][4];
+  std::int32_t crossing[DecoupFac::kMaxCordes];
+  std::int32_t nc = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (nc == DecoupFac::kMaxCordes) {
+      // Callers give no more planes than the one pass takes.
+      Anomalie(0, __LINE__);
+      Init(outside);
+      return outside;
+    }
+    std::int32_t const whole = SignesPlan(corners, planes[i], d[nc], s[nc]);
+    if (whole == inside)
+      continue;
+    if (whole != kPA) {
+      Init(outside);
+      return outside;
+    }
+    crossing[nc++] = i;
+  }
+  if (nc == 0) {
+    Init(inside);
+    return inside;
+  }
+  // One plane's cut is its own partition, kept word for word.
+  if (nc == 1)
+    return InitCoup(corners, planes[crossing[0]]);
+  Corde chords[DecoupFac::kMaxCordes];
+  std::int32_t m = 0;
+  for (std::int32_t k = 0; k < nc; ++k) {
+    std::int32_t pts[4];
+    // A plane meeting the face too briefly to draw a chord answers '__VI'.
+    if (GetBip(d[k], s[k], pts) < 2) {
+      if (kVI == outside) {
+        Init(outside);
+        return outside;
+      }
+      continue;
+    }
+    crossing[m] = crossing[k];
+    chords[m++] = Corde::De(pts, s[k]);
+  }
+  if (m == 0) {
+    Init(inside);
+    return inside;
+  }
+  if (m == 1)
+    return InitCoup(corners, planes[crossing[0]]);
+  CoupFacE4 t;
+  CoupFac& region = t;
+  region.fEtat = kPA;
+  std::int32_t const whole = region.fDecoup.SetRegion(chords, m, inside, outside);
+  if (whole != kPA) {
+    Init(whole);
+    return whole;
+  }
+  Init(t);
+  // A copy that did not fit was cut short, and may answer otherwise.
+  return GetNbCoupure() == t.GetNbCoupure() ? whole : VisibleGlobal();
 }
 
 void CoupFac::InitCoin(std::int32_t a, std::int32_t b)

@@ -33,6 +33,11 @@ public:
   void Init(std::int32_t code);
   // Answers the global answer of the cut.
   std::int32_t InitCoup(XPoint3 const* corners, XPlan const& plane);
+  // The cut by a convex region of n planes: `inside` where every plane's cut gives it (its front
+  // is '__VI'), `outside` elsewhere, built in one pass rather than merging plane after plane.
+  // Answers the global answer.
+  std::int32_t InitCoupConvexe(XPoint3 const* corners, XPlan const* planes, std::int32_t n, std::int32_t inside,
+                               std::int32_t outside);
   // The whole answer from the four corner signs; kPA when the face is cut (the state is then left
   // to the caller).
   std::int32_t InitGlo(std::int16_t const* signs);

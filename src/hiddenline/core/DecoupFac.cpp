@@ -411,15 +411,32 @@ void DecoupFac::RemplaceCodes()
 
 // --- the cut of the square by a line ---------------------------------------------------------
 
+Corde Corde::De(std::int32_t const* pts, std::int16_t const* signs)
+{
+  Corde c{pts[0], pts[1], pts[2], pts[3]};
+  if (c.yb < c.ya) {
+    std::swap(c.xa, c.xb);
+    std::swap(c.ya, c.yb);
+  }
+  c.bas = signs[0] == 1 ? kVI : kCA;
+  c.haut = signs[2] == 1 ? kVI : kCA;
+  bool const lowerVisible = c.xa == 0 ? signs[1] != 1 : signs[0] == 1;
+  c.gauche = lowerVisible ? kVI : kCA;
+  return c;
+}
+
+std::int32_t Corde::XAu(std::int32_t y) const
+{
+  if (y <= ya || yb == ya)
+    return xa;
+  if (y >= yb)
+    return xb;
+  return TruncatedToInt32(xa + std::trunc((double(xb) - xa) * (double(y) - ya) / (double(yb) - ya)));
+}
+
 std::int32_t DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
 {
-  std::int32_t xa = pts[0], ya = pts[1], xb = pts[2], yb = pts[3];
-  if (yb < ya) {
-    std::swap(xa, xb);
-    std::swap(ya, yb);
-  }
-  std::int32_t const code0 = signs[0] == 1 ? kVI : kCA;
-  std::int32_t const code2 = signs[2] == 1 ? kVI : kCA;
+  Corde const c = Corde::De(pts, signs);
   std::int32_t w = 0;
   bool hidden = false;
   bool visible = false;
@@ -429,23 +446,108 @@ std::int32_t DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* si
     visible = visible || code == kVI;
     put(code), put(x0), put(x1);
   };
-  if (ya > 0) {
-    band(code0, E, E), put(ya);
+  if (c.ya > 0) {
+    band(c.bas, E, E), put(c.ya);
   }
-  if (ya < yb) {
-    bool const lowerVisible = xa == 0 ? signs[1] != 1 : signs[0] == 1;
-    std::int32_t const lower = lowerVisible ? kVI : kCA;
-    band(lower, xa, xb);
-    if (!(xa == E && xb == E)) {
-      band(lower == kVI ? kCA : kVI, E, E);
+  if (c.ya < c.yb) {
+    band(c.gauche, c.xa, c.xb);
+    if (!(c.xa == E && c.xb == E)) {
+      band(c.gauche == kVI ? kCA : kVI, E, E);
     }
-    put(yb);
+    put(c.yb);
   }
-  if (yb < E) {
-    band(code2, E, E), put(E);
+  if (c.yb < E) {
+    band(c.haut, E, E), put(E);
   }
   fNb = w;
   return hidden && visible ? kPA : hidden ? kCA : kVI;
+}
+
+std::int32_t DecoupFac::SetRegion(Corde const* chords, std::int32_t n, std::int32_t inside, std::int32_t outside)
+{
+  // Ribbon boundaries: the chords' ends and the heights where two chords cross.
+  std::int32_t ys[2 + 2 * kMaxCordes + kMaxCordes * (kMaxCordes - 1) / 2];
+  std::int32_t ny = 0;
+  n = std::min(n, kMaxCordes);
+  ys[ny++] = E;
+  for (std::int32_t i = 0; i < n; ++i) {
+    Corde const& a = chords[i];
+    ys[ny++] = a.ya;
+    ys[ny++] = a.yb;
+    if (a.ya == a.yb)
+      continue;
+    for (std::int32_t j = 0; j < i; ++j) {
+      Corde const& b = chords[j];
+      if (b.ya == b.yb || b.yb <= a.ya || a.yb <= b.ya)
+        continue;
+      double const ax = double(a.xb) - a.xa, ay = double(a.yb) - a.ya;
+      double const bx = double(b.xb) - b.xa, by = double(b.yb) - b.ya;
+      double const den = ax * by - ay * bx;
+      if (den == 0.0)
+        continue;
+      double const t = ((double(b.xa) - a.xa) * by - (double(b.ya) - a.ya) * bx) / den;
+      if (t > 0.0 && t < 1.0)
+        ys[ny++] = TruncatedToInt32(a.ya + t * ay);
+    }
+  }
+  std::sort(ys, ys + ny);
+  std::int32_t w = 0;
+  auto put = [&](std::int32_t code, std::int32_t x0, std::int32_t x1) {
+    fData[w++] = code;
+    fData[w++] = x0;
+    fData[w++] = x1;
+  };
+  // The region's left and right edges at y within the ribbon [y0, y1], or false when a chord
+  // leaves the whole ribbon outside.
+  auto edges = [&](std::int32_t y0, std::int32_t y1, std::int32_t y, std::int32_t& left, std::int32_t& right) {
+    left = 0;
+    right = E;
+    for (std::int32_t i = 0; i < n; ++i) {
+      Corde const& c = chords[i];
+      if (y1 <= c.ya || y0 >= c.yb) {
+        if ((y1 <= c.ya ? c.bas : c.haut) != inside)
+          return false;
+        continue;
+      }
+      std::int32_t const x = c.XAu(y);
+      if (c.gauche == inside)
+        right = std::min(right, x);
+      else
+        left = std::max(left, x);
+    }
+    return true;
+  };
+  bool any = false;
+  std::int32_t y0 = 0;
+  for (std::int32_t k = 0; k < ny; ++k) {
+    std::int32_t const y1 = ys[k];
+    if (y1 <= y0)
+      continue;
+    std::int32_t l0 = 0, r0 = 0, l1 = 0, r1 = 0;
+    bool const open = edges(y0, y1, y0, l0, r0) && edges(y0, y1, y1, l1, r1) && (l0 < r0 || l1 < r1);
+    if (!open) {
+      put(outside, E, E);
+    } else {
+      any = true;
+      r0 = std::max(r0, l0);
+      r1 = std::max(r1, l1);
+      if (l0 > 0 || l1 > 0)
+        put(outside, l0, l1);
+      put(inside, r0, r1);
+      if (r0 < E || r1 < E)
+        put(outside, E, E);
+    }
+    fData[w++] = y1;
+    y0 = y1;
+  }
+  fNb = w;
+  if (!any) {
+    InitUne(outside);
+    return outside;
+  }
+  SimplifierM();
+  SimplifierR();
+  return VisibleGlobal();
 }
 
 bool DecoupFac::EstBienForme() const

@@ -24,6 +24,24 @@ struct CoupElem {
   bool IsAdjacent(CoupElem const& other) const;
 };
 
+// A plane's cut of the square as its partition gives it: the chord from (xa, ya) to (xb, yb),
+// ya <= yb, between two border points; below ya the code `bas`, above yb the code `haut`, and
+// between them `gauche` left of the chord and the other code right of it.
+struct Corde {
+  std::int32_t xa = 0;
+  std::int32_t ya = 0;
+  std::int32_t xb = 0;
+  std::int32_t yb = 0;
+  std::int32_t bas = 0;
+  std::int32_t haut = 0;
+  std::int32_t gauche = 0;
+
+  // From the two border points and the four corner signs.
+  static Corde De(std::int32_t const* pts, std::int16_t const* signs);
+  // The chord's x at a height within [ya, yb], truncated toward zero.
+  std::int32_t XAu(std::int32_t y) const;
+};
+
 // Capacity, count and data of a face partition. Data: ribbons of y one after another from y = 0,
 // each a stack of bands (code, upper edge x at the ribbon's lower y, x at its upper y) from x = 0
 // up to a band with the edge (E, E), then the y at which the ribbon ends; the last ribbon ends at
@@ -34,6 +52,8 @@ public:
   static constexpr std::int32_t kMinMots = 48;
   // Words of the merge temporaries and sub-ribbon buffers.
   static constexpr std::int32_t kMotsFusion = 8000;
+  // Chords a region built in one pass takes: their ribbons fit the merge temporaries.
+  static constexpr std::int32_t kMaxCordes = 16;
 
   DecoupFac() = default;
   DecoupFac(DecoupFac const&) = delete;
@@ -57,6 +77,10 @@ public:
   // The ribbons of a face cut by a line through two border points, from the corner signs; answers
   // the global answer of the bands laid.
   std::int32_t SetRuban(std::int32_t const* pts, std::int16_t const* signs);
+  // The region where every chord gives `inside`, `outside` elsewhere, built in one pass: the
+  // ribbons break at the chords' ends and crossings, and each holds the region between the nearest
+  // chords that bound it. Answers the global answer; it needs room for the ribbons of n chords.
+  std::int32_t SetRegion(Corde const* chords, std::int32_t n, std::int32_t inside, std::int32_t outside);
 
   std::int32_t VisibleGlobal() const;
   void Inverser();

@@ -338,6 +338,10 @@ void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 
 void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
 {
+  if (fNb <= DecoupFac::kMaxCordes && (fInterieur == kVI || fInterieur == kCA)) {
+    out.InitCoupConvexe(corners, Plans(), fNb, fInterieur, fExterieur);
+    return;
+  }
   CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, fInterieur, fExterieur,
                              [&](XPlan const& q, CoupFac& part) { return part.InitCoup(corners, q); });
 }
@@ -356,6 +360,10 @@ void EqFaceC::Couper(PCercle const& c, CoupSeg& out) const
 
 void EqFaceC::Couper(XPoint3 const* corners, CoupFac& out) const
 {
+  if (fNb <= DecoupFac::kMaxCordes) {
+    out.InitCoupConvexe(corners, Plans(), fNb, kVI, kCA);
+    return;
+  }
   CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, kVI, kCA,
                              [&](XPlan const& q, CoupFac& part) { return part.InitCoup(corners, q); });
 }
