@@ -337,6 +337,9 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
+  // Without a projection the point costs less than looking it up.
+  if (fProjection == nullptr)
+    return OnPaper({p.x, p.y});
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
   if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
