@@ -4,6 +4,7 @@
 #include "drawing/ColorMaps.h"
 #include "drawing/Projection.h"
 #include "exchange/export/ExportWriters.h"
+#include "exchange/export/ProcExport.h"
 #include "exchange/export/ProcExportHPGL2.h"
 #include "platform/system/Resources.h"
 
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <random>
 #include <regex>
 
 namespace {
@@ -325,6 +328,119 @@ TEST(Hpgl2Plot, ArcsAndCirclesAreChordsOfTenDegrees)
     v.ActionArc({r, 0, 0}, {r * std::cos(0.0349), r * std::sin(0.0349), 0}, {r * std::cos(0.017), r * std::sin(0.017), 0});
   });
   EXPECT_EQ(small, "PU999,35PD1000,0\n");
+}
+
+// Arcs are plotted straight from their circle where the view allows it: every arc must still come
+// out as the chords of the points ArcPoints fits, byte for byte, also where a coordinate falls on a
+// half plotter unit, the three points are nearly aligned or the arc's normal lies near a bound of
+// ArcPoints' axes.
+TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
+{
+  std::mt19937_64 random(47);
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  // An arc of the circle of centre c and radius r in the plane of the unit vectors u and v, from
+  // angle a0 over sweep, its middle point at the fraction f of the sweep.
+  struct Arc {
+    XPoint3 start, end, middle;
+  };
+  const auto arcOf = [](XPoint3 c, double r, XVecteur3 u, XVecteur3 v, double a0, double sweep, double f) {
+    const auto at = [&](double a) { return c + u * (r * std::cos(a)) + v * (r * std::sin(a)); };
+    return Arc{at(a0), at(a0 + sweep), at(a0 + f * sweep)};
+  };
+  const double pi = std::numbers::pi;
+  const XVecteur3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  struct Family {
+    const char* name;
+    std::function<Arc()> make;
+  };
+  const Family families[] = {
+      {"plan arcs either way round",
+       [&] {
+         const double sweep = uniform(0.01, 2 * pi - 0.01) * (uniform(0, 1) < 0.5 ? 1 : -1);
+         return arcOf({uniform(-1e6, 1e6), uniform(-1e6, 1e6), 0}, uniform(1, 5e5), x, y, uniform(-pi, pi), sweep,
+                      uniform(0.05, 0.95));
+       }},
+      {"quarter and half arcs on round coordinates, many on half units",
+       [&] {
+         const double r = 125.0 * std::floor(uniform(1, 400)), cx = 12.5 * std::floor(uniform(-4e3, 4e3));
+         const double cy = 12.5 * std::floor(uniform(-4e3, 4e3));
+         const double turn = pi / 2 * std::floor(uniform(0, 4));
+         const double sweep = pi / 2 * std::floor(uniform(1, 4)) * (uniform(0, 1) < 0.5 ? 1 : -1);
+         return arcOf({cx, cy, 0}, r, x, y, turn, sweep, 0.5);
+       }},
+      {"arcs with sweeps of a half step",
+       [&] {
+         const double sweep = pi / 36 * (2 * std::floor(uniform(0, 30)) + 1);
+         return arcOf({uniform(-1e5, 1e5), uniform(-1e5, 1e5), 0}, uniform(100, 1e5), x, y, uniform(-pi, pi), sweep, 0.3);
+       }},
+      {"tilted and upright arcs",
+       [&] {
+         XVecteur3 n(uniform(-1, 1), uniform(-1, 1), uniform(0, 1) < 0.3 ? 0.0 : uniform(-1, 1));
+         n.Normer(1.0);
+         XVecteur3 u = n ^ (std::fabs(n.z) < 0.9 ? z : x);
+         u.Normer(1.0);
+         const XVecteur3 v = n ^ u;
+         return arcOf({uniform(-1e6, 1e6), uniform(-1e6, 1e6), uniform(-1e5, 1e5)}, uniform(10, 1e5), u, v,
+                      uniform(-pi, pi), uniform(0.1, 6), uniform(0.1, 0.9));
+       }},
+      {"normals near the vertical and near the horizontal",
+       [&] {
+         const double lean = std::pow(10.0, uniform(-12, -5)) * (uniform(0, 1) < 0.5 ? 1 : -1);
+         XVecteur3 n = uniform(0, 1) < 0.5 ? XVecteur3(lean, 0, uniform(0, 1) < 0.5 ? 1 : -1) : XVecteur3(1, 0, lean);
+         n.Normer(1.0);
+         XVecteur3 u = n ^ y;
+         u.Normer(1.0);
+         const XVecteur3 v = n ^ u;
+         return arcOf({uniform(-1e5, 1e5), uniform(-1e5, 1e5), 0}, uniform(100, 1e5), u, v, uniform(-pi, pi),
+                      uniform(0.1, 6), 0.5);
+       }},
+      {"nearly aligned points and nearly closed arcs",
+       [&] {
+         const double sweep = uniform(0, 1) < 0.5 ? std::pow(10.0, uniform(-6, -1)) : 2 * pi - std::pow(10.0, uniform(-6, -1));
+         return arcOf({uniform(-1e5, 1e5), uniform(-1e5, 1e5), 0}, uniform(1e3, 1e7), x, y, uniform(-pi, pi), sweep, 0.5);
+       }},
+  };
+  ProjZ turned;
+  turned.SetDepRot(0.3, {12345.5, -678.25});
+  ProjZ plain;
+  const struct {
+    const char* name;
+    Projection* projection;
+    double scale;
+  } views[] = {{"no projection, one unit a model unit", nullptr, 0.4},
+               {"no projection, at 1:100", nullptr, 100.0},
+               {"plan turned and shifted", &turned, 50.0},
+               {"plain plan at 1:1", &plain, 1.0}};
+  for (const auto& view : views)
+    for (const Family& family : families) {
+      std::vector<Arc> arcs(400);
+      for (Arc& arc : arcs)
+        arc = family.make();
+      HPGL2Settings settings;
+      settings.scale = view.scale;
+      const auto plot = [&](bool asArcs) {
+        return WriteToText("arcs.hpgl2", [&](TKuvFile* file) {
+          ProcExportHPGL2 visitor(file, {-3e5, 2e5}, {0, 0}, view.projection, settings);
+          std::vector<XPoint3> points;
+          for (const Arc& arc : arcs) {
+            if (asArcs) {
+              visitor.ActionArc(arc.start, arc.end, arc.middle);
+              continue;
+            }
+            ArcPoints(arc.start, arc.end, arc.middle, points);
+            for (std::size_t k = 1; k < points.size(); ++k)
+              visitor.ActionSeg(points[k - 1], points[k]);
+          }
+          visitor.Finish();
+          return visitor.GetError();
+        });
+      };
+      const std::string fromArcs = plot(true), fromChords = plot(false);
+      const std::size_t at = static_cast<std::size_t>(
+          std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first - fromArcs.begin());
+      EXPECT_TRUE(fromArcs == fromChords) << family.name << ", " << view.name << ": \"" << fromArcs.substr(at, 30)
+                                          << "\" where the chords give \"" << fromChords.substr(at, 30) << "\"";
+    }
 }
 
 class Hpgl2File : public ExportBase {};

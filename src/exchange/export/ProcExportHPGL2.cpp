@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -33,6 +35,8 @@ constexpr char kEtx = 3;
 constexpr double kPlotLimit = 1073741824.0;
 // The smallest character size written, in centimetres: readers refuse a size of 0.
 constexpr double kSmallestSize = 0.0001;
+// The step of the arcs' chords: about ten degrees.
+constexpr double kDixDegres = std::numbers::pi / 18.0;
 
 // The line-type command of line types 0 to 15; none above.
 const char* LineTypeCommand(std::uint32_t a)
@@ -148,6 +152,18 @@ bool ClipAsView(TDessin* drawing, bool on, XPoint3& a, XPoint3& b)
   return true;
 }
 
+// Whether the drawing's clip list cuts what is plotted.
+bool CutByView(TDessin* drawing, bool on)
+{
+  return on && drawing != nullptr && drawing->GetClipVue() != nullptr && drawing->GetClipCourant();
+}
+
+// Whether v lies within slack of a half, where a value that far from it may round the other way.
+bool NearHalf(double v, double slack)
+{
+  return std::fabs(v - std::floor(v) - 0.5) < slack;
+}
+
 // Whether the view leaves out a text at that origin: the clip hides its origin.
 bool HiddenByView(TDessin* drawing, bool on, XPoint3 const& origin)
 {
@@ -231,6 +247,7 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
   fK = kUnitesTraceurParMm / scale / 100.0;
   std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
+  fSeenFromAbove = projection == nullptr || typeid(*projection) == typeid(ProjZ);
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
     char text[2 + kFixedRoom + 1];
     fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
@@ -320,6 +337,9 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
 
 inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
+  // Without a projection the point costs less than looking it up.
+  if (fProjection == nullptr)
+    return OnPaper({p.x, p.y});
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
   if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
@@ -341,7 +361,11 @@ void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
   XPoint3 from = a, to = b;
   if (fViewClip && !ClipAsView(fDessin, true, from, to))
     return;
-  XPoint2 A = SegmentEnd(from), B = SegmentEnd(to);
+  PaperSegment(SegmentEnd(from), SegmentEnd(to));
+}
+
+inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
+{
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge. Both checks are left out
   // for the segments that lie inside, nearly all of them.
@@ -367,10 +391,75 @@ void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
   fFirst = false;
 }
 
+bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)
+{
+  if (!fSeenFromAbove || CutByView(fDessin, fViewClip))
+    return false;
+  // The chords must come out exactly as those of ArcPoints. Both ways find the same circle but for
+  // rounding, which the condition of the three points bounds: each plotter coordinate is then either
+  // farther than that bound from a half unit, where the two round alike, or the arc is left to
+  // ArcPoints. So are the arcs whose points are nearly aligned or whose step count lies near a half.
+  const XVecteur3 a = I - S, b = E - I;
+  const XVecteur3 n = a ^ b;
+  const double aa = a * a, bb = b * b, nn = n * n;
+  // The sine of the angle between the chords, half the arc's angle, at least 1/1000.
+  if (!std::isfinite(aa * bb) || !(nn > 0.0) || !(nn >= 1e-6 * aa * bb))
+    return false;
+  const double length = std::sqrt(nn);
+  // ArcPoints turns from the end for a normal within 10^-6 radians of straight down, and from the
+  // start otherwise; its axes leave the plane for a normal within 10^-9 of horizontal. Normals near
+  // either bound, but not on them, are left to it.
+  const double tilt = std::hypot(n.x, n.y) / length, rise = std::fabs(n.z) / length;
+  if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
+    return false;
+  const bool fromEnd = tilt == 0.0 && n.z < 0.0;
+  // The centre, from the middle point: S - I and E - I and their normal m = -n.
+  const XVecteur3 u = -a, m = -n;
+  const XPoint3 O = I + ((m ^ u) * bb + (b ^ m) * aa) / (2.0 * nn);
+  const XVecteur3 N = n / length;
+  const XVecteur3 toStart = S - O, toEnd = E - O;
+  const double R = std::sqrt(toStart * toStart);
+  // The sweep from the start to the end, turning about N.
+  const XVecteur3 startNormal = N ^ toStart;
+  double sweep = std::atan2(toEnd * startNormal, toEnd * toStart);
+  if (sweep <= 0.0)
+    sweep += 2.0 * std::numbers::pi;
+  // How far this circle's points may lie from ArcPoints' ones, in model units.
+  const double reach = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(S.z), std::fabs(I.x), std::fabs(I.y),
+                                 std::fabs(I.z), std::fabs(E.x), std::fabs(E.y), std::fabs(E.z), R});
+  const double drift = 1e-11 * reach * std::sqrt(aa * bb / nn);
+  const double tenths = sweep / kDixDegres;
+  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(tenths, drift / R / kDixDegres + 1e-12))
+    return false;
+  const int steps = std::max(1, static_cast<int>(std::rint(tenths)));
+  // The first point and the one a quarter turn on, towards the other end.
+  const XVecteur3 first = fromEnd ? toEnd : toStart;
+  const XVecteur3 quarter = fromEnd ? toEnd ^ N : startNormal;
+  const double turnCos = std::cos(sweep / steps), turnSin = std::sin(sweep / steps);
+  const double paperDrift = fK * drift;
+  const double fromP1 = std::max(std::fabs(fP1.x), std::fabs(fP1.y));
+  double c = 1.0, s = 0.0;
+  for (int k = 0; k <= steps; ++k) {
+    const XPoint2 q = Projected(O + first * c + quarter * s);
+    const XPoint2 v{(q.x - fP1.x) * fK, (q.y - fP1.y) * fK};
+    const double slack = paperDrift + 1e-12 * (fK * (std::max(std::fabs(q.x), std::fabs(q.y)) + fromP1) +
+                                               std::max(std::fabs(v.x), std::fabs(v.y)));
+    if (!IsFinite(v) || NearHalf(v.x, slack) || NearHalf(v.y, slack))
+      return false;
+    fChord[k] = {std::rint(v.x), std::rint(v.y)};
+    const double next = c * turnCos - s * turnSin;
+    s = s * turnCos + c * turnSin;
+    c = next;
+  }
+  for (int k = 1; k <= steps; ++k)
+    PaperSegment(fChord[k - 1], fChord[k]);
+  return true;
+}
+
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
   // Without one of its points an arc is not known: none of its chords is plotted.
-  if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle))
+  if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle) || PlotArcChords(start, end, middle))
     return 0;
   ArcPoints(start, end, middle, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)

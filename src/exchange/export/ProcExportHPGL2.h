@@ -84,6 +84,13 @@ private:
   XPoint2 SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
+  // Plots the segment between two plotter points: joined to the run before it when it continues it.
+  void PaperSegment(XPoint2 A, XPoint2 B);
+  // Plots the chords of the arc through the three points straight from its circle, when the view
+  // neither projects it otherwise than from above nor cuts it; false when it has written nothing, for
+  // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
+  // normalisations and arc tangents that takes several times the walk's cost of the whole element.
+  bool PlotArcChords(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
   // The size and direction lines of a label whose projected height runs dx, dy (none when that gives
   // it no size), worked out again only when it changes: the labels of a drawing mostly share their
   // style and direction, and the length takes a hypot and each direction a division and a rounding.
@@ -113,8 +120,13 @@ private:
   std::int64_t fLineType = -1;
   bool fFinished = false;
   bool fViewClip = false;
+  // The view shows model x and y, turned and shifted at most: a plotter point is then as far from
+  // another as their model points are, times fK.
+  bool fSeenFromAbove = false;
   // The points of the arc or circle being plotted, kept for the next one.
   std::vector<XPoint3> fPoints;
+  // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
+  std::array<XPoint2, 38> fChord;
   // The model point last given to SegmentEnd and its plotter point.
   XPoint3 fLastModel;
   XPoint2 fLastPaper;
