@@ -38,15 +38,6 @@ double Abs(double x)
   return std::fabs(x);
 }
 
-std::int16_t Signe(double x)
-{
-  if (x < -0.001)
-    return -1;
-  if (x > 0.001)
-    return 1;
-  return 0;
-}
-
 std::int32_t Pair(std::int32_t n)
 {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) & 1u);

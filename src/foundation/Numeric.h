@@ -31,8 +31,12 @@ std::int16_t Abs(std::int16_t x);
 std::int32_t Abs(std::int32_t x);
 double Abs(double x);
 
-// −1, 0 or +1 with a dead band of ±0.001 around zero: the tolerance of every side test.
-std::int16_t Signe(double x);
+// −1, 0 or +1 with a dead band of ±0.001 around zero: the tolerance of every side test. Inline:
+// the hidden-line engine asks it for every corner of every face against every plane.
+inline std::int16_t Signe(double x)
+{
+  return x < -0.001 ? std::int16_t(-1) : x > 0.001 ? std::int16_t(1) : std::int16_t(0);
+}
 
 // The lowest bit of n: 1 for odd numbers (negative ones too), 0 for even ones.
 std::int32_t Pair(std::int32_t n);
