@@ -60,12 +60,14 @@ char* PutWithSeparator(char* at, const char* text, const char* end, char separat
   return at;
 }
 
-// Writes a text as a C string, up to its first NUL, in the pass that finds it.
+// Writes a text as a C string, up to its first NUL: the search is bounded by the text's size, which
+// a measure from its start would not know.
 char* PutCText(char* at, std::string const& text)
 {
-  for (const char* c = text.c_str(); *c != '\0'; ++c)
-    *at++ = *c;
-  return at;
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+  std::memcpy(at, text.data(), n);
+  return at + n;
 }
 
 std::string LengthText(BaseDD& base, double length)
