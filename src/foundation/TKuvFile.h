@@ -170,12 +170,12 @@ inline char* FormatStrReel(char* text, double value, char separator)
   // The conversion to an integer truncates as trunc does, in one instruction: a signed one, which
   // the processor has, where an unsigned one takes a test and a branch each way.
   std::int64_t units = static_cast<std::int64_t>(magnitude);
-  // Millionths rounded half away from zero, as llround does: the product is below 10^6 and not
-  // negative, so its fraction is exact and the rounding needs no call.
-  const double scaled = (magnitude - static_cast<double>(units)) * 1e6;
-  auto fraction = static_cast<std::uint32_t>(scaled);
-  if (scaled - static_cast<double>(fraction) >= 0.5)
-    ++fraction;
+  // Millionths rounded half away from zero, as llround does. Twice the millionths, truncated, is
+  // odd exactly when their fraction reaches the half: doubling is exact, so the product by 2·10^6 is
+  // twice the product by 10^6, and the rounding takes no conversion back, subtraction or comparison.
+  // (Only a fraction far below a millionth could be subnormal, and it writes 0 either way.)
+  const auto twice = static_cast<std::uint32_t>((magnitude - static_cast<double>(units)) * 2e6);
+  std::uint32_t fraction = (twice + 1) >> 1;
   if (fraction >= 1000000) {
     units += 1;
     fraction -= 1000000;

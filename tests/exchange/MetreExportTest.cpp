@@ -172,6 +172,32 @@ TEST_F(MetreExport, ARoomTextHoldingANulEndsThereAndTheRowKeepsItsColumns)
   EXPECT_NE(Write().find("\nRooms\n2.50 m\t14.00 m\t12.250000\t30.625000\tRoom\n\nDoor"), std::string::npos);
 }
 
+TEST_F(MetreExport, OnlyAMarkBetweenTwoDigitsOfALengthTakesTheSeparator)
+{
+  platform::ScopedDecimalSeparator comma(',');
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  using namespace std::string_literals;
+  struct Case {
+    std::string length;
+    const char* written;
+  };
+  const Case cases[] = {
+      {".5 m", ".5 m"},             // a mark with no digit before it
+      {"5.", "5."},                 // nor after it
+      {"5.\0" "3"s, "5."},          // the digit after it lies past the text's end
+      {"1.2.3", "1,2,3"},           // every mark between digits
+      {"1..2", "1..2"},             // marks side by side
+      {"a.5 b,c", "a.5 b,c"},       // letters around
+      {"3'2.5\"", "3'2,5\""},       // feet and inches
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    metre.rooms[room] = {c.length, "14.00 m", 1, 1, "Room"};
+    const std::string text = Write();
+    EXPECT_NE(text.find("\nRooms\n"s + c.written + "\t14,00 m\t"), std::string::npos) << c.written << "\n" << text;
+  }
+}
+
 TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
 {
   platform::ScopedDecimalSeparator point('.');

@@ -756,6 +756,14 @@ TEST(KuvFileText, RealsOfEveryMagnitudeKeepTheirDigits)
     AppendStrReel(text, value, '.');
     EXPECT_EQ(text, ReelByLongDoubles(value, '.')) << value;
   }
+  // Millionths at and beside the half of their last digit, where the rounding turns.
+  for (double half : {0.0000005, 0.0000025, 1.4999995, 12.0000015, 0.9999995, 123456.7654325}) {
+    for (double value : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300)}) {
+      std::string text;
+      AppendStrReel(text, value, '.');
+      EXPECT_EQ(text, ReelByLongDoubles(value, '.')) << value;
+    }
+  }
 }
 
 TEST(KuvFileText, RealsNotFiniteAreWrittenAsTheCLibraryNamesThem)

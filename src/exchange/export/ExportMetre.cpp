@@ -43,17 +43,31 @@ std::string LibraryName(Liste* library, ElemBase& e)
   return name;
 }
 
-// Writes a length text in the unit's own format with its decimal mark, a point or a comma between
-// two digits, made the file's one separator: a spreadsheet reads every number of the file alike.
-char* PutWithSeparator(char* at, std::string_view length, char separator)
+// Writes a length text in the unit's own format, up to its first NUL or its end, with its decimal
+// mark, a point or a comma between two digits, made the file's one separator: a spreadsheet reads
+// every number of the file alike. One pass measures, copies and marks the text: rows write two of
+// them, where a measure, a copy and a scan each would read every text three times.
+char* PutWithSeparator(char* at, const char* text, const char* end, char separator)
 {
-  char* const text = at;
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  at = PutText(at, length);
-  for (std::size_t i = 1; i + 1 < length.size(); ++i)
-    if ((text[i] == '.' || text[i] == ',') && digit(text[i - 1]) && digit(text[i + 1]))
-      text[i] = separator;
+  bool afterDigit = false;
+  for (; text != end && *text != '\0'; ++text) {
+    const char c = *text;
+    const bool mark = (c == '.' || c == ',') && afterDigit && text + 1 != end && digit(text[1]);
+    *at++ = mark ? separator : c;
+    afterDigit = digit(c);
+  }
   return at;
+}
+
+// Writes a text as a C string, up to its first NUL: the search is bounded by the text's size, which
+// a measure from its start would not know.
+char* PutCText(char* at, std::string const& text)
+{
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
+  std::memcpy(at, text.data(), n);
+  return at + n;
 }
 
 std::string LengthText(BaseDD& base, double length)
@@ -64,9 +78,7 @@ std::string LengthText(BaseDD& base, double length)
   char text[Unite::kTailleTexte] = {};
   unit->NumToPouce(length, text, sizeof text);
   char separated[Unite::kTailleTexte];
-  return std::string(separated,
-                     PutWithSeparator(separated, std::string_view(text, strnlen(text, sizeof text)),
-                                      platform::DecimalSeparator()));
+  return std::string(separated, PutWithSeparator(separated, text, text + sizeof text, platform::DecimalSeparator()));
 }
 
 bool IsListed(ElemBase& e)
@@ -101,17 +113,20 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   piece.surface = piece.volume = 0.0;
   if (!services->GetPiece(e, piece))
     return;
-  const std::string_view height = CText(piece.hauteurMoyenne), perimeter = CText(piece.perimetre),
-                         label = CText(piece.texte);
-  char* at = line.Begin(height.size() + perimeter.size() + label.size() + 2 * kStrReelRoom + 5);
-  at = PutChar(PutWithSeparator(at, height, separator), kTab);
-  at = PutChar(PutWithSeparator(at, perimeter, separator), kTab);
   // Both measures are read before any byte is written: a byte written may alias them, and read late
   // the second one's conversion would wait for the first one's digits.
   const double surface = piece.surface, volume = piece.volume;
+  // The room is reckoned from the texts' sizes, at least their lengths up to a NUL.
+  char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + piece.texte.size() +
+                        2 * kStrReelRoom + 5);
+  const auto put = [separator](char* place, std::string const& text) {
+    return PutWithSeparator(place, text.data(), text.data() + text.size(), separator);
+  };
+  at = PutChar(put(at, piece.hauteurMoyenne), kTab);
+  at = PutChar(put(at, piece.perimetre), kTab);
   at = PutChar(FormatStrReel(at, surface, separator), kTab);
   at = PutChar(FormatStrReel(at, volume, separator), kTab);
-  line.End(PutChar(PutText(at, label), kLineEnd));
+  line.End(PutChar(PutCText(at, piece.texte), kLineEnd));
 }
 
 // A wall block's row, with the services and the separator the take-off asked once.
