@@ -60,16 +60,6 @@ char* PutWithSeparator(char* at, const char* text, const char* end, char separat
   return at;
 }
 
-// Writes a text as a C string, up to its first NUL: the search is bounded by the text's size, which
-// a measure from its start would not know.
-char* PutCText(char* at, std::string const& text)
-{
-  const void* nul = std::memchr(text.data(), '\0', text.size());
-  const std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()) : text.size();
-  std::memcpy(at, text.data(), n);
-  return at + n;
-}
-
 std::string LengthText(BaseDD& base, double length)
 {
   Unite* unit = base.GetUniteLongeur();
@@ -86,10 +76,12 @@ bool IsListed(ElemBase& e)
   return !e.Is(elemflag::kKilled);
 }
 
-// A text as a C string: up to its first NUL.
+// A text as a C string: up to its first NUL, searched for within the text's size (a measure from
+// its start would not know where the text ends).
 std::string_view CText(std::string const& text)
 {
-  return std::string_view(text.c_str());
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  return std::string_view(text.data(), nul != nullptr ? static_cast<const char*>(nul) - text.data() : text.size());
 }
 
 // A general message as a title; message lines hold their own tabs.
@@ -126,7 +118,7 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   at = PutChar(put(at, piece.perimetre), kTab);
   at = PutChar(FormatStrReel(at, surface, separator), kTab);
   at = PutChar(FormatStrReel(at, volume, separator), kTab);
-  line.End(PutChar(PutCText(at, piece.texte), kLineEnd));
+  line.End(PutChar(PutText(at, CText(piece.texte)), kLineEnd));
 }
 
 // A wall block's row, with the services and the separator the take-off asked once.
