@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr double kDixDegres = kPi / 18.0;
 constexpr double kLimiteCoordonnee = 1e20;
 
 // The history's readers: each ORs its code into code and leaves its target as it was on failure.
@@ -254,10 +253,14 @@ void Cercle::GetParam(double& a1, double& a2, double& step, std::uint32_t& n, XP
     a1 = aE;
     a2 = aS;
   }
-  // An arc of a few degrees still takes one step: no step count may be 0, whose step is infinite.
-  const double steps = std::rint((a2 - a1) / kDixDegres);
-  n = std::isfinite(steps) && steps >= 1.0 ? std::uint32_t(std::fmin(steps, 1e9)) : 1u;
+  n = NombrePas(a2 - a1);
   step = (a2 - a1) / double(n);
+}
+
+std::uint32_t Cercle::NombrePas(double angle)
+{
+  const double steps = std::rint(angle / kPas);
+  return std::isfinite(steps) && steps >= 1.0 ? std::uint32_t(std::fmin(steps, 1e9)) : 1u;
 }
 
 std::int16_t Cercle::Read(TKuvFile* file)

@@ -4,6 +4,7 @@
 
 #include "database/Element3D.h"
 #include "drawing/ArcTrace.h"
+#include "foundation/TAngle.h"
 
 #include <cstdint>
 
@@ -22,6 +23,12 @@ public:
   static constexpr std::int32_t kOwnDiskSize = 76;
   // The element flag bit of a whole circle.
   static constexpr std::uint32_t kCerclePlein = 0x80000000;
+
+  // The angle between the points an arc is drawn with: about ten degrees.
+  static constexpr double kPas = kPi / 18.0;
+  // The steps of kPas an arc's angle is cut into: the nearest whole number, at least one (an arc of
+  // a few degrees still takes one, and none may be 0, whose step would be infinite).
+  static std::uint32_t NombrePas(double angle);
 
   // History commands.
   static constexpr std::uint32_t kPremiereCommande = 1300;

@@ -17,14 +17,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <optional>
 
 namespace {
 
 // Model units (1/100 mm) in a metre.
 constexpr double kUnitesParMetre = 100000.0;
-constexpr double kDixDegres = std::numbers::pi / 18.0;
 
 bool IsFinite(XPoint3 const& p)
 {
@@ -163,7 +161,7 @@ void CirclePoints(XPoint3 const& p1, XPoint3 const& p2, XPoint3 const& p3, std::
   static const auto kTurns = [] {
     std::array<Turn, 37> turns;
     for (int k = 0; k <= 36; ++k)
-      turns[k] = TurnOf(k * kDixDegres);
+      turns[k] = TurnOf(k * Cercle::kPas);
     return turns;
   }();
   if (const std::optional<ArcFrame> f = ArcParam(p1, p2, p3, true))

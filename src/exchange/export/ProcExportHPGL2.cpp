@@ -10,6 +10,7 @@
 #include "drawing/ColorMaps.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
+#include "elements/drafting/Cercle.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PersCodes.h"
 #include "exchange/export/ExportWriters.h"
@@ -35,8 +36,6 @@ constexpr char kEtx = 3;
 constexpr double kPlotLimit = 1073741824.0;
 // The smallest character size written, in centimetres: readers refuse a size of 0.
 constexpr double kSmallestSize = 0.0001;
-// The step of the arcs' chords: about ten degrees.
-constexpr double kDixDegres = std::numbers::pi / 18.0;
 
 // The line-type command of line types 0 to 15; none above.
 const char* LineTypeCommand(std::uint32_t a)
@@ -428,10 +427,9 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double reach = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(S.z), std::fabs(I.x), std::fabs(I.y),
                                  std::fabs(I.z), std::fabs(E.x), std::fabs(E.y), std::fabs(E.z), R});
   const double drift = 1e-11 * reach * std::sqrt(aa * bb / nn);
-  const double tenths = sweep / kDixDegres;
-  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(tenths, drift / R / kDixDegres + 1e-12))
+  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(sweep / Cercle::kPas, drift / R / Cercle::kPas + 1e-12))
     return false;
-  const int steps = std::max(1, static_cast<int>(std::rint(tenths)));
+  const auto steps = static_cast<int>(Cercle::NombrePas(sweep));
   // The first point and the one a quarter turn on, towards the other end.
   const XVecteur3 first = fromEnd ? toEnd : toStart;
   const XVecteur3 quarter = fromEnd ? toEnd ^ N : startNormal;
