@@ -474,11 +474,7 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   const PortPoint line[2] = {state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1)};
   Foreground(state_.stroke);
   PenSize(state_.pen);
-  if (!state_.dashes.empty()) {
-    StrokeDashed(line);
-    return;
-  }
-  PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
+  StrokePolyline(line, false);
 }
 
 void PictPort::FillPath()
