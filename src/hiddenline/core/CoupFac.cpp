@@ -192,14 +192,14 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
   double d[DecoupFac::kMaxCordes][4];
   std::int16_t s[DecoupFac::kMaxCordes][4];
   std::int32_t crossing[DecoupFac::kMaxCordes];
+  if (n > DecoupFac::kMaxCordes) {
+    // Callers give no more planes than the one pass takes.
+    Anomalie(0, __LINE__);
+    Init(outside);
+    return outside;
+  }
   std::int32_t nc = 0;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (nc == DecoupFac::kMaxCordes) {
-      // Callers give no more planes than the one pass takes.
-      Anomalie(0, __LINE__);
-      Init(outside);
-      return outside;
-    }
     std::int32_t const whole = SignesPlan(corners, planes[i], d[nc], s[nc]);
     if (whole == inside)
       continue;
