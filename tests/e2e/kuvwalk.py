@@ -300,14 +300,13 @@ class Walk:
                       f"the window {window.title!r} to close")
 
     def active_window(self):
+        wid = self.active_id()
+        return self.find_window_by_id(wid) if wid else None
+
+    def active_id(self):
+        """The id of the window the window manager has made the active one, or None."""
         wid = self._xdotool("getactivewindow", ok_codes=(0, 1))
-        if not wid:
-            return None
-        wid = wid.strip()
-        for window in self.windows():
-            if window.id == wid:
-                return window
-        return None
+        return wid.strip() if wid else None
 
     def cpu_seconds(self):
         """The processor time the program has used so far, user and system."""
@@ -339,10 +338,6 @@ class Walk:
                 self.note(f"the window {window.title!r} did not become the active one in {timeout} s")
                 return False
             time.sleep(0.5)
-
-    def active_id(self):
-        wid = self._xdotool("getactivewindow", ok_codes=(0, 1))
-        return wid.strip() if wid else None
 
     def close_window(self, window, timeout=30):
         """Closes a window with the window manager's close key, as a person does: the key goes only
