@@ -170,18 +170,26 @@ std::int32_t SignesPlan(XPoint3 const* corners, XPlan const& plane, double* d, s
 
 std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
 {
-  Libere();
   double d[4];
   std::int16_t s[4];
   std::int32_t pts[4];
-  fEtat = SignesPlan(corners, plane, d, s);
-  if (fEtat != kPA)
-    return fEtat;
-  if (GetBip(d, s, pts) < 2) {
-    fEtat = kVI;
-    return fEtat;
+  std::int32_t const whole = SignesPlan(corners, plane, d, s);
+  if (whole != kPA) {
+    Init(whole);
+    return whole;
   }
-  return fDecoup.SetRuban(pts, s);
+  if (GetBip(d, s, pts) < 2) {
+    Init(kVI);
+    return kVI;
+  }
+  return InitCorde(Corde::De(pts, s));
+}
+
+std::int32_t CoupFac::InitCorde(Corde const& chord)
+{
+  Libere();
+  fEtat = kPA;
+  return fDecoup.SetRuban(chord);
 }
 
 std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* planes, std::int32_t n,
@@ -191,7 +199,6 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
   // before any chord is drawn.
   double d[DecoupFac::kMaxCordes][4];
   std::int16_t s[DecoupFac::kMaxCordes][4];
-  std::int32_t crossing[DecoupFac::kMaxCordes];
   if (n > DecoupFac::kMaxCordes) {
     // Callers give no more planes than the one pass takes.
     Anomalie(0, __LINE__);
@@ -207,15 +214,8 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
       Init(outside);
       return outside;
     }
-    crossing[nc++] = i;
+    ++nc;
   }
-  if (nc == 0) {
-    Init(inside);
-    return inside;
-  }
-  // One plane's cut is its own partition, kept word for word.
-  if (nc == 1)
-    return InitCoup(corners, planes[crossing[0]]);
   Corde chords[DecoupFac::kMaxCordes];
   std::int32_t m = 0;
   for (std::int32_t k = 0; k < nc; ++k) {
@@ -228,15 +228,15 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
       }
       continue;
     }
-    crossing[m] = crossing[k];
     chords[m++] = Corde::De(pts, s[k]);
   }
   if (m == 0) {
     Init(inside);
     return inside;
   }
+  // One plane's cut is its own partition, kept word for word.
   if (m == 1)
-    return InitCoup(corners, planes[crossing[0]]);
+    return InitCorde(chords[0]);
   CoupFacE4 t;
   CoupFac& region = t;
   region.fEtat = kPA;

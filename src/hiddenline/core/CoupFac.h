@@ -96,6 +96,8 @@ protected:
 private:
   friend class TabFacM;
 
+  // The cut by one plane crossing the face along the chord; answers its global answer.
+  std::int32_t InitCorde(Corde const& chord);
   CoupFac const* Resolu() const;
   CoupFac* Entree() const;
   void Libere();

@@ -434,9 +434,8 @@ std::int32_t Corde::XAu(std::int32_t y) const
   return TruncatedToInt32(xa + std::trunc((double(xb) - xa) * (double(y) - ya) / (double(yb) - ya)));
 }
 
-std::int32_t DecoupFac::SetRuban(std::int32_t const* pts, std::int16_t const* signs)
+std::int32_t DecoupFac::SetRuban(Corde const& c)
 {
-  Corde const c = Corde::De(pts, signs);
   std::int32_t w = 0;
   bool hidden = false;
   bool visible = false;

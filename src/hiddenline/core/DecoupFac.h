@@ -74,9 +74,9 @@ public:
   void InitForce(std::int32_t const* words, std::int32_t n);
   // One band of the given code over the whole square.
   void InitUne(std::int32_t code) const;
-  // The ribbons of a face cut by a line through two border points, from the corner signs; answers
-  // the global answer of the bands laid.
-  std::int32_t SetRuban(std::int32_t const* pts, std::int16_t const* signs);
+  // The ribbons of a face cut by a plane along its chord; answers the global answer of the bands
+  // laid.
+  std::int32_t SetRuban(Corde const& c);
   // The region where every chord gives `inside`, `outside` elsewhere, built in one pass: the
   // ribbons break at the chords' ends and crossings, and each holds the region between the nearest
   // chords that bound it. Answers the global answer; it needs room for the ribbons of n chords.
