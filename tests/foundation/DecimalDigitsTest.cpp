@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,47 @@ TEST(DecimalDigits, OtherCountsKeepTheLowestDigits)
     const char* end = decimal::WriteDigits(written, c.value, c.n);
     EXPECT_EQ(std::string(written, static_cast<std::size_t>(end - written)), c.text) << c.value << " in " << c.n;
   }
+}
+
+// Whole numbers of every length, with and without a sign, as the C library writes them: the
+// values at each change of length, every value below 10^5, and a spread of the rest below 10^8,
+// where the digits are split in lanes of one word. Nothing is written past the room asked.
+TEST(DecimalDigits, WholeNumbersMatchTheCLibrary)
+{
+  std::vector<std::uint64_t> values;
+  for (std::uint64_t power = 1; power <= 10000000000000000000ULL; power *= 10) {
+    values.insert(values.end(), {power - 1, power, power + 1, 2 * power - 1, 5 * power});
+    if (power > std::numeric_limits<std::uint64_t>::max() / 10)
+      break;
+  }
+  values.push_back(std::numeric_limits<std::uint64_t>::max());
+  for (std::uint64_t v = 0; v < 100000; ++v)
+    values.push_back(v);
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i)
+    values.push_back(random() % 100000000);
+  for (const std::uint64_t v : values) {
+    char written[decimal::kSignedRoom + 1];
+    std::fill(std::begin(written), std::end(written), '#');
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%llu", static_cast<unsigned long long>(v));
+    const char* end = decimal::WriteUnsigned(written, v);
+    ASSERT_EQ(std::string(static_cast<const char*>(written), end), expected) << v;
+    ASSERT_EQ(written[decimal::kUnsignedRoom], '#') << v;
+    if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      for (const std::int64_t s : {static_cast<std::int64_t>(v), -static_cast<std::int64_t>(v)}) {
+        std::fill(std::begin(written), std::end(written), '#');
+        std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(s));
+        end = decimal::WriteSigned(written, s);
+        ASSERT_EQ(std::string(static_cast<const char*>(written), end), expected) << s;
+        ASSERT_EQ(written[decimal::kSignedRoom], '#') << s;
+      }
+    }
+  }
+  char written[decimal::kSignedRoom];
+  const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  const char* end = decimal::WriteSigned(written, least);
+  EXPECT_EQ(std::string(static_cast<const char*>(written), end), "-9223372036854775808");
 }
 
 }  // namespace
