@@ -43,11 +43,6 @@ bool XVecteur3::operator==(double d) const
   return Norme() == d;
 }
 
-double XVecteur3::Norme() const
-{
-  return std::sqrt(x * x + y * y + z * z);
-}
-
 bool XVecteur3::EstPresqueVide() const
 {
   return Norme() <= kPresqueVide;

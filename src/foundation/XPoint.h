@@ -56,7 +56,8 @@ struct XVecteur3 {
   // True when the length is exactly d.
   bool operator==(double d) const;
 
-  double Norme() const;
+  // Inline: the hidden-line engine measures boxes and cuts by the million.
+  double Norme() const { return std::sqrt(x * x + y * y + z * z); }
   // Inline: the hidden-line engine asks it of a plane for every coarse test.
   double SomXYZPlus() const { return std::fabs(x) + std::fabs(y) + std::fabs(z); }
   bool EstVide() const { return x == 0.0 && y == 0.0 && z == 0.0; }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -187,6 +188,48 @@ TEST(EnvelopeBox, StatesAndRadius)
   EXPECT_EQ(e.GetRayon(), 0.0);
   e.Init();
   EXPECT_TRUE(e.EstNouvelle());
+}
+
+// The radius is measured only when asked; a box must still be real or not, and answer a plane, as if
+// it had been measured when made.
+TEST(EnvelopeBox, RadiusMeasuredLateAnswersAsMeasuredEarly)
+{
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  double const inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    char const* name;
+    XPoint3 min, max;
+    bool real;
+    double radius;
+  };
+  Case const cases[] = {
+    {"ordinary box", {0, 0, 0}, {6, 8, 0}, true, 5.0},
+    {"point", {2, 2, 2}, {2, 2, 2}, true, 0.0},
+    {"not a number in a corner", {0, nan, 0}, {1, 1, 1}, false, 0.0},
+    {"not a number in both corners", {nan, 0, 0}, {nan, 1, 1}, false, 0.0},
+    {"unbounded corner", {0, 0, 0}, {inf, 1, 1}, false, 0.0},
+    {"span past the largest number", {-1e308, 0, 0}, {1e308, 1, 1}, true, inf},
+  };
+  XPlan const across(XPoint3(0.5, 0, 0), XVecteur3(1, 0, 0));
+  XPlan const far(XPoint3(1000, 0, 0), XVecteur3(1, 0, 0));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Envelope e;
+    e.InitMinMax(c.min, c.max);
+    Envelope const copy = e;
+    EXPECT_EQ(e.EstReelle(), c.real);
+    EXPECT_EQ(copy.GetRayon(), c.radius);
+    EXPECT_EQ(e.GetRayon(), c.radius);
+    if (!c.real) {
+      EXPECT_EQ(e.VisibleGlobal(across), '__CA');
+      EXPECT_EQ(e.VisibleGlobal(far), '__CA');
+    }
+  }
+  Envelope box;
+  box.InitMinMax(XPoint3(0, 0, 0), XPoint3(1, 1, 1));
+  EXPECT_EQ(box.VisibleGlobal(across), '__PA');
+  EXPECT_EQ(box.VisibleGlobal(far), '__CA');
+  EXPECT_DOUBLE_EQ(box.GetRayon(), std::sqrt(3.0) / 2);
 }
 
 TEST(EnvelopeBox, WideningFromEachState)

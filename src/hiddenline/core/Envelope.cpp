@@ -19,19 +19,12 @@ void Envelope::Reset(double marker)
   radius_ = marker;
 }
 
-void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max)
-{
-  centre_ = Milieu(min, max);
-  max_ = max;
-  min_ = min;
-  halfDiagonal_ = max - centre_;
-  radius_ = halfDiagonal_.Norme();
-}
-
 double Envelope::GetRayon() const
 {
-  if (radius_ == kEmpty || radius_ >= 0.0)
+  if (radius_ == kEmpty)
     return radius_;
+  if (EstReelle())
+    return Rayon();
   return 0.0;
 }
 
@@ -120,7 +113,7 @@ void Envelope::Gonfle()
     widened = true;
   }
   if (widened)
-    radius_ = halfDiagonal_.Norme();
+    radius_ = AMesurer(halfDiagonal_);
 }
 
 void Envelope::GetBasHaut(XPoint3* bottom, XPoint3* top) const
@@ -143,7 +136,7 @@ int32_t Envelope::VisibleGlobal(XPlan const& p) const
   if (d == 0.0)
     return kPA;
   double const spread = std::fabs(d);
-  if (spread <= p * radius_ && spread <= p.GetPosDelta(halfDiagonal_))
+  if (spread <= p.GetPosDelta(halfDiagonal_) && spread <= p * Rayon())
     return kPA;
   return d > 0.0 ? kVI : kCA;
 }

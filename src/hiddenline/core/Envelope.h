@@ -3,14 +3,18 @@
 
 #include "foundation/XPoint.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 class PCercle;
 class PersFac;
 class XPlan;
 
 // The radius is the half-diagonal's length for a real box, or a marker: -1 empty (holds
-// nothing), -2 full (holds everything), -3 new (not computed yet).
+// nothing), -2 full (holds everything), -3 new (not computed yet). A real box's radius is measured
+// when first needed: most boxes are decided by their half-diagonal alone, and the square root would
+// cost more than the rest of their making.
 class Envelope {
 public:
   Envelope() = default;
@@ -19,7 +23,15 @@ public:
   void SetNouvelle() { Reset(kNew); }
   void InitVide() { Reset(kEmpty); }
   void InitPleine() { Reset(kFull); }
-  void InitMinMax(XPoint3 const& min, XPoint3 const& max);
+  void InitMinMax(XPoint3 const& min, XPoint3 const& max)
+  {
+    // Milieu's midpoint, to the last bit.
+    centre_ = min + (max - min) / 2.0;
+    max_ = max;
+    min_ = min;
+    halfDiagonal_ = max - centre_;
+    radius_ = AMesurer(halfDiagonal_);
+  }
   // A box of radius 0 at p.
   void Init(XPoint3 const& p);
   // The box of two points, of n points.
@@ -65,13 +77,28 @@ private:
   static constexpr double kEmpty = -1.0;
   static constexpr double kFull = -2.0;
   static constexpr double kNew = -3.0;
+  // A real box whose radius is not measured yet; as a length it would hold any box.
+  static constexpr double kAMesurer = std::numeric_limits<double>::infinity();
 
+  // The marker of a real box of half-diagonal h: a half-diagonal that is not a number has a radius
+  // that is none either, which makes the box not real, so that one is measured at once.
+  static double AMesurer(XVecteur3 const& h)
+  {
+    return std::isnan(h.x + h.y + h.z) ? h.Norme() : kAMesurer;
+  }
+  // The radius of a real box, measured now if it was not.
+  double Rayon() const
+  {
+    if (radius_ == kAMesurer)
+      radius_ = halfDiagonal_.Norme();
+    return radius_;
+  }
   void Reset(double marker);
 
   XPoint3 centre_;
   XPoint3 max_;
   XPoint3 min_;
   XVecteur3 halfDiagonal_;
-  double radius_ = kNew;
+  mutable double radius_ = kNew;
 };
 
