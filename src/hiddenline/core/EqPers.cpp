@@ -477,6 +477,13 @@ std::int32_t EqListe::ExactVoirC(PCercle const& c) const
 
 void EqListe::PartVisible(PersObj& object)
 {
+  // A clip region cuts a face or a segment whole, without its box: a group's box is still asked for,
+  // as the group keeps it once made.
+  if (fVue == kVI && object.GetType() != PersObj::kGroupe) {
+    if (!PersKbArret())
+      object.PartVisible(*this);
+    return;
+  }
   Envelope visible = object.GetVolume();
   PartVisibleTracked(object, visible);
 }
