@@ -328,6 +328,46 @@ TEST_F(FacePartitions, TheVisibleRectangleHoldsTheVisiblePartTightly)
   EXPECT_GE(nonEmpty, 10);
 }
 
+// The one-walk rectangle of a partly visible face answers as the global state and the rectangle asked
+// apart: whole states, single cuts, merges either way dominant and their complements.
+TEST_F(FacePartitions, ThePartialRectangleIsTheRectangleOfAPartlyVisibleFace)
+{
+  auto check = [](CoupFac const& f) {
+    std::int32_t apart[4] = {-1, -1, -1, -1};
+    std::int32_t once[4] = {-2, -2, -2, -2};
+    bool const expected = f.VisibleGlobal() == kPA && f.GetCadreVisible(apart);
+    ASSERT_EQ(f.GetCadreVisiblePartiel(once), expected);
+    if (expected) {
+      EXPECT_EQ(std::vector<std::int32_t>(once, once + 4), std::vector<std::int32_t>(apart, apart + 4));
+    }
+  };
+  for (std::int32_t code : {kVI, kCA}) {
+    CoupFac whole;
+    whole.Init(code);
+    check(whole);
+  }
+  int partial = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    CoupFac cut, other;
+    cut.InitCoup(kCoins, CoupeAleatoire(rng_).plane);
+    other.InitCoup(kCoins, CoupeAleatoire(rng_).plane);
+    check(cut);
+    CoupFac hidden, shown;
+    hidden.Init(cut);
+    hidden.AjouterCA(other);
+    shown.Init(cut);
+    shown.AjouterPA(other, kVI);
+    for (CoupFac* f : {&hidden, &shown}) {
+      check(*f);
+      partial += f->VisibleGlobal() == kPA;
+      f->Inverser();
+      check(*f);
+    }
+  }
+  EXPECT_GE(partial, 20);
+}
+
 TEST_F(FacePartitions, PlaneCutsThroughCornersAndWholeFaces)
 {
   XPlan const diagonal(XPoint3(0, 0, 0), XVecteur3(1, -1, 0));

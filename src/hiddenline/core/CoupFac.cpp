@@ -391,6 +391,12 @@ bool CoupFac::GetCadreVisible(std::int32_t* cadre) const
   return true;
 }
 
+bool CoupFac::GetCadreVisiblePartiel(std::int32_t* cadre) const
+{
+  CoupFac const* p = Resolu();
+  return p->fEtat == kPA && p->fDecoup.GetCadreVIPartiel(cadre);
+}
+
 std::int32_t CoupFac::GetNbSousFacetteVI() const
 {
   CoupFac const* p = Resolu();

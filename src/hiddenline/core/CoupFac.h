@@ -60,6 +60,9 @@ public:
   // The smallest rectangle {x0, x1, y0, y1} of the square holding every visible part; false when
   // nothing is visible.
   bool GetCadreVisible(std::int32_t* cadre) const;
+  // GetCadreVisible when VisibleGlobal() answers '__PA'; false otherwise. One walk of the bands where
+  // asking both would take two.
+  bool GetCadreVisiblePartiel(std::int32_t* cadre) const;
   std::int32_t GetFirstSousFacetteVI(std::int32_t& y0, std::int32_t& y1) const;
   std::int32_t GetNextSousFacetteVI(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const;
   void GetLimSousFacette(std::int32_t* lim, std::int32_t i) const;

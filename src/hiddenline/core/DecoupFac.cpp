@@ -172,8 +172,15 @@ std::int32_t DecoupFac::GetNbSousFacetteVI() const
 
 bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
 {
+  bool hidden = false;
+  return CadreVI(cadre, hidden);
+}
+
+bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
+{
   bool found = false;
   ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
+    hidden = hidden || b.code == kCA;
     if (b.code != kVI)
       return true;
     std::int32_t const x0 = std::min(b.lo0, b.lo1);
@@ -193,6 +200,18 @@ bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
     return true;
   });
   return found;
+}
+
+bool DecoupFac::GetCadreVIPartiel(std::int32_t* cadre) const
+{
+  // One band or less: the global answer is the band's own, or an anomaly.
+  if (GetNbCoupure() <= 4)
+    return VisibleGlobal() == kPA && GetCadreVI(cadre);
+  // Several bands answer '__PA' when they hold both hidden and visible ones, or neither; with no
+  // visible band there is no frame.
+  bool hidden = false;
+  bool const found = CadreVI(cadre, hidden);
+  return found && hidden;
 }
 
 std::int32_t DecoupFac::GetNextSousFacette(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const

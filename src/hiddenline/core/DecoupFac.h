@@ -88,6 +88,9 @@ public:
   // The smallest rectangle {x0, x1, y0, y1} of the square holding every visible band; false when
   // none is visible.
   bool GetCadreVI(std::int32_t* cadre) const;
+  // GetCadreVI when the partition is partly visible (VisibleGlobal() answers '__PA'), in one walk of
+  // the bands; false otherwise.
+  bool GetCadreVIPartiel(std::int32_t* cadre) const;
   // Walk: the word index of the band after band i, moving y0, y1 to the next ribbon when band i
   // ends its own; -1 at the end.
   std::int32_t GetNextSousFacette(std::int32_t& y0, std::int32_t& y1, std::int32_t i) const;
@@ -129,6 +132,8 @@ public:
   explicit DecoupFac(std::int32_t capacity) : fMax(capacity) {}
 
 private:
+  // GetCadreVI, telling on the way whether some band is hidden.
+  bool CadreVI(std::int32_t* cadre, bool& hidden) const;
   enum class Regle { Dominant, Concave };
   void FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_t code, Regle regle, std::int32_t* srubA,
                     std::int32_t* srubB);
