@@ -46,15 +46,13 @@ TEST(DecimalDigits, OtherCountsKeepTheLowestDigits)
 
 // Whole numbers of every length, with and without a sign, as the C library writes them: the
 // values at each change of length, every value below 10^5, and a spread of the rest below 10^8,
-// where the digits are split in lanes of one word. Nothing is written past the room asked.
+// whose two halves of four digits are written apart. Nothing is written past the room asked.
 TEST(DecimalDigits, WholeNumbersMatchTheCLibrary)
 {
   std::vector<std::uint64_t> values;
-  for (std::uint64_t power = 1; power <= 10000000000000000000ULL; power *= 10) {
+  // Past 10^19 the products wrap, to other values as good.
+  for (const std::uint64_t power : decimal::kPowersOfTen)
     values.insert(values.end(), {power - 1, power, power + 1, 2 * power - 1, 5 * power});
-    if (power > std::numeric_limits<std::uint64_t>::max() / 10)
-      break;
-  }
   values.push_back(std::numeric_limits<std::uint64_t>::max());
   for (std::uint64_t v = 0; v < 100000; ++v)
     values.push_back(v);

@@ -19,6 +19,15 @@ void Envelope::Reset(double marker)
   radius_ = marker;
 }
 
+void Envelope::InitMinMax(XPoint3 const& min, XPoint3 const& max)
+{
+  centre_ = Milieu(min, max);
+  max_ = max;
+  min_ = min;
+  halfDiagonal_ = max - centre_;
+  radius_ = AMesurer(halfDiagonal_);
+}
+
 double Envelope::GetRayon() const
 {
   if (radius_ == kEmpty)

@@ -23,15 +23,7 @@ public:
   void SetNouvelle() { Reset(kNew); }
   void InitVide() { Reset(kEmpty); }
   void InitPleine() { Reset(kFull); }
-  void InitMinMax(XPoint3 const& min, XPoint3 const& max)
-  {
-    // Milieu's midpoint, to the last bit.
-    centre_ = min + (max - min) / 2.0;
-    max_ = max;
-    min_ = min;
-    halfDiagonal_ = max - centre_;
-    radius_ = AMesurer(halfDiagonal_);
-  }
+  void InitMinMax(XPoint3 const& min, XPoint3 const& max);
   // A box of radius 0 at p.
   void Init(XPoint3 const& p);
   // The box of two points, of n points.

@@ -477,14 +477,11 @@ std::int32_t EqListe::ExactVoirC(PCercle const& c) const
 
 void EqListe::PartVisible(PersObj& object)
 {
-  // A clip region cuts a face or a segment whole, without its box: a group's box is still asked for,
-  // as the group keeps it once made.
-  if (fVue == kVI && object.GetType() != PersObj::kGroupe) {
-    if (!PersKbArret())
-      object.PartVisible(*this);
-    return;
-  }
-  Envelope visible = object.GetVolume();
+  // A clip region cuts the object whole and never reads its box, which is then made only for a
+  // group, as the group keeps it once made.
+  Envelope visible;
+  if (fVue != kVI || object.GetType() == PersObj::kGroupe)
+    visible = object.GetVolume();
   PartVisibleTracked(object, visible);
 }
 

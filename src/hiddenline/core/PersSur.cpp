@@ -426,19 +426,7 @@ Envelope PersSur::GetVolumeVisible()
   std::int32_t const x1 = std::min(E, cadre[1] + kAgrandi);
   std::int32_t const y0 = std::max(0, cadre[2] - kAgrandi);
   std::int32_t const y1 = std::min(E, cadre[3] + kAgrandi);
-  // The corners as GetPoint makes them, each step along a side scaled once for the two corners
-  // sharing it.
-  XVecteur3 const du = fCoins[1] - fCoins[0];
-  XVecteur3 const dv = fCoins[2] - fCoins[0];
-  XVecteur3 u0 = du;
-  XVecteur3 u1 = du;
-  XVecteur3 v0 = dv;
-  XVecteur3 v1 = dv;
-  u0.PrdReduit(x0);
-  u1.PrdReduit(x1);
-  v0.PrdReduit(y0);
-  v1.PrdReduit(y1);
-  XPoint3 const corners[4] = {fCoins[0] + u0 + v0, fCoins[0] + u1 + v0, fCoins[0] + u0 + v1, fCoins[0] + u1 + v1};
+  XPoint3 const corners[4] = {GetPoint(x0, y0), GetPoint(x1, y0), GetPoint(x0, y1), GetPoint(x1, y1)};
   Envelope out;
   out.Init(4, corners);
   return out;
