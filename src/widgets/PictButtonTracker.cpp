@@ -83,11 +83,28 @@ void TPictButtonTracker::HandleTrackBegin()
   TDocument* doc = GetButtonDocument();
   fOpenPalette = FindPalette(doc, static_cast<std::uint16_t>(fPaletteNumber));
   fPopupCopy = CreatePal(PalKuV::kPopupTemplate, fPaletteNumber, doc, fButton->LocalToGlobal(VPoint{}));
+  if (fPopupCopy != nullptr)
+    LayShownCommandOverButton();
   fRealPalette = CreatePal(PalKuV::kPaletteTemplate, fPaletteNumber, doc, VPoint{});
   if (fRealPalette != nullptr) {
     fRealPalette->InitPalKuV(fPaletteNumber);
     fStructure = fRealPalette->GetStructureFrame();
     fStructureTopLeft = fStructure.TopLeft();
+  }
+}
+
+void TPictButtonTracker::LayShownCommandOverButton()
+{
+  TView* root = fPopupCopy->GetRootView();
+  if (root == nullptr)
+    return;
+  for (const auto& sub : root->GetSubViews()) {
+    auto* picture = sub->GetStandardSignature() == 'pctb' ? dynamic_cast<TPicture*>(sub.get()) : nullptr;
+    if (picture == nullptr || picture->GetPictureRsrcID() != fCommand)
+      continue;
+    const VPoint button = fButton->LocalToGlobal(VPoint{});
+    fPopupCopy->Locate(button - (picture->LocalToGlobal(VPoint{}) - button), false);
+    return;
   }
 }
 

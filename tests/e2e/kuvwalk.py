@@ -372,6 +372,16 @@ class Walk:
         self._xdotool("click", str(button))
         self.settle()
 
+    def click_held(self, x, y, seconds=0.3):
+        """A click as a hand makes it: the button held a moment before it is let go, long enough for
+        the program's tracking to run while it is down."""
+        self.note(f"held click {x} {y} {seconds}")
+        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self._xdotool("mousedown", "1")
+        time.sleep(seconds)
+        self._xdotool("mouseup", "1")
+        self.settle()
+
     def dclick(self, x, y):
         self.note(f"double click {x} {y}")
         self._xdotool("mousemove", "--sync", str(x), str(y))

@@ -1,6 +1,7 @@
 """Dialogs that tools open in the middle of a click, answered with the mouse as a person does: the
 camera tool's perspective dialog (a check box then Cancel, the window's close box, a check box then
-OK) and the typed-point dialog of a Control+click (a check box then Cancel). The program lives
+OK) and the typed-point dialog of a Control+click (a check box then Cancel). The camera is picked by a
+held click on its group button, which must keep the camera the button shows. The program lives
 through each, and the drawing view's next clicks still draw."""
 
 import sys
@@ -17,7 +18,9 @@ def choose(walk, tools, tool):
     # The tool palette comes forward first: the coordinate palette opens over its right half.
     walk.activate(tools)
     x, y = TOOL_BUTTONS[tool]
-    walk.click(tools.x + x + 16, tools.y + y + 16)
+    # Held as a person holds a click: a group button (the camera's) opens its pop-up copy while it is
+    # down, and letting go where it was pressed keeps the tool it shows.
+    walk.click_held(tools.x + x + 16, tools.y + y + 16)
 
 
 def press_in(walk, dialog, places):

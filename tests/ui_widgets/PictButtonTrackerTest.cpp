@@ -4,6 +4,9 @@
 
 #include "platform/framework/Application.h"
 
+#include <utility>
+#include <vector>
+
 namespace kuvtest {
 namespace {
 
@@ -132,7 +135,8 @@ TEST_F(PictButtonTrackerTest, GroupButton_SendsTheCommandPickedFromThePopupCopy)
   Press(group);
   PalKuV* popup = PopupCopy();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetLocation(), group->LocalToGlobal(VPoint{})) << "under the pointer";
+  EXPECT_EQ(Button(popup, 'b110')->LocalToGlobal(VPoint{}), group->LocalToGlobal(VPoint{}))
+      << "under the pointer, its button of the command the group shows over the group button";
   EXPECT_FALSE(popup->IsOpen()) << "shown at the first move";
   TPictButton* pick = Button(popup, 'b112');
   MoveTo(Centre(pick));
@@ -144,6 +148,32 @@ TEST_F(PictButtonTrackerTest, GroupButton_SendsTheCommandPickedFromThePopupCopy)
   EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1122});
   EXPECT_EQ(group->GetPictureRsrcID(), 1122) << "the group button shows the picked command";
   EXPECT_TRUE(Palettes(1003).empty()) << "pop-up copy and unused real palette are gone";
+}
+
+TEST_F(PictButtonTrackerTest, GroupButton_HeldAndReleasedWithoutMovingKeepsTheCommandItShows)
+{
+  // The group's first command and one picked from it before: a press held while the tracker's steps
+  // open the copy, then released where it was pressed, sends what the button showed.
+  for (const auto& [shown, item] : {std::pair{1100, 'b110'}, std::pair{1122, 'b112'}}) {
+    SCOPED_TRACE(shown);
+    TPictButton* group = Button(toolPalette, 'b103');
+    group->SetPictureRsrcID(static_cast<std::int16_t>(shown), false);
+    host.posted.clear();
+    Press(group);
+    PalKuV* popup = PopupCopy();
+    ASSERT_NE(popup, nullptr);
+    TPictButton* over = Button(popup, static_cast<IdentifierType>(item));
+    EXPECT_EQ(over->LocalToGlobal(VPoint{}), group->LocalToGlobal(VPoint{}));
+    const VPoint pressed = group->LocalToGlobal(VPoint{5, 5});
+    MoveTo(pressed);
+    MoveTo(pressed);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_TRUE(over->IsHilited()) << "the shown command is the one under the pointer";
+    ReleaseAt(pressed);
+    application->ProcessPostedCommands();
+    EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{static_cast<CommandNumber>(shown)});
+    EXPECT_EQ(group->GetPictureRsrcID(), shown);
+  }
 }
 
 TEST_F(PictButtonTrackerTest, PickedCommand_SomeLeaveThePictureAndOneSendsNothing)
