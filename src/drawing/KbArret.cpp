@@ -51,6 +51,7 @@ void ForgetEarlierPresses()
 {
   for (platform::KeyCode key : kStopKeys)
     platform::TakeKeyPressed(key);
+  platform::TakeStopRequest();
 }
 
 // The engine's stop interface answered by this section.
@@ -81,7 +82,8 @@ std::uint8_t KbArret()
     return 0;
   gTickStartRel = now;
   platform::PollKeyMap();
-  bool const escape = KeyHit(kStopKeys[0]);
+  // A document window asked to close during the section stops it as Escape does.
+  bool const escape = platform::TakeStopRequest() || KeyHit(kStopKeys[0]);
   int arrows = 0;
   for (std::size_t i = 1; i < std::size(kStopKeys); ++i)
     arrows += KeyHit(kStopKeys[i]) ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -207,6 +208,44 @@ TEST_F(KeyRoutingTest, KeysTypedDuringALongLoop_ReachTheViewAfterItInOrderWithou
   DeliverPolledKeys();
   QCoreApplication::processEvents();
   EXPECT_EQ(view->keys.size(), 2u) << "each key is delivered once";
+}
+
+// A window that counts the requests to close it instead of closing.
+class ClosingWindow : public TWindow {
+public:
+  using TWindow::SetFloating;
+  void GoAwayByUser() override { ++closeRequests; }
+  int closeRequests = 0;
+};
+
+TEST_F(FrameworkTest, WindowAskedToCloseDuringALongLoop_HearsItAfterTheLoopAndADocumentWindowStopsIt)
+{
+  // A close handled inside the loop's poll would open the save question there, where every click
+  // and key of it is taken into the key map: the question could never be answered.
+  RegisterClass<ClosingWindow>("ClosingWindow");
+  for (bool floating : {false, true}) {
+    SCOPED_TRACE(floating);
+    auto* window = dynamic_cast<ClosingWindow*>(TViewServer::NewWindowFromText("ClosingWindow size=80,120\n", nullptr));
+    ASSERT_NE(window, nullptr);
+    window->SetFloating(floating);
+    window->Open();
+    QWidget* frame = qt::WidgetOf(*window)->window();
+    TakeStopRequest();
+
+    QApplication::postEvent(frame, new QCloseEvent);
+    PollKeyMap();
+    EXPECT_EQ(window->closeRequests, 0) << "nothing closes inside the loop";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(TakeStopRequest(), !floating) << "closing a document window stops the loop as Escape does";
+
+    DeliverPolledKeys();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->closeRequests, 1) << "the request reaches the window once the loop is over";
+    DeliverPolledKeys();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->closeRequests, 1) << "and only once";
+    window->Close();
+  }
 }
 
 // A window that keeps the pointer events addressed to it.

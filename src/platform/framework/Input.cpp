@@ -4,6 +4,7 @@
 #include "platform/framework/WindowSystem.h"
 
 #include <set>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct State {
   VPoint mouse;
   std::set<KeyCode> held;
   std::set<KeyCode> pressed;
+  bool stopRequested = false;
 };
 
 State& GetState()
@@ -82,6 +84,11 @@ bool TakeKeyPressed(KeyCode key)
   return GetState().pressed.erase(key) != 0;
 }
 
+bool TakeStopRequest()
+{
+  return std::exchange(GetState().stopRequested, false);
+}
+
 namespace input {
 
 void SetModifiers(std::uint16_t modifiers)
@@ -108,6 +115,11 @@ void KeyPressed(KeyCode key)
 void KeyReleased(KeyCode key)
 {
   GetState().held.erase(key);
+}
+
+void RequestStop()
+{
+  GetState().stopRequested = true;
 }
 
 void Reset()

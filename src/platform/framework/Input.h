@@ -26,6 +26,9 @@ void PollKeyMap();
 bool IsKeyDown(KeyCode key);
 // True when the key was pressed since the last call for it (a quick press and release is not lost).
 bool TakeKeyPressed(KeyCode key);
+// True when something asked the long loop polling the key map to stop since the last call, as
+// Escape does (a document window asked to close while the loop runs).
+bool TakeStopRequest();
 // Called when the outermost long loop ends: the keys typed during it, other than Escape, go on to
 // where they were typed, so typing ahead of a long redraw loses nothing.
 void DeliverPolledKeys();
@@ -37,6 +40,7 @@ void SetMouseButton(bool down);
 void SetMouseLocation(VPoint where);
 void KeyPressed(KeyCode key);
 void KeyReleased(KeyCode key);
+void RequestStop();
 void Reset();
 }  // namespace input
 

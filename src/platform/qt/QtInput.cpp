@@ -4,14 +4,18 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/EditText.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/Window.h"
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -205,6 +209,11 @@ void InputFilter::DeliverPolledKeys()
   for (PolledKey& key : polled)
     if (key.receiver != nullptr)
       QCoreApplication::postEvent(key.receiver, key.event.release());
+  std::vector<QPointer<QWidget>> closes;
+  closes.swap(fPolledCloses);
+  for (const QPointer<QWidget>& frame : closes)
+    if (frame != nullptr)
+      QCoreApplication::postEvent(frame, new QCloseEvent);
 }
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event)
@@ -214,6 +223,16 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
     return HandleKey(watched, *static_cast<QKeyEvent*>(event), type == QEvent::KeyPress);
   if (fPolling && IsInput(type))
     return true;
+  if (fPolling && type == QEvent::Close)
+    if (auto* frame = dynamic_cast<WindowFrame*>(watched)) {
+      // Ignored, or the widget would be hidden as if it had agreed to close.
+      event->ignore();
+      if (std::find(fPolledCloses.begin(), fPolledCloses.end(), frame) == fPolledCloses.end())
+        fPolledCloses.emplace_back(frame);
+      if (TWindow* window = frame->GetWindow(); window != nullptr && !window->IsFloating())
+        input::RequestStop();
+      return true;
+    }
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <Qt>
 
 #include <memory>
@@ -28,7 +29,8 @@ class InputFilter : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SetPolling(bool polling) { fPolling = polling; }
-  // Posts the keys taken while polling (Escape left out) to their receivers, and forgets them.
+  // Posts the keys taken while polling (Escape left out) to their receivers, then the requests to
+  // close a window taken meanwhile, and forgets them.
   void DeliverPolledKeys();
 
 private:
@@ -39,6 +41,9 @@ private:
     std::unique_ptr<QKeyEvent> event;
   };
   std::vector<PolledKey> fPolled;
+  // Windows asked to close while polling: the request would open its save question inside the poll,
+  // where every click and key of it is taken into the key map, so it waits for the poll's end.
+  std::vector<QPointer<QWidget>> fPolledCloses;
   bool fPolling = false;
   bool fForwarding = false;
 };
