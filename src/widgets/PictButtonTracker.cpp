@@ -106,6 +106,8 @@ void TPictButtonTracker::LayShownCommandOverButton()
     fPopupCopy->Locate(button - (picture->LocalToGlobal(VPoint{}) - button), false);
     return;
   }
+  // A command the copy does not hold: the copy opens below the button and leaves it uncovered.
+  fPopupCopy->Locate(fButton->LocalToGlobal(VPoint{fButton->GetSize().v, 0}), false);
 }
 
 void TPictButtonTracker::TrackMouse(TrackPhase phase, VPoint& anchor, VPoint& previous, VPoint& next, bool mouseDidMove)
@@ -154,6 +156,9 @@ void TPictButtonTracker::TrackPopupCopy(TrackPhase phase)
       if (auto* picture = dynamic_cast<TPicture*>(control); over && picture != nullptr)
         fCommand = picture->GetPictureRsrcID();
     }
+  // The pressed button itself, where the copy leaves it uncovered, keeps the command it shows.
+  if (fCommand == 0 && fButton->LocalToGlobal(fButton->GetExtent()).Contains(pointer))
+    fCommand = fButton->GetPictureRsrcID();
   VRect frame = fPopupCopy->GetFrame();
   if (fCommand == 0 && (frame.Contains(pointer) || !NearFrame(frame, pointer))) {
     DetachView();

@@ -34,9 +34,10 @@ private:
   // Detached while a palette is being torn off.
   bool IsDetached() const { return GetView() == nullptr; }
   platform::TDocument* GetButtonDocument() const;
-  // Lays the pop-up copy so that its button of the command this button shows covers this button: a
-  // press released without moving keeps that command, however long it was held (a group shows the
-  // command last picked from it, not always its first).
+  // Lays the pop-up copy so that its button of the command this button shows covers this button, or
+  // below this button when the copy does not hold that command: a press released without moving
+  // keeps the command the button shows, however long it was held (a group shows the command last
+  // picked from it, not always its first).
   void LayShownCommandOverButton();
   void TrackPopupCopy(platform::TrackPhase phase);
   // The feedback steps of a palette being torn off.

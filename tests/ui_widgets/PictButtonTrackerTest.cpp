@@ -152,9 +152,10 @@ TEST_F(PictButtonTrackerTest, GroupButton_SendsTheCommandPickedFromThePopupCopy)
 
 TEST_F(PictButtonTrackerTest, GroupButton_HeldAndReleasedWithoutMovingKeepsTheCommandItShows)
 {
-  // The group's first command and one picked from it before: a press held while the tracker's steps
-  // open the copy, then released where it was pressed, sends what the button showed.
-  for (const auto& [shown, item] : {std::pair{1100, 'b110'}, std::pair{1122, 'b112'}}) {
+  // The group's first command, one picked from it before, and one its palette does not hold: a press
+  // held while the tracker's steps open the copy, then released where it was pressed, sends what the
+  // button showed.
+  for (const auto& [shown, item] : {std::pair{1100, 'b110'}, std::pair{1122, 'b112'}, std::pair{1999, 0}}) {
     SCOPED_TRACE(shown);
     TPictButton* group = Button(toolPalette, 'b103');
     group->SetPictureRsrcID(static_cast<std::int16_t>(shown), false);
@@ -162,13 +163,19 @@ TEST_F(PictButtonTrackerTest, GroupButton_HeldAndReleasedWithoutMovingKeepsTheCo
     Press(group);
     PalKuV* popup = PopupCopy();
     ASSERT_NE(popup, nullptr);
-    TPictButton* over = Button(popup, static_cast<IdentifierType>(item));
-    EXPECT_EQ(over->LocalToGlobal(VPoint{}), group->LocalToGlobal(VPoint{}));
+    TPictButton* over = item != 0 ? Button(popup, static_cast<IdentifierType>(item)) : nullptr;
+    if (over != nullptr) {
+      EXPECT_EQ(over->LocalToGlobal(VPoint{}), group->LocalToGlobal(VPoint{}));
+    } else {
+      EXPECT_EQ(popup->GetLocation(), group->LocalToGlobal(VPoint{group->GetSize().v, 0})) << "below the button";
+    }
     const VPoint pressed = group->LocalToGlobal(VPoint{5, 5});
     MoveTo(pressed);
     MoveTo(pressed);
     EXPECT_TRUE(popup->IsOpen());
-    EXPECT_TRUE(over->IsHilited()) << "the shown command is the one under the pointer";
+    if (over != nullptr) {
+      EXPECT_TRUE(over->IsHilited()) << "the shown command is the one under the pointer";
+    }
     ReleaseAt(pressed);
     application->ProcessPostedCommands();
     EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{static_cast<CommandNumber>(shown)});
