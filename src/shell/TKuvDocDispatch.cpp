@@ -256,13 +256,13 @@ void TKuvDoc::EnableKnownChecked(platform::CommandNumber command, bool checked) 
 }
 
 // The menu items that do what the single keys and palette buttons do: the selection edits, the
-// vector moves, the hidden-line runs, the settings pages, the recomputing of the drawing references,
-// and the switches with their state.
+// vector moves, the hidden-line runs and the new document or drawing from their result, the settings
+// pages, the recomputing of the drawing references, and the switches with their state.
 void TKuvDoc::SetupMenuItemsOfTheKeys()
 {
-  for (platform::CommandNumber c : {9991, 9992, 9993, 9994, 9995, 11021, 11022, 11023, 23011, 27002, 27003, 27013, 32228,
-                                    32100, 32101, 32102, 32103, 32104, 32105, 32106, 32107, 32110, 32111, 32112, 32113,
-                                    32117, 32120, 32121, 31035})
+  for (platform::CommandNumber c : {9991,  9992,  9993,  9994,  9995,  11021, 11022, 11023, 23011, 27002,
+                                    27003, 27011, 27013, 27014, 32228, 32100, 32101, 32102, 32103, 32104,
+                                    32105, 32106, 32107, 32110, 32111, 32112, 32113, 32117, 32120, 32121, 31035})
     EnableKnown(c);
   PrefSnap* snap = fPrefs != nullptr ? fPrefs->fPrefSnap : nullptr;
   EnableKnownChecked(31025, snap != nullptr && snap->fHist != 0);

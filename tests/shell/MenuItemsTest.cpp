@@ -108,6 +108,8 @@ constexpr Entry kItems[] = {
     {6, "Compute Perspective", 27001},
     {6, "Hidden Lines", 27002},
     {6, "Section", 27003},
+    {6, "New Document from the Result", 27011},
+    {6, "New Drawing from the Result", 27014},
     {6, "Show Hidden Lines Removed", 31042},
     {6, "Show Section", 31041},
     {6, "Show All Lines", 31057},
