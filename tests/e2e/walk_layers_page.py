@@ -37,7 +37,7 @@ def body(walk):
     shot = walk.shot("01-layers-page")
 
     # The page's buttons stand in a block below the layer list: the pictures put ink there.
-    page_left = layers.x + 166
+    page_left = layers.x + 216
     buttons = (page_left + 12, layers.y + 8 + 380, page_left + 12 + 3 * 32 + 28, layers.y + 8 + 380 + 8 * 32)
     check(shot.count(buttons, is_ink) > 200, "the layers page's picture buttons show their pictures")
 

@@ -22,7 +22,7 @@ MOVE_CLIP_BUTTON = (116, 20)
 # The layout tools' drawing-reference button.
 REFERENCE_BUTTON = (20, 52)
 # The drawings page's New button, in the list window's client area.
-NEW_DRAWING = (193, 403)
+NEW_DRAWING = (243, 403)
 
 
 def name_plan_drawing(walk, model):

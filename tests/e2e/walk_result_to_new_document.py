@@ -44,7 +44,7 @@ def body(walk):
                                            and w.title == "Document lists"), None), 30, "the Drawings page")
         walk.settle(1.0)
         shot = walk.shot(name)
-        listed = shot.count((page.x + 180, page.y + 22, 355, 350), is_ink)
+        listed = shot.count((page.x + 230, page.y + 22, 355, 350), is_ink)
         walk.close_window(page)
         return listed
 
