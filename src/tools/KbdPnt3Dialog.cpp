@@ -1,5 +1,5 @@
-// The click-edit dialog: fills view 1028 from a typed point, takes back the form the user edited
-// and hands the document the point it gives.
+// The click-edit dialog: shows a typed point in view 1028, brings its forms in step with the field
+// the user leaves, and hands the document the point it gives.
 #include "tools/KbdPnt3Dialog.h"
 
 #include "database/BaseDD.h"
@@ -8,13 +8,17 @@
 #include "drawing/TDessin.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
+#include "platform/framework/Command.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
+#include "platform/framework/WindowSystem.h"
 #include "platform/system/Utf.h"
 #include "shell/Fonction.h"
 #include "shell/TKuvDoc.h"
+#include "widgets/BCheckBox.h"
+#include "widgets/BEditVal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -94,51 +98,205 @@ bool LireDegres(const std::string& text, double& radians, Refus& refus)
   return true;
 }
 
-// The fields of the dialog, by identifier, as they were filled.
-using Textes = std::map<std::uint32_t, std::string>;
+// The form a field belongs to, and so the conversion that brings the other forms in step with it.
+enum class Forme { Rectangulaire, Spherique, PlanRectangulaire, PlanPolaire };
 
-Textes Remplir(const KbdPnt3& k, const Longueurs& units)
+// An edit field of the dialog: the typed point's value it shows, whether that is an angle, its form.
+struct Champ {
+  std::uint32_t id;
+  double KbdPnt3::*valeur;
+  bool angle;
+  Forme forme;
+};
+
+constexpr Champ kChamps[] = {
+    {'xxxx', &KbdPnt3::fX, false, Forme::Rectangulaire},
+    {'yyyy', &KbdPnt3::fY, false, Forme::Rectangulaire},
+    {'zzzz', &KbdPnt3::fZ, false, Forme::Rectangulaire},
+    {'rrrr', &KbdPnt3::fLongueur, false, Forme::Spherique},
+    {'xxx2', &KbdPnt3::fX2, false, Forme::PlanRectangulaire},
+    {'yyy2', &KbdPnt3::fY2, false, Forme::PlanRectangulaire},
+    {'rayo', &KbdPnt3::fRayon, false, Forme::PlanPolaire},
+    {'angl', &KbdPnt3::fAnglePolaire, true, Forme::PlanPolaire},
+};
+
+const Champ* ChampDe(std::uint32_t id)
 {
-  return {{'xxxx', units.Texte(k.fX)},    {'yyyy', units.Texte(k.fY)},    {'zzzz', units.Texte(k.fZ)},
-          {'rrrr', units.Texte(k.fLongueur)}, {'xxx2', units.Texte(k.fX2)}, {'yyy2', units.Texte(k.fY2)},
-          {'rayo', units.Texte(k.fRayon)}, {'angl', Degres(k.fAnglePolaire)}};
+  for (const Champ& champ : kChamps)
+    if (champ.id == id)
+      return &champ;
+  return nullptr;
 }
 
-std::string TexteDe(platform::TWindow& w, std::uint32_t id)
+void Convertir(KbdPnt3& k, Forme forme)
 {
-  auto* field = dynamic_cast<platform::TEditText*>(w.FindSubView(id));
-  return field != nullptr ? platform::Utf16ToUtf8(field->GetText()) : std::string();
-}
-
-// Takes the form the user changed into k: the model-axis form first, then the length, the
-// working-plane rectangular form, then the polar one. False, with the text refused, when a field of
-// that form does not read as a length or an angle.
-bool Reprendre(platform::TWindow& w, const Textes& shown, const Longueurs& units, bool absolute, KbdPnt3& k,
-               Refus& refus)
-{
-  auto changed = [&](std::uint32_t id) { return TexteDe(w, id) != shown.at(id); };
-  auto length = [&](std::uint32_t id, double& v) { return units.Lire(TexteDe(w, id), v, refus); };
-  if (absolute || changed('xxxx') || changed('yyyy') || changed('zzzz')) {
-    if (absolute)
-      k.SetMode(1);
-    if (!length('xxxx', k.fX) || !length('yyyy', k.fY) || !length('zzzz', k.fZ))
-      return false;
-    k.RectToOther();
-  } else if (changed('rrrr')) {
-    if (!length('rrrr', k.fLongueur))
-      return false;
-    k.SphToOther();
-  } else if (changed('xxx2') || changed('yyy2')) {
-    if (!length('xxx2', k.fX2) || !length('yyy2', k.fY2))
-      return false;
-    k.TrvRectToOther();
-  } else if (changed('rayo') || changed('angl')) {
-    if (!length('rayo', k.fRayon) || !LireDegres(TexteDe(w, 'angl'), k.fAnglePolaire, refus))
-      return false;
-    k.TrvPolToOther();
+  switch (forme) {
+    case Forme::Rectangulaire:
+      k.RectToOther();
+      break;
+    case Forme::Spherique:
+      k.SphToOther();
+      break;
+    case Forme::PlanRectangulaire:
+      k.TrvRectToOther();
+      break;
+    case Forme::PlanPolaire:
+      k.TrvPolToOther();
+      break;
   }
-  return true;
 }
+
+// Tells the user which typed text a field did not take, once the event that left the field is over,
+// so that the message never interrupts the click or the key that moved the keyboard away.
+class AlerteRefus : public platform::TCommand {
+public:
+  AlerteRefus(Refus refus, std::string low, std::string high)
+      : TCommand(platform::cNoCommand, nullptr, false, false, nullptr),
+        fRefus(std::move(refus)),
+        fLow(std::move(low)),
+        fHigh(std::move(high))
+  {
+  }
+  void DoIt() override
+  {
+    if (fRefus.nombre)
+      Alerte(kMsgHorsLimites, fRefus.texte.c_str(), fLow.c_str(), fHigh.c_str());
+    else
+      Alerte(kMsgPasUnNombre, fRefus.texte.c_str(), "", "");
+  }
+
+private:
+  Refus fRefus;
+  std::string fLow;
+  std::string fHigh;
+};
+
+// The dialog being answered: the typed point it edits and what each field shows. The fields reach
+// it through their actions while it is posed; a modal dialog is the only one open, so there is one.
+class ChampsPoint {
+public:
+  ChampsPoint(platform::TWindow& window, KbdPnt3& point, const Longueurs& units)
+      : fWindow(window), fPoint(point), fUnits(units), fAbsolu(point.GetMode())
+  {
+    for (const Champ& champ : kChamps)
+      IEdit(&fWindow, champ.id, nullptr, &ChampQuitte);
+    IBCheckBox(&fWindow, 'abso', &fAbsolu, &ModeChange);
+    Afficher();
+    gOuvert = this;
+  }
+  ~ChampsPoint() { gOuvert = nullptr; }
+  ChampsPoint(const ChampsPoint&) = delete;
+  ChampsPoint& operator=(const ChampsPoint&) = delete;
+
+  // Takes the text of every field that differs from what it shows (the field the keyboard was in
+  // when the dialog closed); false with the first text not taken.
+  bool ReprendreTout(Refus& refus)
+  {
+    for (const Champ& champ : kChamps)
+      if (!Reprendre(champ))
+        break;
+    refus = fRefus;
+    return !fRefuse;
+  }
+
+private:
+  std::string Texte(const Champ& champ) const
+  {
+    const double v = fPoint.*champ.valeur;
+    return champ.angle ? Degres(v) : fUnits.Texte(v);
+  }
+
+  platform::TEditText* Field(std::uint32_t id) const
+  {
+    return dynamic_cast<platform::TEditText*>(fWindow.FindSubView(id));
+  }
+
+  // Every field shows the typed point's value in its unit, at the precision shown.
+  void Afficher()
+  {
+    for (const Champ& champ : kChamps) {
+      fShown[champ.id] = Texte(champ);
+      if (platform::TEditText* field = Field(champ.id))
+        field->SetText(platform::Utf8ToUtf16(fShown[champ.id]), true);
+    }
+  }
+
+  // A field's text that differs from what it shows becomes the typed point's value, and the other
+  // forms follow it; an unchanged text keeps the exact value. A text that gives no length or angle
+  // is put back to the value kept: while the dialog is open the user is told at once, and when it
+  // was closed by that text it is kept to refuse the point.
+  bool Reprendre(const Champ& champ)
+  {
+    platform::TEditText* field = Field(champ.id);
+    if (field == nullptr)
+      return true;
+    const std::string text = platform::Utf16ToUtf8(field->GetText());
+    if (text == fShown[champ.id])
+      return true;
+    double v = 0;
+    Refus refus;
+    const bool read = champ.angle ? LireDegres(text, v, refus) : fUnits.Lire(text, v, refus);
+    if (!read) {
+      field->SetText(platform::Utf8ToUtf16(fShown[champ.id]), true);
+      if (fWindow.IsDismissed()) {
+        if (!fRefuse)
+          fRefus = refus;
+        fRefuse = true;
+      } else {
+        platform::Beep();
+        field->PostCommand(
+            new AlerteRefus(refus, fUnits.Limite(-kLongueurMax), fUnits.Limite(kLongueurMax)));
+      }
+      return false;
+    }
+    fPoint.*champ.valeur = v;
+    Convertir(fPoint, champ.forme);
+    Afficher();
+    return true;
+  }
+
+  // A text typed in the field the keyboard is in is taken before the mode changes under it.
+  void ChangerMode()
+  {
+    if (const Champ* champ = ChampDe(CibleCourante()))
+      Reprendre(*champ);
+    const std::uint8_t mode = fAbsolu != 0 ? 1 : 0;
+    if (fPoint.GetMode() != mode)
+      fPoint.SetMode(mode);
+    Afficher();
+  }
+
+  std::uint32_t CibleCourante() const
+  {
+    auto* target = dynamic_cast<platform::TView*>(fWindow.GetWindowTarget());
+    return target != nullptr ? target->GetIdentifier() : 0;
+  }
+
+  static void ChampQuitte(void* control)
+  {
+    const auto* field = static_cast<platform::TView*>(control);
+    if (const Champ* champ = ChampDe(field->GetIdentifier()); champ != nullptr && gOuvert != nullptr)
+      gOuvert->Reprendre(*champ);
+  }
+
+  static void ModeChange(void*)
+  {
+    if (gOuvert != nullptr)
+      gOuvert->ChangerMode();
+  }
+
+  static ChampsPoint* gOuvert;
+
+  platform::TWindow& fWindow;
+  KbdPnt3& fPoint;
+  const Longueurs& fUnits;
+  std::uint8_t fAbsolu;
+  std::map<std::uint32_t, std::string> fShown;
+  Refus fRefus;
+  bool fRefuse = false;
+};
+
+ChampsPoint* ChampsPoint::gOuvert = nullptr;
 
 }  // namespace
 
@@ -163,18 +321,20 @@ std::uint32_t KbdPnt3Editor::EditClickPt(TKuvDoc& doc, XPoint3& point, const XPo
   if (window == nullptr)
     return 'cncl';
   const Longueurs units(doc.GetBase() != nullptr ? doc.GetBase()->GetUniteLongeur() : nullptr);
-  const Textes shown = Remplir(fEdited, units);
-  for (const auto& [id, text] : shown)
-    if (auto* field = dynamic_cast<platform::TEditText*>(window->FindSubView(id)))
-      field->SetText(platform::Utf8ToUtf16(text), false);
-  const std::uint32_t answer = window->PoseModally();
-  std::uint32_t result = answer;
+  bool taken = false;
+  Refus refus;
+  std::uint32_t answer = 0;
+  {
+    ChampsPoint fields(*window, fEdited, units);
+    answer = window->PoseModally();
+    if (answer == kOk)
+      taken = fields.ReprendreTout(refus);
+  }
+  const std::uint32_t result = answer;
   if (answer == kOk) {
-    auto* box = dynamic_cast<platform::TCheckBox*>(window->FindSubView('abso'));
-    Refus refus;
-    bool taken = Reprendre(*window, shown, units, box != nullptr && box->IsOn(), fEdited, refus);
     if (taken) {
-      fEdited.SetMode(1);
+      if (fEdited.GetMode() == 0)
+        fEdited.SetMode(1);
       // A relative point far enough from its reference may still land out of reach.
       for (double c : {double(fEdited.fX), double(fEdited.fY), double(fEdited.fZ)})
         if (taken && !(std::fabs(c) <= kLongueurMax)) {

@@ -11,7 +11,7 @@ from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, is_wall
 
 # Controls of the two dialogs, as centres inside their windows (from their view descriptions).
 PERSPECTIVE = {"selc": (166, 157), "cent": (166, 179), "cncl": (264, 226), "okok": (360, 226)}
-POINT = {"abso": (86, 101), "cncl": (190, 222)}
+POINT = {"abso": (86, 101), "cncl": (206, 222)}
 
 
 def choose(walk, tools, tool):

@@ -5,12 +5,17 @@
 #include "database/BaseDD.h"
 #include "foundation/Unite.h"
 #include "platform/framework/EventHandler.h"
+#include "platform/framework/EditText.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/Window.h"
 #include "tools/KbdPnt3.h"
 
 #include <cmath>
-#include <random>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
+#include <vector>
 
 namespace kuvtest {
 namespace {
@@ -120,7 +125,141 @@ protected:
     Base().GetUniteLongeur()->NumToPouce(value, text, sizeof text);
     return std::u16string(text, text + std::strlen(text));
   }
+  // The wall tool with its first corner at the origin.
+  void FirstCorner()
+  {
+    ASSERT_EQ(Cmd(1003), kCmdDone);
+    Click(0, 0);
+  }
+  // A press with Control held, which opens the click-edit dialog.
+  void ControlPress(double x, double y)
+  {
+    platform::input::SetModifiers(platform::kControlKey);
+    Move(x, y);
+    Press(x, y);
+    platform::input::SetModifiers(0);
+  }
 };
+
+std::u16string Shown(platform::TWindow& window, std::uint32_t id)
+{
+  auto* field = dynamic_cast<platform::TEditText*>(window.FindSubView(id));
+  return field != nullptr ? field->GetText() : u"(none)";
+}
+
+std::u16string Degrees(double degrees)
+{
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", degrees);
+  return std::u16string(text, text + std::strlen(text));
+}
+
+constexpr std::uint32_t kFields[] = {'xxxx', 'yyyy', 'zzzz', 'rrrr', 'xxx2', 'yyy2', 'rayo', 'angl'};
+
+// Leaving a field (the keyboard going to another one or elsewhere in the dialog) shows it in its
+// unit and brings every other form in step with it while the dialog is open; OK then takes that
+// point. Each case types one form, in the plan's frame (grid angle 0, frame axes along x and y).
+TEST_F(ClickEditTest, LeavingAFieldBringsTheOtherFormsInStep)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint32_t, double>> typed;  // lengths, or degrees for 'angl'
+    // x, y, z, length, plan x, plan y, radius; then the angle in degrees.
+    double expected[7];
+    double angle;
+  };
+  const Case cases[] = {
+      {"model x and y", {{'xxxx', 30000}, {'yyyy', 40000}}, {30000, 40000, 0, 50000, 30000, 40000, 50000}, 53.1301},
+      {"model z", {{'xxxx', 40000}, {'yyyy', 0}, {'zzzz', 30000}}, {40000, 0, 30000, 50000, 40000, 0, 40000}, 0},
+      {"length", {{'xxxx', 30000}, {'yyyy', 40000}, {'rrrr', 10000}}, {6000, 8000, 0, 10000, 6000, 8000, 10000}, 53.1301},
+      {"plan x and y", {{'xxx2', -30000}, {'yyy2', 40000}}, {-30000, 40000, 0, 50000, -30000, 40000, 50000}, 126.8699},
+      {"radius and angle", {{'rayo', 20000}, {'angl', 90}}, {0, 20000, 0, 20000, 0, 20000, 20000}, 90},
+      {"angle alone", {{'xxxx', 40000}, {'yyyy', 0}, {'angl', 180}}, {-40000, 0, 0, 40000, -40000, 0, 40000}, 180},
+  };
+  FirstCorner();
+  const XPoint3 first = At(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& script = runner.ExpectDialog();
+    for (const auto& [id, value] : c.typed)
+      script.Type(id, id == 'angl' ? Degrees(value) : Texte(value));
+    std::map<std::uint32_t, std::u16string> shown;
+    script.Inspect([&](platform::TWindow& w) {
+      // A click elsewhere in the dialog: the last field typed is left too.
+      w.BecomeTarget();
+      for (std::uint32_t id : kFields)
+        shown[id] = Shown(w, id);
+    });
+    script.Press('ignr');
+    ControlPress(50, 0);
+    ASSERT_TRUE(runner.GetProblems().empty()) << runner.GetProblems()[0];
+    for (int i = 0; i < 7; ++i)
+      EXPECT_EQ(shown[kFields[i]], Texte(c.expected[i] + 0.0)) << "field " << i;
+    EXPECT_EQ(shown['angl'], Degrees(c.angle));
+  }
+
+  // OK takes the point the fields show, reached from the last form typed.
+  runner.ExpectDialog().Type('rayo', Texte(20000)).Type('angl', u"90").Type('zzzz', Texte(1000)).Press('okok');
+  ControlPress(50, 0);
+  ASSERT_EQ(Tool()->GetNbClics(), 2);
+  XPoint3 second;
+  Tool()->GetPnt3(&second, 2);
+  EXPECT_NEAR(second.x, first.x, 1e-6);
+  EXPECT_NEAR(second.y, first.y + 20000, 1e-6);
+  EXPECT_NEAR(second.z, first.z + 1000, 1e-6);
+}
+
+// A text left as the user typed it ("5") is shown back in the unit's format, and the forms that
+// follow it show the same length.
+TEST_F(ClickEditTest, ALeftFieldIsShownInItsUnit)
+{
+  FirstCorner();
+  double five = 0;
+  ASSERT_EQ(Base().GetUniteLongeur()->PouceToNum("5", &five), 0);
+  std::map<std::uint32_t, std::u16string> shown;
+  runner.ExpectDialog()
+      .Type('yyyy', u"0")
+      .Type('xxxx', u"5")
+      .Inspect([&](platform::TWindow& w) {
+        w.FindSubView('angl')->BecomeTarget();
+        for (std::uint32_t id : kFields)
+          shown[id] = Shown(w, id);
+      })
+      .Press('ignr');
+  ControlPress(50, 0);
+  EXPECT_NE(shown['xxxx'], u"5");
+  for (std::uint32_t id : {'xxxx', 'rrrr', 'xxx2', 'rayo'})
+    EXPECT_EQ(shown[id], Texte(five)) << id;
+}
+
+// The Absolute box shows the same point in the other mode; typed absolute coordinates are the point
+// OK gives.
+TEST_F(ClickEditTest, TheAbsoluteBoxShowsTheSamePointInTheOtherMode)
+{
+  FirstCorner();
+  const XPoint3 first = At(0, 0);
+  std::u16string absoluteX;
+  std::u16string relativeX;
+  runner.ExpectDialog()
+      .Type('xxxx', Texte(1000))
+      .Type('yyyy', Texte(0))
+      .Check('abso', true)
+      .Inspect([&](platform::TWindow& w) { absoluteX = Shown(w, 'xxxx'); })
+      .Check('abso', false)
+      .Inspect([&](platform::TWindow& w) { relativeX = Shown(w, 'xxxx'); })
+      .Check('abso', true)
+      .Type('yyyy', Texte(7000))
+      .Press('okok');
+  ControlPress(50, 0);
+  ASSERT_TRUE(runner.GetProblems().empty()) << runner.GetProblems()[0];
+  EXPECT_EQ(absoluteX, Texte(first.x + 1000)) << "the x typed before the box is kept";
+  EXPECT_EQ(relativeX, Texte(1000));
+  ASSERT_EQ(Tool()->GetNbClics(), 2);
+  XPoint3 second;
+  Tool()->GetPnt3(&second, 2);
+  EXPECT_NEAR(second.x, first.x + 1000, 1e-6);
+  EXPECT_NEAR(second.y, 7000, 1e-6) << "an absolute y is taken as it is typed";
+}
 
 TEST_F(ClickEditTest, AControlPressTakesTheTypedPointOrIsDropped)
 {
@@ -148,24 +287,26 @@ TEST_F(ClickEditTest, AControlPressTakesTheTypedPointOrIsDropped)
   EXPECT_EQ(Tool()->GetNbClics(), 2) << "an ignored press is dropped";
 }
 
-// A typed text that gives no length within reach is named to the user, and the press is dropped:
-// the tool keeps the click it has and nothing is made, where a cancelled form would have put the
-// click on the pressed point and an unread number would have put it at 0.
+// A typed text that gives no length within reach is named to the user. Left for another field, it
+// gives way at once to the value the field kept. Still in its field when OK closes the dialog, it
+// drops the press: the tool keeps the click it has and nothing is made, where a cancelled form would
+// have put the click on the pressed point and an unread number would have put it at 0.
 TEST_F(ClickEditTest, ATypedTextThatIsNoReachableLengthIsNamedAndThePressDropped)
 {
   struct Case {
     std::uint32_t field;
     const char16_t* typed;
     const char* named;
-    // A second field of the same form typed with a good length, 0 for none.
+    // A field the keyboard goes to next, typed with a good length; 0 when OK closes with the text.
     std::uint32_t other;
   };
   const Case cases[] = {
-      {'xxxx', u"abc", "\"abc\"", 'yyyy'},     {'xxxx', u"", "\"\"", 'yyyy'},
-      {'xxxx', u"nan", "\"nan\"", 'yyyy'},     {'xxxx', u"inf", "\"inf\"", 'yyyy'},
-      {'yyyy', u"-inf", "\"-inf\"", 'xxxx'},   {'xxxx', u"1e300", "\"1e300\"", 'yyyy'},
+      {'xxxx', u"abc", "\"abc\"", 'yyyy'},     {'xxxx', u"", "\"\"", 0},
+      {'xxxx', u"nan", "\"nan\"", 'yyyy'},     {'xxxx', u"inf", "\"inf\"", 0},
+      {'yyyy', u"-inf", "\"-inf\"", 'xxxx'},   {'xxxx', u"1e300", "\"1e300\"", 0},
       {'xxxx', u"-1e30", "\"-1e30\"", 'yyyy'}, {'rrrr', u"1e400", "\"1e400\"", 0},
-      {'xxx2', u"abc", "\"abc\"", 0},          {'angl', u"inf", "\"inf\"", 0},
+      {'xxx2', u"abc", "\"abc\"", 0},          {'angl', u"inf", "\"inf\"", 'rayo'},
+      {'angl', u"abc", "\"abc\"", 0},
   };
   ASSERT_EQ(Cmd(1003), kCmdDone);
   Click(0, 0);
@@ -174,18 +315,26 @@ TEST_F(ClickEditTest, ATypedTextThatIsNoReachableLengthIsNamedAndThePressDropped
     SCOPED_TRACE(std::string(c.named));
     dialogs->asked.clear();
     auto& script = runner.ExpectDialog().Type(c.field, c.typed);
+    std::u16string kept;
     if (c.other != 0)
-      script.Type(c.other, u"5");
-    script.Press('okok');
+      script.Type(c.other, u"5").Inspect([&](platform::TWindow& w) { kept = Shown(w, c.field); }).Press('ignr');
+    else
+      script.Press('okok');
     platform::input::SetModifiers(platform::kControlKey);
     Move(50, 50);
     Press(50, 50);
     Release(50, 50);
     platform::input::SetModifiers(0);
+    PumpPosted();
+    EXPECT_TRUE(runner.GetProblems().empty());
     EXPECT_EQ(Tool()->GetNbClics(), 1) << "the tool keeps its one click";
     EXPECT_EQ(Etat(), before) << "nothing is made";
     ASSERT_EQ(dialogs->asked.size(), 1u) << "the user is told";
     EXPECT_NE(dialogs->asked[0].text.find(c.named), std::string::npos) << dialogs->asked[0].text;
+    if (c.other != 0) {
+      EXPECT_NE(kept, c.typed) << "the field shows the value it kept";
+      EXPECT_FALSE(kept.empty());
+    }
   }
 }
 
