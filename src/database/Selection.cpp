@@ -37,13 +37,17 @@ public:
   Redessin(const Redessin&) = delete;
   Redessin& operator=(const Redessin&) = delete;
 
-  void Famille(ElemBase* e)
+  // Erases e as it is drawn now, lets change set its flags, then draws it anew: what a selected
+  // element draws beyond its lines (a block's bounding box in plan) goes with the erase only while
+  // the element is still drawn as selected.
+  template <class F>
+  void Famille(ElemBase* e, F&& change)
   {
-    if (!fServices)
-      return;
-    if (!fServices->UseOpenGL(fDessin))
+    if (fServices && !fServices->UseOpenGL(fDessin))
       e->EffaceFamille(fDessin);
-    e->TraceFamille(fDessin);
+    change();
+    if (fServices)
+      e->TraceFamille(fDessin);
   }
   // Erases a family that is about to disappear (nothing with OpenGL).
   void Efface(ElemBase* e)
@@ -122,8 +126,7 @@ void BaseDD::SelectAll(TKuvDoc* doc)
   ChaqueElement(*this, [&](ElemBase* e) {
     if (!e->Is(elemflag::kPickable))
       return;
-    e->FlagON(elemflag::kListStale | elemflag::kSelected);
-    dessin.Famille(e);
+    dessin.Famille(e, [e] { e->FlagON(elemflag::kListStale | elemflag::kSelected); });
   });
 }
 
@@ -134,9 +137,10 @@ void BaseDD::DeselectAll(TKuvDoc* doc, std::uint8_t bracket)
   ChaqueElement(*this, [&](ElemBase* e) {
     if (!e->Is(elemflag::kPickableSelected))
       return;
-    e->FlagOFF(elemflag::kSelected);
-    e->FlagON(elemflag::kListStale);
-    dessin.Famille(e);
+    dessin.Famille(e, [e] {
+      e->FlagOFF(elemflag::kSelected);
+      e->FlagON(elemflag::kListStale);
+    });
   });
 }
 
@@ -144,11 +148,8 @@ void BaseDD::SelectionnerMarques(TKuvDoc* doc, std::uint32_t mask)
 {
   Redessin dessin(doc, this, true);
   ChaqueElement(*this, [&](ElemBase* e) {
-    if (e->Is(kMarque | mask)) {
-      e->FlagON(elemflag::kListStale | elemflag::kSelected);
-      e->FlagOFF(kMarque);
-      dessin.Famille(e);
-    }
+    if (e->Is(kMarque | mask))
+      dessin.Famille(e, [e] { e->FlagON(elemflag::kListStale | elemflag::kSelected); });
     e->FlagOFF(kMarque);
   });
 }

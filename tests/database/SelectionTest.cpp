@@ -1,5 +1,6 @@
 // Selection, visibility, layers and named drawings over a whole database.
 #include "database/Calque.h"
+#include "database/DessinServices.h"
 #include "database/ChercherDoubles.h"
 #include "database/DocumentDoubles.h"
 #include "database/ElemD.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace cherchertest;
 using elemtest::Add;
@@ -25,6 +29,36 @@ ElemBase* E(BaseDD& base, std::uint32_t id)
 {
   return base.GetElem(id);
 }
+
+// Records whether each element was selected when it was erased and when it was drawn.
+class SelectionStateAtDrawing final : public ElemDessinServices {
+public:
+  SelectionStateAtDrawing() : fPrevious(ElemDessinRegistration::Set(this)) {}
+  ~SelectionStateAtDrawing() override { ElemDessinRegistration::Set(fPrevious); }
+  SelectionStateAtDrawing(const SelectionStateAtDrawing&) = delete;
+  SelectionStateAtDrawing& operator=(const SelectionStateAtDrawing&) = delete;
+
+  void TraceFamille(ElemBase& e, TDessin*) override { Note("draw", e); }
+  void EffaceFamille(ElemBase& e, TDessin*) override { Note("erase", e); }
+  void TraceGL(ElemBase&, ProcDessin*) override {}
+  std::int32_t DoExplosionFamille(ElemBase const&, ProcAction&) override { return 0; }
+  std::int32_t DoTrace(ElemBase const&, ProcDessin&) override { return 0; }
+  std::int32_t DoTraceFamille(ElemBase const&, ProcDessin&) override { return 0; }
+  std::int32_t DoExplosionGreenFamille(ElemBase const&, ProcDessin&) override { return 0; }
+  std::int32_t DoTraceGreenFamille(ElemBase const&, ProcDessin&) override { return 0; }
+  void TraceEncombrement(Element3D&, TDessin*) override {}
+  void TraceGroupe(Groupe&, TDessin*) override {}
+  void ReadDessin(EnvironnementTrv&, TDessin*) override {}
+
+  std::vector<std::string> log;
+
+private:
+  void Note(const char* what, ElemBase& e)
+  {
+    log.push_back(std::string(what) + (e.Is(elemflag::kSelected) ? " selected" : " plain"));
+  }
+  ElemDessinServices* fPrevious;
+};
 
 void SetLayerState(BaseDD& base, std::uint32_t layer, std::int16_t state)
 {
@@ -85,6 +119,36 @@ TEST(Selection, RedrawingIsBracketedOnTheDocumentsDrawing)
   drawing.calls.clear();
   t.base.DeselectAll(doc, 0);
   EXPECT_EQ(std::count(drawing.calls.begin(), drawing.calls.end(), "begin"), 0) << "callers already drawing";
+}
+
+// What a selected element draws beyond its lines (a wall's bounding box in plan) is wiped only by an
+// erase made while the element still draws as selected; after it the element draws in its new state.
+TEST(Selection, AChangedElementIsErasedAsItWasDrawnThenDrawnAsItIs)
+{
+  struct Case {
+    const char* name;
+    bool selectedBefore;
+    std::function<void(BaseDD&, TKuvDoc*)> change;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"deselect all", true, [](BaseDD& b, TKuvDoc* d) { b.DeselectAll(d, 1); }, {"erase selected", "draw plain"}},
+      {"select all", false, [](BaseDD& b, TKuvDoc* d) { b.SelectAll(d); }, {"erase plain", "draw selected"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBase t;
+    RecordingServices docs;
+    elemtest::DessinDouble drawing;
+    docs.drawing = reinterpret_cast<TDessin*>(&drawing);
+    auto* doc = reinterpret_cast<TKuvDoc*>(&t);
+    const std::uint32_t id = AddElem(t.base);
+    E(t.base, id)->SetFlag(elemflag::kSelected, c.selectedBefore);
+    t.base.Unlock();
+    SelectionStateAtDrawing states;
+    c.change(t.base, doc);
+    EXPECT_EQ(states.log, c.expected);
+  }
 }
 
 TEST(Selection, ExtendingAlongFamiliesAndHistories)
