@@ -256,12 +256,14 @@ std::int16_t TKuvDoc::BDoKeyDown(const std::string& key, std::uint16_t modifiers
       std::uint32_t ecart = gEscapeDernier - gEscapeAvant;
       std::uint32_t k = fActive != nullptr ? fActive->GetCommand() : 0;
       std::uint32_t doubleClic = platform::gApplication != nullptr ? platform::gApplication->GetDoubleClickTime() : 30;
-      if (ecart < doubleClic) {
-        if (EstOutilSelection(k))
-          return kCmdNotMine;
-        return DoMenuChoice(9997);
-      }
-      return DoMenuChoice(EstOutilSelection(k) ? 318 : static_cast<std::int16_t>(k));
+      if (ecart < doubleClic && EstOutilSelection(k))
+        return kCmdNotMine;
+      const std::int16_t answer =
+          DoMenuChoice(ecart < doubleClic ? 9997 : EstOutilSelection(k) ? 318 : static_cast<std::int16_t>(k));
+      // The ended construction's feedback (its rubber band) is replaced at once by the fresh tool's
+      // at the pointer, rather than staying until the pointer moves.
+      view->SendMouseMovedEvent();
+      return answer;
     }
   }
   return kCmdNotMine;
