@@ -26,10 +26,11 @@ def body(walk):
     away = doc.view_point(0.02, 0.98)
 
     def busy():
-        """The program keeps a processor busy over half a second: a hidden-line run is under way."""
+        """The program keeps a processor working over a second: a hidden-line run is under way. An idle
+        program takes next to nothing; a loaded machine may give a run well under a whole processor."""
         before = walk.cpu_seconds()
-        walk.settle(0.5)
-        return walk.cpu_seconds() - before > 0.3
+        walk.settle(1.0)
+        return walk.cpu_seconds() - before > 0.2
 
     def look(name):
         walk.move(*away)
