@@ -176,10 +176,16 @@ void TKuVView::Draw(platform::Port&, const platform::VRect&)
 {
   std::uint32_t start = platform::TickCount();
   TDessin* drawing = GetDessin();
-  if (fRedrawAll != 0 || (fRedrawArea != 0 && drawing->UseOpenGL() == 0)) {
+  TKuvDoc* doc = GetKuvDoc();
+  // A view other than the one worked in is not drawn step by step as the model changes: when it
+  // paints after a change it draws the model again.
+  bool stale = doc != nullptr && doc->GetDrawingView() != this && fModelShown != doc->GetModelStamp();
+  if (fRedrawAll != 0 || stale || (fRedrawArea != 0 && drawing->UseOpenGL() == 0)) {
     ++fModelDraws;
-    if (TKuvDoc* doc = GetKuvDoc())
+    if (doc != nullptr) {
       doc->Tracer(this);
+      fModelShown = doc->GetModelStamp();
+    }
   }
   Flush();
   fRedrawAll = 0;

@@ -26,6 +26,15 @@ struct ScrollSetting {
 void ComputeScrolls(double p, std::int32_t H, std::int32_t W, const XPoint2& M, ScrollSetting& vertical,
                     ScrollSetting& horizontal);
 
+// What a drawing of the model depends on: the database's change count, its element count and the
+// size of its records. Two equal stamps mean the same model.
+struct ModelStamp {
+  std::int32_t changes = -1;
+  std::uint32_t elements = 0;
+  std::uint32_t bytes = 0;
+  bool operator==(const ModelStamp&) const = default;
+};
+
 // The flavour the drawing views drag and accept: the program's own data.
 constexpr std::uint32_t kKuvDragFlavour = 'KUV1';
 
@@ -99,6 +108,9 @@ public:
   // How many times the view redrew the model (Tracer), and flushed or replayed without it.
   std::uint32_t GetModelDraws() const { return fModelDraws; }
   std::uint32_t GetFlushes() const { return fFlushes; }
+  // The model as the view last drew it, or as the document last knew it to be shown there.
+  const ModelStamp& GetModelShown() const { return fModelShown; }
+  void SetModelShown(const ModelStamp& stamp) { fModelShown = stamp; }
 
   // Whether the redraw timing line is written to the status line (a debugging aid, off).
   static bool gAfficheDureeTracer;
@@ -129,6 +141,7 @@ private:
   std::uint8_t fShiftDown = 0;
   std::uint32_t fModelDraws = 0;
   std::uint32_t fFlushes = 0;
+  ModelStamp fModelShown;
 };
 
 // The drawing view that owns the cross-hair overlay; null when none is shown.

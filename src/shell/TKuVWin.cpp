@@ -66,6 +66,13 @@ void TKuVWin::GoAwayByUser()
   Close();
 }
 
+void TKuVWin::Close()
+{
+  if (TKuvDoc* doc = GetKuvDoc(); doc != nullptr && IsOpen())
+    doc->ForgetDrawingWindow(*this);
+  platform::TWindow::Close();
+}
+
 TKuVView* TKuVWin::GetDrawingView() const
 {
   return dynamic_cast<TKuVView*>(const_cast<TKuVWin*>(this)->FindSubView('VKUV'));

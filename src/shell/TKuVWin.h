@@ -29,6 +29,8 @@ public:
   // The close box: the last drawing window of its document closes the document (asking to save
   // it), whatever other windows of the document are open; another one closes alone.
   void GoAwayByUser() override;
+  // A closed window stops being its document's main window.
+  void Close() override;
   bool HandleMouseEvent(platform::TMouseEvent& event) override;
   bool HandleWindowEvent(platform::WindowEventKind kind) override;
   void SetActiveState(bool activating, bool redraw) override;

@@ -231,6 +231,16 @@ int TKuvDoc::GetNbKuVWin() const
   return count;
 }
 
+void TKuvDoc::ForgetDrawingWindow(const TKuVWin& window)
+{
+  if (fMainWindow != &window)
+    return;
+  fMainWindow = nullptr;
+  for (const auto& w : GetWindows())
+    if (w.get() != &window && w->IsOpen() && w->GetIdentifier() == 'WIND')
+      fMainWindow = dynamic_cast<TKuVWin*>(w.get());
+}
+
 void TKuvDoc::Tracer(std::int16_t level)
 {
   TKuVView* mainView = GetDrawingView();
@@ -295,6 +305,32 @@ void TKuvDoc::Retracer()
   }
 }
 
+ModelStamp TKuvDoc::GetModelStamp() const
+{
+  if (fBase == nullptr)
+    return {};
+  return {fBase->ModifiedCount(), fBase->GetNbElem(), fBase->GetTailleData()};
+}
+
+void TKuvDoc::BringOtherViewsUpToDate()
+{
+  // A tool may change the model at every move of a held button: the other views follow once it is
+  // let go, not at each move.
+  if (platform::StillDown())
+    return;
+  const ModelStamp now = GetModelStamp();
+  TKuVView* mainView = GetDrawingView();
+  for (const auto& w : GetWindows()) {
+    auto* view = dynamic_cast<TKuVView*>(w->FindSubView('VKUV'));
+    if (view == nullptr)
+      continue;
+    if (view == mainView)
+      view->SetModelShown(now);
+    else if (view->GetModelShown() != now)
+      view->InvalidateAll(0, 1);
+  }
+}
+
 void TKuvDoc::UpdateScrolls()
 {
   if (TKuVView* view = GetDrawingView())
@@ -329,6 +365,7 @@ void TKuvDoc::BecameActif()
 
 bool TKuvDoc::DoIdle(platform::IdlePhase)
 {
+  BringOtherViewsUpToDate();
   // The buttons show the Option and Control variants of their pictures: follow the modifier keys.
   std::uint16_t modifiers = platform::CurrentModifiers();
   if (modifiers != fIdleModifiers) {

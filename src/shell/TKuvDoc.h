@@ -25,6 +25,7 @@ class TDessin;
 class TKuVPrintHandler;
 class TKuVView;
 class TKuVViewPrint;
+struct ModelStamp;
 class TKuVWin;
 class TKuvFile;
 class TMemo;
@@ -142,6 +143,9 @@ public:
   TKuVView* GetDrawingView() const;
   // The document's drawing windows.
   int GetNbKuVWin() const;
+  // A drawing window closing: when it was the main window, the last other open drawing window
+  // takes its place until a window of the document is activated.
+  void ForgetDrawingWindow(const TKuVWin& window);
   void Tracer(std::int16_t level);
   void Tracer(TKuVView* view);
   // The view's elements drawn as they are, every line shown.
@@ -149,6 +153,11 @@ public:
   // The hidden-line display's redraw: a run whose result is the picture.
   void TracerCache(TKuVView* view);
   void Retracer();
+  // The model as it is now, to compare with what a view shows.
+  ModelStamp GetModelStamp() const;
+  // The drawing views other than the main one that show an older model are invalidated whole; the
+  // main view, drawn step by step as the model changes, is taken to show it as it is.
+  void BringOtherViewsUpToDate();
   void UpdateScrolls();
   bool Close(bool askToSave) override;
   void BecameActif();

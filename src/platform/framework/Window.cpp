@@ -140,9 +140,11 @@ void TWindow::Close()
   if (wasActive)
     SetActiveState(false, false);
   if (gApplication != nullptr) {
-    gApplication->WindowClosed(*this);
+    // The window leaves its document first: whatever the application updates when it hears of the
+    // close (the window menu, the other windows' titles) no longer counts it.
     if (fFreeOnClosing)
       gApplication->FreeWindowLater(*this);
+    gApplication->WindowClosed(*this);
   }
 }
 

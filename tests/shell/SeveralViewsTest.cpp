@@ -1,0 +1,130 @@
+// Two drawing windows on one document: the view worked in draws each change as it comes, the other
+// one shows the changed model by its next paint, and the window titles follow the count of windows.
+#include "ShellFixture.h"
+
+#include "database/BaseDD.h"
+#include "database/ElemParams.h"
+#include "elements/drafting/Segment3.h"
+#include "platform/framework/Input.h"
+#include "shell/TKuVView.h"
+
+#include <functional>
+
+namespace kuvtest {
+namespace {
+
+class SeveralViewsTest : public ShellFixture {
+protected:
+  void SetUp() override
+  {
+    ShellFixture::SetUp();
+    RegisterFake(9998, true);
+    doc = NewDocument();
+    doc->SetTitle("Plan");
+    ASSERT_TRUE(doc->DoMenuCommand(32260));
+    ASSERT_EQ(doc->GetNbKuVWin(), 2);
+    worked = doc->GetDrawingView();
+    for (const auto& w : doc->GetWindows())
+      if (auto* view = dynamic_cast<TKuVView*>(w->FindSubView('VKUV')); view != nullptr && view != worked)
+        other = view;
+    ASSERT_NE(worked, nullptr);
+    ASSERT_NE(other, nullptr);
+    Painted();
+  }
+
+  // Both views as if just painted: no redraw asked, the other one showing the model as it is.
+  void Painted()
+  {
+    worked->InvalidateAll(0, 0);
+    other->InvalidateAll(0, 0);
+    other->SetModelShown(doc->GetModelStamp());
+  }
+
+  // A segment added as a drawing tool adds it, with its undo snapshot.
+  void AddSegment(XPoint3 a, XPoint3 b)
+  {
+    BaseDD* base = doc->GetBase();
+    auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+    s->ISegment3(&a, &b, base, nullptr);
+    base->AjouterElement(s, 1, 0);
+    base->Unlock();
+  }
+
+  TKuvDoc* doc = nullptr;
+  TKuVView* worked = nullptr;
+  TKuVView* other = nullptr;
+};
+
+TEST_F(SeveralViewsTest, EveryChangeToTheModel_AsksTheOtherViewForARedrawAndLeavesTheViewWorkedInToItsOwnDrawing)
+{
+  DepParam& dep = *doc->GetPreferences()->fDepParam;
+  dep.fMoveX.Set(250.0);
+  dep.fMoveY.Set(-40.0);
+  dep.fMoveZ.Set(0.0);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"element added by a tool", [&] { AddSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0)); }},
+      {"everything moved along the vector", [&] {
+         doc->GetBase()->SelectAll(doc);
+         EXPECT_EQ(doc->DoMenuChoice(11021), kCmdDone);
+       }},
+      {"everything copied along the vector", [&] { EXPECT_EQ(doc->DoMenuChoice(11022), kCmdDone); }},
+      {"undone", [&] { EXPECT_EQ(doc->DoMenuChoice(10101), kCmdDone); }},
+      {"redone", [&] { EXPECT_EQ(doc->DoMenuChoice(10102), kCmdDone); }},
+      {"deleted", [&] { EXPECT_EQ(doc->DoMenuChoice(106), kCmdDone); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Painted();
+    c.make();
+    const bool workedAsked = worked->GetRedrawAll();
+    doc->DoIdle(platform::IdlePhase::Continue);
+    EXPECT_TRUE(other->GetRedrawAll()) << "the other view draws the model again at its next paint";
+    EXPECT_EQ(worked->GetRedrawAll(), workedAsked) << "the view worked in keeps the command's own redraw";
+  }
+}
+
+TEST_F(SeveralViewsTest, WithoutAChange_IdleTicksAskNeitherViewForARedraw)
+{
+  for (int tick = 0; tick < 5; ++tick)
+    doc->DoIdle(platform::IdlePhase::Continue);
+  EXPECT_FALSE(worked->GetRedrawAll());
+  EXPECT_FALSE(other->GetRedrawAll());
+}
+
+TEST_F(SeveralViewsTest, WhileTheButtonIsHeld_TheOtherViewWaitsForItsRelease)
+{
+  platform::input::SetMouseButton(true);
+  AddSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  doc->DoIdle(platform::IdlePhase::Continue);
+  EXPECT_FALSE(other->GetRedrawAll()) << "no redraw of the other view during a drag";
+  platform::input::SetMouseButton(false);
+  doc->DoIdle(platform::IdlePhase::Continue);
+  EXPECT_TRUE(other->GetRedrawAll()) << "a redraw once the button is let go";
+}
+
+TEST_F(SeveralViewsTest, ClosingOneOfTwoWindows_TitlesTheOtherWithTheDocumentsNameAtOnce)
+{
+  for (const std::size_t closing : {1u, 0u}) {
+    SCOPED_TRACE(closing == 0 ? "first window closed" : "second window closed");
+    std::vector<platform::TWindow*> windows;
+    for (const auto& w : doc->GetWindows())
+      if (w->GetIdentifier() == 'WIND')
+        windows.push_back(w.get());
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0]->GetTitle(), "Plan:1");
+    EXPECT_EQ(windows[1]->GetTitle(), "Plan:2");
+    platform::TWindow* staying = windows[1 - closing];
+    windows[closing]->GoAwayByUser();
+    EXPECT_EQ(staying->GetTitle(), "Plan") << "no view number once the window is alone";
+    EXPECT_EQ(doc->GetMainWindow(), staying) << "the window left is the document's main window";
+    application->ProcessPostedCommands();
+    ASSERT_TRUE(doc->DoMenuCommand(32260)) << "two windows again for the next case";
+  }
+}
+
+}  // namespace
+}  // namespace kuvtest
