@@ -4,6 +4,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/EditText.h"
 #include "platform/system/Events.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
@@ -45,6 +46,16 @@ void CollectKeyboardTargets(TView& view, std::vector<TView*>& found)
     found.push_back(&view);
   for (auto& sub : view.GetSubViews())
     CollectKeyboardTargets(*sub, found);
+}
+
+// A field entered from the keyboard (its dialog opening on it, or Tab) has its whole text selected,
+// so that typing replaces the value it suggests; a click in a field places the caret instead.
+void EnterFromKeyboard(TView& view)
+{
+  if (!view.BecomeTarget())
+    return;
+  if (auto* field = dynamic_cast<TEditText*>(&view))
+    field->SelectAll();
 }
 
 }  // namespace
@@ -277,7 +288,7 @@ CommandNumber TWindow::PoseModally()
     Open();
     Select();
     if (TView* first = FindFirstKeyboardTarget())
-      first->BecomeTarget();
+      EnterFromKeyboard(*first);
     CommandNumber answer = GetModalRunner().RunModal(*this);
     if (!fDismissed)
       Dismiss(static_cast<IdentifierType>(answer));
@@ -331,7 +342,7 @@ void TWindow::DoKeyEvent(TKeyEvent& event)
       auto it = std::find(fields.begin(), fields.end(), GetTarget());
       std::ptrdiff_t n = static_cast<std::ptrdiff_t>(fields.size());
       std::ptrdiff_t index = it == fields.end() ? 0 : (it - fields.begin()) + (event.Has(kShiftKey) ? n - 1 : 1);
-      fields[static_cast<std::size_t>(index % n)]->BecomeTarget();
+      EnterFromKeyboard(*fields[static_cast<std::size_t>(index % n)]);
       return;
     }
   }

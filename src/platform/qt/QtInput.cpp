@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -162,6 +163,15 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
                                                              event.isAutoRepeat(), event.count())});
     return true;
   }
+  // A key that finds the menu bar holding the keyboard after a menu closed (typed before the bar
+  // could give the keyboard back) goes where the bar gives it.
+  if (auto* bar = qobject_cast<QMenuBar*>(watched); bar != nullptr && !fForwarding)
+    if (auto* frame = dynamic_cast<WindowFrame*>(bar->window()))
+      if (QWidget* focus = frame->GiveKeysBackFromMenuBar()) {
+        QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
+        QApplication::sendEvent(focus, &copy);
+        return true;
+      }
   if (fForwarding || gApplication == nullptr || !IsOurs(watched))
     return false;
   // A key the focus widget left is offered again to its parents; it was dispatched already.

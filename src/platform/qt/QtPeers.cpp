@@ -481,10 +481,18 @@ EditWidget::EditWidget(TEditText& view, QWidget* parent) : ViewWidget(view, pare
       if (!fSyncing && GetView() != nullptr)
         Edit().TextEditedByUser(FromQString(text));
     });
-    QObject::connect(fLine, &QLineEdit::selectionChanged, fLine, [this] {
-      if (!fSyncing && GetView() != nullptr && fLine->hasSelectedText())
+    // The field hears of a selection that collapsed to the caret too: a selection it kept after
+    // typing replaced it would be shown again, and the next key would replace what was typed.
+    auto reportSelection = [this] {
+      if (fSyncing || GetView() == nullptr)
+        return;
+      if (fLine->hasSelectedText())
         Edit().SelectionChangedByUser(fLine->selectionStart(), fLine->selectionEnd());
-    });
+      else
+        Edit().SelectionChangedByUser(fLine->cursorPosition(), fLine->cursorPosition());
+    };
+    QObject::connect(fLine, &QLineEdit::selectionChanged, fLine, reportSelection);
+    QObject::connect(fLine, &QLineEdit::cursorPositionChanged, fLine, reportSelection);
     editor = fLine;
   }
   editor->installEventFilter(this);
@@ -724,6 +732,25 @@ Qt::WindowFlags FrameFlags(const TWindow& window)
   return window.IsModal() ? Qt::Dialog : Qt::Window;
 }
 
+// A document window's menu bar. Closing one of its menus with Escape leaves the toolkit's bar holding
+// the keyboard to walk its titles, which here have no keys of their own: it hands the keyboard back to
+// the window's content, where the program's keys are heard.
+class DocumentMenuBar : public QMenuBar {
+public:
+  explicit DocumentMenuBar(WindowFrame* frame) : QMenuBar(frame), fFrame(frame) {}
+
+protected:
+  void focusInEvent(QFocusEvent* event) override
+  {
+    QMenuBar::focusInEvent(event);
+    // Not from inside the focus change that brought the keyboard here.
+    QTimer::singleShot(0, this, [frame = fFrame] { frame->GiveKeysBackFromMenuBar(); });
+  }
+
+private:
+  WindowFrame* fFrame;
+};
+
 }  // namespace
 
 WindowFrame::WindowFrame(TWindow& window)
@@ -742,7 +769,7 @@ WindowFrame::WindowFrame(TWindow& window)
   if (window.IsModal())
     setWindowModality(Qt::ApplicationModal);
   if (window.GetDocument() != nullptr && !window.IsFloating() && !window.IsModal() && !window.IsBorderless()) {
-    fMenuBar = new QMenuBar(this);
+    fMenuBar = new DocumentMenuBar(this);
     fLayout->setMenuBar(fMenuBar);
     RebuildMenuBar();
   }
@@ -762,6 +789,19 @@ WindowFrame::~WindowFrame()
       frame->setGeometry(place);
       frame->setVisible(visible);
     }
+}
+
+QWidget* WindowFrame::GiveKeysBackFromMenuBar()
+{
+  if (fWindow == nullptr || fMenuBar == nullptr || !fMenuBar->hasFocus() || QApplication::activePopupWidget() != nullptr)
+    return nullptr;
+  QWidget* focus = fContent;
+  if (auto* target = dynamic_cast<TView*>(TEventHandler::GetTarget()); target != nullptr && target->GetWindow() == fWindow)
+    if (ViewWidget* widget = WidgetOf(*target))
+      focus = widget->GetNativeEditor() != nullptr ? widget->GetNativeEditor() : widget;
+  // The bar leaves its keyboard mode, and forgets the title it showed, as it loses the focus.
+  focus->setFocus(Qt::OtherFocusReason);
+  return focus;
 }
 
 int WindowFrame::MenuBarHeight() const

@@ -146,6 +146,10 @@ public:
   void SyncGeometry();
   void SyncVisibility();
   void RebuildMenuBar();
+  // The menu bar holding the keyboard with none of its menus open (a menu closed with Escape) gives it
+  // back to the window's target, else to the content; answers the widget that has it now, or null
+  // when the bar did not hold it.
+  QWidget* GiveKeysBackFromMenuBar();
   int MenuBarHeight() const;
   bool IsSyncing() const { return fSyncing; }
   // The frame of the document window a floating window of the same document stays above, or null.

@@ -1,0 +1,205 @@
+// Where the keyboard goes: back to the document window once a menu of its menu bar is closed with
+// Escape, and into a dialog's field with the field's text selected when the dialog opens on it or Tab
+// enters it, so that typing replaces the suggested value.
+#include "FrameworkFixture.h"
+
+#include "platform/framework/EditText.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/ViewServer.h"
+#include "platform/framework/Window.h"
+#include "platform/qt/QtPeers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace kuvtest {
+namespace {
+
+using namespace platform;
+
+// Sends a key press and release to a widget as Qt would deliver them.
+void Type(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// A view that keeps the keys it is sent as the target.
+class KeyedView : public TView {
+public:
+  void DoKeyEvent(TKeyEvent& event) override { keys.push_back(event.text); }
+  std::vector<std::u16string> keys;
+};
+
+class MenuEscapeTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<KeyedView>("KeyedView");
+    GetMenuBar().Clear();
+    GetMenuBar().AddMenu(2, "Edit");
+    GetMenuBar().InsertItem(2, 0, {"Undo", 1101, u'z', kCommandKey});
+  }
+
+  void TearDown() override
+  {
+    GetMenuBar().Clear();
+    FrameworkTest::TearDown();
+  }
+};
+
+TEST_F(MenuEscapeTest, MenuClosedWithEscape_LeavesTheKeysToTheDocumentWindow)
+{
+  struct Case {
+    const char* what;
+    bool loopRunsFirst;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    std::u16string expected;
+  };
+  for (const Case& c : {Case{"Ctrl+Z once the event loop ran", true, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"), u"z"},
+                        Case{"Ctrl+Z typed at once", false, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"), u"z"},
+                        Case{"a one-key command typed at once", false, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"), u"g"},
+                        Case{"Delete once the event loop ran", true, Qt::Key_Delete, Qt::NoModifier, {}, u"\x7F"}}) {
+    SCOPED_TRACE(c.what);
+    auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
+    ASSERT_NE(view, nullptr);
+    QWidget* content = qt::WidgetOf(*view);
+    QWidget* frame = content->window();
+    frame->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(view->BecomeTarget());
+    if (QApplication::focusWidget() != content)
+      GTEST_SKIP() << "this platform plugin does not activate windows";
+    auto* bar = frame->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+
+    bar->setActiveAction(bar->actions().front());
+    QApplication::processEvents();
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr) << "the Edit menu opens";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(menu, &escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "Escape closes the menu";
+    if (QApplication::focusWidget() != bar)
+      GTEST_SKIP() << "this style does not walk the menu bar with the keyboard";
+    if (c.loopRunsFirst) {
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), content) << "the keyboard is back in the window's content";
+    }
+
+    Type(QApplication::focusWidget(), c.key, c.text, c.modifiers);
+    EXPECT_EQ(view->keys, std::vector<std::u16string>{c.expected}) << "the key reaches the window's target once";
+    EXPECT_EQ(QApplication::focusWidget(), content);
+    view->GetWindow()->GetDocument()->Close(false);
+  }
+}
+
+constexpr const char* kDialog = R"(TWindow id='DIAL' size=120,250 title="Point" default='okok' cancel='cncl' flags=modal
+{
+  TEditText id='xxxx' loc=12,40 size=22,110 text="705,0"
+  TEditText id='yyyy' loc=38,40 size=22,110 text="12,5"
+  TButton id='cncl' loc=80,20 size=24,80 title="Cancel" flags=dismiss
+  TButton id='okok' loc=80,140 size=24,80 title="OK" flags=dismiss
+}
+)";
+
+QLineEdit* EditorOf(TWindow& window, IdentifierType id)
+{
+  return dynamic_cast<QLineEdit*>(qt::WidgetOf(*window.FindSubView(id))->GetNativeEditor());
+}
+
+TEST_F(FrameworkTest, FieldEnteredFromTheKeyboard_HasItsTextSelectedSoTypingReplacesIt)
+{
+  TWindow* dialog = TViewServer::NewWindowFromText(kDialog, nullptr);
+  ASSERT_NE(dialog, nullptr) << TViewServer::GetLastErrorLine();
+  auto field = [&](IdentifierType id) { return dynamic_cast<TEditText*>(dialog->FindSubView(id)); };
+  runner.ExpectDialog()
+      .Inspect([&](TWindow& window) {
+        QLineEdit* x = EditorOf(window, 'xxxx');
+        EXPECT_EQ(TEventHandler::GetTarget(), window.FindSubView('xxxx')) << "the dialog opens on its first field";
+        EXPECT_EQ(x->selectedText(), QStringLiteral("705,0")) << "the first field's whole text is selected";
+        for (QChar c : QStringLiteral("300"))
+          Type(x, c.unicode(), QString(c));
+        EXPECT_EQ(field('xxxx')->GetText(), u"300") << "typing replaced the suggested value";
+
+        Type(x, Qt::Key_Tab, QStringLiteral("\t"));
+        QLineEdit* y = EditorOf(window, 'yyyy');
+        EXPECT_EQ(TEventHandler::GetTarget(), window.FindSubView('yyyy'));
+        EXPECT_EQ(y->selectedText(), QStringLiteral("12,5")) << "Tab selects the whole text of the field it enters";
+        Type(y, Qt::Key_4, QStringLiteral("4"));
+        EXPECT_EQ(field('yyyy')->GetText(), u"4");
+
+        Type(y, Qt::Key_Tab, QStringLiteral("\t"), Qt::ShiftModifier);
+        EXPECT_EQ(x->selectedText(), QStringLiteral("300")) << "Shift+Tab back selects what was typed";
+      })
+      .Press('okok');
+  EXPECT_EQ(dialog->PoseModally(), 'okok');
+  EXPECT_EQ(field('xxxx')->GetText(), u"300");
+  EXPECT_EQ(field('yyyy')->GetText(), u"4");
+  dialog->Close();
+}
+
+TEST_F(FrameworkTest, ClickInAField_PlacesTheCaretWhereClickedAndSelectsNothing)
+{
+  TWindow* dialog = TViewServer::NewWindowFromText(kDialog, nullptr);
+  ASSERT_NE(dialog, nullptr) << TViewServer::GetLastErrorLine();
+  runner.ExpectDialog()
+      .Inspect([&](TWindow& window) {
+        QLineEdit* y = EditorOf(window, 'yyyy');
+        y->window()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(y->isActiveWindow()) << "a click gives the focus only in the active window";
+        // As the toolkit gives a click's focus before the press reaches the field.
+        y->setFocus(Qt::MouseFocusReason);
+        const QPoint start(2, y->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+          QMouseEvent click(type, QPointF(start), QPointF(y->mapToGlobal(start)), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(y, &click);
+        }
+        EXPECT_EQ(TEventHandler::GetTarget(), window.FindSubView('yyyy')) << "the click made the field the target";
+        EXPECT_FALSE(y->hasSelectedText()) << "a click selects nothing";
+        EXPECT_EQ(y->cursorPosition(), 0) << "the caret stands where the click was, before the text";
+        Type(y, Qt::Key_1, QStringLiteral("1"));
+        EXPECT_EQ(dynamic_cast<TEditText*>(window.FindSubView('yyyy'))->GetText(), u"112,5");
+      })
+      .Press('cncl');
+  EXPECT_EQ(dialog->PoseModally(), 'cncl');
+  dialog->Close();
+}
+
+TEST_F(FrameworkTest, TypingOverASelection_LeavesTheFieldNoSelectionToShowAgain)
+{
+  // A field that kept the selection typing replaced would show it again on its next change, and the
+  // next key would replace what was typed.
+  TWindow* dialog = TViewServer::NewWindowFromText(kDialog, nullptr);
+  ASSERT_NE(dialog, nullptr) << TViewServer::GetLastErrorLine();
+  runner.ExpectDialog()
+      .Inspect([&](TWindow& window) {
+        auto* x = dynamic_cast<TEditText*>(window.FindSubView('xxxx'));
+        QLineEdit* editor = EditorOf(window, 'xxxx');
+        ASSERT_EQ(x->GetSelectionEnd() - x->GetSelectionStart(), 5);
+        for (QChar c : QStringLiteral("30"))
+          Type(editor, c.unicode(), QString(c));
+        EXPECT_EQ(x->GetSelectionStart(), 2);
+        EXPECT_EQ(x->GetSelectionEnd(), 2);
+        x->SetText(x->GetText(), false);
+        Type(editor, Qt::Key_0, QStringLiteral("0"));
+        EXPECT_EQ(x->GetText(), u"300");
+      })
+      .Press('cncl');
+  dialog->PoseModally();
+  dialog->Close();
+}
+
+}  // namespace
+}  // namespace kuvtest
