@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace kuvtest {
@@ -117,6 +118,51 @@ TEST_F(ApplicationTest, OpenCommand_OpensEachChosenFileAsADocumentWithItsWindows
   EXPECT_EQ(Document(1)->CountDocumentWindows(), 1);
   EXPECT_EQ(files.GetAsked().front().prompt, "prompt of 20");
   EXPECT_EQ(files.GetAsked().front().fileTypes, (std::vector<std::uint32_t>{'KF01'}));
+}
+
+TEST_F(ApplicationTest, OpeningAFileAlreadyOpen_BringsItsWindowForwardInsteadOfASecondCopy)
+{
+  for (const char* name : {"a.kf01", "b.kf01"})
+    std::ofstream(folder / name) << "x";
+  fs::remove(folder / "link.kf01");
+  fs::create_symlink(folder / "a.kf01", folder / "link.kf01");
+  struct Case {
+    const char* how;
+    std::function<void(const fs::path&)> open;
+  };
+  const Case ways[] = {
+      {"the open dialog", [&](const fs::path& p) {
+         files.AnswerChooseFiles({p});
+         application->DispatchCommand(cOpen);
+       }},
+      {"the command line", [&](const fs::path& p) {
+         application->SetLaunchFiles({p});
+         application->OpenInitialDocuments();
+       }},
+  };
+  const fs::path spellings[] = {folder / "a.kf01", folder / "." / "a.kf01", folder / "link.kf01"};
+  for (const Case& way : ways)
+    for (const fs::path& spelling : spellings) {
+      SCOPED_TRACE(std::string(way.how) + " " + spelling.string());
+      way.open(folder / "a.kf01");
+      way.open(folder / "b.kf01");
+      ASSERT_EQ(application->GetDocuments().size(), 2u);
+      PlainDocument* a = Document(0);
+      ASSERT_EQ(application->GetFrontWindow(), Document(1)->GetWindows().front().get());
+
+      way.open(spelling);
+
+      EXPECT_EQ(application->GetDocuments().size(), 2u) << "no second copy of the file";
+      EXPECT_EQ(application->GetFrontWindow(), a->GetWindows().front().get()) << "its window comes forward";
+      EXPECT_TRUE(a->GetWindows().front()->IsActive());
+      EXPECT_TRUE(runner.GetErrorsShown().empty());
+      while (!application->GetDocuments().empty())
+        application->GetDocuments().front()->Close(false);
+      application->ProcessPostedCommands();
+    }
+  files.AnswerChooseFiles({folder / "a.kf01", folder / "a.kf01"});
+  application->DispatchCommand(cOpen);
+  EXPECT_EQ(application->GetDocuments().size(), 1u) << "a file chosen twice at once opens once";
 }
 
 TEST_F(ApplicationTest, OpeningAMissingFile_ShowsTheErrorAndMakesNoDocument)

@@ -490,6 +490,10 @@ TDocument* TApplication::OpenOld(CommandNumber command, const std::filesystem::p
 
 TDocument* TApplication::OpenOrReport(CommandNumber command, const std::filesystem::path& path)
 {
+  if (TDocument* open = FindOpenDocument(path)) {
+    SelectDocument(*open);
+    return open;
+  }
   try {
     return OpenOld(command, path);
   } catch (const Failure& failure) {
@@ -500,6 +504,28 @@ TDocument* TApplication::OpenOrReport(CommandNumber command, const std::filesyst
     ReportOpenFailure(path, Failure(kUnexpectedError));
   }
   return nullptr;
+}
+
+TDocument* TApplication::FindOpenDocument(const std::filesystem::path& path) const
+{
+  for (const auto& document : fDocuments) {
+    auto* fileBased = dynamic_cast<TFileBasedDocument*>(document.get());
+    if (fileBased == nullptr || fileBased->GetFile() == nullptr || fileBased->GetFile()->GetPath().empty())
+      continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(fileBased->GetFile()->GetPath(), path, ec))
+      return fileBased;
+  }
+  return nullptr;
+}
+
+void TApplication::SelectDocument(TDocument& document)
+{
+  for (TWindow* window : fWindowOrder)
+    if (window->GetDocument() == &document && !window->IsFloating()) {
+      window->Select();
+      return;
+    }
 }
 
 void TApplication::ChooseDocument(CommandNumber command)

@@ -173,8 +173,14 @@ public:
   // A document read from a file; a read failure frees it and goes up as a Failure.
   virtual TDocument* OpenOld(CommandNumber command, const std::filesystem::path& path);
   // OpenOld for a file the user named: a failure is shown in one alert that names the file and the
-  // reason; null then.
+  // reason; null then. A file a document already holds is not read again: that document's window
+  // comes to the front, so that two windows never save over each other's changes.
   TDocument* OpenOrReport(CommandNumber command, const std::filesystem::path& path);
+  // The document kept in that file, however its path is spelled (links, relative parts); null when
+  // no open document holds it.
+  TDocument* FindOpenDocument(const std::filesystem::path& path) const;
+  // Brings the document's front window to the front.
+  void SelectDocument(TDocument& document);
   // The open dialog, then each chosen file opened.
   virtual void ChooseDocument(CommandNumber command);
   // The file types offered by the open dialog.
