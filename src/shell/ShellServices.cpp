@@ -30,6 +30,7 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
 #include "platform/system/File.h"
+#include "platform/system/Memory.h"
 #include "shell/ElementCommands.h"
 #include "shell/EtatServices.h"
 #include "shell/ExportCommand.h"
@@ -53,9 +54,25 @@ constexpr std::int16_t kUntitledMessage = 124;
 constexpr std::int16_t kErrorMessage = 125;
 constexpr std::int16_t kSaveChangesMessage = 443;
 constexpr std::int16_t kOpenFailedMessage = 126;
-constexpr std::int16_t kMissingFileMessage = 127;
-constexpr std::int16_t kNoPermissionMessage = 132;
+constexpr std::int16_t kSaveFailedMessage = 134;
+
+// Why a file could not be opened or saved, by error code: one table for both directions, each row
+// giving the reason a person reads when opening and when saving (0: the code has no row).
+struct FileFailureReason {
+  std::int16_t code;
+  std::int16_t opening;
+  std::int16_t saving;
+};
+constexpr FileFailureReason kFileFailureReasons[] = {
+    {platform::kFileNotFound, 127, 135},
+    {platform::kFileNoPermission, 132, 136},
+    {platform::kFileFull, 137, 137},
+    {platform::kFileBadName, 138, 138},
+    {platform::kMemFull, 139, 139},
+};
+// The reason of any other code, with the code: "could not be read" or "could not be written".
 constexpr std::int16_t kUnreadableFileMessage = 133;
+constexpr std::int16_t kUnwritableFileMessage = 140;
 
 class ShellDocumentServices : public DocumentServices {
 public:
@@ -297,27 +314,25 @@ public:
       case platform::FrameworkText::SaveChanges:
         return GetKuvMessage(kSaveChangesMessage);
       case platform::FrameworkText::OpenFailed:
-        return std::string(GetKuvMessage(kOpenFailedMessage)) + " " + OpenFailureReason(number, code);
+        return std::string(GetKuvMessage(kOpenFailedMessage)) + " " + FailureReason(false, number, code);
+      case platform::FrameworkText::SaveFailed:
+        return std::string(GetKuvMessage(kSaveFailedMessage)) + " " + FailureReason(true, number, code);
     }
     return {};
   }
 
 private:
-  static std::string OpenFailureReason(std::int32_t message, std::int32_t code)
+  // The failure's own message when it has one, else the reason its code gives in that direction.
+  static std::string FailureReason(bool saving, std::int32_t message, std::int32_t code)
   {
     if (message > 0 && message <= INT16_MAX)
       return GetKuvMessage(static_cast<std::int16_t>(message));
-    switch (code) {
-      case platform::kFileNotFound:
-        return GetKuvMessage(kMissingFileMessage);
-      case platform::kFileNoPermission:
-        return GetKuvMessage(kNoPermissionMessage);
-      default: {
-        char line[kMessageLineSize];
-        FormatText(line, sizeof line, GetKuvMessage(kUnreadableFileMessage), code);
-        return line;
-      }
-    }
+    for (const FileFailureReason& reason : kFileFailureReasons)
+      if (reason.code == code)
+        return GetKuvMessage(saving ? reason.saving : reason.opening);
+    char line[kMessageLineSize];
+    FormatText(line, sizeof line, GetKuvMessage(saving ? kUnwritableFileMessage : kUnreadableFileMessage), code);
+    return line;
   }
 };
 

@@ -402,6 +402,10 @@ void TKuvDoc::SetCouleurMessage(bool alert)
 
 void TKuvDoc::PostAlerteCommand(std::uint32_t n)
 {
+  if (fAlertsOfTheRead) {
+    fAlertsOfTheRead->push_back(n);
+    return;
+  }
   PostCommand(new TCommandAlerteKuV(kPostedAlertCommand, n));
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -229,7 +230,8 @@ public:
   // Remembers the places of the open palettes in the window settings.
   void SetPalPrefsKuv();
 
-  // Deferred alerts.
+  // Deferred alerts. Those raised while a file is read wait for the read's end and are dropped when
+  // it fails: a file that cannot be opened says only that.
   void PostAlerteCommand(std::uint32_t n);
   void PostAlerteStrCommand(std::string_view text);
 
@@ -292,6 +294,8 @@ private:
   void OpenSecondWindow();
   // The printing view, of the drawing view's size, and the print handler on it.
   void MakePrintViews(TKuVView& drawingView);
+  // DoRead's steps once the alerts of the read are held.
+  void ReadDocument(platform::TFile& file, bool forPrinting);
 
   bool fLayout;
   BaseDD* fBase = nullptr;
@@ -312,6 +316,8 @@ private:
   std::unique_ptr<TKuVViewPrint> fPrintView;
   std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;
+  // The alerts raised by the read under way (none outside a read).
+  std::optional<std::vector<std::uint32_t>> fAlertsOfTheRead;
   std::int32_t fCurrentDrawing = 0;
   std::string fLibraryFileName;
   std::uint32_t fShownTool = 0;

@@ -43,6 +43,7 @@ constexpr std::int16_t kMsgSymbolsMissing = 218;
 constexpr std::int16_t kMsgNestedMissing = 223;
 constexpr std::int16_t kMsgRevertFailed = 482;
 constexpr std::int16_t kMsgUnreadRecords = 483;
+constexpr std::int16_t kMsgOneUnreadRecord = 484;
 // What a save reserves for the preview: a picture of at most 150 × 150 pixels.
 constexpr std::int64_t kPreviewBytes = 90000;
 // An output format that nothing in the program can write.
@@ -212,6 +213,21 @@ void TKuvDoc::ReadFile(bool forPrinting)
 
 void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
 {
+  fAlertsOfTheRead.emplace();
+  try {
+    ReadDocument(file, forPrinting);
+  } catch (...) {
+    fAlertsOfTheRead.reset();
+    throw;
+  }
+  std::vector<std::uint32_t> alerts = std::move(*fAlertsOfTheRead);
+  fAlertsOfTheRead.reset();
+  for (std::uint32_t alert : alerts)
+    PostAlerteCommand(alert);
+}
+
+void TKuvDoc::ReadDocument(platform::TFile& file, bool forPrinting)
+{
   auto* kuvFile = dynamic_cast<TKuvFile*>(&file);
   if (kuvFile == nullptr || fBase == nullptr)
     throw platform::Failure(kMsgUnreadable);
@@ -257,7 +273,9 @@ void TKuvDoc::DoRead(platform::TFile& file, bool forPrinting)
   // document as it was and says so itself.
   if (err != 0)
     throw platform::Failure(err, kMsgUnreadable);
-  if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() != 0)
+  if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() == 1)
+    Question1(kMsgOneUnreadRecord);
+  else if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() != 0)
     Question1(kMsgUnreadRecords, std::int32_t(fBase->GetUnreadRecords()));
 
   fBase->ForceInListe();

@@ -134,7 +134,7 @@ TEST_F(DocumentSaveTest, FailedSaveFromTheMenu_ShowsTheErrorAlert)
   document->fault = WriteFault::ReturnsError;
   application->RunProtected([&] { document->DoMenuCommand(cSave); });
   ASSERT_EQ(runner.GetErrorsShown().size(), 1u);
-  EXPECT_EQ(runner.GetErrorsShown().front(), std::to_string(kFileFull));
+  EXPECT_EQ(runner.GetErrorsShown().front(), "plan.kf01 (" + std::to_string(kFileFull) + ")") << "the alert names the file";
   EXPECT_EQ(ReadText(target), "the previous contents");
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/TKuvFile.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/system/Folders.h"
 #include "shell/PostedCommands.h"
 
@@ -248,12 +249,17 @@ TEST_F(DocumentFileTest, FailingWrite_FailsTheSaveAndLeavesThePreviousFileByteId
 
   for (std::int32_t format : {1, 0, 12}) {
     gOutputFormat = format;
+    const std::size_t alertsBefore = runner.GetErrorsShown().size();
     try {
       doc->DoMenuCommand(platform::cSave);
       ADD_FAILURE() << "the save reported success";
     } catch (const platform::Failure& failure) {
-      EXPECT_EQ(failure.GetError(), platform::kFileIOError);
+      // The document told the user already: what goes up only stops a close or a quit.
+      EXPECT_EQ(failure.GetError(), platform::kUserCanceled);
     }
+    ASSERT_EQ(runner.GetErrorsShown().size(), alertsBefore + 1) << "one alert for the failed save";
+    EXPECT_EQ(runner.GetErrorsShown().back(),
+              "\"keep.kf01\" could not be saved. The file could not be written (error " + std::to_string(platform::kFileIOError) + ").");
     EXPECT_EQ(gOutputFormat, 1) << "after a failed write in format " << format;
     EXPECT_EQ(Bytes(folder / "keep.kf01"), before);
     EXPECT_TRUE(doc->IsChanged()) << "the changes are still unsaved";
@@ -543,6 +549,139 @@ TEST_F(DocumentFileTest, OpenWithRecordsThatCannotBeRead_TellsHowManyOnceAndSave
   ASSERT_GE(saved.size(), savedFirst + kept.size());
   EXPECT_TRUE(std::equal(kept.begin(), kept.end(), saved.begin() + std::ptrdiff_t(savedFirst)))
       << "the unread records are written back byte for byte";
+}
+
+TEST_F(DocumentFileTest, FileFailures_NameTheFileAndTheReasonInWordsForOpeningAndSaving)
+{
+  struct Case {
+    bool saving;
+    std::int16_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, platform::kFileNotFound, "\"a.kf01\" could not be opened. The file does not exist."},
+      {true, platform::kFileNotFound, "\"a.kf01\" could not be saved. The folder it was to be saved in does not exist."},
+      {false, platform::kFileNoPermission, "\"a.kf01\" could not be opened. You are not allowed to read the file."},
+      {true, platform::kFileNoPermission,
+       "\"a.kf01\" could not be saved. You are not allowed to write in that folder or to that file."},
+      {true, platform::kFileFull, "\"a.kf01\" could not be saved. There is no room left on the disk."},
+      {false, platform::kFileBadName, "\"a.kf01\" could not be opened. The name of the file is too long or may not be used."},
+      {true, platform::kFileBadName, "\"a.kf01\" could not be saved. The name of the file is too long or may not be used."},
+      {true, platform::kMemFull, "\"a.kf01\" could not be saved. There is not enough memory."},
+      {false, platform::kFileIOError, "\"a.kf01\" could not be opened. The file could not be read (error -36)."},
+      {true, platform::kFileIOError, "\"a.kf01\" could not be saved. The file could not be written (error -36)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.saving ? " saving" : " opening"));
+    const fs::path file = folder / "a.kf01";
+    EXPECT_EQ(c.saving ? platform::SaveFailureText(file, 0, c.code) : platform::OpenFailureText(file, 0, c.code), c.text);
+  }
+  EXPECT_EQ(platform::SaveFailureText(folder / "a.kf01", 176, platform::kFileIOError),
+            std::string("\"a.kf01\" could not be saved. ") + GetKuvMessage(176))
+      << "a failure's own message comes before the code's reason";
+}
+
+TEST_F(DocumentFileTest, SaveAsIntoAFolderThatIsNotThere_SaysSoAndKeepsTheDocumentAsItWas)
+{
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+  SaveAs(doc, folder / "here.kf01");
+  AddSegment(doc, {0, 0, 0}, {0, 100000, 0});
+  doc->DocumentModified(1);
+  const std::vector<unsigned char> before = Bytes(folder / "here.kf01");
+
+  const std::size_t alertsBefore = runner.GetErrorsShown().size();
+  application->RunProtected([&] { SaveAs(doc, folder / "missing" / "dir" / "there.kf01"); });
+
+  ASSERT_EQ(runner.GetErrorsShown().size(), alertsBefore + 1) << "one alert, from the document, none from the loop";
+  EXPECT_EQ(runner.GetErrorsShown().back(),
+            "\"there.kf01\" could not be saved. The folder it was to be saved in does not exist.");
+  EXPECT_EQ(doc->GetTitle(), "here.kf01") << "the document stays on its file";
+  EXPECT_EQ(doc->GetFile()->GetPath(), folder / "here.kf01");
+  EXPECT_TRUE(doc->IsChanged());
+  EXPECT_EQ(doc->GetBase()->GetNbElem(), 2u);
+  EXPECT_EQ(Bytes(folder / "here.kf01"), before);
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// The offset of the chunk of that tag in a saved document (its tag word), or 0.
+std::size_t ChunkAt(const std::vector<unsigned char>& b, std::uint32_t tag)
+{
+  for (std::size_t at = 32; at + 8 <= b.size(); at += 8 + WordAt(b, at + 4))
+    if (WordAt(b, at) == tag)
+      return at;
+  return 0;
+}
+
+TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedAndNoWordOfSkippedSettings)
+{
+  ScriptedDialogServer server;
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+  SaveAs(doc, folder / "whole.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+  std::vector<unsigned char> b = Bytes(folder / "whole.kf01");
+  const std::size_t settings = ChunkAt(b, 'PRM8');
+  ASSERT_NE(settings, 0u);
+  const std::uint32_t zero = 0;
+  std::memcpy(b.data() + settings + 4, &zero, 4);
+  WriteBytes(folder / "prefs-zero.kf01", b);
+
+  server.asked.clear();
+  const std::size_t alertsBefore = runner.GetErrorsShown().size();
+  EXPECT_EQ(Open(folder / "prefs-zero.kf01"), nullptr);
+  application->ProcessPostedCommands();
+
+  EXPECT_EQ(TimesShown(server, 423), 0u) << "no word of skipped settings for a document that did not open";
+  EXPECT_TRUE(server.asked.empty());
+  ASSERT_EQ(runner.GetErrorsShown().size(), alertsBefore + 1);
+  EXPECT_EQ(runner.GetErrorsShown().back().rfind("\"prefs-zero.kf01\" could not be opened.", 0), 0u)
+      << runner.GetErrorsShown().back();
+}
+
+TEST_F(DocumentFileTest, UnknownChunkInADocumentThatOpens_IsToldOnceAfterTheOpen)
+{
+  ScriptedDialogServer server;
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+  SaveAs(doc, folder / "whole.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+  std::vector<unsigned char> b = Bytes(folder / "whole.kf01");
+  // A chunk of a kind a newer version would write, before the end.
+  const std::vector<unsigned char> unknown = {'W', 'E', 'N', '~', 4, 0, 0, 0, 1, 2, 3, 4};
+  b.insert(b.begin() + 32, unknown.begin(), unknown.end());
+  WriteBytes(folder / "newer-chunk.kf01", b);
+
+  server.asked.clear();
+  TKuvDoc* opened = Open(folder / "newer-chunk.kf01");
+  ASSERT_NE(opened, nullptr);
+  application->ProcessPostedCommands();
+  EXPECT_EQ(TimesShown(server, 423), 1u);
+  EXPECT_EQ(opened->GetBase()->GetNbElem(), 1u);
+}
+
+TEST_F(DocumentFileTest, OneRecordThatCannotBeRead_IsToldInTheSingular)
+{
+  ScriptedDialogServer server;
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+  AddSegment(doc, {0, 0, 0}, {0, 100000, 0});
+  SaveAs(doc, folder / "newer.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+  std::vector<unsigned char> b = Bytes(folder / "newer.kf01");
+  const std::size_t first = FirstRecord(b);
+  ASSERT_NE(first, 0u);
+  const std::uint32_t unknown = 0x7E57;
+  std::memcpy(b.data() + first, &unknown, 4);
+  WriteBytes(folder / "newer.kf01", b);
+
+  server.asked.clear();
+  ASSERT_NE(Open(folder / "newer.kf01"), nullptr);
+  EXPECT_EQ(TimesShown(server, 484), 1u);
+  EXPECT_EQ(std::string(GetKuvMessage(484)).rfind("1 element of this document could not be read", 0), 0u);
 }
 
 }  // namespace

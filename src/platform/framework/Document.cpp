@@ -6,6 +6,7 @@
 #include "platform/system/Utf.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/FrameworkText.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Window.h"
 
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,7 +211,7 @@ void TFileBasedDocument::DoSave(CommandNumber command)
   if (command == cSave && (fFile == nullptr || fFile->GetPath().empty() || fFile->IsStationery()))
     command = cSaveAs;
   if (command == cSave) {
-    SaveFile(cSave, *fFile, false);
+    SaveOrReport(cSave, *fFile, false);
     SetChangeCount(0);
     return;
   }
@@ -218,12 +221,33 @@ void TFileBasedDocument::DoSave(CommandNumber command)
     throw Failure(kUserCanceled);
   file->Specify(*path);
   bool makingCopy = command == cSaveCopy;
-  SaveFile(command, *file, makingCopy);
+  SaveOrReport(command, *file, makingCopy);
   if (!makingCopy) {
     fFile = std::move(file);
     SetTitle(TitleOfFile(fFile->GetPath()));
     SetChangeCount(0);
   }
+}
+
+void TFileBasedDocument::SaveOrReport(CommandNumber command, TFile& file, bool makingCopy)
+{
+  const std::filesystem::path target = file.GetPath();
+  std::optional<Failure> failed;
+  try {
+    SaveFile(command, file, makingCopy);
+  } catch (const Failure& failure) {
+    if (failure.GetError() == kUserCanceled)
+      throw;
+    failed = failure;
+  } catch (const std::bad_alloc&) {
+    failed = Failure(kMemFull);
+  } catch (const std::exception&) {
+    failed = Failure(kUnexpectedError);
+  }
+  if (!failed)
+    return;
+  GetModalRunner().ShowError(SaveFailureText(target, failed->GetMessage(), failed->GetError()));
+  throw Failure(kUserCanceled);
 }
 
 void TFileBasedDocument::SaveFile(CommandNumber command, TFile& file, bool makingCopy)

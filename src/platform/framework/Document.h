@@ -92,7 +92,9 @@ public:
   // The bytes a save needs on the disk (added to what the caller passes in).
   virtual void DoNeedDiskSpace(TFile& file, std::int64_t& dataForkBytes, std::int64_t& resourceBytes);
 
-  // Save (with no file yet: Save As), Save As, Save a Copy. Cancelling a dialog raises kUserCanceled.
+  // Save (with no file yet: Save As), Save As, Save a Copy. Cancelling a dialog raises kUserCanceled;
+  // so does a save that failed, once one alert has named the file and the reason, so that nothing
+  // says it again and a close or a quit waiting on the save stops.
   virtual void DoSave(CommandNumber command);
   virtual void SaveFile(CommandNumber command, TFile& file, bool makingCopy);
   virtual void SaveViaTemp(CommandNumber command, bool makingCopy, bool copyFileInfo, TFile& file);
@@ -117,6 +119,7 @@ protected:
   bool SaveBeforeClosing() override;
 
 private:
+  void SaveOrReport(CommandNumber command, TFile& file, bool makingCopy);
   std::optional<std::filesystem::path> AskSavePath(CommandNumber command, std::uint32_t fileType);
 
   std::unique_ptr<TFile> fFile;

@@ -19,7 +19,7 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
     return {};
   if (kind == FrameworkText::SaveChanges)
     return "^0";
-  if (kind == FrameworkText::OpenFailed)
+  if (kind == FrameworkText::OpenFailed || kind == FrameworkText::SaveFailed)
     return "^0 (" + std::to_string(code) + ")";
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
@@ -33,15 +33,30 @@ std::string SaveChangesQuestion(const std::string& title)
   return question.replace(at, 2, title);
 }
 
-std::string OpenFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
+namespace {
+
+std::string FileFailureText(FrameworkText kind, const std::filesystem::path& file, std::int32_t message,
+                            std::int32_t error)
 {
-  std::string text = GetFrameworkText(FrameworkText::OpenFailed, message, error);
+  std::string text = GetFrameworkText(kind, message, error);
   // File names on disk are UTF-8; the texts shown are the program's single-byte text.
   const std::string name = Utf8ToMacRoman(file.filename().string());
   std::size_t at = text.find("^0");
   if (at == std::string::npos)
     return text.empty() ? name : text;
   return text.replace(at, 2, name);
+}
+
+}  // namespace
+
+std::string OpenFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
+{
+  return FileFailureText(FrameworkText::OpenFailed, file, message, error);
+}
+
+std::string SaveFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
+{
+  return FileFailureText(FrameworkText::SaveFailed, file, message, error);
 }
 
 }  // namespace platform

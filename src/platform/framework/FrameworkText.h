@@ -15,6 +15,8 @@ enum class FrameworkText {
   SaveChanges,  // the question asked before closing a changed document, "^0" standing for its title
   OpenFailed,   // a file that could not be opened, "^0" standing for its name (number = the failure's
                 // message, code = its error)
+  SaveFailed,   // a document that could not be saved into a file, "^0" standing for the file's name
+                // (number = the failure's message, code = its error)
 };
 
 // The program's texts for the framework, registered at start-up.
@@ -33,5 +35,8 @@ std::string SaveChangesQuestion(const std::string& title);
 // The alert of a file that could not be opened: its name and the reason; without a supplier, the
 // name and the error.
 std::string OpenFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
+// The alert of a save that failed: the name of the file it was writing and the reason; without a
+// supplier, the name and the error.
+std::string SaveFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
 
 }  // namespace platform
