@@ -184,6 +184,9 @@ TEST_F(DocumentFileTest, SaveOpenSave_GivesTheSameElementsAndThenTheSameBytes)
   // differ from the next; from then on a save, an open and a save give the same bytes.
   SaveAs(opened, folder / "second.kf01");
   const std::vector<unsigned char> saved = Bytes(folder / "second.kf01");
+  // Opened again while its window is open, the file would only bring that window forward.
+  opened->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
   TKuvDoc* again = Open(folder / "second.kf01");
   ASSERT_NE(again, nullptr);
   again->DocumentModified(1);
@@ -196,6 +199,8 @@ TEST_F(DocumentFileTest, FreshlyReadDocument_IsUnmodifiedAndItsViewCommandRuns)
   TKuvDoc* doc = NewDocument();
   AddSegment(doc, {0, 0, 0}, {10, 10, 0});
   SaveAs(doc, folder / "read.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
   dialogs.AnswerChooseFiles({folder / "read.kf01"});
   application->DoMenuCommand(platform::cOpen);
   const std::vector<platform::CommandNumber> posted = application->GetPostedCommandNumbers();
@@ -214,6 +219,8 @@ TEST_F(DocumentFileTest, ToolActiveAtTheSave_IsActiveAgainAfterTheOpen)
   TKuvDoc* doc = NewDocument();
   ASSERT_EQ(doc->DoMenuChoice(1600), kCmdDone);
   SaveAs(doc, folder / "tool.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
   TKuvDoc* opened = Open(folder / "tool.kf01");
   ASSERT_NE(opened, nullptr);
   ASSERT_NE(opened->FonctionActive(), nullptr);
@@ -224,6 +231,8 @@ TEST_F(DocumentFileTest, ReadIsJournaledWithDateTabReadAndTheQuotedName)
 {
   TKuvDoc* doc = NewDocument();
   SaveAs(doc, folder / "journal été.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
   ASSERT_NE(Open(folder / "journal été.kf01"), nullptr);
   const std::string expected = "\tRead \"" + (folder / "journal été.kf01").string() + "\"\t";
   const std::string line = LastJournalLine();
