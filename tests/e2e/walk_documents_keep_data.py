@@ -70,6 +70,11 @@ def body(walk):
     walk.wait_window("^room")
     os.chmod(real, 0o640)
     saved = open(real, "rb").read()
+    # The first window moves on to a working copy: the room's own file, opened through the link
+    # below, would otherwise only bring this window forward.
+    work = walk.file("drawings/room-work.kf01")
+    doc.file_dialog("Save As...", work)
+    walk.wait_window("^room-work")
 
     # Opened again through a link in another folder, emptied and saved.
     link = walk.file("shortcuts/room-link.kf01")
@@ -91,7 +96,7 @@ def body(walk):
 
     # The file cut short behind the program's back; a wall of the first window deleted; Revert.
     cut = saved[: len(saved) // 2]
-    with open(real, "wb") as out:
+    with open(work, "wb") as out:
         out.write(cut)
     walk.activate(doc.window)
     x, y = TOOL_BUTTONS["select"]
@@ -105,7 +110,7 @@ def body(walk):
     check(told == 1, f"Revert of a file cut short says once why it cannot, not {told} times")
     walk.wait_screen("after-revert", lambda s: room_state(s, walls) == changed, timeout=20,
                      what="the window keeping its three walls after the refused revert")
-    check(open(real, "rb").read() == cut, "the refused revert writes nothing to the file")
+    check(open(work, "rb").read() == cut, "the refused revert writes nothing to the file")
     walk.check_alive("after the refused revert")
 
     # Records of a kind this version does not know: one message, and saved back as they were.
