@@ -178,6 +178,7 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {124, "d"},         // number of a new document
       {125, "dd"},        // message number and error code of a failure
       {133, "d"},         // the system error of a file that could not be read
+      {140, "d"},         // the system error of a file that could not be written
       {177, "ssd"},       // a refused drawing: its name, the reason, the reader's code
       {148, "ffs"},       // memory needed, largest free block (MB), details
       {150, "dd"},        // elements of a run, its result code
