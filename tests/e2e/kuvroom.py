@@ -1,7 +1,7 @@
 """The room most walks start from: four walls drawn with the wall tool in the middle of the view,
 and the questions walks ask about it on screen."""
 
-from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, is_wall
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, extent, is_ink, is_wall
 
 THICKNESS = 12
 
@@ -78,3 +78,27 @@ def wall_middle(wall):
     xs = [x for x, _ in wall]
     ys = [y for _, y in wall]
     return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+
+
+def busy(walk):
+    """The program keeps a processor busy over half a second: a long computation is under way."""
+    before = walk.cpu_seconds()
+    walk.settle(0.5)
+    return walk.cpu_seconds() - before > 0.3
+
+
+def double_the_model(walk, doc, doublings):
+    """Everything copied along the move vector `doublings` times, each copy doubling the model (the room's
+    4 walls become 4 × 2^doublings), then deselected; answers once the copies are made."""
+    walk.activate(doc.window)
+    for _ in range(doublings):
+        walk.key("ctrl+a")
+        doc.menu("Edit", "Copy along the Vector")
+    walk.key("ctrl+shift+a")
+    walk.wait_for(lambda: not busy(walk), 120, "the copies to be made")
+
+
+def status_end(shot, doc):
+    """Where the status line's text ends: a longer message reaches further right."""
+    box = extent(shot, doc.status_rect, is_ink)
+    return 0 if box is None else box[2]

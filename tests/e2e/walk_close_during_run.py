@@ -9,8 +9,8 @@ some four thousand walls, a second view of the document opened beside the first.
 import sys
 
 from kuvwalk import check, run
-from kuvroom import start_with_room
-from kuvscreen import DocumentWindow, extent, is_ink
+from kuvroom import busy, double_the_model, start_with_room, status_end
+from kuvscreen import DocumentWindow
 
 # Each copy of everything along the move vector doubles the model: 4 walls become 4 × 2^10 = 4 096.
 DOUBLINGS = 10
@@ -25,29 +25,12 @@ def body(walk):
     doc, _, _ = start_with_room(walk)
     away = doc.view_point(0.02, 0.98)
 
-    def busy():
-        """The program keeps a processor working over a second: a hidden-line run is under way. An idle
-        program takes next to nothing; a loaded machine may give a run well under a whole processor."""
-        before = walk.cpu_seconds()
-        walk.settle(1.0)
-        return walk.cpu_seconds() - before > 0.2
-
     def look(name):
         walk.move(*away)
         shot = walk.shot(name)
         return shot.count(doc.view_rect, is_coloured)
 
-    def status_end(shot):
-        """Where the status line's text ends: a longer message reaches further right."""
-        box = extent(shot, doc.status_rect, is_ink)
-        return 0 if box is None else box[2]
-
-    walk.activate(doc.window)
-    for _ in range(DOUBLINGS):
-        walk.key("ctrl+a")
-        doc.menu("Edit", "Copy along the Vector")
-    walk.key("ctrl+shift+a")
-    walk.wait_for(lambda: not busy(), 120, "the copies to be made")
+    double_the_model(walk, doc, DOUBLINGS)
     shown = look("00-copies")
     check(shown > 2000, "the copies are on screen")
 
@@ -60,30 +43,30 @@ def body(walk):
                            20, "the second view moved aside")
     walk.settle(1.0)
     DocumentWindow(walk, second).menu("View", "Hidden Lines")
-    check(busy(), "View > Hidden Lines on four thousand walls takes a while")
+    check(busy(walk) and busy(walk), "View > Hidden Lines on four thousand walls takes a while")
     walk.close_window(second)
-    walk.wait_for(lambda: not busy(), 120, "the run to end once its view is closed")
+    walk.wait_for(lambda: not busy(walk), 120, "the run to end once its view is closed")
     walk.check_alive("after closing the second view during its run")
     check(look("01-second-closed") > 0.9 * shown, "the first view still shows the model")
-    message_end = status_end(walk.shot("01-second-closed"))
+    message_end = status_end(walk.shot("01-second-closed"), doc)
 
     walk.activate(doc.window)
     doc.menu("View", "Hidden Lines")
-    check(busy(), "the run in the only view takes a while")
+    check(busy(walk) and busy(walk), "the run in the only view takes a while")
     before = {w.id for w in walk.windows(untitled=True)}
     walk.key("alt+F4")
     question = walk.wait_for(lambda: next((w for w in walk.windows(untitled=True)
                                            if w.id not in before and w.width < 600), None), 60,
                              "the close to ask whether to save the changes")
     walk.shot("02-question")
-    check(not busy(), "the close stopped the run: nothing computes behind the question")
+    check(not busy(walk), "the close stopped the run: nothing computes behind the question")
     walk.activate(question)
     walk.key("Escape")
     walk.wait_closed(question, 30)
     walk.check_alive("after cancelling the close")
     check(walk.find_window_by_id(doc.window.id) is not None, "cancelling the close keeps the document window")
     check(look("03-cancelled") > 0.5 * shown, "the document window still shows the model")
-    check(status_end(walk.shot("03-cancelled")) > message_end + 100,
+    check(status_end(walk.shot("03-cancelled"), doc) > message_end + 100,
           "the status line says the run stopped and its picture is incomplete")
 
 

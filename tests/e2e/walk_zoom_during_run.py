@@ -7,7 +7,7 @@ the zoomed scale, as a zoom without a run draws it, with no zoom frames left on 
 import sys
 
 from kuvwalk import check, run
-from kuvroom import start_with_room
+from kuvroom import busy, double_the_model, start_with_room, status_end
 from kuvscreen import extent, is_ink
 
 # Each copy of everything along the move vector doubles the model: 4 walls become 4 × 2^10 = 4 096.
@@ -32,11 +32,6 @@ def body(walk):
     def width(box):
         return 0 if box is None else box[2] - box[0]
 
-    def status_end(shot):
-        """Where the status line's text ends: a longer message reaches further right."""
-        box = extent(shot, doc.status_rect, is_ink)
-        return 0 if box is None else box[2]
-
     def stop():
         """Escape held down a moment, as a hand presses it: the run looks for it now and then."""
         walk.note("key Escape held")
@@ -44,18 +39,7 @@ def body(walk):
         walk.settle(0.6)
         walk._xdotool("keyup", "Escape")
 
-    def busy():
-        """The program keeps a processor busy over half a second: a hidden-line run is under way."""
-        before = walk.cpu_seconds()
-        walk.settle(0.5)
-        return walk.cpu_seconds() - before > 0.3
-
-    walk.activate(doc.window)
-    for _ in range(DOUBLINGS):
-        walk.key("ctrl+a")
-        doc.menu("Edit", "Copy along the Vector")
-    walk.key("ctrl+shift+a")
-    walk.wait_for(lambda: not busy(), 120, "the copies to be made")
+    double_the_model(walk, doc, DOUBLINGS)
     walk.check_alive("after the copies")
 
     start_shot, start = look("00-copies")
@@ -71,18 +55,18 @@ def body(walk):
                      what="Zoom In to change the picture")
     walk.settle(1.0)
     zoomed, _ = look("01-zoom-without-run")
-    zoom_message_end = status_end(zoomed)
+    zoom_message_end = status_end(zoomed, doc)
     doc.menu("View", "Previous Zoom")
     walk.move(*away)
     walk.wait_screen("02-back", lambda s: s.count_differing(start_shot, view) < 40,
                      what="Previous Zoom to give back the first picture")
 
     doc.menu("View", "Hidden Lines")
-    check(busy() and busy(), "View > Hidden Lines on four thousand walls takes a while")
+    check(busy(walk) and busy(walk), "View > Hidden Lines on four thousand walls takes a while")
     stop()
-    walk.wait_for(lambda: not busy(), 60, "Escape to stop the hidden-line run")
+    walk.wait_for(lambda: not busy(walk), 60, "Escape to stop the hidden-line run")
     shot, _ = look("03-first-run-stopped")
-    check(status_end(shot) > zoom_message_end + 100,
+    check(status_end(shot, doc) > zoom_message_end + 100,
           "the status line says the stopped run's picture is incomplete")
 
     # A stopped run leaves the hidden-line display: the zoom redraws the view at once, every line
@@ -99,11 +83,11 @@ def body(walk):
     walk.wait_screen("05-back-again", lambda s: s.count_differing(start_shot, view) < 40,
                      what="Previous Zoom to give back the first picture again")
     doc.menu("View", "Hidden Lines")
-    check(busy(), "the second hidden-line run takes a while")
+    check(busy(walk), "the second hidden-line run takes a while")
     walk.move(*centre)
     walk.type(">")
     stop()
-    walk.wait_for(lambda: not busy(), 60, "Escape to stop the second run")
+    walk.wait_for(lambda: not busy(walk), 60, "Escape to stop the second run")
     walk.move(*away)
     walk.wait_screen("06-zoomed-during-run", lambda s: s.count_differing(zoomed, view) < 40,
                      what="the zoom key typed during the run to give the zoomed picture once the run stopped")

@@ -124,6 +124,17 @@ protected:
     doc->DoMenuCommand(command);
   }
 
+  // The bytes of a document of one 1 m segment, saved in the folder as whole.kf01 and closed.
+  std::vector<unsigned char> SavedSegmentBytes()
+  {
+    TKuvDoc* doc = NewDocument();
+    AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+    SaveAs(doc, folder / "whole.kf01");
+    doc->DoMenuCommand(platform::cClose);
+    application->ProcessPostedCommands();
+    return Bytes(folder / "whole.kf01");
+  }
+
   TKuvDoc* Open(const fs::path& file)
   {
     dialogs.AnswerChooseFiles({file});
@@ -625,12 +636,7 @@ std::size_t ChunkAt(const std::vector<unsigned char>& b, std::uint32_t tag)
 TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedAndNoWordOfSkippedSettings)
 {
   ScriptedDialogServer server;
-  TKuvDoc* doc = NewDocument();
-  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
-  SaveAs(doc, folder / "whole.kf01");
-  doc->DoMenuCommand(platform::cClose);
-  application->ProcessPostedCommands();
-  std::vector<unsigned char> b = Bytes(folder / "whole.kf01");
+  std::vector<unsigned char> b = SavedSegmentBytes();
   const std::size_t settings = ChunkAt(b, 'PRM8');
   ASSERT_NE(settings, 0u);
   const std::uint32_t zero = 0;
@@ -652,12 +658,7 @@ TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedA
 TEST_F(DocumentFileTest, UnknownChunkInADocumentThatOpens_IsToldOnceAfterTheOpen)
 {
   ScriptedDialogServer server;
-  TKuvDoc* doc = NewDocument();
-  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
-  SaveAs(doc, folder / "whole.kf01");
-  doc->DoMenuCommand(platform::cClose);
-  application->ProcessPostedCommands();
-  std::vector<unsigned char> b = Bytes(folder / "whole.kf01");
+  std::vector<unsigned char> b = SavedSegmentBytes();
   // A chunk of a kind a newer version would write, before the end.
   const std::vector<unsigned char> unknown = {'W', 'E', 'N', '~', 4, 0, 0, 0, 1, 2, 3, 4};
   b.insert(b.begin() + 32, unknown.begin(), unknown.end());
