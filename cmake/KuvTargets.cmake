@@ -55,10 +55,13 @@ function(kuv_test name)
     ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;${ARG_ENV}")
   if(ARG_XVFB)
     # xvfb-run -a can hand two servers started at the same moment one display number. Mesa's
-    # software renderer draws on the test's own thread, and its shader cache stays off: their worker
-    # threads, still ending at exit, made the leak checker's stop-the-world step crash now and then.
+    # software renderer draws on the test's own thread, and its shader cache stays off. The window
+    # system's own threads (the X event reader, the session bus) still end as the process exits, where
+    # the leak checker's stop-the-world step crashed now and then after every test had passed: these
+    # programs leave leaks to the offscreen tests of the same code.
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;ASAN_OPTIONS=detect_leaks=0")
   endif()
 endfunction()
 
