@@ -124,15 +124,18 @@ protected:
     doc->DoMenuCommand(command);
   }
 
-  // The bytes of a document of one 1 m segment, saved in the folder as whole.kf01 and closed.
-  std::vector<unsigned char> SavedSegmentBytes()
+  // The bytes of a document of 1 m segments from the origin along the first `axes` axes, saved in
+  // the folder under `name` and closed.
+  std::vector<unsigned char> SavedSegmentBytes(const char* name, int axes = 1)
   {
     TKuvDoc* doc = NewDocument();
-    AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
-    SaveAs(doc, folder / "whole.kf01");
+    const XPoint3 ends[] = {{100000, 0, 0}, {0, 100000, 0}, {0, 0, 100000}};
+    for (int i = 0; i < axes; ++i)
+      AddSegment(doc, {0, 0, 0}, ends[i]);
+    SaveAs(doc, folder / name);
     doc->DoMenuCommand(platform::cClose);
     application->ProcessPostedCommands();
-    return Bytes(folder / "whole.kf01");
+    return Bytes(folder / name);
   }
 
   TKuvDoc* Open(const fs::path& file)
@@ -531,16 +534,8 @@ TEST_F(DocumentFileTest, Revert_ReadsTheFileOrLeavesTheDocumentAsItWasWithItsCha
 TEST_F(DocumentFileTest, OpenWithRecordsThatCannotBeRead_TellsHowManyOnceAndSavesThemBack)
 {
   ScriptedDialogServer server;
-  TKuvDoc* doc = NewDocument();
-  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
-  AddSegment(doc, {0, 0, 0}, {0, 100000, 0});
-  AddSegment(doc, {0, 0, 0}, {0, 0, 100000});
-  SaveAs(doc, folder / "newer.kf01");
-  doc->DoMenuCommand(platform::cClose);
-  application->ProcessPostedCommands();
-
   // The first two records become of a kind a newer version would write.
-  std::vector<unsigned char> b = Bytes(folder / "newer.kf01");
+  std::vector<unsigned char> b = SavedSegmentBytes("newer.kf01", 3);
   const std::size_t first = FirstRecord(b);
   ASSERT_NE(first, 0u);
   const std::size_t second = first + 8 + WordAt(b, first + 4);
@@ -636,7 +631,7 @@ std::size_t ChunkAt(const std::vector<unsigned char>& b, std::uint32_t tag)
 TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedAndNoWordOfSkippedSettings)
 {
   ScriptedDialogServer server;
-  std::vector<unsigned char> b = SavedSegmentBytes();
+  std::vector<unsigned char> b = SavedSegmentBytes("whole.kf01");
   const std::size_t settings = ChunkAt(b, 'PRM8');
   ASSERT_NE(settings, 0u);
   const std::uint32_t zero = 0;
@@ -658,7 +653,7 @@ TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedA
 TEST_F(DocumentFileTest, UnknownChunkInADocumentThatOpens_IsToldOnceAfterTheOpen)
 {
   ScriptedDialogServer server;
-  std::vector<unsigned char> b = SavedSegmentBytes();
+  std::vector<unsigned char> b = SavedSegmentBytes("whole.kf01");
   // A chunk of a kind a newer version would write, before the end.
   const std::vector<unsigned char> unknown = {'W', 'E', 'N', '~', 4, 0, 0, 0, 1, 2, 3, 4};
   b.insert(b.begin() + 32, unknown.begin(), unknown.end());
@@ -675,13 +670,7 @@ TEST_F(DocumentFileTest, UnknownChunkInADocumentThatOpens_IsToldOnceAfterTheOpen
 TEST_F(DocumentFileTest, OneRecordThatCannotBeRead_IsToldInTheSingular)
 {
   ScriptedDialogServer server;
-  TKuvDoc* doc = NewDocument();
-  AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
-  AddSegment(doc, {0, 0, 0}, {0, 100000, 0});
-  SaveAs(doc, folder / "newer.kf01");
-  doc->DoMenuCommand(platform::cClose);
-  application->ProcessPostedCommands();
-  std::vector<unsigned char> b = Bytes(folder / "newer.kf01");
+  std::vector<unsigned char> b = SavedSegmentBytes("newer.kf01", 2);
   const std::size_t first = FirstRecord(b);
   ASSERT_NE(first, 0u);
   const std::uint32_t unknown = 0x7E57;
