@@ -226,6 +226,10 @@ void TKuvDoc::SetNewActiveFonction(std::unique_ptr<Fonction> tool)
   slot = std::move(tool);
   fActive = slot.get();
   MAJPictButton();
+  // The replaced tool's feedback (a construction's rubber band) gives way at once to the new tool's
+  // at the pointer, whatever switched the tool (a palette, a key, a menu, a paste).
+  if (TKuVView* view = GetDrawingView())
+    view->SendMouseMovedEvent();
 }
 
 void TKuvDoc::DoSelPers(std::int32_t command)

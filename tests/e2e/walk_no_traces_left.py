@@ -3,7 +3,8 @@ red bounding box, and every way of deselecting it (a click on empty paper, Escap
 tool, Shift+click on the wall, choosing another tool) takes all the red away at once, without a
 redraw; Escape in the middle of a wall, with the four-corner wall tool and with the chained wall
 nodes tool, takes the wall's rubber band away at once, while the pointer stays still, and the
-cross-hair stays at the pointer."""
+cross-hair stays at the pointer; so does another tool picked by its key (Select All's Ctrl+A) in the
+middle of a wall."""
 
 import sys
 
@@ -79,8 +80,8 @@ def deselecting_leaves_no_red(walk, doc, tools):
               f"the wall is still drawn after deselecting by {name}")
 
 
-def escape_takes_the_rubber_band(walk, doc, start_tool, name, first):
-    """Clicks two points with the tool start_tool picked, moves the pointer, presses Escape and
+def key_takes_the_rubber_band(walk, doc, start_tool, name, first, key="Escape"):
+    """Clicks two points with the tool start_tool picked, moves the pointer, presses key and
     waits, the pointer still, for the band from the second point to the pointer to go."""
     P = doc.view_point
     view = doc.view_rect
@@ -94,11 +95,11 @@ def escape_takes_the_rubber_band(walk, doc, start_tool, name, first):
     probe = (middle[0] - 4, middle[1] - 4, middle[0] + 4, middle[1] + 4)
     walk.wait_screen(f"{name}-1-rubber-band", lambda s: drawn_in(s, probe, least=2),
                      what=f"the {name} rubber band from the second click to the pointer")
-    walk.key("Escape")
-    walk.wait_screen(f"{name}-2-after-escape", lambda s: not drawn_in(s, probe, least=2),
-                     what=f"the {name} rubber band gone after Escape, the pointer still")
+    walk.key(key)
+    walk.wait_screen(f"{name}-2-after-{key}", lambda s: not drawn_in(s, probe, least=2),
+                     what=f"the {name} rubber band gone after {key}, the pointer still")
     walk.wait_screen(f"{name}-3-cross-hair", lambda s: cross_hair_at(s, view, pointer),
-                     what=f"the cross-hair still at the pointer after Escape with the {name} tool")
+                     what=f"the cross-hair still at the pointer after {key} with the {name} tool")
 
 
 def body(walk):
@@ -115,8 +116,10 @@ def body(walk):
 
     deselecting_leaves_no_red(walk, doc, tools)
     # The wall group's button shows the last wall tool picked: the chained one comes last.
-    escape_takes_the_rubber_band(walk, doc, four_corner_wall, "wall", 0.1)
-    escape_takes_the_rubber_band(walk, doc, chained_wall_nodes, "chained-walls", 0.15)
+    key_takes_the_rubber_band(walk, doc, four_corner_wall, "wall", 0.1)
+    key_takes_the_rubber_band(walk, doc, chained_wall_nodes, "chained-walls", 0.15)
+    # Select All picks the selection tool: the wall begun is given up, and its band with it.
+    key_takes_the_rubber_band(walk, doc, chained_wall_nodes, "walls-then-select-all", 0.2, key="ctrl+a")
     walk.check_alive("end")
 
 
