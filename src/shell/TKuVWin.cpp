@@ -4,6 +4,8 @@
 #include "drawing/TDessin.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/WindowSystem.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 
@@ -37,7 +39,46 @@ std::pair<std::int32_t, std::int32_t> WheelScale(std::int32_t a, std::int32_t b,
   return {1, Clamp32(1 / r)};
 }
 
+platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform::VPoint>& taken,
+                               platform::VRect screen)
+{
+  constexpr platform::VPoint kStep{22, 22};
+  const platform::VPoint size{frame.Height(), frame.Width()};
+  const auto isTaken = [&](platform::VPoint at) { return std::find(taken.begin(), taken.end(), at) != taken.end(); };
+  platform::VPoint at = frame.TopLeft();
+  for (std::size_t n = 0; n < taken.size() && isTaken(at); ++n) {
+    at = at + kStep;
+    if (at.v + size.v / 4 > screen.bottom || at.h + size.h / 4 > screen.right) {
+      at = frame.TopLeft();
+      break;
+    }
+  }
+  platform::VPoint limited{std::min(size.v, std::max(screen.bottom - at.v, size.v / 4)),
+                           std::min(size.h, std::max(screen.right - at.h, size.h / 4))};
+  return platform::VRect::FromLocationSize(at, limited);
+}
+
 TKuVWin::TKuVWin() = default;
+
+void TKuVWin::Open()
+{
+  const bool opening = !IsOpen();
+  platform::TWindow::Open();
+  // Staggered once the window knows its place on the desktop (it may have been moved down from
+  // under the top edge), as the other windows do.
+  if (!opening || platform::gApplication == nullptr)
+    return;
+  std::vector<platform::VPoint> taken;
+  for (const auto& document : platform::gApplication->GetDocuments())
+    for (const auto& window : document->GetWindows())
+      if (window.get() != this && window->IsOpen() && window->GetIdentifier() == 'WIND')
+        taken.push_back(window->GetLocation());
+  const platform::VRect frame = StaggeredFrame(GetFrame(), taken, platform::GetMainScreenBounds());
+  if (frame.TopLeft() != GetLocation())
+    Locate(frame.TopLeft(), true);
+  if (frame.Height() != GetFrame().Height() || frame.Width() != GetFrame().Width())
+    Resize({frame.Height(), frame.Width()}, true);
+}
 
 std::unique_ptr<platform::TView> TKuVWin::Clone() const
 {

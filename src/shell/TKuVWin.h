@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class TKuVView;
 class TKuvDoc;
@@ -18,6 +19,13 @@ inline constexpr std::size_t kStatusLineMax = 255;
 // away to 90 %.
 std::pair<std::int32_t, std::int32_t> WheelScale(std::int32_t a, std::int32_t b, bool zoomIn);
 
+// Where a new document window goes: one step down and to the right of frame's place for each open
+// document window already at the place reached, so that no window opens exactly over another and
+// hides it; a step that would leave less than a quarter of the window on the screen starts again
+// at frame's place. Its size is then limited to what the screen holds from that place.
+platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform::VPoint>& taken,
+                               platform::VRect screen);
+
 // The document window (identifier 'WIND').
 class TKuVWin : public platform::TWindow {
 public:
@@ -26,6 +34,8 @@ public:
   platform::Signature GetStandardSignature() const override { return 'bwin'; }
 
   void DoPostCreate(platform::TDocument* document) override;
+  // Opens staggered from the other document windows.
+  void Open() override;
   // The close box: the last drawing window of its document closes the document (asking to save
   // it), whatever other windows of the document are open; another one closes alone.
   void GoAwayByUser() override;

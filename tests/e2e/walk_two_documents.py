@@ -1,4 +1,5 @@
-"""Two documents open at once: a second one made with File > New, the two windows set side by side,
+"""Two documents open at once: a second one made with File > New opens down and to the right of the
+first, not over it (its title bar and the first window's both in sight); the two windows set side by side,
 then brought forward in turn by clicks and by the Window menu. The program settles (it does not
 spend a processor passing the focus between them), the palettes stay on screen, and each window
 answers: its cross-hair follows the pointer and its menus open."""
@@ -31,6 +32,11 @@ def body(walk):
     walk.wait_for(lambda: len([w for w in walk.windows() if w.title.startswith("Plan")]) >= 2, 60,
                "a second document window")
     second_window = next(w for w in walk.windows() if w.title.startswith("Plan") and w.id != first.window.id)
+    walk.shot("00-second-document-opened")
+    check(second_window.x > first.window.x and second_window.y > first.window.y,
+          f"the second window opens down and to the right of the first, not over it: first at "
+          f"{first.window.x},{first.window.y}, second at {second_window.x},{second_window.y} "
+          f"(see 00-second-document-opened.png)")
     walk._xdotool("windowmove", second_window.id, "820", "360")
     second = DocumentWindow(walk, walk.wait_for(lambda: (lambda w: w if w and w.x >= 800 else None)(
         walk.find_window_by_id(second_window.id)), 20, "the second window moved aside"))

@@ -13,6 +13,7 @@
 #include "shell/ApplicationPages.h"
 #include "shell/TKuVScrollBar.h"
 #include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
 #include "widgets/PalKuV.h"
 #include "widgets/PictButton.h"
 
@@ -110,6 +111,37 @@ TEST(WheelZoom, ScalePairAfterOneStep)
     EXPECT_EQ(a, c.newA) << c.a << "/" << c.b;
     EXPECT_EQ(b, c.newB) << c.a << "/" << c.b;
   }
+}
+
+TEST(DocumentWindow, OpensStaggeredFromTheOthersAndWithinTheScreen)
+{
+  using platform::VPoint;
+  using platform::VRect;
+  const VRect screen{0, 0, 1000, 1600};
+  const VRect frame = VRect::FromLocationSize({153, 40}, {499, 720});
+  struct Case {
+    const char* what;
+    VRect frame;
+    std::vector<VPoint> taken;
+    VRect expected;
+  };
+  const Case cases[] = {
+      {"alone: where its template puts it", frame, {}, frame},
+      {"others elsewhere: not moved", frame, {{300, 300}, {175, 40}}, frame},
+      {"one there: one step down and right", frame, {{153, 40}}, VRect::FromLocationSize({175, 62}, {499, 720})},
+      {"three in a stagger: the fourth step", frame,
+       {{153, 40}, {175, 62}, {197, 84}},
+       VRect::FromLocationSize({219, 106}, {499, 720})},
+      {"a gap in the stagger is taken", frame, {{153, 40}, {197, 84}}, VRect::FromLocationSize({175, 62}, {499, 720})},
+      {"near the corner: its size kept to the screen", VRect::FromLocationSize({600, 1000}, {499, 720}),
+       {{600, 1000}},
+       VRect::FromLocationSize({622, 1022}, {378, 578})},
+      {"a step past the screen: back to its place", VRect::FromLocationSize({880, 1400}, {499, 720}),
+       {{880, 1400}},
+       VRect::FromLocationSize({880, 1400}, {124, 200})},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StaggeredFrame(c.frame, c.taken, screen), c.expected) << c.what;
 }
 
 TEST(Scrolls, BarsForAViewAtOneTo5000)
