@@ -12,6 +12,7 @@
 #include "foundation/TKuvFile.h"
 #include "platform/framework/FileNameDialogs.h"
 #include "platform/system/File.h"
+#include "platform/system/Registration.h"
 #include "platform/system/ResourceFork.h"
 
 #include <algorithm>
@@ -119,7 +120,30 @@ BaseDD* OwnerBase(Liste* list)
   return list ? static_cast<BaseDD*>(list->GetProprietaire()) : nullptr;
 }
 
+// Reads a library: a native document, otherwise a drawing of an older format. A library opened as
+// a document takes the same two paths; a converted symbol is only ever of the older format.
+std::int16_t ReadLibrary(BaseDD* base, TKuvFile& file)
+{
+  FileHead head;
+  const bool native = head.Read(&file) == 0 && head.IsCompatible(gKuvDocHead);
+  file.SetDataMark(0, platform::kFromStart);
+  if (native)
+    return ReadKuVDocument(base, &file, nullptr);
+  OlderLibraryReader* older = GetOlderLibraryReader();
+  return older ? older->Read(*base, file) : kKuvEnteteEtranger;
+}
+
 }  // namespace
+
+OlderLibraryReader* RegisterOlderLibraryReader(OlderLibraryReader* reader)
+{
+  return platform::Registration<OlderLibraryReader>::Set(reader);
+}
+
+OlderLibraryReader* GetOlderLibraryReader()
+{
+  return platform::Registration<OlderLibraryReader>::Get();
+}
 
 void ResetLibraryReadState()
 {
@@ -327,7 +351,7 @@ std::int16_t ElemBddListe::IElemBddListe()
     ++depth;
     ++gLoads;
     gLoading.push_back(canonical);
-    err = ReadKuVDocument(base, &in, nullptr);
+    err = ReadLibrary(base, in);
     gLoading.pop_back();
     --depth;
   }

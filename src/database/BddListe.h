@@ -40,6 +40,19 @@ inline constexpr std::int32_t kMaxLibraryLoadsPerOpen = 256;
 // Library loads in progress at once (a library read while reading a library ...).
 inline constexpr std::int32_t kMaxLibraryNesting = 4;
 
+// Reads a library file that is not a native document: a drawing of an older format, as the files
+// older symbols are converted into. The import registers it at start-up; until then such a library
+// is not loaded.
+class OlderLibraryReader {
+public:
+  virtual ~OlderLibraryReader() = default;
+  // Reads the open file into the new, empty database: 0, or the code of the reader that refused it.
+  virtual std::int16_t Read(BaseDD& base, TKuvFile& file) = 0;
+};
+
+OlderLibraryReader* RegisterOlderLibraryReader(OlderLibraryReader* reader);
+OlderLibraryReader* GetOlderLibraryReader();
+
 // The final name of the document being saved, when the save writes a temporary file first: kind-1
 // entries are written relative to it. Empty: the file written.
 void SetSavedDocumentPath(const std::filesystem::path& path);

@@ -15,6 +15,7 @@
 #include "elements/ElementEditsKinds.h"
 #include "elements/ElementKinds.h"
 #include "elements/drafting/STxtListe.h"
+#include "exchange/import/OlderLibraryReader.h"
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "foundation/Unite.h"
@@ -403,6 +404,7 @@ void RegisterShellServices()
   RegisterEtatHandler();
   RegisterElementCommandHandlers();
   RegisterExportServices();
+  RegisterOlderLibraryReader();
   RegisterPersCommands();
 }
 

@@ -6,6 +6,7 @@
 #include "elements/building/Accessoire3D.h"
 #include "exchange/import/BiblioAcc.h"
 #include "exchange/import/Old2DMacLoader.h"
+#include "exchange/import/OlderLibraryReader.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/system/ResourceFork.h"
 
@@ -145,6 +146,60 @@ TEST(BiblioAcc, PlacementsAskOnceWriteOnceAndShareTheirEntry)
     EXPECT_FALSE(acc->Is(0x80000000));
     stand.base.Unlock();
   }
+}
+
+TEST(BiblioAcc, PlacedSymbolsShowTheirConvertedDrawingAtTheirPlace)
+{
+  const auto folder = OutputFolder("converted-drawn");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  OlderLibraryReader* const previous = GetOlderLibraryReader();
+  RegisterOlderLibraryReader();
+  platform::ScriptedFileDialogs dialogs;
+  dialogs.AnswerChooseFiles({Fixture("symbols")});
+  dialogs.AnswerChooseFolder(folder);
+  ImportStand stand;
+  ASSERT_EQ(ImportPlacements(stand, dialogs), 0);
+  ASSERT_EQ(stand.base.GetNbElem(), 3u);
+
+  // A file unit is 1 cm. The chair shows its symbol's line, arc, text, dimension and area (its text
+  // without characters makes nothing); "Zero" is one line of 10 × 10 file units, placed at its own
+  // width and half its height.
+  struct Want {
+    std::uint32_t elements;
+    double width, height;  // 0: only more than nothing
+  };
+  const Want wants[] = {{5, 0, 0}, {5, 0, 0}, {1, 10000, 5000}};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* acc = stand.Elem<Accessoire3D>(i + 1);
+    ASSERT_NE(acc, nullptr);
+    BaseDD* library = acc->GetAccBase();
+    ASSERT_NE(library, nullptr) << "the converted symbol is loaded as the placement's library";
+    EXPECT_EQ(library->GetNbElem(), wants[i].elements);
+    library->Unlock();
+    XPoint3 origin, min, max;
+    acc->GetOrigine(&origin);
+    acc->CalculEncombrement();
+    ASSERT_NE(acc->GetEncombrement(&min, &max), 0);
+    if (wants[i].width != 0) {
+      EXPECT_NEAR(max.x - min.x, wants[i].width, 1e-6);
+      EXPECT_NEAR(max.y - min.y, wants[i].height, 1e-6);
+    } else {
+      EXPECT_GT(max.x - min.x, 1000);
+      EXPECT_GT(max.y - min.y, 1000);
+    }
+    // The symbol lies around its placement, not at the drawing's origin.
+    EXPECT_TRUE(min.x <= origin.x && origin.x <= max.x && min.y <= origin.y && origin.y <= max.y)
+        << "origin " << origin.x << ", " << origin.y << " box " << min.x << ", " << min.y << " to " << max.x << ", "
+        << max.y;
+    stand.base.Unlock();
+  }
+  XPoint3 min, max;
+  stand.base.CalculEncombrement(1);
+  ASSERT_NE(stand.base.GetEncombrement(&min, &max), 0);
+  EXPECT_GT(max.x - min.x, 10000) << "the drawing's extent holds its symbols";
+  RegisterOlderLibraryReader(previous);
 }
 
 TEST(BiblioAcc, SymbolsWhoseFileNamesClashGetTheirOwnFilesAndOnlyTheSameBytesAreReused)

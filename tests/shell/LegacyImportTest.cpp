@@ -3,9 +3,12 @@
 #include "ShellFixture.h"
 
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/Calque.h"
 #include "database/ElemBase.h"
 #include "database/Preference.h"
+#include "elements/building/Accessoire3D.h"
+#include "exchange/import/BiblioAcc.h"
 #include "exchange/import/Importation.h"
 #include "platform/system/Folders.h"
 
@@ -84,6 +87,90 @@ TEST_F(LegacyImportTest, TwoDimensionalDrawingOpensWithItsElementsLayersAndLog)
   const std::string log = Log();
   EXPECT_EQ(log.rfind("Import Log: ", 0), 0u);
   EXPECT_NE(log.find("\nFile : plan2d\nRead Objects : \t\t12\nRecord 16 of type 9 made nothing\nTranslated Objects :\t9\n"), std::string::npos) << log;
+}
+
+// Each placed symbol of the document, by its place and the box of what it shows; the box is empty
+// when the symbol shows nothing.
+struct Placed {
+  XPoint3 origin, min, max;
+  std::uint32_t libraryElements = 0;
+};
+
+std::vector<Placed> PlacedSymbols(BaseDD* base)
+{
+  std::vector<Placed> placed;
+  for (std::uint32_t id = 1; id <= base->GetNbElem(); ++id) {
+    auto* acc = dynamic_cast<Accessoire3D*>(base->GetElem(id));
+    if (acc == nullptr)
+      continue;
+    Placed p;
+    acc->GetOrigine(&p.origin);
+    if (BaseDD* library = acc->GetAccBase()) {
+      p.libraryElements = library->GetNbElem();
+      library->Unlock();
+    }
+    acc->CalculEncombrement();
+    if (acc->GetEncombrement(&p.min, &p.max) == 0)
+      p.min = p.max = XPoint3();
+    placed.push_back(p);
+  }
+  base->Unlock();
+  return placed;
+}
+
+TEST_F(LegacyImportTest, PlacedSymbolsShowTheirDrawingAtTheirPlaceAndKeepItOnceSaved)
+{
+  const fs::path folder = fs::temp_directory_path() / ("kuv-placed-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "converted");
+  for (const char* name : {"symbols", "._symbols"})
+    fs::copy_file(fs::path(KUV_FIXTURES_DIR) / "legacy" / name, folder / name);
+  platform::ScriptedFileDialogs dialogs;
+  platform::SetFileDialogs(&dialogs);
+  dialogs.AnswerChooseFiles({folder / "symbols"});
+  dialogs.AnswerChooseFolder(folder / "converted");
+  OublierBiblioAcc();
+  TKuvDoc* doc = Open("placements");
+  ASSERT_NE(doc, nullptr);
+
+  // Two chairs of five elements and one "Zero" symbol of one line.
+  const auto check = [](BaseDD* base, const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<Placed> placed = PlacedSymbols(base);
+    ASSERT_EQ(placed.size(), 3u);
+    const std::uint32_t elements[] = {5, 5, 1};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Placed& p = placed[i];
+      EXPECT_EQ(p.libraryElements, elements[i]);
+      EXPECT_GT(p.max.x - p.min.x, 1000);
+      EXPECT_GT(p.max.y - p.min.y, 1000);
+      EXPECT_TRUE(p.min.x <= p.origin.x && p.origin.x <= p.max.x && p.min.y <= p.origin.y && p.origin.y <= p.max.y)
+          << "the symbol lies around its placement at " << p.origin.x << ", " << p.origin.y;
+    }
+    XPoint3 min, max;
+    base->CalculEncombrement(1);
+    ASSERT_NE(base->GetEncombrement(&min, &max), 0);
+    EXPECT_GT(max.x - min.x, 10000) << "Fit All finds the symbols";
+  };
+  check(doc->GetBase(), "imported");
+
+  const fs::path saved = folder / "placements.kf01";
+  dialogs.AnswerPutFile(saved);
+  doc->DoMenuCommand(platform::cSaveAs);
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+  platform::SetFileDialogs(nullptr);
+  OublierBiblioAcc();
+  ASSERT_TRUE(fs::exists(saved));
+  const std::size_t before = application->GetDocuments().size();
+  application->OpenOld(platform::cOpen, saved);
+  application->ProcessPostedCommands();
+  ASSERT_EQ(application->GetDocuments().size(), before + 1);
+  auto* reopened = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
+  ASSERT_NE(reopened, nullptr);
+  check(reopened->GetBase(), "saved and reopened");
+  fs::remove_all(folder);
 }
 
 TEST_F(LegacyImportTest, ARefusedDrawingGivesOneAlertNamingTheFileAndTheReadersReason)
