@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,31 @@ TEST_F(MetreExport, RoomRowsComeFromTheRoomAndOlderRoomsAreNotListed)
   const std::string text = Write();
   EXPECT_EQ(text.substr(0, 8), "\nRooms\n2");
   EXPECT_NE(text.find("\nRooms\n2.50 m\t14.00 m\t12.250000\t30.625000\tRoom 12.25\n\nDoor"), std::string::npos);
+}
+
+TEST_F(MetreExport, AMeasureThatIsNotANumberIsWrittenAsZero)
+{
+  // A degenerate element's measure must not reach the file as "nan" or "inf": spreadsheets read the
+  // columns as numbers.
+  platform::ScopedDecimalSeparator point('.');
+  const double notFinite[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  std::vector<std::string> blocRows;
+  for (const double value : notFinite) {
+    const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+    const std::uint32_t bloc = AddScripted(base, elemtype::kBloc, {});
+    metre.rooms[room] = {"2.50 m", "14.00 m", value, value, "Room"};
+    metre.volumes[bloc] = value;
+    blocRows.push_back("\n" + std::to_string(bloc) + "\t0\t0\t0.000000\t0.000000\t0.000000\n");
+  }
+  const std::string text = Write();
+  const std::string roomRow = "2.50 m\t14.00 m\t0.000000\t0.000000\tRoom\n";
+  const std::string rooms = "\nRooms\n" + roomRow + roomRow + roomRow + roomRow + "\n";
+  EXPECT_EQ(text.substr(0, rooms.size()), rooms) << text;
+  for (const std::string& row : blocRows)
+    EXPECT_NE(text.find(row), std::string::npos) << row << " in\n" << text;
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
 }
 
 TEST_F(MetreExport, ARoomTextHoldingANulEndsThereAndTheRowKeepsItsColumns)

@@ -43,6 +43,13 @@ std::string LibraryName(Liste* library, ElemBase& e)
   return name;
 }
 
+// A measure as the take-off writes it: one that is not a number (or not finite) says nothing of the
+// element and would stop a spreadsheet reading the column, so it is written as nothing measured.
+double Measured(double value)
+{
+  return std::isfinite(value) ? value : 0.0;
+}
+
 // Writes a length text in the unit's own format, up to its first NUL or its end, with its decimal
 // mark, a point or a comma between two digits, made the file's one separator: a spreadsheet reads
 // every number of the file alike. One pass measures, copies and marks the text: rows write two of
@@ -107,7 +114,7 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
     return;
   // Both measures are read before any byte is written: a byte written may alias them, and read late
   // the second one's conversion would wait for the first one's digits.
-  const double surface = piece.surface, volume = piece.volume;
+  const double surface = Measured(piece.surface), volume = Measured(piece.volume);
   // The room is reckoned from the texts' sizes, at least their lengths up to a NUL.
   char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + piece.texte.size() +
                         2 * kStrReelRoom + 5);
@@ -131,7 +138,7 @@ void BlocRow(MetreServices* services, char separator, ElemBase& e, ExportLine& l
   at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
   at = PutChar(PutLong(at, e.GetReference()), kTab);
   at = PutChar(PutLong(at, e.GetCalque()), kTab);
-  at = PutChar(FormatStrReel(at, volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre, separator), kTab);
+  at = PutChar(FormatStrReel(at, Measured(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre), separator), kTab);
   // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
   const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
   at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);

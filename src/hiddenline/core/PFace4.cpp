@@ -209,7 +209,12 @@ double PFace4::GetAire() const
 
 double PFace4::GetMesureVolumePyramide(XPoint3 const& s) const
 {
-  return Distance(s, Projette(s)) * GetAire() / 3.0;
+  // A face without area (its corners on one line, or a wall block of no height) has no support
+  // plane to measure the height from; the pyramid over it holds nothing.
+  double const area = GetAire();
+  if (!(area > 0.0))
+    return 0.0;
+  return Distance(s, Projette(s)) * area / 3.0;
 }
 
 namespace {
