@@ -12,6 +12,8 @@
 #include "platform/framework/EditText.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/FrameworkText.h"
+#include "platform/framework/Modal.h"
 #include "platform/framework/Popup.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
@@ -21,7 +23,9 @@
 #include "shell/TKuvDoc.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -30,7 +34,7 @@ constexpr std::int16_t kJpegView = 1095;
 constexpr platform::IdentifierType kFormatPopup = 'frmt';
 constexpr platform::IdentifierType kQualityField = 'qual';
 constexpr platform::CommandNumber kOk = 'okok';
-constexpr std::int16_t kExportFailed = 429;
+constexpr std::int16_t kReplaceQuestion = 430;
 // A full redraw of the active view, so that the picture exports take a whole image.
 constexpr std::int16_t kRedrawActiveView = 3;
 
@@ -105,14 +109,43 @@ public:
   }
 };
 
-std::filesystem::path WithSuffix(std::filesystem::path path, const char* suffix)
+// The save dialog of the format's file; nothing when cancelled.
+std::optional<std::filesystem::path> AskExportFile(TKuvDoc& doc, const ExportFormat& f)
 {
-  if (!path.has_extension())
-    path += suffix;
-  return path;
+  platform::FileDialogParams params;
+  params.prompt = GetKuvMessage(f.prompt);
+  const platform::TFile* current = doc.GetFile();
+  const std::filesystem::path title = doc.GetTitle();
+  params.defaultName = title.stem().string() + f.suffix;
+  params.defaultSuffix = f.suffix;
+  if (current != nullptr && !current->GetPath().empty())
+    params.defaultLocation = current->GetPath().parent_path();
+  return platform::GetFileDialogs().PutFile(params);
+}
+
+// Whether the user lets the export replace target, a file the save dialog was not asked about.
+bool ReplaceConfirmed(const std::filesystem::path& target)
+{
+  const std::string name = platform::Utf8ToMacRoman(target.filename().string());
+  return Question2(kReplaceQuestion, name.c_str()) == kOk;
 }
 
 }  // namespace
+
+std::filesystem::path ExportTarget(const std::filesystem::path& chosen, const char* suffix)
+{
+  std::filesystem::path target = chosen;
+  if (!target.has_extension())
+    target += suffix;
+  return target;
+}
+
+bool MustAskToReplace(const std::filesystem::path& chosen, const std::filesystem::path& target)
+{
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(target, error);
+  return target != chosen && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
 
 std::int16_t ExportToFile(TKuvDoc& doc, std::int32_t format, const std::filesystem::path& path)
 {
@@ -140,17 +173,12 @@ void DoExportCommand(TKuvDoc& doc)
   const ExportFormat* f = AskFormat();
   if (f == nullptr)
     return;
-  platform::FileDialogParams params;
-  params.prompt = GetKuvMessage(f->prompt);
-  const platform::TFile* current = doc.GetFile();
-  const std::filesystem::path title = doc.GetTitle();
-  params.defaultName = title.stem().string() + f->suffix;
-  if (current != nullptr && !current->GetPath().empty())
-    params.defaultLocation = current->GetPath().parent_path();
-  const std::optional<std::filesystem::path> chosen = platform::GetFileDialogs().PutFile(params);
+  const std::optional<std::filesystem::path> chosen = AskExportFile(doc, *f);
   if (!chosen)
     return;
-  const std::filesystem::path target = WithSuffix(*chosen, f->suffix);
+  const std::filesystem::path target = ExportTarget(*chosen, f->suffix);
+  if (MustAskToReplace(*chosen, target) && !ReplaceConfirmed(target))
+    return;
   gOutputFormat = f->format;
   std::filesystem::path temporary;
   std::int16_t error = platform::MakeTemporaryBeside(target, temporary);
@@ -163,7 +191,7 @@ void DoExportCommand(TKuvDoc& doc)
   }
   gOutputFormat = 1;
   if (error != 0 && error != platform::kUserCanceled)
-    Alerte(kExportFailed);
+    platform::GetModalRunner().ShowError(platform::ExportFailureText(target, 0, error));
 }
 
 void RegisterExportServices()

@@ -56,6 +56,7 @@ constexpr std::int16_t kErrorMessage = 125;
 constexpr std::int16_t kSaveChangesMessage = 443;
 constexpr std::int16_t kOpenFailedMessage = 126;
 constexpr std::int16_t kSaveFailedMessage = 134;
+constexpr std::int16_t kExportFailedMessage = 429;
 
 // Why a file could not be opened or saved, by error code: one table for both directions, each row
 // giving the reason a person reads when opening and when saving (0: the code has no row).
@@ -70,6 +71,7 @@ constexpr FileFailureReason kFileFailureReasons[] = {
     {platform::kFileFull, 137, 137},
     {platform::kFileBadName, 138, 138},
     {platform::kMemFull, 139, 139},
+    {platform::kFileIsFolder, 141, 141},
 };
 // The reason of any other code, with the code: "could not be read" or "could not be written".
 constexpr std::int16_t kUnreadableFileMessage = 133;
@@ -318,6 +320,8 @@ public:
         return std::string(GetKuvMessage(kOpenFailedMessage)) + " " + FailureReason(false, number, code);
       case platform::FrameworkText::SaveFailed:
         return std::string(GetKuvMessage(kSaveFailedMessage)) + " " + FailureReason(true, number, code);
+      case platform::FrameworkText::ExportFailed:
+        return std::string(GetKuvMessage(kExportFailedMessage)) + " " + FailureReason(true, number, code);
     }
     return {};
   }

@@ -103,4 +103,18 @@ TEST(SaveThroughLinks, ALoopOfLinksIsNotFollowedForEver)
   EXPECT_EQ(ReadAll(root / "a"), "contents");
 }
 
+TEST(SaveThroughLinks, AFolderOfTheNameIsNotReplacedAndSaysSo)
+{
+  // The reason a person reads comes from the code: a folder where the file was named has its own.
+  const fs::path root = fs::path(KUV_TEST_OUTPUT_DIR) / "save-through-links" / "folder";
+  fs::remove_all(root);
+  fs::create_directories(root / "plan.kf01" / "inside");
+  fs::path temporary;
+  ASSERT_EQ(platform::MakeTemporaryBeside(root / "plan.kf01", temporary), 0);
+  std::ofstream(temporary, std::ios::binary) << "contents";
+  EXPECT_EQ(platform::ReplaceWithTemporary(temporary, root / "plan.kf01", true), platform::kFileIsFolder);
+  EXPECT_TRUE(fs::is_directory(root / "plan.kf01" / "inside"));
+  EXPECT_TRUE(Leftovers(root).empty());
+}
+
 }  // namespace

@@ -583,6 +583,8 @@ TEST_F(DocumentFileTest, FileFailures_NameTheFileAndTheReasonInWordsForOpeningAn
       {false, platform::kFileBadName, "\"a.kf01\" could not be opened. The name of the file is too long or may not be used."},
       {true, platform::kFileBadName, "\"a.kf01\" could not be saved. The name of the file is too long or may not be used."},
       {true, platform::kMemFull, "\"a.kf01\" could not be saved. There is not enough memory."},
+      {false, platform::kFileIsFolder, "\"a.kf01\" could not be opened. There is a folder of that name."},
+      {true, platform::kFileIsFolder, "\"a.kf01\" could not be saved. There is a folder of that name."},
       {false, platform::kFileIOError, "\"a.kf01\" could not be opened. The file could not be read (error -36)."},
       {true, platform::kFileIOError, "\"a.kf01\" could not be saved. The file could not be written (error -36)."},
   };

@@ -197,12 +197,12 @@ std::optional<std::filesystem::path> TFileBasedDocument::AskSavePath(CommandNumb
 {
   FileDialogParams params;
   NavPutFileParms(command, params);
+  const std::string suffix = fileType != 0 ? FileTypeSuffix(fileType) : std::string();
+  if (!suffix.empty())
+    params.defaultSuffix = "." + suffix;
   std::optional<std::filesystem::path> path = GetFileDialogs().PutFile(params);
-  if (path && !path->has_extension() && fileType != 0) {
-    std::string suffix = FileTypeSuffix(fileType);
-    if (!suffix.empty())
-      path->replace_extension(suffix);
-  }
+  if (path && !path->has_extension() && !suffix.empty())
+    path->replace_extension(suffix);
   return path;
 }
 

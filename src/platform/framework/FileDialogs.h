@@ -14,6 +14,9 @@ struct FileDialogParams {
   std::string prompt;                     // the dialog's message (Mac Roman)
   std::filesystem::path defaultLocation;  // folder to start in; empty for the system's choice
   std::string defaultName;                // save dialog: the proposed name (Mac Roman)
+  // Save dialog: the suffix (".kf01") given to a name typed without one, before the dialog asks
+  // whether to replace a file already there, so that it asks about the file that will be written.
+  std::string defaultSuffix;
   std::vector<std::uint32_t> fileTypes;   // open dialog: types offered; empty or '----' for any file
   bool allowMultiple = false;
 };

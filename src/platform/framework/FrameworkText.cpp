@@ -19,7 +19,7 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
     return {};
   if (kind == FrameworkText::SaveChanges)
     return "^0";
-  if (kind == FrameworkText::OpenFailed || kind == FrameworkText::SaveFailed)
+  if (kind == FrameworkText::OpenFailed || kind == FrameworkText::SaveFailed || kind == FrameworkText::ExportFailed)
     return "^0 (" + std::to_string(code) + ")";
   return std::to_string(kind == FrameworkText::Error ? code : number);
 }
@@ -57,6 +57,11 @@ std::string OpenFailureText(const std::filesystem::path& file, std::int32_t mess
 std::string SaveFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
 {
   return FileFailureText(FrameworkText::SaveFailed, file, message, error);
+}
+
+std::string ExportFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
+{
+  return FileFailureText(FrameworkText::ExportFailed, file, message, error);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ enum class FrameworkText {
                 // message, code = its error)
   SaveFailed,   // a document that could not be saved into a file, "^0" standing for the file's name
                 // (number = the failure's message, code = its error)
+  ExportFailed, // a document that could not be exported into a file, as SaveFailed
 };
 
 // The program's texts for the framework, registered at start-up.
@@ -38,5 +39,7 @@ std::string OpenFailureText(const std::filesystem::path& file, std::int32_t mess
 // The alert of a save that failed: the name of the file it was writing and the reason; without a
 // supplier, the name and the error.
 std::string SaveFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
+// The alert of an export that failed, as that of a save.
+std::string ExportFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
 
 }  // namespace platform

@@ -164,6 +164,8 @@ void QtModalRunner::ShowError(const std::string& message)
 {
   ButtonStateAfterModal button;
   QMessageBox box(QMessageBox::Critical, QString(), ToQString(message), QMessageBox::Ok);
+  // The words of a failure can be selected and copied, to look the reason up or pass it on.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   PlaceOverFrontWindow(box);
   box.exec();
 }
@@ -209,13 +211,13 @@ std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogPa
 
 std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogParams& params)
 {
-  QString start = ToQString(params.defaultName);
-  if (!params.defaultLocation.empty())
-    start = QString::fromStdString(params.defaultLocation.string()) + QLatin1Char('/') + start;
-  QString file = QFileDialog::getSaveFileName(nullptr, ToQString(params.prompt), start);
-  if (file.isEmpty())
+  QFileDialog dialog(nullptr, ToQString(params.prompt), QString::fromStdString(params.defaultLocation.string()));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QString::fromStdString(params.defaultSuffix));
+  dialog.selectFile(ToQString(params.defaultName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
-  return ToPath(file);
+  return ToPath(dialog.selectedFiles().constFirst());
 }
 
 std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialogParams& params)

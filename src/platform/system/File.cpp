@@ -32,6 +32,8 @@ std::int16_t CodeOfErrno(int error)
     return kFileFull;
   case ENAMETOOLONG:
     return kFileBadName;
+  case EISDIR:
+    return kFileIsFolder;
   default:
     return kFileIOError;
   }

@@ -19,6 +19,7 @@ inline constexpr std::int16_t kFileNotFound = -43;
 inline constexpr std::int16_t kFileAlreadyOpen = -49;
 inline constexpr std::int16_t kFileBadParameter = -50;
 inline constexpr std::int16_t kFileNoPermission = -54;  // the open's permission does not allow the operation
+inline constexpr std::int16_t kFileIsFolder = -1302;     // a folder stands where a file was named
 
 // Permissions of OpenDataFork.
 inline constexpr std::int8_t kReadPermission = 1;
