@@ -90,11 +90,17 @@ def clipboard_text(display, timeout=20.0):
         x11.XCloseDisplay(d)
 
 
+def words_at(shot, window):
+    """A dark pixel of the words of an alert, right of its sign and above its button; None when
+    none is drawn."""
+    left, top, right, bottom = window.x + 60, window.y + 8, window.x + window.width - 8, window.y + window.height - 48
+    return next(((x, y) for y in range(top, bottom) for x in range(left, right) if max(shot.pixel(x, y)) < 100), None)
+
+
 def copied_text(walk, window, shot):
     """The words of an error alert, copied as a person copies them: a click on the words, Ctrl+A and
     Ctrl+C (what the clipboard held before is not taken for them)."""
-    left, top, right, bottom = window.x + 60, window.y + 8, window.x + window.width - 8, window.y + window.height - 48
-    ink = next(((x, y) for y in range(top, bottom) for x in range(left, right) if max(shot.pixel(x, y)) < 100), None)
+    ink = words_at(shot, window)
     check(ink is not None, "the alert shows words")
     before = clipboard_text(walk.display)
     walk.click(*ink)
@@ -140,9 +146,8 @@ def replace_question(walk, doc, answer, tag):
     walk.key("Return")
     question = walk.wait_for(lambda: next((w for w in new_windows(walk, before) if w.id != save.id), None), 60,
                              "a question before the existing exists2.HPGL2 is replaced")
-    walk.settle(1.0)
-    shot = walk.shot(f"{tag}-question")
-    check(shot.count(question.rect, is_warning_yellow) > 40, "the question is a warning")
+    walk.wait_screen(f"{tag}-question", lambda shot: shot.count(question.rect, is_warning_yellow) > 40, 60,
+                     "the question, a warning, drawn")
     check(open(walk.file("exists2.HPGL2"), "rb").read() == OLD, "nothing is written before the answer")
     walk.activate(question)
     walk.key(f"alt+{answer}")
@@ -185,11 +190,11 @@ def body(walk):
     walk.key("Return")
     walk.wait_closed(save, 30)
     alert = walk.wait_for(lambda: next(iter(new_windows(walk, before)), None), 60, "an alert about the export")
-    walk.settle(1.5)
-    shot = walk.shot("05-missing-folder")
+    shot = walk.wait_screen("05-missing-folder", lambda shot: shot.count(alert.rect, is_alert_red) > 40 and
+                            words_at(shot, alert) is not None, 60, "an error alert, its words drawn")
+    walk.settle(1.0)
     others = new_windows(walk, before)
     check(len(others) == 1, f"one alert and nothing else: {others}")
-    check(shot.count(alert.rect, is_alert_red) > 40, "the alert is an error alert")
     text = copied_text(walk, alert, shot)
     walk.note(f"alert: {text!r}")
     check(re.search(r'"plot\.HPGL2" could not be exported', text), f"the alert names the file: {text!r}")
