@@ -111,6 +111,16 @@ public:
   // The model as the view last drew it, or as the document last knew it to be shown there.
   const ModelStamp& GetModelShown() const { return fModelShown; }
   void SetModelShown(const ModelStamp& stamp) { fModelShown = stamp; }
+  // The window's own hidden-line display switch, the one its status bar button shows: each window of
+  // a document keeps its own, so a plan in one stays a plan while another shows hidden lines.
+  bool GetHiddenLineDisplay() const { return fHiddenLineDisplay != 0; }
+  // Whether that display is the section form of the run.
+  bool GetHiddenLineSection() const { return fHiddenLineSection != 0; }
+  void SetHiddenLineDisplay(bool on, bool section)
+  {
+    fHiddenLineDisplay = on ? 1 : 0;
+    fHiddenLineSection = section ? 1 : 0;
+  }
 
   // Whether the redraw timing line is written to the status line (a debugging aid, off).
   static bool gAfficheDureeTracer;
@@ -142,6 +152,8 @@ private:
   std::uint32_t fModelDraws = 0;
   std::uint32_t fFlushes = 0;
   ModelStamp fModelShown;
+  std::uint8_t fHiddenLineDisplay = 0;
+  std::uint8_t fHiddenLineSection = 0;
 };
 
 // The drawing view that owns the cross-hair overlay; null when none is shown.

@@ -186,6 +186,9 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
     if (w->GetIdentifier() == 'WIND')
       fMainWindow = dynamic_cast<TKuVWin*>(w.get());
   TKuVView* view = GetDrawingView();
+  // The first window shows the display the document was saved with.
+  if (PersParam const* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr; view != nullptr && pers != nullptr)
+    view->SetHiddenLineDisplay(pers->fHiddenLineDisplay != 0, pers->fSectionOn != 0);
   if (view != nullptr && view->GetDessin() != nullptr) {
     TDessin* drawing = view->GetDessin();
     AnnexParam& annex = fBase->GetAnnexParam();
@@ -239,6 +242,19 @@ void TKuvDoc::ForgetDrawingWindow(const TKuVWin& window)
   for (const auto& w : GetWindows())
     if (w.get() != &window && w->IsOpen() && w->GetIdentifier() == 'WIND')
       fMainWindow = dynamic_cast<TKuVWin*>(w.get());
+  TakeHiddenLineDisplayOf(fMainWindow);
+}
+
+void TKuvDoc::TakeHiddenLineDisplayOf(const TKuVWin* window)
+{
+  PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+  TKuVView* view = window != nullptr ? window->GetDrawingView() : nullptr;
+  if (pers == nullptr || view == nullptr)
+    return;
+  pers->fHiddenLineDisplay = view->GetHiddenLineDisplay() ? 1 : 0;
+  // Off, the section byte stays the choice of the last one-off run.
+  if (view->GetHiddenLineDisplay())
+    pers->fSectionOn = view->GetHiddenLineSection() ? 1 : 0;
 }
 
 void TKuvDoc::Tracer(std::int16_t level)
@@ -263,7 +279,8 @@ void TKuvDoc::Tracer(TKuVView* view)
   TDessin* drawing = view->GetDessin();
   bool gl = drawing->UseOpenGL() != 0;
   // In the hidden-line display the document's drawing view shows a run's result, not the elements;
-  // OpenGL drawings have no such display.
+  // OpenGL drawings have no such display. The document's switch is that of the window worked in
+  // (TakeHiddenLineDisplayOf), so another window's display never turns this one into hidden lines.
   PersParam const* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
   if (pers != nullptr && pers->fHiddenLineDisplay != 0 && !gl && view == GetDrawingView()) {
     TracerCache(view);

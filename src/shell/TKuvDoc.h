@@ -292,6 +292,9 @@ private:
   void SetupMenuItemsOfTheKeys();
   // A second drawing window on the document, showing what the first shows (command 32260).
   void OpenSecondWindow();
+  // The document's hidden-line display bytes become those of the window now worked in, so the menus,
+  // keys and pages that read them act on the switch that window's button shows.
+  void TakeHiddenLineDisplayOf(const TKuVWin* window);
   // The printing view, of the drawing view's size, and the print handler on it.
   void MakePrintViews(TKuVView& drawingView);
   // DoRead's steps once the alerts of the read are held.

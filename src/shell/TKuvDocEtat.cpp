@@ -513,6 +513,9 @@ void TKuvDoc::UpdatePersOnOff(std::int32_t command)
       pers->fHiddenLineDisplay = 0;
     }
   }
+  // The switch is the window's own: the view worked in and its button take it.
+  if (TKuVView* view = GetDrawingView())
+    view->SetHiddenLineDisplay(next != 31042, next == 31057);
   if (fMainWindow != nullptr)
     if (auto* button = dynamic_cast<TPictButton*>(fMainWindow->FindSubView('PERS')))
       button->SetPictureRsrcID(next, true);

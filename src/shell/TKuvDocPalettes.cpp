@@ -252,8 +252,10 @@ void TKuvDoc::ActivateFloatWindow(TKuVWin* window)
   for (const auto& w : GetWindows())
     if (w->GetStandardSignature() == 'pkuv' && w->IsOpen() && !w->IsShown())
       w->Show(true, true);
-  if (window != nullptr)
+  if (window != nullptr) {
     fMainWindow = window;
+    TakeHiddenLineDisplayOf(window);
+  }
   BecameActif();
 }
 

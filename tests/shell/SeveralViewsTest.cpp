@@ -1,12 +1,18 @@
 // Two drawing windows on one document: the view worked in draws each change as it comes, the other
-// one shows the changed model by its next paint, and the window titles follow the count of windows.
+// one shows the changed model by its next paint, the window titles follow the count of windows, and
+// each window keeps its own hidden-line display switch.
 #include "ShellFixture.h"
 
+#include "../platform/ScriptedDialogServer.h"
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
+#include "database/ViewParams.h"
+#include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
+#include "hiddenline/core/InitPers.h"
 #include "platform/framework/Input.h"
 #include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
 
 #include <functional>
 
@@ -124,6 +130,39 @@ TEST_F(SeveralViewsTest, ClosingOneOfTwoWindows_TitlesTheOtherWithTheDocumentsNa
     application->ProcessPostedCommands();
     ASSERT_TRUE(doc->DoMenuCommand(32260)) << "two windows again for the next case";
   }
+}
+
+// The plan window's switch is off while the second window shows hidden lines: what the plan window
+// redraws (for itself, or before a picture export) stays its own plan, and each window finds its own
+// switch again when it is worked in.
+TEST_F(SeveralViewsTest, HiddenLinesShownInOneWindow_NeverReplaceTheOtherWindowsPlan)
+{
+  ScriptedDialogServer server;
+  ASSERT_EQ(InitPers(), 0);
+  AddSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+  auto* plan = dynamic_cast<TKuVWin*>(worked->GetWindow());
+  auto* second = dynamic_cast<TKuVWin*>(other->GetWindow());
+  ASSERT_NE(plan, nullptr);
+  ASSERT_NE(second, nullptr);
+  const PersParam& pers = *doc->GetPreferences()->fPersParam;
+  doc->ActivateFloatWindow(second);
+  ASSERT_EQ(doc->GetDrawingView(), other);
+  ASSERT_TRUE(doc->DoMenuCommand(31042));
+  doc->Tracer(other);
+  ASSERT_EQ(other->GetDessin()->IsPers(), 1) << "the second window shows hidden lines";
+  ASSERT_TRUE(other->GetHiddenLineDisplay());
+
+  doc->ActivateFloatWindow(plan);
+  EXPECT_EQ(pers.fHiddenLineDisplay, 0) << "the document's switch is the plan window's own, off";
+  EXPECT_FALSE(worked->GetHiddenLineDisplay());
+  doc->Tracer(worked);
+  EXPECT_EQ(worked->GetDessin()->IsPers(), 0) << "a redraw of the plan window draws its plan, not hidden lines";
+
+  doc->ActivateFloatWindow(second);
+  EXPECT_EQ(pers.fHiddenLineDisplay, 1) << "the second window's switch comes back with it";
+  doc->Tracer(other);
+  EXPECT_EQ(other->GetDessin()->IsPers(), 1) << "and its redraw removes hidden lines again";
+  DeleteBufPers();
 }
 
 }  // namespace
