@@ -209,10 +209,17 @@ std::uint8_t BaseDD::CompileReticuleGL(TDessin* d, std::function<void()> const& 
     SetReticuleDisplayList(name);
   }
   glNewList(name, GL_COMPILE);
+  // Feedback is neither lit, smoothed nor textured as the faces are, and leaves the scene's state as
+  // it found it.
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
   const std::uint8_t feedback = d->IsOverlayGL();
   d->SetOverlayGL(1);
   draw();
   d->SetOverlayGL(feedback);
+  glPopAttrib();
   glEndList();
   return 1;
 }

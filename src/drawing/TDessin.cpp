@@ -546,11 +546,18 @@ void TDessin::LineVHGL(XPoint3 const& P, double angle)
     Tourner(U, V, angle);
   U.Normer(kDemiCroixGL);
   V.Normer(kDemiCroixGL);
+  // The cross is thin, solid and in the working plane's colour; what the tool draws after it keeps
+  // the tool's own pen.
+  const std::uint32_t lineType = GetLineType();
+  const std::int32_t width = GetWidth();
+  const std::uint32_t colour = GetColor();
   SelectPen(0, 0, CouleurPlanTravail());
+  ApplyPenGL();
   DrawSegGL(P - U, P);
   DrawSegGL(P + U, P);
   DrawSegGL(P - V, P);
   DrawSegGL(P + V, P);
+  SelectPen(lineType, static_cast<std::uint32_t>(width), colour);
 }
 
 template <class Draw>

@@ -207,8 +207,11 @@ public:
   void DoExplosionVecteur(ProcDessin& proc, XPoint3& P, XVecteur3& V);
 
 protected:
-  // The OpenGL line of DrawSeg, in model coordinates; drawn by the view's OpenGL context.
+  // The OpenGL line of DrawSeg, in model coordinates; drawn by the view's OpenGL context. Pointer
+  // feedback lines take the device's pen.
   virtual void DrawSegGL(XPoint3 const& A, XPoint3 const& B);
+  // The device's pen (colour, width, line type) as the current OpenGL line state.
+  void ApplyPenGL();
 
 private:
   // The rectangle's corners back in model space and the clip lists built from them (steps 6 to 14

@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 ProcDessin* TDessin::GetProcDessin()
 {
   switch (UseOpenGL()) {
@@ -48,8 +50,23 @@ void TDessin::EndDrawing(BaseDD* base)
 
 void TDessin::DrawSegGL(XPoint3 const& A, XPoint3 const& B)
 {
+  // The feedback list is replayed after the scene's lists have left their last pen behind (a wall's
+  // wide base line): without a pen of its own, a rubber band would be drawn with it.
+  if (IsOverlayGL() != 0)
+    ApplyPenGL();
   glBegin(GL_LINES);
   glVertex3d(A.x, A.y, A.z);
   glVertex3d(B.x, B.y, B.z);
   glEnd();
+}
+
+void TDessin::ApplyPenGL()
+{
+  RGBColor c;
+  AdaptRgb(GetColor(), &c, 0);
+  glColor3us(c.red, c.green, c.blue);
+  const GLint factor = std::max(GetWidth(), 0) + 1;
+  glLineWidth(static_cast<GLfloat>(factor));
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(factor, StippleGL(GetLineType()));
 }

@@ -160,11 +160,12 @@ void BaseDD::Trace(TDessin* d, EqPers* clip, std::uint8_t flush)
 {
   if (d == nullptr)
     return;
+  // Drawing the elements again leaves the hidden-line result, with OpenGL as without.
+  d->SetPers(0);
   if (d->UseOpenGL() != 0) {
     CreerGL(d);
     return;
   }
-  d->SetPers(0);
   KbArretStart(1);
   {
     PassState state(*this, *d);

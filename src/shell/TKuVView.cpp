@@ -60,6 +60,36 @@ bool UnderFloatingWindow(platform::VPoint global)
   return false;
 }
 
+// In an OpenGL mode the view shows the frame of the display lists, except while it shows a hidden-line
+// result: the result is drawn into the view's picture, which a frame of the lists would cover.
+bool ShowsDisplayLists(TDessin& drawing)
+{
+  return drawing.UseOpenGL() != 0 && drawing.IsPers() == 0;
+}
+
+// Turns a drawing's OpenGL display mode off for its lifetime when asked to: over a hidden-line
+// result, a flat picture, the pointer feedback is drawn into the overlay as without OpenGL.
+class OpenGLModeOff {
+public:
+  OpenGLModeOff(TDessin& drawing, bool off) : fDessin(drawing), fMode(drawing.GetModeOpenGL()), fOff(off)
+  {
+    if (fOff)
+      fDessin.SetModeOpenGL(0);
+  }
+  ~OpenGLModeOff()
+  {
+    if (fOff)
+      fDessin.SetModeOpenGL(fMode);
+  }
+  OpenGLModeOff(const OpenGLModeOff&) = delete;
+  OpenGLModeOff& operator=(const OpenGLModeOff&) = delete;
+
+private:
+  TDessin& fDessin;
+  std::int32_t fMode;
+  bool fOff;
+};
+
 }  // namespace
 
 void ComputeScrolls(double p, std::int32_t H, std::int32_t W, const XPoint2& M, ScrollSetting& vertical,
@@ -180,7 +210,7 @@ void TKuVView::Draw(platform::Port&, const platform::VRect&)
   // A view other than the one worked in is not drawn step by step as the model changes: when it
   // paints after a change it draws the model again.
   bool stale = doc != nullptr && doc->GetDrawingView() != this && fModelShown != doc->GetModelStamp();
-  if (fRedrawAll != 0 || stale || (fRedrawArea != 0 && drawing->UseOpenGL() == 0)) {
+  if (fRedrawAll != 0 || stale || (fRedrawArea != 0 && !ShowsDisplayLists(*drawing))) {
     ++fModelDraws;
     if (doc != nullptr) {
       doc->Tracer(this);
@@ -211,7 +241,7 @@ void TKuVView::WriteTiming(std::uint32_t start)
 void TKuVView::Flush()
 {
   ++fFlushes;
-  if (fDessin->UseOpenGL() != 0) {
+  if (ShowsDisplayLists(*fDessin)) {
     TKuvDoc* doc = GetKuvDoc();
     DrawingPass* pass = DrawingPassRegistration::Get();
     if (pass != nullptr && doc != nullptr && doc->GetBase() != nullptr)
@@ -397,6 +427,7 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
   bool inside = GetExtent().Contains(local) && !UnderFloatingWindow(LocalToGlobal(local));
   fOptionDown = IsKuvOptionKeyDown() ? 1 : 0;
   fShiftDown = platform::IsShiftKeyDown() ? 1 : 0;
+  const OpenGLModeOff plain(*fDessin, fDessin->UseOpenGL() != 0 && !ShowsDisplayLists(*fDessin));
   std::uint32_t lineType = fDessin->GetLineType();
   std::int32_t width = fDessin->GetWidth();
   std::uint32_t colour = fDessin->GetColor();
@@ -409,8 +440,7 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
     if (!inside) {
       if (openGL)
         DrawReticule(fRetPt);
-      else
-        KillOverlayWindow();
+      KillOverlayWindow();
     }
   }
   if (inside) {
@@ -429,17 +459,18 @@ void TKuVView::DoReticule(const CLongPoint_AC& viewPoint, bool noDraw)
       }
     }
     if (!noDraw) {
-      if (openGL) {
-        fRetShown = 1;
-        DrawReticule(fRetPt);
-      } else if (gOverlayView != this) {
+      if (gOverlayView != this)
         ResetOverlayWindow();
-      }
-      if (!openGL && gOverlayView == this) {
+      if (gOverlayView == this) {
+        // With OpenGL the tool's lines in space go into the feedback list, and its flat figures (a
+        // zoom's rectangle, a snap marker) into the overlay above the lists' frame.
         fRetShown = 1;
         SetReticuleContext(*fDessin, *fSurface, this);
         DrawReticule(fRetPt);
         FlushReticuleContext(*fSurface);
+      } else if (openGL) {
+        fRetShown = 1;
+        DrawReticule(fRetPt);
       }
       if (tool != nullptr)
         tool->ShowCoord(&fRetPt);

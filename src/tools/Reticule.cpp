@@ -109,12 +109,11 @@ void FonctionT::RAZReticule()
   TDessin* drawing = GetDessin();
   if (drawing == nullptr)
     return;
-  if (drawing->UseOpenGL() != 0) {
-    if (fBase != nullptr)
-      fBase->CompileReticuleGL(drawing, [] {});
-  } else if (fView != nullptr) {
+  // With OpenGL the feedback's lines in space are in the list, its flat figures in the overlay.
+  if (drawing->UseOpenGL() != 0 && fBase != nullptr)
+    fBase->CompileReticuleGL(drawing, [] {});
+  if (fView != nullptr)
     fView->KillOverlayWindow();
-  }
 }
 
 void FonctionT::ShowCoord(XPoint3* p)

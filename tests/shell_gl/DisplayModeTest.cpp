@@ -1,5 +1,6 @@
-// A document's drawing view in an OpenGL display mode under Xvfb and Mesa: the user box shows through
-// the display lists, read back with glReadPixels.
+// A document's drawing view in an OpenGL display mode under Xvfb and Mesa: the user box and the
+// pointer feedback show through the display lists, read back with glReadPixels, and a hidden-line
+// result drawn into the view's picture stays there.
 #include "database/BaseDD.h"
 #include "database/Photo.h"
 #include "database/Preference.h"
@@ -8,6 +9,7 @@
 #include "shell_qt/NewDocument.h"
 #include "platform/framework/Document.h"
 #include "platform/graphics/GL.h"
+#include "platform/graphics/Port.h"
 #include "shell/Fonction.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
@@ -53,6 +55,15 @@ Footprint ReadFootprint(int width, int height)
         f.top = std::max(f.top, y);
       }
   return f;
+}
+
+// The colour of one pixel of the current context's frame; rows from the bottom.
+std::array<GLubyte, 3> FramePixel(int x, int y)
+{
+  std::array<GLubyte, 4> rgba{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return {rgba[0], rgba[1], rgba[2]};
 }
 
 TEST(DisplayMode, InModeTwoTheUserBoxShowsThroughTheDisplayLists)
@@ -173,6 +184,108 @@ TEST(DisplayMode, InAnOpenGLModeTheCrossHairIsAListReplayedWithoutRedrawingTheMo
     ASSERT_GT(stroke.count, 0) << "the cross-hair shows";
     EXPECT_NEAR(stroke.right - stroke.left, 160, 3);
     EXPECT_LE(stroke.top - stroke.bottom, 2) << "one horizontal stroke";
+
+    EXPECT_TRUE(application.Quit());
+    application.ProcessPostedCommands();
+    TKuvDoc_AtExit();
+  }
+  ClearToolMakers();
+}
+
+// The document's view in faces mode, seen from above at one pixel per unit, with the stroke tool
+// active; the grid and the box hidden.
+TKuVView* FacesView(TKuvDoc* doc)
+{
+  TKuVView* view = doc->GetDrawingView();
+  if (PreferenceDoc* prefs = doc->GetPreferences(); prefs != nullptr && prefs->fTrame != nullptr)
+    prefs->fTrame->fAffiche = 0;
+  doc->GetBase()->SetBoiteVisible(0);
+  TDessin* drawing = view->GetDessin();
+  drawing->SetModeOpenGL(2);
+  view->SetDrawArea(false);
+  drawing->SetPhoto(0, Photo(XPoint3(0, 0, 0), XPoint3(0, 0, 1000), 1, 1, XPoint2(0, 0)));
+  drawing->SelectPhoto(0);
+  view->InvalidateAll(0, 1);
+  view->Update();
+  QApplication::processEvents();
+  return view;
+}
+
+TEST(DisplayMode, TheFeedbackIsDrawnThinInItsOwnPenWhateverTheSceneLeft)
+{
+  ASSERT_TRUE(platform::OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
+  RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<StrokeTool>(c); });
+  {
+    TApplicationKuV application;
+    TKuvDoc* doc = LaunchWithNewDocument(application);
+    ASSERT_NE(doc, nullptr);
+    TKuVView* view = FacesView(doc);
+    TDessin* drawing = view->GetDessin();
+    ASSERT_EQ(drawing->UseOpenGL(), 2);
+    const platform::VPoint size = view->GetSize();
+
+    // What a wall's wide base line leaves in the context at the end of the scene: a green pen three
+    // pixels wide, smoothed.
+    ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+    glColor3ub(0, 200, 0);
+    glLineWidth(3.0f);
+    glEnable(GL_LINE_SMOOTH);
+    view->DoReticule(CLongPoint_AC{static_cast<std::int32_t>(size.v / 2), static_cast<std::int32_t>(size.h / 2)}, false);
+    ASSERT_TRUE(drawing->GetSurface().glContext->MakeCurrent());
+    const Footprint stroke = ReadFootprint(size.h, size.v);
+    ASSERT_GT(stroke.count, 0) << "the feedback shows";
+    EXPECT_EQ(stroke.top, stroke.bottom) << "one pixel wide, as the feedback's pen is";
+    RGBColor pen;
+    TDessinDevice::AdaptRgb(gPref != nullptr ? std::uint32_t(gPref->fCouleurReticule) : 0, &pen, 0);
+    const std::array<GLubyte, 3> expected = {static_cast<GLubyte>(pen.red >> 8), static_cast<GLubyte>(pen.green >> 8),
+                                             static_cast<GLubyte>(pen.blue >> 8)};
+    EXPECT_EQ(FramePixel((stroke.left + stroke.right) / 2, stroke.bottom), expected)
+        << "the cross-hair colour, unlit, not the scene's last pen";
+
+    EXPECT_TRUE(application.Quit());
+    application.ProcessPostedCommands();
+    TKuvDoc_AtExit();
+  }
+  ClearToolMakers();
+}
+
+TEST(DisplayMode, AHiddenLineResultStaysInThePictureUntilTheModelIsDrawnAgain)
+{
+  ASSERT_TRUE(platform::OpenGLAvailable()) << "no OpenGL: is the test running under an X server?";
+  RegisterToolMaker(9998, [](std::uint32_t c) { return std::make_unique<StrokeTool>(c); });
+  {
+    TApplicationKuV application;
+    TKuvDoc* doc = LaunchWithNewDocument(application);
+    ASSERT_NE(doc, nullptr);
+    TKuVView* view = FacesView(doc);
+    TDessin* drawing = view->GetDessin();
+    platform::OffscreenImage* picture = view->GetBackingImage();
+    ASSERT_NE(picture, nullptr);
+    const platform::VPoint size = view->GetSize();
+    const int x = size.h / 4;
+    const int y = size.v / 4;
+    const platform::PackedColor frame = picture->PixelAt(x, y);
+
+    // A result as a run leaves it: drawn into the view's picture, the drawing marked as showing it.
+    const platform::PackedColor ink = frame == 0x000000 ? 0xFFFFFF : 0x000000;
+    picture->GetPort().SetFillColor(ink);
+    picture->GetPort().FillRect({x - 2.0, y - 2.0, x + 3.0, y + 3.0});
+    drawing->SetPers(1);
+
+    // Updates and pointer moves do not put the lists' frame over it.
+    view->InvalidateAll(0, 0);
+    view->Update();
+    view->DoReticule(CLongPoint_AC{static_cast<std::int32_t>(size.v / 2), static_cast<std::int32_t>(size.h / 2)}, false);
+    QApplication::processEvents();
+    EXPECT_EQ(picture->PixelAt(x, y), ink) << "the result is still shown";
+    EXPECT_EQ(drawing->GetModeOpenGL(), 2) << "the display mode is the document's again after the move";
+
+    // Drawing the model again leaves the result for the lists' frame.
+    view->InvalidateAll(0, 1);
+    view->Update();
+    QApplication::processEvents();
+    EXPECT_EQ(drawing->IsPers(), 0);
+    EXPECT_EQ(picture->PixelAt(x, y), frame) << "the model is shown again";
 
     EXPECT_TRUE(application.Quit());
     application.ProcessPostedCommands();
