@@ -65,6 +65,15 @@ std::string ELBDD::TexteValeur(double value)
   return text;
 }
 
+bool ELBDD::LitNombre(const char* text, double* value)
+{
+  double v = 0;
+  if (!gUniteLongueur.EstLisible(text) || gUniteLongueur.PouceToNum(text, &v) != 0 || std::isnan(v))
+    return false;
+  *value = v;
+  return true;
+}
+
 int32_t ELBDD::Get(char* out)
 {
   if (!IsKind(kTypeLBDD))

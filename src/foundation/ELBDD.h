@@ -22,6 +22,8 @@ public:
   // A text must give, through the display unit, a finite length within the limits.
   Refus VerifieStr(const char* text) override;
   std::string TexteValeur(double value) override;
+  // Read through the display unit, as a typed length is.
+  bool LitNombre(const char* text, double* value) override;
   int32_t Get(char* out) override;
   using EReel::Get;
 

@@ -1,7 +1,9 @@
 // The typed value fields: clamping, limits, text conversions and stored forms.
 #include "foundation/EValue.h"
 
+#include "foundation/ELBDD.h"
 #include "foundation/TKuvFile.h"
+#include "foundation/Unite.h"
 #include "platform/system/Locale.h"
 #include "platform/system/Utf.h"
 
@@ -76,6 +78,13 @@ void Replace(char* s, char from, char to)
 
 }  // namespace
 
+char SeparateurDecimal()
+{
+  if (char mark = ELBDD::GetUnit()->MarqueDecimale(); mark != 0)
+    return mark;
+  return platform::DecimalSeparator();
+}
+
 void Virgule2Point(char* s)
 {
   if (s && LocaleUsesComma())
@@ -120,9 +129,38 @@ EValue::Refus EValue::VerifieUniStr(const std::u16string& text)
 
 std::string EValue::TexteValeur(double value)
 {
+  // Enough digits that a limit reads back as itself, whole numbers of every integer kind included.
   char text[64];
-  FormatC(text, sizeof text, "%g", value);
+  FormatC(text, sizeof text, "%.15g", value);
   return text;
+}
+
+bool EValue::LitNombre(const char* text, double* value)
+{
+  return ReadNumber(text, gInValReel, value);
+}
+
+namespace {
+
+// Beyond this magnitude a limit only says "no limit" (10 000 km in model units): naming it would
+// tell the user nothing.
+constexpr double kLimiteHorsEchelle = 1e12;
+
+}  // namespace
+
+EValue::LimitesNommees EValue::NommeLimites()
+{
+  LimitesNommees named;
+  const double min = Min();
+  const double max = Max();
+  if (std::fabs(min) < kLimiteHorsEchelle) {
+    named.min = TexteValeur(min);
+    double shown = min;
+    named.minStrict = LitNombre(named.min.c_str(), &shown) && shown < min;
+  }
+  if (std::fabs(max) < kLimiteHorsEchelle)
+    named.max = TexteValeur(max);
+  return named;
 }
 
 int16_t EValue::SetUniStr(const std::u16string* text)
@@ -267,19 +305,24 @@ int32_t EReel::Init()
 void EReel::RealText(double x, char* out)
 {
   FormatC(out, kTailleTexte, gOutValReel, static_cast<long double>(x));
-  if (gUseVirgule)
-    Point2Virgule(out);
+  if (gUseVirgule && SeparateurDecimal() == ',')
+    Replace(out, '.', ',');
 }
 
 bool EReel::ReadRealText(const char* text, double* x)
 {
   if (!text)
     return false;
-  if (!gUseVirgule)
+  if (!gUseVirgule || SeparateurDecimal() != ',')
     return ReadNumber(text, gInValReel, x);
   std::string copy(text);
-  Virgule2Point(copy.data());
+  Replace(copy.data(), ',', '.');
   return ReadNumber(copy.c_str(), gInValReel, x);
+}
+
+bool EReel::LitNombre(const char* text, double* value)
+{
+  return ReadRealText(text, value);
 }
 
 EValue::Refus EReel::VerifieNombre(double x) const
@@ -298,8 +341,8 @@ EValue::Refus EReel::VerifieStr(const char* text)
 std::string EReel::TexteValeur(double value)
 {
   std::string text = EValue::TexteValeur(value);
-  if (gUseVirgule)
-    Point2Virgule(text.data());
+  if (gUseVirgule && SeparateurDecimal() == ',')
+    Replace(text.data(), '.', ',');
   return text;
 }
 
@@ -483,7 +526,11 @@ template <typename T, uint16_t Kind>
 EValue::Refus EIntegerField<T, Kind>::VerifieStr(const char* text)
 {
   double v;
-  return ReadNumber(text, InFormat<T>(), &v) ? Refus::Aucun : Refus::PasUnNombre;
+  if (!ReadNumber(text, InFormat<T>(), &v))
+    return Refus::PasUnNombre;
+  // Read as SetStr reads it: the fraction goes toward zero.
+  const double whole = std::trunc(v);
+  return whole >= Min() && whole <= Max() ? Refus::Aucun : Refus::HorsLimites;
 }
 
 template <typename T, uint16_t Kind>

@@ -24,6 +24,10 @@ extern const char gOutValShort[];
 extern const char gInValUShort[];
 extern const char gOutValUShort[];
 
+// The decimal separator real and angle fields show: the one the display unit writes lengths with,
+// so that every number of a palette or dialog reads alike; the locale's for a unit without one.
+char SeparateurDecimal();
+
 // Under a locale whose decimal separator is a comma, every ',' of s becomes '.'.
 void Virgule2Point(char* s);
 // Under a locale whose decimal separator is a comma, every '.' of s becomes ','.
@@ -86,6 +90,17 @@ public:
   Refus VerifieUniStr(const std::u16string& text);
   // A value of the field's kind in the form the field shows it (for the limits named to the user).
   virtual std::string TexteValeur(double value);
+  // The number a text gives as the field reads it, without changing the field; false when none.
+  virtual bool LitNombre(const char* text, double* value);
+  // The limits as a user is told them. A limit beyond any real size is not named (its text is
+  // empty); a minimum whose text reads below the minimum itself (a tiny or rounded one) is strict:
+  // the user must type a number greater than that text.
+  struct LimitesNommees {
+    std::string min;
+    std::string max;
+    bool minStrict = false;
+  };
+  LimitesNommees NommeLimites();
   virtual double Min();
   virtual double Max();
   virtual double Epsilon();
@@ -142,6 +157,7 @@ public:
   // A text must give a finite number within the limits.
   Refus VerifieStr(const char* text) override;
   std::string TexteValeur(double value) override;
+  bool LitNombre(const char* text, double* value) override;
   double Min() override;
   double Max() override;
   double Epsilon() override;
@@ -161,10 +177,10 @@ public:
 protected:
   EReel(uint16_t kind, double v, double min, double max);
 
-  // The "%Lf" text of x (six decimals), with the locale's decimal comma when gUseVirgule is set.
+  // The "%Lf" text of x (six decimals), with the shown decimal separator when gUseVirgule is set.
   static void RealText(double x, char* out);
-  // The number of a text typed with a comma or a point (when gUseVirgule is set); the caller's
-  // text is left as it is.
+  // The number of a text typed with a comma or a point (when gUseVirgule is set and the shown
+  // separator is a comma); the caller's text is left as it is.
   static bool ReadRealText(const char* text, double* x);
   // Sorts a number read from a text: infinite, or outside [fMin, fMax], is out of the limits.
   Refus VerifieNombre(double x) const;
@@ -189,7 +205,8 @@ public:
   int32_t Init() override;
   int16_t SetStr(const char* text) override;
   int16_t SetLimits(double min, double max) override;
-  // A text must give a number; one past the limits is clamped, not refused.
+  // A text must give a number within the limits: the edit field refuses what SetStr would clamp,
+  // so a user never sees a typed number silently replaced.
   Refus VerifieStr(const char* text) override;
   double Min() override;
   double Max() override;

@@ -575,6 +575,14 @@ bool Unite::EstLisible(const char* text) const
   return digit;
 }
 
+char Unite::MarqueDecimale() const
+{
+  const char* mid = fTexteMoyen.GetPtr();
+  if ((mid[0] == ',' || mid[0] == '.') && mid[1] == 0 && fCzr0 != 0)
+    return mid[0];
+  return 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stored form
 

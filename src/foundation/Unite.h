@@ -61,6 +61,9 @@ public:
   // digits, a leading sign, blanks, decimal separators and fraction bars only the unit's own marks.
   // PouceToNum itself reads any text, taking what it cannot read as 0.
   bool EstLisible(const char* text) const;
+  // The decimal separator the unit writes between whole units and their decimals (its mid text
+  // when that is a lone comma or point), or 0 for a unit that writes no decimals that way.
+  char MarqueDecimale() const;
 
   int16_t Read(TKuvFile* file);
   int16_t Write(TKuvFile* file);

@@ -18,9 +18,43 @@ using namespace platform;
 namespace {
 
 constexpr IdentifierType kTextField = 'text';
-// "A text is not a number" and "a number outside the field's limits", with the typed text and the limits.
+// "A text is not a number" and "a number outside the field's limits", with the typed text and the
+// limits as the user can read them: both, a minimum to pass or reach alone (no maximum worth naming),
+// a strict minimum with a maximum, a maximum alone, or neither (the number is too large).
 constexpr std::int16_t kMsgPasUnNombre = 480;
 constexpr std::int16_t kMsgHorsLimites = 481;
+constexpr std::int16_t kMsgPlusGrandQue = 485;
+constexpr std::int16_t kMsgAuMoins = 486;
+constexpr std::int16_t kMsgPlusGrandQueEtAuPlus = 487;
+constexpr std::int16_t kMsgAuPlus = 488;
+constexpr std::int16_t kMsgTropGrand = 489;
+
+struct RefusalText {
+  std::int16_t message;
+  std::string first;
+  std::string second;
+};
+
+// The message naming the limits a typed number missed. When the number passed a limit not worth
+// naming, the message says it is too large rather than name the other limit it did meet.
+RefusalText OutOfLimitsText(EValue& value, const std::string& typed)
+{
+  const EValue::LimitesNommees named = value.NommeLimites();
+  double number = 0;
+  const bool read = value.LitNombre(typed.c_str(), &number);
+  const bool pastUnnamed = read && ((named.max.empty() && !(number <= value.Max())) ||
+                                    (named.min.empty() && !(number >= value.Min())));
+  if (pastUnnamed || (named.min.empty() && named.max.empty()))
+    return {kMsgTropGrand, {}, {}};
+  if (named.max.empty())
+    return {named.minStrict ? kMsgPlusGrandQue : kMsgAuMoins, named.min, {}};
+  if (named.min.empty())
+    return {kMsgAuPlus, named.max, {}};
+  return {named.minStrict ? kMsgPlusGrandQueEtAuPlus : kMsgHorsLimites, named.min, named.max};
+}
+
+// Refusals whose alert the user has not seen yet.
+int gRefusalsUntold = 0;
 
 // Tells the user which typed text a field refused and why.
 class RefusalAlert : public TCommand {
@@ -32,10 +66,24 @@ public:
         fLow(std::move(low)),
         fHigh(std::move(high))
   {
+    ++gRefusalsUntold;
   }
-  void DoIt() override { Alerte(fMessage, fTyped.c_str(), fLow.c_str(), fHigh.c_str()); }
+  ~RefusalAlert() override { Told(); }
+  void DoIt() override
+  {
+    Alerte(fMessage, fTyped.c_str(), fLow.c_str(), fHigh.c_str());
+    Told();
+  }
 
 private:
+  void Told()
+  {
+    if (!fTold)
+      --gRefusalsUntold;
+    fTold = true;
+  }
+
+  bool fTold = false;
   std::int16_t fMessage;
   std::string fTyped;
   std::string fLow;
@@ -45,6 +93,11 @@ private:
 }  // namespace
 
 BEditVal::BEditVal() = default;
+
+bool BEditVal::RefusalUntold()
+{
+  return gRefusalsUntold > 0;
+}
 
 std::unique_ptr<TView> BEditVal::Clone() const
 {
@@ -73,21 +126,26 @@ void BEditVal::Init(EValue* value, BAction action)
   else
     mask |= 1u << kReturnChar;
   SetControlKeyMask(mask);
+  TakeBinding();
+}
+
+void BEditVal::TakeBinding()
+{
   fLastStored = GetText();
   fBoundText = GetText();
   fBoundInteger = 0;
   fBoundReal = 0.0;
-  if (value == nullptr)
+  if (fValue == nullptr)
     return;
-  switch (value->GetKind()) {
+  switch (fValue->GetKind()) {
     case EValue::kTypeReel:
     case EValue::kTypeAngle:
     case EValue::kTypeLBDD:
-      fBoundReal = ReadFieldReal(value);
+      fBoundReal = ReadFieldReal(fValue);
       break;
     case EValue::kTypeLong:
     case EValue::kTypeShort:
-      fBoundInteger = static_cast<std::int32_t>(ReadFieldInteger(value));
+      fBoundInteger = static_cast<std::int32_t>(ReadFieldInteger(fValue));
       break;
     default:
       break;
@@ -115,7 +173,12 @@ int BEditVal::StoreValue()
       Refuse(text, refus);
       return 0;
     }
-    return fValue->SetUniStr(&text);
+    const int changed = fValue->SetUniStr(&text);
+    // The field then shows what it took, in the value's own form (the unit's decimals, the angle
+    // brought within a turn), and keeps that exact value while the shown text stays untouched.
+    SetEValue(fValue, true);
+    TakeBinding();
+    return changed;
   }
   // An untouched text keeps the exact value of the binding, not the value read back from its text.
   switch (fValue->GetKind()) {
@@ -147,10 +210,12 @@ void BEditVal::Refuse(const std::u16string& text, EValue::Refus refus)
   RestoreValue();
   Beep();
   const std::string typed = Utf16ToMacRoman(text);
-  const std::string low = fValue->TexteValeur(fValue->Min());
-  const std::string high = fValue->TexteValeur(fValue->Max());
-  const std::int16_t message = refus == EValue::Refus::PasUnNombre ? kMsgPasUnNombre : kMsgHorsLimites;
-  PostCommand(new RefusalAlert(message, typed, low, high));
+  if (refus == EValue::Refus::PasUnNombre) {
+    PostCommand(new RefusalAlert(kMsgPasUnNombre, typed, {}, {}));
+    return;
+  }
+  RefusalText why = OutOfLimitsText(*fValue, typed);
+  PostCommand(new RefusalAlert(why.message, typed, std::move(why.first), std::move(why.second)));
 }
 
 void BEditVal::StartEdit(bool)

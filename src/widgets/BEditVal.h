@@ -26,6 +26,9 @@ public:
   void StartEdit(bool);
   void StopEdit();
   EValue* GetValue() const { return fValue; }
+  // Whether a field refused a typed text and the user has not yet been told why: a dialog being
+  // confirmed at that moment stays open, so that the user reads the reason and types again.
+  static bool RefusalUntold();
 
   // Enabled only when asked and permitted.
   void ViewEnable(bool state, bool redraw) override;
@@ -39,6 +42,8 @@ protected:
   BEditVal(const BEditVal& other) = default;
 
 private:
+  // The shown text and the value it stands for become the binding an untouched text keeps.
+  void TakeBinding();
   // A text the bound value cannot take: the field shows the value it keeps and the user is told why.
   void Refuse(const std::u16string& text, EValue::Refus refus);
 

@@ -1,6 +1,9 @@
 // Typed value fields: clamping, limits, kind checks, text forms under both decimal separators, stored forms.
 #include "foundation/EValue.h"
 
+#include "foundation/ELBDD.h"
+#include "foundation/Unite.h"
+
 #include "platform/system/Locale.h"
 #include "platform/system/Utf.h"
 #include "StreamBytes.h"
@@ -223,28 +226,68 @@ TEST(EValueKind, AssignmentCopiesValueLimitsAndStatus)
   EXPECT_EQ(static_cast<int16_t>(bounded), -200);
 }
 
-TEST(EReelText, FollowsLocaleDecimalSeparator)
+// Which display unit is shared while a case runs; the centimetre unit comes back afterwards.
+class ScopedUnit {
+public:
+  explicit ScopedUnit(const Unite& unit) : previous_(*ELBDD::GetUnit()) { ELBDD::SetUnit(&unit); }
+  ~ScopedUnit() { ELBDD::SetUnit(&previous_); }
+  ScopedUnit(const ScopedUnit&) = delete;
+  ScopedUnit& operator=(const ScopedUnit&) = delete;
+
+private:
+  Unite previous_;
+};
+
+enum class DisplayUnit { Centimetres, InchesWithPoint, FeetAndInches };
+
+Unite UnitOf(DisplayUnit kind)
+{
+  Unite unit;
+  switch (kind) {
+    case DisplayUnit::Centimetres:
+      unit.Initcm();
+      break;
+    case DisplayUnit::InchesWithPoint:
+      unit.InitPouce100();
+      unit.fTexteMoyen.SetStr(".");
+      break;
+    case DisplayUnit::FeetAndInches:
+      unit.InitPiedPouce();
+      break;
+  }
+  return unit;
+}
+
+// Real fields write the separator the display unit writes lengths with, so a palette's numbers read
+// alike; a unit without a decimal mark leaves the locale's. A comma shown is read with a point too.
+TEST(EReelText, FollowsTheDisplayUnitsSeparatorElseTheLocales)
 {
   struct Case {
     char separator;
+    DisplayUnit unit;
     uint8_t useComma;
     const char* input;
     double value;
     const char* shown;
   };
   const Case cases[] = {
-    {',', 1, "1,5", 1.5, "1,500000"},
-    {',', 1, "1.5", 1.5, "1,500000"},
-    {',', 1, "-0,25", -0.25, "-0,250000"},
-    {'.', 1, "1.5", 1.5, "1.500000"},
-    {'.', 1, "1,5", 1.0, "1.000000"},
-    {',', 0, "1,5", 1.0, "1.000000"},
-    {',', 1, "1e3", 1000, "1000,000000"},
+    {',', DisplayUnit::FeetAndInches, 1, "1,5", 1.5, "1,500000"},
+    {',', DisplayUnit::FeetAndInches, 1, "1.5", 1.5, "1,500000"},
+    {',', DisplayUnit::FeetAndInches, 1, "-0,25", -0.25, "-0,250000"},
+    {'.', DisplayUnit::FeetAndInches, 1, "1.5", 1.5, "1.500000"},
+    {'.', DisplayUnit::FeetAndInches, 1, "1,5", 1.0, "1.000000"},
+    {',', DisplayUnit::FeetAndInches, 0, "1,5", 1.0, "1.000000"},
+    {',', DisplayUnit::FeetAndInches, 1, "1e3", 1000, "1000,000000"},
+    {'.', DisplayUnit::Centimetres, 1, "1,5", 1.5, "1,500000"},
+    {'.', DisplayUnit::Centimetres, 1, "1.5", 1.5, "1,500000"},
+    {',', DisplayUnit::InchesWithPoint, 1, "2.25", 2.25, "2.250000"},
+    {',', DisplayUnit::InchesWithPoint, 1, "2,25", 2.0, "2.000000"},
   };
   uint8_t saved = gUseVirgule;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(std::string(c.input) + " under '" + c.separator + "' unit " + std::to_string(int(c.unit)));
     platform::ScopedDecimalSeparator locale(c.separator);
+    ScopedUnit unit(UnitOf(c.unit));
     gUseVirgule = c.useComma;
     EReel field;
     char input[16];
@@ -253,8 +296,59 @@ TEST(EReelText, FollowsLocaleDecimalSeparator)
     EXPECT_STREQ(input, c.input) << "the caller's text is not rewritten";
     EXPECT_EQ(field.Get(), c.value);
     EXPECT_EQ(TextOf(field), c.shown);
+    EXPECT_EQ(field.TexteValeur(0.5), c.useComma && SeparateurDecimal() == ',' ? "0,5" : "0.5");
   }
   gUseVirgule = saved;
+}
+
+// An edit field refuses a number its integer field would clamp, the fraction going toward zero.
+TEST(EValueIntegerText, TypedNumbersOutsideTheLimitsAreRefused)
+{
+  struct Case {
+    const char* text;
+    EValue::Refus refus;
+  };
+  const Case cases[] = {
+    {"0", EValue::Refus::Aucun},          {"27", EValue::Refus::Aucun},         {"27.9", EValue::Refus::Aucun},
+    {"-0.5", EValue::Refus::Aucun},       {"28", EValue::Refus::HorsLimites},   {"99", EValue::Refus::HorsLimites},
+    {"-1", EValue::Refus::HorsLimites},   {"inf", EValue::Refus::HorsLimites},  {"abc", EValue::Refus::PasUnNombre},
+  };
+  EShort insertion(3);
+  insertion.SetLimits(0, 27);
+  for (const Case& c : cases) {
+    EXPECT_EQ(insertion.VerifieStr(c.text), c.refus) << c.text;
+    EXPECT_EQ(static_cast<int16_t>(insertion), 3) << "checking leaves the field alone";
+  }
+}
+
+// The limits named to a user: a limit beyond any real size is left out, and a minimum whose text
+// rounds below it must be passed, not reached.
+TEST(EValueLimits, NamedAsTheyReadTrue)
+{
+  ScopedUnit unit(UnitOf(DisplayUnit::Centimetres));
+  struct Case {
+    const char* what;
+    Maker make;
+    const char* min;
+    bool strict;
+    const char* max;
+  };
+  const Case cases[] = {
+    {"wall width", Make<EULBDD>(1, 2e20), "0,0", true, ""},
+    {"length up to 10 km", Make<ELBDD>(1, 1e9), "0,0", true, "10000000,0"},
+    {"length from a metre", Make<ELBDD>(100000, 1e9), "100,0", false, "10000000,0"},
+    {"scale", Make<EReel>(0.001, 1000), "0,001", false, "1000"},
+    {"unbounded real", Make<EReel>(), "", false, ""},
+    {"insertion point", Make<EShort>(0, 27), "0", false, "27"},
+    {"unsigned long", Make<EULong>(), "0", false, "4294967295"},
+  };
+  for (const Case& c : cases) {
+    auto field = c.make();
+    const EValue::LimitesNommees named = field->NommeLimites();
+    EXPECT_EQ(named.min, c.min) << c.what;
+    EXPECT_EQ(named.minStrict, c.strict) << c.what;
+    EXPECT_EQ(named.max, c.max) << c.what;
+  }
 }
 
 TEST(EReelText, LargestRealFitsTheTextBuffer)

@@ -4,6 +4,7 @@
 
 #include "foundation/ELBDD.h"
 #include "foundation/EValue.h"
+#include "foundation/Unite.h"
 #include "platform/ScriptedDialogServer.h"
 #include "platform/framework/Application.h"
 #include "widgets/BCheckBox.h"
@@ -130,15 +131,116 @@ TEST_F(BoundControlsTest, EditField_TypedChangesAndReturnsToTheBoundText)
     std::int32_t value;
   };
   const Step steps[] = {
-      {u"3", 1, 3},   // a new number
-      {u"2", 0, 2},   // back to the bound text: exactly the binding's value, nothing new stored
-      {u"", 1, 2},    // emptied: the binding's value; the empty text is new
+      {u"3", 1, 3},   // a new number, which then stands for the field's text
+      {u"3", 0, 3},   // untouched since: exactly that value, nothing new stored
+      {u"2", 1, 2},   // back to the first number: a change again
+      {u"", 1, 2},    // emptied: the last value taken; the empty text is new
       {u"", 0, 2},    // still empty
   };
   for (const Step& s : steps) {
     field->SetText(s.typed, false);
     EXPECT_EQ(field->StoreValue(), s.answer) << "typed '" << std::string(s.typed, s.typed + std::char_traits<char16_t>::length(s.typed)) << "'";
     EXPECT_EQ(static_cast<std::int32_t>(n), s.value);
+  }
+}
+
+// A typed value, once taken, is shown in the field's own form (the unit's decimals, the shared
+// decimal separator, an angle within a turn), and leaving the field again keeps the exact value.
+TEST_F(BoundControlsTest, EditField_LeftFieldShowsTheTakenValueInItsForm)
+{
+  Unite centimetres;
+  centimetres.Initcm();
+  ASSERT_EQ(ELBDD::SetUnit(&centimetres), 0);
+  ELBDD length(1000.0);
+  EReel scale(1.0);
+  EAngle angle(0.0);
+  ELong count(1);
+  struct Case {
+    const char* what;
+    EValue* value;
+    const char16_t* typed;
+    const char16_t* shown;
+    double kept;
+    std::function<double()> read;
+  };
+  const Case cases[] = {
+      {"length with more decimals than the unit", &length, u"12,34", u"12,3", 1234, [&] { return length.Get(); }},
+      {"length typed as a whole number", &length, u"25", u"25,0", 2500, [&] { return length.Get(); }},
+      {"real typed with a point", &scale, u"2.5", u"2,500000", 2.5, [&] { return scale.Get(); }},
+      {"real typed whole", &scale, u"2", u"2,000000", 2, [&] { return scale.Get(); }},
+      {"angle past a turn", &angle, u"390", u"30,000000", 30 * 3.14159265358979323846 / 180,
+       [&] { return angle.Get(); }},
+      {"integer with a fraction", &count, u"7,9", u"7", 7, [&] { return double(static_cast<std::int32_t>(count)); }},
+  };
+  auto* field = Get<BEditVal>('valu');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(IEdit(window, 'valu', c.value, nullptr), 0);
+    field->BecomeTarget();
+    field->SetText(c.typed, false);
+    host.drawingView->BecomeTarget();
+    EXPECT_EQ(field->GetText(), c.shown);
+    EXPECT_NEAR(c.read(), c.kept, 1e-9);
+    field->BecomeTarget();
+    host.drawingView->BecomeTarget();
+    EXPECT_NEAR(c.read(), c.kept, 1e-9) << "not the value read back from the shown text";
+    EXPECT_EQ(field->GetText(), c.shown);
+  }
+}
+
+// The alert names the limits so that they read true: a minimum that its text rounds below is one to
+// pass, and a limit beyond any real size is not named at all.
+TEST_F(BoundControlsTest, EditField_RefusalNamesLimitsAsTheyReadTrue)
+{
+  ScriptedDialogServer dialogs;
+  Unite centimetres;
+  centimetres.Initcm();
+  ASSERT_EQ(ELBDD::SetUnit(&centimetres), 0);
+  EULBDD wallWidth(20000.0);
+  wallWidth.SetLimits(1, 2e20);
+  ELBDD bounded(20000.0);
+  bounded.SetLimits(1, 1e9);
+  EReel scale(1.0);
+  scale.SetLimits(0.001, 1000);
+  EShort insertion(3);
+  insertion.SetLimits(0, 27);
+  EReel floor(1.0);
+  floor.SetLimits(0, 1e300);
+  EReel ceiling(1.0);
+  ceiling.SetLimits(-1e300, 5);
+  ELong count(5);
+  count.SetLimits(1, 100);
+  struct Case {
+    EValue* value;
+    const char16_t* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&wallWidth, u"0", "\"0\" is not taken: type a number greater than 0,0. The field keeps its value."},
+      {&wallWidth, u"-30", "\"-30\" is not taken: type a number greater than 0,0. The field keeps its value."},
+      {&wallWidth, u"3000000000000000000",
+       "\"3000000000000000000\" is not taken: the number is too large. The field keeps its value."},
+      {&bounded, u"0",
+       "\"0\" is not taken: type a number greater than 0,0 and at most 10000000,0. The field keeps its value."},
+      {&scale, u"0", "\"0\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
+      {&scale, u"1e40", "\"1e40\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
+      {&insertion, u"99", "\"99\" is not taken: type a number from 0 to 27. The field keeps its value."},
+      {&insertion, u"-1", "\"-1\" is not taken: type a number from 0 to 27. The field keeps its value."},
+      {&floor, u"-1", "\"-1\" is not taken: type a number of at least 0. The field keeps its value."},
+      {&ceiling, u"6", "\"6\" is not taken: type a number of at most 5. The field keeps its value."},
+      {&count, u"abc", "\"abc\" is not a number: the field keeps its value."},
+  };
+  auto* field = Get<BEditVal>('valu');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ASSERT_EQ(IEdit(window, 'valu', c.value, nullptr), 0);
+    dialogs.asked.clear();
+    field->BecomeTarget();
+    field->SetText(c.typed, false);
+    host.drawingView->BecomeTarget();
+    application->ProcessPostedCommands();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, c.message);
   }
 }
 
@@ -190,10 +292,11 @@ TEST_F(BoundControlsTest, EditField_RefusesTextsThatGiveNoFiniteNumberWithinTheF
       {2, u"1e400", Outcome::Refused, 20000}, {2, u"-20", Outcome::Refused, 20000},
       {2, u"0", Outcome::Refused, 20000}, {2, u"1e9", Outcome::Refused, 20000}, {2, u"30", Outcome::Taken, 30000},
       {2, u"1000000", Outcome::Taken, 1e9}, {2, u"1000001", Outcome::Refused, 20000},
-      // Integers clamp a number into their limits, but a text with no number is refused.
+      // Integers refuse what they would otherwise clamp into their limits, and a text with no number.
       {3, u"abc", Outcome::Refused, 50}, {3, u"", Outcome::Kept, 50}, {3, u"nan", Outcome::Refused, 50},
-      {3, u"inf", Outcome::Taken, 100}, {3, u"-inf", Outcome::Taken, 1}, {3, u"-20", Outcome::Taken, 1},
-      {3, u"0", Outcome::Taken, 1}, {3, u"101", Outcome::Taken, 100}, {3, u"100", Outcome::Taken, 100},
+      {3, u"inf", Outcome::Refused, 50}, {3, u"-inf", Outcome::Refused, 50}, {3, u"-20", Outcome::Refused, 50},
+      {3, u"0", Outcome::Refused, 50}, {3, u"101", Outcome::Refused, 50}, {3, u"100", Outcome::Taken, 100},
+      {3, u"1", Outcome::Taken, 1}, {3, u"100.9", Outcome::Taken, 100},
   };
   auto* field = Get<BEditVal>('valu');
   for (const Case& c : cases) {
