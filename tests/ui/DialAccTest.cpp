@@ -107,18 +107,67 @@ TEST_F(DialAccTest, RepetitionFieldsFollowThePlacement)
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
 }
 
+// Each field refuses what lies outside its range, with the field's alert, and OK given while a
+// refusal is untold leaves the dialog open on the values the fields kept.
+TEST_F(DialAccTest, ValuesOutsideTheirRangesAreRefusedAndTheDialogStaysOpen)
+{
+  struct Case {
+    platform::IdentifierType field;
+    const char16_t* typed;
+    const char* alert;
+  };
+  const Case cases[] = {
+      {'proz', u"1e40", "\"1e40\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
+      {'prox', u"0", "\"0\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
+      {'proy', u"-2", "\"-2\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
+      {'inse', u"99", "\"99\" is not taken: type a number from 0 to 27. The field keeps its value."},
+      {'inse', u"28", "\"28\" is not taken: type a number from 0 to 27. The field keeps its value."},
+      {'angl', u"720", "\"720\" is not taken: type a number from -360 to 360. The field keeps its value."},
+      {'repx', u"0", "\"0\" is not taken: type a number from 1 to 1000. The field keeps its value."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alert);
+    const std::uint32_t id = AddAcc(3000, 0);
+    const std::size_t alerts = runner.GetAlertsShown().size();
+    std::u16string shown;
+    runner.ExpectDialog()
+        .Inspect([&](platform::TWindow& w) { shown = FieldText(w, c.field); })
+        .Type(c.field, c.typed)
+        .Press('okok');
+    runner.ExpectDialog()
+        .Inspect([&](platform::TWindow& w) {
+          application.ProcessPostedCommands();
+          ASSERT_EQ(runner.GetAlertsShown().size(), alerts + 1);
+          EXPECT_EQ(runner.GetAlertsShown().back(), c.alert);
+          EXPECT_EQ(FieldText(w, c.field), shown) << "the field shows the value it kept";
+        })
+        .Press('okok');
+    const std::size_t posed = runner.CountDialogsRun();
+    EXPECT_EQ(Edit(id), 1);
+    EXPECT_EQ(runner.CountDialogsRun(), posed + 2) << "posed again after the refusal, and only then";
+    const Accessoire3D& a = Elem<Accessoire3D>(id);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(a.GetAxe(k).Norme(), 1000, 1e-9) << "axis " << k;
+    EXPECT_EQ(a.GetInsertPtType(), 0);
+    EXPECT_EQ(a.GetOrientation(), 0);
+    EXPECT_EQ(a.GetNbRepX(), 2u);
+    Base().Unlock();
+  }
+  EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
 TEST_F(DialAccTest, OkWithoutHistoryWritesPlacementFlagsAndRepetitions)
 {
   const std::uint32_t id = AddAcc(3000, 0);
   ExpectDialogPicture("dialog-1033.png")
       .Type('prox', u"2")
-      .Type('proz', u"0")
+      .Type('proz', u"0.5")
       .Type('angl', u"90")
-      .Type('inse', u"-1")
+      .Type('inse', u"27")
       .Type('refe', u"-12")
       .Check('fixy', true)
       .Check('mono', true)
-      .Type('repx', u"5000")
+      .Type('repx', u"1000")
       .Type('pasx', LengthText(4000))
       .Press('okok');
   const std::uint32_t levels = Base().GetUndoLevels();
@@ -126,14 +175,14 @@ TEST_F(DialAccTest, OkWithoutHistoryWritesPlacementFlagsAndRepetitions)
   EXPECT_EQ(Base().GetUndoLevels(), levels + 1);
   const Accessoire3D& a = Elem<Accessoire3D>(id);
   EXPECT_NEAR(a.GetAxe(0).Norme(), 2000, 1e-9) << "twice the library object's size";
-  EXPECT_NEAR(a.GetAxe(2).Norme(), 1000, 1e-9) << "a scale of 0 keeps its axis";
+  EXPECT_NEAR(a.GetAxe(2).Norme(), 500, 1e-9) << "half the library object's size";
   EXPECT_NEAR(a.GetOrientation(), 90, 1e-9);
-  EXPECT_EQ(a.GetInsertPtType(), -1);
+  EXPECT_EQ(a.GetInsertPtType(), 27) << "the last of the picker's 28 points";
   EXPECT_EQ(a.GetReference(), -12);
   EXPECT_TRUE(a.Is(Accessoire3D::kTailleFixeY));
   EXPECT_FALSE(a.Is(Accessoire3D::kTailleFixeX));
   EXPECT_TRUE(a.Is(Accessoire3D::kCouleurImposee));
-  EXPECT_EQ(a.GetNbRepX(), 1000u) << "counts are clamped to 1 to 1000";
+  EXPECT_EQ(a.GetNbRepX(), 1000u) << "the largest count";
   EXPECT_NEAR(a.GetPas(0).Norme(), 4000, 1e-6);
   Base().Unlock();
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();

@@ -86,6 +86,39 @@ TEST_F(DialTexteTest, OkWritesTheTextAndItsValuesAndGivesTheSettingsBack)
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
 }
 
+// An own height must be a length above zero: a negative one would mirror the text upside down. The
+// field's alert names the limit, and the dialog stays open on the height the field kept.
+TEST_F(DialTexteTest, OwnHeightOfZeroOrLessIsRefusedAndTheDialogStaysOpen)
+{
+  for (const char16_t* typed : {u"-150", u"0"}) {
+    const std::string text(typed, typed + std::char_traits<char16_t>::length(typed));
+    SCOPED_TRACE(text);
+    const std::uint32_t id = AddTexte(false);
+    const std::size_t alerts = runner.GetAlertsShown().size();
+    runner.ExpectDialog().Type('orie', u"30").Check('hauf', true).Type('haut', typed).Press('okok');
+    runner.ExpectDialog()
+        .Inspect([&](platform::TWindow& w) {
+          application.ProcessPostedCommands();
+          ASSERT_EQ(runner.GetAlertsShown().size(), alerts + 1);
+          EXPECT_EQ(runner.GetAlertsShown().back(),
+                    "\"" + text + "\" is not taken: type a number greater than 0,0. The field keeps its value.");
+          EXPECT_EQ(FieldText(w, 'haut'), LengthText(2000));
+        })
+        .Press('okok');
+    EXPECT_EQ(Edit(id), 1);
+    const Texte& t = Elem<Texte>(id);
+    const XVecteur3 h = t.GetVecHauteurStocke();
+    const XVecteur3 w = t.GetVecLargeurStocke();
+    EXPECT_NEAR(h.Norme(), 2000, 1e-6) << "the height the field kept";
+    EXPECT_GT(w.x * h.y - w.y * h.x, 0) << "the text reads the right way up, not mirrored";
+    TAngle orientation;
+    t.GetOrientation(orientation);
+    EXPECT_NEAR(orientation.GetAngleDegres(), 30, 1e-6);
+    Base().Unlock();
+  }
+  EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
 TEST_F(DialTexteTest, TextWithHistoryKeepsOrientationWidthAndHeight)
 {
   const std::uint32_t id = AddTexte(true);

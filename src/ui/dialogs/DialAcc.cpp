@@ -23,6 +23,30 @@ constexpr std::uint32_t kFixes[3] = {Accessoire3D::kTailleFixeX, Accessoire3D::k
 constexpr std::uint32_t kAutos[3] = {Accessoire3D::kLargeurAuto, Accessoire3D::kProfondeurAuto,
                                      Accessoire3D::kHauteurAuto};
 
+// What the fields of the accessory dialogs take. A scale stays within a thousandth and a thousand
+// times the library object (beyond, the object vanishes or fills the model); the insertion point is
+// one of the picker's 28 points; the turn stays within one turn either way.
+constexpr double kEchelleMin = 0.001;
+constexpr double kEchelleMax = 1000.0;
+constexpr double kInsertionMin = 0;
+constexpr double kInsertionMax = 27;
+constexpr double kAngleMin = -360.0;
+constexpr double kAngleMax = 360.0;
+
+EReel Borne(double value, double min, double max)
+{
+  EReel field(value);
+  field.SetLimits(min, max);
+  return field;
+}
+
+EShort PointInsertion(std::int16_t value)
+{
+  EShort field(value);
+  field.SetLimits(kInsertionMin, kInsertionMax);
+  return field;
+}
+
 // The three scale factors shown for the axes: their lengths over the library object's 1000.
 struct Echelles {
   EReel axes[3];
@@ -30,9 +54,9 @@ struct Echelles {
   explicit Echelles(const Accessoire3D& acc)
   {
     for (int k = 0; k < 3; ++k)
-      axes[k].Set(acc.GetAxe(k).Norme() / 1000.0);
+      axes[k] = Borne(acc.GetAxe(k).Norme() / 1000.0, kEchelleMin, kEchelleMax);
   }
-  // Rescales axis k to its typed factor; a factor of 0 or less keeps the axis.
+  // Rescales axis k to its factor; an element whose axis had no length keeps it.
   void Applique(Accessoire3D& acc, int k) const
   {
     if (axes[k].Get() <= 0.0)
@@ -64,10 +88,10 @@ std::int16_t DialAcc3D(TKuvDoc* doc, ElemListe& record)
   std::uint8_t oneColour = acc.Is(Accessoire3D::kCouleurImposee) ? 1 : 0;
   EULong colour(acc.GetCouleur(1));
   CommonValues common(acc);
-  EReel angle(acc.GetOrientation());
+  EReel angle = Borne(acc.GetOrientation(), kAngleMin, kAngleMax);
   Echelles scales(acc);
   EULong entry(acc.GetBibID());
-  EShort insertion(acc.GetInsertPtType());
+  EShort insertion = PointInsertion(acc.GetInsertPtType());
   EULong counts[2] = {EULong(acc.GetNbRepX()), EULong(acc.GetNbRepY())};
   ELBDD steps[2] = {ELBDD(acc.GetPas(0).Norme()), ELBDD(acc.GetPas(1).Norme())};
   for (EULong& count : counts)
@@ -204,8 +228,8 @@ std::int16_t DialHui(TKuvDoc* doc, ElemListe& record)
   std::uint8_t keepHistory = 1;
   EULong entry(frameAcc.GetBibID());
   Echelles scales(frameAcc);
-  EReel angle(frameAcc.GetOrientation());
-  EShort insertion(frameAcc.GetInsertPtType());
+  EReel angle = Borne(frameAcc.GetOrientation(), kAngleMin, kAngleMax);
+  EShort insertion = PointInsertion(frameAcc.GetInsertPtType());
   std::uint8_t autoSize[3];
   for (int k = 0; k < 3; ++k)
     autoSize[k] = frameAcc.Is(kAutos[k]) ? 1 : 0;

@@ -23,6 +23,10 @@ namespace {
 constexpr std::int16_t kTexteView = 1041;
 // Frame options of the platform's text object: vertical scroll bar, one style, font substitution.
 constexpr std::uint32_t kTexteFrameOptions = 0x420009;
+// A text's own height is a length above zero: a negative one would turn the text upside down and
+// mirror it, and zero would hide it.
+constexpr double kHauteurMin = 1;
+constexpr double kHauteurMax = 2e20;
 
 // Puts the multi-line text view 'MLTE' in place of the frame 'BOR4' of 'base', holding text.
 platform::TEditText* PoseVueTexte(const DialogFrame& frame, const std::u16string& text)
@@ -116,6 +120,7 @@ std::int16_t DialTexte(TKuvDoc* doc, ElemListe& record)
   ELBDD width(texte.GetLargeurParagraphe());
   std::uint8_t ownHeight = texte.Is(Texte::kHauteurPropre) ? 1 : 0;
   ELBDD height(texte.GetVecHauteurStocke().Norme());
+  height.SetLimits(kHauteurMin, kHauteurMax);
   const bool hasHistory = texte.HasHistorique();
 
   if (hasHistory) {
@@ -161,7 +166,7 @@ std::int16_t DialTexte(TKuvDoc* doc, ElemListe& record)
       texte.FlagOFF(Texte::kHauteurPropre);
     } else {
       texte.FlagON(Texte::kHauteurPropre);
-      if (height.Get() != 0.0) {
+      if (height.Get() >= kHauteurMin) {
         XVecteur3 v = texte.GetVecHauteurStocke();
         v.Normer(height.Get());
         texte.SetVecHauteur(&v);

@@ -7,6 +7,7 @@
 #include "shell/TKuvDoc.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/ViewServer.h"
+#include "widgets/BEditVal.h"
 
 platform::VPoint gBaseDDEditLocation;
 platform::VPoint gElement3DEditLocation;
@@ -82,7 +83,11 @@ void DialogFrame::Hide(platform::IdentifierType id) const
 
 platform::CommandNumber DialogFrame::Run()
 {
-  fAnswer = fWindow->PoseModally();
+  // OK leaves a field that refuses its text (the click or key took the keyboard from it): the
+  // dialog stays up behind the alert, with the value the field kept, rather than take that value.
+  do
+    fAnswer = fWindow->PoseModally();
+  while (fAnswer == kOk && BEditVal::RefusalUntold());
   fPlace = fWindow->GetLocation();
   return fAnswer;
 }
