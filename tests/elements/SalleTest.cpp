@@ -100,9 +100,9 @@ TEST_F(Piece, FiveByFourMetreRoomInEachUnit)
     const char *areaText, *volumeText;
   };
   const Case cases[] = {
-      {0, 20.0, 50.0, "20.0 m2", "50.0 m3"},
+      {0, 20.0, 50.0, "20,0 m2", "50,0 m3"},
       {1, 215.278, 1765.733, "215 sq ft", "1766 cu ft"},
-      {2, 23.920, 65.398, "23.9 sq yd", "65.4 cu yd"},
+      {2, 23.920, 65.398, "23,9 sq yd", "65,4 cu yd"},
       {7, 0.0, 0.0, "", ""},
   };
   for (Case const& k : cases) {
@@ -121,6 +121,37 @@ TEST_F(Piece, FiveByFourMetreRoomInEachUnit)
   b.t.base.Unlock();
 }
 
+// Area, volume and perimeter of a label read with one decimal separator: the one the document's
+// length unit writes.
+TEST_F(Piece, LabelNumbersShareTheDocumentUnitsSeparator)
+{
+  Preferences prefs(0, 1);
+  struct Case {
+    const char* what;
+    void (*init)(Unite&);
+    const char* label;
+  };
+  const Case cases[] = {
+      {"centimetres", [](Unite& u) { u.Initcm(); }, "20,0 m2 / 50,0 m3 / 1800,0"},
+      {"metres with three decimals", [](Unite& u) { u.Initm1000(); }, "20,0 m2 / 50,0 m3 / 18,000"},
+      {"metres written with a point",
+       [](Unite& u) {
+         u.Initm1000();
+         u.fTexteMoyen.SetStr(".");
+       },
+       "20.0 m2 / 50.0 m3 / 18.000"},
+  };
+  const Unite before = *b.t.base.GetUniteLongeur();
+  for (Case const& k : cases) {
+    k.init(*b.t.base.GetUniteLongeur());
+    const std::uint32_t id = Ajouter("^S / ^V / ^L");
+    char out[256] = "";
+    Get(id)->GenererTexte(out);
+    EXPECT_STREQ(out, k.label) << k.what;
+  }
+  *b.t.base.GetUniteLongeur() = before;
+}
+
 TEST_F(Piece, LabelTemplateExpandsItsThreeMarks)
 {
   Preferences prefs(0, 1);
@@ -129,8 +160,8 @@ TEST_F(Piece, LabelTemplateExpandsItsThreeMarks)
     std::string label;
   };
   const Case cases[] = {
-      {"Surf. ^S^LVol. ^V", "Surf. 20.0 m2" + Perimetre() + "Vol. 50.0 m3"},
-      {"^^S", "^20.0 m2"},
+      {"Surf. ^S^LVol. ^V", "Surf. 20,0 m2" + Perimetre() + "Vol. 50,0 m3"},
+      {"^^S", "^20,0 m2"},
       {"^X stays", "^X stays"},
       {"ends with ^", "ends with ^"},
   };
@@ -256,7 +287,7 @@ TEST_F(Piece, RoomLabelTextTakesTheGeneratedLabel)
       b.t.base, {Texte::kEtiquettePiece, {Vecteur({0, 0, 1}), Libre({1000, 1000, 0}), Sur(room, {0, 0, 0})}, {}},
       [](Texte& t) { t.SetStyleIndex(1); });
   ASSERT_EQ(drafttest::Rejouer(b.t.base, label), 0);
-  EXPECT_EQ(texttest::Le(b.t.base, label)->GetCharTexte(), "Kitchen 20.0 m2");
+  EXPECT_EQ(texttest::Le(b.t.base, label)->GetCharTexte(), "Kitchen 20,0 m2");
   // A label pointing at an outline that is not a room keeps its text.
   const std::uint32_t outline = contourtest::Ajouter<Contour>(b.t.base, {kPiece}, Contour::kFerme);
   const std::uint32_t other = drafttest::AjouterAvecHistoire<Texte>(

@@ -5,6 +5,7 @@
 #include "database/ElemParams.h"
 #include "database/Historique.h"
 #include "database/Preference.h"
+#include "foundation/EValue.h"
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
@@ -39,8 +40,18 @@ long Precision()
   return gPref ? gPref->fPrecision : 1;
 }
 
+// The decimal separator of a room's numbers: the one its perimeter is written with, so that a label
+// reads alike throughout; the fields' own when the document's unit writes no decimals.
+char Separateur(BaseDD const* base)
+{
+  if (base && base->GetUniteLongeur())
+    if (const char mark = base->GetUniteLongeur()->MarqueDecimale(); mark != 0)
+      return mark;
+  return SeparateurDecimal();
+}
+
 // The value in the preferred unit joined to its word, "%s %s"; empty for an unknown unit.
-void TexteAvecMot(double value, std::int16_t firstWord, char* out)
+void TexteAvecMot(BaseDD const* base, double value, std::int16_t firstWord, char* out)
 {
   const std::int32_t unit = UniteSurface();
   if (unit < kMetres || unit > kYards) {
@@ -49,6 +60,7 @@ void TexteAvecMot(double value, std::int16_t firstWord, char* out)
   }
   char number[kTailleTexte];
   GetTexteValue(value, number, Precision());
+  std::replace(number, number + std::strlen(number), '.', Separateur(base));
   const std::string text = std::string(number) + " " + GetKuvMessage(std::int16_t(firstWord + unit));
   const std::size_t kept = std::min(text.size(), kTailleTexte - 1);
   std::memcpy(out, text.data(), kept);
@@ -113,7 +125,7 @@ double Contour::GetValeurSurface() const
 
 void Contour::GetTexteSurface(char* out) const
 {
-  TexteAvecMot(GetValeurSurface(), kMotsSurface, out);
+  TexteAvecMot(fBase, GetValeurSurface(), kMotsSurface, out);
 }
 
 void Contour::GetTextePerimetre(char* out) const
@@ -164,7 +176,7 @@ double ContourPiece::GetValeurVolume() const
 
 void ContourPiece::GetTexteVolume(char* out) const
 {
-  TexteAvecMot(GetValeurVolume(), kMotsVolume, out);
+  TexteAvecMot(fBase, GetValeurVolume(), kMotsVolume, out);
 }
 
 void ContourPiece::GetTexteHauteurMoyenne(char* out) const
