@@ -123,13 +123,15 @@ TEST(EAngleText, DegreesAreNormalisedIntoTheFieldInterval)
     double radians;
     const char* shown;
   };
+  // The centimetre display unit writes lengths with a comma, so angles beside them do too, whatever
+  // the locale.
   const Case cases[] = {
     {',', NAN, "270", -kPi / 2, "-90,000000"},
-    {'.', NAN, "270", -kPi / 2, "-90.000000"},
+    {'.', NAN, "270", -kPi / 2, "-90,000000"},
     {',', 0, "270", 3 * kPi / 2, "270,000000"},
     {',', NAN, "45,5", 45.5 / 180 * kPi, "45,500000"},
     {',', NAN, "45.5", 45.5 / 180 * kPi, "45,500000"},
-    {'.', NAN, "45,5", 45.0 / 180 * kPi, "45.000000"},
+    {'.', NAN, "45,5", 45.5 / 180 * kPi, "45,500000"},
     {',', NAN, "180", -kPi, "-180,000000"},
     {',', 0, "-90", 3 * kPi / 2, "270,000000"},
   };

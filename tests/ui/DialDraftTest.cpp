@@ -450,8 +450,21 @@ TEST_F(DialDraftTest, PointDialogRewritesItsHistoryAndPlacesThePointAgain)
        300},
       {"a divisor of 4", PntB::kDivision, 4, u"Divisions", u"4", [](Script& s) { s.Type('posi', u"5"); }, 1000, 200,
        5},
-      {"a typed divisor of 0 is taken as 1", PntB::kDivision, 4, u"Divisions", u"4",
-       [](Script& s) { s.Type('posi', u"0"); }, 1000, 1000, 1},
+      {"a typed divisor of 0 is refused, and the dialog stays open on the divisor kept", PntB::kDivision, 4,
+       u"Divisions", u"4",
+       [this](Script& s) {
+         s.Type('posi', u"0");
+         runner.ExpectDialog()
+             .Inspect([this](platform::TWindow& w) {
+               application.ProcessPostedCommands();
+               ASSERT_FALSE(runner.GetAlertsShown().empty());
+               EXPECT_EQ(runner.GetAlertsShown().back(),
+                         "\"0\" is not taken: type a number from 1 to 4294967295. The field keeps its value.");
+               EXPECT_EQ(FieldText(w, 'posi'), u"4");
+             })
+             .Press('okok');
+       },
+       1000, 250, 4},
       {"a stored divisor of 0 shows and keeps 1", PntB::kDivision, 0, u"Divisions", u"1", [](Script&) {}, 1000, 1000,
        1},
       {"one click: the force alone", PntB::kUnClic, 0, u"", u"", [](Script& s) { s.Type('forc', LengthText(3000)); }, 3000,

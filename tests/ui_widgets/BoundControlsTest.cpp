@@ -164,8 +164,9 @@ TEST_F(BoundControlsTest, EditField_LeftFieldShowsTheTakenValueInItsForm)
     std::function<double()> read;
   };
   const Case cases[] = {
-      {"length with more decimals than the unit", &length, u"12,34", u"12,3", 1234, [&] { return length.Get(); }},
-      {"length typed as a whole number", &length, u"25", u"25,0", 2500, [&] { return length.Get(); }},
+      {"length with more decimals than the unit", &length, u"12,34", u"12,3", 12300, [&] { return length.Get(); }},
+      {"length typed as a whole number", &length, u"25", u"25,0", 25000, [&] { return length.Get(); }},
+      {"length typed with a point", &length, u"7.5", u"7,5", 7500, [&] { return length.Get(); }},
       {"real typed with a point", &scale, u"2.5", u"2,500000", 2.5, [&] { return scale.Get(); }},
       {"real typed whole", &scale, u"2", u"2,000000", 2, [&] { return scale.Get(); }},
       {"angle past a turn", &angle, u"390", u"30,000000", 30 * 3.14159265358979323846 / 180,
