@@ -102,7 +102,7 @@ def text_part(walk, doc, tools):
     walk.click(d.x + 20, d.y + 170)  # Own height
     walk.click(d.x + 220, d.y + 173)  # the height, shown once Own height is ticked
     walk.key("ctrl+a")
-    walk.type("-150")
+    walk._xdotool("type", "--delay", "40", "--", "-150")  # "--": the minus is no option of xdotool's
     walk.shot("03-typed")
     before = {w.id for w in walk.windows(untitled=True)}
     walk.click(d.x + 460, d.y + 398)  # OK

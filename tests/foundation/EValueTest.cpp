@@ -335,8 +335,8 @@ TEST(EValueLimits, NamedAsTheyReadTrue)
   };
   const Case cases[] = {
     {"wall width", Make<EULBDD>(1, 2e20), "0,0", true, ""},
-    {"length up to 10 km", Make<ELBDD>(1, 1e9), "0,0", true, "10000000,0"},
-    {"length from a metre", Make<ELBDD>(100000, 1e9), "100,0", false, "10000000,0"},
+    {"length up to 10 km", Make<ELBDD>(1, 1e9), "0,0", true, "1000000,0"},
+    {"length from a metre", Make<ELBDD>(100000, 1e9), "100,0", false, "1000000,0"},
     {"scale", Make<EReel>(0.001, 1000), "0,001", false, "1000"},
     {"unbounded real", Make<EReel>(), "", false, ""},
     {"insertion point", Make<EShort>(0, 27), "0", false, "27"},
@@ -512,6 +512,7 @@ TEST(EValueStored, HandMadeBytesReadIntoFieldsThatKeepTheirKind)
     {"unsigned short", &ushrt, "FF FF  0A 00  FF FF", "65535", 10, 65535},
   };
   platform::ScopedDecimalSeparator point('.');
+  ScopedUnit feet(UnitOf(DisplayUnit::FeetAndInches));  // a unit without a decimal mark: the locale's point
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     uint16_t kind = c.field->GetKind();

@@ -196,6 +196,11 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {480, "s"},         // a typed text that gives no number
       {481, "sss"},       // a typed text out of the limits, the two limits
       {483, "d"},         // element records kept unread
+      {485, "ss"},        // a typed text below a strict minimum, that minimum
+      {486, "ss"},        // a typed text below a minimum, that minimum
+      {487, "sss"},       // a typed text out of a strict minimum and a maximum, the two limits
+      {488, "ss"},        // a typed text above a maximum, that maximum
+      {489, "s"},         // a typed text past a limit beyond any real size
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

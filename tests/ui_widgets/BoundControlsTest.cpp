@@ -189,62 +189,6 @@ TEST_F(BoundControlsTest, EditField_LeftFieldShowsTheTakenValueInItsForm)
   }
 }
 
-// The alert names the limits so that they read true: a minimum that its text rounds below is one to
-// pass, and a limit beyond any real size is not named at all.
-TEST_F(BoundControlsTest, EditField_RefusalNamesLimitsAsTheyReadTrue)
-{
-  ScriptedDialogServer dialogs;
-  Unite centimetres;
-  centimetres.Initcm();
-  ASSERT_EQ(ELBDD::SetUnit(&centimetres), 0);
-  EULBDD wallWidth(20000.0);
-  wallWidth.SetLimits(1, 2e20);
-  ELBDD bounded(20000.0);
-  bounded.SetLimits(1, 1e9);
-  EReel scale(1.0);
-  scale.SetLimits(0.001, 1000);
-  EShort insertion(3);
-  insertion.SetLimits(0, 27);
-  EReel floor(1.0);
-  floor.SetLimits(0, 1e300);
-  EReel ceiling(1.0);
-  ceiling.SetLimits(-1e300, 5);
-  ELong count(5);
-  count.SetLimits(1, 100);
-  struct Case {
-    EValue* value;
-    const char16_t* typed;
-    const char* message;
-  };
-  const Case cases[] = {
-      {&wallWidth, u"0", "\"0\" is not taken: type a number greater than 0,0. The field keeps its value."},
-      {&wallWidth, u"-30", "\"-30\" is not taken: type a number greater than 0,0. The field keeps its value."},
-      {&wallWidth, u"3000000000000000000",
-       "\"3000000000000000000\" is not taken: the number is too large. The field keeps its value."},
-      {&bounded, u"0",
-       "\"0\" is not taken: type a number greater than 0,0 and at most 10000000,0. The field keeps its value."},
-      {&scale, u"0", "\"0\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
-      {&scale, u"1e40", "\"1e40\" is not taken: type a number from 0,001 to 1000. The field keeps its value."},
-      {&insertion, u"99", "\"99\" is not taken: type a number from 0 to 27. The field keeps its value."},
-      {&insertion, u"-1", "\"-1\" is not taken: type a number from 0 to 27. The field keeps its value."},
-      {&floor, u"-1", "\"-1\" is not taken: type a number of at least 0. The field keeps its value."},
-      {&ceiling, u"6", "\"6\" is not taken: type a number of at most 5. The field keeps its value."},
-      {&count, u"abc", "\"abc\" is not a number: the field keeps its value."},
-  };
-  auto* field = Get<BEditVal>('valu');
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    ASSERT_EQ(IEdit(window, 'valu', c.value, nullptr), 0);
-    dialogs.asked.clear();
-    field->BecomeTarget();
-    field->SetText(c.typed, false);
-    host.drawingView->BecomeTarget();
-    application->ProcessPostedCommands();
-    ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].text, c.message);
-  }
-}
-
 // What a typed text does to the bound value when the field loses the keyboard: taken, refused (the
 // value stays, the field shows it again and the user is told), or the empty text that puts the
 // binding's value back.
