@@ -23,6 +23,7 @@
 #include "hiddenline/core/VolBloc.h"
 #include "shell/TKuvDoc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -38,6 +39,10 @@ constexpr std::uint32_t kFlagFeedback = 0x2000;
 constexpr std::uint32_t kSnapPointsOuv = 0x102;
 constexpr std::uint32_t kFaceBas = 4;
 constexpr double kHauteurAuDessus = 10000.0;
+// The opening is longer than its wall.
+constexpr std::int16_t kMessageTropLongue = 153;
+// An opening as long as its wall fits it: the corners of both come from the same face planes.
+constexpr double kToleranceLongueur = 1.0;
 
 XVecteur3 Unitaire(XVecteur3 v)
 {
@@ -96,7 +101,40 @@ bool PartiesDansMur(const Ouv& opening, const Bloc& wall, Piece&& piece)
   return any;
 }
 
+// The extent of eight corners along a unit direction.
+struct Etendue {
+  double min = 0;
+  double max = 0;
+  double Longueur() const { return max - min; }
+};
+
+Etendue EtendueLe(const BlocGeo& solid, const XVecteur3& axis)
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  solid.GetPtBasHaut(bottom, top);
+  const XPoint3 origin;
+  Etendue e{(bottom[0] - origin) * axis, (bottom[0] - origin) * axis};
+  for (const XPoint3* corners : {bottom, top})
+    for (int i = 0; i < 4; ++i) {
+      const double d = (corners[i] - origin) * axis;
+      e.min = std::min(e.min, d);
+      e.max = std::max(e.max, d);
+    }
+  return e;
+}
+
 }  // namespace
+
+bool FoncCrOuv::PlusLongueQueMur(const Ouv& opening, const Bloc& wall)
+{
+  // A wall block's sides 0 and 2 run along its length, from bottom corner 0 to bottom corner 1.
+  XVecteur3 along = wall.GetPtBas(1) - wall.GetPtBas(0);
+  if (along.Norme() <= 0.0)
+    return false;
+  along.Normer(1.0);
+  return EtendueLe(opening, along).Longueur() > EtendueLe(wall, along).Longueur() + kToleranceLongueur;
+}
 
 FoncCrOuv::FoncCrOuv(std::uint32_t command) : FonctionT(command)
 {
@@ -313,6 +351,16 @@ void FoncCrOuv::Apercu()
   }
   const std::uint32_t wallId = wall->GetID();
   const bool gl = drawing->UseOpenGL() != 0;
+  fTropLongue = PlusLongueQueMur(*opening, *wall) ? 1 : 0;
+  if (fTropLongue != 0) {
+    // Cut into its wall it would run through the walls beyond: it is not shown, and refused.
+    fDehors = 1;
+    fBase->Unlock();
+    if (fBlocApercu != 0)
+      RetraceMur(fBlocApercu);
+    fBlocApercu = 0;
+    return;
+  }
   fDehors = PartiesDansMur(*opening, *wall, [&](const XPoint3& a, const XPoint3& b) {
     if (!gl)
       drawing->DrawSeg(a, b, 1);
@@ -403,7 +451,7 @@ std::uint32_t FoncCrOuv::Valide(Ouv* opening)
 
 Ouv* FoncCrOuv::CalculOuvDedans(const PntC& point, std::int16_t message)
 {
-  if (fDehors != 0) {
+  if (fDehors != 0 && fTropLongue == 0) {
     Alerte(message);
     return nullptr;
   }
@@ -411,6 +459,14 @@ Ouv* FoncCrOuv::CalculOuvDedans(const PntC& point, std::int16_t message)
   Ouv* opening = CalculOuv(point, &wall);
   if (opening == nullptr)
     return nullptr;
+  if (wall != nullptr && PlusLongueQueMur(*opening, *wall)) {
+    fBase->Unlock();
+    fDehors = 1;
+    fTropLongue = 1;
+    Alerte(kMessageTropLongue);
+    return nullptr;
+  }
+  fTropLongue = 0;
   // The flag belongs to the last preview, which may have been made at another point (a typed
   // point gets none): the opening committed is tested itself.
   if (wall == nullptr || EstDehors(*opening, *wall)) {

@@ -44,6 +44,9 @@ protected:
                     const std::function<void(Historique&, Bloc&)>& fill);
   // The preview at the pointer: the opening built, tested against its wall and drawn.
   void Apercu();
+  // Whether the opening runs further along its wall block's length than the wall itself: wherever
+  // it were laid it would stick out beyond the wall's ends.
+  static bool PlusLongueQueMur(const Ouv& opening, const Bloc& wall);
   // Whether no part of the opening's outline lies inside its wall block's widened masonry.
   static bool EstDehors(const Ouv& opening, const Bloc& wall);
   // The opening a commit at point adds: null, with message n and the failure sound, when the last
@@ -59,6 +62,8 @@ protected:
 
   std::uint32_t fBlocMemo = 0;
   std::uint8_t fDehors = 1;
+  // Set with the outside flag when the opening last built is longer than its wall.
+  std::uint8_t fTropLongue = 0;
   std::int16_t fFaceRef = 0;
   std::int16_t fFaceTraverse = 0;
   std::int32_t fAlignement = 2;

@@ -37,6 +37,33 @@ bool EstOuvVivante(ElemBase* e)
   return e != nullptr && e->GetType() == elemtype::kOuv && e->GetDeces() == 0 && !e->Is(elemflag::kKilled);
 }
 
+// A plan shows an opening from above: its sill and head lie face-on, only its two sides can be
+// meant, and the pointer on the working plane may lie below the sill or above the head. The point
+// is carried down the line of sight to the opening's mid-height.
+bool VueDePlan(TDessin* drawing)
+{
+  return drawing != nullptr && drawing->IsProjVerticale();
+}
+
+XPoint3 AMiHauteur(ElemBase& opening, XPoint3 p)
+{
+  XPoint3 lo;
+  XPoint3 hi;
+  if (opening.GetEncombrement(&lo, &hi) != 0)
+    p.z = 0.5 * (lo.z + hi.z);
+  return p;
+}
+
+// The face of the opening a click at p moves, among faces 1, 3, 4 and 5; -1 when none.
+std::int32_t FaceDeformee(Ouv& opening, XPoint3 p, TDessin* drawing)
+{
+  if (VueDePlan(drawing)) {
+    XPoint3 inside = AMiHauteur(opening, p);
+    return opening.FaceProche(&inside, nullptr, kSaufTraversees | 1u << kFaceBas | 1u << kFaceHaut);
+  }
+  return opening.FaceProche(&p, drawing, kSaufTraversees);
+}
+
 // Where the line meets the plane; the line's own point when they are parallel.
 XPoint3 Croisement(const XDroite& line, const XPlan& plane, const XPoint3& fallback)
 {
@@ -229,7 +256,7 @@ void FoncDeformerOuv::Deforme(Ouv& copy, XPoint3 p)
     copy.Dep4Faces(&first, &p);
     return;
   }
-  const std::int32_t face = copy.FaceProche(&first, GetDessin(), kSaufTraversees);
+  const std::int32_t face = FaceDeformee(copy, first, GetDessin());
   if (face >= 0)
     copy.Elargir(&p, 0, static_cast<std::int16_t>(face), fCommand == Action::kOpeningFace1 ? 1 : 0);
 }
@@ -244,7 +271,7 @@ void FoncDeformerOuv::Reticule(XPoint3& p)
     XPoint3 q = p;
     const double radius = RayonCalage();
     if (ElemBase* wall = fBase->ChercherUn(&q, radius, kMasquePick, BlocSeul))
-      if (ElemBase* child = fBase->ChercherEnfant(wall, &q, elemtype::kOuv, radius)) {
+      if (ElemBase* child = OuvSous(*wall, q, radius)) {
         fOuv = child->GetID();
         child->Trace(drawing);
       }
@@ -256,6 +283,21 @@ void FoncDeformerOuv::Reticule(XPoint3& p)
     copy.Trace(drawing);
   }
   fBase->Unlock();
+}
+
+ElemBase* FoncDeformerOuv::OuvSous(ElemBase& wall, XPoint3 q, double radius)
+{
+  if (ElemBase* child = fBase->ChercherEnfant(&wall, &q, elemtype::kOuv, radius))
+    return child;
+  if (!VueDePlan(GetDessin()))
+    return nullptr;
+  for (ElemBase* child = wall.GetFirstEnfant(elemtype::kOuv); child != nullptr;
+       child = wall.GetNextEnfant(child, elemtype::kOuv)) {
+    XPoint3 inside = AMiHauteur(*child, q);
+    if (child->DistPtElem(&inside) < radius)
+      return child;
+  }
+  return nullptr;
 }
 
 std::int16_t FoncDeformerOuv::Do()
@@ -305,7 +347,7 @@ std::int16_t FoncDeformerOuv::SecondClic()
     return 0;
   }
   auto* opening = static_cast<Ouv*>(e);
-  const std::int32_t face = opening->FaceProche(&p1, drawing, kSaufTraversees);
+  const std::int32_t face = FaceDeformee(*opening, p1, drawing);
   const std::uint32_t wallId = opening->GetIDPere();
   PreferenceDoc* prefs = fDoc->GetPreferences();
   const bool copyMode = fCommand != Action::kOpeningFace && prefs->fOuvParam != nullptr && prefs->fOuvParam->fDupl != 0;

@@ -60,6 +60,8 @@ private:
   std::int16_t SecondClic();
   // Applies the change to the target opening through a modification record; 0 or the failure.
   std::int16_t Modifie(std::uint32_t target, std::int16_t face, const PntC& first, const PntC& second);
+  // The opening of wall under the pointer at q, the database locked; null when none.
+  ElemBase* OuvSous(ElemBase& wall, XPoint3 q, double radius);
   // The copy moved as the pointer at p would move the opening.
   void Deforme(Ouv& copy, XPoint3 p);
 

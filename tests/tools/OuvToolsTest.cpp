@@ -162,6 +162,66 @@ TEST_F(OuvToolsTest, Erase1117_OnNoOpeningShows159)
   EXPECT_EQ(Etat(), before);
 }
 
+// In a plan the pointer lies on the working plane at z = 0, below a window's sill: every tool that
+// picks an opening must still find the opening seen under it, whatever its sill.
+TEST_F(OuvToolsTest, PickFromPlan_FindsTheOpeningWhateverItsSill)
+{
+  const double sills[] = {0, 80, 150};
+  // Without snapping while the pointer moves, only the click itself sees what lies under it.
+  for (std::uint8_t fly : {1, 0})
+    for (std::int16_t command : {1122})
+      for (double sill : sills) {
+        SCOPED_TRACE(testing::Message() << "command " << command << ", sill " << sill << ", fly " << int(fly));
+        doc->GetPreferences()->fPrefSnap->fFly = fly;
+        Base().Unlock();
+        const std::uint32_t wall = AddWall(-200, 200, -10, 10, 0, 250);
+        const std::uint32_t opening = AddOuv(wall, -50, 50, -10, 10, sill, sill + 100);
+        ASSERT_EQ(Cmd(command), kCmdDone);
+        Move(200, 150);
+        Move(10, 2);
+        if (fly != 0) {
+          EXPECT_EQ(static_cast<FoncEffaceOuv*>(Tool())->GetOuvChoisie(), opening);
+        }
+        Click(10, 2);
+        EXPECT_FALSE(ShowsMessage(159));
+        EXPECT_FALSE(ShowsMessage(158));
+        if (command == 1122) {
+          EXPECT_EQ(Tool()->GetNbClicsMax(), 2) << "the opening taken at the first click";
+        }
+        if (command == 1117) {
+          EXPECT_EQ(OuvN(opening), nullptr) << "erased";
+        }
+        EXPECT_FALSE(Base().IsLocked());
+        Cmd(9998);
+      }
+}
+
+// An opening longer than its wall would stick out beyond both ends and run through the room: it is
+// refused with its own message; one as long as the wall still fits.
+TEST_F(OuvToolsTest, Place_AnOpeningLongerThanItsWallIsRefused)
+{
+  struct Case {
+    double width;
+    bool placed;
+  };
+  const Case cases[] = {{100, true}, {400, true}, {401.5, false}, {3000, false}};
+  for (std::int16_t command : {1100, 1120})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "command " << command << ", width " << c.width);
+      Base().Unlock();
+      AddWall(-200, 200, -10, 10, 0, 250);
+      settings->fWidth.Set(c.width);
+      ASSERT_EQ(Cmd(command), kCmdDone);
+      Move(0, 0);
+      const EtatBase before = Etat();
+      Click(0, 0);
+      EXPECT_EQ(ShowsMessage(153), !c.placed);
+      EXPECT_EQ(Etat().nbElem, before.nbElem + (c.placed ? 1 : 0));
+      EXPECT_FALSE(Base().IsLocked());
+      Cmd(9998);
+    }
+}
+
 TEST(OuvTakeOver, RoundsToTheTenHalvesToTheEven)
 {
   struct Case {
