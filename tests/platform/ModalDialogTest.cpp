@@ -38,6 +38,17 @@ public:
   int resigned = 0;
 };
 
+// A field that refuses, and so swallows, every control character outside its mask, as the program's
+// bound number fields do with Escape.
+class RefusingField : public TEditText {
+public:
+  bool HandleTextInputEvent(TKeyEvent& event) override
+  {
+    char16_t c = event.GetCharacter();
+    return c != 0 && c < 32 && (GetControlKeyMask() & (1u << c)) == 0;
+  }
+};
+
 constexpr const char* kDialog = R"(RecordingWindow id=1028 size=220,260 title="Point" default='okok' cancel='cncl' flags=noclose
 {
   'stat' id='stat' loc=5,5 size=16,200 text="Coordinates"
@@ -52,6 +63,7 @@ constexpr const char* kDialog = R"(RecordingWindow id=1028 size=220,260 title="P
   TButton id='rvrt' loc=200,10 size=20,60 title="Revert"
   TButton id='cncl' loc=230,80 size=20,60 title="Cancel"
   TButton id='okok' loc=230,150 size=20,60 title="OK"
+  RefusingField id='zzzz' loc=30,120 size=22,80 text="1"
 }
 )";
 
@@ -62,6 +74,7 @@ protected:
     FrameworkTest::SetUp();
     RegisterClass<RecordingWindow>("RecordingWindow");
     RegisterClass<CountingField>("CountingField");
+    RegisterClass<RefusingField>("RefusingField");
     dialog = dynamic_cast<RecordingWindow*>(TViewServer::NewWindowFromText(kDialog, nullptr));
     ASSERT_NE(dialog, nullptr);
   }
@@ -135,17 +148,25 @@ TEST_F(ModalDialogTest, ReturnAndEscape_PressTheDefaultAndCancelButtons)
 {
   struct Case {
     char16_t key;
+    std::uint16_t modifiers;
+    IdentifierType field;
     CommandNumber answer;
   };
-  for (const Case& c : {Case{kReturnChar, 'okok'}, Case{kEnterChar, 'okok'}, Case{kEscapeChar, 'cncl'}}) {
+  // The cancel keys reach the dialog also from a field that swallows the control characters it may
+  // not type.
+  for (const Case& c : {Case{kReturnChar, 0, 'xxxx', 'okok'}, Case{kEnterChar, 0, 'xxxx', 'okok'},
+                        Case{kEscapeChar, 0, 'xxxx', 'cncl'}, Case{kEscapeChar, 0, 'zzzz', 'cncl'},
+                        Case{u'.', kCommandKey, 'zzzz', 'cncl'}}) {
     dialog = dynamic_cast<RecordingWindow*>(TViewServer::NewWindowFromText(kDialog, nullptr));
     runner.ExpectDialog().Inspect([&](TWindow&) {
+      dialog->FindSubView(c.field)->BecomeTarget();
       TKeyEvent key;
       key.text = std::u16string(1, c.key);
       key.key = c.key;
+      key.modifiers = c.modifiers;
       application->DispatchKeyDown(key);
     });
-    EXPECT_EQ(dialog->PoseModally(), c.answer) << static_cast<int>(c.key);
+    EXPECT_EQ(dialog->PoseModally(), c.answer) << static_cast<int>(c.key) << " in " << c.field;
     dialog->Close();
   }
 }

@@ -1,12 +1,15 @@
 // The tool palette's group buttons in a real document: a tool picked from the pop-up copy of a family
 // palette becomes the active tool and the group button shows it; a drag stays a pick within 10 pixels
-// of the copy and tears the palette off beyond; a double click opens the family palette expanded.
+// of the copy and tears the palette off beyond; a double click opens the family palette expanded; the
+// selection button of a plan's and a layout's palette picks the selection tool.
 #include "PaletteFixture.h"
+#include "SegmentsFixture.h"
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Input.h"
 #include "foundation/Messages.h"
 #include "shell/Fonction.h"
+#include "shell/TKuVWin.h"
 #include "widgets/PictButton.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,8 @@ namespace kuvtest {
 namespace {
 
 using namespace platform;
+
+constexpr CommandNumber kNewLayoutCommand = 11;
 
 class PaletteTrackerTest : public PaletteFixture {
 protected:
@@ -146,6 +151,46 @@ TEST_F(PaletteTrackerTest, DoubleClickOnAGroupButtonOpensItsPaletteExpanded)
   EXPECT_TRUE(palette->IsShown());
   EXPECT_EQ(palette->GetSize(), palette->GetMaximumSize());
   EXPECT_EQ(palette->GetTitle(), GetKuvMessage(355));
+}
+
+// A click on the selection button picks the selection tool in a plan and in a layout, and leaves the
+// clipboard where it is: a button that carried the paste command would put a copy on the sheet.
+TEST_F(PaletteTrackerTest, SelectionButtonPicksTheSelectionToolAndPastesNothing)
+{
+  ASSERT_NE(AddSegment(*doc->GetBase(), {0, 0, 0}, {100000, 0, 0}), 0u);
+  application.RunProtected([&] {
+    doc->DoMenuCommand(110);
+    doc->DoMenuCommand(104);
+  });
+  application.OpenNew(kNewLayoutCommand);
+  application.ProcessPostedCommands();
+  auto* layout = dynamic_cast<TKuvDoc*>(application.GetDocuments().back().get());
+  ASSERT_NE(layout, nullptr);
+  ASSERT_TRUE(layout->IsLayout());
+  struct Case {
+    TKuvDoc* document;
+    std::uint32_t palette;
+  };
+  for (Case c : {Case{layout, 1017}, Case{doc, 1001}}) {
+    SCOPED_TRACE(c.palette);
+    c.document->GetMainWindow()->Select();
+    application.ProcessPostedCommands();
+    PalKuV* palette = c.document->GetPal(c.palette);
+    ASSERT_NE(palette, nullptr);
+    auto* select = dynamic_cast<TPictButton*>(palette->FindSubView('sele'));
+    ASSERT_NE(select, nullptr);
+    const std::uint32_t elements = c.document->GetBase()->GetNbElem();
+    Press(select);
+    const VPoint at = select->LocalToGlobal(VPoint{5, 5});
+    MoveTo(at + VPoint{0, 1});
+    MoveTo(at);
+    ReleaseAt(at);
+    application.ProcessPostedCommands();
+    Fonction* tool = c.document->FonctionActive();
+    EXPECT_EQ(tool != nullptr ? tool->GetCommand() : 0u, 9997u);
+    EXPECT_EQ(c.document->GetBase()->GetNbElem(), elements) << "nothing is pasted";
+    EXPECT_EQ(select->GetPictureRsrcID(), 9997) << "the button shows the selection tool";
+  }
 }
 
 }  // namespace

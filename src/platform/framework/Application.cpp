@@ -155,6 +155,10 @@ bool TDispatcher::DispatchKeyDown(TKeyEvent& event)
   input::SetModifiers(event.modifiers);
   if (HandleKeyboardEvent(KeyboardEventKind::RawKeyDown, event))
     return false;
+  // The cancel keys of a modal dialog are the dialog's whatever control holds the keyboard: a field
+  // that refuses Escape as a character it may not type would otherwise leave the dialog up.
+  if (TWindow* modal = GetModalWindow(); modal != nullptr && modal->TakeCancelKey(event))
+    return false;
   if (event.Has(kCommandKey)) {
     TEventHandler* target = GetTarget();
     if (target != nullptr && target->TakesCommandKey(event))

@@ -321,19 +321,27 @@ void TWindow::DoEvent(std::int32_t eventNumber, TEventHandler* source, void* eve
   TView::DoEvent(eventNumber, source, event);
 }
 
+bool TWindow::PressButton(IdentifierType id)
+{
+  auto* control = dynamic_cast<TControl*>(id != 0 ? FindSubView(id) : nullptr);
+  if (control == nullptr || !control->IsVisible() || !control->IsViewEnabled())
+    return false;
+  control->SimulateHit();
+  return true;
+}
+
+bool TWindow::TakeCancelKey(const TKeyEvent& event)
+{
+  char16_t c = event.GetCharacter();
+  return (c == kEscapeChar || (c == u'.' && event.Has(kCommandKey))) && PressButton(fCancelButton);
+}
+
 void TWindow::DoKeyEvent(TKeyEvent& event)
 {
   char16_t c = event.GetCharacter();
-  auto pressButton = [this](IdentifierType id) {
-    auto* control = dynamic_cast<TControl*>(id != 0 ? FindSubView(id) : nullptr);
-    if (control == nullptr || !control->IsVisible() || !control->IsViewEnabled())
-      return false;
-    control->SimulateHit();
-    return true;
-  };
-  if ((c == kReturnChar || c == kEnterChar) && pressButton(fDefaultButton))
+  if ((c == kReturnChar || c == kEnterChar) && PressButton(fDefaultButton))
     return;
-  if ((c == kEscapeChar || (c == u'.' && event.Has(kCommandKey))) && pressButton(fCancelButton))
+  if (TakeCancelKey(event))
     return;
   if (c == kTabChar) {
     std::vector<TView*> fields;

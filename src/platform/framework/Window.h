@@ -90,6 +90,8 @@ public:
   void AddDismisser(IdentifierType id) { fDismissers.insert(id); }
   bool IsDismisser(IdentifierType id) const;
   void Dismiss(IdentifierType id);
+  // Escape or Command-period presses the cancel button when it is shown and enabled; true when it did.
+  bool TakeCancelKey(const TKeyEvent& event);
   bool IsDismissed() const { return fDismissed; }
   IdentifierType GetDismisser() const { return fDismisser; }
 
@@ -117,6 +119,9 @@ protected:
   void SetFloating(bool state) { fFloating = state; }
 
 private:
+  // Hits the control id as a click would, when it is shown and enabled; true when it did.
+  bool PressButton(IdentifierType id);
+
   std::string fTitle;
   bool fFloating = false;
   bool fClosable = true;
