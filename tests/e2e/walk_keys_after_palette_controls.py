@@ -1,0 +1,79 @@
+"""The keys and the menus of the document window after a click on a control of a palette or a
+settings window, as a person meets it on a room of four walls: after the OpenGL palette's Lines
+radio button and its None button, the View menu's zooms and views are enabled; after the Draw
+faces box of the Perspective settings and a click on the document window's title bar, the view key
+7 turns the plan into the perspective, the status line moving on from the settings command."""
+
+import sys
+
+from kuvwalk import check, run
+from kuvroom import start_with_room
+from kuvscreen import fingerprint, fingerprints_differ, menu_place
+
+# The OpenGL palette's radio buttons, from the top left of its inside.
+RADIO = {"None": (15, 16), "Lines": (107, 16)}
+# The Perspective settings page's Draw faces box, from the top left of the settings window's inside.
+DRAW_FACES = (236, 182)
+
+
+def body(walk):
+    doc, _, _ = start_with_room(walk)
+    window = doc.window
+    view = doc.view_rect
+    status = doc.status_rect
+    away = doc.view_point(0.02, 0.98)
+
+    def view_menu_enabled(name):
+        menu, _ = menu_place("View", "Zoom In")
+        rows = doc.open_menu(menu)
+        walk.keep(walk.shot("menu", keep=False), name)
+        walk.key("Escape")
+        return {label: rows[menu_place("View", label)[1]].enabled
+                for label in ("Zoom In", "Fit All", "Plan", "Perspective")}
+
+    def click_and_see(point, rect, name, what):
+        before = walk.shot(name + "-before", keep=False)
+        walk.click(*point)
+        return walk.wait_screen(name, lambda s: s.count_differing(before, rect) > 3, what=what)
+
+    doc.menu("Window", "OpenGL Palette")
+    palette = walk.wait_window("^OpenGL display$")
+    walk._xdotool("windowmove", palette.id, "1250", "400")
+    palette = walk.wait_for(lambda: next((w for w in walk.windows() if w.id == palette.id and w.x > 1200), None),
+                            20, "the OpenGL palette at its new place")
+    for mode in ("Lines", "None"):
+        x, y = palette.x + RADIO[mode][0], palette.y + RADIO[mode][1]
+        click_and_see((x, y), (x - 8, y - 8, x + 8, y + 8), f"01-{mode.lower()}-clicked",
+                      f"the {mode} radio button to show itself chosen")
+        enabled = view_menu_enabled(f"02-view-menu-after-{mode.lower()}")
+        walk.note(f"View menu after {mode}: {enabled}")
+        check(all(enabled.values()),
+              f"after the OpenGL palette's {mode} button the View menu's items are enabled: {enabled} "
+              f"(see 02-view-menu-after-{mode.lower()}.png)")
+
+    before = {w.id for w in walk.windows()}
+    doc.menu("Settings", "Perspective...")
+    settings = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30,
+                             "the Perspective settings window")
+    walk._xdotool("windowmove", settings.id, "770", "330")
+    settings = walk.wait_for(lambda: next((w for w in walk.windows() if w.id == settings.id and w.x > 700), None),
+                             20, "the settings window at its new place")
+    x, y = settings.x + DRAW_FACES[0], settings.y + DRAW_FACES[1]
+    click_and_see((x, y), (x - 8, y - 8, x + 8, y + 8), "03-draw-faces-ticked", "the Draw faces box to show its tick")
+
+    walk.move(*away)
+    plan = walk.shot("04-plan")
+    walk.click(window.x + 200, window.y - 10)
+    walk.move(*doc.view_point(0.5, 0.5))
+    walk.key("7")
+    walk.move(*away)
+    walk.wait_screen("05-key7-perspective",
+                     lambda s: s.count_differing(plan, status) > 20
+                     and fingerprints_differ(fingerprint(s, view), fingerprint(plan, view)),
+                     what="the key 7 typed after a click on the title bar to show the perspective and move the "
+                          "status line on from the settings command")
+    walk.check_alive("after the view key")
+
+
+if __name__ == "__main__":
+    sys.exit(run("keys_after_palette_controls", body))
