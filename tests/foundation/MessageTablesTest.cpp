@@ -191,6 +191,7 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {327, "dd"},        // elements cut, elements tried
       {328, "d"},         // elements cut
       {330, "dddddddddddd"},  // twelve element counts
+      {430, "s"},         // the name of the file an export would replace
       {470, "dd"},        // elements fed, elements of the run
       {471, "dd"},        // groups classified, groups of the run
       {480, "s"},         // a typed text that gives no number
