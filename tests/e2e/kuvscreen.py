@@ -300,3 +300,31 @@ def extent(shot, rect, predicate):
     if not xs:
         return None
     return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
+
+# The formats of File > Export..., in the order of its pop-up.
+EXPORT_FORMATS = ["PICT bitmap", "PICT vector", "JPEG", "HPGL/2", "VRML", "Take-off"]
+
+
+def export_save_dialog(walk, doc, item, shots=False):
+    """File > Export..., the format of that pop-up item, OK: the save dialog it opens. With shots,
+    screenshots of the dialog, the opened list and the chosen format."""
+    doc.menu("File", "Export...")
+    dialog = walk.wait_window("^Export")
+    if shots:
+        walk.shot(f"export-dialog-{item}")
+    known = set(p[0] for p in walk.popups())
+    walk.click(dialog.x + dialog.width * 5 // 8, dialog.y + 25)
+    _, left, top, width, height = walk.wait_for(
+        lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 60), None), 20.0,
+        "the format list to open")
+    if shots:
+        walk.shot(f"format-list-{item}")
+    # The list shows the formats in rows of equal height.
+    walk.click(left + width // 3, top + (2 * item + 1) * height // (2 * len(EXPORT_FORMATS)))
+    walk.settle(0.5)
+    if shots:
+        walk.shot(f"format-chosen-{item}")
+    walk.key("Return")
+    walk.wait_closed(dialog, 30)
+    return walk.wait_window("^Save")

@@ -10,12 +10,11 @@ import sys
 import time
 
 from kuvwalk import WalkFailure, check, run
-from kuvscreen import DocumentWindow
+from kuvscreen import DocumentWindow, export_save_dialog, EXPORT_FORMATS
 
 PALETTES = ("Tools", "Coordinates", "Working plane")
 # The export formats in the order the export dialog's pop-up lists them.
-FORMATS = ["PICT bitmap", "PICT vector", "JPEG", "HPGL/2", "VRML", "Take-off"]
-HPGL = FORMATS.index("HPGL/2")
+HPGL = EXPORT_FORMATS.index("HPGL/2")
 OLD = b"OLD PLOT\n"
 
 
@@ -116,23 +115,6 @@ def is_warning_yellow(rgb):
     return r > 200 and g > 160 and b < 90
 
 
-def open_save_dialog(walk, doc, item):
-    """File > Export..., the format of that pop-up item, OK: the save dialog."""
-    doc.menu("File", "Export...")
-    dialog = walk.wait_window("^Export")
-    known = set(p[0] for p in walk.popups())
-    walk.click(dialog.x + dialog.width * 5 // 8, dialog.y + 25)
-    _, left, top, width, height = walk.wait_for(
-        lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 60), None), 20.0,
-        "the format list to open")
-    # The list shows the formats in rows of equal height.
-    walk.click(left + width // 3, top + (2 * item + 1) * height // (2 * len(FORMATS)))
-    walk.settle(0.5)
-    walk.key("Return")
-    walk.wait_closed(dialog, 30)
-    return walk.wait_window("^Save")
-
-
 def files(walk):
     return sorted(os.listdir(walk.files))
 
@@ -141,7 +123,7 @@ def replace_question(walk, doc, answer, tag):
     """Exports to "exists2" typed without its suffix while exists2.HPGL2 is there; answers the
     question with answer ("n" or "y" with Alt); returns the save dialog."""
     before = {w.id for w in walk.windows(untitled=True)}
-    save = open_save_dialog(walk, doc, HPGL)
+    save = export_save_dialog(walk, doc, HPGL)
     walk.type(walk.file("exists2"))
     walk.key("Return")
     question = walk.wait_for(lambda: next((w for w in new_windows(walk, before) if w.id != save.id), None), 60,
@@ -185,7 +167,7 @@ def body(walk):
 
     # A folder that is not there: one error alert, in words naming the file and the reason.
     before = {w.id for w in walk.windows(untitled=True)}
-    save = open_save_dialog(walk, doc, HPGL)
+    save = export_save_dialog(walk, doc, HPGL)
     walk.type(walk.file("missing/dir/plot"))
     walk.key("Return")
     walk.wait_closed(save, 30)

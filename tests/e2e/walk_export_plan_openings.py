@@ -9,11 +9,8 @@ import struct
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvscreen import EXPORT_FORMATS, DocumentWindow, TOOL_BUTTONS, export_save_dialog
 import kuvroom as room
-
-# The export formats in the order the export dialog's pop-up lists them.
-FORMATS = ["PICT bitmap", "PICT vector", "JPEG", "HPGL/2", "VRML", "Take-off"]
 
 
 def click_tool(walk, tools, name):
@@ -89,21 +86,7 @@ def picture_lines(data):
 
 def export(walk, doc, item, path):
     """File > Export..., the format of that pop-up item, the file name typed; waits for the file."""
-    doc.menu("File", "Export...")
-    dialog = walk.wait_window("^Export")
-    walk.shot(f"export-dialog-{item}")
-    known = set(p[0] for p in walk.popups())
-    walk.click(dialog.x + dialog.width * 5 // 8, dialog.y + 25)
-    _, left, top, width, height = walk.wait_for(
-        lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 60), None), 20.0,
-        "the format list to open")
-    walk.shot(f"format-list-{item}")
-    # The list shows the formats in rows of equal height.
-    walk.click(left + width // 3, top + (2 * item + 1) * height // (2 * len(FORMATS)))
-    walk.settle(0.5)
-    walk.shot(f"format-chosen-{item}")
-    walk.key("Return")
-    save = walk.wait_window("^Save")
+    save = export_save_dialog(walk, doc, item, shots=True)
     walk.type(path)
     walk.key("Return")
     walk.wait_no_window(f"^{re.escape(save.title)}$")
@@ -126,7 +109,7 @@ def body(walk):
     click_tool(walk, tools, "select")
 
     plot = walk.file("plan.HPGL2")
-    export(walk, doc, FORMATS.index("HPGL/2"), plot)
+    export(walk, doc, EXPORT_FORMATS.index("HPGL/2"), plot)
     with open(plot) as f:
         lines = strokes(f.read())
     check(lines, "the plot has lines")
@@ -135,7 +118,7 @@ def body(walk):
     check(len(across) >= 2, f"the opening's two jambs cross the north wall in the plot (at x {across})")
 
     picture = walk.file("plan.PICT")
-    export(walk, doc, FORMATS.index("PICT vector"), picture)
+    export(walk, doc, EXPORT_FORMATS.index("PICT vector"), picture)
     with open(picture, "rb") as f:
         drawn = picture_lines(f.read())
     check(len(drawn) >= 12, f"the vector picture draws the room's walls ({len(drawn)} lines)")

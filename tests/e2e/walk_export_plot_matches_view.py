@@ -10,7 +10,8 @@ import sys
 
 from kuvwalk import check, run
 import kuvroom as room
-from walk_export_plan_openings import FORMATS, export
+from kuvscreen import EXPORT_FORMATS
+from walk_export_plan_openings import export
 
 
 def ink_of(rgb, width, height, rect):
@@ -83,7 +84,7 @@ def body(walk):
     doc, _, _ = room.start_with_room(walk)
 
     plan = walk.file("plan.HPGL2")
-    export(walk, doc, FORMATS.index("HPGL/2"), plan)
+    export(walk, doc, EXPORT_FORMATS.index("HPGL/2"), plan)
     compare(walk, doc, "plan", plan)
 
     before = walk.shot("before-perspective")
@@ -95,7 +96,7 @@ def body(walk):
     walk.wait_screen("hidden-lines-removed", lambda s: s.count_differing(seen, doc.view_rect) > 50,
                      what="the view with its hidden lines removed")
     hidden = walk.file("hidden.HPGL2")
-    export(walk, doc, FORMATS.index("HPGL/2"), hidden)
+    export(walk, doc, EXPORT_FORMATS.index("HPGL/2"), hidden)
     compare(walk, doc, "hidden", hidden)
     walk.check_alive("after the plots")
 

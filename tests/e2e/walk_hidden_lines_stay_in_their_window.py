@@ -12,8 +12,8 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import start_with_room, walls_seen
-from kuvscreen import DocumentWindow, is_wall
-from walk_export_plan_openings import FORMATS, export
+from kuvscreen import EXPORT_FORMATS, DocumentWindow, export_save_dialog, is_wall
+from walk_export_plan_openings import export
 
 # How long a redraw or a hidden-line run may take under the sanitizer on a loaded machine.
 FOLLOW = 60
@@ -35,18 +35,7 @@ def plan_kept(shot, doc, walls):
 
 def export_jpeg(walk, doc, path):
     """File > Export... as JPEG, answering its options with their defaults."""
-    item = FORMATS.index("JPEG")
-    doc.menu("File", "Export...")
-    dialog = walk.wait_window("^Export")
-    known = set(p[0] for p in walk.popups())
-    walk.click(dialog.x + dialog.width * 5 // 8, dialog.y + 25)
-    _, left, top, width, height = walk.wait_for(
-        lambda: next((p for p in walk.popups() if p[0] not in known and p[4] > 60), None), 20.0,
-        "the format list to open")
-    walk.click(left + width // 3, top + (2 * item + 1) * height // (2 * len(FORMATS)))
-    walk.settle(0.5)
-    walk.key("Return")
-    save = walk.wait_window("^Save")
+    save = export_save_dialog(walk, doc, EXPORT_FORMATS.index("JPEG"))
     walk.type(path)
     walk.key("Return")
     walk.wait_no_window(f"^{re.escape(save.title)}$")
@@ -112,7 +101,7 @@ def body(walk):
     check(not redrawn.count(doc.view_rect, is_dark) > 400,
           "View > Redraw does not draw the other window's black hidden-line lines in the plan window")
 
-    export(walk, doc, FORMATS.index("PICT bitmap"), walk.file("plan.PICT"))
+    export(walk, doc, EXPORT_FORMATS.index("PICT bitmap"), walk.file("plan.PICT"))
     parked(walk)
     exported = walk.wait_screen("05-after-bitmap-export", lambda s: plan_kept(s, doc, walls), FOLLOW,
                                 "the plan window to keep its green plan after a bitmap export")

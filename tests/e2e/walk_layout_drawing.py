@@ -6,6 +6,7 @@ click and its walls show on the sheet where the room was drawn in the model; the
 reopened with the drawing in place and the model still its library."""
 
 import os
+import re
 import sys
 
 from kuvwalk import check, run
@@ -60,6 +61,24 @@ def open_symbol_palette(walk, layout_tools):
     return palette
 
 
+def save_as(walk, doc, path):
+    """File > Save As... of doc into path; waits for the window titled with the file's name."""
+    doc.menu("File", "Save As...")
+    walk.wait_window("^Save", 30)
+    walk.type(path)
+    walk.key("Return")
+    walk.wait_window("^" + re.escape(os.path.splitext(os.path.basename(path))[0]), 30)
+
+
+def new_layout(walk, model):
+    """File > New Layout from the model's window: the layout's window."""
+    before = {w.id for w in walk.windows()}
+    model.menu("File", "New Layout")
+    return DocumentWindow(walk, walk.wait_for(
+        lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
+        "File > New Layout to open a layout window"))
+
+
 def body(walk):
     walk.start()
     model = DocumentWindow(walk, walk.wait_window("^Plan"))
@@ -69,25 +88,12 @@ def body(walk):
     name_plan_drawing(walk, model)
     model_file = walk.file("model.kf01")
     walk.activate(model.window)
-    model.menu("File", "Save As...")
-    walk.wait_window("^Save", 30)
-    walk.type(model_file)
-    walk.key("Return")
-    walk.wait_window("^model", 30)
+    save_as(walk, model, model_file)
     check(os.path.exists(model_file), "the model is saved")
 
-    before = {w.id for w in walk.windows()}
-    model.menu("File", "New Layout")
-    layout_window = walk.wait_for(
-        lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
-        "File > New Layout to open a layout window")
-    layout = DocumentWindow(walk, layout_window)
+    layout = new_layout(walk, model)
     layout_file = walk.file("sheet.kfly")
-    layout.menu("File", "Save As...")
-    walk.wait_window("^Save", 30)
-    walk.type(layout_file)
-    walk.key("Return")
-    walk.wait_window("^sheet", 30)
+    save_as(walk, layout, layout_file)
     check(os.path.exists(layout_file), "the layout is saved")
 
     layout_tools = walk.wait_window("^Layout tools$")
@@ -182,9 +188,14 @@ def body(walk):
     reopened = DocumentWindow(walk, walk.wait_window("^sheet"))
     shot = walk.wait_screen("05-reopened", lambda s: wall_box(s, reopened) is not None,
                             what="the reopened layout to show the drawing")
+    # Compared within the view: the reopened window is alone, not staggered from the model's.
+    def in_view(box, doc):
+        left, top = doc.view_rect[0], doc.view_rect[1]
+        return (box[0] - left, box[1] - top, box[2] - left, box[3] - top)
     box = wall_box(shot, reopened)
-    check(box is not None and all(abs(a - b) < 8 for a, b in zip(box, small)),
-          f"the reopened layout draws the plan where and as large as it was ({box} against {small})")
+    now, was = in_view(box, reopened), in_view(small, layout)
+    check(all(abs(a - b) < 8 for a, b in zip(now, was)),
+          f"the reopened layout draws the plan where and as large as it was ({now} against {was} in the view)")
     tools_again = walk.wait_window("^Layout tools$")
     walk.activate(reopened.window)
     palette = open_symbol_palette(walk, tools_again)

@@ -12,7 +12,7 @@ from kuvwalk import check, run
 from kuvroom import draw_room, room_walls, wall_middle, walls_seen
 from kuvscreen import DocumentWindow
 from walk_layout_drawing import (NEW_ITEM, PLACE_BUTTON, REFERENCE_BUTTON, SYMBOL_POPUP, name_plan_drawing,
-                                 palette_tool)
+                                 new_layout, palette_tool, save_as)
 
 
 def make_layout(walk):
@@ -25,23 +25,11 @@ def make_layout(walk):
     name_plan_drawing(walk, model)
     model_file = walk.file("model.kf01")
     walk.activate(model.window)
-    model.menu("File", "Save As...")
-    walk.wait_window("^Save", 30)
-    walk.type(model_file)
-    walk.key("Return")
-    walk.wait_window("^model", 30)
+    save_as(walk, model, model_file)
 
-    before = {w.id for w in walk.windows()}
-    model.menu("File", "New Layout")
-    layout = DocumentWindow(walk, walk.wait_for(
-        lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
-        "File > New Layout to open a layout window"))
+    layout = new_layout(walk, model)
     layout_file = walk.file("sheet.kfly")
-    layout.menu("File", "Save As...")
-    walk.wait_window("^Save", 30)
-    walk.type(layout_file)
-    walk.key("Return")
-    walk.wait_window("^sheet", 30)
+    save_as(walk, layout, layout_file)
 
     layout_tools = walk.wait_window("^Layout tools$")
     walk.click(layout_tools.x + REFERENCE_BUTTON[0], layout_tools.y + REFERENCE_BUTTON[1])
@@ -68,11 +56,13 @@ def make_layout(walk):
 
 
 def main_test(walk):
-    layout_file, walls = make_layout(walk)
+    layout_file, _ = make_layout(walk)
 
     walk.start(layout_file)
     layout = DocumentWindow(walk, walk.wait_window("^sheet", 60))
     layout_tools = walk.wait_window("^Layout tools$")
+    # The walls where the sheet shows them in this window, alone now, not staggered from the model's.
+    walls = room_walls(layout)
     walk.move(*layout.view_point(0.97, 0.97))
     walk.wait_screen("02-reopened", lambda s: all(walls_seen(s, walls)), 60, "the reopened layout's plan")
     walk.activate(layout.window)
