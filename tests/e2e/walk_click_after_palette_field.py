@@ -1,7 +1,8 @@
 """A click in the plan right after typing in a palette's field, as a person does it, with the wall
 tool's palette open. "30" typed as the wall width is taken by the click that follows in the plan,
 which is also the wall's first corner: the cross-hair follows the pointer while the field still has
-the keyboard, the status line moves on to the next step and the rubber band follows the pointer.
+the keyboard, the status line moves on to the next step, the rubber band follows the pointer and
+the field shows the width it took in the palette's own writing.
 "abc" typed then is refused when the next click in the plan
 takes the keyboard: a message names it and the field shows the width it kept, written out as the
 palette writes widths, while the click is still the wall's next corner."""
@@ -55,7 +56,9 @@ def body(walk):
     walk.move(*second)
     taken = walk.wait_screen("04-rubber-band", lambda s: drawn_in(s, between, least=3),
                              what="the wall's rubber band from the click to the pointer")
-    check(abs(text_span(taken, width_field) - digits) <= 2, "the field keeps the width typed (see 04-rubber-band.png)")
+    check(text_span(taken, width_field) > digits + 8 and taken.count_differing(shown, width_field) > 10,
+          "the field shows the width it took, written out as the palette writes widths, not the width it had "
+          "(see 04-rubber-band.png)")
 
     # Refused: the next click in the plan brings a message; the field keeps the width.
     walk.click(*field_point)

@@ -103,9 +103,9 @@ def body(walk):
 
     export(walk, doc, EXPORT_FORMATS.index("PICT bitmap"), walk.file("plan.PICT"))
     parked(walk)
-    exported = walk.wait_screen("05-after-bitmap-export", lambda s: plan_kept(s, doc, walls), FOLLOW,
-                                "the plan window to keep its green plan after a bitmap export")
-    check(exported.count(doc.view_rect, is_dark) < 400, "the bitmap export leaves no hidden-line lines in the plan")
+    walk.wait_screen("05-after-bitmap-export",
+                     lambda s: plan_kept(s, doc, walls) and s.count(doc.view_rect, is_dark) < 400, FOLLOW,
+                     "the plan window to keep its green plan after a bitmap export, with no hidden-line lines")
 
     jpeg = walk.file("plan.jpg")
     export_jpeg(walk, doc, jpeg)

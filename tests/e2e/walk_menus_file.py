@@ -8,7 +8,7 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvroom import room_state, start_with_room
+from kuvroom import room_state, room_walls, start_with_room
 from kuvscreen import DocumentWindow
 
 GONE = ["", "", "", ""]
@@ -68,7 +68,9 @@ def body(walk):
 
     dialog("Open...", copy)
     reopened = DocumentWindow(walk, walk.wait_window("^copy"))
-    walk.wait_screen("copy-opened", lambda s: room_state(s, walls) == WALLS, what="the copy shows the room")
+    # The copy's window opens staggered from the room's: its walls are where its own view puts them.
+    walk.wait_screen("copy-opened", lambda s: room_state(s, room_walls(reopened)) == WALLS,
+                     what="the copy shows the room")
     # The window just opened stays in front and active; the focus does not pass back and forth
     # between it and the window the Open dialog came from.
     walk.check_idle("after File > Open")
