@@ -253,7 +253,7 @@ TEST_F(FrameworkTest, ControlOfAPaletteClicked_GivesTheKeysAndMenusBackToTheDocu
     auto* field = dynamic_cast<TEditText*>(palette->FindSubView('posx'));
     QLineEdit* editor = EditorOf(*palette, 'posx');
     if (c.fieldTypedIn) {
-      Click(editor, QPoint(2, editor->height() / 2));
+      editor->setFocus(Qt::MouseFocusReason);
       Type(editor, Qt::Key_5, QStringLiteral("5"));
     } else {
       // As the window system activates a palette clicked: the toolkit focuses its first field.
