@@ -245,9 +245,6 @@ void TDispatcher::FinishTracking()
   }
   if (tracker != nullptr)
     ProcessCommand(std::move(tracker));
-  // What a control's hit did in a palette (a button taking the keyboard to commit a field) does not
-  // keep the keys from the document window.
-  TWindow::GiveKeyboardBackFromPalette();
 }
 
 void TDispatcher::RunTrackerStep(TTracker& tracker, void (TTracker::*step)())

@@ -186,16 +186,8 @@ void TWindow::Select()
 
 void TWindow::TakeActivation()
 {
-  if (!fOpen || gApplication == nullptr)
-    return;
-  if (gApplication->GetFrontWindow() != this) {
+  if (fOpen && gApplication != nullptr)
     gApplication->BringToFront(*this);
-    return;
-  }
-  // Still the front window here while a palette or settings window had the keyboard: the keys and
-  // the menus come back with the window the person returned to.
-  if (fActive && !fFloating && !gApplication->InModalState() && !HoldsTarget())
-    RegainTarget();
 }
 
 void TWindow::SetActiveState(bool activating, bool)
@@ -203,50 +195,12 @@ void TWindow::SetActiveState(bool activating, bool)
   if (fActive == activating)
     return;
   fActive = activating;
-  if (activating)
-    RegainTarget();
+  if (activating) {
+    TEventHandler* target = IsAlive(fWindowTarget) ? fWindowTarget : this;
+    if (!target->BecomeTarget())
+      BecomeTarget();
+  }
   Activate(activating);
-}
-
-bool TWindow::RegainTarget()
-{
-  TEventHandler* target = IsAlive(fWindowTarget) ? fWindowTarget : this;
-  return target->BecomeTarget() || BecomeTarget();
-}
-
-bool TWindow::HoldsTarget() const
-{
-  auto* view = dynamic_cast<TView*>(GetTarget());
-  return view != nullptr && view->GetWindow() == this;
-}
-
-void TWindow::GiveKeyboardBackFromPalette()
-{
-  auto* view = dynamic_cast<TView*>(GetTarget());
-  TWindow* palette = view != nullptr ? view->GetWindow() : nullptr;
-  if (palette == nullptr || !palette->IsFloating() || palette->IsBorderless() || view->IsKeyboardTarget()
-      || gApplication == nullptr
-      || gApplication->InModalState())
-    return;
-  TWindow* active = gApplication->GetActiveWindow();
-  if (active != nullptr && IsAlive(active) && !active->IsFloating())
-    active->RegainTarget();
-}
-
-void TWindow::GiveKeyboardBackAfterClick(VPoint where)
-{
-  // A field of the palette the person clicked into keeps the keyboard, and a click that sent it to
-  // another window (a tool button to the drawing) is left alone. Any other control clicked here (a
-  // radio button, a box, a page list) gives the keys and the menus back to the window worked in,
-  // which commits a field typed in before, as a click in the drawing does.
-  auto* view = dynamic_cast<TView*>(GetTarget());
-  if (view != nullptr && view->GetWindow() != this)
-    return;
-  if (view != nullptr && view->IsKeyboardTarget() && view->GetExtent().Contains(view->GlobalToLocal(where)))
-    return;
-  TWindow* active = gApplication != nullptr ? gApplication->GetActiveWindow() : nullptr;
-  if (active != nullptr && active != this && IsAlive(active) && !active->IsFloating())
-    active->RegainTarget();
 }
 
 VRect TWindow::GetStructureFrame() const
@@ -437,8 +391,6 @@ bool TWindow::HandleMouseEvent(TMouseEvent& event)
       if (gApplication != nullptr)
         event.clickCount = gApplication->CountClicks(event);
       HandleMouseDown(GlobalToLocal(event.where), event);
-      if (fFloating && IsAlive(this) && gApplication != nullptr && !gApplication->InModalState())
-        GiveKeyboardBackAfterClick(event.where);
       return true;
     }
     case MouseEventKind::Moved: {

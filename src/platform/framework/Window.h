@@ -55,18 +55,10 @@ public:
   // The window system has made this window the active one: it becomes the front window here too,
   // without a new request to the window system, which would answer with another activation and,
   // against a request still on its way for another window, make the two trade places forever.
-  // A window already in front that the window system activates again (the person came back to it
-  // from a palette or settings window) takes the keyboard back.
   void TakeActivation();
 
   bool IsActive() const { return fActive; }
   virtual void SetActiveState(bool activating, bool redraw);
-  // The handler that last had the keyboard in this window takes it again, else the window itself;
-  // false when the present target refuses to let go.
-  bool RegainTarget();
-  // A control of a palette or settings window left holding the keyboard (anything but a field) gives
-  // it back to the active document window, whose menus and keys then work at once.
-  static void GiveKeyboardBackFromPalette();
 
   // Frame with title bar and border, global; the frame itself when there is no native window.
   VRect GetStructureFrame() const;
@@ -129,8 +121,6 @@ protected:
 private:
   // Hits the control id as a click would, when it is shown and enabled; true when it did.
   bool PressButton(IdentifierType id);
-  bool HoldsTarget() const;
-  void GiveKeyboardBackAfterClick(VPoint where);
 
   std::string fTitle;
   bool fFloating = false;

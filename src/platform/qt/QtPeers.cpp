@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -554,15 +553,9 @@ bool EditWidget::eventFilter(QObject* watched, QEvent* event)
 {
   // A field of a window being closed may get the focus while its window goes: it does not take
   // the keys, which would leave them with nothing once the window is freed.
-  // A palette that the window system activates for a click on one of its buttons puts the toolkit's
-  // focus in its first field: that field does not take the keys from the window worked in, only a
-  // click in it or Tab does.
   const TWindow* window = GetView() != nullptr ? GetView()->GetWindow() : nullptr;
-  const bool entered = (event->type() == QEvent::FocusIn
-                        && !(window != nullptr && window->IsFloating()
-                             && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason))
-                       || event->type() == QEvent::MouseButtonPress;
-  if (entered && window != nullptr && window->IsOpen() && gApplication != nullptr && !GetView()->IsTarget()) {
+  if (event->type() == QEvent::FocusIn && window != nullptr && window->IsOpen() && gApplication != nullptr
+      && !GetView()->IsTarget()) {
     bool became = false;
     gApplication->RunProtected([&] { became = GetView()->BecomeTarget(); });
     if (!became)
@@ -949,7 +942,8 @@ void WindowFrame::changeEvent(QEvent* event)
   if (fWindow == nullptr || gApplication == nullptr)
     return;
   TWindow* window = fWindow;
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating())
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating()
+      && gApplication->GetFrontWindow() != window)
     gApplication->RunProtected([window] { window->TakeActivation(); });
   if (event->type() == QEvent::WindowStateChange) {
     WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
