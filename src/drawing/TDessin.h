@@ -270,3 +270,26 @@ private:
   std::uint8_t fOverlayGL = 0;
   DrawSurface fSurface;
 };
+
+// Turns a drawing's OpenGL display mode off for its own lifetime when asked to: what is then drawn
+// goes into the view's flat picture (a hidden-line result) or its overlay, as without OpenGL.
+class OpenGLModeOff {
+public:
+  OpenGLModeOff(TDessin& drawing, bool off) : fDessin(drawing), fMode(drawing.GetModeOpenGL()), fOff(off)
+  {
+    if (fOff)
+      fDessin.SetModeOpenGL(0);
+  }
+  ~OpenGLModeOff()
+  {
+    if (fOff)
+      fDessin.SetModeOpenGL(fMode);
+  }
+  OpenGLModeOff(const OpenGLModeOff&) = delete;
+  OpenGLModeOff& operator=(const OpenGLModeOff&) = delete;
+
+private:
+  TDessin& fDessin;
+  std::int32_t fMode;
+  bool fOff;
+};

@@ -67,29 +67,6 @@ bool ShowsDisplayLists(TDessin& drawing)
   return drawing.UseOpenGL() != 0 && drawing.IsPers() == 0;
 }
 
-// Turns a drawing's OpenGL display mode off for its lifetime when asked to: over a hidden-line
-// result, a flat picture, the pointer feedback is drawn into the overlay as without OpenGL.
-class OpenGLModeOff {
-public:
-  OpenGLModeOff(TDessin& drawing, bool off) : fDessin(drawing), fMode(drawing.GetModeOpenGL()), fOff(off)
-  {
-    if (fOff)
-      fDessin.SetModeOpenGL(0);
-  }
-  ~OpenGLModeOff()
-  {
-    if (fOff)
-      fDessin.SetModeOpenGL(fMode);
-  }
-  OpenGLModeOff(const OpenGLModeOff&) = delete;
-  OpenGLModeOff& operator=(const OpenGLModeOff&) = delete;
-
-private:
-  TDessin& fDessin;
-  std::int32_t fMode;
-  bool fOff;
-};
-
 }  // namespace
 
 void ComputeScrolls(double p, std::int32_t H, std::int32_t W, const XPoint2& M, ScrollSetting& vertical,

@@ -266,8 +266,7 @@ void TKuvDoc::TracerResultatPers()
   PersParam* settings = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
   // The result is a flat picture drawn into the view's picture, with OpenGL as without: its lines and
   // hatches go there, and no frame of the display lists covers it.
-  const std::int32_t openGL = drawing->GetModeOpenGL();
-  drawing->SetModeOpenGL(0);
+  const OpenGLModeOff flat(*drawing, true);
   drawing->BeginDrawing(1);
   drawing->SetWrMode(TDessinDevice::kModeCopy);
   drawing->MiseAJourClipVol();
@@ -280,7 +279,6 @@ void TKuvDoc::TracerResultatPers()
   fBase->Unlock();
   drawing->VisualiseCible();
   drawing->EndDrawing(fBase);
-  drawing->SetModeOpenGL(openGL);
   drawing->SetPers(1);
   view->InvalidateAll(0, 0);
 }
