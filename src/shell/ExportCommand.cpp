@@ -132,14 +132,6 @@ bool ReplaceConfirmed(const std::filesystem::path& target)
 
 }  // namespace
 
-std::filesystem::path ExportTarget(const std::filesystem::path& chosen, const char* suffix)
-{
-  std::filesystem::path target = chosen;
-  if (!target.has_extension())
-    target += suffix;
-  return target;
-}
-
 bool MustAskToReplace(const std::filesystem::path& chosen, const std::filesystem::path& target)
 {
   std::error_code error;
@@ -176,7 +168,7 @@ void DoExportCommand(TKuvDoc& doc)
   const std::optional<std::filesystem::path> chosen = AskExportFile(doc, *f);
   if (!chosen)
     return;
-  const std::filesystem::path target = ExportTarget(*chosen, f->suffix);
+  const std::filesystem::path target = platform::WithDefaultSuffix(*chosen, f->suffix);
   if (MustAskToReplace(*chosen, target) && !ReplaceConfirmed(target))
     return;
   gOutputFormat = f->format;

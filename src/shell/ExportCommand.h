@@ -13,9 +13,6 @@ inline constexpr std::int16_t kExportCommand = 35;
 // Asks the format, then the file, and writes the document there through a temporary file: a
 // failed export leaves any previous file as it was and tells the user. Output format 1 afterwards.
 void DoExportCommand(TKuvDoc& doc);
-// The file an export of that suffix (".WRL") writes for the name chosen in its save dialog: the name
-// itself, or the name and the suffix when it was typed without one.
-std::filesystem::path ExportTarget(const std::filesystem::path& chosen, const char* suffix);
 // Whether the export must ask before it replaces target, the file it writes for the name chosen: a
 // file there that the save dialog, given the name without its suffix, did not ask about. A folder
 // there is not asked about: the export fails and says why.

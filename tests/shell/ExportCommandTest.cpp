@@ -144,7 +144,7 @@ TEST_F(ExportCommandTest, OnlyAFileTheDialogWasNotAskedAboutIsAsked)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
-    const fs::path target = ExportTarget(folder / c.chosen, ".HPGL2");
+    const fs::path target = platform::WithDefaultSuffix(folder / c.chosen, ".HPGL2");
     EXPECT_EQ(target, folder / c.target);
     EXPECT_EQ(MustAskToReplace(folder / c.chosen, target), c.ask);
   }

@@ -201,8 +201,8 @@ std::optional<std::filesystem::path> TFileBasedDocument::AskSavePath(CommandNumb
   if (!suffix.empty())
     params.defaultSuffix = "." + suffix;
   std::optional<std::filesystem::path> path = GetFileDialogs().PutFile(params);
-  if (path && !path->has_extension() && !suffix.empty())
-    path->replace_extension(suffix);
+  if (path)
+    path = WithDefaultSuffix(*path, params.defaultSuffix);
   return path;
 }
 

@@ -45,6 +45,13 @@ std::string FileTypeSuffix(std::uint32_t fileType)
   return suffix;
 }
 
+std::filesystem::path WithDefaultSuffix(std::filesystem::path chosen, const std::string& suffix)
+{
+  if (!chosen.has_extension())
+    chosen += suffix;
+  return chosen;
+}
+
 std::vector<std::filesystem::path> ScriptedFileDialogs::ChooseFiles(const FileDialogParams& params)
 {
   fAsked.push_back(params);

@@ -36,6 +36,9 @@ void SetFileDialogs(FileDialogs* dialogs);
 
 // The suffix of files of a type: the code in lower case without blanks ('KF01' gives "kf01").
 std::string FileTypeSuffix(std::uint32_t fileType);
+// The file a save dialog's answer names: chosen itself, or chosen and suffix (".kf01") when it was
+// typed without a suffix of its own and the dialog did not add one.
+std::filesystem::path WithDefaultSuffix(std::filesystem::path chosen, const std::string& suffix);
 
 // Answers the dialogs from queued answers and records what each dialog was asked with.
 class ScriptedFileDialogs : public FileDialogs {
