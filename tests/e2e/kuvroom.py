@@ -102,3 +102,15 @@ def status_end(shot, doc):
     """Where the status line's text ends: a longer message reaches further right."""
     box = extent(shot, doc.status_rect, is_ink)
     return 0 if box is None else box[2]
+
+
+def second_view_aside(walk, doc, timeout=30):
+    """Viewpoints > New View Window on doc's document, the new window moved to the right of the
+    first so that both show whole: the new window."""
+    before = {w.id for w in walk.windows()}
+    doc.menu("Viewpoints", "New View Window")
+    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), timeout,
+                           "the second view")
+    walk._xdotool("windowmove", second.id, "800", "300")
+    return walk.wait_for(lambda: (lambda w: w if w and w.x >= 790 else None)(walk.find_window_by_id(second.id)),
+                         20, "the second view moved aside")

@@ -9,7 +9,7 @@ some four thousand walls, a second view of the document opened beside the first.
 import sys
 
 from kuvwalk import check, run
-from kuvroom import busy, double_the_model, start_with_room, status_end
+from kuvroom import busy, double_the_model, second_view_aside, start_with_room, status_end
 from kuvscreen import DocumentWindow
 
 # Each copy of everything along the move vector doubles the model: 4 walls become 4 × 2^10 = 4 096.
@@ -34,13 +34,7 @@ def body(walk):
     shown = look("00-copies")
     check(shown > 2000, "the copies are on screen")
 
-    before = {w.id for w in walk.windows()}
-    doc.menu("Viewpoints", "New View Window")
-    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30,
-                           "the second view")
-    walk._xdotool("windowmove", second.id, "800", "300")
-    second = walk.wait_for(lambda: (lambda w: w if w and w.x >= 790 else None)(walk.find_window_by_id(second.id)),
-                           20, "the second view moved aside")
+    second = second_view_aside(walk, doc, 30)
     walk.settle(1.0)
     DocumentWindow(walk, second).menu("View", "Hidden Lines")
     check(busy(walk) and busy(walk), "View > Hidden Lines on four thousand walls takes a while")

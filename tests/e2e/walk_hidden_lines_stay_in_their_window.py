@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 from kuvwalk import check, run
-from kuvroom import start_with_room, walls_seen
+from kuvroom import second_view_aside, start_with_room, walls_seen
 from kuvscreen import EXPORT_FORMATS, DocumentWindow, export_save_dialog, is_wall
 from walk_export_plan_openings import export
 
@@ -63,13 +63,7 @@ def picture_inks(walk, path):
 def body(walk):
     doc, _, walls = start_with_room(walk)
 
-    before = {w.id for w in walk.windows()}
-    doc.menu("Viewpoints", "New View Window")
-    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), FOLLOW,
-                           "the second window")
-    walk._xdotool("windowmove", second.id, "800", "300")
-    second = walk.wait_for(lambda: (lambda w: w if w and w.x >= 790 else None)(walk.find_window_by_id(second.id)),
-                           20, "the second window moved aside")
+    second = second_view_aside(walk, doc, FOLLOW)
     other = DocumentWindow(walk, second)
     parked(walk)
     plain = walk.wait_screen("00-two-plans", lambda s: s.count(other.view_rect, is_wall) > 100, FOLLOW,
@@ -102,6 +96,9 @@ def body(walk):
           "View > Redraw does not draw the other window's black hidden-line lines in the plan window")
 
     export(walk, doc, EXPORT_FORMATS.index("PICT bitmap"), walk.file("plan.PICT"))
+    # The save dialog closed over the plan: the pointer crosses the plan on its way to the desktop, so
+    # that the plan hears it leave and takes its cross-hair away.
+    walk.move(*doc.view_point(0.9, 0.9))
     parked(walk)
     walk.wait_screen("05-after-bitmap-export",
                      lambda s: plan_kept(s, doc, walls) and s.count(doc.view_rect, is_dark) < 400, FOLLOW,

@@ -8,7 +8,7 @@ places: the room, Viewpoints > New View Window, the new window moved beside the 
 import sys
 
 from kuvwalk import check, run
-from kuvroom import band, start_with_room
+from kuvroom import band, second_view_aside, start_with_room
 from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, is_wall
 
 # How long a view may take to follow the other; far more than a redraw takes under the sanitizer.
@@ -42,13 +42,7 @@ def at(doc, corners):
 def body(walk):
     doc, tools, _ = start_with_room(walk)
 
-    before = {w.id for w in walk.windows()}
-    doc.menu("Viewpoints", "New View Window")
-    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), FOLLOW,
-                           "the second view")
-    walk._xdotool("windowmove", second.id, "800", "300")
-    second = walk.wait_for(lambda: (lambda w: w if w and w.x >= 790 else None)(walk.find_window_by_id(second.id)),
-                           20, "the second view moved aside")
+    second = second_view_aside(walk, doc, FOLLOW)
     other = DocumentWindow(walk, second)
     # The pointer rests on the desktop: no cross-hair in either view.
     parked = (1560, 960)

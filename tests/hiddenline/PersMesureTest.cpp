@@ -68,10 +68,23 @@ TEST_F(PersMesureTest, AWallsGrossVolumeAgreesWithItsTetrahedra)
   std::vector<XPoint3> const mitred = {{0, 0, 0},          {6 * kM, 0, 0},          {5.8 * kM, 0.2 * kM, 0},
                                        {0.2 * kM, 0.2 * kM, 0}, {0, 0, 2.5 * kM},   {6 * kM, 0, 2.5 * kM},
                                        {5.8 * kM, 0.2 * kM, 2.5 * kM}, {0.2 * kM, 0.2 * kM, 2.5 * kM}};
+  // Blocks whose faces have no area have no support plane to measure a pyramid's height from; their
+  // tetrahedra hold exactly 0, and so must their volume, never a value that is not a number.
+  std::vector<XPoint3> onALine;  // a plan whose corners lie on one line, each top at its own height
+  for (int i = 0; i < 4; ++i)
+    onALine.push_back(XPoint3((9 - i) * kM, (9 - i) * kM, 0));
+  for (int i = 0; i < 4; ++i)
+    onALine.push_back(XPoint3((9 - i) * kM, (9 - i) * kM, (9 - i) * kM));
+  std::vector<XPoint3> const flat = {{0, 0, 0}, {4 * kM, 0, 0}, {4 * kM, 0.2 * kM, 0}, {0, 0.2 * kM, 0},
+                                     {0, 0, 0}, {4 * kM, 0, 0}, {4 * kM, 0.2 * kM, 0}, {0, 0.2 * kM, 0}};
+  std::vector<XPoint3> const point(8, XPoint3(kM, kM, kM));
   Row const rows[] = {
       {"straight 5 m x 0.2 m x 2.5 m", box(5 * kM, 0.2 * kM, 2.5 * kM)},
       {"sheared", sheared},
       {"mitred ends", mitred},
+      {"corners on one line", onALine},
+      {"no height", flat},
+      {"all corners at one point", point},
   };
   for (Row const& r : rows) {
     SCOPED_TRACE(r.name);
@@ -79,7 +92,10 @@ TEST_F(PersMesureTest, AWallsGrossVolumeAgreesWithItsTetrahedra)
     std::vector<XPoint3> c = r.corners;
     wall.IBloc(&c[0], &c[4], &t.base, nullptr, 7);
     double const want = Tetraedres(r.corners);
-    EXPECT_NEAR(metre->GetMesureVolume(wall), want, want * 1e-12);
+    if (want == 0.0)
+      EXPECT_EQ(metre->GetMesureVolume(wall), 0.0);
+    else
+      EXPECT_NEAR(metre->GetMesureVolume(wall), want, want * 1e-12);
   }
   Bloc straight;
   std::vector<XPoint3> c = box(5 * kM, 0.2 * kM, 2.5 * kM);
@@ -89,34 +105,6 @@ TEST_F(PersMesureTest, AWallsGrossVolumeAgreesWithItsTetrahedra)
   EXPECT_EQ(metre->GetMesureVolume(other), 0.0);
   PieceMetre row;
   EXPECT_FALSE(metre->GetPiece(other, row));
-}
-
-TEST_F(PersMesureTest, ADegenerateWallHoldsNoVolume)
-{
-  // Blocks whose faces have no area have no support plane to measure a pyramid's height from; their
-  // volume is 0, never a value that is not a number.
-  MetreServices* metre = MetreServicesRegistration::Get();
-  ASSERT_NE(metre, nullptr);
-  struct Row {
-    char const* name;
-    std::vector<XPoint3> corners;  // B0..B3, H0..H3
-  };
-  std::vector<XPoint3> onALine;  // a plan whose corners lie on one line, each top at its own height
-  for (int i = 0; i < 4; ++i)
-    onALine.push_back(XPoint3((9 - i) * kM, (9 - i) * kM, 0));
-  for (int i = 0; i < 4; ++i)
-    onALine.push_back(XPoint3((9 - i) * kM, (9 - i) * kM, (9 - i) * kM));
-  std::vector<XPoint3> const flat = {{0, 0, 0}, {4 * kM, 0, 0}, {4 * kM, 0.2 * kM, 0}, {0, 0.2 * kM, 0},
-                                     {0, 0, 0}, {4 * kM, 0, 0}, {4 * kM, 0.2 * kM, 0}, {0, 0.2 * kM, 0}};
-  std::vector<XPoint3> const point(8, XPoint3(kM, kM, kM));
-  Row const rows[] = {{"corners on one line", onALine}, {"no height", flat}, {"all corners at one point", point}};
-  for (Row const& r : rows) {
-    SCOPED_TRACE(r.name);
-    Bloc wall;
-    std::vector<XPoint3> c = r.corners;
-    wall.IBloc(&c[0], &c[4], &t.base, nullptr, 7);
-    EXPECT_EQ(metre->GetMesureVolume(wall), 0.0);
-  }
 }
 
 TEST_F(PersMesureTest, AnLShapedOutlineClipsToItsInsideAndMeasuresItsArea)
