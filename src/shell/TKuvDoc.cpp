@@ -108,7 +108,8 @@ TKuvDoc::~TKuvDoc()
 {
   fPrintHandler.reset();
   fPrintView.reset();
-  LibereMemoirePers();
+  while (!fPersResults.empty())
+    LibereMemoirePers(fPersResults.begin()->first);
   fActive = nullptr;
   fOneShot.reset();
   fRepetitive.reset();
@@ -144,15 +145,34 @@ void TKuvDoc::SetTitle(const std::string& title)
 
 void TKuvDoc::LibereMemoirePers()
 {
+  LibereMemoirePers(GetDrawingView());
+}
+
+void TKuvDoc::LibereMemoirePers(const TKuVView* view)
+{
+  auto found = fPersResults.find(view);
+  if (found == fPersResults.end())
+    return;
   // A run leaves its block locked for the objects that point into it: a locked block is not freed.
-  if (fPersResult != nullptr)
-    fPersResult->UnlockAll();
-  fPersResult.reset();
+  if (found->second != nullptr)
+    found->second->UnlockAll();
+  fPersResults.erase(found);
+}
+
+std::unique_ptr<TMemo>& TKuvDoc::PersResult()
+{
+  return fPersResults[GetDrawingView()];
 }
 
 void TKuvDoc::SetPersResult(std::unique_ptr<TMemo> result)
 {
-  fPersResult = std::move(result);
+  PersResult() = std::move(result);
+}
+
+bool TKuvDoc::HasPersResult() const
+{
+  auto found = fPersResults.find(GetDrawingView());
+  return found != fPersResults.end() && found->second != nullptr;
 }
 
 void TKuvDoc::DoMakeViews(bool)
@@ -236,6 +256,7 @@ int TKuvDoc::GetNbKuVWin() const
 
 void TKuvDoc::ForgetDrawingWindow(const TKuVWin& window)
 {
+  LibereMemoirePers(window.GetDrawingView());
   if (fMainWindow != &window)
     return;
   fMainWindow = nullptr;
@@ -278,11 +299,23 @@ void TKuvDoc::Tracer(TKuVView* view)
     return;
   TDessin* drawing = view->GetDessin();
   bool gl = drawing->UseOpenGL() != 0;
-  // In the hidden-line display the document's drawing view shows a run's result, not the elements;
-  // OpenGL drawings have no such display. The document's switch is that of the window worked in
-  // (TakeHiddenLineDisplayOf), so another window's display never turns this one into hidden lines.
+  // In the hidden-line display a view shows a run's result, not the elements; OpenGL drawings have
+  // no such display. The document's switch is that of the window worked in (TakeHiddenLineDisplayOf);
+  // every other window follows its own, so a window never shows another's display, and one showing
+  // hidden lines keeps showing them whenever it paints again.
+  if (gl) {
+    TracerElements(view);
+    return;
+  }
+  if (view != GetDrawingView()) {
+    if (view->GetHiddenLineDisplay())
+      TracerCacheAutreFenetre(*view);
+    else
+      TracerElements(view);
+    return;
+  }
   PersParam const* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
-  if (pers != nullptr && pers->fHiddenLineDisplay != 0 && !gl && view == GetDrawingView()) {
+  if (pers != nullptr && pers->fHiddenLineDisplay != 0) {
     TracerCache(view);
     return;
   }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,10 +113,10 @@ public:
   std::int16_t InitFonction(std::int16_t command);
   void SetNewActiveFonction(std::unique_ptr<Fonction> tool);
   void DoSelPers(std::int32_t command);
-  // Frees the result block of the last hidden-line run.
+  // Frees the result block of the last hidden-line run in the window worked in.
   void LibereMemoirePers();
   void SetPersResult(std::unique_ptr<TMemo> result);
-  bool HasPersResult() const { return fPersResult != nullptr; }
+  bool HasPersResult() const;
   // Perspective and section commands (TKuvDocPers.cpp): 0 handled, 2 not one of them, or the code
   // of a viewpoint tool that refused to start.
   std::int16_t DoCmdPers(std::int16_t command);
@@ -153,6 +154,8 @@ public:
   void TracerElements(TKuVView* view);
   // The hidden-line display's redraw: a run whose result is the picture.
   void TracerCache(TKuVView* view);
+  // The same redraw for a window other than the one worked in, whose own switch shows hidden lines.
+  void TracerCacheAutreFenetre(TKuVView& view);
   void Retracer();
   // The model as it is now, to compare with what a view shows.
   ModelStamp GetModelStamp() const;
@@ -295,6 +298,10 @@ private:
   // The document's hidden-line display bytes become those of the window now worked in, so the menus,
   // keys and pages that read them act on the switch that window's button shows.
   void TakeHiddenLineDisplayOf(const TKuVWin* window);
+  // The result block of the window worked in.
+  std::unique_ptr<TMemo>& PersResult();
+  // Frees one window's result block.
+  void LibereMemoirePers(const TKuVView* view);
   // The printing view, of the drawing view's size, and the print handler on it.
   void MakePrintViews(TKuVView& drawingView);
   // DoRead's steps once the alerts of the read are held.
@@ -307,7 +314,9 @@ private:
   std::unique_ptr<Fonction> fOneShot;
   PreferenceDoc* fPrefs = nullptr;
   CLongPoint_AC fPaletteLocation;
-  std::unique_ptr<TMemo> fPersResult;
+  // The result block of each window's last hidden-line run: the run's objects, which its drawing
+  // keeps as the result it shows, lie in it, so a run in one window never frees another's.
+  std::map<const TKuVView*, std::unique_ptr<TMemo>> fPersResults;
   std::uint8_t fRememberFolder = 1;
   TKuVWin* fMainWindow = nullptr;
   // Counts the messages shown, so a click can tell whether its tool said something.

@@ -31,6 +31,7 @@
 #include "shell/CommandHandlers.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
 #include "shell/TKuvDoc.h"
 
 
@@ -208,13 +209,14 @@ std::int16_t TKuvDoc::CalculPers()
   LibereMemoirePers();
   std::int16_t result = kSansBloc;
   std::int32_t count = 0;
-  fPersResult.reset(new TMemo);
-  if (fPersResult != nullptr) {
+  std::unique_ptr<TMemo>& block = PersResult();
+  block.reset(new TMemo);
+  if (block != nullptr) {
     bool const durees = TKuVView::gAfficheDureeTracer;
     TKuVView::gAfficheDureeTracer = false;
     RapportPers report;
     report.Init();
-    result = fBase->CalculPers(prm, fPersResult.get(), &count, &report, 1);
+    result = fBase->CalculPers(prm, block.get(), &count, &report, 1);
     if (result == kFini && settings.fShadowMode != 0 && settings.fFaces != 0) {
       RapportPers::Affiche(4);
       OmbrerSelonReglages(*prm, settings, *drawing->GetProj());
@@ -254,6 +256,35 @@ void TKuvDoc::TracerCache(TKuVView* view)
     drawing->SetPers(0);
   TracerElements(view);
   PrintMessage("%s", GetKuvMessage(kMessageStop));
+}
+
+void TKuvDoc::TracerCacheAutreFenetre(TKuVView& view)
+{
+  auto* window = dynamic_cast<TKuVWin*>(view.GetWindow());
+  PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr;
+  if (window == nullptr || pers == nullptr) {
+    TracerElements(&view);
+    return;
+  }
+  // A run works on the document's window, its switch and its result block: for the time of the run
+  // they are this window's, and the window worked in finds its own again afterwards, its two bytes
+  // as they were (a step of the arrow keys clears the switch for its own redraws).
+  struct WindowWorkedIn {
+    TKuvDoc& doc;
+    PersParam& pers;
+    TKuVWin* window = doc.fMainWindow;
+    std::uint8_t display = pers.fHiddenLineDisplay;
+    std::uint8_t section = pers.fSectionOn;
+    ~WindowWorkedIn()
+    {
+      doc.fMainWindow = window;
+      pers.fHiddenLineDisplay = display;
+      pers.fSectionOn = section;
+    }
+  } worked{*this, *pers};
+  fMainWindow = window;
+  TakeHiddenLineDisplayOf(window);
+  TracerCache(&view);
 }
 
 void TKuvDoc::TracerResultatPers()
@@ -316,12 +347,12 @@ void TKuvDoc::ProblemeFinPers(std::int16_t result, std::uint64_t size, std::int3
 
 void TKuvDoc::CreateNewDocForPers()
 {
-  if (fPersResult == nullptr)
+  if (!HasPersResult())
     CalculPers();
   TDessin* drawing = GetDessin();
   PrmPers* prm = drawing != nullptr && drawing->GetClipVue() != nullptr ? drawing->GetClipVue()->GetPrmPers() : nullptr;
   Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
-  if (fPersResult == nullptr || prm == nullptr || projection == nullptr || prm->GetObjet() == nullptr) {
+  if (!HasPersResult() || prm == nullptr || projection == nullptr || prm->GetObjet() == nullptr) {
     LibereMemoirePers();
     return;
   }
@@ -377,7 +408,7 @@ void TKuvDoc::CreateNewDrawing()
   drawing->GetCurrentPhoto(&record.fPhoto);
   record.fIndexPhoto = drawing->GetIndexPhoto();
   drawing->GetPlanTravail(record.fPlanOrigine, record.fPlanNormale);
-  record.fCalcul = fPersResult == nullptr        ? ElemD::kCalculAucun
+  record.fCalcul = !HasPersResult()              ? ElemD::kCalculAucun
                    : settings->fSectionOn == 0 ? ElemD::kCalculPerspective
                                                : ElemD::kCalculCoupe;
   record.SetPersParam(*settings);

@@ -9,8 +9,11 @@
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
+#include "exchange/export/ExportView.h"
 #include "hiddenline/core/InitPers.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "platform/framework/Input.h"
+#include "platform/graphics/PictPort.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuVWin.h"
 
@@ -163,6 +166,113 @@ TEST_F(SeveralViewsTest, HiddenLinesShownInOneWindow_NeverReplaceTheOtherWindows
   doc->Tracer(other);
   EXPECT_EQ(other->GetDessin()->IsPers(), 1) << "and its redraw removes hidden lines again";
   DeleteBufPers();
+}
+
+// The fixture's two windows with the second showing hidden lines and the plan window worked in, as a
+// person leaves them after turning the display on in the second and clicking back into the plan.
+class HiddenLinesInTheOtherWindowTest : public SeveralViewsTest {
+protected:
+  void SetUp() override
+  {
+    SeveralViewsTest::SetUp();
+    ASSERT_EQ(InitPers(), 0);
+    AddSegment(XPoint3(0, 0, 0), XPoint3(500000, 0, 0));
+    AddSegment(XPoint3(0, 0, 0), XPoint3(0, 400000, 0));
+    plan = dynamic_cast<TKuVWin*>(worked->GetWindow());
+    second = dynamic_cast<TKuVWin*>(other->GetWindow());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(second, nullptr);
+    doc->ActivateFloatWindow(second);
+    ASSERT_TRUE(doc->DoMenuCommand(31042));
+    doc->Tracer(other);
+    ASSERT_EQ(other->GetDessin()->IsPers(), 1) << "the second window shows hidden lines";
+    doc->ActivateFloatWindow(plan);
+    doc->Tracer(worked);
+    ASSERT_EQ(worked->GetDessin()->IsPers(), 0) << "the plan window shows its plan";
+    Painted();
+  }
+
+  void TearDown() override
+  {
+    DeleteBufPers();
+    SeveralViewsTest::TearDown();
+  }
+
+  // The view paints what its window needs, as the window system asks it to (the tests have no
+  // screen to paint on, and the view draws into its own picture whatever the port).
+  static void Paint(TKuVView* view)
+  {
+    platform::PictPort port(view->GetSize().h, view->GetSize().v);
+    view->Draw(port, view->GetExtent());
+  }
+
+  // The objects of the result the view shows, read one by one; 0 when it shows the elements.
+  static int ObjectsShown(TKuVView* view)
+  {
+    PersGroupe* result = ShownResult(view->GetDessin());
+    int n = 0;
+    for (PersObj* o = result != nullptr ? result->GetFirst() : nullptr; o != nullptr; o = result->GetNext(o))
+      ++n;
+    return n;
+  }
+
+  ScriptedDialogServer server;
+  TKuVWin* plan = nullptr;
+  TKuVWin* second = nullptr;
+};
+
+TEST_F(HiddenLinesInTheOtherWindowTest, WhateverMakesItPaintAgain_ItShowsItsHiddenLineResultAndThePlanKeepsItsOwn)
+{
+  const PersParam& pers = *doc->GetPreferences()->fPersParam;
+  struct Case {
+    const char* repaint;
+    // Whether the model is drawn again (a new run) rather than the picture shown as it was left.
+    bool drawsAgain;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"uncovered", false, [&] { other->InvalidateAll(); }},
+      {"resized", true, [&] { other->Resize({other->GetSize().v - 30, other->GetSize().h - 40}, true); }},
+      {"the model changed in the plan window", true, [&] {
+         AddSegment(XPoint3(500000, 0, 0), XPoint3(500000, 400000, 0));
+         doc->DoIdle(platform::IdlePhase::Continue);
+       }},
+      {"every window redrawn", true, [&] { doc->Tracer(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repaint);
+    const std::uint32_t draws = other->GetModelDraws();
+    c.make();
+    Paint(other);
+    EXPECT_EQ(other->GetModelDraws() - draws, c.drawsAgain ? 1u : 0u);
+    EXPECT_EQ(other->GetDessin()->IsPers(), 1) << "the second window shows hidden lines, not every line";
+    EXPECT_GT(ObjectsShown(other), 0) << "and the result it shows is its own run's";
+    EXPECT_TRUE(other->GetHiddenLineDisplay()) << "its switch stays on";
+    EXPECT_EQ(other->GetModelShown(), doc->GetModelStamp());
+    EXPECT_EQ(doc->GetDrawingView(), worked) << "the plan window is still the one worked in";
+    EXPECT_EQ(pers.fHiddenLineDisplay, 0) << "with its own switch, off";
+    EXPECT_EQ(worked->GetDessin()->IsPers(), 0);
+  }
+}
+
+// The result a window shows lies in the block of its own run: what the window worked in does with
+// its own result (a new run, a command that lets it go) leaves the other window's in place.
+TEST_F(HiddenLinesInTheOtherWindowTest, TheWindowWorkedIn_NeverFreesTheResultAnotherWindowShows)
+{
+  struct Case {
+    const char* action;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"hidden lines turned on in the plan window", [&] { ASSERT_TRUE(doc->DoMenuCommand(31042)); }},
+      {"a tool picked in the plan window", [&] { EXPECT_EQ(doc->DoMenuChoice(9998), kCmdDone); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    ASSERT_GT(ObjectsShown(other), 0);
+    c.make();
+    EXPECT_GT(ObjectsShown(other), 0) << "the second window's result is still there to read";
+  }
 }
 
 }  // namespace
