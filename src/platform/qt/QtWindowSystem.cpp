@@ -212,6 +212,7 @@ bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
 
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogParams& params)
 {
+  ButtonStateAfterModal button;
   QString folder = QString::fromStdString(params.defaultLocation.string());
   QString filter = NameFilter(params.fileTypes);
   std::vector<std::filesystem::path> chosen;
@@ -226,6 +227,7 @@ std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogPa
 
 std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogParams& params)
 {
+  ButtonStateAfterModal button;
   QFileDialog dialog(nullptr, ToQString(params.prompt), QString::fromStdString(params.defaultLocation.string()));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QString::fromStdString(params.defaultSuffix));
@@ -237,6 +239,7 @@ std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogPara
 
 std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialogParams& params)
 {
+  ButtonStateAfterModal button;
   QString folder = QFileDialog::getExistingDirectory(nullptr, ToQString(params.prompt),
                                                      QString::fromStdString(params.defaultLocation.string()));
   if (folder.isEmpty())
