@@ -17,8 +17,7 @@ namespace {
 
 // Intersections of the line of sight read per element at most.
 constexpr std::uint32_t kMaxIntersections = 32;
-// Length of the line of sight of a parallel projection, and the depth no hit reaches.
-constexpr double kLongueurVisee = 5e19;
+// The depth no hit reaches.
 constexpr double kProfondeurMax = 2e20;
 // The most points an element is asked for: the index of a point is a 16-bit number.
 constexpr std::uint32_t kMaxPoints = 32768;
@@ -58,20 +57,19 @@ struct Visee {
   XPoint3 Point(double t) const { return debut + dir * t; }
 };
 
-// The line of sight of GetPtOnOuv and GetPtOnObj through the cursor point p.
+// The line of sight of GetPtOnOuv through the cursor point p: from the eye of a perspective, or
+// along the observer's direction of a parallel view. A parallel sight has no eye, so depths along
+// it are measured from the cursor's own point: they keep the order they would have from an
+// observer far beyond the model, and a point of a model's size keeps its units, which a start some
+// 5e19 units away would round off (the sight's second point then fell on its first).
 Visee ViseeCurseur(ChercherVueServices& vue, TDessin* d, XPoint3 const& p)
 {
   Visee v;
   const XPoint3 c = vue.Trav3ToProj3(d, p);
-  if (vue.EstDeTypeConique(d)) {
+  if (vue.EstDeTypeConique(d))
     v.Init(vue.GetObsPoint(d), c, true);
-  } else {
-    XVecteur3 obs = vue.GetObsVecteur(d);
-    const double n = obs.Norme();
-    if (n > 0.0)
-      obs *= kLongueurVisee / n;
-    v.Init(c + obs, c, false);
-  }
+  else
+    v.Init(c, c - vue.GetObsVecteur(d), false);
   return v;
 }
 

@@ -220,10 +220,19 @@ public:
   {
     return Copy(cutHits[wall->GetID()], t, capacity);
   }
-  std::uint32_t InterDroiteOuverture(ElemBase* opening, TDessin*, XPoint3 const&, XPoint3 const&, bool, double* t,
+  // The sight a-b meets an opening where it crosses the opening's heights in hits, at the distances
+  // from a of those crossings; a sight that runs level meets none.
+  std::uint32_t InterDroiteOuverture(ElemBase* opening, TDessin*, XPoint3 const& a, XPoint3 const& b, bool, double* t,
                                      std::uint32_t capacity) override
   {
-    return Copy(hits[opening->GetID()], t, capacity);
+    const XVecteur3 v = b - a;
+    const double length = v.Norme();
+    if (!(length > 0.0) || v.z == 0.0)
+      return 0;
+    std::vector<double> along;
+    for (double z : hits[opening->GetID()])
+      along.push_back((z - a.z) * length / v.z);
+    return Copy(along, t, capacity);
   }
   bool IsInStoneVisible(ElemBase* opening, XPoint3 const&) override { return !hidden[opening->GetID()]; }
   bool TexteContient(ElemBase* text, XPoint3 const& p) override
@@ -242,6 +251,7 @@ public:
     return true;
   }
 
+  // Heights at which each opening is crossed by a sight.
   std::map<std::uint32_t, std::vector<double>> hits;
   std::map<std::uint32_t, std::vector<double>> cutHits;
   std::map<std::uint32_t, bool> hidden;

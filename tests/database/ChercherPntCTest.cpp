@@ -86,7 +86,7 @@ struct SnapScene {
       e.points[0] = XPoint3(0, 3, 0);
     });
     Adopt(t.base, wall, opening);
-    kinds.hits[opening] = {5e19 - 16384.0};
+    kinds.hits[opening] = {16384.0};
   }
 
   std::int16_t Snap(PrefSnap& snap, PntC& out, double tol = 5.0)

@@ -267,22 +267,22 @@ TEST(GetPtOnOuv, NearestCrossingOrTheFirstHiddenOneWhenStopping)
   static_cast<Tache*>(t.base.GetElem(near))->face = 3;
   static_cast<Tache*>(t.base.GetElem(near))->segment = 2;
   t.base.Unlock();
-  kinds.hits[near] = {300.0, 100.0};
-  kinds.hits[far] = {50.0};
+  // The sight looks down: the highest crossing is the nearest.
+  kinds.hits[near] = {0.0, 200.0};
+  kinds.hits[far] = {250.0};
   XPoint3 p(0, 0, 0), out;
   std::uint32_t id = 0;
   std::int16_t face = -1, segment = -1;
   ASSERT_EQ(t.base.GetPtOnOuv(&p, nullptr, &out, &id, &face, &segment, 0.0, 0), 1);
   EXPECT_EQ(id, far);
-  // The parallel sight starts 5e19 above the point.
-  EXPECT_DOUBLE_EQ(out.z, 5e19 - 50.0);
+  EXPECT_EQ(out, XPoint3(0, 0, 250)) << "the hit lies where the sight crosses the opening, to the unit";
 
   kinds.hidden[near] = true;
   ASSERT_EQ(t.base.GetPtOnOuv(&p, nullptr, &out, &id, &face, &segment, 0.0, 1), 1);
   EXPECT_EQ(id, near) << "with stop, a crossing where the cursor is hidden ends the search";
   EXPECT_EQ(face, 3);
   EXPECT_EQ(segment, 2);
-  EXPECT_DOUBLE_EQ(out.z, 5e19 - 300.0);
+  EXPECT_EQ(out, XPoint3(0, 0, 0)) << "the near opening's first crossing, though the far one is nearer";
 }
 
 TEST(GetPtOnObj, PerspectiveNeverPicksBehindTheEye)
