@@ -12,7 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace wallwork {
 
@@ -22,6 +22,19 @@ inline std::uint32_t BudgetMasque(std::uint32_t holes)
   return EqListe::EvalueTaille() + EqFixe::kTaille + VolBloc::kMasqueBloc + VolBloc::kMasqueTrou * holes + 1024;
 }
 
+// A work area left uncleared: placing an engine object clears what the object takes, and a wall's
+// conversion makes a dozen of these areas, several kilobytes each, for every wall of a run.
+class ZoneTravail {
+public:
+  explicit ZoneTravail(std::size_t size) : fOctets(new std::byte[size]), fTaille(size) {}
+  std::byte* Debut() const { return fOctets.get(); }
+  std::byte* Fin() const { return fOctets.get() + fTaille; }
+
+private:
+  std::unique_ptr<std::byte[]> fOctets;
+  std::size_t fTaille;
+};
+
 // A mask list in a work area of its own, sized from the wall it serves: the fixed scratch buffers
 // of old dropped the hole occluders of walls with many openings.
 class ListeTravail {
@@ -29,14 +42,14 @@ public:
   explicit ListeTravail(std::uint32_t budget)
       : fZone(static_cast<std::size_t>(budget) * PrmPers::kOctetsParTaille + 4 * PersElem::kAlignement)
   {
-    fListe = PersElem::Placer<EqListe>(fZone.data(), fZone.data() + fZone.size());
+    fListe = PersElem::Placer<EqListe>(fZone.Debut(), fZone.Fin());
     if (fListe)
       fListe->Init(budget, kCA);
   }
   EqListe* Get() const { return fListe; }
 
 private:
-  std::vector<std::byte> fZone;
+  ZoneTravail fZone;
   EqListe* fListe = nullptr;
 };
 
@@ -46,14 +59,14 @@ public:
   explicit VolumeTravail(std::uint32_t holes)
       : fZone(PersElem::Octets<VolBloc>() + holes * PersElem::Octets<VolTrou>() + 2 * PersElem::kAlignement)
   {
-    fVolume = PersElem::Placer<VolBloc>(fZone.data(), fZone.data() + fZone.size());
+    fVolume = PersElem::Placer<VolBloc>(fZone.Debut(), fZone.Fin());
     if (fVolume)
       fVolume->SetTaille(VolBloc::kTaille + holes * VolTrou::kTaille);
   }
   VolBloc* Get() const { return fVolume; }
 
 private:
-  std::vector<std::byte> fZone;
+  ZoneTravail fZone;
   VolBloc* fVolume = nullptr;
 };
 

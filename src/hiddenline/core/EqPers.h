@@ -153,7 +153,7 @@ private:
 // The occluder made of other occluders: a global member answering the quick questions for all,
 // then the members proper. With view '__CA' a thing is hidden when some member hides it; with view
 // '__VI' the list is a clip region.
-class EqListe : public EqPers {
+class EqListe final : public EqPers {
 public:
   static constexpr std::uint32_t kTaille = 32;
 

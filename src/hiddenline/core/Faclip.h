@@ -9,7 +9,7 @@
 // A convex region bounded by planes whose fronts are their '__VI' sides: as a face occluder
 // (inside '__CA') it hides what is behind all its planes, as a clip region (inside '__VI') it keeps
 // what is in front of all of them. The planes follow the object in its area.
-class Faclip : public EqPers {
+class Faclip final : public EqPers {
 public:
   static constexpr std::uint32_t kTete = 32;
   static constexpr std::uint32_t kParPlan = 56;

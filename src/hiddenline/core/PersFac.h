@@ -11,7 +11,7 @@ class TDessin;
 class TMatrice4;
 
 // A shaded quadrilateral or triangle: how wall blocks, openings, outlines and meshes are fed.
-class PersFac : public PersSur {
+class PersFac final : public PersSur {
 public:
   static constexpr std::uint32_t kTete = 192;
 

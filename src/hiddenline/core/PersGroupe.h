@@ -18,7 +18,7 @@ class TMatrice4;
 // A header followed by its committed children, one after another in the order they were added.
 // A child placed at the free end belongs to the group only once committed; until then the next
 // placement simply overwrites it.
-class PersGroupe : public PersObj {
+class PersGroupe final : public PersObj {
 public:
   static constexpr std::uint32_t kTaille = 184;
 

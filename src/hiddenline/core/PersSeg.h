@@ -9,7 +9,7 @@
 
 // A segment whose partition is its last member: the partition's cut list runs on into the room the
 // segment is given, 4 logical bytes per cut.
-class PersSeg : public PersObj {
+class PersSeg final : public PersObj {
 public:
   static constexpr std::uint32_t kTete = 132;
 
