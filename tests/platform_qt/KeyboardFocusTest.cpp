@@ -1,8 +1,9 @@
 // Where the keyboard goes: back to the document window once a menu of its menu bar is closed with
-// Escape, and into a dialog's field with the field's text selected when the dialog opens on it or Tab
+// Escape or a control of a palette is clicked, and into a dialog's field with the field's text selected when the dialog opens on it or Tab
 // enters it, so that typing replaces the suggested value.
 #include "FrameworkFixture.h"
 
+#include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -199,6 +201,105 @@ TEST_F(FrameworkTest, TypingOverASelection_LeavesTheFieldNoSelectionToShowAgain)
       .Press('cncl');
   dialog->PoseModally();
   dialog->Close();
+}
+
+// A view that takes a zoom command while it has the keyboard, as the drawing does.
+class ZoomingView : public KeyedView {
+public:
+  static constexpr CommandNumber kZoomIn = 2001;
+  void DoSetupMenus() override
+  {
+    KeyedView::DoSetupMenus();
+    Enable(kZoomIn, true);
+  }
+};
+
+constexpr const char* kPalette = R"(TFloatWindow id=1001 loc=40,400 size=120,200 title="OpenGL display"
+{
+  TEditText id='posx' loc=10,10 size=22,80 text="10"
+  TRadio id='segm' loc=50,10 size=18,100 title="Lines"
+  TCheckBox id='face' loc=80,10 size=18,120 title="Draw faces"
+}
+)";
+
+// Presses and lets go of the left button at a point of a widget, as the toolkit delivers a click.
+void Click(QWidget* widget, QPoint at)
+{
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &click);
+  }
+}
+
+TEST_F(FrameworkTest, ControlOfAPaletteClicked_GivesTheKeysAndMenusBackToTheDocumentWindow)
+{
+  RegisterClass<ZoomingView>("ZoomingView");
+  struct Case {
+    const char* what;
+    IdentifierType control;
+    bool fieldTypedIn;
+  };
+  for (const Case& c : {Case{"a radio button after the window system focused the palette's field", 'segm', false},
+                        Case{"a box after the window system focused the palette's field", 'face', false},
+                        Case{"a box after typing in the palette's field", 'face', true}}) {
+    SCOPED_TRACE(c.what);
+    auto* view = dynamic_cast<ZoomingView*>(OpenViewWindow("ZoomingView", 200, 150, false));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->BecomeTarget());
+    TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
+    ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
+    palette->Open();
+    auto* field = dynamic_cast<TEditText*>(palette->FindSubView('posx'));
+    QLineEdit* editor = EditorOf(*palette, 'posx');
+    if (c.fieldTypedIn) {
+      Click(editor, QPoint(2, editor->height() / 2));
+      Type(editor, Qt::Key_5, QStringLiteral("5"));
+    } else {
+      // As the window system activates a palette clicked: the toolkit focuses its first field.
+      QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(editor, &focus);
+      field->BecomeTarget();
+    }
+    ASSERT_EQ(TEventHandler::GetTarget(), field);
+
+    auto* control = dynamic_cast<TControl*>(palette->FindSubView(c.control));
+    ASSERT_NE(control, nullptr);
+    QWidget* widget = qt::WidgetOf(*control);
+    Click(widget, QPoint(widget->width() / 2, widget->height() / 2));
+    application->ProcessPostedCommands();
+    EXPECT_EQ(control->GetValue(), 1) << "the click acted on the control";
+    EXPECT_EQ(TEventHandler::GetTarget(), view) << "the drawing has the keyboard again";
+    application->SetupTheMenus();
+    EXPECT_TRUE(IsCommandEnabled(ZoomingView::kZoomIn)) << "the drawing's commands are enabled";
+
+    Click(editor, QPoint(2, editor->height() / 2));
+    EXPECT_EQ(TEventHandler::GetTarget(), field) << "a click in the field takes the keyboard";
+    palette->Close();
+    view->GetWindow()->GetDocument()->Close(false);
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(FrameworkTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDocumentWindow)
+{
+  RegisterClass<KeyedView>("KeyedView");
+  auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->BecomeTarget());
+  TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
+  ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
+  palette->Open();
+  QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(EditorOf(*palette, 'posx'), &focus);
+  EXPECT_EQ(TEventHandler::GetTarget(), view);
+
+  // The person comes back to the document window (its title bar) while the palette's field has the keys.
+  ASSERT_TRUE(palette->FindSubView('posx')->BecomeTarget());
+  view->GetWindow()->TakeActivation();
+  EXPECT_EQ(TEventHandler::GetTarget(), view) << "the document window takes the keyboard back";
+  palette->Close();
+  view->GetWindow()->GetDocument()->Close(false);
 }
 
 }  // namespace

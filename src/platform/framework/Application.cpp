@@ -12,6 +12,7 @@
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Modal.h"
+#include "platform/framework/PaletteKeyboard.h"
 #include "platform/framework/Tracker.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/Window.h"
@@ -245,6 +246,9 @@ void TDispatcher::FinishTracking()
   }
   if (tracker != nullptr)
     ProcessCommand(std::move(tracker));
+  // What a control's hit did in a palette (a button taking the keyboard to commit a field) does not
+  // keep the keys from the document window.
+  GiveKeyboardBackFromPalette();
 }
 
 void TDispatcher::RunTrackerStep(TTracker& tracker, void (TTracker::*step)())

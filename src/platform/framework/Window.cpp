@@ -9,6 +9,7 @@
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Modal.h"
+#include "platform/framework/PaletteKeyboard.h"
 #include "platform/framework/ViewDescription.h"
 #include "platform/framework/WindowSystem.h"
 
@@ -186,8 +187,12 @@ void TWindow::Select()
 
 void TWindow::TakeActivation()
 {
-  if (fOpen && gApplication != nullptr)
+  if (!fOpen || gApplication == nullptr)
+    return;
+  if (gApplication->GetFrontWindow() != this)
     gApplication->BringToFront(*this);
+  else
+    RegainTargetOnReturn(*this);
 }
 
 void TWindow::SetActiveState(bool activating, bool)
@@ -195,11 +200,8 @@ void TWindow::SetActiveState(bool activating, bool)
   if (fActive == activating)
     return;
   fActive = activating;
-  if (activating) {
-    TEventHandler* target = IsAlive(fWindowTarget) ? fWindowTarget : this;
-    if (!target->BecomeTarget())
-      BecomeTarget();
-  }
+  if (activating)
+    RegainWindowTarget(*this);
   Activate(activating);
 }
 
@@ -391,6 +393,8 @@ bool TWindow::HandleMouseEvent(TMouseEvent& event)
       if (gApplication != nullptr)
         event.clickCount = gApplication->CountClicks(event);
       HandleMouseDown(GlobalToLocal(event.where), event);
+      if (fFloating && IsAlive(this))
+        GiveKeyboardBackAfterClick(*this, event.where);
       return true;
     }
     case MouseEventKind::Moved: {

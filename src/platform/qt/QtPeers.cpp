@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -553,9 +554,15 @@ bool EditWidget::eventFilter(QObject* watched, QEvent* event)
 {
   // A field of a window being closed may get the focus while its window goes: it does not take
   // the keys, which would leave them with nothing once the window is freed.
+  // A palette that the window system activates for a click on one of its buttons puts the toolkit's
+  // focus in its first field: that field does not take the keys from the window worked in, only a
+  // click in it or Tab does.
   const TWindow* window = GetView() != nullptr ? GetView()->GetWindow() : nullptr;
-  if (event->type() == QEvent::FocusIn && window != nullptr && window->IsOpen() && gApplication != nullptr
-      && !GetView()->IsTarget()) {
+  const bool entered = (event->type() == QEvent::FocusIn
+                        && !(window != nullptr && window->IsFloating()
+                             && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason))
+                       || event->type() == QEvent::MouseButtonPress;
+  if (entered && window != nullptr && window->IsOpen() && gApplication != nullptr && !GetView()->IsTarget()) {
     bool became = false;
     gApplication->RunProtected([&] { became = GetView()->BecomeTarget(); });
     if (!became)
@@ -942,8 +949,13 @@ void WindowFrame::changeEvent(QEvent* event)
   if (fWindow == nullptr || gApplication == nullptr)
     return;
   TWindow* window = fWindow;
+  // The window system activates a window for a click before the click itself arrives; the pointer
+  // over the content, rather than the title bar or the menu bar, tells that one follows. Coming back
+  // from a palette, that click takes the keyboard for the window as the clicked view decides: a
+  // palette's field that refuses its text says so to the click, which then goes on, whereas the
+  // message shown at the activation would swallow it.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating()
-      && gApplication->GetFrontWindow() != window)
+      && (gApplication->GetFrontWindow() != window || !fContent->rect().contains(fContent->mapFromGlobal(QCursor::pos()))))
     gApplication->RunProtected([window] { window->TakeActivation(); });
   if (event->type() == QEvent::WindowStateChange) {
     WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
