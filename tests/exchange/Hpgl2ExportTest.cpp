@@ -183,6 +183,30 @@ TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
             "");
 }
 
+TEST(Hpgl2Plot, CoordinatesOfEveryLengthAndSignAreWrittenInFull)
+{
+  // Each length of number on either side of its bounds, then numbers of every size drawn at random,
+  // each the far end of a run out from the origin and back, negated in y.
+  std::vector<std::int64_t> values = {1,        9,         10,        99,         100,        999,      1000,
+                                      9999,     10000,     99999,     100000,     999999,     1000000,  9999999,
+                                      10000000, 99999999,  100000000, 123456789,  999999999,  1000000000,
+                                      1073741823, 1073741824};
+  std::mt19937_64 random(20261216);
+  for (int i = 0; i < 2000; ++i)
+    values.push_back(static_cast<std::int64_t>(random() >> (34 + i % 30)) + 1);
+  std::string expected;
+  const std::string body = Plot([&](ProcExportHPGL2& v) {
+    for (const std::int64_t value : values) {
+      const auto x = static_cast<double>(value);
+      v.ActionSeg({0, 0, 0}, {x, -x, 0});
+      v.ActionSeg({x, -x, 0}, {0, 0, 0});
+      expected += (expected.empty() ? "PU0,0PD" : "PD") + std::to_string(value) + "," + std::to_string(-value) +
+                  "\nPD0,0\n";
+    }
+  });
+  EXPECT_EQ(body, expected);
+}
+
 TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
 {
   const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {

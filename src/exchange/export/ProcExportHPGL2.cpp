@@ -158,9 +158,11 @@ bool CutByView(TDessin* drawing, bool on)
 }
 
 // Whether v lies within slack of a half, where a value that far from it may round the other way.
+// Its distance from the nearest whole number is exact, and so is its distance from the half; rint,
+// unlike floor, is worked out inline.
 bool NearHalf(double v, double slack)
 {
-  return std::fabs(v - std::floor(v) - 0.5) < slack;
+  return 0.5 - std::fabs(v - std::rint(v)) < slack;
 }
 
 // Whether the view leaves out a text at that origin: the clip hides its origin.
@@ -434,17 +436,23 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const XVecteur3 first = fromEnd ? toEnd : toStart;
   const XVecteur3 quarter = fromEnd ? toEnd ^ N : startNormal;
   const double turnCos = std::cos(sweep / steps), turnSin = std::sin(sweep / steps);
-  const double paperDrift = fK * drift;
-  const double fromP1 = std::max(std::fabs(fP1.x), std::fabs(fP1.y));
+  // The rounding of the chain from the model point to the plotter point grows with the coordinates
+  // met on the way. Seen from above, every point of the arc lies within R of its projected centre
+  // (the margin covers the turning's drift), so one bound serves all of them.
+  const XPoint2 centre = Projected(O);
+  const double farthest = (std::max(std::fabs(centre.x), std::fabs(centre.y)) + R) * (1.0 + 1e-6) +
+                          std::max(std::fabs(fP1.x), std::fabs(fP1.y));
+  const double slack = fK * drift + 2e-12 * fK * farthest;
+  // A point within slack of a half, or not a number, leaves the arc to ArcPoints.
+  const double inside = 0.5 - slack;
   double c = 1.0, s = 0.0;
   for (int k = 0; k <= steps; ++k) {
     const XPoint2 q = Projected(O + first * c + quarter * s);
     const XPoint2 v{(q.x - fP1.x) * fK, (q.y - fP1.y) * fK};
-    const double slack = paperDrift + 1e-12 * (fK * (std::max(std::fabs(q.x), std::fabs(q.y)) + fromP1) +
-                                               std::max(std::fabs(v.x), std::fabs(v.y)));
-    if (!IsFinite(v) || NearHalf(v.x, slack) || NearHalf(v.y, slack))
+    const XPoint2 rounded{std::rint(v.x), std::rint(v.y)};
+    if (!(std::fabs(v.x - rounded.x) < inside) || !(std::fabs(v.y - rounded.y) < inside))
       return false;
-    fChord[k] = {std::rint(v.x), std::rint(v.y)};
+    fChord[k] = rounded;
     const double next = c * turnCos - s * turnSin;
     s = s * turnCos + c * turnSin;
     c = next;
