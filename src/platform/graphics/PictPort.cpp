@@ -268,7 +268,7 @@ void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& curr
   if (color == current)
     return;
   current = color;
-  Words({opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0)});
+  PutWords(Append(8), opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0));
 }
 
 void PictPort::Foreground(PackedColor color)
@@ -281,7 +281,7 @@ void PictPort::PenSize(std::int16_t pen)
   if (pen == pictPen_)
     return;
   pictPen_ = pen;
-  Words({pictop::kPnSize, static_cast<std::uint16_t>(pen), static_cast<std::uint16_t>(pen)});
+  PutWords(PutWord(Append(6), pictop::kPnSize), static_cast<std::uint16_t>(pen), static_cast<std::uint16_t>(pen));
 }
 
 void PictPort::Clip(Point16 topLeft, Point16 bottomRight)
