@@ -687,9 +687,6 @@ void TDessin::DrawArc(XPoint3* a, XPoint3* b, XPoint3* m, int full)
 
 void TDessin::DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m, int full)
 {
-  XPoint3 origineTravail;
-  XVecteur3 normaleTravail;
-  GetPlanTravail(origineTravail, normaleTravail);
   XVecteur3 n = (*a - *m) ^ (*b - *m);
   XPoint3 S = *a;
   XPoint3 E = *b;
@@ -705,12 +702,14 @@ void TDessin::DrawArcAbout(XPoint3 const& c, XPoint3* a, XPoint3* b, XPoint3* m,
   } else {
     E = *a;
   }
-  // An arc seen face on is drawn in the view's own plane: its plane need not be set to find that.
+  // An arc seen face on is drawn in the view's own plane: the working plane is left as it is.
   if (fProj->ProjParallele(n)) {
-    fProj->InitTravail(origineTravail, normaleTravail);
     DrawArcFace(c, S, E);
     return;
   }
+  XPoint3 origineTravail;
+  XVecteur3 normaleTravail;
+  GetPlanTravail(origineTravail, normaleTravail);
   fProj->InitTravail(c, n);
   DrawArcIncline(c, n, S, E, *a, full != 0);
   fProj->InitTravail(origineTravail, normaleTravail);

@@ -50,16 +50,19 @@ std::int16_t Clamp16Far(double v)
   return static_cast<std::int16_t>(std::clamp(whole, -32768L, 32767L));
 }
 
-// The nearest whole number, halves away from zero (as lround), kept within 16 bits. The fraction
-// of a value this small is exact, so the rounding is done without a call per coordinate.
+// Just below one half: added to a value with its sign and truncated, it rounds halves away from
+// zero, as lround does, for every value within 2^52, the sum rounding to the right side of each
+// whole number where one half itself would carry a value just below a half across it.
+constexpr double kBelowHalf = 0.49999999999999994;
+
+// The nearest whole number, halves away from zero (as lround), kept within 16 bits, without a
+// call per coordinate.
 inline std::int16_t Clamp16(double v)
 {
   // Nearly every coordinate lies within the range (a NaN fails the test).
   if (!(std::fabs(v) < 32767.0)) [[unlikely]]
     return Clamp16Far(v);
-  const int whole = static_cast<int>(v);
-  const double fraction = v - static_cast<double>(whole);
-  return static_cast<std::int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+  return static_cast<std::int16_t>(static_cast<int>(v + std::copysign(kBelowHalf, v)));
 }
 
 // The length of a side: hypot's own answer, which is exactly the other difference's size when one
@@ -74,11 +77,35 @@ double Distance(PortPoint a, PortPoint b)
   return std::hypot(dx, dy);
 }
 
-std::uint8_t* PutWord(std::uint8_t* out, std::uint16_t w)
+// Words stored at out in the picture's byte order; the byte after them. The words are joined in a
+// register and stored at once: stored one by one and read back as one wide value, as a copy of a
+// small array compiles, they would stall the processor on every line.
+inline std::uint8_t* PutWord(std::uint8_t* out, std::uint16_t w)
 {
-  out[0] = static_cast<std::uint8_t>(w >> 8);
-  out[1] = static_cast<std::uint8_t>(w & 0xFF);
-  return out + 2;
+  if constexpr (std::endian::native == std::endian::little)
+    w = __builtin_bswap16(w);
+  std::memcpy(out, &w, sizeof w);
+  return out + sizeof w;
+}
+
+inline std::uint8_t* PutWords(std::uint8_t* out, std::uint16_t w0, std::uint16_t w1)
+{
+  std::uint32_t joined = (std::uint32_t{w0} << 16) | w1;
+  if constexpr (std::endian::native == std::endian::little)
+    joined = __builtin_bswap32(joined);
+  std::memcpy(out, &joined, sizeof joined);
+  return out + sizeof joined;
+}
+
+inline std::uint8_t* PutWords(std::uint8_t* out, std::uint16_t w0, std::uint16_t w1, std::uint16_t w2,
+                              std::uint16_t w3)
+{
+  std::uint64_t joined =
+      (std::uint64_t{w0} << 48) | (std::uint64_t{w1} << 32) | (std::uint64_t{w2} << 16) | std::uint64_t{w3};
+  if constexpr (std::endian::native == std::endian::little)
+    joined = __builtin_bswap64(joined);
+  std::memcpy(out, &joined, sizeof joined);
+  return out + sizeof joined;
 }
 
 std::uint16_t Component16(PackedColor color, int shift)
@@ -175,14 +202,15 @@ inline PictPort::Point16 PictPort::ToPoint16(PortPoint p)
   return {Clamp16(p.y), Clamp16(p.x)};
 }
 
-std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
+inline std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
 {
-  return PutWord(PutWord(out, static_cast<std::uint16_t>(p.v)), static_cast<std::uint16_t>(p.h));
+  return PutWords(out, static_cast<std::uint16_t>(p.v), static_cast<std::uint16_t>(p.h));
 }
 
-std::uint8_t* PictPort::PutLine(std::uint8_t* out, Point16 from, Point16 to)
+inline std::uint8_t* PictPort::PutLine(std::uint8_t* out, Point16 from, Point16 to)
 {
-  return PutPoint(PutPoint(PutWord(out, pictop::kLine), from), to);
+  return PutWords(PutWord(out, pictop::kLine), static_cast<std::uint16_t>(from.v), static_cast<std::uint16_t>(from.h),
+                  static_cast<std::uint16_t>(to.v), static_cast<std::uint16_t>(to.h));
 }
 
 std::uint8_t* PictPort::AppendFar(std::size_t n)
@@ -240,7 +268,7 @@ void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& curr
   if (color == current)
     return;
   current = color;
-  Words({opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0)});
+  PutWords(Append(8), opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0));
 }
 
 void PictPort::Foreground(PackedColor color)
@@ -253,7 +281,7 @@ void PictPort::PenSize(std::int16_t pen)
   if (pen == pictPen_)
     return;
   pictPen_ = pen;
-  Words({pictop::kPnSize, static_cast<std::uint16_t>(pen), static_cast<std::uint16_t>(pen)});
+  PutWords(PutWord(Append(6), pictop::kPnSize), static_cast<std::uint16_t>(pen), static_cast<std::uint16_t>(pen));
 }
 
 void PictPort::Clip(Point16 topLeft, Point16 bottomRight)
@@ -474,6 +502,11 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   const PortPoint line[2] = {state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1)};
   Foreground(state_.stroke);
   PenSize(state_.pen);
+  // Most strokes are one solid line: its opcode is written at once.
+  if (state_.dashes.empty()) {
+    PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
+    return;
+  }
   StrokePolyline(line, false);
 }
 
@@ -631,8 +664,7 @@ void PictPort::StrokeLines(Points points)
     const Point16 next = ToPoint16(points[i]);
     if (next == last)
       continue;
-    out = PutWord(out, pictop::kLineFrom);
-    out = PutPoint(out, next);
+    out = PutPoint(PutWord(out, pictop::kLineFrom), next);
     last = next;
   }
   used_ -= room - static_cast<std::size_t>(out - start);

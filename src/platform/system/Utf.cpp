@@ -171,10 +171,10 @@ std::string Utf16ToUtf8(std::u16string_view text)
 
 std::u16string MacRomanToUtf16(std::string_view text)
 {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char byte : text)
-    out.push_back(kMacRoman[static_cast<unsigned char>(byte)]);
+  // Sized once and filled in place: a push per character checks the room each time.
+  std::u16string out(text.size(), u'\0');
+  std::transform(text.begin(), text.end(), out.begin(),
+                 [](char byte) { return kMacRoman[static_cast<unsigned char>(byte)]; });
   return out;
 }
 
