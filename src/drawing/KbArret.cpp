@@ -54,10 +54,13 @@ void ForgetEarlierPresses()
   platform::TakeStopRequest();
 }
 
-// The engine's stop interface answered by this section.
+// The engine's stop interface answered by this section. The engine also cuts outside any section
+// (an outline's fill clipped to its outline while a selection is redrawn): there is no long walk to
+// stop then, and a stop read there would leave the cut undone, drawing the fill across the whole
+// box, and would keep the Escape that had just left a tool as the stop of the next walks.
 class KbArretPers : public PersArret {
 public:
-  bool KbArret() override { return ::KbArret() != 0; }
+  bool KbArret() override { return gKbArretStartCount > 0 && ::KbArret() != 0; }
 };
 
 }  // namespace

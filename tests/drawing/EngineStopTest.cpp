@@ -1,5 +1,6 @@
 // The engine's long walks polled through the key-interruptible section: an Escape played through
-// the platform's input during a mask-list walk stops it at the next member.
+// the platform's input during a mask-list walk stops it at the next member; outside any section
+// nothing stops.
 #include "drawing/KbArret.h"
 
 #include "hiddenline/EngineAreaSupport.h"
@@ -124,4 +125,27 @@ TEST_F(EngineStop, RegisteringAnswersThePollItReplaces)
   EXPECT_FALSE(ours->KbArret());
   platform::input::KeyPressed(platform::kEscapeChar);
   EXPECT_TRUE(ours->KbArret());
+}
+
+TEST_F(EngineStop, OutsideAnySectionThePollNeverStops)
+{
+  RegisterKbArretForEngine();
+  PersArret* const poll = platform::Registration<PersArret>::Get();
+  ASSERT_NE(poll, nullptr);
+  // Escape that leaves a tool, with no long walk under way.
+  platform::input::KeyPressed(platform::kEscapeChar);
+  EXPECT_FALSE(poll->KbArret());
+  // A walk stopped by Escape, its section closed: the request stays for its caller to read, but
+  // the cuts made after it are not stopped.
+  KbArretStart(0);
+  platform::input::KeyPressed(platform::kEscapeChar);
+  EXPECT_TRUE(poll->KbArret());
+  KbArretEnd();
+  EXPECT_EQ(gKbArretStop, 1);
+  EXPECT_FALSE(poll->KbArret());
+  // The next section, with Escape let go, starts afresh.
+  platform::input::KeyReleased(platform::kEscapeChar);
+  KbArretStart(0);
+  EXPECT_FALSE(poll->KbArret());
+  KbArretEnd();
 }

@@ -6,6 +6,10 @@
 #include "elements/drafting/ContourEngine.h"
 #include "foundation/PointSet.h"
 #include "hiddenline/core/InitPers.h"
+#include "hiddenline/KbArretStand.h"
+#include "drawing/KbArret.h"
+#include "platform/framework/EventHandler.h"
+#include "platform/framework/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,49 @@ TEST(ContourHachure, FillsOfTheRegisteredEngineStayInsideRectanglesLsAndNotches)
         }
       }
   });
+}
+
+TEST(ContourHachure, AnEscapeOutsideALongWalkLeavesTheHatchInsideItsOutline)
+{
+  // Escape leaves a tool, or stopped a redraw that has ended; the selection then redraws an
+  // outline outside any key-interruptible section. Its hatch is still cut to the outline, not sent
+  // across the whole box.
+  KbArretStand keys;
+  RegisterKbArretForEngine();
+  MoteurDuProgramme registered;
+  const Points room{{0, 0, 0}, {400000, 0, 0}, {400000, 300000, 0}, {0, 300000, 0}};
+  struct Case {
+    const char* what;
+    bool redrawStopped;
+  } const cases[] = {{"Escape just pressed", false}, {"a redraw stopped by Escape, then closed", true}};
+  Base b;
+  const std::uint32_t hatch = Style(b, 1, std::numbers::pi / 4, 25000, 0);
+  const std::uint32_t id = Ajouter<Contour>(b.t.base, {room}, kRempliFerme, [&](Contour& c) { c.SetBrosse(hatch); });
+  Trace calm;
+  elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(calm);
+  b.t.base.Unlock();
+  ASSERT_FALSE(calm.segs.empty());
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::input::Reset();
+    if (c.redrawStopped) {
+      KbArretStart(1);
+      platform::input::KeyPressed(platform::kEscapeChar);
+      ASSERT_NE(KbArret(), 0);
+      KbArretEnd();
+    } else {
+      platform::input::KeyPressed(platform::kEscapeChar);
+    }
+    Trace t;
+    elemtest::Get<Contour>(b.t.base, id)->DoExplosionHachure(t);
+    b.t.base.Unlock();
+    std::size_t outside = 0;
+    for (Segment const& s : t.segs)
+      for (XPoint3 const& q : s)
+        outside += q.x < -1 || q.x > 400001 || q.y < -1 || q.y > 300001;
+    EXPECT_EQ(outside, 0u) << "hatch line ends outside the room";
+    ExpectSameSegments(t.segs, calm.segs, c.what, 0.01);
+  }
 }
 
 TEST(ContourHachure, HugeOrNotANumberOutlinesSendNoFillAndEnd)

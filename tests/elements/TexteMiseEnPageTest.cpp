@@ -1,11 +1,20 @@
 // Text layout on a fixed-advance layout double: frame boxes and attach shifts, attach positions,
-// wrapping, the style's height imposed on the vectors, queries and the explosion into primitives.
+// wrapping, the style's height imposed on the vectors, queries, the explosion into primitives and the
+// frame a view strokes.
 #include "TexteDoubles.h"
 #include "SegmentArcPointHistory.h"
+#include "drawing/ElementTraceDoubles.h"
+
+#include "database/DessinServices.h"
+#include "database/Preference.h"
+#include "drawing/DessinServicesTDessin.h"
+#include "drawing/TDessin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -285,3 +294,60 @@ TEST(MiseEnPageSansService, WithoutATextServiceLinesBreakAtLineEndsWithNoWidth)
 }
 
 }  // namespace
+
+// A text traced into a plan view on a recording port: the strokes the port received.
+TEST_F(MiseEnPage, ARectangleFrameAndTheSelectionAreStrokedAlongTheFrameBox)
+{
+  TDessinDevice::InitDessinSystem();
+  DessinServices* previous = RegisterDessinServices();
+  PreferencesCouleurs colours;
+  RecordingPort port;
+  auto d = std::make_unique<TDessin>();
+  ASSERT_EQ(d->ITDessinDevice(nullptr, 0, 0), 0);
+  d->SetDeviceRect(DevRectReel{0, 0, 2000, 1000});
+  d->SetCurrentCGContext(&port);
+  d->SelectPhoto(0);
+  XPoint2 origin(0, 0);
+  ASSERT_EQ(d->SetScale(&origin, 1, 100, 0), 0);
+
+  struct Case {
+    const char* what;
+    std::int16_t frame;
+    bool selected;
+    bool boxStroked;
+  } const cases[] = {
+      {"a rectangle frame", 2, false, true},
+      {"no frame", 1, false, false},
+      {"no frame, selected", 1, true, true},
+      {"frame type 0", 0, false, false},
+  };
+  for (Case const& c : cases) {
+    Texte* t = Ajouter(u"Kitchen", 5, [&](Texte& x) { x.SetEncadrement(c.frame); });
+    t->FlagON(elemflag::kDisplayableInClip);
+    if (c.selected)
+      t->FlagON(elemflag::kSelected);
+    XPoint3 box[4];
+    t->Get4Pt(box, nullptr);
+    // The closed polyline B3, B0, B1, B2, B3 in device coordinates.
+    std::vector<double> frame;
+    for (int k : {3, 0, 1, 2, 3}) {
+      const XPoint2 p = d->Projette(box[k]);
+      double x = 0, y = 0;
+      d->UserToDeviceCoord(p.x, p.y, &x, &y);
+      frame.insert(frame.end(), {x, y});
+    }
+    port.Clear();
+    t->Trace(d.get());
+    bool stroked = false;
+    for (auto const& stroke : port.strokes)
+      for (std::vector<double> const& line : stroke)
+        if (line.size() == frame.size() &&
+            std::equal(line.begin(), line.end(), frame.begin(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }))
+          stroked = true;
+    EXPECT_EQ(stroked, c.boxStroked) << c.what;
+    base.Unlock();
+  }
+  d.reset();
+  DessinRegistration::Set(previous);
+  TDessinDevice::ReleaseDessinSystem();
+}

@@ -358,6 +358,44 @@ TEST_F(PalElementsTest, PickersAndPopupsWriteTheirSettingAndFollowIt)
   }
 }
 
+// Each item of the text palette's attach and frame pop-ups gives new texts what its label says: the
+// attach points are those of the text's own dialog, and the frame is one the text draws.
+TEST_F(PalElementsTest, TextPaletteAttachAndFrameItemsGiveWhatTheySay)
+{
+  struct Case {
+    IdentifierType id;
+    const char* label;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {'atch', "Origin", 0},       {'atch', "Top left", 1},     {'atch', "Top centre", 2},
+      {'atch', "Centre", 5},       {'atch', "Middle right", 6}, {'atch', "Bottom left", 7},
+      {'atch', "Bottom centre", 8}, {'atch', "Bottom right", 9}, {'atch', "Last line right", 13},
+      {'enca', "None", 1},         {'enca', "Rectangle", 2},
+  };
+  PalKuV* palette = OpenPalette(1023);
+  ASSERT_NE(palette, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Name(c.id) + " " + c.label);
+    auto* popup = dynamic_cast<BPopMenu*>(palette->FindSubView(c.id));
+    ASSERT_NE(popup, nullptr);
+    std::int16_t item = 0;
+    for (std::int16_t i = 1; i <= popup->CountItems(); ++i)
+      if (popup->GetItemText(i) == c.label)
+        item = i;
+    ASSERT_NE(item, 0) << "the pop-up offers the item";
+    popup->SetCurrentItem(item, false);
+    popup->DoEvent(11, popup, nullptr);
+    EXPECT_EQ(ReadFieldUnsigned(c.id == 'atch' ? static_cast<EValue*>(&Prefs().fTexteParam->fAttachment)
+                                               : static_cast<EValue*>(&Prefs().fTexteParam->fFrame)),
+              c.value);
+  }
+  // No item promises a frame that texts do not draw.
+  auto* frames = dynamic_cast<BPopMenu*>(palette->FindSubView('enca'));
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames->CountItems(), 2);
+}
+
 // Sill + height = lintel, the value the picture radios name following the two others.
 TEST_F(PalElementsTest, OpeningDimensionsKeepSillPlusHeightEqualToLintel)
 {

@@ -359,7 +359,10 @@ void Texte::Trace(TDessin* d)
   if (fEncadrement == kCadreRectangle || selected) {
     XPoint3 box[4];
     Get4Pt(box, nullptr);
+    // The polyline only adds to a path: stroked in one of its own, or it is never seen.
+    d->StartPath();
     d->DrawPLine(box, 4, 1);
+    d->EndPath();
   }
 }
 

@@ -1,0 +1,72 @@
+"""A filled outline keeps its hatching inside it when the selection redraws it after an Escape: a
+person draws a hatched outline with the outline tool, leaves the tool with Escape and selects
+everything with Ctrl+A. The outline turns to the selection's red and its hatch lines stay within
+its sides; none run across the plan around it."""
+
+import sys
+
+from kuvwalk import check, run
+from kuvscreen import DocumentWindow, open_tool_palette
+from kuvroom import is_selected
+
+
+def is_dark(rgb):
+    return max(rgb) < 100
+
+
+def ring(box, gap, width):
+    """The four bands of `width` pixels around box, `gap` pixels away from its sides."""
+    left, top, right, bottom = box
+    return [(left - gap - width, top - gap - width, right + gap + width, top - gap),
+            (left - gap - width, bottom + gap, right + gap + width, bottom + gap + width),
+            (left - gap - width, top - gap, left - gap, bottom + gap),
+            (right + gap, top - gap, right + gap + width, bottom + gap)]
+
+
+def stray_ink(shot, band):
+    """The dark pixels of band that belong to no line running across the whole band: the
+    cross-hair's two lines, which cross every band, are left out."""
+    left, top, right, bottom = band
+    dark = {(x, y) for x, y, rgb in shot.region(band) if is_dark(rgb)}
+    rows = {y for y in range(top, bottom) if sum(1 for x in range(left, right) if (x, y) in dark) > 0.9 * (right - left)}
+    columns = {x for x in range(left, right) if sum(1 for y in range(top, bottom) if (x, y) in dark) > 0.9 * (bottom - top)}
+    return sum(1 for x, y in dark if y not in rows and x not in columns)
+
+
+def body(walk):
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    tools = walk.wait_window("^Tools$")
+    palette = open_tool_palette(walk, tools, "outline", "Outlines and rooms")
+    # The palette's first tool draws a filled outline vertex by vertex; a click on the last vertex
+    # again ends it.
+    walk.click(palette.x + 20, palette.y + 20)
+    corners = [doc.view_point(0.3, 0.3), doc.view_point(0.6, 0.3), doc.view_point(0.6, 0.7),
+               doc.view_point(0.3, 0.7)]
+    for corner in corners + corners[-1:]:
+        walk.click(*corner)
+    box = (corners[0][0], corners[0][1], corners[2][0] + 1, corners[2][1] + 1)
+    inside = (box[0] + 6, box[1] + 6, box[2] - 6, box[3] - 6)
+    walk.move(1590, 990)
+    walk.wait_screen("01-outline-hatched", lambda s: s.count(inside, is_dark) > 200,
+                     what="the outline hatched inside")
+
+    walk.activate(doc.window)
+    walk.key("Escape")
+    walk.key("ctrl+a")
+    walk.move(1590, 990)
+    top_side = (box[0] + 10, box[1] - 1, box[2] - 10, box[1] + 2)
+    shot = walk.wait_screen("02-selected", lambda s: s.count(top_side, is_selected) > 20,
+                            what="the outline drawn in the selection's red")
+    walk.settle(1.0)
+    shot = walk.shot("03-selected-settled")
+    outside = sum(stray_ink(shot, band) for band in ring(box, 4, 60))
+    walk.note(f"dark pixels around the selected outline: {outside}")
+    check(outside < 20, f"hatch lines run outside the selected outline ({outside} dark pixels around it, "
+                        "see 03-selected-settled.png)")
+    check(shot.count(inside, is_dark) > 200, "the selected outline is still hatched inside")
+    walk.check_alive("after selecting the outline")
+
+
+if __name__ == "__main__":
+    sys.exit(run("hatch_stays_in_outline", body))
