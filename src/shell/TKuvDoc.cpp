@@ -11,6 +11,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "foundation/TMemo.h"
+#include "hiddenline/core/ClipVue.h"
+#include "hiddenline/core/PrmPers.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/Input.h"
@@ -145,7 +147,14 @@ void TKuvDoc::SetTitle(const std::string& title)
 
 void TKuvDoc::LibereMemoirePers()
 {
-  LibereMemoirePers(GetDrawingView());
+  TKuVView* view = GetDrawingView();
+  // The view's drawing keeps pointing at the result's objects for the exports that take what the view
+  // shows: once the block goes, they must find no result there rather than freed memory.
+  if (TDessin* drawing = view != nullptr ? view->GetDessin() : nullptr)
+    if (ClipVue* clip = drawing->GetClipVue())
+      if (PrmPers* prm = clip->GetPrmPers())
+        prm->SetObjet(nullptr);
+  LibereMemoirePers(view);
 }
 
 void TKuvDoc::LibereMemoirePers(const TKuVView* view)

@@ -292,6 +292,11 @@ TEST_F(ExportAsShown, AViewWithHiddenLinesRemovedExportsWithoutThem)
   EXPECT_FALSE(Strokes(plotVisible).empty()) << "the near wall is plotted";
   EXPECT_NE(pictVisible, pictAll);
   EXPECT_LT(pictVisible.size(), pictAll.size()) << "the picture holds fewer lines";
+
+  // A tool picked afterwards frees the run's result: an export then reads nothing of it.
+  doc->DoMenuChoice(1600);
+  EXPECT_FALSE(Strokes(Export(8, "after-tool.HPGL2")).empty());
+  EXPECT_FALSE(Export(6, "after-tool.PICT").empty());
   DeleteBufPers();
 }
 
