@@ -114,3 +114,29 @@ def second_view_aside(walk, doc, timeout=30):
     walk._xdotool("windowmove", second.id, "800", "300")
     return walk.wait_for(lambda: (lambda w: w if w and w.x >= 790 else None)(walk.find_window_by_id(second.id)),
                          20, "the second view moved aside")
+
+
+def parked(walk):
+    """The pointer on the desktop, away from the windows: no cross-hair in any view."""
+    walk.move(5, 990)
+
+
+def is_dark(rgb):
+    return max(rgb) < 90
+
+
+def second_window_in_perspective(walk, doc, timeout):
+    """A second window on doc's document, moved aside and set to Perspective with every line drawn in
+    the walls' green, the pointer parked: the new window, its DocumentWindow and that screenshot."""
+    second = second_view_aside(walk, doc, timeout)
+    other = DocumentWindow(walk, second)
+    parked(walk)
+    plain = walk.wait_screen("00-two-plans", lambda s: s.count(other.view_rect, is_wall) > 100, timeout,
+                             "the second window to show the plan")
+    other.menu("View", "Perspective")
+    parked(walk)
+    every_line = walk.wait_screen("01-second-in-perspective",
+                                  lambda s: s.count_differing(plain, other.view_rect) > 500
+                                  and s.count(other.view_rect, is_wall) > 100, timeout,
+                                  "the second window in perspective, every line in the walls' green")
+    return second, other, every_line

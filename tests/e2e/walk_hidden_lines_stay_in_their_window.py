@@ -11,21 +11,12 @@ import subprocess
 import sys
 
 from kuvwalk import check, run
-from kuvroom import second_view_aside, start_with_room, walls_seen
-from kuvscreen import EXPORT_FORMATS, DocumentWindow, export_save_dialog, is_wall
+from kuvroom import is_dark, parked, second_window_in_perspective, start_with_room, walls_seen
+from kuvscreen import EXPORT_FORMATS, export_save_dialog, is_wall
 from walk_export_plan_openings import export
 
 # How long a redraw or a hidden-line run may take under the sanitizer on a loaded machine.
 FOLLOW = 60
-
-
-def parked(walk):
-    """The pointer on the desktop, away from both windows: no cross-hair in either view."""
-    walk.move(5, 990)
-
-
-def is_dark(rgb):
-    return max(rgb) < 90
 
 
 def plan_kept(shot, doc, walls):
@@ -63,17 +54,7 @@ def picture_inks(walk, path):
 def body(walk):
     doc, _, walls = start_with_room(walk)
 
-    second = second_view_aside(walk, doc, FOLLOW)
-    other = DocumentWindow(walk, second)
-    parked(walk)
-    plain = walk.wait_screen("00-two-plans", lambda s: s.count(other.view_rect, is_wall) > 100, FOLLOW,
-                             "the second window to show the plan")
-
-    other.menu("View", "Perspective")
-    parked(walk)
-    seen = walk.wait_screen("01-second-in-perspective",
-                            lambda s: s.count_differing(plain, other.view_rect) > 500, FOLLOW,
-                            "the second window in perspective")
+    _, other, seen = second_window_in_perspective(walk, doc, FOLLOW)
     other.menu("View", "Show Hidden Lines Removed")
     parked(walk)
     hidden = walk.wait_screen("02-second-hidden-lines-removed",

@@ -11,20 +11,11 @@ The plan window keeps its green plan throughout."""
 import sys
 
 from kuvwalk import check, run
-from kuvroom import second_view_aside, start_with_room, walls_seen
-from kuvscreen import TOOL_BUTTONS, DocumentWindow, is_wall
+from kuvroom import is_dark, parked, second_window_in_perspective, start_with_room, walls_seen
+from kuvscreen import TOOL_BUTTONS, is_wall
 
 # How long a redraw or a hidden-line run may take under the sanitizer on a loaded machine.
 FOLLOW = 90
-
-
-def parked(walk):
-    """The pointer on the desktop, away from both windows: no cross-hair in either view."""
-    walk.move(5, 990)
-
-
-def is_dark(rgb):
-    return max(rgb) < 90
 
 
 def hidden_lines_shown(shot, other):
@@ -35,17 +26,7 @@ def hidden_lines_shown(shot, other):
 def body(walk):
     doc, tools, walls = start_with_room(walk)
 
-    second = second_view_aside(walk, doc, FOLLOW)
-    other = DocumentWindow(walk, second)
-    parked(walk)
-    plain = walk.wait_screen("00-two-plans", lambda s: s.count(other.view_rect, is_wall) > 100, FOLLOW,
-                             "the second window to show the plan")
-    other.menu("View", "Perspective")
-    parked(walk)
-    every_line = walk.wait_screen("01-second-in-perspective",
-                                  lambda s: s.count_differing(plain, other.view_rect) > 500
-                                  and s.count(other.view_rect, is_wall) > 100, FOLLOW,
-                                  "the second window in perspective, every line in the walls' green")
+    second, other, every_line = second_window_in_perspective(walk, doc, FOLLOW)
     other.menu("View", "Show Hidden Lines Removed")
     parked(walk)
     walk.wait_screen("02-second-hidden-lines-removed",
