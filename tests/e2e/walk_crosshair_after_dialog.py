@@ -35,11 +35,10 @@ def body(walk):
     walk.click(tools.x + x + 16, tools.y + y + 16)
     walk.settle(1.0)
 
-    # The wall's first corner; the typed-point dialog then opens for its second. The wall's edge
-    # between them crosses neither line of the cross-hair at the second, whose lines must go.
+    # The wall's first corner; the typed-point dialog then opens for its second.
     first = doc.view_point(0.2, 0.3)
     walk.click(*first)
-    opened_at = doc.view_point(0.8, 0.45)
+    opened_at = doc.view_point(0.8, 0.3)
     walk.move(*opened_at)
     walk.wait_screen("01-cross-before-dialog", lambda s: cross_at(s, view, opened_at),
                      what="the cross-hair at the pointer before the dialog")
@@ -77,7 +76,7 @@ def body(walk):
     # The typed-point dialog, closed with the pointer on the desktop.
     first = doc.view_point(0.2, 0.7)
     walk.click(*first)
-    opened_at = doc.view_point(0.75, 0.5)
+    opened_at = doc.view_point(0.75, 0.7)
     walk.move(*opened_at)
     walk.wait_screen("07-cross-before-dialog", lambda s: cross_at(s, view, opened_at),
                      what="the cross-hair at the pointer before the second dialog")

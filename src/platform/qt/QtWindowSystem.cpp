@@ -212,7 +212,6 @@ bool QtModalRunner::ChooseColor(const std::string& prompt, RGBColor& colour)
 
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogParams& params)
 {
-  ButtonStateAfterModal button;
   QString folder = QString::fromStdString(params.defaultLocation.string());
   QString filter = NameFilter(params.fileTypes);
   std::vector<std::filesystem::path> chosen;
@@ -227,7 +226,6 @@ std::vector<std::filesystem::path> QtFileDialogs::ChooseFiles(const FileDialogPa
 
 std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogParams& params)
 {
-  ButtonStateAfterModal button;
   QFileDialog dialog(nullptr, ToQString(params.prompt), QString::fromStdString(params.defaultLocation.string()));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QString::fromStdString(params.defaultSuffix));
@@ -239,7 +237,6 @@ std::optional<std::filesystem::path> QtFileDialogs::PutFile(const FileDialogPara
 
 std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialogParams& params)
 {
-  ButtonStateAfterModal button;
   QString folder = QFileDialog::getExistingDirectory(nullptr, ToQString(params.prompt),
                                                      QString::fromStdString(params.defaultLocation.string()));
   if (folder.isEmpty())
