@@ -40,26 +40,11 @@ constexpr int kIdleInterval = 1000 / 60;
 // included: when it goes, the button is whatever it really is now. Otherwise a tracking begun by
 // that press would still think the button held, take the next click in the view as its drag and
 // release, and end on whatever tool was chosen meanwhile.
-// The pointer is likewise wherever it really is now, not where the window under the dialog last
-// heard of it; and once the command that showed the dialog is done, the active window hears of that
-// place, so what follows the pointer there (a cross-hair) is drawn where it is, or taken away when
-// the pointer is elsewhere, without waiting for the pointer to move.
 struct ButtonStateAfterModal {
   ButtonStateAfterModal() = default;
   ButtonStateAfterModal(const ButtonStateAfterModal&) = delete;
   ButtonStateAfterModal& operator=(const ButtonStateAfterModal&) = delete;
-  ~ButtonStateAfterModal()
-  {
-    input::SetMouseButton((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
-    input::SetMouseLocation(FromQPoint(QCursor::pos()));
-    if (WindowSystem* system = WindowSystem::Get())
-      system->RunSoon([] {
-        if (gApplication == nullptr || gApplication->IsTracking() || gApplication->InModalState())
-          return;
-        if (TWindow* active = gApplication->GetActiveWindow())
-          active->SendMouseMovedEvent();
-      });
-  }
+  ~ButtonStateAfterModal() { input::SetMouseButton((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0); }
 };
 
 std::unique_ptr<QtWindowSystem>& Installed()
