@@ -11,6 +11,7 @@ import math
 import sys
 
 from kuvwalk import check, run
+from kuvroom import is_selected
 from kuvscreen import DocumentWindow, TOOL_BUTTONS, open_tool_palette
 
 
@@ -112,9 +113,14 @@ def text_part(walk, doc, tools):
     walk.shot("04-dialog-after-alert")
     walk.click(d.x + 460, d.y + 398)  # OK, the height now the one the field kept
     walk.wait_no_window("^Text$")
+    # A click on the empty plan deselects the text: a selected text is drawn with the rectangle of
+    # its frame box, whose lower side would count as ink below the baseline.
+    walk.click(*doc.view_point(0.85, 0.15))
     walk.move(*doc.view_point(0.95, 0.95))
-    turned = walk.wait_screen("05-text-turned", lambda s: sum(sides_of_baseline(s, at, 30)) > 40,
-                              what="the text drawn turned by 30 degrees")
+    near = (at[0] - 20, at[1] - 110, at[0] + 110, at[1] + 110)
+    turned = walk.wait_screen("05-text-turned", lambda s: sum(sides_of_baseline(s, at, 30)) > 40
+                              and s.count(near, is_selected) < 20,
+                              what="the text drawn turned by 30 degrees, no longer selected")
     above, below = sides_of_baseline(turned, at, 30)
     walk.note(f"inked above the baseline {above}, below {below}")
     check(above > 3 * below, f"the text stands the right way up, not mirrored below its baseline "
