@@ -237,8 +237,8 @@ std::int16_t TKuvDoc::CalculPers()
   ProblemeFinPers(result, prm->GetTaillePlace() + kEnteteObjet, count);
   prm->LibereTableFac();
   if (result != kFini) {
-    // A stopped or failed run holds only part of the objects: nothing may take it for a result.
-    prm->SetObjet(nullptr);
+    // A stopped or failed run holds only part of the objects: nothing may take it for a result (freeing
+    // the block also takes it from the view's drawing).
     LibereMemoirePers();
   }
   gBilanPers.WriteFile();

@@ -54,7 +54,9 @@ public:
   virtual void Select();
   // The window system has made this window the active one: it becomes the front window here too,
   // without a new request to the window system, which would answer with another activation and,
-  // against a request still on its way for another window, make the two trade places forever.
+  // against a request still on its way for another window, make the two trade places forever. When it
+  // already was the front window here, the person came back to it from a palette or settings window:
+  // its keyboard target comes back with it.
   void TakeActivation();
 
   bool IsActive() const { return fActive; }
