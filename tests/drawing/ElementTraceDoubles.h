@@ -4,6 +4,7 @@
 
 #include "HalfSpaceClip.h"
 #include "RecordingPort.h"
+#include "PlanOnPort.h"
 #include "database/ElemBase.h"
 #include "database/Preference.h"
 #include "drawing/TDessin.h"
@@ -124,14 +125,7 @@ protected:
     if (avecClip)
       registration_.emplace();
     d_ = std::make_unique<TDessin>();
-    ASSERT_EQ(d_->ITDessinDevice(nullptr, 0, 0), 0);
-    d_->SetDeviceRect(DevRectReel{0, 0, 200, 100});
-    d_->SetCurrentCGContext(&port_);
-    d_->SelectPhoto(vue);
-    if (vue == 0) {
-      XPoint2 origin(0, 0);
-      ASSERT_EQ(d_->SetScale(&origin, 1, 1, 0), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenDrawingOnPort(*d_, port_, 200, 100, 1, vue));
     port_.Clear();
   }
   HalfSpaceClip& Clip() { return *registration_->last; }

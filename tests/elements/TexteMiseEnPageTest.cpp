@@ -303,12 +303,7 @@ TEST_F(MiseEnPage, ARectangleFrameAndTheSelectionAreStrokedAlongTheFrameBox)
   PreferencesCouleurs colours;
   RecordingPort port;
   auto d = std::make_unique<TDessin>();
-  ASSERT_EQ(d->ITDessinDevice(nullptr, 0, 0), 0);
-  d->SetDeviceRect(DevRectReel{0, 0, 2000, 1000});
-  d->SetCurrentCGContext(&port);
-  d->SelectPhoto(0);
-  XPoint2 origin(0, 0);
-  ASSERT_EQ(d->SetScale(&origin, 1, 100, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenDrawingOnPort(*d, port, 2000, 1000, 100));
 
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 #include "PartitionSupport.h"
 #include "VolumeSupport.h"
 #include "drawing/RecordingPort.h"
+#include "drawing/PlanOnPort.h"
 
 #include "drawing/TDessin.h"
 #include "foundation/BilanPers.h"
@@ -28,12 +29,7 @@ protected:
   {
     TDessinDevice::InitDessinSystem();
     d_ = std::make_unique<TDessin>();
-    ASSERT_EQ(d_->ITDessinDevice(nullptr, 0, 0), 0);
-    d_->SetDeviceRect(DevRectReel{0, 0, 400, 400});
-    d_->SetCurrentCGContext(&port_);
-    d_->SelectPhoto(0);
-    XPoint2 origin(0, 0);
-    ASSERT_EQ(d_->SetScale(&origin, 1, 1, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenDrawingOnPort(*d_, port_, 400, 400));
     port_.Clear();
     gBilanPers.RAZGenerale();
   }
