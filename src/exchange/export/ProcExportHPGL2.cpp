@@ -331,7 +331,8 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   char* at = fLine.Begin(kPenRoom);
   if (pen != fPen) {
     fPen = pen;
-    at = PutChar(PutLong(PutText(at, "SP"), pen), '\n');
+    // Pen numbers repeat as coordinates do: their texts are kept with those.
+    at = PutChar(PutCoordinate(PutText(at, "SP"), pen), '\n');
   }
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
