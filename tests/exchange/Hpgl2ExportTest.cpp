@@ -183,6 +183,38 @@ TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
             "");
 }
 
+TEST(Hpgl2Plot, EndsRoundToTheNearestUnitHalvesToEvenUpToTheRangesEdge)
+{
+  // At the unit scale a model coordinate is the plotter coordinate before rounding. Each end is
+  // reached from the origin; an end that rounds beyond 2^30 is cut at the edge, where the slant of
+  // the segment leaves its y at 1000.
+  const double limit = 1073741824.0;
+  struct Case {
+    double x;
+    const char* written;
+  };
+  const Case cases[] = {
+      {2.5, "2"},
+      {3.5, "4"},
+      {-2.5, "-2"},
+      {-3.5, "-4"},
+      {0.49999999999999994, "0"},
+      {-0.5, "0"},
+      {7.25, "7"},
+      {-7.75, "-8"},
+      {123456.5, "123456"},
+      {limit - 0.5, "1073741824"},
+      {limit + 0.5, "1073741824"},
+      {-limit - 0.5, "-1073741824"},
+      {std::nextafter(limit + 0.5, 2 * limit), "1073741824"},
+      {limit + 1.5, "1073741824"},
+  };
+  for (const Case& c : cases) {
+    const std::string body = Plot([&](ProcExportHPGL2& v) { v.ActionSeg({0, 0, 0}, {c.x, 1000, 0}); });
+    EXPECT_EQ(body, std::string("PU0,0PD") + c.written + ",1000\n") << c.x;
+  }
+}
+
 TEST(Hpgl2Plot, CoordinatesOfEveryLengthAndSignAreWrittenInFull)
 {
   // Each length of number on either side of its bounds, then numbers of every size drawn at random,

@@ -20,6 +20,7 @@
 #include "platform/system/Resources.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -88,23 +89,32 @@ constexpr std::size_t kPenMoveRoom = 2 * (2 + 2 * decimal::kSignedRoom + 1) + 1;
 // Room for a label's lines without its text: its place, size and direction, and its command.
 constexpr std::size_t kLabelRoom = 2 + 2 * decimal::kSignedRoom + 2 + 3 * (2 + 2 * kFixedRoom + 2) + 2;
 
-// Writes a plotter point that lies within the plotter's range as "x,y": its coordinates are whole
-// numbers already, which need neither the bounds nor the checks of Truncated.
-char* PutPlotterPoint(char* at, XPoint2 const& p)
+// The scaled coordinates that round into the plotter's range: rint takes 2^30 + 1/2 to the even
+// 2^30, and every value beyond it out of the range.
+constexpr double kRoundsIntoRange = kPlotLimit + 0.5;
+// Added to a coordinate below 2^51, it leaves no bits below the unit: the sum is then rounded to a
+// whole number as rint rounds (to even in the default mode) and its bits are that number's plus a
+// constant, which spares rint's test for large values and the conversion to an integer.
+constexpr double kRoundingShift = 0x1.8p52;
+
+// rint of a scaled coordinate that rounds into the plotter's range, as an integer: the low bits of
+// the shifted value, whose constant part has none there.
+std::int32_t RoundedInRange(double v)
 {
-  return PutLong(PutChar(PutLong(at, static_cast<std::int64_t>(p.x)), ','), static_cast<std::int64_t>(p.y));
+  static_assert((std::bit_cast<std::uint64_t>(kRoundingShift) & 0xFFFFFFFFu) == 0);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v + kRoundingShift)));
 }
 
-// Whether both ends lie within the square of coordinates the plotter takes (and so are numbers).
-bool InPlotterRange(XPoint2 const& a, XPoint2 const& b)
+// Whether both scaled ends round into the square of coordinates the plotter takes (and so are numbers).
+bool RoundIntoPlotterRange(XPoint2 const& a, XPoint2 const& b)
 {
-  return std::fabs(a.x) <= kPlotLimit && std::fabs(a.y) <= kPlotLimit && std::fabs(b.x) <= kPlotLimit &&
-         std::fabs(b.y) <= kPlotLimit;
+  return std::fabs(a.x) <= kRoundsIntoRange && std::fabs(a.y) <= kRoundsIntoRange &&
+         std::fabs(b.x) <= kRoundsIntoRange && std::fabs(b.y) <= kRoundsIntoRange;
 }
 
-// Cuts the segment a-b, finite and not wholly inside (InPlotterRange tells those first), to the
-// square of coordinates the plotter takes; false when no part of it lies inside. The ends that move
-// are rounded to whole plotter units again, within the square.
+// Cuts the segment a-b, rounded, finite and not wholly inside (RoundIntoPlotterRange tells those
+// first), to the square of coordinates the plotter takes; false when no part of it lies inside. The
+// ends that move are rounded to whole plotter units again, within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
   double t0 = 0.0, t1 = 1.0;
@@ -321,7 +331,8 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   char* at = fLine.Begin(kPenRoom);
   if (pen != fPen) {
     fPen = pen;
-    at = PutChar(PutLong(PutText(at, "SP"), pen), '\n');
+    // Pen numbers repeat as coordinates do: their texts are kept with those.
+    at = PutChar(PutCoordinate(PutText(at, "SP"), pen), '\n');
   }
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
@@ -340,15 +351,15 @@ inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
   // Without a projection the point costs less than looking it up.
   if (fProjection == nullptr)
-    return OnPaper({p.x, p.y});
+    return Scaled({p.x, p.y});
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
   if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
     fLastModel = p;
-    fLastPaper = GetCoordPapier(p);
+    fLastScaled = Scaled(Projected(p));
     fLastKnown = true;
   }
-  return fLastPaper;
+  return fLastScaled;
 }
 
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
@@ -357,38 +368,92 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   return 0;
 }
 
-void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
+inline void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
 {
-  XPoint3 from = a, to = b;
-  if (fViewClip && !ClipAsView(fDessin, true, from, to))
+  if (fViewClip && CutByView(fDessin, true)) {
+    XPoint3 from = a, to = b;
+    if (ClipAsView(fDessin, true, from, to))
+      PaperSegment(SegmentEnd(from), SegmentEnd(to));
     return;
-  PaperSegment(SegmentEnd(from), SegmentEnd(to));
+  }
+  PaperSegment(SegmentEnd(a), SegmentEnd(b));
 }
 
 inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
 {
+  if (RoundIntoPlotterRange(A, B))
+    PenMove({RoundedInRange(A.x), RoundedInRange(A.y)}, {RoundedInRange(B.x), RoundedInRange(B.y)});
+  else
+    OffPaperSegment(A, B);
+}
+
+void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
+{
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
-  // origin. What lies beyond the plotter's range is cut off at its edge. Both checks are left out
-  // for the segments that lie inside, nearly all of them.
-  if (!InPlotterRange(A, B) && (!IsFinite(A) || !IsFinite(B) || !ClipToPlotterRange(A, B)))
+  // origin. What lies beyond the plotter's range is cut off at its edge.
+  XPoint2 a{std::rint(A.x), std::rint(A.y)}, b{std::rint(B.x), std::rint(B.y)};
+  if (!IsFinite(a) || !IsFinite(b) || !ClipToPlotterRange(a, b))
     return;
-  const XPoint2 E = fEnd;
-  // Squared distances order the two ends as the distances do.
-  const auto distance = [](XPoint2 const& p, XPoint2 const& q) {
-    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+  PenMove({static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)},
+          {static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
+}
+
+inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+{
+  CoordinateText& known = fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
+  if (known.value != value) {
+    char text[decimal::kSignedRoom];
+    const char* end = PutLong(text, value);
+    std::memcpy(known.text, text, sizeof known.text);
+    known.length = static_cast<std::uint8_t>(end - text);
+    known.value = value;
+  }
+  // The whole entry is copied, in one move: what follows the text is written over by the rest of
+  // the line, for which room was asked.
+  std::memcpy(at, &known, sizeof known);
+  return at + known.length;
+}
+
+inline char* ProcExportHPGL2::PutPoint(char* at, PlotterPoint p)
+{
+  return PutCoordinate(PutChar(PutCoordinate(at, p.x), ','), p.y);
+}
+
+inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+{
+  // A segment that starts where the pen stopped goes on from there: its start is the nearer end.
+  // Outlines and arcs are mostly such runs.
+  if (A == fEnd && !fFirst) {
+    if (B == A)
+      return;
+    fEnd = B;
+    fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), B), '\n'));
+    return;
+  }
+  PenMoveFrom(A, B);
+}
+
+void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
+{
+  const PlotterPoint E = fEnd;
+  // Squared distances order the two ends as the distances do; they are taken in reals, as the
+  // pen's choice of end has always been, which for ends kilometres apart on paper is not exact.
+  const auto distance = [](PlotterPoint const& p, PlotterPoint const& q) {
+    const auto dx = static_cast<double>(std::int64_t{p.x} - q.x), dy = static_cast<double>(std::int64_t{p.y} - q.y);
+    return dx * dx + dy * dy;
   };
   const bool forward = distance(A, E) <= distance(B, E);
-  const XPoint2 start = forward ? A : B;
-  const XPoint2 end = forward ? B : A;
-  if (start.x == end.x && start.y == end.y)
+  const PlotterPoint start = forward ? A : B;
+  const PlotterPoint end = forward ? B : A;
+  if (start == end)
     return;
   fEnd = end;
   char* at = fLine.Begin(kPenMoveRoom);
-  if (fFirst || start.x != E.x || start.y != E.y)
-    at = PutText(PutPlotterPoint(PutText(at, "PU"), start), "PD");
+  if (fFirst || start != E)
+    at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
   else
     at = PutText(at, "PD");
-  fLine.End(PutChar(PutPlotterPoint(at, end), '\n'));
+  fLine.End(PutChar(PutPoint(at, end), '\n'));
   fFirst = false;
 }
 
@@ -443,22 +508,35 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double farthest = (std::max(std::fabs(centre.x), std::fabs(centre.y)) + R) * (1.0 + 1e-6) +
                           std::max(std::fabs(fP1.x), std::fabs(fP1.y));
   const double slack = fK * drift + 2e-12 * fK * farthest;
-  // A point within slack of a half, or not a number, leaves the arc to ArcPoints.
+  // A point within slack of a half, off the plotter's range or not a number leaves the arc to
+  // ArcPoints.
   const double inside = 0.5 - slack;
-  double c = 1.0, s = 0.0;
-  for (int k = 0; k <= steps; ++k) {
-    const XPoint2 q = Projected(O + first * c + quarter * s);
-    const XPoint2 v{(q.x - fP1.x) * fK, (q.y - fP1.y) * fK};
-    const XPoint2 rounded{std::rint(v.x), std::rint(v.y)};
-    if (!(std::fabs(v.x - rounded.x) < inside) || !(std::fabs(v.y - rounded.y) < inside))
-      return false;
-    fChord[k] = rounded;
-    const double next = c * turnCos - s * turnSin;
-    s = s * turnCos + c * turnSin;
-    c = next;
-  }
+  const auto chordPoints = [&](auto const& onPaper) {
+    double c = 1.0, s = 0.0;
+    for (int k = 0; k <= steps; ++k) {
+      const XPoint2 v = onPaper(c, s);
+      if (!(std::fabs(v.x) <= kRoundsIntoRange) || !(std::fabs(v.y) <= kRoundsIntoRange))
+        return false;
+      const PlotterPoint rounded{RoundedInRange(v.x), RoundedInRange(v.y)};
+      if (!(std::fabs(v.x - rounded.x) < inside) || !(std::fabs(v.y - rounded.y) < inside))
+        return false;
+      fChord[k] = rounded;
+      const double next = c * turnCos - s * turnSin;
+      s = s * turnCos + c * turnSin;
+      c = next;
+    }
+    return true;
+  };
+  // Without a projection only x and y are needed, summed in the same order as the points' are.
+  const bool found = fProjection == nullptr
+                         ? chordPoints([&](double c, double s) {
+                             return Scaled({O.x + first.x * c + quarter.x * s, O.y + first.y * c + quarter.y * s});
+                           })
+                         : chordPoints([&](double c, double s) { return Scaled(Projected(O + first * c + quarter * s)); });
+  if (!found)
+    return false;
   for (int k = 1; k <= steps; ++k)
-    PaperSegment(fChord[k - 1], fChord[k]);
+    PenMove(fChord[k - 1], fChord[k]);
   return true;
 }
 
@@ -504,7 +582,7 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
     return 0;
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
-  at = PutChar(PutPlotterPoint(PutText(at, "PU"), p), '\n');
+  at = PutChar(PutPoint(PutText(at, "PU"), {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}), '\n');
   at = PutText(at, sizeAndDirection);
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");

@@ -6,6 +6,7 @@
 #include "foundation/XPoint.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -75,17 +76,42 @@ public:
   std::int16_t GetError() { return fLine.Flush(); }
 
 private:
+  // A point in whole plotter units within the plotter's range. Eight bytes, it is passed and kept in
+  // one register: as two 64-bit halves the optimiser moves it through memory in pieces of different
+  // sizes, which the processor cannot forward from store to load.
+  struct PlotterPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(PlotterPoint const&) const = default;
+  };
+
   // The view's projection of a model point, in model units.
   XPoint2 Projected(XPoint3 const& p) const;
+  // A projected point in plotter units from P1, before rounding.
+  XPoint2 Scaled(XPoint2 const& q) const { return {(q.x - fP1.x) * fK, (q.y - fP1.y) * fK}; }
   // The plotter point of a projected point.
-  XPoint2 OnPaper(XPoint2 const& q) const { return {std::rint((q.x - fP1.x) * fK), std::rint((q.y - fP1.y) * fK)}; }
-  // GetCoordPapier of the end of a segment: the start of a segment is most often the end of the one
-  // before (arcs, outlines), whose projection is then taken again.
+  XPoint2 OnPaper(XPoint2 const& q) const
+  {
+    const XPoint2 v = Scaled(q);
+    return {std::rint(v.x), std::rint(v.y)};
+  }
+  // Scaled of the projection of the end of a segment: the start of a segment is most often the end
+  // of the one before (arcs, outlines), whose projection is then taken again.
   XPoint2 SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
-  // Plots the segment between two plotter points: joined to the run before it when it continues it.
+  // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
+  // range.
   void PaperSegment(XPoint2 A, XPoint2 B);
+  // PaperSegment of a segment with an end that does not round into the plotter's range.
+  void OffPaperSegment(XPoint2 A, XPoint2 B);
+  // Plots the segment between two plotter points: joined to the run before it when it continues it.
+  void PenMove(PlotterPoint A, PlotterPoint B);
+  // PenMove of a segment that does not start where the pen stopped.
+  void PenMoveFrom(PlotterPoint A, PlotterPoint B);
+  // Writes a plotter coordinate, or a point as "x,y".
+  char* PutCoordinate(char* at, std::int32_t coordinate);
+  char* PutPoint(char* at, PlotterPoint p);
   // Plots the chords of the arc through the three points straight from its circle, when the view
   // neither projects it otherwise than from above nor cuts it; false when it has written nothing, for
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
@@ -102,7 +128,8 @@ private:
   XPoint2 fP2;
   double fK;
   double fPenWidths[5];
-  XPoint2 fEnd;
+  // Where the pen stopped, and whether it has moved yet.
+  PlotterPoint fEnd;
   bool fFirst = true;
   std::int32_t fPen = -1;
   // The pen of the nearest table entry of each colour met so far.
@@ -126,11 +153,22 @@ private:
   // The points of the arc or circle being plotted, kept for the next one.
   std::vector<XPoint3> fPoints;
   // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
-  std::array<XPoint2, 38> fChord;
-  // The model point last given to SegmentEnd and its plotter point.
+  std::array<PlotterPoint, 38> fChord;
+  // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
-  XPoint2 fLastPaper;
+  XPoint2 fLastScaled;
   bool fLastKnown = false;
+  // The text of recently written coordinates, by a hash of their value: the ends of a drawing repeat
+  // (walls share corners and lie on common lines), and copying a text takes a fraction of making it.
+  struct CoordinateText {
+    char text[11];
+    std::uint8_t length = 0;
+    // No plotter coordinate lies this far out: the entry is empty.
+    std::int32_t value = INT32_MIN;
+  };
+  static_assert(sizeof(CoordinateText) == 16);
+  static constexpr int kCoordinateBits = 10;
+  std::array<CoordinateText, 1 << kCoordinateBits> fCoordinates;
   // The projected height of the last label and its size and direction lines.
   double fLabelKey[2] = {};
   bool fLabelKnown = false;
