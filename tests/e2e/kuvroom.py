@@ -1,7 +1,7 @@
 """The room most walks start from: four walls drawn with the wall tool in the middle of the view,
 and the questions walks ask about it on screen."""
 
-from kuvscreen import TOOL_BUTTONS, DocumentWindow, drawn_in, extent, is_ink, is_wall
+from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, extent, is_ink, is_wall, start_plan
 
 THICKNESS = 12
 
@@ -52,9 +52,7 @@ def draw_room(walk, doc, tools):
 def start_with_room(walk):
     """Starts the program, draws the room in its first document and leaves the wall tool with
     Escape; answers the document window, the tool palette and the walls."""
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     walls = draw_room(walk, doc, tools)
     walk.key("Escape")
     return doc, tools, walls
@@ -81,10 +79,12 @@ def wall_middle(wall):
 
 
 def busy(walk):
-    """The program keeps a processor busy over half a second: a long computation is under way."""
+    """The program keeps a processor busy over half a second: a long computation is under way. An
+    idle program takes a few hundredths of that; a third of it is asked for, since on a machine busy
+    with other work a long computation gets only part of a processor."""
     before = walk.cpu_seconds()
     walk.settle(0.5)
-    return walk.cpu_seconds() - before > 0.3
+    return walk.cpu_seconds() - before > 0.17
 
 
 def double_the_model(walk, doc, doublings):

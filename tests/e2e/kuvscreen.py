@@ -83,8 +83,11 @@ class DocumentWindow:
     def open_menu(self, menu_index):
         """Opens the menu under title number menu_index (0 = the first) by a click on the title;
         answers the item rows of the menu that opened, as menu_rows gives them."""
-        if self.titles is None:
-            self.titles = self.menu_titles(self.walk.shot("menubar"))
+        if not self.titles:
+            # A window just opened on a busy machine may show its menu bar a while after it is mapped.
+            shot = self.walk.wait_screen("menubar", lambda s: len(self.menu_titles(s)) > menu_index, 20,
+                                         what=f"the menu bar to show at least {menu_index + 1} titles")
+            self.titles = self.menu_titles(shot)
         titles = self.titles
         check(menu_index < len(titles), f"the menu bar shows {len(titles)} titles, not {menu_index + 1}")
         left, right = titles[menu_index]
@@ -138,6 +141,14 @@ class DocumentWindow:
             self.walk.type(answer)
             self.walk.key("Return")
         self.walk.wait_closed(dialog, 30)
+
+
+def start_plan(walk):
+    """Starts the program and waits for its first document's plan window and the tool palette;
+    answers the document window and the tool palette's window."""
+    walk.start()
+    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
+    return doc, walk.wait_window("^Tools$")
 
 
 class MenuRow:

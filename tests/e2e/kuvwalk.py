@@ -125,9 +125,11 @@ class Walk:
 
     def __enter__(self):
         read_fd, write_fd = os.pipe()
+        # A key held for a moment (Escape to stop a run) must not repeat because a busy machine let
+        # the release through late: keys repeat only once held for two seconds.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-ardelay", "2000"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.out, "xvfb.log"), "w"))
         os.close(write_fd)

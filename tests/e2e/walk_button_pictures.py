@@ -7,7 +7,7 @@ strokes."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvscreen import TOOL_BUTTONS, start_plan
 
 # Opened by a double click on their button in the tool palette, with the palette's title.
 TOOL_PALETTES = [("dimension", "Dimensions"), ("wall", "Wall blocks"), ("accessory", "3-D accessories"),
@@ -52,9 +52,7 @@ def new_window(walk, before, what):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     for title in ("Tools", "Working plane"):
         check_pictures(walk, walk.wait_window(f"^{title}$"), "start-" + title.lower().replace(" ", "-"))
 

@@ -10,7 +10,7 @@ palette writes widths, while the click is still the wall's next corner."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, cross_hair_at, drawn_in, open_tool_palette
+from kuvscreen import cross_hair_at, drawn_in, open_tool_palette, start_plan
 
 
 def text_span(shot, rect):
@@ -22,9 +22,7 @@ def text_span(shot, rect):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     view = doc.view_rect
     status = doc.status_rect
 

@@ -6,7 +6,7 @@ that one Ctrl+Z removes again."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in
+from kuvscreen import TOOL_BUTTONS, drawn_in, start_plan
 
 THICKNESS = 12
 
@@ -27,9 +27,7 @@ def middle_band(corners):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     wall = wall_outline(doc)
     band = middle_band(wall)
     away = doc.view_point(0.05, 0.95)

@@ -4,15 +4,13 @@ beside the window, no cross-hair is left where the pointer last was."""
 
 import sys
 
-from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvwalk import run
+from kuvscreen import TOOL_BUTTONS, start_plan
 from walk_pointer_feedback import cross_at, cross_gone
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     view = doc.view_rect
     x, y = TOOL_BUTTONS["wall"]
     walk.click(tools.x + x + 16, tools.y + y + 16)

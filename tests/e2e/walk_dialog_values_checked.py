@@ -12,7 +12,7 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import is_selected
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, open_tool_palette
+from kuvscreen import TOOL_BUTTONS, open_tool_palette, start_plan
 
 
 def click_tool(walk, tools, name):
@@ -164,9 +164,7 @@ def accessory_part(walk, doc, tools):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     text_part(walk, doc, tools)
     accessory_part(walk, doc, tools)
 

@@ -9,7 +9,7 @@ import struct
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import EXPORT_FORMATS, DocumentWindow, TOOL_BUTTONS, export_save_dialog
+from kuvscreen import EXPORT_FORMATS, TOOL_BUTTONS, export_save_dialog, start_plan
 import kuvroom as room
 
 
@@ -94,9 +94,7 @@ def export(walk, doc, item, path):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     walls = room.draw_room(walk, doc, tools)
     north = walls[0]
     window = ((north[0][0] + north[1][0]) // 2, north[0][1] + room.THICKNESS // 2)

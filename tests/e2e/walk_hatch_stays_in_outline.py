@@ -6,7 +6,7 @@ its sides; none run across the plan around it."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, open_tool_palette
+from kuvscreen import open_tool_palette, start_plan
 from kuvroom import is_selected
 
 
@@ -34,9 +34,7 @@ def stray_ink(shot, band):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     palette = open_tool_palette(walk, tools, "outline", "Outlines and rooms")
     # The palette's first tool draws a filled outline vertex by vertex; a click on the last vertex
     # again ends it.

@@ -10,7 +10,7 @@ plan's hidden-line and section runs and the working-plane view each change the p
 import sys
 
 from kuvwalk import check, run
-from kuvroom import is_selected, start_with_room
+from kuvroom import busy, start_with_room
 from kuvscreen import (extent, fingerprint, fingerprints_differ, is_drawn, is_wall,
                        menu_bar)
 
@@ -33,7 +33,10 @@ def body(walk):
             # The zooms centre on the last place the pointer was in the view, as keys typed there do.
             walk.move(*at)
         doc.menu(menu, label)
-        walk.settle(1.0)
+        # The picture is read once the program has drawn it and gone idle: on a busy machine a
+        # redraw can take longer than any fixed pause.
+        walk.settle(0.5)
+        walk.wait_for(lambda: not busy(walk), 60, f"the program to finish {menu} > {label}")
         walk.check_alive(f"after {menu} > {label}")
         return look(name or label.lower().replace(" ", "-"))
 

@@ -5,16 +5,14 @@ the second and off to one side; Ctrl+Z takes it away and Ctrl+Shift+Z brings it 
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, drawn_in
+from kuvscreen import drawn_in, start_plan
 
 # The mesh tool's button in the Tools palette: (left, top) inside the palette, 32 pixels square.
 MESH_BUTTON = (324, 36)
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     first = doc.view_point(0.35, 0.55)
     second = doc.view_point(0.6, 0.55)
     y = first[1]

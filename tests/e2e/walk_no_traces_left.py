@@ -10,7 +10,7 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import is_selected
-from kuvscreen import TOOL_BUTTONS, DocumentWindow, cross_hair_at, drawn_in, open_tool_palette
+from kuvscreen import TOOL_BUTTONS, cross_hair_at, drawn_in, open_tool_palette, start_plan
 
 
 def pick_tool(walk, tools, name):
@@ -103,9 +103,7 @@ def key_takes_the_rubber_band(walk, doc, start_tool, name, first, key="Escape"):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
 
     def four_corner_wall():
         pick_tool(walk, tools, "wall")

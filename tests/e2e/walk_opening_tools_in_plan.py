@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, open_tool_palette
+from kuvscreen import open_tool_palette
 import kuvroom as room
 
 # Places in the Openings palette (x, y from its top left corner): the property button, whose

@@ -6,7 +6,7 @@ The fields are compared by their pixels: two fields showing the same text look t
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvscreen import TOOL_BUTTONS, start_plan
 
 # Text areas inside the dialog window (from its view description), all 90 pixels wide, inset from the
 # fields' frames so that the keyboard focus frame is left out.
@@ -40,9 +40,7 @@ def has_text(shot, dialog, name):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     walk.activate(tools)
     x, y = TOOL_BUTTONS["wall"]
     walk.click_held(tools.x + x + 16, tools.y + y + 16)

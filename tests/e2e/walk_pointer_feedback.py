@@ -6,7 +6,7 @@ coordinates and they change with it; the status line's prompt moves on after the
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, is_drawn
+from kuvscreen import TOOL_BUTTONS, drawn_in, is_drawn, start_plan
 
 
 def column_ink(shot, rect, x):
@@ -37,9 +37,7 @@ def cross_gone(shot, rect, point):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     view = doc.view_rect
     window = doc.window
     status = (window.x + 2, window.y + window.height - 18, window.x + window.width - 2,

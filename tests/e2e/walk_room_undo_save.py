@@ -7,13 +7,11 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import draw_room, room_walls, walls_seen
-from kuvscreen import DocumentWindow, drawn_in
+from kuvscreen import DocumentWindow, drawn_in, start_plan
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     walls = room_walls(doc)
     check(walls_seen(walk.shot("01-empty"), walls) == [False] * 4, "a new document's view is empty")
 

@@ -11,7 +11,7 @@ import os
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, menu_rows
+from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, menu_rows, start_plan
 import kuvroom as room
 
 # The starter library's 3-D accessories in the order the palette lists them (after its "New..."
@@ -50,9 +50,7 @@ def differing(a, b, rect):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     walls = room.room_walls(doc)
 
     click_tool(walk, tools, "wall")

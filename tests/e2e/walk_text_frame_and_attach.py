@@ -6,7 +6,7 @@ rectangle is drawn around it."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, extent, is_ink, open_tool_palette
+from kuvscreen import TOOL_BUTTONS, extent, is_ink, open_tool_palette, start_plan
 
 ATTACH_ITEMS = 14
 FRAME_ITEMS = 2
@@ -36,9 +36,7 @@ def framed(shot, box):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     palette = open_tool_palette(walk, tools, "text", "Texts")
     walk.click(palette.x + 150, palette.y + 57)
     walk.type("Kitchen")

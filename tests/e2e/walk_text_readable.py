@@ -6,7 +6,7 @@ several separate strokes across the width of a word and the height of a line."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS
+from kuvscreen import TOOL_BUTTONS, start_plan
 
 
 def ink_runs(shot, rect):
@@ -37,9 +37,7 @@ def letters(shot, rect):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
     x, y = TOOL_BUTTONS["text"]
     walk.dclick(tools.x + x + 16, tools.y + y + 16)
     palette = walk.wait_window("^Texts$")

@@ -6,8 +6,8 @@ through each, and the drawing view's next clicks still draw."""
 
 import sys
 
-from kuvwalk import WalkFailure, check, run
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, is_wall
+from kuvwalk import WalkFailure, run
+from kuvscreen import TOOL_BUTTONS, drawn_in, is_wall, start_plan
 
 # Controls of the two dialogs, as centres inside their windows (from their view descriptions).
 PERSPECTIVE = {"selc": (166, 157), "cent": (166, 179), "cncl": (264, 226), "okok": (360, 226)}
@@ -48,9 +48,7 @@ def camera_dialog(walk, doc, tools):
 
 
 def body(walk):
-    walk.start()
-    doc = DocumentWindow(walk, walk.wait_window("^Plan"))
-    tools = walk.wait_window("^Tools$")
+    doc, tools = start_plan(walk)
 
     dialog = camera_dialog(walk, doc, tools)
     walk.shot("01-perspective-dialog")

@@ -8,7 +8,7 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import busy, double_the_model, start_with_room, status_end
-from kuvscreen import extent, is_ink
+from kuvscreen import extent
 
 # Each copy of everything along the move vector doubles the model: 4 walls become 4 × 2^10 = 4 096.
 DOUBLINGS = 10
