@@ -69,25 +69,17 @@ constexpr platform::CommandNumber kStandardCommands[] = {
     'abou', 'ahlp', 'bfrt', 'clea', 'clos', 'copy', 'cut ', 'frnt', 'maxa', 'maxi', 'mina', 'mini', 'new ', 'not!', 'ok  ',
     'open', 'page', 'past', 'pref', 'prnt', 'redo', 'rvrt', 'sall', 'save', 'svas', 'swin', 'undo', 'wldv', 'wlst', 'zoom'};
 
-struct KeyRow {
-  char key;
-  std::int16_t menu;
-  std::int16_t item;
-};
-
-// Command-Shift-Z is Redo, as everywhere on this desktop, so the Shift row has no 'z'.
-constexpr KeyRow kShiftRow[] = {{'a', 3, 10}, {'d', 8, 1}, {'e', 6, 6}, {'n', 66, 2}, {'p', 2, 11},
-                                {'r', 6, 4},  {'s', 2, 6}, {'w', 6, 3}};
-constexpr KeyRow kOptionRow[] = {{'a', 3, 11}, {'b', 3, 15}, {'c', 5, 4}, {'m', 5, 3}, {'n', 5, 1},
-                                 {'p', 5, 7},  {'u', 5, 6},  {'w', 5, 5}, {'z', 3, 2}};
-constexpr KeyRow kControlRow[] = {{'a', 6, 7}, {'e', 3, 24}};
-
-template <std::size_t N>
-std::optional<std::pair<std::int16_t, std::int16_t>> FindInRow(const KeyRow (&row)[N], char key)
+// The menu item that shows this letter with Command and exactly these other modifiers.
+std::optional<std::pair<std::int16_t, std::int16_t>> ItemShowing(char key, std::uint16_t modifiers)
 {
-  for (const KeyRow& r : row)
-    if (r.key == key)
-      return std::pair{r.menu, r.item};
+  for (const platform::Menu& menu : platform::GetMenuBar().GetMenus())
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+      const platform::MenuItem& item = menu.items[i];
+      if (!item.separator && item.key != 0 && item.key < 0x80
+          && std::tolower(static_cast<unsigned char>(item.key)) == static_cast<unsigned char>(key)
+          && item.keyModifiers == (platform::kCommandKey | modifiers))
+        return std::pair{menu.id, static_cast<std::int16_t>(i + 1)};
+    }
   return std::nullopt;
 }
 
@@ -101,16 +93,24 @@ std::optional<std::pair<std::int16_t, std::int16_t>> CommandKeyMenuItem(char16_t
   bool shift = (modifiers & platform::kShiftKey) != 0;
   bool option = (modifiers & platform::kOptionKey) != 0;
   bool control = (modifiers & platform::kControlKey) != 0;
-  if (control && option && c == 'd')
-    return std::pair<std::int16_t, std::int16_t>{6, 1};
+  // The rows are the menus' own items, read from the menu bar, so a combination always runs the
+  // item that shows it; a row without the letter leaves the key to the next one.
+  if (control && option)
+    if (auto found = ItemShowing(c, platform::kControlKey | platform::kOptionKey))
+      return found;
   if (shift)
-    if (auto found = FindInRow(kShiftRow, c))
+    if (auto found = ItemShowing(c, platform::kShiftKey))
       return found;
-  if (option)
-    if (auto found = FindInRow(kOptionRow, c))
+  if (option) {
+    if (auto found = ItemShowing(c, platform::kOptionKey))
       return found;
+    // Command-Option-Z, the original Redo, stays a second way to the item Command-Shift-Z shows.
+    if (c == 'z')
+      if (auto found = ItemShowing(c, platform::kShiftKey))
+        return found;
+  }
   if (control)
-    if (auto found = FindInRow(kControlRow, c))
+    if (auto found = ItemShowing(c, platform::kControlKey))
       return found;
   return std::nullopt;
 }

@@ -80,8 +80,9 @@ private:
 
 extern TApplicationKuV* gApplicationKuV;
 
-// The (menu, item) a Command-key combination reaches through the program's own key table, before
-// the menus' own key equivalents; nothing when the table does not list it.
+// The (menu, item) a Command-key combination with Shift, Option or Control reaches: the item that
+// shows the letter with Control and Option, else with Shift, else with Option, else with Control
+// (Command-Option-Z is also Redo); nothing when no item of those rows shows the letter.
 std::optional<std::pair<std::int16_t, std::int16_t>> CommandKeyMenuItem(char16_t key, std::uint16_t modifiers);
 
 // The save-a-copy file type and creator for an output format.

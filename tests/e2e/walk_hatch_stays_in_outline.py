@@ -1,7 +1,9 @@
 """A filled outline keeps its hatching inside it when the selection redraws it after an Escape: a
 person draws a hatched outline with the outline tool, leaves the tool with Escape and selects
 everything with Ctrl+A. The outline turns to the selection's red and its hatch lines stay within
-its sides; none run across the plan around it."""
+its sides; none run across the plan around it. Then the palette's "add a vertex" button, a click on
+the outline's top side and a click above it: the side bends up to the new vertex, with the hatching;
+Ctrl+Z takes the vertex back."""
 
 import sys
 
@@ -64,6 +66,33 @@ def body(walk):
                         "see 03-selected-settled.png)")
     check(shot.count(inside, is_dark) > 200, "the selected outline is still hatched inside")
     walk.check_alive("after selecting the outline")
+
+    # The add-a-vertex button opens the second row of the palette's buttons.
+    walk.key("Escape")
+    walk.activate(palette)
+    walk.click(palette.x + 20, palette.y + 52)
+    walk.settle(1.0)
+    top_middle = ((corners[0][0] + corners[1][0]) // 2, corners[0][1])
+    vertex = (top_middle[0], top_middle[1] - 70)
+    # Between the old side and the new vertex, where the grown outline now lies, and the middles of
+    # its two new sides (a line drawn from the click on the side up to the vertex crosses neither).
+    grown = (vertex[0] - 12, vertex[1] + 25, vertex[0] + 12, top_middle[1] - 8)
+    sides = [((corner[0] + vertex[0]) // 2, (corner[1] + vertex[1]) // 2) for corner in corners[:2]]
+
+    def vertex_drawn(s):
+        return s.count(grown, is_dark) > 40 and all(s.count((x - 4, y - 4, x + 5, y + 5), is_dark) > 3 for x, y in sides)
+    walk.move(1590, 990)
+    check(walk.shot("04-before-vertex").count(grown, is_dark) < 5, "the plan above the outline is empty at first")
+    walk.click(*top_middle)
+    walk.click(*vertex)
+    walk.move(1590, 990)
+    walk.wait_screen("05-vertex-added", vertex_drawn, what="the outline's top side to bend up to the added vertex")
+    walk.activate(doc.window)
+    walk.key("ctrl+z")
+    walk.move(1590, 990)
+    walk.wait_screen("06-vertex-undone", lambda s: s.count(grown, is_dark) < 5 and s.count(inside, is_dark) > 200,
+                     what="Ctrl+Z to take the added vertex back")
+    walk.check_alive("after adding a vertex and undoing it")
 
 
 if __name__ == "__main__":

@@ -209,11 +209,52 @@ TEST(MenuBar, CommandKeyRowsLandOnTheItemsThatShowThem)
   const platform::Menu* view = platform::GetMenuBar().GetMenu(both->first);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->items[static_cast<std::size_t>(both->second - 1)].keyModifiers, kCommandKey | kControlKey | kOptionKey);
-  // Command-Shift-Z and Command-Y are Redo; the rows must not take them.
-  EXPECT_FALSE(CommandKeyMenuItem(u'z', kShiftKey));
+  // Command-Shift-Z and Command-Y are Redo; the rows must not take them for another item.
+  if (auto shiftZ = CommandKeyMenuItem(u'z', kShiftKey)) {
+    EXPECT_EQ(platform::GetMenuBar().GetCommand(shiftZ->first, shiftZ->second), 10102);
+  }
   auto redo = platform::GetMenuBar().FindKey(u'y', kCommandKey);
   ASSERT_TRUE(redo.has_value());
   EXPECT_EQ(platform::GetMenuBar().GetCommand(redo->first, redo->second), 10102);
+}
+
+// An application that notes the command of every menu item a key reaches instead of running it.
+class MenuRecordingApplication : public TApplicationKuV {
+public:
+  bool MenuEvent(std::int16_t menu, std::int16_t item) override
+  {
+    reached.push_back(platform::GetMenuBar().GetCommand(menu, item));
+    return true;
+  }
+  std::vector<CommandNumber> reached;
+};
+
+class CommandKeysTest : public ShellFixture {};
+
+// Every Command combination a menu shows, typed as the window system delivers it, reaches the
+// item that shows it and no other.
+TEST_F(CommandKeysTest, EveryCombinationAMenuShowsRunsThatItem)
+{
+  application.reset();
+  {
+    MenuRecordingApplication recording;
+    int typed = 0;
+    for (const platform::Menu& menu : platform::GetMenuBar().GetMenus())
+      for (const platform::MenuItem& item : menu.items) {
+        if (item.separator || item.key == 0 || (item.keyModifiers & platform::kCommandKey) == 0)
+          continue;
+        platform::TKeyEvent event;
+        event.key = static_cast<platform::KeyCode>(std::tolower(item.key));
+        event.text = std::u16string(1, static_cast<char16_t>(event.key));
+        event.modifiers = item.keyModifiers;
+        recording.reached.clear();
+        recording.DispatchKeyDown(event);
+        EXPECT_EQ(recording.reached, std::vector<CommandNumber>{item.command}) << menu.title << " > " << item.text;
+        ++typed;
+      }
+    EXPECT_GT(typed, 20);
+  }
+  application = std::make_unique<TApplicationKuV>();
 }
 
 // The single keys the menus show are the document's own keys for the same command.

@@ -31,6 +31,7 @@ class ShellRulesTest : public ShellFixture {};
 
 TEST(CommandKeys, TableGivesMenuAndItemInItsTestOrder)
 {
+  ASSERT_EQ(LoadMenuBar(), 0);
   struct Case {
     char16_t key;
     std::uint16_t modifiers;

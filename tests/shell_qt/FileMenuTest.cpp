@@ -5,7 +5,9 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/OutputParams.h"
 #include "database/Param.h"
+#include "database/Preference.h"
 #include "drawing/Segment3Trace.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/graphics/Thumbnail.h"
@@ -134,6 +136,36 @@ TEST_F(FileMenuTest, NewElementsSaveAsCloseOpen_GivesTheSameDatabaseAndSaveOpenS
   reopened->GetBase()->Unlock();
   Menu(reopened, platform::cRevert);
   EXPECT_EQ(Segments(reopened), drawn);
+}
+
+// The printing settings a person chose travel with the saved document: the sheets across and
+// down, the frame and its colour, the print scale and the print origin.
+TEST_F(FileMenuTest, PrintSettingsSaveAsCloseOpen_ComeBackWithTheDocument)
+{
+  TKuvDoc* doc = LaunchWithNewDocument(application);
+  ASSERT_NE(doc, nullptr);
+  PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+  printing.fPagesAcross.Set(3);
+  printing.fPagesDown.Set(2);
+  printing.fFrameShown = 1;
+  SetPrintScale(*doc, 50);
+  SetPrintOrigin(*doc, {250000, -120000});
+  doc->DocumentModified(1);
+
+  dialogs.AnswerPutFile(folder / "sheets.kf01");
+  Menu(doc, platform::cSaveAs);
+  Menu(doc, platform::cClose);
+  dialogs.AnswerChooseFiles({folder / "sheets.kf01"});
+  Menu(nullptr, platform::cOpen);
+  ASSERT_EQ(application.GetDocuments().size(), 1u);
+  TKuvDoc* opened = Front();
+  PrintingParam& read = *opened->GetPreferences()->fPrintingParam;
+  EXPECT_EQ(std::int16_t(read.fPagesAcross), 3);
+  EXPECT_EQ(std::int16_t(read.fPagesDown), 2);
+  EXPECT_EQ(read.fFrameShown, 1);
+  EXPECT_EQ(GetPrintScale(*opened), 50.0);
+  EXPECT_EQ(GetPrintOrigin(*opened).x, 250000.0);
+  EXPECT_EQ(GetPrintOrigin(*opened).y, -120000.0);
 }
 
 TEST_F(FileMenuTest, Preview_IsTheThumbnailOfTheSavedFileButNotOfATakeOff)
