@@ -66,6 +66,9 @@ double Run(benchmark::State& state, BaseDD& base, XPoint3 const& centre)
 void BM_Building(benchmark::State& state)
 {
   gMetre = state.range(2) != 0 ? kMetreProgramme : kMetrePetit;
+  // The program opens the database's work buffers at launch: the run's replay of the walls'
+  // histories rebuilds each wall there.
+  BaseDD::OpenBuffer();
   InitPers();
   {
     BaseDD base;
@@ -74,6 +77,7 @@ void BM_Building(benchmark::State& state)
     Run(state, base, centre);
   }
   DeleteBufPers();
+  BaseDD::CloseBuffer();
 }
 BENCHMARK(BM_Building)
   ->ArgsProduct({{100, 1000, 10000}, {1}, {1}})

@@ -102,8 +102,9 @@ HLRAlgo_Projector Projecteur(XPoint3 const& centre, bool perspective)
   return perspective ? HLRAlgo_Projector(frame, back.Magnitude()) : HLRAlgo_Projector(frame);
 }
 
-// One run of our engine with faces, from the eye or along the direction towards it; its seconds.
-double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective)
+// One run of our engine with faces, from the eye or along the direction towards it, into the block
+// the runs before it used, as a document's view runs again into its last result's; its seconds.
+double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& result)
 {
   PVec3 eye;
   if (perspective)
@@ -112,7 +113,6 @@ double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective)
     eye.Init(Oeil(centre) - centre);
   PrmPers prm;
   blocs::Reglages(prm, eye);
-  TMemo result;
   std::int32_t count = 0;
   auto const t = Horloge::now();
   bool const ok = base.CalculPers(&prm, &result, &count, nullptr, 1) == 0;
@@ -139,6 +139,9 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     }
     return;
   }
+  // The program opens the database's work buffers at launch: the runs' replay of the walls'
+  // histories rebuilds each wall there.
+  BaseDD::OpenBuffer();
   InitPers();
   {
     blocs::gMetre = blocs::kMetreProgramme;
@@ -149,7 +152,8 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     HLRAlgo_Projector const projector = Projecteur(centre, true);
     HLRAlgo_Projector const parallel = Projecteur(centre, false);
     // The first run touches the run's memory for the first time; it is reported beside the others.
-    double const kuvCold = RunMoteur(base, centre, true);
+    TMemo block;
+    double const kuvCold = RunMoteur(base, centre, true, block);
     // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
     // extraction; the meshing is done once, by the first iteration, and kept.
     double sums[4] = {};
@@ -157,8 +161,8 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     int polyEdges = 0;
     int exactEdges = 0;
     for (auto _ : state) {
-      double const kuv = RunMoteur(base, centre, true);
-      double const kuvParallel = RunMoteur(base, centre, false);
+      double const kuv = RunMoteur(base, centre, true, block);
+      double const kuvParallel = RunMoteur(base, centre, false, block);
       if (kuv < 0 || kuvParallel < 0)
         state.SkipWithError("the engine's run did not complete");
 
@@ -205,6 +209,7 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     state.counters["poly_edges"] = polyEdges;
   }
   DeleteBufPers();
+  BaseDD::CloseBuffer();
 }
 BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -48,6 +48,20 @@ void DimensionneAuxilPour(BaseDD& base, PrmPers const& prm)
     Anomaly(695, 100);
 }
 
+// The run's block: the result's own when it already holds one that nothing reads any more (an
+// earlier run's, unlocked), grown when too small and never shrunk, else a new one. Reusing the
+// memory spares the system's clearing of tens of megabytes of fresh pages at every run; each
+// engine object clears what it takes as it is placed, so no byte of the earlier run is read.
+bool BlocDuRun(TMemo& result, std::uint32_t octets)
+{
+  if (!result.HasBlock())
+    return result.Init(octets) == 0;
+  std::uint32_t size = 0;
+  if (result.GetLockCount() != 0 || result.GetSize(&size) != 0)
+    return false;
+  return size >= octets || result.Reserve(octets) == 0;
+}
+
 // Closes the interruptible section and rewrites the anomaly report on every answer of a run.
 class FinDeRun {
 public:
@@ -83,12 +97,12 @@ std::int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count
   if (KbArret())
     return 1;
   std::uint64_t const octets = prm->GetOctetsPlace();
-  if (octets > std::numeric_limits<std::uint32_t>::max() || result->Init(static_cast<std::uint32_t>(octets)) != 0)
+  if (octets > std::numeric_limits<std::uint32_t>::max() || !BlocDuRun(*result, static_cast<std::uint32_t>(octets)))
     return 2;
   void* place = nullptr;
   if (result->Lock(&place) != 0 || !place)
     return 2;
-  // The run fills its objects and masks into this fresh block: large pages spare a fault per 4 KB.
+  // The run fills its objects and masks into this block: large pages spare a fault per 4 KB.
   platform::AdviseLargePages(place, octets);
   prm->SetPlace(place, prm->GetTaillePlace());
   if (!prm->IsRien())

@@ -206,11 +206,20 @@ std::int16_t TKuvDoc::CalculPers()
   fBase->SetAccListeVisibleClip();
   fBase->UpdateScreenClipping(drawing, 0);
 
+  // The view runs again into its last result's block: the objects in it are let go, the memory is
+  // kept, so that a view moved with hidden lines on does not have the system clear tens of
+  // megabytes of fresh pages at every step.
+  std::unique_ptr<TMemo> previous = std::move(PersResult());
   LibereMemoirePers();
   std::int16_t result = kSansBloc;
   std::int32_t count = 0;
   std::unique_ptr<TMemo>& block = PersResult();
-  block.reset(new TMemo);
+  if (previous != nullptr) {
+    previous->UnlockAll();
+    block = std::move(previous);
+  } else {
+    block.reset(new TMemo);
+  }
   if (block != nullptr) {
     bool const durees = TKuVView::gAfficheDureeTracer;
     TKuVView::gAfficheDureeTracer = false;

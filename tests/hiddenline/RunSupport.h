@@ -6,8 +6,10 @@
 
 #include "database/BaseDD.h"
 #include "foundation/TMemo.h"
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PersSur.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/RapportPers.h"
 
@@ -21,6 +23,44 @@ inline void Segments(PersGroupe& g, std::vector<PersSeg*>& out)
       Segments(static_cast<PersGroupe&>(*o), out);
     else if (o->GetType() == PersObj::kSegment)
       out.push_back(static_cast<PersSeg*>(o));
+  }
+}
+
+// What a run's result shows, object by object in the group's order, as numbers: each object's kind
+// and colour, a segment's visible stretches, a face's corners and its visible pieces. Two results
+// that draw the same give the same numbers.
+inline void Description(PersGroupe& g, std::vector<double>& out)
+{
+  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
+    std::int32_t const kind = o->GetType();
+    if (kind == PersObj::kGroupe) {
+      Description(static_cast<PersGroupe&>(*o), out);
+      continue;
+    }
+    out.push_back(kind);
+    out.push_back(o->GetAttribut().GetCouleurSeg());
+    if (kind == PersObj::kSegment) {
+      PersSeg const& s = static_cast<PersSeg&>(*o);
+      for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i)
+        for (XPoint3 const& p : {s.GetDebutSousElement(i), s.GetFinSousElement(i)})
+          out.insert(out.end(), {p.x, p.y, p.z});
+    } else if (kind == PersObj::kFacette || kind == PersObj::kSurface) {
+      PersSur const& f = static_cast<PersSur&>(*o);
+      for (std::int32_t i = 0; i < 4; ++i)
+        out.insert(out.end(), {f.GetCoin(i).x, f.GetCoin(i).y, f.GetCoin(i).z});
+      CoupFac const& c = f.GetCoupFac();
+      std::int32_t const state = c.VisibleGlobal();
+      out.push_back(state);
+      if (state != kPA)
+        continue;
+      std::int32_t y0 = 0;
+      std::int32_t y1 = 0;
+      for (std::int32_t i = c.GetFirstSousFacetteVI(y0, y1); i >= 0; i = c.GetNextSousFacetteVI(y0, y1, i)) {
+        std::int32_t lim[4];
+        c.GetLimSousFacette(lim, i);
+        out.insert(out.end(), {double(y0), double(y1), double(lim[0]), double(lim[1]), double(lim[2]), double(lim[3])});
+      }
+    }
   }
 }
 

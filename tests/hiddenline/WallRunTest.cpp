@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -592,4 +593,98 @@ TEST_F(WallRunTest, TheDocumentsOwnPathMatchesTheRayCastInEveryKindOfView)
     EXPECT_EQ(lines, stretches);
     result.UnlockAll();
   }
+}
+
+TEST_F(WallRunTest, ARunIntoTheBlockOfAnEarlierRunDrawsWhatAFreshBlockDraws)
+{
+  // A view moved with hidden lines on runs again into the block of the run before. Its bytes are
+  // overwritten here first, so that a run reading any byte it had not written would show it: each
+  // result must be the one a run into a fresh block gives, the block grown for a larger scene and
+  // kept whole for a smaller one.
+  constexpr double m = 100000;
+  Wall const front{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 10 * m, 0.2 * m, 3 * m,
+                   {{2 * m, 3.2 * m, 0.9 * m, 2.3 * m}, {6.5 * m, 7.7 * m, 0.9 * m, 2.3 * m}}};
+  Wall back = front;
+  back.o = XPoint3(-1 * m, 5 * m, 0);
+  Wall side{XPoint3(11 * m, 1 * m, 0), XVecteur3(0, 1, 0), 6 * m, 0.2 * m, 3 * m, {{1 * m, 2 * m, 0, 2.1 * m}}};
+  std::vector<Wall> const small{front};
+  std::vector<Wall> const large{front, back, side};
+  PVec3 const eyes[] = {Eye(5 * m, -12 * m, 4 * m), Direction(0.3, -1, 0.4)};
+
+  auto fill = [](TestBase& t, std::vector<Wall> const& walls) {
+    for (Wall const& w : walls)
+      AddWall(t.base, w);
+  };
+  auto run = [&](BaseDD& base, PVec3 const& eye, TMemo& block, std::vector<double>& shown) {
+    PrmPers prm;
+    prm.SetObs(eye);
+    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+    prm.GetFiltre().fSeg = 1;
+    prm.GetFiltre().fFac = 1;
+    prm.SetAccumuleVolume(true);
+    std::int32_t count = 0;
+    std::int16_t const answer = base.CalculPers(&prm, &block, &count, nullptr, 1);
+    if (answer == 0 && prm.GetObjet())
+      Description(*prm.GetObjet(), shown);
+    block.UnlockAll();
+    return answer;
+  };
+  auto overwrite = [](TMemo& block, unsigned char byte) {
+    void* bytes = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_EQ(block.GetSize(&size), 0);
+    ASSERT_EQ(block.Lock(&bytes), 0);
+    std::memset(bytes, byte, size);
+    block.Unlock();
+  };
+
+  TestBase smallScene;
+  TestBase largeScene;
+  fill(smallScene, small);
+  fill(largeScene, large);
+  struct Case {
+    char const* what;
+    BaseDD& before;
+    BaseDD& after;
+  };
+  Case const cases[] = {{"the block grown for a larger scene", smallScene.base, largeScene.base},
+                        {"a larger block for a smaller scene", largeScene.base, smallScene.base},
+                        {"the same scene again", largeScene.base, largeScene.base}};
+  for (Case const& c : cases)
+    for (PVec3 const& eye : eyes)
+      for (unsigned char byte : {0xA5, 0xFF, 0x00}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", bytes " << int(byte) << ", eye " << eye.IsPoint());
+        std::vector<double> fresh;
+        TMemo freshBlock;
+        gBilanPers.RAZGenerale();
+        ASSERT_EQ(run(c.after, eye, freshBlock, fresh), 0);
+        std::size_t const anomalies = ReadAnomalyReport().size();
+        TMemo block;
+        std::vector<double> earlier;
+        ASSERT_EQ(run(c.before, eyes[1], block, earlier), 0);
+        overwrite(block, byte);
+        std::vector<double> again;
+        gBilanPers.RAZGenerale();
+        ASSERT_EQ(run(c.after, eye, block, again), 0);
+        EXPECT_EQ(ReadAnomalyReport().size(), anomalies);
+        EXPECT_GT(std::count(fresh.begin(), fresh.end(), double(kPA)), 0) << "some faces are partly hidden";
+        EXPECT_EQ(again, fresh);
+      }
+
+  // A block still locked holds a result something may be drawing: a run leaves it alone.
+  TMemo held;
+  std::vector<double> shown;
+  ASSERT_EQ(run(smallScene.base, eyes[0], held, shown), 0);
+  void* bytes = nullptr;
+  ASSERT_EQ(held.Lock(&bytes), 0);
+  std::uint32_t size = 0;
+  ASSERT_EQ(held.GetSize(&size), 0);
+  std::vector<unsigned char> const before(static_cast<unsigned char*>(bytes), static_cast<unsigned char*>(bytes) + size);
+  PrmPers prm;
+  prm.SetObs(eyes[0]);
+  prm.GetFiltre().fSeg = 1;
+  std::int32_t count = 0;
+  EXPECT_EQ(largeScene.base.CalculPers(&prm, &held, &count, nullptr, 1), 2);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<unsigned char*>(bytes)));
+  held.UnlockAll();
 }

@@ -22,6 +22,8 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace kuvtest {
 namespace {
@@ -137,6 +139,39 @@ TEST_F(PersCommandsTest, Run_DrawsTheResultPrintsTheTimesAndRestoresTheClipType)
   application->ProcessPostedCommands();
   EXPECT_FALSE(Alerted(server, Prefix(148)));
   // Any other command frees the result; 27014 and 27011 work on it.
+  EXPECT_EQ(doc->DoMenuChoice(27009), kCmdNotMine);
+  EXPECT_FALSE(doc->HasPersResult());
+}
+
+// The blocks released while the observer is set.
+std::vector<std::pair<const char*, std::size_t>> gReleased;
+
+TEST_F(PersCommandsTest, RunAgain_RunsIntoTheLastResultsBlockInsteadOfReleasingIt)
+{
+  // A view moved with hidden lines on runs at every step: the last result's block is run into
+  // again rather than released and taken afresh from the system.
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  AddSegment(doc, {0, 50, 0}, {100, 50, 0});
+  TDessin* drawing = doc->GetDessin();
+  doc->CalculPers();
+  ASSERT_TRUE(doc->HasPersResult());
+  ASSERT_NE(drawing->GetClipVue(), nullptr);
+  const char* const first = reinterpret_cast<const char*>(drawing->GetClipVue()->GetPrmPers()->GetObjet());
+  ASSERT_NE(first, nullptr);
+  gReleased.clear();
+  platform::DisposeObserver const saved = platform::SetDisposeObserver(
+      [](const void* bytes, std::size_t size) { gReleased.emplace_back(static_cast<const char*>(bytes), size); });
+  drawing->SetPers(0);
+  doc->CalculPers();
+  platform::SetDisposeObserver(saved);
+  EXPECT_TRUE(std::none_of(gReleased.begin(), gReleased.end(),
+                           [&](auto const& block) { return first >= block.first && first < block.first + block.second; }))
+      << "the last result's block is not released";
+  EXPECT_EQ(reinterpret_cast<const char*>(drawing->GetClipVue()->GetPrmPers()->GetObjet()), first);
+  EXPECT_EQ(drawing->IsPers(), 1) << "the new result is drawn";
+  EXPECT_NE(StatusLine(doc).find("2 of 2"), std::string::npos) << StatusLine(doc);
+  // Any other command still releases it.
   EXPECT_EQ(doc->DoMenuChoice(27009), kCmdNotMine);
   EXPECT_FALSE(doc->HasPersResult());
 }
