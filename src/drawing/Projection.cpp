@@ -74,7 +74,7 @@ void Projection::DoDepRot(XPoint2& p) const
   p = XPoint2(p.x * c - p.y * s + fDep.x, p.x * s + p.y * c + fDep.y);
 }
 
-std::int32_t Projection::Projetter(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const
+std::int32_t Projection::ProjetterVue(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const
 {
   if (capacity < 2)
     return 0;

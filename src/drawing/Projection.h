@@ -89,8 +89,17 @@ public:
   XPoint3 Saisie(XPoint2 const& p) const { return DeplaceTravail(DeProjette(p)); }
   void DoDepRot(XPoint2& p) const;
   // The projected segment AB as GetNbPoint points into out; answers how many were written, 0 when
-  // out has room for fewer than two.
-  std::int32_t Projetter(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const;
+  // out has room for fewer than two. Inline for the plan view that is not turned, whose 2-D frame is
+  // the model's x and y: most segments drawn are drawn there.
+  std::int32_t Projetter(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const
+  {
+    if (fType == kTypeZ && fDepRot == 0 && capacity >= 2) {
+      out[0] = XPoint2(A.x, A.y);
+      out[1] = XPoint2(B.x, B.y);
+      return 2;
+    }
+    return ProjetterVue(A, B, out, capacity);
+  }
 
   // Points needed to draw the projected segment AB, or a polyline: straight lines stay straight.
   virtual std::int32_t GetNbPoint(XPoint3 const& A, XPoint3 const& B, std::int32_t capacity) const = 0;
@@ -105,6 +114,9 @@ public:
   virtual Viseur GetViseurProj(XPoint3 const& P, double t, XPoint3 const& A, XPoint3 const& B) const;
 
 protected:
+  // Projetter for every view: a point at a time through Projette.
+  std::int32_t ProjetterVue(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const;
+
   PlanProj fPlanProj;
   PlanProj fPlanTravail;
   std::int32_t fType = kTypeRien;
@@ -215,7 +227,8 @@ public:
 
 // Plan view, looking down the vertical. Its 2-D frame is the model's x and y wherever the target
 // lies, so drawing, reading back a view point and capturing a click agree for every target.
-class ProjZ : public ProjAxo {
+// Final: Projetter takes its points without asking Projette.
+class ProjZ final : public ProjAxo {
 public:
   ProjZ() { Init(); }
 

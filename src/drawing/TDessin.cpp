@@ -18,6 +18,7 @@
 #include "platform/graphics/Port.h"
 #include "platform/graphics/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -400,7 +401,16 @@ void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
     EndPath();
     return;
   }
-  const std::span<const XPoint2> points = ProjeterSegCoupe(A, B, fClipCourant);
+  // Most segments are drawn unclipped: they are projected here, without the call that cuts them,
+  // into points kept between segments as ProjeterSegCoupe keeps its own.
+  std::span<const XPoint2> points;
+  if (!fClipCourant || !fClip) {
+    static thread_local XPoint2 projetes[kPointsSegment];
+    points = std::span<const XPoint2>(
+        projetes, static_cast<std::size_t>(std::max(fProj->Projetter(A, B, projetes, kPointsSegment), 0)));
+  } else {
+    points = ProjeterSegCoupe(A, B, fClipCourant);
+  }
   // Most segments stay one line once projected: the port takes it in one call.
   if (points.size() == 2) {
     StrokeLine2(points.data());

@@ -202,10 +202,8 @@ double TDessinDevice::PortLineWidth(std::int32_t width)
   return prefs->fPrintingParam->fPenWidths[PrintingParam::PenOf(width)].Get() * kPointsParMillimetre;
 }
 
-void TDessinDevice::ResetPen()
+void TDessinDevice::ApplyPen()
 {
-  if (fContext == nullptr)
-    return;
   if (fLineType != fAppliedLineType) {
     fAppliedLineType = fLineType;
     fContext->SetLineDash(0.0, LineTypeDashes(fLineType));

@@ -71,7 +71,14 @@ public:
   virtual void DrawArcRc(DevPointReel centre, double radius, double start, double end);
   virtual void FillAreaRc(std::uint16_t n, double* xy);
   virtual void EraseRectRc(DevRectReel* rect);
-  virtual void ResetPen();
+  // Hands the port the pen values that changed since they were last handed. Inline: every stroke
+  // passes here, and nearly always nothing changed.
+  void ResetPen()
+  {
+    if (fContext != nullptr && (fLineType != fAppliedLineType || fWidth != fAppliedWidth || fWrMode == kModeErase ||
+                                fColor != fAppliedColor || fPattern != fAppliedPattern || fWrMode != fAppliedWrMode))
+      ApplyPen();
+  }
 
   void StartPath();
   void EndPath();
@@ -127,6 +134,8 @@ protected:
   void ForgetAppliedPen();
   // The line width the port gets for a pen number.
   double PortLineWidth(std::int32_t width);
+  // ResetPen's work when a value changed (or the pen erases, whose colour follows the background).
+  void ApplyPen();
 
   bool fPrinter = false;
   platform::TView* fProprietaire = nullptr;

@@ -203,10 +203,16 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
     platform::PortPoint from, to;
   };
   const double dashes[] = {3.0, 2.0};
+  const double noLength[] = {0.0, 0.0};
   const Case cases[] = {
       {"solid", [](platform::Port&) {}, {1, 2}, {30, 40}},
       {"dashed", [&](platform::Port& p) { p.SetLineDash(1.0, dashes); }, {0, 0}, {25, 0}},
       {"dash longer than the line", [&](platform::Port& p) { p.SetLineDash(0.0, dashes); }, {0, 0}, {2, 0}},
+      {"slanted within its dash", [&](platform::Port& p) { p.SetLineDash(0.5, dashes); }, {0, 0}, {1.2, -1.2}},
+      {"within a gap", [&](platform::Port& p) { p.SetLineDash(3.5, dashes); }, {0, 0}, {0, 1}},
+      {"as long as what is left of its dash", [&](platform::Port& p) { p.SetLineDash(1.0, dashes); }, {0, 0}, {2, 0}},
+      {"across a gap into the next dash", [&](platform::Port& p) { p.SetLineDash(3.5, dashes); }, {0, 0}, {4, 0}},
+      {"a pattern of no length", [&](platform::Port& p) { p.SetLineDash(0.0, noLength); }, {0, 0}, {9, 3}},
       {"wide and coloured",
        [](platform::Port& p) {
          p.SetLineWidth(3.0);

@@ -271,11 +271,6 @@ void PictPort::Colour(std::uint16_t opcode, PackedColor color, PackedColor& curr
   PutWords(Append(8), opcode, Component16(color, 16), Component16(color, 8), Component16(color, 0));
 }
 
-void PictPort::Foreground(PackedColor color)
-{
-  Colour(pictop::kRGBFgCol, color, pictForeground_);
-}
-
 void PictPort::PenSize(std::int16_t pen)
 {
   if (pen == pictPen_)
@@ -379,7 +374,8 @@ void PictPort::SetLineDash(double phase, std::span<const double> lengths)
   if (!(start.total > 0.0) || !std::isfinite(start.total))
     return;
   start.index = 0;
-  double offset = std::fmod(std::max(phase, 0.0), start.total);
+  // Nearly every pattern starts at its beginning: fmod is a call, and answers 0 for it.
+  double offset = phase > 0.0 ? std::fmod(phase, start.total) : 0.0;
   if (!std::isfinite(offset))
     offset = 0.0;
   while (true) {
@@ -505,6 +501,15 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   // Most strokes are one solid line: its opcode is written at once.
   if (state_.dashes.empty()) {
     PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
+    return;
+  }
+  // So is a dashed line shorter than the dash it starts in, as StrokeDashed finds it, or nothing
+  // when it starts in a gap: most dashed lines of a plan are shorter than one dash.
+  const DashStart& start = state_.dashStart;
+  const double bound = std::fabs(line[1].x - line[0].x) + std::fabs(line[1].y - line[0].y);
+  if (std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding)) {
+    if (start.index % 2 == 0)
+      PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
     return;
   }
   StrokePolyline(line, false);

@@ -171,7 +171,12 @@ private:
   void Pad();
   // Writes the colour opcode when the colour differs from the one the picture holds.
   void Colour(std::uint16_t opcode, PackedColor color, PackedColor& current);
-  void Foreground(PackedColor color);
+  // Inline: every stroke asks for its colour, which has nearly always been written already.
+  void Foreground(PackedColor color)
+  {
+    if ((color & 0xFFFFFF) != pictForeground_)
+      Colour(pictop::kRGBFgCol, color, pictForeground_);
+  }
   void PenSize(std::int16_t pen);
   void Clip(Point16 topLeft, Point16 bottomRight);
   // The device rectangle of a port rectangle under the transform in force.
