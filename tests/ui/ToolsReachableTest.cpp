@@ -1,28 +1,26 @@
-// Every tool the document makes itself is offered to the user: a palette button sends its command
-// (or shows it while Option is held), or a menu item does. A tool no button or item sends is a tool
-// no one can use.
+// Every tool the program offers is offered to the user: a palette button sends its command (or shows
+// it while Option is held), or a menu item does. A tool no button or item sends is a tool no one can
+// use.
 #include "platform/framework/Menus.h"
 #include "platform/framework/ViewDescription.h"
 #include "platform/system/EmbeddedResources.h"
 #include "platform/system/Resources.h"
 #include "shell/Fonction.h"
 #include "shell/TApplicationKuV.h"
+#include "shell/TKuvDoc.h"
 #include "widgets/PictButton.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string_view>
 
 namespace {
 
-// The tools the document makes itself rather than through a family's handler: the leader line,
-// outlines and rooms and the tools that edit them, meshes, and points.
-bool MadeByTheDocument(std::uint32_t command)
-{
-  return command == 1401 || (command >= 1600 && command <= 1621) || command == 1800 || (command >= 1900 && command <= 1909);
-}
+// The tool the document falls back to when no other is chosen: no one picks it.
+constexpr std::int32_t kIdleTool = 9998;
 
 void CollectButtonCommands(const platform::ViewDescription& view, std::set<std::int32_t>& commands)
 {
@@ -59,21 +57,35 @@ std::set<std::int32_t> MenuCommands()
   return commands;
 }
 
-TEST(ToolsReachable, EveryToolOfTheDocumentHasAButtonOrAMenuItem)
+// The commands that start a tool in a drawing or a layout document: the document carries them out
+// (its own tool table, a family's handler or the state commands) and a maker makes their tool.
+std::set<std::int32_t> ToolCommands()
+{
+  std::set<std::int32_t> commands;
+  for (std::int32_t command = 1; command < std::numeric_limits<std::int16_t>::max(); ++command) {
+    const auto c = static_cast<std::int16_t>(command);
+    if (FindToolMaker(static_cast<std::uint32_t>(command)) != nullptr && (IsCommandKnown(c, false) || IsCommandKnown(c, true)))
+      commands.insert(command);
+  }
+  return commands;
+}
+
+TEST(ToolsReachable, EveryToolHasAButtonOrAMenuItem)
 {
   ASSERT_EQ(LoadMenuBar(), 0);
   const std::set<std::int32_t> buttons = ButtonCommands();
   const std::set<std::int32_t> items = MenuCommands();
+  const std::set<std::int32_t> tools = ToolCommands();
   ASSERT_FALSE(buttons.empty());
-  int tools = 0;
-  for (std::uint32_t command = 1401; command <= 1909; ++command) {
-    if (!MadeByTheDocument(command) || FindToolMaker(command) == nullptr)
-      continue;
-    ++tools;
-    const auto c = static_cast<std::int32_t>(command);
-    EXPECT_TRUE(buttons.contains(c) || items.contains(c)) << "no button or menu item sends tool command " << command;
+  // The families' tools and the document's own are all among them, so an empty table is a fault.
+  for (std::int32_t family : {1003, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2100, 11000})
+    EXPECT_TRUE(tools.contains(family)) << "tool command " << family << " is not found among the tools";
+  for (std::int32_t command : tools) {
+    if (command != kIdleTool) {
+      EXPECT_TRUE(buttons.contains(command) || items.contains(command))
+          << "no button or menu item sends tool command " << command;
+    }
   }
-  EXPECT_GT(tools, 0);
 }
 
 }  // namespace
