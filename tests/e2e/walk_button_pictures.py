@@ -11,7 +11,8 @@ from kuvscreen import TOOL_BUTTONS, start_plan
 
 # Opened by a double click on their button in the tool palette, with the palette's title.
 TOOL_PALETTES = [("dimension", "Dimensions"), ("wall", "Wall blocks"), ("accessory", "3-D accessories"),
-                 ("outline", "Outlines and rooms")]
+                 ("outline", "Outlines and rooms"), ("wide", "Widening"), ("move", "Transformations"),
+                 ("frame", "Door and window frames")]
 
 # Settings windows with picture buttons: the layer list's buttons and the display page's kinds of
 # element, each beside its window's list of pages with their pictures.

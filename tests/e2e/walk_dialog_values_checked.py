@@ -5,7 +5,8 @@ is not taken; once it is answered the Text dialog is still open, with the height
 then turns the text by 30 degrees the right way up, not mirrored. The starter library's bed, placed
 with the 3-D accessory tool, has its dialog opened: Insertion 99 (there are 28 insertion points),
 then OK. A message says so, the Accessory dialog is still open after it, and the bed stays where it
-was drawn."""
+was drawn. Last, the palette's "next accessory" button and a click on the bed: the bed gives way to
+the library's next entry, drawn in its place."""
 
 import math
 import sys
@@ -161,6 +162,21 @@ def accessory_part(walk, doc, tools):
                             what="the bed drawn where it was")
     check(moved(kept, drawn, around) < 4, "the bed did not move (see 10-bed-kept.png)")
     walk.check_alive("after the Accessory dialog")
+
+    # The second row's second button gives a placed accessory the next entry of the library list.
+    # Compared with the plan once the tool is chosen, so that the bed leaving the selection does not
+    # count as its change.
+    walk.activate(palette)
+    walk.click(palette.x + 52, palette.y + 52)
+    walk.activate(doc.window)
+    walk.move(*doc.view_point(0.95, 0.95))
+    walk.settle(1)
+    chosen = walk.shot("11-next-accessory-chosen")
+    walk.click(*at)
+    walk.move(*doc.view_point(0.95, 0.95))
+    walk.wait_screen("12-next-accessory", lambda s: s.count_differing(chosen, around) > 30,
+                     what="the bed replaced by the library's next accessory")
+    walk.check_alive("after the next accessory")
 
 
 def body(walk):

@@ -242,7 +242,7 @@ def inked_at(shot, points, reach=3):
 
 def find_library_popup(palette):
     """The library pop-up of the accessory palette, below its picture buttons and settings."""
-    return (palette.x + 90, palette.y + 166)
+    return (palette.x + 90, palette.y + 198)
 
 
 if __name__ == "__main__":
