@@ -64,7 +64,8 @@ std::set<std::int32_t> ToolCommands()
   std::set<std::int32_t> commands;
   for (std::int32_t command = 1; command < std::numeric_limits<std::int16_t>::max(); ++command) {
     const auto c = static_cast<std::int16_t>(command);
-    if (FindToolMaker(static_cast<std::uint32_t>(command)) != nullptr && (IsCommandKnown(c, false) || IsCommandKnown(c, true)))
+    const bool carriedOut = IsCommandKnown(c, false) || IsCommandKnown(c, true);
+    if (carriedOut && FindToolMaker(static_cast<std::uint32_t>(command)) != nullptr)
       commands.insert(command);
   }
   return commands;
@@ -77,7 +78,8 @@ TEST(ToolsReachable, EveryToolHasAButtonOrAMenuItem)
   const std::set<std::int32_t> items = MenuCommands();
   const std::set<std::int32_t> tools = ToolCommands();
   ASSERT_FALSE(buttons.empty());
-  // The families' tools and the document's own are all among them, so an empty table is a fault.
+  // A tool of each family and of the document's own table: were the dispatch to lose one, the check
+  // below would pass on fewer tools than the program has.
   for (std::int32_t family : {1003, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1750, 1800, 1900, 2100, 11000})
     EXPECT_TRUE(tools.contains(family)) << "tool command " << family << " is not found among the tools";
   for (std::int32_t command : tools) {
