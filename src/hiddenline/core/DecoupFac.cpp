@@ -136,17 +136,32 @@ std::int32_t DecoupFac::VisibleGlobal() const
   }
   if (n == 4)
     return fData[0];
+  // The bands' codes in one pass over the words, ribbon by ribbon as ParcourirRubans walks them: a
+  // ribbon the data end before closing counts for nothing. Asked for every piece of every cut, it
+  // reads only the codes and the words that close a ribbon.
+  std::int32_t const* d = fData;
   bool hidden = false;
   bool visible = false;
-  bool both = false;
-  ParcourirBandes(fData, n, [&](Bande const& b) {
-    hidden = hidden || b.code == kCA;
-    visible = visible || b.code == kVI;
-    both = hidden && visible;
-    return !both;
-  });
-  if (both)
-    return kPA;
+  for (std::int32_t i = 0;;) {
+    bool h = hidden;
+    bool v = visible;
+    std::int32_t j = i;
+    for (;; j += 3) {
+      if (j + 3 >= n)
+        return hidden ? kCA : visible ? kVI : kPA;
+      h = h || d[j] == kCA;
+      v = v || d[j] == kVI;
+      if (d[j + 1] == E && d[j + 2] == E)
+        break;
+    }
+    hidden = h;
+    visible = v;
+    if (hidden && visible)
+      return kPA;
+    if (d[j + 3] >= E)
+      break;
+    i = j + 4;
+  }
   return hidden ? kCA : visible ? kVI : kPA;
 }
 
