@@ -6,10 +6,21 @@
 #include "database/BaseDD.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
+#include "foundation/TMemo.h"
+#include "hiddenline/core/CoupFac.h"
+#include "hiddenline/core/PersGroupe.h"
+#include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PersSur.h"
 #include "hiddenline/core/PrmPers.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace blocs {
@@ -94,6 +105,99 @@ inline void Reglages(PrmPers& prm, PVec3 const& obs)
   prm.GetFiltre().fSeg = 1;
   prm.GetFiltre().fFac = 1;
   prm.SetAccumuleVolume(true);
+}
+
+// The eye 40 m in front of the scene's centre and 15 m up.
+inline XPoint3 Oeil(XPoint3 const& centre)
+{
+  return XPoint3(centre.x, -40 * gMetre, 15 * gMetre);
+}
+
+// What a run's result draws, folded into a count and a checksum: each object's kind and colour, a
+// segment's visible stretches, a face's corners, its state and its visible pieces, in the group's
+// order. Two results that draw the same fold to the same numbers.
+struct Empreinte {
+  std::uint64_t hash = 1469598103934665603ull;
+  std::int64_t stretches = 0;
+  std::int64_t pieces = 0;
+
+  void Mot(double v)
+  {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  }
+  void Groupe(PersGroupe& g)
+  {
+    for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
+      std::int32_t const kind = o->GetType();
+      if (kind == PersObj::kGroupe) {
+        Groupe(static_cast<PersGroupe&>(*o));
+        continue;
+      }
+      Mot(kind);
+      Mot(o->GetAttribut().GetCouleurSeg());
+      if (kind == PersObj::kSegment) {
+        PersSeg const& s = static_cast<PersSeg&>(*o);
+        for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
+          ++stretches;
+          for (XPoint3 const& p : {s.GetDebutSousElement(i), s.GetFinSousElement(i)})
+            for (double v : {p.x, p.y, p.z})
+              Mot(v);
+        }
+      } else if (kind == PersObj::kFacette || kind == PersObj::kSurface) {
+        PersSur const& f = static_cast<PersSur&>(*o);
+        for (std::int32_t i = 0; i < 4; ++i)
+          for (double v : {f.GetCoin(i).x, f.GetCoin(i).y, f.GetCoin(i).z})
+            Mot(v);
+        CoupFac const& c = f.GetCoupFac();
+        std::int32_t const state = c.VisibleGlobal();
+        Mot(state);
+        if (state != kPA)
+          continue;
+        std::int32_t y0 = 0;
+        std::int32_t y1 = 0;
+        for (std::int32_t i = c.GetFirstSousFacetteVI(y0, y1); i >= 0; i = c.GetNextSousFacetteVI(y0, y1, i)) {
+          ++pieces;
+          std::int32_t lim[4];
+          c.GetLimSousFacette(lim, i);
+          for (double v : {double(y0), double(y1), double(lim[0]), double(lim[1]), double(lim[2]), double(lim[3])})
+            Mot(v);
+        }
+      }
+    }
+  }
+};
+
+// A drawing's numbers as counters named after `run`: its visible stretches of segments, its visible
+// pieces of faces, and the low 40 bits of its checksum, which a counter's double keeps exactly.
+inline void CompteursDessin(benchmark::State& state, std::string const& run, Empreinte const& drawn)
+{
+  state.counters[run + "_stretches"] = double(drawn.stretches);
+  state.counters[run + "_pieces"] = double(drawn.pieces);
+  state.counters[run + "_checksum"] = double(drawn.hash & 0xFFFFFFFFFFull);
+}
+
+// One run of the engine with faces, from the eye or along the direction towards it, into `result`,
+// the block the runs before it used, as a document's view runs again into its last result's: its
+// seconds (-1 when it fails), and what it draws folded into `drawn` when one is given.
+inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& result, Empreinte* drawn = nullptr)
+{
+  PVec3 eye;
+  if (perspective)
+    eye.Init(Oeil(centre));
+  else
+    eye.Init(Oeil(centre) - centre);
+  PrmPers prm;
+  Reglages(prm, eye);
+  std::int32_t count = 0;
+  auto const t = std::chrono::steady_clock::now();
+  bool const ok = base.CalculPers(&prm, &result, &count, nullptr, 1) == 0;
+  double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  if (ok && drawn && prm.GetObjet())
+    drawn->Groupe(*prm.GetObjet());
+  result.UnlockAll();
+  return ok ? s : -1;
 }
 
 }  // namespace blocs

@@ -85,40 +85,15 @@ TopoDS_Compound Grille(int n)
   return all;
 }
 
-// The eye 40 m in front of the scene's centre and 15 m up.
-XPoint3 Oeil(XPoint3 const& centre)
-{
-  return XPoint3(centre.x, -40 * blocs::gMetre, 15 * blocs::gMetre);
-}
-
 // OpenCASCADE's view of the centre from the eye: in perspective, or parallel along the same line.
 HLRAlgo_Projector Projecteur(XPoint3 const& centre, bool perspective)
 {
-  XPoint3 const eye = Oeil(centre);
+  XPoint3 const eye = blocs::Oeil(centre);
   gp_Vec const back(eye.x - centre.x, eye.y - centre.y, eye.z - centre.z);
   gp_Dir const z(back);
   gp_Dir const x(gp_Vec(0, 0, 1).Crossed(gp_Vec(z)));
   gp_Ax2 const frame(gp_Pnt(centre.x, centre.y, centre.z), z, x);
   return perspective ? HLRAlgo_Projector(frame, back.Magnitude()) : HLRAlgo_Projector(frame);
-}
-
-// One run of our engine with faces, from the eye or along the direction towards it, into the block
-// the runs before it used, as a document's view runs again into its last result's; its seconds.
-double RunMoteur(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& result)
-{
-  PVec3 eye;
-  if (perspective)
-    eye.Init(Oeil(centre));
-  else
-    eye.Init(Oeil(centre) - centre);
-  PrmPers prm;
-  blocs::Reglages(prm, eye);
-  std::int32_t count = 0;
-  auto const t = Horloge::now();
-  bool const ok = base.CalculPers(&prm, &result, &count, nullptr, 1) == 0;
-  double const s = Secondes(t);
-  result.UnlockAll();
-  return ok ? s : -1;
 }
 
 int Aretes(TopoDS_Shape const& shape)
@@ -153,16 +128,21 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     HLRAlgo_Projector const parallel = Projecteur(centre, false);
     // The first run touches the run's memory for the first time; it is reported beside the others.
     TMemo block;
-    double const kuvCold = RunMoteur(base, centre, true, block);
+    double const kuvCold = blocs::Run(base, centre, true, block);
     // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
     // extraction; the meshing is done once, by the first iteration, and kept.
     double sums[4] = {};
     double meshS = 0;
     int polyEdges = 0;
     int exactEdges = 0;
+    // What our two runs draw, to tell that a change of the engine left its drawing as it was.
+    blocs::Empreinte drawnPerspective;
+    blocs::Empreinte drawnParallel;
     for (auto _ : state) {
-      double const kuv = RunMoteur(base, centre, true, block);
-      double const kuvParallel = RunMoteur(base, centre, false, block);
+      drawnPerspective = {};
+      drawnParallel = {};
+      double const kuv = blocs::Run(base, centre, true, block, &drawnPerspective);
+      double const kuvParallel = blocs::Run(base, centre, false, block, &drawnParallel);
       if (kuv < 0 || kuvParallel < 0)
         state.SkipWithError("the engine's run did not complete");
 
@@ -205,6 +185,8 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     state.counters["exact_over_kuv_perspective"] = exactS / kuv;
     state.counters["poly_over_kuv_parallel"] = polyView / kuvParallel;
     state.counters["poly_and_mesh_over_kuv_parallel"] = (polyView + meshS) / kuvParallel;
+    blocs::CompteursDessin(state, "kuv_perspective", drawnPerspective);
+    blocs::CompteursDessin(state, "kuv_parallel", drawnParallel);
     state.counters["exact_edges"] = exactEdges;
     state.counters["poly_edges"] = polyEdges;
   }

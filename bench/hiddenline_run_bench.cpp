@@ -1,5 +1,6 @@
 // Whole hidden-line runs over rows of walls with two window holes each, fed as face volumes and
 // segments, timed phase by phase (feeding, classification) for N = 100 and 1000 walls.
+#include "HiddenlineBlocs.h"
 #include "HiddenlineWalls.h"
 
 #include "hiddenline/core/InitPers.h"
@@ -32,5 +33,45 @@ void BM_RunWalls(benchmark::State& state)
   DeleteBufPers();
 }
 BENCHMARK(BM_RunWalls)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Our engine alone on the scene the comparison with OpenCASCADE times, with the same settings: the
+// product's wall blocks with two windows, a perspective run and a parallel run per iteration, each
+// into the block of the run before. Without the other library in the process it is the one to run
+// under a profiler; its counters give the two runs' times and what each draws.
+void BM_BlocRuns(benchmark::State& state)
+{
+  int const n = static_cast<int>(state.range(0));
+  BaseDD::OpenBuffer();
+  InitPers();
+  {
+    blocs::gMetre = blocs::kMetreProgramme;
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    XPoint3 const centre = blocs::Scene(base, n, true);
+    TMemo block;
+    blocs::Run(base, centre, true, block);
+    double sums[2] = {};
+    blocs::Empreinte drawnPerspective;
+    blocs::Empreinte drawnParallel;
+    for (auto _ : state) {
+      drawnPerspective = {};
+      drawnParallel = {};
+      double const perspective = blocs::Run(base, centre, true, block, &drawnPerspective);
+      double const parallel = blocs::Run(base, centre, false, block, &drawnParallel);
+      if (perspective < 0 || parallel < 0)
+        state.SkipWithError("the engine's run did not complete");
+      sums[0] += perspective;
+      sums[1] += parallel;
+    }
+    double const k = 1.0 / double(state.iterations());
+    state.counters["kuv_perspective_s"] = sums[0] * k;
+    state.counters["kuv_parallel_s"] = sums[1] * k;
+    blocs::CompteursDessin(state, "kuv_perspective", drawnPerspective);
+    blocs::CompteursDessin(state, "kuv_parallel", drawnParallel);
+  }
+  DeleteBufPers();
+  BaseDD::CloseBuffer();
+}
+BENCHMARK(BM_BlocRuns)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

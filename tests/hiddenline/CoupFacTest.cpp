@@ -891,6 +891,37 @@ TEST_F(FacePartitions, DamagedDataReportAndStopTheWalks)
   }
 }
 
+// The global answer and the rectangle of the visible bands read the codes and edges of whole
+// ribbons only: a ribbon the data end before closing says nothing, whatever its bands hold, and a
+// visible band reaches from the lower of the edges it starts from to the higher of its own.
+TEST_F(FacePartitions, TheGlobalAnswerAndTheVisibleRectangleReadOnlyClosedRibbons)
+{
+  struct Case {
+    const char* name;
+    PartitionEcrite p;
+    std::int32_t global;
+    std::vector<std::int32_t> frame;  // empty: no visible band
+  };
+  Case const cases[] = {
+    {"hidden ribbon past the end", Ecrite(7, {kVI, E, E, 500, kCA, E, E}), kVI, {0, E, 0, 500}},
+    {"visible ribbon past the end", Ecrite(7, {kCA, E, E, 500, kVI, E, E}), kCA, {}},
+    {"slanted visible band in the upper ribbon",
+     Ecrite(0, {kCA, E, E, 500, kCA, 200, 300, kVI, 600, 700, kCA, E, E, E}), kPA, {200, 700, 500, E}},
+    {"visible bands of two ribbons",
+     Ecrite(0, {kVI, 100, 100, kCA, E, E, 300, kCA, 400, 500, kVI, 800, 900, kCA, E, E, E}), kPA, {0, 900, 0, E}},
+  };
+  for (Case const& c : cases) {
+    CoupFac const& f = *c.p;
+    EXPECT_EQ(f.VisibleGlobal(), c.global) << c.name;
+    std::int32_t cadre[4] = {-1, -1, -1, -1};
+    bool const any = f.GetCadreVisible(cadre);
+    EXPECT_EQ(any, !c.frame.empty()) << c.name;
+    if (any) {
+      EXPECT_EQ(std::vector<std::int32_t>(cadre, cadre + 4), c.frame) << c.name;
+    }
+  }
+}
+
 TEST_F(FacePartitions, SegmentTraceSkipsFlatPieces)
 {
   std::int32_t const pq[4] = {0, E / 2, E, E / 3};

@@ -136,17 +136,32 @@ std::int32_t DecoupFac::VisibleGlobal() const
   }
   if (n == 4)
     return fData[0];
+  // The bands' codes in one pass over the words, ribbon by ribbon as ParcourirRubans walks them: a
+  // ribbon the data end before closing counts for nothing. Asked for every piece of every cut, it
+  // reads only the codes and the words that close a ribbon.
+  std::int32_t const* d = fData;
   bool hidden = false;
   bool visible = false;
-  bool both = false;
-  ParcourirBandes(fData, n, [&](Bande const& b) {
-    hidden = hidden || b.code == kCA;
-    visible = visible || b.code == kVI;
-    both = hidden && visible;
-    return !both;
-  });
-  if (both)
-    return kPA;
+  for (std::int32_t i = 0;;) {
+    bool h = hidden;
+    bool v = visible;
+    std::int32_t j = i;
+    for (;; j += 3) {
+      if (j + 3 >= n)
+        return hidden ? kCA : visible ? kVI : kPA;
+      h = h || d[j] == kCA;
+      v = v || d[j] == kVI;
+      if (d[j + 1] == E && d[j + 2] == E)
+        break;
+    }
+    hidden = h;
+    visible = v;
+    if (hidden && visible)
+      return kPA;
+    if (d[j + 3] >= E)
+      break;
+    i = j + 4;
+  }
   return hidden ? kCA : visible ? kVI : kPA;
 }
 
@@ -178,28 +193,61 @@ bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
 
 bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
 {
+  // One pass over the words, ribbon by ribbon as ParcourirRubans walks them (a ribbon the data end
+  // before closing counts for nothing): a visible band's x reach runs from the lower of the edges
+  // it starts from to the higher of its own, and a ribbon with one adds its heights.
+  std::int32_t const* d = fData;
+  std::int32_t const n = GetNbCoupure();
   bool found = false;
-  ParcourirBandes(fData, GetNbCoupure(), [&](Bande const& b) {
-    hidden = hidden || b.code == kCA;
-    if (b.code != kVI)
-      return true;
-    std::int32_t const x0 = std::min(b.lo0, b.lo1);
-    std::int32_t const x1 = std::max(b.hi0, b.hi1);
-    if (!found) {
-      cadre[0] = x0;
-      cadre[1] = x1;
-      cadre[2] = b.y0;
-      cadre[3] = b.y1;
-      found = true;
-      return true;
+  std::int32_t y0 = 0;
+  for (std::int32_t i = 0;;) {
+    bool h = hidden;
+    bool seen = false;
+    std::int32_t x0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t lo0 = 0;
+    std::int32_t lo1 = 0;
+    std::int32_t j = i;
+    for (;; j += 3) {
+      if (j + 3 >= n)
+        return found;
+      std::int32_t const code = d[j];
+      std::int32_t const hi0 = d[j + 1];
+      std::int32_t const hi1 = d[j + 2];
+      h = h || code == kCA;
+      if (code == kVI) {
+        std::int32_t const a = std::min(lo0, lo1);
+        std::int32_t const b = std::max(hi0, hi1);
+        x0 = seen ? std::min(x0, a) : a;
+        x1 = seen ? std::max(x1, b) : b;
+        seen = true;
+      }
+      lo0 = hi0;
+      lo1 = hi1;
+      if (hi0 == E && hi1 == E)
+        break;
     }
-    cadre[0] = std::min(cadre[0], x0);
-    cadre[1] = std::max(cadre[1], x1);
-    cadre[2] = std::min(cadre[2], b.y0);
-    cadre[3] = std::max(cadre[3], b.y1);
-    return true;
-  });
-  return found;
+    hidden = h;
+    std::int32_t const y1 = d[j + 3];
+    if (seen) {
+      if (!found) {
+        cadre[0] = x0;
+        cadre[1] = x1;
+        cadre[2] = y0;
+        cadre[3] = y1;
+        found = true;
+      } else {
+        cadre[0] = std::min(cadre[0], x0);
+        cadre[1] = std::max(cadre[1], x1);
+        cadre[2] = std::min(cadre[2], y0);
+        cadre[3] = std::max(cadre[3], y1);
+      }
+    }
+    if (y1 >= E)
+      return found;
+    y0 = y1;
+    i = j + 4;
+  }
 }
 
 bool DecoupFac::GetCadreVIPartiel(std::int32_t* cadre) const
