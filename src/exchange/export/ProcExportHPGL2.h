@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -154,6 +155,11 @@ private:
   std::vector<XPoint3> fPoints;
   // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
   std::array<PlotterPoint, 38> fChord;
+  // The step of the last arc PlotArcChords plotted, and its cosine and sine: the arcs of a drawing
+  // mostly turn by the same angles (door swings by quarters), and the two take a tenth of an arc.
+  double fTurnStep = std::numeric_limits<double>::quiet_NaN();
+  double fTurnCos = 1.0;
+  double fTurnSin = 0.0;
   // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
   XPoint2 fLastScaled;
@@ -167,8 +173,10 @@ private:
     std::int32_t value = INT32_MIN;
   };
   static_assert(sizeof(CoordinateText) == 16);
-  static constexpr int kCoordinateBits = 10;
-  std::array<CoordinateText, 1 << kCoordinateBits> fCoordinates;
+  // Four thousand entries hold the distinct coordinates of a large plan with few collisions, where a
+  // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
+  static constexpr int kCoordinateBits = 12;
+  std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
   // The projected height of the last label and its size and direction lines.
   double fLabelKey[2] = {};
   bool fLabelKnown = false;
