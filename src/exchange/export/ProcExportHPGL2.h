@@ -6,6 +6,7 @@
 #include "foundation/XPoint.h"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -83,7 +84,11 @@ private:
   struct PlotterPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    bool operator==(PlotterPoint const&) const = default;
+    // In one comparison: the defaulted one tests x and y apart, two branches on every segment's path.
+    bool operator==(PlotterPoint const& p) const
+    {
+      return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(p);
+    }
   };
 
   // The view's projection of a model point, in model units.
