@@ -51,7 +51,7 @@ void ForEachExportedElement(BaseDD& base, const std::function<void(ElemBase&)>& 
         break;
       id += static_cast<std::uint32_t>(n);
       for (ElemListe* record : std::span(batch).first(n))
-        if (auto* e = static_cast<ElemBase*>(record); IsExportedElement(e) && IsUnderlay(*e) == underlays)
+        if (auto* e = static_cast<ElemBase*>(record); IsUnderlay(*e) == underlays && IsExportedElement(e))
           f(*e);
     }
   if (!wasLocked)

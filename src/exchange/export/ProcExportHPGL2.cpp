@@ -500,7 +500,12 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // The first point and the one a quarter turn on, towards the other end.
   const XVecteur3 first = fromEnd ? toEnd : toStart;
   const XVecteur3 quarter = fromEnd ? toEnd ^ N : startNormal;
-  const double turnCos = std::cos(sweep / steps), turnSin = std::sin(sweep / steps);
+  if (const double step = sweep / steps; step != fTurnStep) {
+    fTurnStep = step;
+    fTurnCos = std::cos(step);
+    fTurnSin = std::sin(step);
+  }
+  const double turnCos = fTurnCos, turnSin = fTurnSin;
   // The rounding of the chain from the model point to the plotter point grows with the coordinates
   // met on the way. Seen from above, every point of the arc lies within R of its projected centre
   // (the margin covers the turning's drift), so one bound serves all of them.

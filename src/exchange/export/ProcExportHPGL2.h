@@ -6,9 +6,11 @@
 #include "foundation/XPoint.h"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,7 +84,11 @@ private:
   struct PlotterPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    bool operator==(PlotterPoint const&) const = default;
+    // In one comparison: the defaulted one tests x and y apart, two branches on every segment's path.
+    bool operator==(PlotterPoint const& p) const
+    {
+      return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(p);
+    }
   };
 
   // The view's projection of a model point, in model units.
@@ -154,6 +160,11 @@ private:
   std::vector<XPoint3> fPoints;
   // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
   std::array<PlotterPoint, 38> fChord;
+  // The step of the last arc PlotArcChords plotted, and its cosine and sine: the arcs of a drawing
+  // mostly turn by the same angles (door swings by quarters), and the two take a tenth of an arc.
+  double fTurnStep = std::numeric_limits<double>::quiet_NaN();
+  double fTurnCos = 1.0;
+  double fTurnSin = 0.0;
   // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
   XPoint2 fLastScaled;
@@ -167,8 +178,10 @@ private:
     std::int32_t value = INT32_MIN;
   };
   static_assert(sizeof(CoordinateText) == 16);
-  static constexpr int kCoordinateBits = 10;
-  std::array<CoordinateText, 1 << kCoordinateBits> fCoordinates;
+  // Four thousand entries hold the distinct coordinates of a large plan with few collisions, where a
+  // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
+  static constexpr int kCoordinateBits = 12;
+  std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
   // The projected height of the last label and its size and direction lines.
   double fLabelKey[2] = {};
   bool fLabelKnown = false;
