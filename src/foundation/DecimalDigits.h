@@ -30,18 +30,23 @@ inline constexpr auto kPowersOfTen = [] {
 // Room WriteUnsigned may need.
 inline constexpr std::size_t kUnsignedRoom = 20;
 
+// Writes value (below 10^6) as six digits, with leading zeros, at text; the end. Six digits are the
+// millionths of every real the files write: their three pairs are taken apart, each from the value,
+// rather than each from the quotient of the one before. Small enough to be written where it is
+// called, where the general count would be a call of its own.
+inline char* WriteSixDigits(char* text, std::uint32_t value)
+{
+  std::memcpy(text, kDigitPairs + 2 * (value / 10000), 2);
+  std::memcpy(text + 2, kDigitPairs + 2 * (value / 100 % 100), 2);
+  std::memcpy(text + 4, kDigitPairs + 2 * (value % 100), 2);
+  return text + 6;
+}
+
 // Writes the n lowest decimal digits of value at text, with leading zeros; the end.
 inline char* WriteDigits(char* text, std::uint64_t value, int n)
 {
-  // Six digits are the millionths of every real the files write: their three pairs are taken
-  // apart, each from the value, rather than each from the quotient of the one before.
-  if (n == 6 && value < 1000000) {
-    const auto v = static_cast<std::uint32_t>(value);
-    std::memcpy(text, kDigitPairs + 2 * (v / 10000), 2);
-    std::memcpy(text + 2, kDigitPairs + 2 * (v / 100 % 100), 2);
-    std::memcpy(text + 4, kDigitPairs + 2 * (v % 100), 2);
-    return text + 6;
-  }
+  if (n == 6 && value < 1000000)
+    return WriteSixDigits(text, static_cast<std::uint32_t>(value));
   int i = n;
   for (; i >= 2; i -= 2) {
     std::memcpy(text + i - 2, kDigitPairs + 2 * (value % 100), 2);

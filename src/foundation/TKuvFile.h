@@ -182,7 +182,7 @@ inline char* FormatStrReel(char* text, double value, char separator)
   }
   text = decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
   *text++ = separator;
-  return decimal::WriteDigits(text, fraction, 6);
+  return decimal::WriteSixDigits(text, fraction);
 }
 // Appends the text WriteStrReel writes for value, with the given decimal separator.
 void AppendStrReel(std::string& out, double value, char separator);

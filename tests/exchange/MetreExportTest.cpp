@@ -225,6 +225,48 @@ TEST_F(MetreExport, OnlyAMarkBetweenTwoDigitsOfALengthTakesTheSeparator)
   }
 }
 
+// Rooms and blocks are written many rows at a time: their rows keep the order of the records, each
+// row its own measures, however many rows there are and whichever of them are left out.
+TEST_F(MetreExport, ManyRoomsAndBlocksKeepTheirOwnMeasuresInTheOrderOfTheRecords)
+{
+  platform::ScopedDecimalSeparator point('.');
+  std::string rooms, blocks;
+  for (int i = 0; i < 75; ++i) {
+    const std::string n = std::to_string(i);
+    const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {}, [&](ScriptedElem& e) {
+      if (i % 11 == 4)
+        e.FlagON(elemflag::kKilled);
+    });
+    const bool killedRoom = i % 11 == 4;
+    // Every third room's measures come from nowhere: it has no row.
+    if (i % 3 != 2) {
+      // Whole parts past 10^15 and negative reals take their own steps.
+      const bool large = i % 5 == 0;
+      const double volume = large ? 1e15 + 2 * i : -(i + 0.5);
+      metre.rooms[room] = {n + ".5 m", n + ",25 m", i + 0.25, volume, "Room " + n};
+      if (!killedRoom)
+        rooms += n + ".5 m\t" + n + ".25 m\t" + n + ".250000\t" +
+                 (large ? std::to_string(1000000000000000LL + 2 * i) + ".000000" : "-" + n + ".500000") + "\tRoom " +
+                 n + "\n";
+    }
+    const bool killedBlock = i % 7 == 3;
+    const std::uint32_t bloc = AddScripted(base, elemtype::kBloc, {}, [&](ScriptedElem& e) {
+      e.SetReference(i);
+      if (killedBlock)
+        e.FlagON(elemflag::kKilled);
+    });
+    metre.volumes[bloc] = (i + 0.5) * 1e15;
+    if (!killedBlock)
+      blocks += std::to_string(bloc) + "\t" + n + "\t0\t" + n + ".500000\t0.000000\t0.000000\n";
+  }
+  const std::string text = Write();
+  const std::string header = "Identifier\tReference\tLayer\tVolume (m3)\tReserved\tReserved\n";
+  EXPECT_EQ(text.substr(0, 7 + rooms.size()), "\nRooms\n" + rooms) << text;
+  const std::size_t blockRows = text.find(header);
+  ASSERT_NE(blockRows, std::string::npos) << text;
+  EXPECT_EQ(text.substr(blockRows + header.size()), blocks) << text;
+}
+
 TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
 {
   platform::ScopedDecimalSeparator point('.');

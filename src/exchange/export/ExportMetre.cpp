@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,9 +207,12 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   const char mark = platform::DecimalSeparator();
   const platform::ScopedDecimalSeparator separator(mark);
   const bool wasLocked = base.IsLocked();
-  // The base stays locked until the end, so the records stay where the walk found them.
-  std::vector<ElemListe*> records;
-  base.GetRecords(records);
+  // The base stays locked until the end, so the records stay where the walk found them. Their
+  // addresses go to a list left uninitialised: each is written once by the lock that finds them,
+  // where a vector would first clear as many as the database holds.
+  const std::size_t count = base.GetNbElem();
+  const auto list = std::make_unique_for_overwrite<ElemListe*[]>(count);
+  const std::span<ElemListe*> records(list.get(), base.GetRecords(1, std::span(list.get(), count)));
   const std::string_view cr(&kLineEnd, 1);
   line.Text(cr);
   Title(line, 309);
