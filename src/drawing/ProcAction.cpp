@@ -106,7 +106,8 @@ std::int32_t ProcDessin::ActionTxt(XPoint3 const& origin, XVecteur3 const& heigh
   ClipVue* clip = fDessin->GetClipVue();
   if (clip != nullptr && fDessin->GetClipCourant() && clip->ExactVoirP(*fDessin->GetClipCourant(), origin) == kCA)
     return 0;
-  fDessin->DrawText(origin, height, width, spacing, paragraphWidth, platform::MacRomanToUtf16(text));
+  platform::MacRomanToUtf16(text, fTexte);
+  fDessin->DrawText(origin, height, width, spacing, paragraphWidth, fTexte);
   return 0;
 }
 

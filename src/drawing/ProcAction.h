@@ -4,6 +4,7 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <string>
 
 class ElemBase;
 class StyleTexte;
@@ -93,4 +94,6 @@ protected:
   std::uint32_t fColour = 0;
   std::uint32_t fPattern = 0;
   bool fPathStarted = false;
+  // The text being drawn in UTF-16, its room kept from one text to the next.
+  std::u16string fTexte;
 };

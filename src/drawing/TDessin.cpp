@@ -731,17 +731,18 @@ void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
   XPoint2 P = Projette(S);
   XPoint2 Q = Projette(E);
   XPoint2 debut;
-  XPoint2 fin;
   double a0 = 0;
   double a1 = 0;
   double r = 0;
-  DefArc(&O, &P, &Q, &debut, &fin, &a0, &a1, &r);
+  const bool defini = DefArcAngles(O, P, Q, debut, a0, a1, r);
+  // On a port the arc is drawn by its angles: its end point is found only where it is drawn as points.
+  const auto fin = [&] { return defini ? PointArc(O, r, a1) : XPoint2(); };
   double x0 = 0;
   double y0 = 0;
   double x1 = 0;
   double y1 = 0;
   if (UserToDeviceCoord(O.x - r, O.y + r, &x0, &y0) != 0 || UserToDeviceCoord(O.x + r, O.y - r, &x1, &y1) != 0) {
-    DrawArcPolyligne(O, debut, fin, a0, a1, r);
+    DrawArcPolyligne(O, debut, fin(), a0, a1, r);
     return;
   }
   if (x1 - x0 < 0.1 || y1 - y0 < 0.1) {
@@ -753,7 +754,7 @@ void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
   if (fContext != nullptr) {
     DevPointReel centre;
     if (UserToDeviceCoord(O.x, O.y, &centre.x, &centre.y) != 0) {
-      DrawArcPolyligne(O, debut, fin, a0, a1, r);
+      DrawArcPolyligne(O, debut, fin(), a0, a1, r);
       return;
     }
     StartPath();
@@ -761,6 +762,7 @@ void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
     EndPath();
     return;
   }
+  const XPoint2 bout = fin();
   const bool plein = P.x == Q.x && P.y == Q.y;
   const bool petit = GetPixelTaille() / r > std::numbers::pi / 360;
   if (x1 - x0 < 8192 && y1 - y0 < 8192 && fLineType == 0 && fWidth == 0 && (plein || petit)) {
@@ -768,11 +770,11 @@ void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
     DevPointReel ends[2];
     double angles[2] = {a0, a1};
     if (UserToDeviceCoord(debut.x, debut.y, &ends[0].x, &ends[0].y) == 0 &&
-        UserToDeviceCoord(fin.x, fin.y, &ends[1].x, &ends[1].y) == 0 &&
+        UserToDeviceCoord(bout.x, bout.y, &ends[1].x, &ends[1].y) == 0 &&
         DrawArcRc(&carre, &ends[0], &ends[1], angles) == 0)
       return;
   }
-  DrawArcPolyligne(O, debut, fin, a0, a1, r);
+  DrawArcPolyligne(O, debut, bout, a0, a1, r);
 }
 
 void TDessin::DrawArcPolyligne(XPoint2 const& O, XPoint2 const& debut, XPoint2 const& fin, double a0, double a1,

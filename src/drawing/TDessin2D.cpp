@@ -341,21 +341,28 @@ void TDessin2D::DrawFillArea(XPoint2* points, std::int32_t n)
 void TDessin2D::DefArc(XPoint2* centre, XPoint2* start, XPoint2* end, XPoint2* outStart, XPoint2* outEnd,
                        double* startAngle, double* endAngle, double* radius)
 {
-  *radius = hypothenuse(start->x - centre->x, start->y - centre->y);
-  if (start->x == end->x && start->y == end->y) {
-    *startAngle = 0.0;
-    *endAngle = 2 * std::numbers::pi;
-    *outStart = XPoint2(centre->x + *radius, centre->y);
+  if (DefArcAngles(*centre, *start, *end, *outStart, *startAngle, *endAngle, *radius))
+    *outEnd = PointArc(*centre, *radius, *endAngle);
+}
+
+bool TDessin2D::DefArcAngles(XPoint2 const& centre, XPoint2 const& start, XPoint2 const& end, XPoint2& outStart,
+                             double& startAngle, double& endAngle, double& radius)
+{
+  radius = hypothenuse(start.x - centre.x, start.y - centre.y);
+  if (start.x == end.x && start.y == end.y) {
+    startAngle = 0.0;
+    endAngle = 2 * std::numbers::pi;
+    outStart = XPoint2(centre.x + radius, centre.y);
   } else {
     TAngle angle;
-    if (angle.SetAnglePente(start->y - centre->y, start->x - centre->x, startAngle) == 0 ||
-        angle.SetAnglePente(end->y - centre->y, end->x - centre->x, endAngle) == 0)
-      return;
-    *outStart = *start;
+    if (angle.SetAnglePente(start.y - centre.y, start.x - centre.x, &startAngle) == 0 ||
+        angle.SetAnglePente(end.y - centre.y, end.x - centre.x, &endAngle) == 0)
+      return false;
+    outStart = start;
   }
-  *outEnd = XPoint2(centre->x + *radius * std::cos(*endAngle), centre->y + *radius * std::sin(*endAngle));
-  if (*endAngle < *startAngle)
-    *startAngle -= 2 * std::numbers::pi;
+  if (endAngle < startAngle)
+    startAngle -= 2 * std::numbers::pi;
+  return true;
 }
 
 double TDessin2D::ArcInc(double sweep, double radius)

@@ -8,6 +8,7 @@
 #include "foundation/XPoint.h"
 #include "platform/graphics/Port.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Device coordinates beyond this distance from the origin are not drawn on a screen; a port that
@@ -64,6 +65,15 @@ public:
   void DrawFillArea(XPoint2* points, std::int32_t n);
   static void DefArc(XPoint2* centre, XPoint2* start, XPoint2* end, XPoint2* outStart, XPoint2* outEnd,
                      double* startAngle, double* endAngle, double* radius);
+  // DefArc without its end point, which costs a sine and a cosine and is needed only where the arc
+  // is drawn as points; false where DefArc leaves the end point and the angles' order alone.
+  static bool DefArcAngles(XPoint2 const& centre, XPoint2 const& start, XPoint2 const& end, XPoint2& outStart,
+                           double& startAngle, double& endAngle, double& radius);
+  // The point of the circle (centre, radius) at the angle: DefArc's end point.
+  static XPoint2 PointArc(XPoint2 const& centre, double radius, double angle)
+  {
+    return XPoint2(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+  }
   double ArcInc(double sweep, double radius);
   void DrawMarker(XPoint2 const* p, std::int32_t kind, std::uint32_t colour);
 

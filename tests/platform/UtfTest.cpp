@@ -66,6 +66,22 @@ TEST(MacRoman, BytesOfTheUpperHalf_ShowTheirCharacters)
   }
 }
 
+// Converted one after the other into the same buffer, each text comes out whole and alone: nothing of
+// a longer text before it is left at the end of a shorter one.
+TEST(MacRoman, TextsConvertedIntoOneBuffer_EachComesOutAlone)
+{
+  struct Case {
+    std::string stored;
+    std::u16string shown;
+  };
+  std::u16string buffer;
+  for (const Case& c : {Case{"Kitchen 12.50 m\xA7", u"Kitchen 12.50 m\u00DF"}, Case{"Room", u"Room"}, Case{"", u""},
+                        Case{"\x8Et\x8E", u"\u00E9t\u00E9"}}) {
+    platform::MacRomanToUtf16(c.stored, buffer);
+    EXPECT_EQ(buffer, c.shown) << c.stored;
+  }
+}
+
 // A character the stored form cannot hold is typed as '?', one per character, surrogate pairs included.
 TEST(MacRoman, CharactersOutsideTheSet_BecomeOneQuestionMarkEach)
 {

@@ -171,11 +171,17 @@ std::string Utf16ToUtf8(std::u16string_view text)
 
 std::u16string MacRomanToUtf16(std::string_view text)
 {
+  std::u16string out;
+  MacRomanToUtf16(text, out);
+  return out;
+}
+
+void MacRomanToUtf16(std::string_view text, std::u16string& out)
+{
   // Sized once and filled in place: a push per character checks the room each time.
-  std::u16string out(text.size(), u'\0');
+  out.resize(text.size());
   std::transform(text.begin(), text.end(), out.begin(),
                  [](char byte) { return kMacRoman[static_cast<unsigned char>(byte)]; });
-  return out;
 }
 
 std::string Utf16ToMacRoman(std::u16string_view text)

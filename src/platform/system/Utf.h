@@ -13,6 +13,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // Every byte is one character of the Mac Roman set, so every text converts.
 std::u16string MacRomanToUtf16(std::string_view text);
+// The same into out, whose room is reused: a caller converting many short texts allocates once.
+void MacRomanToUtf16(std::string_view text, std::u16string& out);
 // Each character outside the Mac Roman set (a surrogate pair counts as one) becomes '?'.
 std::string Utf16ToMacRoman(std::u16string_view text);
 // True when every character of text is in the Mac Roman set, so that it comes back unchanged.
