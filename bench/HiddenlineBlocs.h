@@ -8,6 +8,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/TMemo.h"
 #include "hiddenline/core/CoupFac.h"
+#include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
 #include "hiddenline/core/PersSur.h"
@@ -199,5 +200,67 @@ inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& 
   result.UnlockAll();
   return ok ? s : -1;
 }
+
+// The comparison scene: n of the product's walls in a grid at the program's unit, in a database
+// opened as the program opens one at launch (its work buffers hold the walls' replayed histories).
+// Each Runs() runs the engine from the eye and then along its direction, each into the block of the
+// run before, as a document's view runs again into its last result's.
+class SceneComparee {
+  struct Tampons {
+    Tampons()
+    {
+      BaseDD::OpenBuffer();
+      InitPers();
+      gMetre = kMetreProgramme;
+    }
+    ~Tampons()
+    {
+      DeleteBufPers();
+      BaseDD::CloseBuffer();
+    }
+  };
+  Tampons tampons_;
+  BaseDD base_;
+  XPoint3 centre_;
+  TMemo block_;
+
+public:
+  explicit SceneComparee(int n)
+  {
+    base_.IBaseDD(nullptr, 0, 1);
+    centre_ = Scene(base_, n, true);
+    // The first run touches the run's memory for the first time; it is kept apart from the others.
+    premier = Run(base_, centre_, true, block_);
+  }
+  SceneComparee(SceneComparee const&) = delete;
+  SceneComparee& operator=(SceneComparee const&) = delete;
+
+  XPoint3 const& Centre() const { return centre_; }
+
+  // The two runs of one iteration: their seconds; what they draw replaces the last iteration's.
+  // False when one of them did not complete.
+  bool Runs(double* perspective, double* parallel)
+  {
+    dessinPerspective = {};
+    dessinParallele = {};
+    *perspective = Run(base_, centre_, true, block_, &dessinPerspective);
+    *parallel = Run(base_, centre_, false, block_, &dessinParallele);
+    return *perspective >= 0 && *parallel >= 0;
+  }
+
+  // The mean seconds of the runs of `state`'s iterations and what the last ones drew, as counters.
+  void Compteurs(benchmark::State& state, double sumPerspective, double sumParallel) const
+  {
+    double const k = 1.0 / double(state.iterations());
+    state.counters["kuv_perspective_s"] = sumPerspective * k;
+    state.counters["kuv_parallel_s"] = sumParallel * k;
+    CompteursDessin(state, "kuv_perspective", dessinPerspective);
+    CompteursDessin(state, "kuv_parallel", dessinParallele);
+  }
+
+  double premier = 0;
+  Empreinte dessinPerspective;
+  Empreinte dessinParallele;
+};
 
 }  // namespace blocs

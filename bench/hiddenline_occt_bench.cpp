@@ -5,10 +5,6 @@
 // and their ratios to ours, each the mean of the iterations.
 #include "HiddenlineBlocs.h"
 
-#include "foundation/TMemo.h"
-#include "hiddenline/core/InitPers.h"
-#include "hiddenline/core/PrmPers.h"
-
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -114,84 +110,63 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     }
     return;
   }
-  // The program opens the database's work buffers at launch: the runs' replay of the walls'
-  // histories rebuilds each wall there.
-  BaseDD::OpenBuffer();
-  InitPers();
-  {
-    blocs::gMetre = blocs::kMetreProgramme;
-    BaseDD base;
-    base.IBaseDD(nullptr, 0, 1);
-    XPoint3 const centre = blocs::Scene(base, n, true);
-    TopoDS_Compound const grille = Grille(n);
-    HLRAlgo_Projector const projector = Projecteur(centre, true);
-    HLRAlgo_Projector const parallel = Projecteur(centre, false);
-    // The first run touches the run's memory for the first time; it is reported beside the others.
-    TMemo block;
-    double const kuvCold = blocs::Run(base, centre, true, block);
-    // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
-    // extraction; the meshing is done once, by the first iteration, and kept.
-    double sums[4] = {};
-    double meshS = 0;
-    int polyEdges = 0;
-    int exactEdges = 0;
-    // What our two runs draw, to tell that a change of the engine left its drawing as it was.
-    blocs::Empreinte drawnPerspective;
-    blocs::Empreinte drawnParallel;
-    for (auto _ : state) {
-      drawnPerspective = {};
-      drawnParallel = {};
-      double const kuv = blocs::Run(base, centre, true, block, &drawnPerspective);
-      double const kuvParallel = blocs::Run(base, centre, false, block, &drawnParallel);
-      if (kuv < 0 || kuvParallel < 0)
-        state.SkipWithError("the engine's run did not complete");
+  blocs::SceneComparee scene(n);
+  XPoint3 const centre = scene.Centre();
+  TopoDS_Compound const grille = Grille(n);
+  HLRAlgo_Projector const projector = Projecteur(centre, true);
+  HLRAlgo_Projector const parallel = Projecteur(centre, false);
+  // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
+  // extraction; the meshing is done once, by the first iteration, and kept.
+  double sums[4] = {};
+  double meshS = 0;
+  int polyEdges = 0;
+  int exactEdges = 0;
+  for (auto _ : state) {
+    double kuv = 0;
+    double kuvParallel = 0;
+    if (!scene.Runs(&kuv, &kuvParallel))
+      state.SkipWithError("the engine's run did not complete");
 
-      auto t = Horloge::now();
-      Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
-      exact->Add(grille);
-      exact->Projector(projector);
-      exact->Update();
-      exact->Hide();
-      HLRBRep_HLRToShape exactShapes(exact);
-      exactEdges = Aretes(exactShapes.VCompound()) + Aretes(exactShapes.OutLineVCompound());
-      double const exactS = Secondes(t);
+    auto t = Horloge::now();
+    Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
+    exact->Add(grille);
+    exact->Projector(projector);
+    exact->Update();
+    exact->Hide();
+    HLRBRep_HLRToShape exactShapes(exact);
+    exactEdges = Aretes(exactShapes.VCompound()) + Aretes(exactShapes.OutLineVCompound());
+    double const exactS = Secondes(t);
 
-      t = Horloge::now();
-      BRepMesh_IncrementalMesh mesh(grille, 1.0);
-      meshS = std::max(meshS, Secondes(t));
-      t = Horloge::now();
-      Handle(HLRBRep_PolyAlgo) poly = new HLRBRep_PolyAlgo();
-      poly->Load(grille);
-      poly->Projector(parallel);
-      poly->Update();
-      double const hideS = Secondes(t);
-      t = Horloge::now();
-      HLRBRep_PolyHLRToShape polyShapes;
-      polyShapes.Update(poly);
-      polyEdges = Aretes(polyShapes.VCompound()) + Aretes(polyShapes.OutLineVCompound());
-      double const extractS = Secondes(t);
-      double const times[4] = {kuv, kuvParallel, exactS, hideS + extractS};
-      for (int i = 0; i < 4; ++i)
-        sums[i] += times[i];
-    }
-    double const k = 1.0 / double(state.iterations());
-    double const kuv = sums[0] * k, kuvParallel = sums[1] * k, exactS = sums[2] * k, polyView = sums[3] * k;
-    state.counters["kuv_perspective_s"] = kuv;
-    state.counters["kuv_parallel_s"] = kuvParallel;
-    state.counters["kuv_first_view_s"] = kuvCold;
-    state.counters["exact_s"] = exactS;
-    state.counters["poly_mesh_s"] = meshS;
-    state.counters["poly_hide_extract_s"] = polyView;
-    state.counters["exact_over_kuv_perspective"] = exactS / kuv;
-    state.counters["poly_over_kuv_parallel"] = polyView / kuvParallel;
-    state.counters["poly_and_mesh_over_kuv_parallel"] = (polyView + meshS) / kuvParallel;
-    blocs::CompteursDessin(state, "kuv_perspective", drawnPerspective);
-    blocs::CompteursDessin(state, "kuv_parallel", drawnParallel);
-    state.counters["exact_edges"] = exactEdges;
-    state.counters["poly_edges"] = polyEdges;
+    t = Horloge::now();
+    BRepMesh_IncrementalMesh mesh(grille, 1.0);
+    meshS = std::max(meshS, Secondes(t));
+    t = Horloge::now();
+    Handle(HLRBRep_PolyAlgo) poly = new HLRBRep_PolyAlgo();
+    poly->Load(grille);
+    poly->Projector(parallel);
+    poly->Update();
+    double const hideS = Secondes(t);
+    t = Horloge::now();
+    HLRBRep_PolyHLRToShape polyShapes;
+    polyShapes.Update(poly);
+    polyEdges = Aretes(polyShapes.VCompound()) + Aretes(polyShapes.OutLineVCompound());
+    double const extractS = Secondes(t);
+    double const times[4] = {kuv, kuvParallel, exactS, hideS + extractS};
+    for (int i = 0; i < 4; ++i)
+      sums[i] += times[i];
   }
-  DeleteBufPers();
-  BaseDD::CloseBuffer();
+  double const k = 1.0 / double(state.iterations());
+  double const kuv = sums[0] * k, kuvParallel = sums[1] * k, exactS = sums[2] * k, polyView = sums[3] * k;
+  scene.Compteurs(state, sums[0], sums[1]);
+  state.counters["kuv_first_view_s"] = scene.premier;
+  state.counters["exact_s"] = exactS;
+  state.counters["poly_mesh_s"] = meshS;
+  state.counters["poly_hide_extract_s"] = polyView;
+  state.counters["exact_over_kuv_perspective"] = exactS / kuv;
+  state.counters["poly_over_kuv_parallel"] = polyView / kuvParallel;
+  state.counters["poly_and_mesh_over_kuv_parallel"] = (polyView + meshS) / kuvParallel;
+  state.counters["exact_edges"] = exactEdges;
+  state.counters["poly_edges"] = polyEdges;
 }
 BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -40,37 +40,17 @@ BENCHMARK(BM_RunWalls)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iter
 // under a profiler; its counters give the two runs' times and what each draws.
 void BM_BlocRuns(benchmark::State& state)
 {
-  int const n = static_cast<int>(state.range(0));
-  BaseDD::OpenBuffer();
-  InitPers();
-  {
-    blocs::gMetre = blocs::kMetreProgramme;
-    BaseDD base;
-    base.IBaseDD(nullptr, 0, 1);
-    XPoint3 const centre = blocs::Scene(base, n, true);
-    TMemo block;
-    blocs::Run(base, centre, true, block);
-    double sums[2] = {};
-    blocs::Empreinte drawnPerspective;
-    blocs::Empreinte drawnParallel;
-    for (auto _ : state) {
-      drawnPerspective = {};
-      drawnParallel = {};
-      double const perspective = blocs::Run(base, centre, true, block, &drawnPerspective);
-      double const parallel = blocs::Run(base, centre, false, block, &drawnParallel);
-      if (perspective < 0 || parallel < 0)
-        state.SkipWithError("the engine's run did not complete");
-      sums[0] += perspective;
-      sums[1] += parallel;
-    }
-    double const k = 1.0 / double(state.iterations());
-    state.counters["kuv_perspective_s"] = sums[0] * k;
-    state.counters["kuv_parallel_s"] = sums[1] * k;
-    blocs::CompteursDessin(state, "kuv_perspective", drawnPerspective);
-    blocs::CompteursDessin(state, "kuv_parallel", drawnParallel);
+  blocs::SceneComparee scene(static_cast<int>(state.range(0)));
+  double sums[2] = {};
+  for (auto _ : state) {
+    double perspective = 0;
+    double parallel = 0;
+    if (!scene.Runs(&perspective, &parallel))
+      state.SkipWithError("the engine's run did not complete");
+    sums[0] += perspective;
+    sums[1] += parallel;
   }
-  DeleteBufPers();
-  BaseDD::CloseBuffer();
+  scene.Compteurs(state, sums[0], sums[1]);
 }
 BENCHMARK(BM_BlocRuns)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
