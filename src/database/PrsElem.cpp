@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kTransparent = 0x800000;
 constexpr std::uint32_t kSelection = 0x8003;
 // Sub-mask list header and its global box test.
 constexpr std::uint64_t kTailleSousMasque = 32 + 648;

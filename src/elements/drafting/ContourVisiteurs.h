@@ -6,16 +6,16 @@
 
 #include <cstdint>
 
-// Accumulates the area of a planar polygon from its sides.
+// Accumulates the area of a planar polygon from its sides. The half norm of the sides' vector sum
+// is that area in any plane, so the plane callers hand over is not needed.
 class ProcCalculeSurface : public ProcAction {
 public:
-  ProcCalculeSurface(double* result, XPlan* plane) : fResultat(result), fPlan(plane) {}
+  ProcCalculeSurface(double* result, XPlan*) : fResultat(result) {}
   std::int32_t ActionSeg(XPoint3 const& a, XPoint3 const& b) override;
 
 private:
   XVecteur3 fSomme;
   double* fResultat;
-  XPlan* fPlan;
   XPoint3 fReference;
   std::uint8_t fCommence = 0;
 };
