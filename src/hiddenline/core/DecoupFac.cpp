@@ -136,32 +136,19 @@ std::int32_t DecoupFac::VisibleGlobal() const
   }
   if (n == 4)
     return fData[0];
-  // The bands' codes in one pass over the words, ribbon by ribbon as ParcourirRubans walks them: a
-  // ribbon the data end before closing counts for nothing. Asked for every piece of every cut, it
-  // reads only the codes and the words that close a ribbon.
-  std::int32_t const* d = fData;
+  // Ribbon by ribbon, reading only the bands' codes: asked for every piece of every cut, it does not
+  // build each band. A ribbon the data end before closing counts for nothing.
   bool hidden = false;
   bool visible = false;
-  for (std::int32_t i = 0;;) {
-    bool h = hidden;
-    bool v = visible;
-    std::int32_t j = i;
-    for (;; j += 3) {
-      if (j + 3 >= n)
-        return hidden ? kCA : visible ? kVI : kPA;
-      h = h || d[j] == kCA;
-      v = v || d[j] == kVI;
-      if (d[j + 1] == E && d[j + 2] == E)
-        break;
+  ParcourirRubans(fData, n, [&](Ruban const& r) {
+    for (std::int32_t w = r.debut; w < r.fin; w += 3) {
+      hidden = hidden || fData[w] == kCA;
+      visible = visible || fData[w] == kVI;
     }
-    hidden = h;
-    visible = v;
-    if (hidden && visible)
-      return kPA;
-    if (d[j + 3] >= E)
-      break;
-    i = j + 4;
-  }
+    return !(hidden && visible);
+  });
+  if (hidden && visible)
+    return kPA;
   return hidden ? kCA : visible ? kVI : kPA;
 }
 
@@ -193,28 +180,20 @@ bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
 
 bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
 {
-  // One pass over the words, ribbon by ribbon as ParcourirRubans walks them (a ribbon the data end
-  // before closing counts for nothing): a visible band's x reach runs from the lower of the edges
-  // it starts from to the higher of its own, and a ribbon with one adds its heights.
-  std::int32_t const* d = fData;
-  std::int32_t const n = GetNbCoupure();
+  // Ribbon by ribbon, without building each band: a visible band's x reach runs from the lower of
+  // the edges it starts from to the higher of its own, and a ribbon with one adds its heights.
   bool found = false;
-  std::int32_t y0 = 0;
-  for (std::int32_t i = 0;;) {
-    bool h = hidden;
+  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     bool seen = false;
     std::int32_t x0 = 0;
     std::int32_t x1 = 0;
     std::int32_t lo0 = 0;
     std::int32_t lo1 = 0;
-    std::int32_t j = i;
-    for (;; j += 3) {
-      if (j + 3 >= n)
-        return found;
-      std::int32_t const code = d[j];
-      std::int32_t const hi0 = d[j + 1];
-      std::int32_t const hi1 = d[j + 2];
-      h = h || code == kCA;
+    for (std::int32_t w = r.debut; w < r.fin; w += 3) {
+      std::int32_t const code = fData[w];
+      std::int32_t const hi0 = fData[w + 1];
+      std::int32_t const hi1 = fData[w + 2];
+      hidden = hidden || code == kCA;
       if (code == kVI) {
         std::int32_t const a = std::min(lo0, lo1);
         std::int32_t const b = std::max(hi0, hi1);
@@ -224,30 +203,24 @@ bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
       }
       lo0 = hi0;
       lo1 = hi1;
-      if (hi0 == E && hi1 == E)
-        break;
     }
-    hidden = h;
-    std::int32_t const y1 = d[j + 3];
-    if (seen) {
-      if (!found) {
-        cadre[0] = x0;
-        cadre[1] = x1;
-        cadre[2] = y0;
-        cadre[3] = y1;
-        found = true;
-      } else {
-        cadre[0] = std::min(cadre[0], x0);
-        cadre[1] = std::max(cadre[1], x1);
-        cadre[2] = std::min(cadre[2], y0);
-        cadre[3] = std::max(cadre[3], y1);
-      }
+    if (!seen)
+      return true;
+    if (!found) {
+      cadre[0] = x0;
+      cadre[1] = x1;
+      cadre[2] = r.y0;
+      cadre[3] = r.y1;
+      found = true;
+      return true;
     }
-    if (y1 >= E)
-      return found;
-    y0 = y1;
-    i = j + 4;
-  }
+    cadre[0] = std::min(cadre[0], x0);
+    cadre[1] = std::max(cadre[1], x1);
+    cadre[2] = std::min(cadre[2], r.y0);
+    cadre[3] = std::max(cadre[3], r.y1);
+    return true;
+  });
+  return found;
 }
 
 bool DecoupFac::GetCadreVIPartiel(std::int32_t* cadre) const
