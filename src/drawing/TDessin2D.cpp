@@ -224,20 +224,16 @@ void TDessin2D::StrokeLine2(const XPoint2* ends)
 {
   // The ends are read field by field where they lie: copied whole, each pair of coordinates the
   // projection has just stored one by one would be read back at once, which stalls the processor.
-  // The port's range is asked once and both ends are mapped here: a call per end took as long.
-  if (fContext != nullptr && Outcode(ends[0], fClipRect) == 0 && Outcode(ends[1], fClipRect) == 0) {
-    const double limit = fContext->CoordinateLimit();
-    DevPointReel from;
-    DevPointReel to;
-    if (UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
-        UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0) {
-      ResetPen();
-      fPen.x = ends[1].x;
-      fPen.y = ends[1].y;
-      fPathAtPen = true;
-      fContext->StrokeLine(from.x, from.y, to.x, to.y);
-      return;
-    }
+  DevPointReel from;
+  DevPointReel to;
+  if (fContext != nullptr && Outcode(ends[0], fClipRect) == 0 && Outcode(ends[1], fClipRect) == 0 &&
+      MapSegment(ends, from, to)) {
+    ResetPen();
+    fPen.x = ends[1].x;
+    fPen.y = ends[1].y;
+    fPathAtPen = true;
+    fContext->StrokeLine(from.x, from.y, to.x, to.y);
+    return;
   }
   StartPath();
   MoveTo2(ends[0].x, ends[0].y, 1);
@@ -283,13 +279,6 @@ void TDessin2D::LineTo2(double x, double y)
     fContext->MoveTo(from.x, from.y);
   fContext->LineTo(to.x, to.y);
   fPathAtPen = whole || clipped[1] == segment[1];
-}
-
-bool TDessin2D::MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
-{
-  const double limit = GetDeviceLimit();
-  return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
-         UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
 }
 
 void TDessin2D::DrawRect(Rect2* r)

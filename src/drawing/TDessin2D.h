@@ -101,7 +101,13 @@ protected:
   // The user rectangle shown by the device rectangle for an origin and a pixel size.
   Rect2 ShownRect(const XPoint2& origin, double pixelSize) const;
   // Both ends of a segment in device coordinates; false when either is beyond the device's range.
-  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to);
+  // The range is asked once for both. Inline: StrokeLine2 maps every segment a plan draws.
+  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
+  {
+    const double limit = GetDeviceLimit();
+    return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
+           UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
+  }
   // Moves the port's path to the pen position when the device can take it.
   void MovePathToPen();
 
