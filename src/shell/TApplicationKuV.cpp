@@ -69,18 +69,11 @@ constexpr platform::CommandNumber kStandardCommands[] = {
     'abou', 'ahlp', 'bfrt', 'clea', 'clos', 'copy', 'cut ', 'frnt', 'maxa', 'maxi', 'mina', 'mini', 'new ', 'not!', 'ok  ',
     'open', 'page', 'past', 'pref', 'prnt', 'redo', 'rvrt', 'sall', 'save', 'svas', 'swin', 'undo', 'wldv', 'wlst', 'zoom'};
 
-// The menu item that shows this letter with Command and exactly these other modifiers.
+// The menu item that shows this letter with Command and exactly these other modifiers: the menu
+// bar's own lookup of its keys.
 std::optional<std::pair<std::int16_t, std::int16_t>> ItemShowing(char key, std::uint16_t modifiers)
 {
-  for (const platform::Menu& menu : platform::GetMenuBar().GetMenus())
-    for (std::size_t i = 0; i < menu.items.size(); ++i) {
-      const platform::MenuItem& item = menu.items[i];
-      if (!item.separator && item.key != 0 && item.key < 0x80
-          && std::tolower(static_cast<unsigned char>(item.key)) == static_cast<unsigned char>(key)
-          && item.keyModifiers == (platform::kCommandKey | modifiers))
-        return std::pair{menu.id, static_cast<std::int16_t>(i + 1)};
-    }
-  return std::nullopt;
+  return platform::GetMenuBar().FindKey(static_cast<unsigned char>(key), platform::kCommandKey | modifiers);
 }
 
 }  // namespace
