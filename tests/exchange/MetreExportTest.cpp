@@ -216,6 +216,10 @@ TEST_F(MetreExport, OnlyAMarkBetweenTwoDigitsOfALengthTakesTheSeparator)
       {"1..2", "1..2"},             // marks side by side
       {"a.5 b,c", "a.5 b,c"},       // letters around
       {"3'2.5\"", "3'2,5\""},       // feet and inches
+      {"-1.5 m", "-1,5 m"},         // a sign before the digits
+      {"1 .5", "1 .5"},             // a space is no digit
+      {"2,5", "2,5"},               // a comma already the separator
+      {"\xA5" "2.5\xA5", "\xA5" "2,5\xA5"},  // characters past the 7-bit set around
       {"", ""},
   };
   for (const Case& c : cases) {
