@@ -223,8 +223,10 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
 
 void TDessin2D::StrokeLine2(const XPoint2* ends)
 {
-  if (fMappingChanged)
-    CheckClipWithinDevice();
+  // A port may report another range from one line to the next: the range is asked every time.
+  const double limit = GetDeviceLimit();
+  if (fMappingChanged || limit != fClipCheckedLimit)
+    CheckClipWithinDevice(limit);
   // The ends are read field by field where they lie: copied whole, each pair of coordinates the
   // projection has just stored one by one would be read back at once, which stalls the processor.
   DevPointReel from;
@@ -235,7 +237,7 @@ void TDessin2D::StrokeLine2(const XPoint2* ends)
       from = {DeviceX(ends[0].x), DeviceY(ends[0].y)};
       to = {DeviceX(ends[1].x), DeviceY(ends[1].y)};
     } else {
-      mapped = MapSegment(ends, from, to);
+      mapped = MapSegment(ends, from, to, limit);
     }
     if (mapped) {
       ResetPen();
@@ -252,12 +254,12 @@ void TDessin2D::StrokeLine2(const XPoint2* ends)
   EndPath();
 }
 
-void TDessin2D::CheckClipWithinDevice()
+void TDessin2D::CheckClipWithinDevice(double limit)
 {
   fMappingChanged = false;
+  fClipCheckedLimit = limit;
   // The x of a point maps apart from its y: two opposite corners bound every corner's mapping.
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-  const double limit = GetDeviceLimit();
   fClipWithinDevice = fContext != nullptr &&
                       UserToDeviceCoord(fClipRect.xmin, fClipRect.ymin, &x0, &y0, limit) == 0 &&
                       UserToDeviceCoord(fClipRect.xmax, fClipRect.ymax, &x1, &y1, limit) == 0;

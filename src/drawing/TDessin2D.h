@@ -108,7 +108,10 @@ protected:
   // The range is asked once for both. Inline: StrokeLine2 maps every segment a plan draws.
   bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
   {
-    const double limit = GetDeviceLimit();
+    return MapSegment(ends, from, to, GetDeviceLimit());
+  }
+  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to, double limit)
+  {
     return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
            UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
   }
@@ -123,9 +126,9 @@ protected:
   {
     return p.x >= fClipRect.xmin && p.x <= fClipRect.xmax && p.y >= fClipRect.ymin && p.y <= fClipRect.ymax;
   }
-  // Decides again, after the mapping changed, whether the clip rectangle maps within the device's
-  // range.
-  void CheckClipWithinDevice();
+  // Decides again, after the mapping or the port's range changed, whether the clip rectangle maps
+  // within that range.
+  void CheckClipWithinDevice(double limit);
 
   Rect2 fUserRect;
   Rect2 fClipRect;
@@ -145,6 +148,8 @@ protected:
   // the mapping keeps the order of the values it maps, so every point within the rectangle then maps
   // within the range too and needs no test of its own.
   bool fClipWithinDevice = false;
+  // The range that decision was taken for.
+  double fClipCheckedLimit = 0.0;
   StyleTexte fStyleTexte;
   std::int32_t fModeOpenGL = 0;
 };
