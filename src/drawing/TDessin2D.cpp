@@ -135,6 +135,7 @@ std::int16_t TDessin2D::SetScale(XPoint2* origin, std::int32_t n, std::int32_t d
   fD = d;
   fRatio = static_cast<double>(n) / d;
   fClipRect = fUserRect;
+  fMappingChanged = true;
   return 0;
 }
 
@@ -222,23 +223,46 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
 
 void TDessin2D::StrokeLine2(const XPoint2* ends)
 {
+  // A port may report another range from one line to the next: the range is asked every time.
+  const double limit = GetDeviceLimit();
+  if (fMappingChanged || limit != fClipCheckedLimit)
+    CheckClipWithinDevice(limit);
   // The ends are read field by field where they lie: copied whole, each pair of coordinates the
   // projection has just stored one by one would be read back at once, which stalls the processor.
   DevPointReel from;
   DevPointReel to;
-  if (fContext != nullptr && Outcode(ends[0], fClipRect) == 0 && Outcode(ends[1], fClipRect) == 0 &&
-      MapSegment(ends, from, to)) {
-    ResetPen();
-    fPen.x = ends[1].x;
-    fPen.y = ends[1].y;
-    fPathAtPen = true;
-    fContext->StrokeLine(from.x, from.y, to.x, to.y);
-    return;
+  if (fContext != nullptr && InClipRect(ends[0]) && InClipRect(ends[1])) {
+    bool mapped = true;
+    if (fClipWithinDevice) {
+      from = {DeviceX(ends[0].x), DeviceY(ends[0].y)};
+      to = {DeviceX(ends[1].x), DeviceY(ends[1].y)};
+    } else {
+      mapped = MapSegment(ends, from, to, limit);
+    }
+    if (mapped) {
+      ResetPen();
+      fPen.x = ends[1].x;
+      fPen.y = ends[1].y;
+      fPathAtPen = true;
+      fContext->StrokeLine(from.x, from.y, to.x, to.y);
+      return;
+    }
   }
   StartPath();
   MoveTo2(ends[0].x, ends[0].y, 1);
   LineTo2(ends[1].x, ends[1].y);
   EndPath();
+}
+
+void TDessin2D::CheckClipWithinDevice(double limit)
+{
+  fMappingChanged = false;
+  fClipCheckedLimit = limit;
+  // The x of a point maps apart from its y: two opposite corners bound every corner's mapping.
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  fClipWithinDevice = fContext != nullptr &&
+                      UserToDeviceCoord(fClipRect.xmin, fClipRect.ymin, &x0, &y0, limit) == 0 &&
+                      UserToDeviceCoord(fClipRect.xmax, fClipRect.ymax, &x1, &y1, limit) == 0;
 }
 
 void TDessin2D::MovePathToPen()

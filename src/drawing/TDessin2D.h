@@ -42,8 +42,8 @@ public:
   // The same within a device range already asked of the port.
   std::int16_t UserToDeviceCoord(double x, double y, double* dx, double* dy, double limit)
   {
-    *dx = (x - fOrigin.x) * fFactorX * fRatio + fDevHalfWidth;
-    *dy = fDevHalfHeight - (y - fOrigin.y) * fFactorY * fRatio;
+    *dx = DeviceX(x);
+    *dy = DeviceY(y);
     return *dx >= -limit && *dx <= limit && *dy >= -limit && *dy <= limit ? 0 : 1;
   }
   // The device's range: the current port's coordinate limit, ±16384 without a port.
@@ -91,7 +91,11 @@ public:
 
   const Rect2& GetUserRect() const { return fUserRect; }
   const Rect2& GetClipRect() const { return fClipRect; }
-  void SetClipRect(const Rect2& rect) { fClipRect = rect; }
+  void SetClipRect(const Rect2& rect)
+  {
+    fClipRect = rect;
+    fMappingChanged = true;
+  }
   const XPoint2& GetOrigin() const { return fOrigin; }
   std::int32_t GetNumerator() const { return fN; }
   std::int32_t GetDenominator() const { return fD; }
@@ -104,12 +108,27 @@ protected:
   // The range is asked once for both. Inline: StrokeLine2 maps every segment a plan draws.
   bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
   {
-    const double limit = GetDeviceLimit();
+    return MapSegment(ends, from, to, GetDeviceLimit());
+  }
+  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to, double limit)
+  {
     return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
            UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
   }
   // Moves the port's path to the pen position when the device can take it.
   void MovePathToPen();
+  // The device coordinates of a user coordinate; every point drawn is mapped by these.
+  double DeviceX(double x) const { return (x - fOrigin.x) * fFactorX * fRatio + fDevHalfWidth; }
+  double DeviceY(double y) const { return fDevHalfHeight - (y - fOrigin.y) * fFactorY * fRatio; }
+  // Whether p lies within the clip rectangle, bounds included; never for a coordinate that is not
+  // a number.
+  bool InClipRect(const XPoint2& p) const
+  {
+    return p.x >= fClipRect.xmin && p.x <= fClipRect.xmax && p.y >= fClipRect.ymin && p.y <= fClipRect.ymax;
+  }
+  // Decides again, after the mapping or the port's range changed, whether the clip rectangle maps
+  // within that range.
+  void CheckClipWithinDevice(double limit);
 
   Rect2 fUserRect;
   Rect2 fClipRect;
@@ -125,6 +144,12 @@ protected:
   XPoint2 fPen;
   // Whether the port's path stands at the pen position, so that the next line joins it there.
   bool fPathAtPen = false;
+  // Whether the clip rectangle maps within the device's range, with a port to draw on. Each step of
+  // the mapping keeps the order of the values it maps, so every point within the rectangle then maps
+  // within the range too and needs no test of its own.
+  bool fClipWithinDevice = false;
+  // The range that decision was taken for.
+  double fClipCheckedLimit = 0.0;
   StyleTexte fStyleTexte;
   std::int32_t fModeOpenGL = 0;
 };

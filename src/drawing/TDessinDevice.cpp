@@ -72,6 +72,7 @@ std::int16_t TDessinDevice::ITDessinDevice(platform::TView* owner, std::uint8_t 
     fLineTypes->SetElement(i, &gSysLineType[i - 1]);
   fFactorX = 1.0;
   fFactorY = 1.0;
+  fMappingChanged = true;
   fPenOptions = 16;
   return 0;
 }
@@ -106,6 +107,7 @@ PreferenceDoc* TDessinDevice::GetPreference()
 void TDessinDevice::SetCurrentCGContext(platform::Port* port)
 {
   fContext = port;
+  fMappingChanged = true;
   ForgetAppliedPen();
 }
 

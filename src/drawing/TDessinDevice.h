@@ -117,6 +117,7 @@ public:
     fDevRect = rect;
     fDevHalfWidth = (rect.x1 - rect.x0) / 2;
     fDevHalfHeight = (rect.y1 - rect.y0) / 2;
+    fMappingChanged = true;
   }
   const DevRectReel& GetDeviceRect() const { return fDevRect; }
 
@@ -159,6 +160,9 @@ protected:
   std::int16_t fWrMode = kModeCopy;
   double fFactorX = 0.0;
   double fFactorY = 0.0;
+  // Set whenever the port, the device rectangle or the factors change: what the 2-D layer decided
+  // once about mapping onto the device must be decided again.
+  bool fMappingChanged = true;
   std::uint16_t fPenOptions = 0;
   const std::uint32_t* fCouleurFond = nullptr;
   bool fDisplayOptions = false;

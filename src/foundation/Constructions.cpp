@@ -187,6 +187,20 @@ int32_t CentreCercle3Pt(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XP
   return axis.Intersection(own, *centre) ? 1 : 0;
 }
 
+int32_t CentreCercle3PtHorizontal(XPoint3 const& A, XPoint3 const& B, XPoint3 const& E, XPoint3& centre)
+{
+  // From A, so that points far from the origin keep the digits of their small differences.
+  double const bx = B.x - A.x, by = B.y - A.y;
+  double const ex = E.x - A.x, ey = E.y - A.y;
+  double const d = 2.0 * (bx * ey - by * ex);
+  if (d == 0.0 || !std::isfinite(d))
+    return 0;
+  double const b2 = bx * bx + by * by;
+  double const e2 = ex * ex + ey * ey;
+  centre = XPoint3(A.x + (ey * b2 - by * e2) / d, A.y + (bx * e2 - ex * b2) / d, A.z);
+  return 1;
+}
+
 double DisPtPlan(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XPoint3 const* P)
 {
   XVecteur3 const N = (*B - *A) ^ (*B - *E);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -282,6 +285,63 @@ TEST_F(Dessin2DTest, LinesWithAnEndBeyondTheDeviceRangeAreCutToTheDrawingArea)
     EXPECT_TRUE(SameRuns(port_.strokes[0], c.stroke)) << Describe(port_.strokes[0]);
     EXPECT_EQ(d_.GetPenPosition().x, c.to.x) << "the pen goes to the real end";
   }
+}
+
+// StrokeLine2 decides once whether the clip rectangle maps within the port's range; each change of
+// range, scale, device rectangle, clip rectangle or port is followed here by lines drawn through it
+// and through the path of their one line, which must stroke the same points and leave the pen at
+// the same place.
+TEST_F(Dessin2DTest, AStrokedLineIsThePathOfItsOneLineWhateverChangedBeforeIt)
+{
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    XPoint2 from, to;
+  };
+  RecordingPort other;
+  XPoint2 origin(10, 20);
+  const Case cases[] = {
+      {"within the clip rectangle", [] {}, {0, 0}, {50, 40}},
+      {"a range the rectangle overflows", [&] { port_.limit = 150; }, {0, 0}, {50, 40}},
+      {"the screen's range again", [&] { port_.limit = platform::kPortCoordinateLimit; }, {0, 0}, {50, 40}},
+      {"on the clip rectangle's corners", [] {}, {-40, -5}, {60, 45}},
+      {"a smaller clip rectangle", [&] { d_.SetClipRect(Rect2{-10, -5, 20, 45}); }, {0, 0}, {50, 40}},
+      {"a clip rectangle beyond the range", [&] { d_.SetClipRect(Rect2{-1e6, -1e6, 1e6, 1e6}); }, {0, 0}, {9000, 0}},
+      {"within that rectangle and the range", [] {}, {0, 0}, {100, 30}},
+      {"a new scale", [&] { ASSERT_EQ(d_.SetScale(&origin, 500, 1, 0), 0); }, {10, 20}, {10.1, 20.05}},
+      {"a wider device rectangle", [&] { d_.SetDeviceRect(DevRectReel{0, 0, 40000, 100}); }, {10, 20}, {10.1, 20}},
+      {"a clip rectangle with no number", [&] { d_.SetClipRect(Rect2{kNaN, -5, 60, 45}); }, {0, 0}, {5, 4}},
+      {"a sound rectangle again", [&] { ASSERT_EQ(d_.SetScale(&origin, 2, 1, 0), 0); }, {0, 0}, {5, 4}},
+      {"an end with no number", [] {}, {0, 0}, {kNaN, 4}},
+      {"an infinite end", [] {}, {kInf, 0}, {5, 4}},
+      {"another port", [&] { d_.SetCurrentCGContext(&other); }, {0, 0}, {50, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    RecordingPort& port = d_.GetCurrentCGContext() == &other ? other : port_;
+    port.Clear();
+    d_.StrokeLine2(std::array<XPoint2, 2>{c.from, c.to}.data());
+    const auto stroked = port.strokes;
+    const XPoint2 pen = d_.GetPenPosition();
+    port.Clear();
+    d_.StartPath();
+    d_.MoveTo2(c.from.x, c.from.y, 1);
+    d_.LineTo2(c.to.x, c.to.y);
+    d_.EndPath();
+    // The same numbers exactly, a coordinate that is not a number matching one that is not either.
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    ASSERT_EQ(stroked.size(), port.strokes.size());
+    for (std::size_t i = 0; i < stroked.size(); ++i) {
+      ASSERT_EQ(stroked[i].size(), port.strokes[i].size());
+      for (std::size_t j = 0; j < stroked[i].size(); ++j)
+        EXPECT_TRUE(std::equal(stroked[i][j].begin(), stroked[i][j].end(), port.strokes[i][j].begin(),
+                               port.strokes[i][j].end(), same))
+            << Describe(stroked[i]) << " against " << Describe(port.strokes[i]);
+    }
+    EXPECT_TRUE(same(pen.x, d_.GetPenPosition().x) && same(pen.y, d_.GetPenPosition().y));
+  }
+  d_.SetCurrentCGContext(&port_);
 }
 
 TEST_F(Dessin2DTest, APathComingBackFromBeyondTheDeviceRangeRestartsWhereItReenters)

@@ -209,6 +209,42 @@ TEST(ConstructionsCircles, CentreThroughThreePoints)
   EXPECT_EQ(centre, XPoint3(9, 9, 9));
 }
 
+// The horizontal construction answers the general one's centre, far from the origin and for small
+// and nearly flat arcs too, and refuses what the general one refuses.
+TEST(ConstructionsCircles, CentreOfThreePointsAtOneHeightIsTheGeneralOne)
+{
+  struct Case {
+    XPoint3 a, b, e;
+  };
+  Case const cases[] = {
+      {{100000, 0, 0}, {0, 100000, 0}, {70710.7, 70710.7, 0}},
+      {{3e7 + 100000, 2e7, 250000}, {3e7, 2e7 + 100000, 250000}, {3e7 + 70710.7, 2e7 + 70710.7, 250000}},
+      {{-5e6, 4e6, -12.5}, {-5e6 + 3, 4e6 - 7, -12.5}, {-5e6 + 11, 4e6 + 2, -12.5}},
+      {{0, 0, 7}, {1e6, 0, 7}, {5e5, 1, 7}},
+      {{12.25, -3.5, 0}, {-8, 40, 0}, {60, 17, 0}},
+  };
+  for (Case const& c : cases) {
+    XPoint3 general;
+    ASSERT_EQ(CentreCercle3Pt(&c.a, &c.b, &c.e, &general), 1);
+    XPoint3 centre;
+    ASSERT_EQ(CentreCercle3PtHorizontal(c.a, c.b, c.e, centre), 1);
+    const double radius = (c.a - general).Norme();
+    ExpectPoint(centre, general, 1e-9 * radius);
+    EXPECT_EQ(centre.z, c.a.z);
+    // Every point lies on the circle found.
+    for (XPoint3 const& p : {c.a, c.b, c.e})
+      EXPECT_NEAR((p - centre).Norme(), (c.a - centre).Norme(), 1e-9 * radius);
+  }
+  XPoint3 const p(1, 1, 4), q(2, 2, 4), r(5, 5, 4);
+  XPoint3 centre(9, 9, 9);
+  EXPECT_EQ(CentreCercle3PtHorizontal(p, q, r, centre), 0);
+  EXPECT_EQ(CentreCercle3PtHorizontal(p, p, r, centre), 0);
+  EXPECT_EQ(CentreCercle3PtHorizontal(p, q, p, centre), 0);
+  XPoint3 const nowhere(std::nan(""), 0, 4);
+  EXPECT_EQ(CentreCercle3PtHorizontal(p, nowhere, r, centre), 0);
+  EXPECT_EQ(centre, XPoint3(9, 9, 9));
+}
+
 TEST(ConstructionsDistances, PointToPlaneAndToLine)
 {
   XPoint3 const o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);

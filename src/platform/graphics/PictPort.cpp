@@ -495,24 +495,27 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   BeginPath();
   if (closed_)
     return;
-  const PortPoint line[2] = {state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1)};
+  // The ends are kept in registers: stored as a pair and read back one coordinate at a time, they
+  // would stall the processor on every line.
+  const PortPoint from = state_.transform.Apply(x0, y0);
+  const PortPoint to = state_.transform.Apply(x1, y1);
   Foreground(state_.stroke);
   PenSize(state_.pen);
-  // Most strokes are one solid line: its opcode is written at once.
-  if (state_.dashes.empty()) {
-    PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
-    return;
+  // Most strokes are one solid line, and so is a dashed line shorter than the dash it starts in,
+  // as StrokeDashed finds it, or nothing when it starts in a gap: most dashed lines of a plan are
+  // shorter than one dash. Either is written here as one Line opcode.
+  if (!state_.dashes.empty()) {
+    const DashStart& start = state_.dashStart;
+    const double bound = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
+    if (!(std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding))) {
+      const PortPoint line[2] = {from, to};
+      StrokePolyline(line, false);
+      return;
+    }
+    if (start.index % 2 != 0)
+      return;
   }
-  // So is a dashed line shorter than the dash it starts in, as StrokeDashed finds it, or nothing
-  // when it starts in a gap: most dashed lines of a plan are shorter than one dash.
-  const DashStart& start = state_.dashStart;
-  const double bound = std::fabs(line[1].x - line[0].x) + std::fabs(line[1].y - line[0].y);
-  if (std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding)) {
-    if (start.index % 2 == 0)
-      PutLine(Append(kLineSize), ToPoint16(line[0]), ToPoint16(line[1]));
-    return;
-  }
-  StrokePolyline(line, false);
+  PutLine(Append(kLineSize), ToPoint16(from), ToPoint16(to));
 }
 
 void PictPort::FillPath()
