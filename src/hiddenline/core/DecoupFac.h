@@ -120,9 +120,10 @@ public:
   void TermineRuban(std::int32_t pos);
   void SimplifierM();
   void SimplifierR();
-  // Whether the ribbon of band words [s2, …) from ymid to y2 continues the one at s1 from y0 to ymid
-  // with the same bands on straight edges (within 2 units); n band words each.
-  bool RubanFusionable(std::int32_t s1, std::int32_t s2, std::int32_t y0, std::int32_t ymid, std::int32_t y2) const;
+  // Whether the ribbon of n2 band words at s2 from ymid to y2 continues the one of n1 band words at
+  // s1 from y0 to ymid with the same bands on straight edges (within 2 units).
+  bool RubanFusionable(std::int32_t s1, std::int32_t n1, std::int32_t s2, std::int32_t n2, std::int32_t y0,
+                       std::int32_t ymid, std::int32_t y2) const;
   // The number of band words of the ribbon starting at word `start`.
   std::int32_t GetTailleRuban(std::int32_t start) const;
   // Whether the data are whole: every ribbon closed, boundaries ascending, the last one E, all

@@ -285,11 +285,10 @@ void DecoupFac::SimplifierM()
   fNb = w;
 }
 
-bool DecoupFac::RubanFusionable(std::int32_t s1, std::int32_t s2, std::int32_t y0, std::int32_t ymid,
-                                std::int32_t y2) const
+bool DecoupFac::RubanFusionable(std::int32_t s1, std::int32_t n1, std::int32_t s2, std::int32_t n2, std::int32_t y0,
+                                std::int32_t ymid, std::int32_t y2) const
 {
-  std::int32_t const n1 = GetTailleRuban(s1);
-  if (n1 != GetTailleRuban(s2) || y2 == y0)
+  if (n1 != n2 || y2 == y0)
     return false;
   for (std::int32_t k = 0; k < n1; k += 3) {
     std::int32_t const* p = fData + s1 + k;
@@ -308,17 +307,25 @@ void DecoupFac::SimplifierR()
   std::int32_t w = 0;
   std::int32_t prevStart = -1;
   std::int32_t prevY0 = 0;
+  // The kept ribbon's band words as the walk found them, or -1 once a merge rewrote its edges, which
+  // may close it on an earlier band: it is then measured again.
+  std::int32_t prevWords = -1;
   ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     std::int32_t const words = 3 * r.nbBandes;
-    if (prevStart >= 0 && RubanFusionable(prevStart, r.debut, prevY0, r.y0, r.y1)) {
-      for (std::int32_t k = 0; k < words; k += 3)
-        fData[prevStart + k + 2] = fData[r.debut + k + 2];
-      fData[prevStart + words] = r.y1;
-      return true;
+    if (prevStart >= 0) {
+      std::int32_t const before = prevWords >= 0 ? prevWords : GetTailleRuban(prevStart);
+      if (RubanFusionable(prevStart, before, r.debut, words, prevY0, r.y0, r.y1)) {
+        for (std::int32_t k = 0; k < words; k += 3)
+          fData[prevStart + k + 2] = fData[r.debut + k + 2];
+        fData[prevStart + words] = r.y1;
+        prevWords = -1;
+        return true;
+      }
     }
     std::copy(fData + r.debut, fData + r.debut + words + 1, fData + w);
     prevStart = w;
     prevY0 = r.y0;
+    prevWords = words;
     w += words + 1;
     return true;
   });
