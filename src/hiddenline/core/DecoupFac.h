@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct Ruban;
+
 // One band of a face partition seen as a piece of the parameter square: its code, its ribbon
 // [y0, y1], its lower edge (lo0 at y0, lo1 at y1) and its upper edge (hi0, hi1).
 struct CoupElem {
@@ -140,8 +142,13 @@ private:
                     std::int32_t* srubB);
   void FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
                         Regle regle);
-  // The first ribbon boundary above y (E when none).
-  std::int32_t GetLimiteAu(std::int32_t y) const;
+  // The first ribbon ending above y; false when there is none.
+  bool RubanAuDessus(std::int32_t y, Ruban& out) const;
+  // GetSousRuban of ribbon r, the one GetSousRuban would find for y1, or of none when r is null.
+  void SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const;
+  // GetSousRuban where `above` (when not null) is the first ribbon ending above y, which holds the
+  // slice [y0, y1] when y1 lies above y: the walk to it is then not made again.
+  void SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t* out, double y0, double y1) const;
 
   std::int32_t fMax = kMinMots;
   // A whole partition is given explicit data when it is walked like a partial one, and the count

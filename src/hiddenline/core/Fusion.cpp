@@ -39,13 +39,14 @@ std::int32_t XAu(std::int32_t xL, std::int32_t xR, double y, std::int32_t ya, st
 }
 } // namespace
 
-std::int32_t DecoupFac::GetLimiteAu(std::int32_t y) const
+bool DecoupFac::RubanAuDessus(std::int32_t y, Ruban& out) const
 {
-  std::int32_t found = E;
+  bool found = false;
   ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     if (r.y1 <= y)
       return true;
-    found = r.y1;
+    out = r;
+    found = true;
     return false;
   });
   return found;
@@ -54,29 +55,47 @@ std::int32_t DecoupFac::GetLimiteAu(std::int32_t y) const
 void DecoupFac::GetSousRuban(std::int32_t* out, double y0, double y1) const
 {
   std::int32_t const target = TruncatedToInt32(y1);
-  std::int32_t w = 0;
-  bool closed = false;
+  Ruban held;
+  bool found = false;
   ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     if (r.y1 < target)
       return true;
-    for (std::int32_t k = 0; k < r.nbBandes && w + 6 <= kMotsFusion; ++k) {
-      std::int32_t const* band = fData + r.debut + 3 * k;
-      std::int32_t const xL = band[1], xR = band[2];
-      out[w++] = band[0];
-      if (xL == xR) {
-        out[w++] = xL;
-        out[w++] = xR;
-      } else {
-        out[w++] = XAu(xL, xR, y0, r.y0, r.y1, false);
-        out[w++] = XAu(xL, xR, y1, r.y0, r.y1, y1 == r.y1);
-      }
-      if (xL == E && xR == E) {
-        closed = true;
-        break;
-      }
-    }
+    held = r;
+    found = true;
     return false;
   });
+  SousRuban(found ? &held : nullptr, out, y0, y1);
+}
+
+void DecoupFac::SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t* out, double y0, double y1) const
+{
+  // Every ribbon before `above` ends at or below y, and `above` ends at or above the slice's top.
+  if (above && TruncatedToInt32(y1) > y)
+    SousRuban(above, out, y0, y1);
+  else
+    GetSousRuban(out, y0, y1);
+}
+
+void DecoupFac::SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const
+{
+  std::int32_t w = 0;
+  bool closed = false;
+  for (std::int32_t k = 0; r && k < r->nbBandes && w + 6 <= kMotsFusion; ++k) {
+    std::int32_t const* band = fData + r->debut + 3 * k;
+    std::int32_t const xL = band[1], xR = band[2];
+    out[w++] = band[0];
+    if (xL == xR) {
+      out[w++] = xL;
+      out[w++] = xR;
+    } else {
+      out[w++] = XAu(xL, xR, y0, r->y0, r->y1, false);
+      out[w++] = XAu(xL, xR, y1, r->y0, r->y1, y1 == r->y1);
+    }
+    if (xL == E && xR == E) {
+      closed = true;
+      break;
+    }
+  }
   if (!closed) {
     Anomalie(238, __LINE__);
     w = std::min(w, kMotsFusion - 3);
@@ -208,15 +227,21 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
   double list[kMaxCroisements];
   std::int32_t y = 0;
   while (!FinitParMarque(fData, fNb)) {
-    std::int32_t const y1 = std::min(a.GetLimiteAu(y), b.GetLimiteAu(y));
+    Ruban ra;
+    Ruban rb;
+    bool const inA = a.RubanAuDessus(y, ra);
+    bool const inB = b.RubanAuDessus(y, rb);
+    std::int32_t const y1 = std::min(inA ? ra.y1 : E, inB ? rb.y1 : E);
     if (y1 <= y)
       break;
     if (y1 == y + 1) {
       if (fNb > 0)
         fData[fNb - 1] = y1;
     } else {
-      a.GetSousRuban(srubA, y, y1);
-      b.GetSousRuban(srubB, y, y1);
+      Ruban const* const aboveA = inA ? &ra : nullptr;
+      Ruban const* const aboveB = inB ? &rb : nullptr;
+      a.SousRubanDepuis(aboveA, y, srubA, y, y1);
+      b.SousRubanDepuis(aboveB, y, srubB, y, y1);
       std::int32_t const n = GetListeSousRuban(srubA, srubB, y, y1, list);
       if (n <= 2) {
         FusionRubanRegle(srubA, srubB, y1, code, regle);
@@ -225,8 +250,8 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
           std::int32_t const hi = k + 2 == n ? y1 : TruncatedToInt32(list[k + 1]);
           if (hi <= (fNb > 0 ? fData[fNb - 1] : 0))
             continue;
-          a.GetSousRuban(srubA, list[k], list[k + 1]);
-          b.GetSousRuban(srubB, list[k], list[k + 1]);
+          a.SousRubanDepuis(aboveA, y, srubA, list[k], list[k + 1]);
+          b.SousRubanDepuis(aboveB, y, srubB, list[k], list[k + 1]);
           FusionRubanRegle(srubA, srubB, hi, code, regle);
         }
       }
