@@ -142,8 +142,9 @@ private:
                     std::int32_t* srubB);
   void FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
                         Regle regle);
-  // The first ribbon ending above y; false when there is none.
-  bool RubanAuDessus(std::int32_t y, Ruban& out) const;
+  // The first ribbon ending above y; false when there is none. With `passe`, a ribbon found before
+  // that ends at or below y, the walk is taken up after it.
+  bool RubanAuDessus(std::int32_t y, Ruban& out, Ruban const* passe = nullptr) const;
   // GetSousRuban of ribbon r, the one GetSousRuban would find for y1, or of none when r is null.
   void SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const;
   // GetSousRuban where `above` (when not null) is the first ribbon ending above y, which holds the

@@ -39,10 +39,15 @@ std::int32_t XAu(std::int32_t xL, std::int32_t xR, double y, std::int32_t ya, st
 }
 } // namespace
 
-bool DecoupFac::RubanAuDessus(std::int32_t y, Ruban& out) const
+bool DecoupFac::RubanAuDessus(std::int32_t y, Ruban& out, Ruban const* passe) const
 {
+  // A walk from the bottom would pass every ribbon up to `passe`, and stop at it if it ends at E.
+  if (passe && passe->y1 >= E)
+    return false;
+  std::int32_t const start = passe ? passe->fin + 1 : 0;
+  std::int32_t const y0 = passe ? passe->y1 : 0;
   bool found = false;
-  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
+  ParcourirRubansDepuis(fData, GetNbCoupure(), start, y0, [](std::int32_t) {}, [&](Ruban const& r) {
     if (r.y1 <= y)
       return true;
     out = r;
@@ -226,11 +231,23 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
   fNb = 0;
   double list[kMaxCroisements];
   std::int32_t y = 0;
+  // The first ribbon of each partition ending above y. The slices only go up, so one found for a
+  // lower slice is still the first above y while it ends above y, and none above a lower slice is
+  // none above y: each partition is walked on, from the ribbon after it, only when the slice passed
+  // its ribbon.
+  Ruban ra;
+  Ruban rb;
+  bool inA = a.RubanAuDessus(y, ra);
+  bool inB = b.RubanAuDessus(y, rb);
   while (!FinitParMarque(fData, fNb)) {
-    Ruban ra;
-    Ruban rb;
-    bool const inA = a.RubanAuDessus(y, ra);
-    bool const inB = b.RubanAuDessus(y, rb);
+    if (inA && ra.y1 <= y) {
+      Ruban const passe = ra;
+      inA = a.RubanAuDessus(y, ra, &passe);
+    }
+    if (inB && rb.y1 <= y) {
+      Ruban const passe = rb;
+      inB = b.RubanAuDessus(y, rb, &passe);
+    }
     std::int32_t const y1 = std::min(inA ? ra.y1 : E, inB ? rb.y1 : E);
     if (y1 <= y)
       break;
