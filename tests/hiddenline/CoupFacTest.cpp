@@ -909,6 +909,9 @@ TEST_F(FacePartitions, TheGlobalAnswerAndTheVisibleRectangleReadOnlyClosedRibbon
      Ecrite(0, {kCA, E, E, 500, kCA, 200, 300, kVI, 600, 700, kCA, E, E, E}), kPA, {200, 700, 500, E}},
     {"visible bands of two ribbons",
      Ecrite(0, {kVI, 100, 100, kCA, E, E, 300, kCA, 400, 500, kVI, 800, 900, kCA, E, E, E}), kPA, {0, 900, 0, E}},
+    // The band below a ribbon's first band is the square's edge, whatever ended the ribbon under it.
+    {"visible first band above a hidden ribbon", Ecrite(0, {kCA, E, E, 500, kVI, 300, 300, kCA, E, E, E}), kPA,
+     {0, 300, 500, E}},
   };
   for (Case const& c : cases) {
     CoupFac const& f = *c.p;

@@ -136,17 +136,25 @@ std::int32_t DecoupFac::VisibleGlobal() const
   }
   if (n == 4)
     return fData[0];
-  // Ribbon by ribbon, reading only the bands' codes: asked for every piece of every cut, it does not
-  // build each band. A ribbon the data end before closing counts for nothing.
+  // Ribbon by ribbon, reading only the bands' codes as the walk passes them: asked for every piece
+  // of every cut, it does not build each band. A ribbon the data end before closing counts for
+  // nothing.
   bool hidden = false;
   bool visible = false;
-  ParcourirRubans(fData, n, [&](Ruban const& r) {
-    for (std::int32_t w = r.debut; w < r.fin; w += 3) {
-      hidden = hidden || fData[w] == kCA;
-      visible = visible || fData[w] == kVI;
-    }
-    return !(hidden && visible);
-  });
+  bool ribbonHidden = false;
+  bool ribbonVisible = false;
+  ParcourirRubans(
+      fData, n,
+      [&](std::int32_t w) {
+        ribbonHidden = ribbonHidden || fData[w] == kCA;
+        ribbonVisible = ribbonVisible || fData[w] == kVI;
+      },
+      [&](Ruban const&) {
+        hidden = hidden || ribbonHidden;
+        visible = visible || ribbonVisible;
+        ribbonHidden = ribbonVisible = false;
+        return !(hidden && visible);
+      });
   if (hidden && visible)
     return kPA;
   return hidden ? kCA : visible ? kVI : kPA;
@@ -180,31 +188,37 @@ bool DecoupFac::GetCadreVI(std::int32_t* cadre) const
 
 bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
 {
-  // Ribbon by ribbon, without building each band: a visible band's x reach runs from the lower of
-  // the edges it starts from to the higher of its own, and a ribbon with one adds its heights.
+  // Ribbon by ribbon as the walk passes the bands, without building each: a visible band's x reach
+  // runs from the lower of the edges it starts from to the higher of its own, and a ribbon with one
+  // adds its heights. A ribbon the data end before closing counts for nothing.
   bool found = false;
-  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
-    bool seen = false;
-    std::int32_t x0 = 0;
-    std::int32_t x1 = 0;
-    std::int32_t lo0 = 0;
-    std::int32_t lo1 = 0;
-    for (std::int32_t w = r.debut; w < r.fin; w += 3) {
-      std::int32_t const code = fData[w];
-      std::int32_t const hi0 = fData[w + 1];
-      std::int32_t const hi1 = fData[w + 2];
-      hidden = hidden || code == kCA;
-      if (code == kVI) {
-        std::int32_t const a = std::min(lo0, lo1);
-        std::int32_t const b = std::max(hi0, hi1);
-        x0 = seen ? std::min(x0, a) : a;
-        x1 = seen ? std::max(x1, b) : b;
-        seen = true;
-      }
-      lo0 = hi0;
-      lo1 = hi1;
+  bool seen = false;
+  bool ribbonHidden = false;
+  std::int32_t x0 = 0;
+  std::int32_t x1 = 0;
+  std::int32_t lo0 = 0;
+  std::int32_t lo1 = 0;
+  auto band = [&](std::int32_t w) {
+    std::int32_t const code = fData[w];
+    std::int32_t const hi0 = fData[w + 1];
+    std::int32_t const hi1 = fData[w + 2];
+    ribbonHidden = ribbonHidden || code == kCA;
+    if (code == kVI) {
+      std::int32_t const a = std::min(lo0, lo1);
+      std::int32_t const b = std::max(hi0, hi1);
+      x0 = seen ? std::min(x0, a) : a;
+      x1 = seen ? std::max(x1, b) : b;
+      seen = true;
     }
-    if (!seen)
+    lo0 = hi0;
+    lo1 = hi1;
+  };
+  auto ribbon = [&](Ruban const& r) {
+    hidden = hidden || ribbonHidden;
+    bool const kept = seen;
+    seen = ribbonHidden = false;
+    lo0 = lo1 = 0;
+    if (!kept)
       return true;
     if (!found) {
       cadre[0] = x0;
@@ -219,7 +233,8 @@ bool DecoupFac::CadreVI(std::int32_t* cadre, bool& hidden) const
     cadre[2] = std::min(cadre[2], r.y0);
     cadre[3] = std::max(cadre[3], r.y1);
     return true;
-  });
+  };
+  ParcourirRubans(fData, GetNbCoupure(), band, ribbon);
   return found;
 }
 

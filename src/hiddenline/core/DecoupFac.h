@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct Ruban;
+
 // One band of a face partition seen as a piece of the parameter square: its code, its ribbon
 // [y0, y1], its lower edge (lo0 at y0, lo1 at y1) and its upper edge (hi0, hi1).
 struct CoupElem {
@@ -120,9 +122,10 @@ public:
   void TermineRuban(std::int32_t pos);
   void SimplifierM();
   void SimplifierR();
-  // Whether the ribbon of band words [s2, …) from ymid to y2 continues the one at s1 from y0 to ymid
-  // with the same bands on straight edges (within 2 units); n band words each.
-  bool RubanFusionable(std::int32_t s1, std::int32_t s2, std::int32_t y0, std::int32_t ymid, std::int32_t y2) const;
+  // Whether the ribbon of n2 band words at s2 from ymid to y2 continues the one of n1 band words at
+  // s1 from y0 to ymid with the same bands on straight edges (within 2 units).
+  bool RubanFusionable(std::int32_t s1, std::int32_t n1, std::int32_t s2, std::int32_t n2, std::int32_t y0,
+                       std::int32_t ymid, std::int32_t y2) const;
   // The number of band words of the ribbon starting at word `start`.
   std::int32_t GetTailleRuban(std::int32_t start) const;
   // Whether the data are whole: every ribbon closed, boundaries ascending, the last one E, all
@@ -139,8 +142,14 @@ private:
                     std::int32_t* srubB);
   void FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
                         Regle regle);
-  // The first ribbon boundary above y (E when none).
-  std::int32_t GetLimiteAu(std::int32_t y) const;
+  // The first ribbon ending above y; false when there is none. With `passe`, a ribbon found before
+  // that ends at or below y, the walk is taken up after it.
+  bool RubanAuDessus(std::int32_t y, Ruban& out, Ruban const* passe = nullptr) const;
+  // GetSousRuban of ribbon r, the one GetSousRuban would find for y1, or of none when r is null.
+  void SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const;
+  // GetSousRuban where `above` (when not null) is the first ribbon ending above y, which holds the
+  // slice [y0, y1] when y1 lies above y: the walk to it is then not made again.
+  void SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t* out, double y0, double y1) const;
 
   std::int32_t fMax = kMinMots;
   // A whole partition is given explicit data when it is walked like a partial one, and the count

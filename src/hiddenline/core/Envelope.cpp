@@ -141,6 +141,11 @@ int32_t Envelope::VisibleGlobal(XPlan const& p) const
     return kPA;
   if (!EstReelle())
     return kCA;
+  return VisibleGlobalReelle(p);
+}
+
+int32_t Envelope::VisibleGlobalReelle(XPlan const& p) const
+{
   double const d = p * centre_;
   if (d == 0.0)
     return kPA;

@@ -48,6 +48,9 @@ public:
 
   // Where the box lies with respect to a plane: '__VI' in front, '__CA' behind, '__PA' across.
   int32_t VisibleGlobal(XPlan const& p) const;
+  // The same for a real box, whose markers are then not asked again: a convex occluder asks it of
+  // every plane of its own.
+  int32_t VisibleGlobalReelle(XPlan const& p) const;
   // The side of the centre.
   int32_t VisibleCentral(XPlan const& p) const;
   // Makes f, reset first, the rectangle of plane p covering the box's cross-section, wholly

@@ -129,6 +129,8 @@ std::int32_t Faclip::Walk(Side&& side) const
 
 std::int32_t Faclip::Voir(Envelope const& e) const
 {
+  if (e.EstReelle())
+    return Walk([&](XPlan const& q) { return e.VisibleGlobalReelle(q); });
   return Walk([&](XPlan const& q) { return e.VisibleGlobal(q); });
 }
 

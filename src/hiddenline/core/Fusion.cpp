@@ -39,13 +39,19 @@ std::int32_t XAu(std::int32_t xL, std::int32_t xR, double y, std::int32_t ya, st
 }
 } // namespace
 
-std::int32_t DecoupFac::GetLimiteAu(std::int32_t y) const
+bool DecoupFac::RubanAuDessus(std::int32_t y, Ruban& out, Ruban const* passe) const
 {
-  std::int32_t found = E;
-  ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
+  // A walk from the bottom would pass every ribbon up to `passe`, and stop at it if it ends at E.
+  if (passe && passe->y1 >= E)
+    return false;
+  std::int32_t const start = passe ? passe->fin + 1 : 0;
+  std::int32_t const y0 = passe ? passe->y1 : 0;
+  bool found = false;
+  ParcourirRubansDepuis(fData, GetNbCoupure(), start, y0, [](std::int32_t) {}, [&](Ruban const& r) {
     if (r.y1 <= y)
       return true;
-    found = r.y1;
+    out = r;
+    found = true;
     return false;
   });
   return found;
@@ -54,29 +60,47 @@ std::int32_t DecoupFac::GetLimiteAu(std::int32_t y) const
 void DecoupFac::GetSousRuban(std::int32_t* out, double y0, double y1) const
 {
   std::int32_t const target = TruncatedToInt32(y1);
-  std::int32_t w = 0;
-  bool closed = false;
+  Ruban held;
+  bool found = false;
   ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     if (r.y1 < target)
       return true;
-    for (std::int32_t k = 0; k < r.nbBandes && w + 6 <= kMotsFusion; ++k) {
-      std::int32_t const* band = fData + r.debut + 3 * k;
-      std::int32_t const xL = band[1], xR = band[2];
-      out[w++] = band[0];
-      if (xL == xR) {
-        out[w++] = xL;
-        out[w++] = xR;
-      } else {
-        out[w++] = XAu(xL, xR, y0, r.y0, r.y1, false);
-        out[w++] = XAu(xL, xR, y1, r.y0, r.y1, y1 == r.y1);
-      }
-      if (xL == E && xR == E) {
-        closed = true;
-        break;
-      }
-    }
+    held = r;
+    found = true;
     return false;
   });
+  SousRuban(found ? &held : nullptr, out, y0, y1);
+}
+
+void DecoupFac::SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t* out, double y0, double y1) const
+{
+  // Every ribbon before `above` ends at or below y, and `above` ends at or above the slice's top.
+  if (above && TruncatedToInt32(y1) > y)
+    SousRuban(above, out, y0, y1);
+  else
+    GetSousRuban(out, y0, y1);
+}
+
+void DecoupFac::SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const
+{
+  std::int32_t w = 0;
+  bool closed = false;
+  for (std::int32_t k = 0; r && k < r->nbBandes && w + 6 <= kMotsFusion; ++k) {
+    std::int32_t const* band = fData + r->debut + 3 * k;
+    std::int32_t const xL = band[1], xR = band[2];
+    out[w++] = band[0];
+    if (xL == xR) {
+      out[w++] = xL;
+      out[w++] = xR;
+    } else {
+      out[w++] = XAu(xL, xR, y0, r->y0, r->y1, false);
+      out[w++] = XAu(xL, xR, y1, r->y0, r->y1, y1 == r->y1);
+    }
+    if (xL == E && xR == E) {
+      closed = true;
+      break;
+    }
+  }
   if (!closed) {
     Anomalie(238, __LINE__);
     w = std::min(w, kMotsFusion - 3);
@@ -207,16 +231,34 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
   fNb = 0;
   double list[kMaxCroisements];
   std::int32_t y = 0;
+  // The first ribbon of each partition ending above y. The slices only go up, so one found for a
+  // lower slice is still the first above y while it ends above y, and none above a lower slice is
+  // none above y: each partition is walked on, from the ribbon after it, only when the slice passed
+  // its ribbon.
+  Ruban ra;
+  Ruban rb;
+  bool inA = a.RubanAuDessus(y, ra);
+  bool inB = b.RubanAuDessus(y, rb);
   while (!FinitParMarque(fData, fNb)) {
-    std::int32_t const y1 = std::min(a.GetLimiteAu(y), b.GetLimiteAu(y));
+    if (inA && ra.y1 <= y) {
+      Ruban const passe = ra;
+      inA = a.RubanAuDessus(y, ra, &passe);
+    }
+    if (inB && rb.y1 <= y) {
+      Ruban const passe = rb;
+      inB = b.RubanAuDessus(y, rb, &passe);
+    }
+    std::int32_t const y1 = std::min(inA ? ra.y1 : E, inB ? rb.y1 : E);
     if (y1 <= y)
       break;
     if (y1 == y + 1) {
       if (fNb > 0)
         fData[fNb - 1] = y1;
     } else {
-      a.GetSousRuban(srubA, y, y1);
-      b.GetSousRuban(srubB, y, y1);
+      Ruban const* const aboveA = inA ? &ra : nullptr;
+      Ruban const* const aboveB = inB ? &rb : nullptr;
+      a.SousRubanDepuis(aboveA, y, srubA, y, y1);
+      b.SousRubanDepuis(aboveB, y, srubB, y, y1);
       std::int32_t const n = GetListeSousRuban(srubA, srubB, y, y1, list);
       if (n <= 2) {
         FusionRubanRegle(srubA, srubB, y1, code, regle);
@@ -225,8 +267,8 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
           std::int32_t const hi = k + 2 == n ? y1 : TruncatedToInt32(list[k + 1]);
           if (hi <= (fNb > 0 ? fData[fNb - 1] : 0))
             continue;
-          a.GetSousRuban(srubA, list[k], list[k + 1]);
-          b.GetSousRuban(srubB, list[k], list[k + 1]);
+          a.SousRubanDepuis(aboveA, y, srubA, list[k], list[k + 1]);
+          b.SousRubanDepuis(aboveB, y, srubB, list[k], list[k + 1]);
           FusionRubanRegle(srubA, srubB, hi, code, regle);
         }
       }
@@ -285,11 +327,10 @@ void DecoupFac::SimplifierM()
   fNb = w;
 }
 
-bool DecoupFac::RubanFusionable(std::int32_t s1, std::int32_t s2, std::int32_t y0, std::int32_t ymid,
-                                std::int32_t y2) const
+bool DecoupFac::RubanFusionable(std::int32_t s1, std::int32_t n1, std::int32_t s2, std::int32_t n2, std::int32_t y0,
+                                std::int32_t ymid, std::int32_t y2) const
 {
-  std::int32_t const n1 = GetTailleRuban(s1);
-  if (n1 != GetTailleRuban(s2) || y2 == y0)
+  if (n1 != n2 || y2 == y0)
     return false;
   for (std::int32_t k = 0; k < n1; k += 3) {
     std::int32_t const* p = fData + s1 + k;
@@ -308,17 +349,25 @@ void DecoupFac::SimplifierR()
   std::int32_t w = 0;
   std::int32_t prevStart = -1;
   std::int32_t prevY0 = 0;
+  // The kept ribbon's band words as the walk found them, or -1 once a merge rewrote its edges, which
+  // may close it on an earlier band: it is then measured again.
+  std::int32_t prevWords = -1;
   ParcourirRubans(fData, GetNbCoupure(), [&](Ruban const& r) {
     std::int32_t const words = 3 * r.nbBandes;
-    if (prevStart >= 0 && RubanFusionable(prevStart, r.debut, prevY0, r.y0, r.y1)) {
-      for (std::int32_t k = 0; k < words; k += 3)
-        fData[prevStart + k + 2] = fData[r.debut + k + 2];
-      fData[prevStart + words] = r.y1;
-      return true;
+    if (prevStart >= 0) {
+      std::int32_t const before = prevWords >= 0 ? prevWords : GetTailleRuban(prevStart);
+      if (RubanFusionable(prevStart, before, r.debut, words, prevY0, r.y0, r.y1)) {
+        for (std::int32_t k = 0; k < words; k += 3)
+          fData[prevStart + k + 2] = fData[r.debut + k + 2];
+        fData[prevStart + words] = r.y1;
+        prevWords = -1;
+        return true;
+      }
     }
     std::copy(fData + r.debut, fData + r.debut + words + 1, fData + w);
     prevStart = w;
     prevY0 = r.y0;
+    prevWords = words;
     w += words + 1;
     return true;
   });
