@@ -691,8 +691,8 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
       ExploseResultat(*result, visitor);
     } else {
       visitor.SetViewClip(true);
-      ForEachExportedElement(base, [&visitor](ElemBase& e) {
-        const bool symbol = e.GetType() == elemtype::kAccessoire2D;
+      ForEachExportedElement(base, [&visitor](ElemBase& e, std::uint32_t type) {
+        const bool symbol = type == elemtype::kAccessoire2D;
         if (symbol) {
           XPoint3 a, b;
           e.GetEncombrement(&a, &b);
