@@ -89,31 +89,58 @@ constexpr std::size_t kPenMoveRoom = 2 * (2 + 2 * decimal::kSignedRoom + 1) + 1;
 // Room for a label's lines without its text: its place, size and direction, and its command.
 constexpr std::size_t kLabelRoom = 2 + 2 * decimal::kSignedRoom + 2 + 3 * (2 + 2 * kFixedRoom + 2) + 2;
 
-// The scaled coordinates that round into the plotter's range: rint takes 2^30 + 1/2 to the even
-// 2^30, and every value beyond it out of the range.
-constexpr double kRoundsIntoRange = kPlotLimit + 0.5;
 // Added to a coordinate below 2^51, it leaves no bits below the unit: the sum is then rounded to a
 // whole number as rint rounds (to even in the default mode) and its bits are that number's plus a
 // constant, which spares rint's test for large values and the conversion to an integer.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// rint of a scaled coordinate that rounds into the plotter's range, as an integer: the low bits of
-// the shifted value, whose constant part has none there.
-std::int32_t RoundedInRange(double v)
+// What OffsetRounded adds to rint(v): the coordinates the plotter takes then lie in [0, 2^31].
+constexpr std::uint64_t kRangeOffset = std::uint64_t{1} << 30;
+
+// The bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the sum is the
+// shift plus rint(v) exactly and its bits grow with it one for one, so this is rint(v) + 2^30.
+// Beyond, the sum leaves the shift's binade, and so does a v that is not a number: the bits then lie
+// 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in one integer test
+// that rint(v) is a plotter coordinate other than 2^30, with neither a test for large values nor one
+// for numbers.
+std::uint64_t OffsetRounded(double v)
 {
-  static_assert((std::bit_cast<std::uint64_t>(kRoundingShift) & 0xFFFFFFFFu) == 0);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v + kRoundingShift)));
+  return std::bit_cast<std::uint64_t>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
 }
 
-// Whether both scaled ends round into the square of coordinates the plotter takes (and so are numbers).
-bool RoundIntoPlotterRange(XPoint2 const& a, XPoint2 const& b)
+// Whether every one of the values of OffsetRounded is a plotter coordinate other than 2^30.
+template <typename... Offset>
+bool InPlotterRange(Offset... offset)
 {
-  return std::fabs(a.x) <= kRoundsIntoRange && std::fabs(a.y) <= kRoundsIntoRange &&
-         std::fabs(b.x) <= kRoundsIntoRange && std::fabs(b.y) <= kRoundsIntoRange;
+  return ((offset | ...) >> 31) == 0;
 }
 
-// Cuts the segment a-b, rounded, finite and not wholly inside (RoundIntoPlotterRange tells those
-// first), to the square of coordinates the plotter takes; false when no part of it lies inside. The
+// The plotter coordinate of a value of OffsetRounded that InPlotterRange accepts.
+std::int32_t Coordinate(std::uint64_t offset)
+{
+  return static_cast<std::int32_t>(offset - kRangeOffset);
+}
+
+// Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
+// choice of end has always been, which for ends kilometres apart on paper is not exact. Below 2^53
+// the reals hold the whole numbers exactly, and the integers answer alike with fewer steps.
+template <typename Point>
+bool NearerOrAsNear(Point const& a, Point const& b, Point const& e)
+{
+  const std::int64_t ax = std::int64_t{a.x} - e.x, ay = std::int64_t{a.y} - e.y;
+  const std::int64_t bx = std::int64_t{b.x} - e.x, by = std::int64_t{b.y} - e.y;
+  // Each square is below 2^62, since every coordinate lies within 2^30: neither sum overflows.
+  const auto da = static_cast<std::uint64_t>(ax * ax) + static_cast<std::uint64_t>(ay * ay);
+  const auto db = static_cast<std::uint64_t>(bx * bx) + static_cast<std::uint64_t>(by * by);
+  if ((da | db) < (std::uint64_t{1} << 53))
+    return da <= db;
+  const auto real = [](std::int64_t dx, std::int64_t dy) {
+    return static_cast<double>(dx) * static_cast<double>(dx) + static_cast<double>(dy) * static_cast<double>(dy);
+  };
+  return real(ax, ay) <= real(bx, by);
+}
+
+// Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false when no part of it lies inside. The
 // ends that move are rounded to whole plotter units again, within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
@@ -370,24 +397,34 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 inline void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
 {
-  if (fViewClip && CutByView(fDessin, true)) {
-    XPoint3 from = a, to = b;
-    if (ClipAsView(fDessin, true, from, to))
-      PaperSegment(SegmentEnd(from), SegmentEnd(to));
-    return;
-  }
-  PaperSegment(SegmentEnd(a), SegmentEnd(b));
+  if (fViewClip && CutByView(fDessin, true))
+    ClippedSegment(a, b);
+  else
+    PaperSegment(SegmentEnd(a), SegmentEnd(b));
+}
+
+// Out of line, as the other paths a segment seldom takes: the common one, inlined into its callers,
+// then keeps its values in registers without saving those the rare paths use.
+[[gnu::noinline]] void ProcExportHPGL2::ClippedSegment(XPoint3 const& a, XPoint3 const& b)
+{
+  XPoint3 from = a, to = b;
+  if (ClipAsView(fDessin, true, from, to))
+    PaperSegment(SegmentEnd(from), SegmentEnd(to));
 }
 
 inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
 {
-  if (RoundIntoPlotterRange(A, B))
-    PenMove({RoundedInRange(A.x), RoundedInRange(A.y)}, {RoundedInRange(B.x), RoundedInRange(B.y)});
+  // Mostly both ends round into the plotter's range; the other segments, and the few with a
+  // coordinate of 2^30, are rounded and cut apart.
+  const std::uint64_t ax = OffsetRounded(A.x), ay = OffsetRounded(A.y);
+  const std::uint64_t bx = OffsetRounded(B.x), by = OffsetRounded(B.y);
+  if (InPlotterRange(ax, ay, bx, by))
+    PenMove({Coordinate(ax), Coordinate(ay)}, {Coordinate(bx), Coordinate(by)});
   else
     OffPaperSegment(A, B);
 }
 
-void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
+[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
 {
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
@@ -398,63 +435,64 @@ void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
           {static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
 }
 
-inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+// A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline.
+[[gnu::noinline]] void ProcExportHPGL2::LearnCoordinate(CoordinateText& entry, std::int32_t value)
+{
+  char text[decimal::kSignedRoom];
+  const char* end = PutLong(text, value);
+  std::memcpy(entry.text, text, sizeof entry.text);
+  entry.length = static_cast<std::uint8_t>(end - text);
+  entry.value = value;
+}
+
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
 {
   CoordinateText& known = fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
-  if (known.value != value) {
-    char text[decimal::kSignedRoom];
-    const char* end = PutLong(text, value);
-    std::memcpy(known.text, text, sizeof known.text);
-    known.length = static_cast<std::uint8_t>(end - text);
-    known.value = value;
-  }
+  if (known.value != value)
+    LearnCoordinate(known, value);
   // The whole entry is copied, in one move: what follows the text is written over by the rest of
   // the line, for which room was asked.
   std::memcpy(at, &known, sizeof known);
   return at + known.length;
 }
 
-inline char* ProcExportHPGL2::PutPoint(char* at, PlotterPoint p)
+// Inlined as the pen move that writes it.
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutPoint(char* at, PlotterPoint p)
 {
   return PutCoordinate(PutChar(PutCoordinate(at, p.x), ','), p.y);
 }
 
-inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+// Inlined into every caller, as the compiler would not: a continued run is the plot's most common
+// move, and a call costs a good part of it.
+[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
 {
   // A segment that starts where the pen stopped goes on from there: its start is the nearer end.
   // Outlines and arcs are mostly such runs.
-  if (A == fEnd && !fFirst) {
+  if (A == fJoin) {
     if (B == A)
       return;
-    fEnd = B;
+    fEnd = fJoin = B;
     fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), B), '\n'));
     return;
   }
   PenMoveFrom(A, B);
 }
 
-void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
+[[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
 {
   const PlotterPoint E = fEnd;
-  // Squared distances order the two ends as the distances do; they are taken in reals, as the
-  // pen's choice of end has always been, which for ends kilometres apart on paper is not exact.
-  const auto distance = [](PlotterPoint const& p, PlotterPoint const& q) {
-    const auto dx = static_cast<double>(std::int64_t{p.x} - q.x), dy = static_cast<double>(std::int64_t{p.y} - q.y);
-    return dx * dx + dy * dy;
-  };
-  const bool forward = distance(A, E) <= distance(B, E);
+  const bool forward = NearerOrAsNear(A, B, E);
   const PlotterPoint start = forward ? A : B;
   const PlotterPoint end = forward ? B : A;
   if (start == end)
     return;
-  fEnd = end;
   char* at = fLine.Begin(kPenMoveRoom);
-  if (fFirst || start != E)
+  if (start != fJoin)
     at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
   else
     at = PutText(at, "PD");
   fLine.End(PutChar(PutPoint(at, end), '\n'));
-  fFirst = false;
+  fEnd = fJoin = end;
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)
@@ -520,12 +558,14 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     double c = 1.0, s = 0.0;
     for (int k = 0; k <= steps; ++k) {
       const XPoint2 v = onPaper(c, s);
-      if (!(std::fabs(v.x) <= kRoundsIntoRange) || !(std::fabs(v.y) <= kRoundsIntoRange))
+      const std::uint64_t x = OffsetRounded(v.x), y = OffsetRounded(v.y);
+      if (!InPlotterRange(x, y))
         return false;
-      const PlotterPoint rounded{RoundedInRange(v.x), RoundedInRange(v.y)};
-      if (!(std::fabs(v.x - rounded.x) < inside) || !(std::fabs(v.y - rounded.y) < inside))
+      // The shifted sum less the shift is rint(v) exactly, in reals.
+      if (!(std::fabs(v.x - ((v.x + kRoundingShift) - kRoundingShift)) < inside) ||
+          !(std::fabs(v.y - ((v.y + kRoundingShift) - kRoundingShift)) < inside))
         return false;
-      fChord[k] = rounded;
+      fChord[k] = {Coordinate(x), Coordinate(y)};
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;

@@ -106,6 +106,8 @@ private:
   XPoint2 SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
+  // Segment of a view whose clip cuts what is plotted.
+  void ClippedSegment(XPoint3 const& a, XPoint3 const& b);
   // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
   // range.
   void PaperSegment(XPoint2 A, XPoint2 B);
@@ -118,6 +120,9 @@ private:
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
   char* PutPoint(char* at, PlotterPoint p);
+  struct CoordinateText;
+  // Makes the entry hold the text of the coordinate.
+  static void LearnCoordinate(CoordinateText& entry, std::int32_t coordinate);
   // Plots the chords of the arc through the three points straight from its circle, when the view
   // neither projects it otherwise than from above nor cuts it; false when it has written nothing, for
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
@@ -134,9 +139,11 @@ private:
   XPoint2 fP2;
   double fK;
   double fPenWidths[5];
-  // Where the pen stopped, and whether it has moved yet.
+  // Where the pen stopped, from which the nearer end of a segment is chosen (the origin before it
+  // moves), and where a segment goes on from the run before it: no plotter point lies where it is
+  // until the pen has moved, so one comparison tells a continued run.
   PlotterPoint fEnd;
-  bool fFirst = true;
+  PlotterPoint fJoin{INT32_MIN, INT32_MIN};
   std::int32_t fPen = -1;
   // The pen of the nearest table entry of each colour met so far.
   std::unordered_map<std::uint32_t, std::int32_t> fPens;
