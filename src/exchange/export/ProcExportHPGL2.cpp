@@ -39,7 +39,7 @@ constexpr double kPlotLimit = 1073741824.0;
 constexpr double kSmallestSize = 0.0001;
 
 // The line-type command of line types 0 to 15; none above.
-const char* LineTypeCommand(std::uint32_t a)
+constexpr const char* LineTypeCommand(std::uint32_t a)
 {
   switch (a) {
     case 0:
@@ -58,6 +58,14 @@ const char* LineTypeCommand(std::uint32_t a)
       return a <= 15 ? "LT7,20.00,1\n" : nullptr;
   }
 }
+
+// The line-type commands of line types 0 to 15, each copied whole in one move.
+constexpr std::array<ShortCommand, 16> kLineTypeCommands = [] {
+  std::array<ShortCommand, 16> commands{};
+  for (std::uint32_t a = 0; a < commands.size(); ++a)
+    commands[a] = ShortCommand(LineTypeCommand(a));
+  return commands;
+}();
 
 // A direction component at the four decimals written, never "-0.0000".
 double Direction(double v)
@@ -289,6 +297,8 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
     char text[2 + kFixedRoom + 1];
     fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
+    if (fWidthCommands[i].size() <= sizeof ShortCommand::text)
+      fShortWidthCommands[i] = ShortCommand(fWidthCommands[i]);
   }
   fLine.Text("BP\n");
   // The input window spans the plot in plotter units.
@@ -364,12 +374,13 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
-    at = PutText(at, fWidthCommands[std::min<std::uint32_t>(width, 4)]);
+    const std::size_t i = std::min<std::uint32_t>(width, 4);
+    at = fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at) : PutText(at, fWidthCommands[i]);
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
-    if (const char* command = LineTypeCommand(lineType))
-      at = PutText(at, command);
+    if (lineType < kLineTypeCommands.size())
+      at = kLineTypeCommands[lineType].Put(at);
   }
   fLine.End(at);
 }
@@ -466,16 +477,20 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
 // move, and a call costs a good part of it.
 [[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
 {
-  // A segment that starts where the pen stopped goes on from there: its start is the nearer end.
-  // Outlines and arcs are mostly such runs.
-  if (A == fJoin) {
-    if (B == A)
-      return;
-    fEnd = fJoin = B;
-    fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), B), '\n'));
+  // A segment with an end where the pen stopped goes on from there: that end is the nearer one.
+  // Outlines and arcs are mostly runs that start there; an edge drawn again the other way (a wall's
+  // top seen from above, after its base) ends there, and is drawn back without a pen-up.
+  PlotterPoint to;
+  if (A == fJoin)
+    to = B;
+  else if (B == fJoin)
+    to = A;
+  else
+    return PenMoveFrom(A, B);
+  if (to == fJoin)
     return;
-  }
-  PenMoveFrom(A, B);
+  fEnd = fJoin = to;
+  fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), to), '\n'));
 }
 
 [[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
