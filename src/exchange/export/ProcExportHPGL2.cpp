@@ -23,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <typeinfo>
 
@@ -200,6 +201,17 @@ bool ClipAsView(TDessin* drawing, bool on, XPoint3& a, XPoint3& b)
 bool CutByView(TDessin* drawing, bool on)
 {
   return on && drawing != nullptr && drawing->GetClipVue() != nullptr && drawing->GetClipCourant();
+}
+
+// The length of v's horizontal part, as hypot gives it but for rounding: the root of the sum of the
+// squares while that sum is a normal number, when it is within an ulp or two of hypot's. The call to
+// hypot would make every value the arc's set-up keeps go through memory, and is left to sums that
+// underflow.
+double Horizontal(XVecteur3 const& v)
+{
+  const double squares = v.x * v.x + v.y * v.y;
+  return squares >= std::numeric_limits<double>::min() || (v.x == 0.0 && v.y == 0.0) ? std::sqrt(squares)
+                                                                                    : std::hypot(v.x, v.y);
 }
 
 // Whether v lies within slack of a half, where a value that far from it may round the other way.
@@ -528,7 +540,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // ArcPoints turns from the end for a normal within 10^-6 radians of straight down, and from the
   // start otherwise; its axes leave the plane for a normal within 10^-9 of horizontal. Normals near
   // either bound, but not on them, are left to it.
-  const double tilt = std::hypot(n.x, n.y) / length, rise = std::fabs(n.z) / length;
+  const double tilt = Horizontal(n) / length, rise = std::fabs(n.z) / length;
   if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
     return false;
   const bool fromEnd = tilt == 0.0 && n.z < 0.0;
@@ -562,7 +574,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // The rounding of the chain from the model point to the plotter point grows with the coordinates
   // met on the way. Seen from above, every point of the arc lies within R of its projected centre
   // (the margin covers the turning's drift), so one bound serves all of them.
-  const XPoint2 centre = Projected(O);
+  const XPoint2 centre = fProjection == nullptr ? XPoint2(O.x, O.y) : Projected(O);
   const double farthest = (std::max(std::fabs(centre.x), std::fabs(centre.y)) + R) * (1.0 + 1e-6) +
                           std::max(std::fabs(fP1.x), std::fabs(fP1.y));
   const double slack = fK * drift + 2e-12 * fK * farthest;
