@@ -89,6 +89,18 @@ TEST(Hpgl2Plot, SegmentsJoinIntoRunsTurnedToContinueAndSkipZeroLengths)
        "PU0,0PD10,0\nPD20,0\n"},
       {"gap", {{{0, 0, 0}, {10, 0, 0}}, {{30, 0, 0}, {40, 0, 0}}}, "PU0,0PD10,0\nPU30,0PD40,0\n"},
       {"rounded", {{{0.4, -0.4, 0}, {9.6, 0, 0}}}, "PU0,0PD10,0\n"},
+      {"drawn back after a gap", {{{0, 0, 0}, {10, 0, 0}}, {{30, 0, 0}, {40, 0, 0}}, {{50, 0, 0}, {40, 0, 0}}},
+       "PU0,0PD10,0\nPU30,0PD40,0\nPD50,0\n"},
+      // From (-2^30, -2^30) the squared distances of the next two ends are 2^62 + 1 and 2^62, one
+      // and the same in reals: the pen takes the first end, as the reals have always chosen.
+      {"ends kilometres apart, as near in reals",
+       {{{-1073741824, -1073741819, 0}, {-1073741824, -1073741824, 0}},
+        {{1073741824, -1073741823, 0}, {1073741824, -1073741824, 0}}},
+       "PU-1073741824,-1073741819PD-1073741824,-1073741824\nPU1073741824,-1073741823PD1073741824,-1073741824\n"},
+      {"ends kilometres apart, nearer in reals",
+       {{{-1073741824, -1073741819, 0}, {-1073741824, -1073741824, 0}},
+        {{1073741824, -1073740000, 0}, {1073741824, -1073741824, 0}}},
+       "PU-1073741824,-1073741819PD-1073741824,-1073741824\nPU1073741824,-1073741824PD1073741824,-1073740000\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
@@ -175,6 +187,13 @@ TEST(Hpgl2Plot, SegmentsOffThePaperAreSkippedOrCutAtThePlottersRange)
   };
   for (const Case& c : cases)
     EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionSeg(c.seg.a, c.seg.b); }), c.expected) << c.name;
+  // Ends far beyond the range are cut at its edge on their side, also where adding 1.5 * 2^52 (which
+  // rounds the ends in range) leaves the binade of the sum or gives 0 or less.
+  for (const double x : {0x1p51 - 1, 0x1p51, 0x1p52, 0x1.8p52, 0x1p53, 0x1p63, 1e300, -0x1p51, -0x1p52,
+                         -0x1.8p52, -0x1.8p52 + limit, -0x1.8p52 - 1, -0x1p53, -1e300})
+    EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionSeg({0, 7, 0}, {x, 7, 0}); }),
+              std::string("PU0,7PD") + (x > 0 ? "1073741824" : "-1073741824") + ",7\n")
+        << x;
   // Arcs and circles through such points write nothing either.
   EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
               v.ActionArc({1000, 0, 0}, {0, nan, 0}, {707, 707, 0});
@@ -267,6 +286,31 @@ TEST(Hpgl2Plot, LineTypeTable)
     EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionPlume(type, 0, 0xFFFFFF, 0); }),
               std::string("SP0\nPW0.13\n") + command)
         << type;
+}
+
+TEST(Hpgl2Plot, PenWidthCommandsOfEveryLengthAreWrittenInFull)
+{
+  // Commands of 7, 16 and 17 characters and a long one, each after a pen that needs no command.
+  const std::pair<double, const char*> widths[] = {{0.13, "PW0.13\n"},
+                                                   {1234567890.5, "PW1234567890.50\n"},
+                                                   {12345678901.5, "PW12345678901.50\n"},
+                                                   {1e20, "PW100000000000000000000.00\n"}};
+  HPGL2Settings settings = UnitScale();
+  std::string expected = "SP0\nPW0.13\nLT\n";
+  for (int i = 0; i < 4; ++i) {
+    settings.penWidths[i + 1] = widths[i].first;
+    expected += std::string(widths[i].second) + "LT2,20.00,1\n" + "PW0.13\nLT\n";
+  }
+  EXPECT_EQ(Plot(
+                [](ProcExportHPGL2& v) {
+                  v.ActionPlume(0, 0, 0xFFFFFF, 0);
+                  for (std::uint32_t width = 1; width <= 4; ++width) {
+                    v.ActionPlume(1, width, 0xFFFFFF, 0);
+                    v.ActionPlume(0, 0, 0xFFFFFF, 0);
+                  }
+                },
+                settings),
+            expected);
 }
 
 TEST(Hpgl2Plot, PlotScaleSetsPaperUnitsAndFallsBackToOneHundred)
@@ -449,6 +493,12 @@ TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
          const XVecteur3 v = n ^ u;
          return arcOf({uniform(-1e5, 1e5), uniform(-1e5, 1e5), 0}, uniform(100, 1e5), u, v, uniform(-pi, pi),
                       uniform(0.1, 6), 0.5);
+       }},
+      {"arcs out to the plotter's range and far beyond it",
+       [&] {
+         const auto far = [&] { return std::pow(10.0, uniform(6, 17)) * (uniform(0, 1) < 0.5 ? 1 : -1); };
+         return arcOf({far(), far(), 0}, std::pow(10.0, uniform(2, 10)), x, y, uniform(-pi, pi), uniform(0.1, 6),
+                      uniform(0.1, 0.9));
        }},
       {"nearly aligned points and nearly closed arcs",
        [&] {

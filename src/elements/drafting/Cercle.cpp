@@ -260,7 +260,8 @@ void Cercle::GetParam(double& a1, double& a2, double& step, std::uint32_t& n, XP
 std::uint32_t Cercle::NombrePas(double angle)
 {
   const double steps = std::rint(angle / kPas);
-  return std::isfinite(steps) && steps >= 1.0 ? std::uint32_t(std::fmin(steps, 1e9)) : 1u;
+  // Past the test, steps is a number: a comparison bounds it, where fmin takes a call.
+  return std::isfinite(steps) && steps >= 1.0 ? std::uint32_t(steps < 1e9 ? steps : 1e9) : 1u;
 }
 
 std::int16_t Cercle::Read(TKuvFile* file)

@@ -23,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <typeinfo>
 
@@ -39,7 +40,7 @@ constexpr double kPlotLimit = 1073741824.0;
 constexpr double kSmallestSize = 0.0001;
 
 // The line-type command of line types 0 to 15; none above.
-const char* LineTypeCommand(std::uint32_t a)
+constexpr const char* LineTypeCommand(std::uint32_t a)
 {
   switch (a) {
     case 0:
@@ -58,6 +59,14 @@ const char* LineTypeCommand(std::uint32_t a)
       return a <= 15 ? "LT7,20.00,1\n" : nullptr;
   }
 }
+
+// The line-type commands of line types 0 to 15, each copied whole in one move.
+constexpr std::array<ShortCommand, 16> kLineTypeCommands = [] {
+  std::array<ShortCommand, 16> commands{};
+  for (std::uint32_t a = 0; a < commands.size(); ++a)
+    commands[a] = ShortCommand(LineTypeCommand(a));
+  return commands;
+}();
 
 // A direction component at the four decimals written, never "-0.0000".
 double Direction(double v)
@@ -89,31 +98,58 @@ constexpr std::size_t kPenMoveRoom = 2 * (2 + 2 * decimal::kSignedRoom + 1) + 1;
 // Room for a label's lines without its text: its place, size and direction, and its command.
 constexpr std::size_t kLabelRoom = 2 + 2 * decimal::kSignedRoom + 2 + 3 * (2 + 2 * kFixedRoom + 2) + 2;
 
-// The scaled coordinates that round into the plotter's range: rint takes 2^30 + 1/2 to the even
-// 2^30, and every value beyond it out of the range.
-constexpr double kRoundsIntoRange = kPlotLimit + 0.5;
 // Added to a coordinate below 2^51, it leaves no bits below the unit: the sum is then rounded to a
 // whole number as rint rounds (to even in the default mode) and its bits are that number's plus a
 // constant, which spares rint's test for large values and the conversion to an integer.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// rint of a scaled coordinate that rounds into the plotter's range, as an integer: the low bits of
-// the shifted value, whose constant part has none there.
-std::int32_t RoundedInRange(double v)
+// What OffsetRounded adds to rint(v): the coordinates the plotter takes then lie in [0, 2^31].
+constexpr std::uint64_t kRangeOffset = std::uint64_t{1} << 30;
+
+// The bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the sum is the
+// shift plus rint(v) exactly and its bits grow with it one for one, so this is rint(v) + 2^30.
+// Beyond, the sum leaves the shift's binade, and so does a v that is not a number: the bits then lie
+// 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in one integer test
+// that rint(v) is a plotter coordinate other than 2^30, with neither a test for large values nor one
+// for numbers.
+std::uint64_t OffsetRounded(double v)
 {
-  static_assert((std::bit_cast<std::uint64_t>(kRoundingShift) & 0xFFFFFFFFu) == 0);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(v + kRoundingShift)));
+  return std::bit_cast<std::uint64_t>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
 }
 
-// Whether both scaled ends round into the square of coordinates the plotter takes (and so are numbers).
-bool RoundIntoPlotterRange(XPoint2 const& a, XPoint2 const& b)
+// Whether every one of the values of OffsetRounded is a plotter coordinate other than 2^30.
+template <typename... Offset>
+bool InPlotterRange(Offset... offset)
 {
-  return std::fabs(a.x) <= kRoundsIntoRange && std::fabs(a.y) <= kRoundsIntoRange &&
-         std::fabs(b.x) <= kRoundsIntoRange && std::fabs(b.y) <= kRoundsIntoRange;
+  return ((offset | ...) >> 31) == 0;
 }
 
-// Cuts the segment a-b, rounded, finite and not wholly inside (RoundIntoPlotterRange tells those
-// first), to the square of coordinates the plotter takes; false when no part of it lies inside. The
+// The plotter coordinate of a value of OffsetRounded that InPlotterRange accepts.
+std::int32_t Coordinate(std::uint64_t offset)
+{
+  return static_cast<std::int32_t>(offset - kRangeOffset);
+}
+
+// Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
+// choice of end has always been, which for ends kilometres apart on paper is not exact. Below 2^53
+// the reals hold the whole numbers exactly, and the integers answer alike with fewer steps.
+template <typename Point>
+bool NearerOrAsNear(Point const& a, Point const& b, Point const& e)
+{
+  const std::int64_t ax = std::int64_t{a.x} - e.x, ay = std::int64_t{a.y} - e.y;
+  const std::int64_t bx = std::int64_t{b.x} - e.x, by = std::int64_t{b.y} - e.y;
+  // Each square is below 2^62, since every coordinate lies within 2^30: neither sum overflows.
+  const auto da = static_cast<std::uint64_t>(ax * ax) + static_cast<std::uint64_t>(ay * ay);
+  const auto db = static_cast<std::uint64_t>(bx * bx) + static_cast<std::uint64_t>(by * by);
+  if ((da | db) < (std::uint64_t{1} << 53))
+    return da <= db;
+  const auto real = [](std::int64_t dx, std::int64_t dy) {
+    return static_cast<double>(dx) * static_cast<double>(dx) + static_cast<double>(dy) * static_cast<double>(dy);
+  };
+  return real(ax, ay) <= real(bx, by);
+}
+
+// Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false when no part of it lies inside. The
 // ends that move are rounded to whole plotter units again, within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
@@ -165,6 +201,17 @@ bool ClipAsView(TDessin* drawing, bool on, XPoint3& a, XPoint3& b)
 bool CutByView(TDessin* drawing, bool on)
 {
   return on && drawing != nullptr && drawing->GetClipVue() != nullptr && drawing->GetClipCourant();
+}
+
+// The length of v's horizontal part, as hypot gives it but for rounding: the root of the sum of the
+// squares while that sum is a normal number, when it is within an ulp or two of hypot's. The call to
+// hypot would make every value the arc's set-up keeps go through memory, and is left to sums that
+// underflow.
+double Horizontal(XVecteur3 const& v)
+{
+  const double squares = v.x * v.x + v.y * v.y;
+  return squares >= std::numeric_limits<double>::min() || (v.x == 0.0 && v.y == 0.0) ? std::sqrt(squares)
+                                                                                    : std::hypot(v.x, v.y);
 }
 
 // Whether v lies within slack of a half, where a value that far from it may round the other way.
@@ -262,6 +309,8 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
     char text[2 + kFixedRoom + 1];
     fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
+    if (fWidthCommands[i].size() <= sizeof ShortCommand::text)
+      fShortWidthCommands[i] = ShortCommand(fWidthCommands[i]);
   }
   fLine.Text("BP\n");
   // The input window spans the plot in plotter units.
@@ -337,12 +386,13 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
-    at = PutText(at, fWidthCommands[std::min<std::uint32_t>(width, 4)]);
+    const std::size_t i = std::min<std::uint32_t>(width, 4);
+    at = fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at) : PutText(at, fWidthCommands[i]);
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
-    if (const char* command = LineTypeCommand(lineType))
-      at = PutText(at, command);
+    if (lineType < kLineTypeCommands.size())
+      at = kLineTypeCommands[lineType].Put(at);
   }
   fLine.End(at);
 }
@@ -370,24 +420,34 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 inline void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
 {
-  if (fViewClip && CutByView(fDessin, true)) {
-    XPoint3 from = a, to = b;
-    if (ClipAsView(fDessin, true, from, to))
-      PaperSegment(SegmentEnd(from), SegmentEnd(to));
-    return;
-  }
-  PaperSegment(SegmentEnd(a), SegmentEnd(b));
+  if (fViewClip && CutByView(fDessin, true))
+    ClippedSegment(a, b);
+  else
+    PaperSegment(SegmentEnd(a), SegmentEnd(b));
+}
+
+// Out of line, as the other paths a segment seldom takes: the common one, inlined into its callers,
+// then keeps its values in registers without saving those the rare paths use.
+[[gnu::noinline]] void ProcExportHPGL2::ClippedSegment(XPoint3 const& a, XPoint3 const& b)
+{
+  XPoint3 from = a, to = b;
+  if (ClipAsView(fDessin, true, from, to))
+    PaperSegment(SegmentEnd(from), SegmentEnd(to));
 }
 
 inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
 {
-  if (RoundIntoPlotterRange(A, B))
-    PenMove({RoundedInRange(A.x), RoundedInRange(A.y)}, {RoundedInRange(B.x), RoundedInRange(B.y)});
+  // Mostly both ends round into the plotter's range; the other segments, and the few with a
+  // coordinate of 2^30, are rounded and cut apart.
+  const std::uint64_t ax = OffsetRounded(A.x), ay = OffsetRounded(A.y);
+  const std::uint64_t bx = OffsetRounded(B.x), by = OffsetRounded(B.y);
+  if (InPlotterRange(ax, ay, bx, by))
+    PenMove({Coordinate(ax), Coordinate(ay)}, {Coordinate(bx), Coordinate(by)});
   else
     OffPaperSegment(A, B);
 }
 
-void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
+[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
 {
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
@@ -398,63 +458,68 @@ void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
           {static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
 }
 
-inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+// A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline.
+[[gnu::noinline]] void ProcExportHPGL2::LearnCoordinate(CoordinateText& entry, std::int32_t value)
+{
+  char text[decimal::kSignedRoom];
+  const char* end = PutLong(text, value);
+  std::memcpy(entry.text, text, sizeof entry.text);
+  entry.length = static_cast<std::uint8_t>(end - text);
+  entry.value = value;
+}
+
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
 {
   CoordinateText& known = fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
-  if (known.value != value) {
-    char text[decimal::kSignedRoom];
-    const char* end = PutLong(text, value);
-    std::memcpy(known.text, text, sizeof known.text);
-    known.length = static_cast<std::uint8_t>(end - text);
-    known.value = value;
-  }
+  if (known.value != value)
+    LearnCoordinate(known, value);
   // The whole entry is copied, in one move: what follows the text is written over by the rest of
   // the line, for which room was asked.
   std::memcpy(at, &known, sizeof known);
   return at + known.length;
 }
 
-inline char* ProcExportHPGL2::PutPoint(char* at, PlotterPoint p)
+// Inlined as the pen move that writes it.
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutPoint(char* at, PlotterPoint p)
 {
   return PutCoordinate(PutChar(PutCoordinate(at, p.x), ','), p.y);
 }
 
-inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+// Inlined into every caller, as the compiler would not: a continued run is the plot's most common
+// move, and a call costs a good part of it.
+[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
 {
-  // A segment that starts where the pen stopped goes on from there: its start is the nearer end.
-  // Outlines and arcs are mostly such runs.
-  if (A == fEnd && !fFirst) {
-    if (B == A)
-      return;
-    fEnd = B;
-    fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), B), '\n'));
+  // A segment with an end where the pen stopped goes on from there: that end is the nearer one.
+  // Outlines and arcs are mostly runs that start there; an edge drawn again the other way (a wall's
+  // top seen from above, after its base) ends there, and is drawn back without a pen-up.
+  PlotterPoint to;
+  if (A == fJoin)
+    to = B;
+  else if (B == fJoin)
+    to = A;
+  else
+    return PenMoveFrom(A, B);
+  if (to == fJoin)
     return;
-  }
-  PenMoveFrom(A, B);
+  fEnd = fJoin = to;
+  fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), to), '\n'));
 }
 
-void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
+[[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
 {
   const PlotterPoint E = fEnd;
-  // Squared distances order the two ends as the distances do; they are taken in reals, as the
-  // pen's choice of end has always been, which for ends kilometres apart on paper is not exact.
-  const auto distance = [](PlotterPoint const& p, PlotterPoint const& q) {
-    const auto dx = static_cast<double>(std::int64_t{p.x} - q.x), dy = static_cast<double>(std::int64_t{p.y} - q.y);
-    return dx * dx + dy * dy;
-  };
-  const bool forward = distance(A, E) <= distance(B, E);
+  const bool forward = NearerOrAsNear(A, B, E);
   const PlotterPoint start = forward ? A : B;
   const PlotterPoint end = forward ? B : A;
   if (start == end)
     return;
-  fEnd = end;
   char* at = fLine.Begin(kPenMoveRoom);
-  if (fFirst || start != E)
+  if (start != fJoin)
     at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
   else
     at = PutText(at, "PD");
   fLine.End(PutChar(PutPoint(at, end), '\n'));
-  fFirst = false;
+  fEnd = fJoin = end;
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)
@@ -475,7 +540,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // ArcPoints turns from the end for a normal within 10^-6 radians of straight down, and from the
   // start otherwise; its axes leave the plane for a normal within 10^-9 of horizontal. Normals near
   // either bound, but not on them, are left to it.
-  const double tilt = std::hypot(n.x, n.y) / length, rise = std::fabs(n.z) / length;
+  const double tilt = Horizontal(n) / length, rise = std::fabs(n.z) / length;
   if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
     return false;
   const bool fromEnd = tilt == 0.0 && n.z < 0.0;
@@ -509,7 +574,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // The rounding of the chain from the model point to the plotter point grows with the coordinates
   // met on the way. Seen from above, every point of the arc lies within R of its projected centre
   // (the margin covers the turning's drift), so one bound serves all of them.
-  const XPoint2 centre = Projected(O);
+  const XPoint2 centre = fProjection == nullptr ? XPoint2(O.x, O.y) : Projected(O);
   const double farthest = (std::max(std::fabs(centre.x), std::fabs(centre.y)) + R) * (1.0 + 1e-6) +
                           std::max(std::fabs(fP1.x), std::fabs(fP1.y));
   const double slack = fK * drift + 2e-12 * fK * farthest;
@@ -520,12 +585,14 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     double c = 1.0, s = 0.0;
     for (int k = 0; k <= steps; ++k) {
       const XPoint2 v = onPaper(c, s);
-      if (!(std::fabs(v.x) <= kRoundsIntoRange) || !(std::fabs(v.y) <= kRoundsIntoRange))
+      const std::uint64_t x = OffsetRounded(v.x), y = OffsetRounded(v.y);
+      if (!InPlotterRange(x, y))
         return false;
-      const PlotterPoint rounded{RoundedInRange(v.x), RoundedInRange(v.y)};
-      if (!(std::fabs(v.x - rounded.x) < inside) || !(std::fabs(v.y - rounded.y) < inside))
+      // The shifted sum less the shift is rint(v) exactly, in reals.
+      if (!(std::fabs(v.x - ((v.x + kRoundingShift) - kRoundingShift)) < inside) ||
+          !(std::fabs(v.y - ((v.y + kRoundingShift) - kRoundingShift)) < inside))
         return false;
-      fChord[k] = rounded;
+      fChord[k] = {Coordinate(x), Coordinate(y)};
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;
@@ -691,8 +758,8 @@ std::int16_t WriteHPGL2(BaseDD& base, TKuvFile* file, Projection* projection, HP
       ExploseResultat(*result, visitor);
     } else {
       visitor.SetViewClip(true);
-      ForEachExportedElement(base, [&visitor](ElemBase& e) {
-        const bool symbol = e.GetType() == elemtype::kAccessoire2D;
+      ForEachExportedElement(base, [&visitor](ElemBase& e, std::uint32_t type) {
+        const bool symbol = type == elemtype::kAccessoire2D;
         if (symbol) {
           XPoint3 a, b;
           e.GetEncombrement(&a, &b);

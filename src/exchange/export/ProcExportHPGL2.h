@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -29,6 +30,25 @@ struct HPGL2Settings {
   double offsetX = 0.0;
   double offsetY = 0.0;
   double penWidths[5] = {0.13, 0.19, 0.25, 0.35, 0.5};
+};
+
+// A command of at most 16 characters, copied whole in one move into a line with room for 16 more
+// bytes: a copy of its own length takes a call, or a test and a move for each size.
+struct ShortCommand {
+  char text[16] = {};
+  std::uint8_t length = 0;
+
+  constexpr ShortCommand() = default;
+  constexpr explicit ShortCommand(std::string_view command) : length(static_cast<std::uint8_t>(command.size()))
+  {
+    for (std::size_t i = 0; i < command.size() && i < sizeof text; ++i)
+      text[i] = command[i];
+  }
+  char* Put(char* at) const
+  {
+    std::memcpy(at, text, sizeof text);
+    return at + length;
+  }
 };
 
 // Projects the primitives with the view's projection (a plan view without one), scales them to
@@ -106,6 +126,8 @@ private:
   XPoint2 SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
+  // Segment of a view whose clip cuts what is plotted.
+  void ClippedSegment(XPoint3 const& a, XPoint3 const& b);
   // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
   // range.
   void PaperSegment(XPoint2 A, XPoint2 B);
@@ -113,11 +135,14 @@ private:
   void OffPaperSegment(XPoint2 A, XPoint2 B);
   // Plots the segment between two plotter points: joined to the run before it when it continues it.
   void PenMove(PlotterPoint A, PlotterPoint B);
-  // PenMove of a segment that does not start where the pen stopped.
+  // PenMove of a segment with neither end where the pen stopped.
   void PenMoveFrom(PlotterPoint A, PlotterPoint B);
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
   char* PutPoint(char* at, PlotterPoint p);
+  struct CoordinateText;
+  // Makes the entry hold the text of the coordinate.
+  static void LearnCoordinate(CoordinateText& entry, std::int32_t coordinate);
   // Plots the chords of the arc through the three points straight from its circle, when the view
   // neither projects it otherwise than from above nor cuts it; false when it has written nothing, for
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
@@ -134,9 +159,11 @@ private:
   XPoint2 fP2;
   double fK;
   double fPenWidths[5];
-  // Where the pen stopped, and whether it has moved yet.
+  // Where the pen stopped, from which the nearer end of a segment is chosen (the origin before it
+  // moves), and where a segment goes on from the run before it: no plotter point lies where it is
+  // until the pen has moved, so one comparison tells a continued run.
   PlotterPoint fEnd;
-  bool fFirst = true;
+  PlotterPoint fJoin{INT32_MIN, INT32_MIN};
   std::int32_t fPen = -1;
   // The pen of the nearest table entry of each colour met so far.
   std::unordered_map<std::uint32_t, std::int32_t> fPens;
@@ -147,8 +174,10 @@ private:
   };
   static constexpr int kRecentPenBits = 4;
   std::array<RecentPen, 1 << kRecentPenBits> fRecentPens;
-  // The pen width commands of the five widths.
+  // The pen width commands of the five widths, and those that are short enough as short commands
+  // (none when their length is 0).
   std::array<std::string, 5> fWidthCommands;
+  std::array<ShortCommand, 5> fShortWidthCommands;
   std::int64_t fWidth = -1;
   std::int64_t fLineType = -1;
   bool fFinished = false;
