@@ -3,9 +3,11 @@
 #include "platform/qt/PainterPort.h"
 #include "platform/system/Utf.h"
 
+#include <QBitmap>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainterPath>
+#include <QRegion>
 #include <QRawFont>
 #include <QImage>
 #include <QTextLayout>
@@ -178,15 +180,14 @@ std::vector<double> JustifyShifts(const QString& text, const QTextLine& line, do
   return shifts;
 }
 
-// Letters filled as outlines, so that they follow every transform (rotation, slant) and the port's
+// The letters' outlines, so that they follow every transform (rotation, slant) and the port's
 // antialiasing exactly: erasing or inverting a text twice then leaves nothing behind.
-void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shift, const QBrush& brush)
+void AddGlyphRuns(QPainterPath& outline, const QList<QGlyphRun>& runs, QPointF shift)
 {
   for (const QGlyphRun& run : runs) {
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    QPainterPath outline;
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
       outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i] + shift));
     if (run.underline() && !positions.isEmpty()) {
@@ -195,9 +196,53 @@ void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shif
       outline.addRect(QRectF(bounds.left(), positions.front().y() + shift.y() + font.underlinePosition(),
                              bounds.width(), thickness));
     }
-    outline.setFillRule(Qt::WindingFill);
-    painter.fillPath(outline, brush);
   }
+}
+
+// Letters whose size on the device is below this many pixels can have strokes thinner than a pixel.
+constexpr double kThinStrokeSize = 40.0;
+// A text whose letters cover more device pixels than this is filled as it is, without the mask.
+constexpr qint64 kMaskPixelLimit = 1 << 22;
+
+// Without smoothing a pixel is filled only when its centre lies inside a letter, so a stroke
+// thinner than a pixel can fall between the centres and a whole letter vanish. The letters' pixels
+// are found on a mask instead, the outline filled and traced with a one-pixel line so that every
+// stroke leaves at least a line of pixels, and those pixels are filled at once: an inverting write
+// mode still inverts each of them once.
+bool FillWithoutDropouts(QPainter& painter, const QPainterPath& outline, const QBrush& brush)
+{
+  const QTransform toDevice = painter.deviceTransform();
+  const QPainterPath onDevice = toDevice.map(outline);
+  const QRect box = onDevice.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (box.isEmpty() || qint64(box.width()) * box.height() > kMaskPixelLimit)
+    return false;
+  QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+  mask.fill(Qt::transparent);
+  {
+    QPainter onMask(&mask);
+    onMask.translate(-box.topLeft());
+    onMask.setPen(QPen(Qt::black, 0.0));
+    onMask.setBrush(Qt::black);
+    onMask.drawPath(onDevice);
+  }
+  QRegion pixels(QBitmap::fromImage(mask.createAlphaMask()));
+  pixels.translate(box.topLeft());
+  QPainterPath shape;
+  shape.addRegion(pixels);
+  // Back to device pixels: the world transform that undoes what the device adds to it.
+  const QTransform deviceOnly = painter.worldTransform().inverted() * toDevice;
+  painter.setWorldTransform(deviceOnly.inverted());
+  painter.fillPath(shape, brush);
+  return true;
+}
+
+void FillLetters(QPainter& painter, const QPainterPath& outline, double size, const QBrush& brush)
+{
+  const double onDevice = size * std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+  if (!painter.testRenderHint(QPainter::Antialiasing) && onDevice < kThinStrokeSize
+      && FillWithoutDropouts(painter, outline, brush))
+    return;
+  painter.fillPath(outline, brush);
 }
 
 void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, const TextPlacement& placement) const
@@ -228,6 +273,8 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
   painter->translate(0.0, -laid.line.ascent());
 
   const QBrush brush(painterPort->EffectiveColor(ToQColor(style_.color)));
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
   if (placement.justifiedWidth > 0.0) {
     // Word by word, each moved by its share of the widened spaces.
     const std::vector<double> shifts = JustifyShifts(text, laid.line, placement.justifiedWidth);
@@ -238,14 +285,14 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
         ++stop;
       if (!text[start].isSpace()) {
         const QPointF shift(shifts[static_cast<std::size_t>(start)], 0.0);
-        FillGlyphRuns(*painter, laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)), shift,
-                      brush);
+        AddGlyphRuns(outline, laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)), shift);
       }
       start = stop;
     }
   } else {
-    FillGlyphRuns(*painter, laid.layout.glyphRuns(), QPointF(0.0, 0.0), brush);
+    AddGlyphRuns(outline, laid.layout.glyphRuns(), QPointF(0.0, 0.0));
   }
+  FillLetters(*painter, outline, style_.size, brush);
   painter->restore();
 }
 
