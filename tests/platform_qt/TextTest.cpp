@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <vector>
@@ -295,6 +296,64 @@ TEST_F(TextDrawTest, DrawsInTheStyleColourOrTheBackgroundWhenErasing)
   port.SetWriteMode(platform::WriteMode::Erase);
   layout->Draw(port, 0, 4, at);
   EXPECT_TRUE(InkOf(*image_).Empty());
+}
+
+// Columns [from, to) of rows [top, bottom) hold a pixel that is not white.
+bool InkInColumns(const platform::OffscreenImage& image, int from, int to, int top, int bottom)
+{
+  for (int y = std::max(top, 0); y < std::min(bottom, image.Height()); ++y)
+    for (int x = std::max(from, 0); x < std::min(to, image.Width()); ++x)
+      if (image.PixelAt(x, y) != 0xFFFFFF)
+        return true;
+  return false;
+}
+
+// Drawn small without smoothing (as a plan at a small scale draws its texts), a letter whose strokes
+// are thinner than a pixel must still leave pixels: no letter of a line may go missing, at whatever
+// fraction of a pixel the line starts.
+TEST_F(TextDrawTest, SmallLettersWithoutSmoothingAllLeaveInk)
+{
+  // Thin letters, two spaces apart so that each one's pixels are its own.
+  const std::u16string text = u"l  i  l  j  I  !  l  t  f";
+  for (const double size : {3.0, 4.0, 5.5, 7.0, 8.0, 9.0, 10.5, 12.0, 16.0}) {
+    auto layout = Layout(text, Style(size));
+    for (const double fraction : {0.0, 0.25, 0.5, 0.75}) {
+      image_->Fill(0xFFFFFF);
+      TextPlacement at;
+      at.origin = {10.0 + fraction, 100.0 + fraction};
+      layout->Draw(image_->GetPort(), 0, static_cast<std::uint32_t>(text.size()), at);
+      for (std::uint32_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ')
+          continue;
+        const double left = at.origin.x + layout->MeasureWidth(0, i);
+        const double right = at.origin.x + layout->MeasureWidth(0, i + 1);
+        EXPECT_TRUE(InkInColumns(*image_, static_cast<int>(std::floor(left)), static_cast<int>(std::ceil(right)) + 1,
+                                 static_cast<int>(at.origin.y - size) - 1, static_cast<int>(at.origin.y + size / 2) + 2))
+            << "letter " << i << " of size " << size << " starting at +" << fraction << " px is missing";
+      }
+    }
+  }
+}
+
+// The pixels that make small letters whole are still inverted once each: a text drawn twice by
+// inversion, upright or turned, leaves nothing behind.
+TEST_F(TextDrawTest, SmallTextInvertedTwiceLeavesNothing)
+{
+  for (const double angle : {0.0, 0.4}) {
+    image_->Fill(0xFFFFFF);
+    auto layout = Layout(u"Kitchen Table", Style(6.0));
+    TextPlacement at;
+    at.origin = {20.3, 100.6};
+    at.baselineAngle = angle;
+    at.slant = angle / 2.0;
+    platform::Port& port = image_->GetPort();
+    port.SetWriteMode(platform::WriteMode::Xor);
+    layout->Draw(port, 0, 13, at);
+    EXPECT_FALSE(InkOf(*image_).Empty()) << angle;
+    layout->Draw(port, 0, 13, at);
+    EXPECT_TRUE(InkOf(*image_).Empty()) << angle;
+    port.SetWriteMode(platform::WriteMode::Copy);
+  }
 }
 
 TEST_F(TextDrawTest, HugeTextAndFarOriginsFinish)

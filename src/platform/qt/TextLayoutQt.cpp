@@ -178,15 +178,14 @@ std::vector<double> JustifyShifts(const QString& text, const QTextLine& line, do
   return shifts;
 }
 
-// Letters filled as outlines, so that they follow every transform (rotation, slant) and the port's
+// The letters' outlines, so that they follow every transform (rotation, slant) and the port's
 // antialiasing exactly: erasing or inverting a text twice then leaves nothing behind.
-void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shift, const QBrush& brush)
+void AddGlyphRuns(QPainterPath& outline, const QList<QGlyphRun>& runs, QPointF shift)
 {
   for (const QGlyphRun& run : runs) {
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    QPainterPath outline;
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
       outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i] + shift));
     if (run.underline() && !positions.isEmpty()) {
@@ -195,9 +194,109 @@ void FillGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, QPointF shif
       outline.addRect(QRectF(bounds.left(), positions.front().y() + shift.y() + font.underlinePosition(),
                              bounds.width(), thickness));
     }
-    outline.setFillRule(Qt::WindingFill);
-    painter.fillPath(outline, brush);
   }
+}
+
+// Letters whose size on the device is below this many pixels can have strokes thinner than a pixel.
+constexpr double kThinStrokeSize = 40.0;
+// A text whose letters cover more device pixels than this is filled as it is, without the mask.
+constexpr qint64 kMaskPixelLimit = 1 << 22;
+// Coverage (of 255) from which a pixel belongs to a letter, as the centre rule fills it; and below
+// which a pixel is too faint to stand for a thin stroke.
+constexpr int kSolidCoverage = 128;
+constexpr int kFaintCoverage = 16;
+
+// The coverage of the letters' pixels, row by row, with a margin of empty pixels around them.
+class Coverage {
+ public:
+  Coverage(const QPainterPath& onDevice, const QRect& box) : box_(box), image_(box.size(), QImage::Format_Alpha8)
+  {
+    image_.fill(0);
+    QPainter onMask(&image_);
+    onMask.setRenderHint(QPainter::Antialiasing, true);
+    onMask.translate(-box.topLeft());
+    onMask.fillPath(onDevice, Qt::black);
+  }
+
+  int At(int x, int y) const
+  {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+      return 0;
+    return image_.constScanLine(y)[x];
+  }
+
+  // Whether the pixel is the darkest of a thin stroke crossing it in direction (dx, dy): a bump at
+  // most two pixels wide whose first pixel this is.
+  bool PeakOfThinStroke(int x, int y, int dx, int dy) const
+  {
+    const int a = At(x, y);
+    const int next = At(x + dx, y + dy);
+    return a >= kFaintCoverage && a > At(x - dx, y - dy) && a >= next && next < kSolidCoverage
+           && At(x + 2 * dx, y + 2 * dy) < a;
+  }
+
+  // Pixels the centre rule fills, and the darkest pixel across each stroke it would miss: across
+  // an upright stroke along the row; across a lying one down the column, unless a pixel beside it
+  // already stands for an upright stroke (a dot smaller than a pixel gets one column, not two).
+  bool Filled(int x, int y) const
+  {
+    if (At(x, y) >= kSolidCoverage || PeakOfThinStroke(x, y, 1, 0))
+      return true;
+    return PeakOfThinStroke(x, y, 0, 1) && !PeakOfThinStroke(x - 1, y, 1, 0) && !PeakOfThinStroke(x + 1, y, 1, 0);
+  }
+
+  // The filled pixels as rectangles of runs along each row, in device pixels.
+  QPainterPath Pixels() const
+  {
+    QPainterPath pixels;
+    for (int y = 0; y < image_.height(); ++y) {
+      int x = 0;
+      while (x < image_.width()) {
+        if (!Filled(x, y)) {
+          ++x;
+          continue;
+        }
+        const int first = x;
+        while (x < image_.width() && Filled(x, y))
+          ++x;
+        pixels.addRect(QRectF(box_.left() + first, box_.top() + y, x - first, 1.0));
+      }
+    }
+    return pixels;
+  }
+
+ private:
+  QRect box_;
+  QImage image_;
+};
+
+// Without smoothing a pixel is filled only when its centre lies inside a letter, so a stroke
+// thinner than a pixel can fall between the centres and a whole letter vanish. The letters' pixels
+// are chosen from their coverage instead: those the centre rule fills, and across every stroke it
+// would miss, the pixel the stroke covers most (as a font rasteriser's drop-out control does). They
+// are filled at once, so an inverting write mode still inverts each of them once.
+bool FillWithoutDropouts(QPainter& painter, const QPainterPath& outline, const QBrush& brush)
+{
+  const QTransform toDevice = painter.deviceTransform();
+  const QPainterPath onDevice = toDevice.map(outline);
+  const QRect box = onDevice.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+  if (box.isEmpty() || qint64(box.width()) * box.height() > kMaskPixelLimit)
+    return false;
+  const QPainterPath pixels = Coverage(onDevice, box).Pixels();
+  // Back to device pixels: the world transform that undoes what the device adds to it.
+  const QTransform deviceOnly = painter.worldTransform().inverted() * toDevice;
+  painter.setWorldTransform(deviceOnly.inverted());
+  painter.fillPath(pixels, brush);
+  return true;
+}
+
+void FillLetters(QPainter& painter, const QPainterPath& outline, double size, const QBrush& brush)
+{
+  const double onDevice = size * std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+  if (!painter.testRenderHint(QPainter::Antialiasing) && onDevice < kThinStrokeSize
+      && FillWithoutDropouts(painter, outline, brush))
+    return;
+  painter.fillPath(outline, brush);
 }
 
 void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, const TextPlacement& placement) const
@@ -228,6 +327,8 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
   painter->translate(0.0, -laid.line.ascent());
 
   const QBrush brush(painterPort->EffectiveColor(ToQColor(style_.color)));
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
   if (placement.justifiedWidth > 0.0) {
     // Word by word, each moved by its share of the widened spaces.
     const std::vector<double> shifts = JustifyShifts(text, laid.line, placement.justifiedWidth);
@@ -238,14 +339,14 @@ void QtTextLayout::Draw(Port& port, std::uint32_t first, std::uint32_t count, co
         ++stop;
       if (!text[start].isSpace()) {
         const QPointF shift(shifts[static_cast<std::size_t>(start)], 0.0);
-        FillGlyphRuns(*painter, laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)), shift,
-                      brush);
+        AddGlyphRuns(outline, laid.layout.glyphRuns(static_cast<int>(start), static_cast<int>(stop - start)), shift);
       }
       start = stop;
     }
   } else {
-    FillGlyphRuns(*painter, laid.layout.glyphRuns(), QPointF(0.0, 0.0), brush);
+    AddGlyphRuns(outline, laid.layout.glyphRuns(), QPointF(0.0, 0.0));
   }
+  FillLetters(*painter, outline, style_.size, brush);
   painter->restore();
 }
 
