@@ -273,6 +273,26 @@ def open_tool_palette(walk, tools, tool, title, place=(1000, 300)):
                          20, f"the {title} palette moved aside")
 
 
+def type_palette_text(walk, palette, text):
+    """Types text into the Texts palette's Text field, right of its label in the first row below
+    the buttons, and leaves the field so that the palette takes it."""
+    walk.click(palette.x + 150, palette.y + 57)
+    walk.type(text)
+    walk.key("Tab")
+
+
+def place_with_tool(walk, tools, tool, place):
+    """Picks tool by its button and clicks at place once the pointer has rested there, then takes the
+    pointer out of the view, and the cross-hair or the preview that follows it with it: what stays
+    is what was placed."""
+    x, y = TOOL_BUTTONS[tool]
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+    walk.move(*place)
+    walk.settle(0.5)
+    walk.click(*place)
+    walk.move(1590, 990)
+
+
 def fingerprint(shot, rect, cells=(24, 16)):
     """The picture inside rect reduced to a grid of mean grey levels: two windows that show the same
     thing give the same grid, two that show different things differ in some cell."""

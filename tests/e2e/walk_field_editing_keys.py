@@ -6,7 +6,7 @@ unselected."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import TOOL_BUTTONS
+from kuvscreen import open_tool_palette
 import kuvroom as room
 
 
@@ -23,12 +23,7 @@ def body(walk):
     walk.wait_screen("01-room", lambda s: room.room_state(s, walls) == ["wall"] * 4,
                              what="the room drawn and not selected")
 
-    x, y = TOOL_BUTTONS["text"]
-    walk.dclick(tools.x + x + 16, tools.y + y + 16)
-    palette = walk.wait_window("^Texts$")
-    walk._xdotool("windowmove", palette.id, "1000", "300")
-    palette = walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
-                            20, "the text palette moved aside")
+    palette = open_tool_palette(walk, tools, "text", "Texts")
     # The Text field: right of its label in the palette's first row below the buttons.
     field = (palette.x + 102, palette.y + 50, palette.x + 395, palette.y + 64)
     walk.click(palette.x + 150, palette.y + 57)

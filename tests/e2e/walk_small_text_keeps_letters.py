@@ -8,7 +8,7 @@ mark, not nothing."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import TOOL_BUTTONS, open_tool_palette, start_plan
+from kuvscreen import open_tool_palette, place_with_tool, start_plan, type_palette_text
 from walk_text_readable import ink_rows, ink_runs
 
 
@@ -32,18 +32,9 @@ def gaps(shot, band):
 
 def body(walk):
     doc, tools = start_plan(walk)
-    palette = open_tool_palette(walk, tools, "text", "Texts")
-    walk.click(palette.x + 150, palette.y + 57)
-    walk.type("Kitchen Table")
-    walk.key("Tab")
-
-    x, y = TOOL_BUTTONS["text"]
-    walk.click(tools.x + x + 16, tools.y + y + 16)
+    type_palette_text(walk, open_tool_palette(walk, tools, "text", "Texts"), "Kitchen Table")
     place = doc.view_point(0.35, 0.5)
-    walk.move(*place)
-    walk.settle(0.5)
-    walk.click(*place)
-    walk.move(1590, 990)
+    place_with_tool(walk, tools, "text", place)
     left, top, right, bottom = doc.view_rect
     # Zooming out draws the plan smaller around the view's centre: the text stays on its row.
     band = (left + 4, place[1] - 24, right - 4, place[1] + 8)

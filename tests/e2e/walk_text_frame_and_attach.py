@@ -6,7 +6,7 @@ rectangle is drawn around it."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import TOOL_BUTTONS, extent, is_ink, open_tool_palette, start_plan
+from kuvscreen import extent, is_ink, open_tool_palette, place_with_tool, start_plan, type_palette_text
 
 ATTACH_ITEMS = 14
 FRAME_ITEMS = 2
@@ -38,21 +38,13 @@ def framed(shot, box):
 def body(walk):
     doc, tools = start_plan(walk)
     palette = open_tool_palette(walk, tools, "text", "Texts")
-    walk.click(palette.x + 150, palette.y + 57)
-    walk.type("Kitchen")
-    walk.key("Tab")
+    type_palette_text(walk, palette, "Kitchen")
     choose(walk, palette, (98, 166), 5, ATTACH_ITEMS, "attach")
     choose(walk, palette, (98, 196), 1, FRAME_ITEMS, "frame")
     walk.shot("01-palette")
 
-    x, y = TOOL_BUTTONS["text"]
-    walk.click(tools.x + x + 16, tools.y + y + 16)
     place = doc.view_point(0.4, 0.5)
-    walk.move(*place)
-    walk.settle(0.5)
-    walk.click(*place)
-    # The pointer leaves the view, and the text that follows it with it: what stays is the text.
-    walk.move(1590, 990)
+    place_with_tool(walk, tools, "text", place)
     around = (place[0] - 120, place[1] - 50, place[0] + 120, place[1] + 30)
     shot = walk.wait_screen("02-text-placed", lambda s: (lambda b: b is not None and b[2] - b[0] > 30)(
         extent(s, around, is_ink)), what="the text placed")

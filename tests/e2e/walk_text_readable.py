@@ -6,7 +6,7 @@ several separate strokes across the width of a word and the height of a line."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import TOOL_BUTTONS, start_plan
+from kuvscreen import open_tool_palette, place_with_tool, start_plan, type_palette_text
 
 
 def ink_runs(shot, rect):
@@ -38,25 +38,12 @@ def letters(shot, rect):
 
 def body(walk):
     doc, tools = start_plan(walk)
-    x, y = TOOL_BUTTONS["text"]
-    walk.dclick(tools.x + x + 16, tools.y + y + 16)
-    palette = walk.wait_window("^Texts$")
-    walk._xdotool("windowmove", palette.id, "1000", "300")
-    palette = walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(palette.id)),
-                            20, "the text palette moved aside")
-    walk.click(palette.x + 150, palette.y + 57)
-    walk.type("Kitchen")
-    walk.key("Tab")
+    type_palette_text(walk, open_tool_palette(walk, tools, "text", "Texts"), "Kitchen")
     walk.shot("01-palette")
 
-    walk.click(tools.x + x + 16, tools.y + y + 16)
     place = doc.view_point(0.35, 0.5)
     beside = (place[0] - 4, place[1] - 24, place[0] + 140, place[1] + 8)
-    walk.move(*place)
-    walk.settle(0.5)
-    walk.click(*place)
-    # The pointer leaves the view, and its cross-hair with it: what stays is the text.
-    walk.move(1590, 990)
+    place_with_tool(walk, tools, "text", place)
     shot = walk.wait_screen("02-text-placed", lambda s: letters(s, beside),
                             what="the letters of the text beside the click")
     runs = ink_runs(shot, beside)
