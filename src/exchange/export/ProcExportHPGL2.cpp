@@ -149,8 +149,9 @@ bool NearerOrAsNear(Point const& a, Point const& b, Point const& e)
   return real(ax, ay) <= real(bx, by);
 }
 
-// Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false when no part of it lies inside. The
-// ends that move are rounded to whole plotter units again, within the square.
+// Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false
+// when no part of it lies inside. The ends that move are rounded to whole plotter units again,
+// within the square.
 bool ClipToPlotterRange(XPoint2& a, XPoint2& b)
 {
   double t0 = 0.0, t1 = 1.0;
