@@ -502,13 +502,14 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
     return PenMoveFrom(A, B);
   if (to == fJoin)
     return;
-  fEnd = fJoin = to;
+  fJoin = to;
   fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), to), '\n'));
 }
 
 [[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
 {
-  const PlotterPoint E = fEnd;
+  // Before the pen has moved, the nearer end is the one nearer the origin.
+  const PlotterPoint E = fJoin == kNotMoved ? PlotterPoint{} : fJoin;
   const bool forward = NearerOrAsNear(A, B, E);
   const PlotterPoint start = forward ? A : B;
   const PlotterPoint end = forward ? B : A;
@@ -520,7 +521,7 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   else
     at = PutText(at, "PD");
   fLine.End(PutChar(PutPoint(at, end), '\n'));
-  fEnd = fJoin = end;
+  fJoin = end;
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)

@@ -159,11 +159,11 @@ private:
   XPoint2 fP2;
   double fK;
   double fPenWidths[5];
-  // Where the pen stopped, from which the nearer end of a segment is chosen (the origin before it
-  // moves), and where a segment goes on from the run before it: no plotter point lies where it is
-  // until the pen has moved, so one comparison tells a continued run.
-  PlotterPoint fEnd;
-  PlotterPoint fJoin{INT32_MIN, INT32_MIN};
+  // Where the pen stopped: a segment with an end there goes on from the run before it, and the
+  // nearer end of any other is chosen from it. Before the pen moves it holds a point no plotter
+  // point equals, so one comparison tells a continued run.
+  static constexpr PlotterPoint kNotMoved{INT32_MIN, INT32_MIN};
+  PlotterPoint fJoin = kNotMoved;
   std::int32_t fPen = -1;
   // The pen of the nearest table entry of each colour met so far.
   std::unordered_map<std::uint32_t, std::int32_t> fPens;
