@@ -633,9 +633,8 @@ void TDessin::DrawCercle(XPoint3 const& debut, XPoint3 const& fin, XPoint3 const
   XPoint3 b = fin;
   XPoint3 m = intermediaire;
   // Nearly every arc of a plan lies at one height: its centre is found in its own plane. What that
-  // cannot settle (aligned or unusual points) goes through the general construction.
-  const bool horizontal = debut.z == fin.z && fin.z == intermediaire.z;
-  if (!(horizontal && CentreCercle3PtHorizontal(debut, fin, intermediaire, centre) != 0) &&
+  // cannot settle (other arcs, aligned or unusual points) goes through the general construction.
+  if (CentreCercle3PtHorizontal(debut, fin, intermediaire, centre) == 0 &&
       CentreCercle3Pt(&debut, &fin, &intermediaire, &centre) == 0) {
     DrawArc(&a, &b, &m, plein ? 1 : 0);
     return;

@@ -189,6 +189,8 @@ int32_t CentreCercle3Pt(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XP
 
 int32_t CentreCercle3PtHorizontal(XPoint3 const& A, XPoint3 const& B, XPoint3 const& E, XPoint3& centre)
 {
+  if (!(A.z == B.z && B.z == E.z))
+    return 0;
   // From A, so that points far from the origin keep the digits of their small differences.
   double const bx = B.x - A.x, by = B.y - A.y;
   double const ex = E.x - A.x, ey = E.y - A.y;

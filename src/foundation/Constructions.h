@@ -47,7 +47,7 @@ TAngle Angle3Pt(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XVecteur3 
 int32_t CentreCercle3Pt(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XPoint3* centre);
 // The same centre for three points at one height, found in their horizontal plane: what a plan
 // draws for nearly every arc, without the planes and the line the general construction builds.
-// Answers 1, or 0 with centre untouched for aligned points.
+// Answers 1, or 0 with centre untouched for aligned points and points at different heights.
 int32_t CentreCercle3PtHorizontal(XPoint3 const& A, XPoint3 const& B, XPoint3 const& E, XPoint3& centre);
 // The distance from P to the plane through A, B and E; to the line they span when aligned.
 double DisPtPlan(XPoint3 const* A, XPoint3 const* B, XPoint3 const* E, XPoint3 const* P);

@@ -242,6 +242,10 @@ TEST(ConstructionsCircles, CentreOfThreePointsAtOneHeightIsTheGeneralOne)
   EXPECT_EQ(CentreCercle3PtHorizontal(p, q, p, centre), 0);
   XPoint3 const nowhere(std::nan(""), 0, 4);
   EXPECT_EQ(CentreCercle3PtHorizontal(p, nowhere, r, centre), 0);
+  // Not at one height: a circle of another plane, left to the general construction.
+  EXPECT_EQ(CentreCercle3PtHorizontal(XPoint3(0, 0, 0), XPoint3(1, 0, 0), XPoint3(0, 1, 1), centre), 0);
+  XPoint3 const deep(0, 1, std::nan(""));
+  EXPECT_EQ(CentreCercle3PtHorizontal(XPoint3(0, 0, 0), XPoint3(1, 0, 0), deep, centre), 0);
   EXPECT_EQ(centre, XPoint3(9, 9, 9));
 }
 
