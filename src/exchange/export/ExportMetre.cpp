@@ -14,6 +14,7 @@
 #include "foundation/Unite.h"
 #include "platform/system/Locale.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -52,21 +53,125 @@ double Measured(double value)
   return std::isfinite(value) ? value : 0.0;
 }
 
-// Writes a length text in the unit's own format, up to its first NUL or its end, with its decimal
-// mark, a point or a comma between two digits, made the file's one separator: a spreadsheet reads
-// every number of the file alike. One pass measures, copies and marks the text: rows write two of
-// them, where a measure, a copy and a scan each would read every text three times.
-char* PutWithSeparator(char* at, const char* text, const char* end, char separator)
+// A row's texts are read eight bytes at a time, the first byte lowest: a byte at a time, each byte
+// would be tested for the text's end and for a mark, where a word takes three tests for all eight.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+// Room PutMarked may write past the text it writes: it stores whole words.
+constexpr std::size_t kWordSlack = 8;
+
+// In the high bit of each byte, whether the byte of word is zero; the other bits mean nothing. No
+// zero byte goes unflagged and the lowest flag is always a zero byte; a flag above a zero byte may be
+// false (the subtraction's borrow).
+std::uint64_t ZeroBytes(std::uint64_t word)
 {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  bool afterDigit = false;
-  for (; text != end && *text != '\0'; ++text) {
-    const char c = *text;
-    const bool mark = (c == '.' || c == ',') && afterDigit && text + 1 != end && digit(text[1]);
-    *at++ = mark ? separator : c;
-    afterDigit = digit(c);
+  return (word - kOnes) & ~word;
+}
+
+// The first n (0 to 8) bytes of text in a word, the rest zero, reading no byte past them: a text
+// shorter than a word may end where its memory ends.
+std::uint64_t LoadShort(const char* text, std::size_t n)
+{
+  if (n >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + n - 4, 4);
+    return low | static_cast<std::uint64_t>(high) << (8 * (n - 4));
   }
-  return at;
+  if (n >= 2) {
+    std::uint16_t low, high;
+    std::memcpy(&low, text, 2);
+    std::memcpy(&high, text + n - 2, 2);
+    return low | static_cast<std::uint64_t>(high) << (8 * (n - 2));
+  }
+  return n == 1 ? static_cast<unsigned char>(text[0]) : 0;
+}
+
+bool IsDigit(char c)
+{
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The bytes of a text PutMarked stops at: its end (a NUL) and the marks it may have to change, a
+// point or a comma that is not already the separator, each held in every byte of a word. A text
+// without marks to change stops at its end only.
+struct Stops {
+  static Stops Marks(char separator)
+  {
+    return {kOnes * static_cast<unsigned char>(separator == '.' ? ',' : '.'),
+            kOnes * static_cast<unsigned char>(separator == ',' ? '.' : ',')};
+  }
+  static Stops EndOnly() { return {0, 0}; }
+  // The high bit of each byte of word that is a stop, with ZeroBytes' false flags.
+  std::uint64_t In(std::uint64_t word) const
+  {
+    return (ZeroBytes(word) | ZeroBytes(word ^ a) | ZeroBytes(word ^ b)) & kHighBits;
+  }
+  bool IsMark(char c) const
+  {
+    return c != '\0' && (c == static_cast<char>(a) || c == static_cast<char>(b));
+  }
+
+  std::uint64_t a, b;
+};
+
+// What PutMarked writes for a text with a stop or of more than 16 bytes, a word at a time.
+[[gnu::noinline]] char* PutMarkedWords(char* at, const char* text, std::size_t n, Stops stops, char separator)
+{
+  for (std::size_t i = 0;; i += 8) {
+    const std::size_t left = n - i;
+    std::uint64_t word;
+    if (left >= 8)
+      std::memcpy(&word, text + i, 8);
+    else if (i > 0) {
+      // The last bytes of a longer text: the word that ends with them, moved down to its start.
+      std::memcpy(&word, text + n - 8, 8);
+      word >>= 8 * (8 - left);
+    } else
+      word = LoadShort(text, left);
+    std::memcpy(at + i, &word, 8);
+    std::uint64_t flags = stops.In(word);
+    if (left < 8)
+      flags &= (std::uint64_t{1} << (8 * left)) - 1;
+    for (; flags != 0; flags &= flags - 1) {
+      const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+      const char c = text[k];
+      if (c == '\0')
+        return at + k;
+      const bool mark = stops.IsMark(c) && k > 0 && IsDigit(text[k - 1]) && k + 1 < n && IsDigit(text[k + 1]);
+      if (mark)
+        at[k] = separator;
+    }
+    if (left <= 8)
+      return at + n;
+  }
+}
+
+// Writes a text of n bytes up to its first NUL, with each of its stops' marks that lies between two
+// digits made the separator; the end of what was written. It may write kWordSlack bytes past that
+// end. Rows write a unit's length texts so: a spreadsheet reads every number of the file alike
+// whatever mark the unit's format gives. Nearly every text of a row is at most 16 bytes with no
+// stop: one or two words copy and test it whole.
+[[gnu::always_inline]] inline char* PutMarked(char* at, const char* text, std::size_t n, Stops stops, char separator)
+{
+  if (n < 8) {
+    const std::uint64_t word = LoadShort(text, n);
+    std::memcpy(at, &word, 8);
+    // The zero bytes past the text are no stops.
+    if ((stops.In(word) & ((std::uint64_t{1} << (8 * n)) - 1)) == 0)
+      return at + n;
+  } else if (n <= 16) {
+    // Two words that overlap when the text is shorter than both: every byte tested is the text's.
+    std::uint64_t first, last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + n - 8, 8);
+    std::memcpy(at, &first, 8);
+    std::memcpy(at + n - 8, &last, 8);
+    if ((stops.In(first) | stops.In(last)) == 0)
+      return at + n;
+  }
+  return PutMarkedWords(at, text, n, stops, separator);
 }
 
 std::string LengthText(BaseDD& base, double length)
@@ -76,8 +181,9 @@ std::string LengthText(BaseDD& base, double length)
     return {};
   char text[Unite::kTailleTexte] = {};
   unit->NumToPouce(length, text, sizeof text);
-  char separated[Unite::kTailleTexte];
-  return std::string(separated, PutWithSeparator(separated, text, text + sizeof text, platform::DecimalSeparator()));
+  const char separator = platform::DecimalSeparator();
+  char separated[Unite::kTailleTexte + kWordSlack];
+  return std::string(separated, PutMarked(separated, text, sizeof text, Stops::Marks(separator), separator));
 }
 
 bool IsListed(ElemBase& e)
@@ -117,17 +223,17 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   // Both measures are read before any byte is written: a byte written may alias them, and read late
   // the second one's conversion would wait for the first one's digits.
   const double surface = Measured(piece.surface), volume = Measured(piece.volume);
-  // The room is reckoned from the texts' sizes, at least their lengths up to a NUL.
+  // The room is reckoned from the texts' sizes, at least their lengths up to a NUL, with the slack
+  // the last text's words may write past it.
   char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + piece.texte.size() +
-                        2 * kStrReelRoom + 5);
-  const auto put = [separator](char* place, std::string const& text) {
-    return PutWithSeparator(place, text.data(), text.data() + text.size(), separator);
-  };
-  at = PutChar(put(at, piece.hauteurMoyenne), kTab);
-  at = PutChar(put(at, piece.perimetre), kTab);
+                        2 * kStrReelRoom + 5 + kWordSlack);
+  const Stops marks = Stops::Marks(separator);
+  at = PutChar(PutMarked(at, piece.hauteurMoyenne.data(), piece.hauteurMoyenne.size(), marks, separator), kTab);
+  at = PutChar(PutMarked(at, piece.perimetre.data(), piece.perimetre.size(), marks, separator), kTab);
   at = PutChar(FormatStrReel(at, surface, separator), kTab);
   at = PutChar(FormatStrReel(at, volume, separator), kTab);
-  line.End(PutChar(PutText(at, CText(piece.texte)), kLineEnd));
+  at = PutMarked(at, piece.texte.data(), piece.texte.size(), Stops::EndOnly(), separator);
+  line.End(PutChar(at, kLineEnd));
 }
 
 // A wall block's row, with the services and the separator the take-off asked once.
