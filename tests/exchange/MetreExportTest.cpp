@@ -118,6 +118,30 @@ TEST_F(MetreExport, WallBlockVolumeInCubicMetresFollowsTheDecimalSeparator)
   EXPECT_EQ(Write(), kTitles + row + "2.500000\t0.000000\t0.000000\n");
 }
 
+// A block's volume is divided by the unit once per dimension, as the file has always written it: one
+// division by the unit's cube, or a product by its inverse, rounds these volumes to other last digits.
+TEST_F(MetreExport, WallBlockVolumesKeepTheDigitsOfOneDivisionPerDimension)
+{
+  platform::ScopedDecimalSeparator point('.');
+  struct Case {
+    double volume;
+    const char* written;
+  };
+  const Case cases[] = {
+      {9.5e9, "0.000009"},
+      {1000010500000000.0, "1.000011"},
+      {2000001500000000.0, "2.000001"},
+      {3.70000015e16, "37.000001"},
+  };
+  std::string rows;
+  for (const Case& c : cases) {
+    const std::uint32_t bloc = AddScripted(base, elemtype::kBloc, {});
+    metre.volumes[bloc] = c.volume;
+    rows += std::to_string(bloc) + "\t0\t0\t" + c.written + "\t0.000000\t0.000000\n";
+  }
+  EXPECT_EQ(Write(), kTitles + rows);
+}
+
 TEST_F(MetreExport, LengthsAndRealsShareTheUsersDecimalSeparator)
 {
   const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});

@@ -14,6 +14,7 @@
 #include "foundation/Unite.h"
 #include "platform/system/Locale.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -236,21 +237,63 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   line.End(PutChar(at, kLineEnd));
 }
 
-// A wall block's row, with the services and the separator the take-off asked once.
-void BlocRow(MetreServices* services, char separator, ElemBase& e, ExportLine& line)
+// A wall block's volume as the services give it, in model units cubed; nothing without them.
+double BlocVolume(MetreServices* services, ElemBase& e)
 {
-  if (!IsListed(e))
-    return;
-  const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
-  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + 3 * (kStrReelRoom + 1));
-  at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
-  at = PutChar(PutLong(at, e.GetReference()), kTab);
-  at = PutChar(PutLong(at, e.GetCalque()), kTab);
-  at = PutChar(FormatStrReel(at, Measured(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre), separator), kTab);
-  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
-  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
-  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
-  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
+  return services != nullptr ? services->GetMesureVolume(e) : 0.0;
+}
+
+// A volume in model units cubed in cubic metres, divided by the unit once per dimension: the file has
+// always written the double those three divisions give, which one division by their product does
+// not always give.
+double CubicMetres(double volume)
+{
+  return Measured(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre);
+}
+
+// A whole number as PutLong writes it. A block's identifier, reference and layer are nearly always
+// below 10^4: their digits are then written here, without the general conversion's call and sign.
+char* PutCount(char* at, std::int64_t value)
+{
+  if (static_cast<std::uint64_t>(value) < 10000)
+    return decimal::WriteBelowTenThousand(at, static_cast<std::uint32_t>(value));
+  return PutLong(at, value);
+}
+
+// What a block's row writes after its volume: the two measures a block does not give, written as
+// FormatStrReel writes 0 without its steps, and the line's end. The same for every row: the take-off
+// makes it once and copies it whole.
+using BlocTail = std::array<char, 19>;
+BlocTail MakeBlocTail(char separator)
+{
+  return {kTab, '0', separator, '0', '0', '0', '0', '0', '0',
+          kTab, '0', separator, '0', '0', '0', '0', '0', '0', kLineEnd};
+}
+
+// A listed wall block's row, with its volume in cubic metres.
+void BlocRow(char separator, BlocTail const& tail, ElemBase& e, double cubicMetres, ExportLine& line)
+{
+  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + kStrReelRoom + sizeof tail);
+  at = PutChar(PutCount(at, static_cast<std::int32_t>(e.GetID())), kTab);
+  at = PutChar(PutCount(at, e.GetReference()), kTab);
+  at = PutChar(PutCount(at, e.GetCalque()), kTab);
+  at = FormatStrReel(at, cubicMetres, separator);
+  line.End(PutText(at, std::string_view(tail.data(), tail.size())));
+}
+
+// The rows of the listed wall blocks. Their volumes are all asked and converted before the first row
+// is written: each conversion is three divisions one after another, which in a row would hold up its
+// digits, where side by side those of many blocks overlap.
+void BlocRows(MetreServices* services, char separator, std::span<ElemListe*> blocks, ExportLine& line)
+{
+  const auto volumes = std::make_unique_for_overwrite<double[]>(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    volumes[i] = BlocVolume(services, *static_cast<ElemBase*>(blocks[i]));
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    volumes[i] = CubicMetres(volumes[i]);
+  const BlocTail tail = MakeBlocTail(separator);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    BlocRow(separator, tail, *static_cast<ElemBase*>(blocks[i]), volumes[i], line);
 }
 
 }  // namespace
@@ -302,8 +345,10 @@ void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
 
 void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
 {
-  if (e.GetType() == elemtype::kBloc)
-    BlocRow(MetreServicesRegistration::Get(), platform::DecimalSeparator(), e, line);
+  if (e.GetType() != elemtype::kBloc || !IsListed(e))
+    return;
+  const char separator = platform::DecimalSeparator();
+  BlocRow(separator, MakeBlocTail(separator), e, CubicMetres(BlocVolume(MetreServicesRegistration::Get(), e)), line);
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
@@ -327,7 +372,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   PieceMetre piece;
   // One walk in the order of the records writes the rooms' section as it meets them and keeps the
   // elements of the later sections, each of which then visits its own elements instead of the whole
-  // database. The blocks are kept at the front of the records the walk has passed: a list of their
+  // database. The listed blocks are kept at the front of the records the walk has passed: a list of their
   // own would grow by copies as large as they are many.
   std::vector<ElemBase*> openingParts;
   std::size_t blocks = 0;
@@ -338,7 +383,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
         RoomRow(services, mark, piece, *e, line);
       else if (type == elemtype::kAccessoire3D)
         openingParts.push_back(e);
-      else if (type == elemtype::kBloc)
+      else if (type == elemtype::kBloc && IsListed(*e))
         records[blocks++] = e;
     }
   line.Text(cr);
@@ -352,8 +397,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   line.Text(cr);
   Title(line, 427);
   Title(line, 428);
-  for (std::size_t i = 0; i < blocks; ++i)
-    BlocRow(services, mark, *static_cast<ElemBase*>(records[i]), line);
+  BlocRows(services, mark, records.first(blocks), line);
   if (!wasLocked)
     base.Unlock();
   return line.Flush();
