@@ -118,6 +118,30 @@ TEST_F(MetreExport, WallBlockVolumeInCubicMetresFollowsTheDecimalSeparator)
   EXPECT_EQ(Write(), kTitles + row + "2.500000\t0.000000\t0.000000\n");
 }
 
+// A block's volume is divided by the unit once per dimension, as the file has always written it: one
+// division by the unit's cube, or a product by its inverse, rounds these volumes to other last digits.
+TEST_F(MetreExport, WallBlockVolumesKeepTheDigitsOfOneDivisionPerDimension)
+{
+  platform::ScopedDecimalSeparator point('.');
+  struct Case {
+    double volume;
+    const char* written;
+  };
+  const Case cases[] = {
+      {9.5e9, "0.000009"},
+      {1000010500000000.0, "1.000011"},
+      {2000001500000000.0, "2.000001"},
+      {3.70000015e16, "37.000001"},
+  };
+  std::string rows;
+  for (const Case& c : cases) {
+    const std::uint32_t bloc = AddScripted(base, elemtype::kBloc, {});
+    metre.volumes[bloc] = c.volume;
+    rows += std::to_string(bloc) + "\t0\t0\t" + c.written + "\t0.000000\t0.000000\n";
+  }
+  EXPECT_EQ(Write(), kTitles + rows);
+}
+
 TEST_F(MetreExport, LengthsAndRealsShareTheUsersDecimalSeparator)
 {
   const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
@@ -226,6 +250,69 @@ TEST_F(MetreExport, OnlyAMarkBetweenTwoDigitsOfALengthTakesTheSeparator)
     metre.rooms[room] = {c.length, "14.00 m", 1, 1, "Room"};
     const std::string text = Write();
     EXPECT_NE(text.find("\nRooms\n"s + c.written + "\t14,00 m\t"), std::string::npos) << c.written << "\n" << text;
+  }
+}
+
+// A length text as a row writes it, a byte at a time: up to its first NUL, with each point or comma
+// between two digits made the separator when marks are to be made so.
+std::string WrittenAsRowText(std::string const& text, char separator, bool marks)
+{
+  std::string written;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+    const bool mark = marks && (text[i] == '.' || text[i] == ',') && i > 0 && digit(text[i - 1]) &&
+                      i + 1 < text.size() && digit(text[i + 1]);
+    written += mark ? separator : text[i];
+  }
+  return written;
+}
+
+// Rows read their texts many bytes at a time: a mark or a NUL at any place of a text of any length,
+// on either side of the edges of what is read at once, is found as a byte at a time finds it, and a
+// text ends where it ends whatever lies past it.
+TEST_F(MetreExport, MarksAndEndsAreFoundAtEveryPlaceOfTextsOfEveryLength)
+{
+  struct Room {
+    std::uint32_t id;
+    PieceMetre piece;
+  };
+  std::vector<Room> rooms;
+  for (std::size_t n = 1; n <= 26; ++n)
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string digits, label;
+      for (std::size_t i = 0; i < n; ++i) {
+        digits += static_cast<char>('1' + i % 9);
+        label += i % 3 == 2 ? '.' : static_cast<char>('1' + i % 9);
+      }
+      std::string point = digits, comma = digits;
+      point[at] = '.';
+      comma[at] = ',';
+      // A second mark three bytes on, then a NUL with a mark between digits past it.
+      if (at + 3 < n)
+        point[at + 3] = ',';
+      if (at + 5 < n) {
+        comma[at + 2] = '\0';
+        comma[at + 4] = '.';
+      }
+      label[at] = '\0';
+      rooms.push_back({AddScripted(base, elemtype::kContourPiece, {}), {point, comma, 1, 1, label}});
+    }
+  // Texts longer than the short steps take, and empty ones.
+  rooms.push_back({AddScripted(base, elemtype::kContourPiece, {}),
+                   {std::string(40, '7') + ".5" + std::string(30, '3'), "", 1, 1, std::string(70, 'x')}});
+  rooms.push_back({AddScripted(base, elemtype::kContourPiece, {}), {"", "1.5", 1, 1, ""}});
+  for (Room const& room : rooms)
+    metre.rooms[room.id] = room.piece;
+  for (const char separator : {'.', ',', '\''}) {
+    platform::ScopedDecimalSeparator forced(separator);
+    const std::string one = std::string("1") + separator + "000000";
+    std::string expected = "\nRooms\n";
+    for (Room const& room : rooms)
+      expected += WrittenAsRowText(room.piece.hauteurMoyenne, separator, true) + "\t" +
+                  WrittenAsRowText(room.piece.perimetre, separator, true) + "\t" + one + "\t" + one + "\t" +
+                  WrittenAsRowText(room.piece.texte, separator, false) + "\n";
+    const std::string text = Write();
+    EXPECT_EQ(text.substr(0, expected.size()), expected) << separator;
   }
 }
 

@@ -14,6 +14,8 @@
 #include "foundation/Unite.h"
 #include "platform/system/Locale.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -52,21 +54,125 @@ double Measured(double value)
   return std::isfinite(value) ? value : 0.0;
 }
 
-// Writes a length text in the unit's own format, up to its first NUL or its end, with its decimal
-// mark, a point or a comma between two digits, made the file's one separator: a spreadsheet reads
-// every number of the file alike. One pass measures, copies and marks the text: rows write two of
-// them, where a measure, a copy and a scan each would read every text three times.
-char* PutWithSeparator(char* at, const char* text, const char* end, char separator)
+// A row's texts are read eight bytes at a time, the first byte lowest: a byte at a time, each byte
+// would be tested for the text's end and for a mark, where a word takes three tests for all eight.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+// Room PutMarked may write past the text it writes: it stores whole words.
+constexpr std::size_t kWordSlack = 8;
+
+// In the high bit of each byte, whether the byte of word is zero; the other bits mean nothing. No
+// zero byte goes unflagged and the lowest flag is always a zero byte; a flag above a zero byte may be
+// false (the subtraction's borrow).
+std::uint64_t ZeroBytes(std::uint64_t word)
 {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  bool afterDigit = false;
-  for (; text != end && *text != '\0'; ++text) {
-    const char c = *text;
-    const bool mark = (c == '.' || c == ',') && afterDigit && text + 1 != end && digit(text[1]);
-    *at++ = mark ? separator : c;
-    afterDigit = digit(c);
+  return (word - kOnes) & ~word;
+}
+
+// The first n (0 to 8) bytes of text in a word, the rest zero, reading no byte past them: a text
+// shorter than a word may end where its memory ends.
+std::uint64_t LoadShort(const char* text, std::size_t n)
+{
+  if (n >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + n - 4, 4);
+    return low | static_cast<std::uint64_t>(high) << (8 * (n - 4));
   }
-  return at;
+  if (n >= 2) {
+    std::uint16_t low, high;
+    std::memcpy(&low, text, 2);
+    std::memcpy(&high, text + n - 2, 2);
+    return low | static_cast<std::uint64_t>(high) << (8 * (n - 2));
+  }
+  return n == 1 ? static_cast<unsigned char>(text[0]) : 0;
+}
+
+bool IsDigit(char c)
+{
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The bytes of a text PutMarked stops at: its end (a NUL) and the marks it may have to change, a
+// point or a comma that is not already the separator, each held in every byte of a word. A text
+// without marks to change stops at its end only.
+struct Stops {
+  static Stops Marks(char separator)
+  {
+    return {kOnes * static_cast<unsigned char>(separator == '.' ? ',' : '.'),
+            kOnes * static_cast<unsigned char>(separator == ',' ? '.' : ',')};
+  }
+  static Stops EndOnly() { return {0, 0}; }
+  // The high bit of each byte of word that is a stop, with ZeroBytes' false flags.
+  std::uint64_t In(std::uint64_t word) const
+  {
+    return (ZeroBytes(word) | ZeroBytes(word ^ a) | ZeroBytes(word ^ b)) & kHighBits;
+  }
+  bool IsMark(char c) const
+  {
+    return c != '\0' && (c == static_cast<char>(a) || c == static_cast<char>(b));
+  }
+
+  std::uint64_t a, b;
+};
+
+// What PutMarked writes for a text with a stop or of more than 16 bytes, a word at a time.
+[[gnu::noinline]] char* PutMarkedWords(char* at, const char* text, std::size_t n, Stops stops, char separator)
+{
+  for (std::size_t i = 0;; i += 8) {
+    const std::size_t left = n - i;
+    std::uint64_t word;
+    if (left >= 8)
+      std::memcpy(&word, text + i, 8);
+    else if (i > 0) {
+      // The last bytes of a longer text: the word that ends with them, moved down to its start.
+      std::memcpy(&word, text + n - 8, 8);
+      word >>= 8 * (8 - left);
+    } else
+      word = LoadShort(text, left);
+    std::memcpy(at + i, &word, 8);
+    std::uint64_t flags = stops.In(word);
+    if (left < 8)
+      flags &= (std::uint64_t{1} << (8 * left)) - 1;
+    for (; flags != 0; flags &= flags - 1) {
+      const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+      const char c = text[k];
+      if (c == '\0')
+        return at + k;
+      const bool mark = stops.IsMark(c) && k > 0 && IsDigit(text[k - 1]) && k + 1 < n && IsDigit(text[k + 1]);
+      if (mark)
+        at[k] = separator;
+    }
+    if (left <= 8)
+      return at + n;
+  }
+}
+
+// Writes a text of n bytes up to its first NUL, with each of its stops' marks that lies between two
+// digits made the separator; the end of what was written. It may write kWordSlack bytes past that
+// end. Rows write a unit's length texts so: a spreadsheet reads every number of the file alike
+// whatever mark the unit's format gives. Nearly every text of a row is at most 16 bytes with no
+// stop: one or two words copy and test it whole.
+[[gnu::always_inline]] inline char* PutMarked(char* at, const char* text, std::size_t n, Stops stops, char separator)
+{
+  if (n < 8) {
+    const std::uint64_t word = LoadShort(text, n);
+    std::memcpy(at, &word, 8);
+    // The zero bytes past the text are no stops.
+    if ((stops.In(word) & ((std::uint64_t{1} << (8 * n)) - 1)) == 0)
+      return at + n;
+  } else if (n <= 16) {
+    // Two words that overlap when the text is shorter than both: every byte tested is the text's.
+    std::uint64_t first, last;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&last, text + n - 8, 8);
+    std::memcpy(at, &first, 8);
+    std::memcpy(at + n - 8, &last, 8);
+    if ((stops.In(first) | stops.In(last)) == 0)
+      return at + n;
+  }
+  return PutMarkedWords(at, text, n, stops, separator);
 }
 
 std::string LengthText(BaseDD& base, double length)
@@ -76,8 +182,9 @@ std::string LengthText(BaseDD& base, double length)
     return {};
   char text[Unite::kTailleTexte] = {};
   unit->NumToPouce(length, text, sizeof text);
-  char separated[Unite::kTailleTexte];
-  return std::string(separated, PutWithSeparator(separated, text, text + sizeof text, platform::DecimalSeparator()));
+  const char separator = platform::DecimalSeparator();
+  char separated[Unite::kTailleTexte + kWordSlack];
+  return std::string(separated, PutMarked(separated, text, sizeof text, Stops::Marks(separator), separator));
 }
 
 bool IsListed(ElemBase& e)
@@ -117,34 +224,76 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   // Both measures are read before any byte is written: a byte written may alias them, and read late
   // the second one's conversion would wait for the first one's digits.
   const double surface = Measured(piece.surface), volume = Measured(piece.volume);
-  // The room is reckoned from the texts' sizes, at least their lengths up to a NUL.
+  // The room is reckoned from the texts' sizes, at least their lengths up to a NUL, with the slack
+  // the last text's words may write past it.
   char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + piece.texte.size() +
-                        2 * kStrReelRoom + 5);
-  const auto put = [separator](char* place, std::string const& text) {
-    return PutWithSeparator(place, text.data(), text.data() + text.size(), separator);
-  };
-  at = PutChar(put(at, piece.hauteurMoyenne), kTab);
-  at = PutChar(put(at, piece.perimetre), kTab);
+                        2 * kStrReelRoom + 5 + kWordSlack);
+  const Stops marks = Stops::Marks(separator);
+  at = PutChar(PutMarked(at, piece.hauteurMoyenne.data(), piece.hauteurMoyenne.size(), marks, separator), kTab);
+  at = PutChar(PutMarked(at, piece.perimetre.data(), piece.perimetre.size(), marks, separator), kTab);
   at = PutChar(FormatStrReel(at, surface, separator), kTab);
   at = PutChar(FormatStrReel(at, volume, separator), kTab);
-  line.End(PutChar(PutText(at, CText(piece.texte)), kLineEnd));
+  at = PutMarked(at, piece.texte.data(), piece.texte.size(), Stops::EndOnly(), separator);
+  line.End(PutChar(at, kLineEnd));
 }
 
-// A wall block's row, with the services and the separator the take-off asked once.
-void BlocRow(MetreServices* services, char separator, ElemBase& e, ExportLine& line)
+// A wall block's volume as the services give it, in model units cubed; nothing without them.
+double BlocVolume(MetreServices* services, ElemBase& e)
 {
-  if (!IsListed(e))
-    return;
-  const double volume = services != nullptr ? services->GetMesureVolume(e) : 0.0;
-  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + 3 * (kStrReelRoom + 1));
-  at = PutChar(PutLong(at, static_cast<std::int32_t>(e.GetID())), kTab);
-  at = PutChar(PutLong(at, e.GetReference()), kTab);
-  at = PutChar(PutLong(at, e.GetCalque()), kTab);
-  at = PutChar(FormatStrReel(at, Measured(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre), separator), kTab);
-  // The two measures a block does not give, written as FormatStrReel writes 0 without its steps.
-  const char zero[] = {'0', separator, '0', '0', '0', '0', '0', '0'};
-  at = PutChar(PutText(at, std::string_view(zero, sizeof zero)), kTab);
-  line.End(PutChar(PutText(at, std::string_view(zero, sizeof zero)), kLineEnd));
+  return services != nullptr ? services->GetMesureVolume(e) : 0.0;
+}
+
+// A volume in model units cubed in cubic metres, divided by the unit once per dimension: the file has
+// always written the double those three divisions give, which one division by their product does
+// not always give.
+double CubicMetres(double volume)
+{
+  return Measured(volume / kUnitesParMetre / kUnitesParMetre / kUnitesParMetre);
+}
+
+// A whole number as PutLong writes it. A block's identifier, reference and layer are nearly always
+// below 10^4: their digits are then written here, without the general conversion's call and sign.
+char* PutCount(char* at, std::int64_t value)
+{
+  if (static_cast<std::uint64_t>(value) < 10000)
+    return decimal::WriteBelowTenThousand(at, static_cast<std::uint32_t>(value));
+  return PutLong(at, value);
+}
+
+// What a block's row writes after its volume: the two measures a block does not give, written as
+// FormatStrReel writes 0 without its steps, and the line's end. The same for every row: the take-off
+// makes it once and copies it whole.
+using BlocTail = std::array<char, 19>;
+BlocTail MakeBlocTail(char separator)
+{
+  return {kTab, '0', separator, '0', '0', '0', '0', '0', '0',
+          kTab, '0', separator, '0', '0', '0', '0', '0', '0', kLineEnd};
+}
+
+// A listed wall block's row, with its volume in cubic metres.
+void BlocRow(char separator, BlocTail const& tail, ElemBase& e, double cubicMetres, ExportLine& line)
+{
+  char* at = line.Begin(3 * (decimal::kSignedRoom + 1) + kStrReelRoom + sizeof tail);
+  at = PutChar(PutCount(at, static_cast<std::int32_t>(e.GetID())), kTab);
+  at = PutChar(PutCount(at, e.GetReference()), kTab);
+  at = PutChar(PutCount(at, e.GetCalque()), kTab);
+  at = FormatStrReel(at, cubicMetres, separator);
+  line.End(PutText(at, std::string_view(tail.data(), tail.size())));
+}
+
+// The rows of the listed wall blocks. Their volumes are all asked and converted before the first row
+// is written: each conversion is three divisions one after another, which in a row would hold up its
+// digits, where side by side those of many blocks overlap.
+void BlocRows(MetreServices* services, char separator, std::span<ElemListe*> blocks, ExportLine& line)
+{
+  const auto volumes = std::make_unique_for_overwrite<double[]>(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    volumes[i] = BlocVolume(services, *static_cast<ElemBase*>(blocks[i]));
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    volumes[i] = CubicMetres(volumes[i]);
+  const BlocTail tail = MakeBlocTail(separator);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    BlocRow(separator, tail, *static_cast<ElemBase*>(blocks[i]), volumes[i], line);
 }
 
 }  // namespace
@@ -196,8 +345,10 @@ void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
 
 void WriteBloc(BaseDD&, ElemBase& e, ExportLine& line)
 {
-  if (e.GetType() == elemtype::kBloc)
-    BlocRow(MetreServicesRegistration::Get(), platform::DecimalSeparator(), e, line);
+  if (e.GetType() != elemtype::kBloc || !IsListed(e))
+    return;
+  const char separator = platform::DecimalSeparator();
+  BlocRow(separator, MakeBlocTail(separator), e, CubicMetres(BlocVolume(MetreServicesRegistration::Get(), e)), line);
 }
 
 std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
@@ -221,7 +372,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   PieceMetre piece;
   // One walk in the order of the records writes the rooms' section as it meets them and keeps the
   // elements of the later sections, each of which then visits its own elements instead of the whole
-  // database. The blocks are kept at the front of the records the walk has passed: a list of their
+  // database. The listed blocks are kept at the front of the records the walk has passed: a list of their
   // own would grow by copies as large as they are many.
   std::vector<ElemBase*> openingParts;
   std::size_t blocks = 0;
@@ -232,7 +383,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
         RoomRow(services, mark, piece, *e, line);
       else if (type == elemtype::kAccessoire3D)
         openingParts.push_back(e);
-      else if (type == elemtype::kBloc)
+      else if (type == elemtype::kBloc && IsListed(*e))
         records[blocks++] = e;
     }
   line.Text(cr);
@@ -246,8 +397,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   line.Text(cr);
   Title(line, 427);
   Title(line, 428);
-  for (std::size_t i = 0; i < blocks; ++i)
-    BlocRow(services, mark, *static_cast<ElemBase*>(records[i]), line);
+  BlocRows(services, mark, records.first(blocks), line);
   if (!wasLocked)
     base.Unlock();
   return line.Flush();
