@@ -8,7 +8,7 @@ buttons; a palette's close box closes it and the Window menu brings it back wher
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import open_tool_palette, start_plan
+from kuvscreen import open_tool_palette, runs, start_plan
 
 # The window manager's title bar (openbox, its default theme): its buttons are 12 pixels square,
 # 16 apart, in the order minimise, maximise, close from the right edge of the window, in a bar
@@ -29,13 +29,7 @@ def title_bar_buttons(shot, window):
     for x in range(right - BUTTON_BAND, right):
         columns.append(any(max(abs(a - b) for a, b in zip(shot.pixel(x, y), shot.pixel(reference, y))) > 40
                            for y in rows))
-    spans = []
-    for x, differs in enumerate(columns):
-        if differs and (not spans or spans[-1][1] != x - 1):
-            spans.append([x, x])
-        elif differs:
-            spans[-1][1] = x
-    return [(right - BUTTON_BAND + a, right - BUTTON_BAND + b) for a, b in spans if b - a >= 8]
+    return [(a, b) for a, b in runs(columns, gap=2, offset=right - BUTTON_BAND) if b - a >= 8]
 
 
 def paper_shown(shot, doc):
