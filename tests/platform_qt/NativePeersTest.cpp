@@ -6,6 +6,7 @@
 #include "platform/qt/QtPeers.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace kuvtest {
 namespace {
@@ -67,6 +68,33 @@ TEST_F(FrameworkTest, PaletteOfADocument_StaysAboveItsDocumentWindowAndOutlivesI
   ASSERT_NE(qt::WidgetOf(*palette), nullptr) << "the palette outlives the window it stood above";
   EXPECT_TRUE(qt::WidgetOf(*palette)->window()->isVisible());
   EXPECT_EQ(qt::WidgetOf(*palette)->window()->geometry().topLeft(), QPoint(700, 100));
+}
+
+TEST_F(FrameworkTest, Palette_IsAToolBarForTheWindowManagerThroughItsChangesOfOwner)
+{
+  // Minimising a palette iconifies the document window it is transient for, and nothing on the
+  // screen brings them back: a palette is a tool bar, which the window manager offers no minimise.
+  // The type is read from the toolkit's window whenever its native window is made, so it has to stay
+  // there while the palette is put above its document window and let go when that window closes.
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* main = TViewServer::NewWindowFromText("TWindow loc=80,40 size=200,300 title=\"Plan\"\n", document);
+  TWindow* palette = TViewServer::NewWindowFromText(kPalette, document);
+  TWindow* loose = TViewServer::NewWindowFromText(kPalette, nullptr);
+  ASSERT_TRUE(main != nullptr && palette != nullptr && loose != nullptr);
+  document->ShowWindows();
+  loose->Open();
+  auto windowType = [](TWindow& window) {
+    QWindow* handle = qt::WidgetOf(window)->window()->windowHandle();
+    return handle != nullptr ? handle->property("_q_xcb_wm_window_type").toInt() : -1;
+  };
+  constexpr int kToolBar = 0x8;
+  EXPECT_EQ(windowType(*palette), kToolBar) << "above its document window";
+  EXPECT_EQ(windowType(*loose), kToolBar) << "a palette without document";
+  EXPECT_EQ(windowType(*main), 0) << "a document window keeps its minimise and maximise";
+
+  main->Close();
+  ASSERT_NE(qt::WidgetOf(*palette), nullptr);
+  EXPECT_EQ(windowType(*palette), kToolBar) << "let go by the window it stood above";
 }
 
 TEST_F(FrameworkTest, WindowOpenedAtTheTopOfTheScreen_KeepsItsTitleBarOnTheScreen)

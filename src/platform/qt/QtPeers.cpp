@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
@@ -739,6 +740,27 @@ Qt::WindowFlags FrameFlags(const TWindow& window)
   return window.IsModal() ? Qt::Dialog : Qt::Window;
 }
 
+// A palette is transient for its document window, and the window manager iconifies such a family
+// together: minimising a palette would take the document window and every palette off the screen
+// with nothing left there to bring them back. Known to the window system as a tool bar rather than
+// a plain tool window, a palette is offered a close box but no minimise or maximise (the window
+// manager ignores the decoration hints that would take those buttons away). The X11 backend takes
+// the type from this property of the toolkit's window when it first creates the native window, and
+// keeps it through later changes of flags and owner; the tool window type stays after it for window
+// managers that know no tool bars.
+void MarkAsToolBar(QWidget& frame)
+{
+  constexpr int kToolBarWindowType = 0x8;
+  // The toolkit makes a top-level widget's window only as it shows it, too late for the property;
+  // asking for a native window makes the toolkit's window now, without the native one. The request
+  // is taken back at once: kept, it would make every widget of the document window the palette is
+  // later put above native too.
+  frame.setAttribute(Qt::WA_NativeWindow);
+  if (QWindow* handle = frame.windowHandle())
+    handle->setProperty("_q_xcb_wm_window_type", kToolBarWindowType);
+  frame.setAttribute(Qt::WA_NativeWindow, false);
+}
+
 // A document window's menu bar. Closing one of its menus with Escape leaves the toolkit's bar holding
 // the keyboard to walk its titles, which here have no keys of their own: it hands the keyboard back to
 // the window's content, where the program's keys are heard.
@@ -773,6 +795,8 @@ WindowFrame::WindowFrame(TWindow& window)
   setAcceptDrops(true);
   setAttribute(Qt::WA_ShowWithoutActivating, window.IsBorderless());
   setWindowTitle(ToQString(window.GetTitle()));
+  if (window.IsFloating() && !window.IsBorderless())
+    MarkAsToolBar(*this);
   if (window.IsModal())
     setWindowModality(Qt::ApplicationModal);
   if (window.GetDocument() != nullptr && !window.IsFloating() && !window.IsModal() && !window.IsBorderless()) {
