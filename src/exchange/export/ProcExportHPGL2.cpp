@@ -106,28 +106,35 @@ constexpr double kRoundingShift = 0x1.8p52;
 // What OffsetRounded adds to rint(v): the coordinates the plotter takes then lie in [0, 2^31].
 constexpr std::uint64_t kRangeOffset = std::uint64_t{1} << 30;
 
-// The bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the sum is the
-// shift plus rint(v) exactly and its bits grow with it one for one, so this is rint(v) + 2^30.
-// Beyond, the sum leaves the shift's binade, and so does a v that is not a number: the bits then lie
-// 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in one integer test
-// that rint(v) is a plotter coordinate other than 2^30, with neither a test for large values nor one
-// for numbers.
-std::uint64_t OffsetRounded(double v)
+// A point's x and y in one register, and their bits: the two are scaled, rounded and tested by the
+// same instructions.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+using PairHalves = std::int32_t __attribute__((vector_size(16)));
+
+// For x and y, the bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the
+// sum is the shift plus rint(v) exactly and its bits grow with it one for one, so this is
+// rint(v) + 2^30. Beyond, the sum leaves the shift's binade, and so does a v that is not a number:
+// the bits then lie 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in
+// one integer test that rint(v) is a plotter coordinate other than 2^30, with neither a test for
+// large values nor one for numbers.
+PairBits OffsetRounded(Pair v)
 {
-  return std::bit_cast<std::uint64_t>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
+  return std::bit_cast<PairBits>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
 }
 
-// Whether every one of the values of OffsetRounded is a plotter coordinate other than 2^30.
-template <typename... Offset>
-bool InPlotterRange(Offset... offset)
+// Whether both values of OffsetRounded are plotter coordinates other than 2^30.
+bool InPlotterRange(PairBits offset)
 {
-  return ((offset | ...) >> 31) == 0;
+  return ((offset[0] | offset[1]) >> 31) == 0;
 }
 
-// The plotter coordinate of a value of OffsetRounded that InPlotterRange accepts.
-std::int32_t Coordinate(std::uint64_t offset)
+// The plotter coordinates of the values of OffsetRounded that InPlotterRange accepts, x in the low
+// half and y in the high half: the two low halves of the pair, side by side.
+std::uint64_t Coordinates(PairBits offset)
 {
-  return static_cast<std::int32_t>(offset - kRangeOffset);
+  const auto halves = std::bit_cast<PairHalves>(offset - kRangeOffset);
+  return std::bit_cast<PairBits>(__builtin_shufflevector(halves, halves, 0, 2, 1, 3))[0];
 }
 
 // Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
@@ -305,6 +312,8 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   // default scale stands in.
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
   fK = kUnitesTraceurParMm / scale / 100.0;
+  fP1Pair = Pair{fP1.x, fP1.y};
+  fKPair = Pair{fK, fK};
   std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
   fSeenFromAbove = projection == nullptr || typeid(*projection) == typeid(ProjZ);
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
@@ -398,16 +407,17 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
   fLine.End(at);
 }
 
-inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
+inline ProcExportHPGL2::Pair ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
   // Without a projection the point costs less than looking it up.
   if (fProjection == nullptr)
-    return Scaled({p.x, p.y});
+    return Scaled(Pair{p.x, p.y});
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
   if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
     fLastModel = p;
-    fLastScaled = Scaled(Projected(p));
+    const XPoint2 q = Projected(p);
+    fLastScaled = Scaled(Pair{q.x, q.y});
     fLastKnown = true;
   }
   return fLastScaled;
@@ -436,23 +446,22 @@ inline void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
     PaperSegment(SegmentEnd(from), SegmentEnd(to));
 }
 
-inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
+inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
 {
   // Mostly both ends round into the plotter's range; the other segments, and the few with a
   // coordinate of 2^30, are rounded and cut apart.
-  const std::uint64_t ax = OffsetRounded(A.x), ay = OffsetRounded(A.y);
-  const std::uint64_t bx = OffsetRounded(B.x), by = OffsetRounded(B.y);
-  if (InPlotterRange(ax, ay, bx, by))
-    PenMove({Coordinate(ax), Coordinate(ay)}, {Coordinate(bx), Coordinate(by)});
+  const PairBits a = OffsetRounded(A), b = OffsetRounded(B);
+  if (InPlotterRange(a | b))
+    PenMove(std::bit_cast<PlotterPoint>(Coordinates(a)), std::bit_cast<PlotterPoint>(Coordinates(b)));
   else
     OffPaperSegment(A, B);
 }
 
-[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
+[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(Pair A, Pair B)
 {
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
-  XPoint2 a{std::rint(A.x), std::rint(A.y)}, b{std::rint(B.x), std::rint(B.y)};
+  XPoint2 a{std::rint(A[0]), std::rint(A[1])}, b{std::rint(B[0]), std::rint(B[1])};
   if (!IsFinite(a) || !IsFinite(b) || !ClipToPlotterRange(a, b))
     return;
   PenMove({static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)},
@@ -486,9 +495,15 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   return PutCoordinate(PutChar(PutCoordinate(at, p.x), ','), p.y);
 }
 
+[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+{
+  // Every line of the plot ends with End or Write.
+  fLine.End(PenMoveAt(fLine.BeginShort(), A, B));
+}
+
 // Inlined into every caller, as the compiler would not: a continued run is the plot's most common
 // move, and a call costs a good part of it.
-[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PenMoveAt(char* at, PlotterPoint A, PlotterPoint B)
 {
   // A segment with an end where the pen stopped goes on from there: that end is the nearer one.
   // Outlines and arcs are mostly runs that start there; an edge drawn again the other way (a wall's
@@ -499,14 +514,14 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   else if (B == fJoin)
     to = A;
   else
-    return PenMoveFrom(A, B);
+    return PenMoveFrom(at, A, B);
   if (to == fJoin)
-    return;
+    return at;
   fJoin = to;
-  fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), to), '\n'));
+  return PutChar(PutPoint(PutText(at, "PD"), to), '\n');
 }
 
-[[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
+[[gnu::noinline]] char* ProcExportHPGL2::PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
 {
   // Before the pen has moved, the nearer end is the one nearer the origin.
   const PlotterPoint E = fJoin == kNotMoved ? PlotterPoint{} : fJoin;
@@ -514,14 +529,13 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   const PlotterPoint start = forward ? A : B;
   const PlotterPoint end = forward ? B : A;
   if (start == end)
-    return;
-  char* at = fLine.Begin(kPenMoveRoom);
+    return at;
   if (start != fJoin)
     at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
   else
     at = PutText(at, "PD");
-  fLine.End(PutChar(PutPoint(at, end), '\n'));
   fJoin = end;
+  return PutChar(PutPoint(at, end), '\n');
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)
@@ -586,15 +600,17 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const auto chordPoints = [&](auto const& onPaper) {
     double c = 1.0, s = 0.0;
     for (int k = 0; k <= steps; ++k) {
-      const XPoint2 v = onPaper(c, s);
-      const std::uint64_t x = OffsetRounded(v.x), y = OffsetRounded(v.y);
-      if (!InPlotterRange(x, y))
+      const Pair v = onPaper(c, s);
+      const PairBits rounded = OffsetRounded(v);
+      if (!InPlotterRange(rounded))
         return false;
-      // The shifted sum less the shift is rint(v) exactly, in reals.
-      if (!(std::fabs(v.x - ((v.x + kRoundingShift) - kRoundingShift)) < inside) ||
-          !(std::fabs(v.y - ((v.y + kRoundingShift) - kRoundingShift)) < inside))
+      // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without
+      // the sign bit, is below inside for both or v is left to ArcPoints (a NaN compares false).
+      const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
+      const auto near = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
+      if ((near[0] & near[1]) == 0)
         return false;
-      fChord[k] = {Coordinate(x), Coordinate(y)};
+      fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;
@@ -602,15 +618,19 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     return true;
   };
   // Without a projection only x and y are needed, summed in the same order as the points' are.
+  const Pair origin{O.x, O.y}, firstPair{first.x, first.y}, quarterPair{quarter.x, quarter.y};
   const bool found = fProjection == nullptr
-                         ? chordPoints([&](double c, double s) {
-                             return Scaled({O.x + first.x * c + quarter.x * s, O.y + first.y * c + quarter.y * s});
-                           })
-                         : chordPoints([&](double c, double s) { return Scaled(Projected(O + first * c + quarter * s)); });
+                         ? chordPoints([&](double c, double s) { return Scaled(origin + firstPair * c + quarterPair * s); })
+                         : chordPoints([&](double c, double s) {
+                             const XPoint2 q = Projected(O + first * c + quarter * s);
+                             return Scaled(Pair{q.x, q.y});
+                           });
   if (!found)
     return false;
+  char* at = fLine.Begin(static_cast<std::size_t>(steps) * kPenMoveRoom);
   for (int k = 1; k <= steps; ++k)
-    PenMove(fChord[k - 1], fChord[k]);
+    at = PenMoveAt(at, fChord[k - 1], fChord[k]);
+  fLine.End(at);
   return true;
 }
 

@@ -111,10 +111,15 @@ private:
     }
   };
 
+  // A point's x and y in one register, scaled and rounded together by the same instructions: taken
+  // apart, the two take twice the instructions, and putting the plotter point together takes more.
+  using Pair = double __attribute__((vector_size(16)));
+
   // The view's projection of a model point, in model units.
   XPoint2 Projected(XPoint3 const& p) const;
   // A projected point in plotter units from P1, before rounding.
   XPoint2 Scaled(XPoint2 const& q) const { return {(q.x - fP1.x) * fK, (q.y - fP1.y) * fK}; }
+  Pair Scaled(Pair q) const { return (q - fP1Pair) * fKPair; }
   // The plotter point of a projected point.
   XPoint2 OnPaper(XPoint2 const& q) const
   {
@@ -123,20 +128,23 @@ private:
   }
   // Scaled of the projection of the end of a segment: the start of a segment is most often the end
   // of the one before (arcs, outlines), whose projection is then taken again.
-  XPoint2 SegmentEnd(XPoint3 const& p);
+  Pair SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
   // Segment of a view whose clip cuts what is plotted.
   void ClippedSegment(XPoint3 const& a, XPoint3 const& b);
   // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
   // range.
-  void PaperSegment(XPoint2 A, XPoint2 B);
+  void PaperSegment(Pair A, Pair B);
   // PaperSegment of a segment with an end that does not round into the plotter's range.
-  void OffPaperSegment(XPoint2 A, XPoint2 B);
+  void OffPaperSegment(Pair A, Pair B);
   // Plots the segment between two plotter points: joined to the run before it when it continues it.
   void PenMove(PlotterPoint A, PlotterPoint B);
-  // PenMove of a segment with neither end where the pen stopped.
-  void PenMoveFrom(PlotterPoint A, PlotterPoint B);
+  // PenMove writing at `at`, where kPenMoveRoom bytes are free; where it stopped. The chords of an arc
+  // are written together with one request for room.
+  char* PenMoveAt(char* at, PlotterPoint A, PlotterPoint B);
+  // PenMoveAt of a segment with neither end where the pen stopped.
+  char* PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
   char* PutPoint(char* at, PlotterPoint p);
@@ -158,6 +166,9 @@ private:
   XPoint2 fP1;
   XPoint2 fP2;
   double fK;
+  // P1 and the scale in pairs.
+  Pair fP1Pair;
+  Pair fKPair;
   double fPenWidths[5];
   // Where the pen stopped: a segment with an end there goes on from the run before it, and the
   // nearer end of any other is chosen from it. Before the pen moves it holds a point no plotter
@@ -196,7 +207,7 @@ private:
   double fTurnSin = 0.0;
   // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
-  XPoint2 fLastScaled;
+  Pair fLastScaled = {};
   bool fLastKnown = false;
   // The text of recently written coordinates, by a hash of their value: the ends of a drawing repeat
   // (walls share corners and lie on common lines), and copying a text takes a fraction of making it.
