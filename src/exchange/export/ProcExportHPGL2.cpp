@@ -316,6 +316,7 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   fKPair = Pair{fK, fK};
   std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
   fSeenFromAbove = projection == nullptr || typeid(*projection) == typeid(ProjZ);
+  SetViewClip(false);
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
     char text[2 + kFixedRoom + 1];
     fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
@@ -387,7 +388,8 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
     recent = {colour, found->second};
   }
   const std::int32_t pen = recent.pen;
-  char* at = fLine.Begin(kPenRoom);
+  static_assert(kPenRoom <= ExportLine::kPiece);
+  char* at = fLine.BeginShort();
   if (pen != fPen) {
     fPen = pen;
     // Pen numbers repeat as coordinates do: their texts are kept with those.
@@ -423,9 +425,46 @@ inline ProcExportHPGL2::Pair ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
   return fLastScaled;
 }
 
+// The segments of a plan seen without a cut, the plot's most common shape, are plotted here with no
+// call on the way and nothing kept across a call: every other way ends with one, so the registers a
+// call would keep need not be saved on the way in.
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
+  if (!fPlainPlan)
+    return SegmentAnswer(a, b);
+  const PairBits ra = OffsetRounded(Scaled(Pair{a.x, a.y})), rb = OffsetRounded(Scaled(Pair{b.x, b.y}));
+  if (!InPlotterRange(ra | rb))
+    return SegmentAnswer(a, b);
+  const auto A = std::bit_cast<PlotterPoint>(Coordinates(ra)), B = std::bit_cast<PlotterPoint>(Coordinates(rb));
+  PlotterPoint to;
+  if (!Continues(A, B, to))
+    return PenMoveFromAnswer(A, B);
+  if (to == fJoin)
+    return 0;
+  CoordinateText const& x = CoordinateEntry(to.x);
+  CoordinateText const& y = CoordinateEntry(to.y);
+  if (x.value != to.x || y.value != to.y)
+    return PenMoveAnswer(A, B);
+  fJoin = to;
+  fLine.End(PutChar(PutKnown(PutChar(PutKnown(PutText(fLine.BeginShort(), "PD"), x), ','), y), '\n'));
+  return 0;
+}
+
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::SegmentAnswer(XPoint3 const& a, XPoint3 const& b)
+{
   Segment(a, b);
+  return 0;
+}
+
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::PenMoveAnswer(PlotterPoint A, PlotterPoint B)
+{
+  PenMove(A, B);
+  return 0;
+}
+
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::PenMoveFromAnswer(PlotterPoint A, PlotterPoint B)
+{
+  fLine.End(PutPenMoveFrom(fLine.BeginShort(), A, B));
   return 0;
 }
 
@@ -478,15 +517,25 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
   entry.value = value;
 }
 
-[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+inline ProcExportHPGL2::CoordinateText& ProcExportHPGL2::CoordinateEntry(std::int32_t value)
 {
-  CoordinateText& known = fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
-  if (known.value != value)
-    LearnCoordinate(known, value);
+  return fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
+}
+
+inline char* ProcExportHPGL2::PutKnown(char* at, CoordinateText const& known)
+{
   // The whole entry is copied, in one move: what follows the text is written over by the rest of
   // the line, for which room was asked.
   std::memcpy(at, &known, sizeof known);
   return at + known.length;
+}
+
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+{
+  CoordinateText& known = CoordinateEntry(value);
+  if (known.value != value)
+    LearnCoordinate(known, value);
+  return PutKnown(at, known);
 }
 
 // Inlined as the pen move that writes it.
@@ -509,11 +558,7 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
   // Outlines and arcs are mostly runs that start there; an edge drawn again the other way (a wall's
   // top seen from above, after its base) ends there, and is drawn back without a pen-up.
   PlotterPoint to;
-  if (A == fJoin)
-    to = B;
-  else if (B == fJoin)
-    to = A;
-  else
+  if (!Continues(A, B, to))
     return PenMoveFrom(at, A, B);
   if (to == fJoin)
     return at;
@@ -522,6 +567,11 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
 }
 
 [[gnu::noinline]] char* ProcExportHPGL2::PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
+{
+  return PutPenMoveFrom(at, A, B);
+}
+
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutPenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
 {
   // Before the pen has moved, the nearer end is the one nearer the origin.
   const PlotterPoint E = fJoin == kNotMoved ? PlotterPoint{} : fJoin;

@@ -91,7 +91,11 @@ public:
   void WriteWindow(XPoint3 const& min, XPoint3 const& max);
   void WriteFullWindow();
   // Whether segments and labels are cut by the drawing's clip as the view cuts them (off when made).
-  void SetViewClip(bool on) { fViewClip = on; }
+  void SetViewClip(bool on)
+  {
+    fViewClip = on;
+    fPlainPlan = fProjection == nullptr && !(fViewClip && fDessin != nullptr);
+  }
   // Writes the trailer once.
   void Finish();
   // Writes what is pending; the OR of the codes of every write so far.
@@ -131,6 +135,18 @@ private:
   Pair SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
+  // Segment, and PenMove, answering as ActionSeg: its common path has no other call, and its other
+  // paths end with these.
+  std::int32_t SegmentAnswer(XPoint3 const& a, XPoint3 const& b);
+  std::int32_t PenMoveAnswer(PlotterPoint A, PlotterPoint B);
+  // PenMoveAnswer of a segment with neither end where the pen stopped.
+  std::int32_t PenMoveFromAnswer(PlotterPoint A, PlotterPoint B);
+  // Whether the segment A-B has an end where the pen stopped; `to` is then its other end.
+  bool Continues(PlotterPoint A, PlotterPoint B, PlotterPoint& to) const
+  {
+    to = A == fJoin ? B : A;
+    return A == fJoin || B == fJoin;
+  }
   // Segment of a view whose clip cuts what is plotted.
   void ClippedSegment(XPoint3 const& a, XPoint3 const& b);
   // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
@@ -143,12 +159,16 @@ private:
   // PenMove writing at `at`, where kPenMoveRoom bytes are free; where it stopped. The chords of an arc
   // are written together with one request for room.
   char* PenMoveAt(char* at, PlotterPoint A, PlotterPoint B);
-  // PenMoveAt of a segment with neither end where the pen stopped.
+  // PenMoveAt of a segment with neither end where the pen stopped, and its body.
   char* PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
+  char* PutPenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
-  char* PutPoint(char* at, PlotterPoint p);
   struct CoordinateText;
+  // The entry of the cache of coordinate texts a coordinate would be in, and its text written.
+  CoordinateText& CoordinateEntry(std::int32_t coordinate);
+  static char* PutKnown(char* at, CoordinateText const& entry);
+  char* PutPoint(char* at, PlotterPoint p);
   // Makes the entry hold the text of the coordinate.
   static void LearnCoordinate(CoordinateText& entry, std::int32_t coordinate);
   // Plots the chords of the arc through the three points straight from its circle, when the view
@@ -193,6 +213,8 @@ private:
   std::int64_t fLineType = -1;
   bool fFinished = false;
   bool fViewClip = false;
+  // Neither projected nor cut by the view: a segment is plotted from its model x and y.
+  bool fPlainPlan = false;
   // The view shows model x and y, turned and shifted at most: a plotter point is then as far from
   // another as their model points are, times fK.
   bool fSeenFromAbove = false;
