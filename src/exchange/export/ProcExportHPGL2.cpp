@@ -68,6 +68,23 @@ constexpr std::array<ShortCommand, 16> kLineTypeCommands = [] {
   return commands;
 }();
 
+// The pen commands of the 256 pens the colour table defines.
+constexpr std::array<ShortCommand, 256> kPenCommands = [] {
+  std::array<ShortCommand, 256> commands{};
+  for (int pen = 0; pen < 256; ++pen) {
+    char text[8] = {'S', 'P'};
+    std::size_t n = 2;
+    if (pen >= 100)
+      text[n++] = static_cast<char>('0' + pen / 100);
+    if (pen >= 10)
+      text[n++] = static_cast<char>('0' + pen / 10 % 10);
+    text[n++] = static_cast<char>('0' + pen % 10);
+    text[n++] = '\n';
+    commands[pen] = ShortCommand(std::string_view(text, n));
+  }
+  return commands;
+}();
+
 // A direction component at the four decimals written, never "-0.0000".
 double Direction(double v)
 {
@@ -371,7 +388,19 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
   return OnPaper(Projected(p));
 }
 
+// Mostly the colour is a recent one and the width's command, if it changed, a short one: the pen is
+// then written here with no call on the way.
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
+{
+  RecentPen const& recent = fRecentPens[(colour * 0x9E3779B1u) >> (32 - kRecentPenBits)];
+  if (static_cast<std::int64_t>(colour) != recent.colour ||
+      (static_cast<std::int64_t>(width) != fWidth && fShortWidthCommands[std::min<std::uint32_t>(width, 4)].length == 0))
+    return PlumeElsewhere(lineType, width, colour);
+  static_assert(kPenRoom <= ExportLine::kPiece);
+  fLine.End(PutPen<true>(fLine.BeginShort(), recent.pen, width, lineType));
+}
+
+[[gnu::noinline]] void ProcExportHPGL2::PlumeElsewhere(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour)
 {
   // The nearest table entry is searched for once per colour. Every element sets its pen, so the
   // pens of recent colours sit in a small table in front of the map, whose look-up takes a
@@ -387,26 +416,29 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
     }
     recent = {colour, found->second};
   }
-  const std::int32_t pen = recent.pen;
-  static_assert(kPenRoom <= ExportLine::kPiece);
-  char* at = fLine.BeginShort();
+  fLine.End(PutPen<false>(fLine.BeginShort(), recent.pen, width, lineType));
+}
+
+template <bool kShortWidths>
+inline char* ProcExportHPGL2::PutPen(char* at, std::int32_t pen, std::uint32_t width, std::uint32_t lineType)
+{
   if (pen != fPen) {
     fPen = pen;
-    // Pen numbers repeat as coordinates do: their texts are kept with those.
-    at = PutChar(PutCoordinate(PutText(at, "SP"), pen), '\n');
+    at = kPenCommands[static_cast<std::uint8_t>(pen)].Put(at);
   }
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
     const std::size_t i = std::min<std::uint32_t>(width, 4);
-    at = fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at) : PutText(at, fWidthCommands[i]);
+    at = kShortWidths || fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at)
+                                                            : PutText(at, fWidthCommands[i]);
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
     if (lineType < kLineTypeCommands.size())
       at = kLineTypeCommands[lineType].Put(at);
   }
-  fLine.End(at);
+  return at;
 }
 
 inline ProcExportHPGL2::Pair ProcExportHPGL2::SegmentEnd(XPoint3 const& p)

@@ -162,6 +162,12 @@ private:
   // PenMoveAt of a segment with neither end where the pen stopped, and its body.
   char* PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
   char* PutPenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
+  // ActionPlume of a colour not among the recent ones or of a width with a long command.
+  void PlumeElsewhere(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour);
+  // Writes the commands of what changed of pen, width and line type; with kShortWidths, for a width
+  // whose command is short when it changed.
+  template <bool kShortWidths>
+  char* PutPen(char* at, std::int32_t pen, std::uint32_t width, std::uint32_t lineType);
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
   struct CoordinateText;
