@@ -684,13 +684,13 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     for (int k = 0; k <= steps; ++k) {
       const Pair v = onPaper(c, s);
       const PairBits rounded = OffsetRounded(v);
-      if (!InPlotterRange(rounded))
-        return false;
       // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without
-      // the sign bit, is below inside for both or v is left to ArcPoints (a NaN compares false).
+      // the sign bit, must be below inside (a NaN compares false). Both tests, for x and for y,
+      // are told by one branch: a lane is bad when its value is out of range or not inside.
       const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
-      const auto near = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
-      if ((near[0] & near[1]) == 0)
+      const auto inner = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
+      const PairBits bad = (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
+      if ((bad[0] | bad[1]) != 0)
         return false;
       fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
       const double next = c * turnCos - s * turnSin;
@@ -750,8 +750,10 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
   const XPoint2 o = Projected(origin);
   const XPoint2 top = Projected(origin + height);
-  const std::string_view sizeAndDirection = SizeAndDirection(top.x - o.x, top.y - o.y);
-  if (sizeAndDirection.empty())
+  const double key[2] = {top.x - o.x, top.y - o.y};
+  if (!fLabelKnown || std::memcmp(key, fLabelKey, sizeof key) != 0)
+    LearnSizeAndDirection(key[0], key[1]);
+  if (fLabelLength == 0)
     return 0;
   const XPoint2 p = OnPaper(o);
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
@@ -759,7 +761,12 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
   at = PutChar(PutPoint(PutText(at, "PU"), {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}), '\n');
-  at = PutText(at, sizeAndDirection);
+  if (fLabelLength <= kLabelCopy) {
+    std::memcpy(at, fLabelLines, kLabelCopy);
+    at += fLabelLength;
+  } else {
+    at = PutText(at, std::string_view(fLabelLines, fLabelLength));
+  }
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");
   if (std::memchr(text, kEtx, textLength) == nullptr) {
@@ -773,29 +780,26 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   return 0;
 }
 
-std::string_view ProcExportHPGL2::SizeAndDirection(double dx, double dy)
+[[gnu::noinline]] void ProcExportHPGL2::LearnSizeAndDirection(double dx, double dy)
 {
   const double key[2] = {dx, dy};
-  if (fLabelKnown && std::memcmp(key, fLabelKey, sizeof key) == 0)
-    return fLabelLines;
   fLabelKnown = true;
   std::memcpy(fLabelKey, key, sizeof key);
-  fLabelLines.clear();
+  fLabelLength = 0;
   const double length = std::hypot(dx, dy);
   const double h = length * fK / 400.0;  // centimetres on paper
   if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
-    return fLabelLines;
+    return;
   // Readers refuse a size of 0: a label too small to see keeps the smallest size written. The
   // baseline is the projected height turned by -90 degrees, as run and rise of unit length.
-  char lines[2 * (2 + 2 * kFixedRoom + 2)];
+  char* const lines = fLabelLines;
   char* at = PutText(lines, "SI");
   at = PutChar(PutFixed(at, std::max(h / 2.0, kSmallestSize), 4), ',');
   at = PutChar(PutFixed(at, std::max(h, kSmallestSize), 4), '\n');
   at = PutText(at, "DI");
   at = PutChar(PutFixed(at, Direction(dy / length), 4), ',');
   at = PutChar(PutFixed(at, Direction(-dx / length), 4), '\n');
-  fLabelLines.assign(lines, at);
-  return fLabelLines;
+  fLabelLength = static_cast<std::size_t>(at - lines);
 }
 
 void ProcExportHPGL2::WriteWindow(XPoint3 const& min, XPoint3 const& max)

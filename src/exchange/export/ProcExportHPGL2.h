@@ -182,10 +182,11 @@ private:
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
   // normalisations and arc tangents that takes several times the walk's cost of the whole element.
   bool PlotArcChords(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
-  // The size and direction lines of a label whose projected height runs dx, dy (none when that gives
-  // it no size), worked out again only when it changes: the labels of a drawing mostly share their
-  // style and direction, and the length takes a hypot and each direction a division and a rounding.
-  std::string_view SizeAndDirection(double dx, double dy);
+  // Makes the label lines the size and direction lines of a label whose projected height runs dx, dy
+  // (none when that gives it no size). Asked only when the height changes: the labels of a drawing
+  // mostly share their style and direction, and the length takes a hypot and each direction a
+  // division and a rounding.
+  void LearnSizeAndDirection(double dx, double dy);
 
   ExportLine fLine;
   Projection* fProjection;
@@ -250,10 +251,14 @@ private:
   // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
   static constexpr int kCoordinateBits = 12;
   std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
-  // The projected height of the last label and its size and direction lines.
+  // The projected height of the last label and its size and direction lines. Lines of kLabelCopy
+  // bytes or fewer are copied in one move of that size, which the array holds whatever their length.
+  static constexpr std::size_t kLabelCopy = 48;
   double fLabelKey[2] = {};
   bool fLabelKnown = false;
-  std::string fLabelLines;
+  std::size_t fLabelLength = 0;
+  char fLabelLines[2 * (2 + 2 * kFixedRoom + 2)] = {};
+  static_assert(sizeof fLabelLines >= kLabelCopy);
 };
 
 // Plots what the drawing shows (the database seen through the projection without a drawing): the
