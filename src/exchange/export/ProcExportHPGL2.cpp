@@ -494,9 +494,23 @@ std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
   return 0;
 }
 
+// With the texts of the four coordinates known, the move is written with no call on the way.
 [[gnu::noinline]] std::int32_t ProcExportHPGL2::PenMoveFromAnswer(PlotterPoint A, PlotterPoint B)
 {
-  fLine.End(PutPenMoveFrom(fLine.BeginShort(), A, B));
+  PlotterPoint start, end;
+  Ordered(A, B, start, end);
+  if (start == end)
+    return 0;
+  CoordinateText const& startX = CoordinateEntry(start.x);
+  CoordinateText const& startY = CoordinateEntry(start.y);
+  CoordinateText const& endX = CoordinateEntry(end.x);
+  CoordinateText const& endY = CoordinateEntry(end.y);
+  if (startX.value != start.x || startY.value != start.y || endX.value != end.x || endY.value != end.y)
+    return PenMoveAnswer(A, B);
+  fJoin = end;
+  char* at = PutChar(PutKnown(PutText(fLine.BeginShort(), "PU"), startX), ',');
+  at = PutChar(PutKnown(PutText(PutKnown(at, startY), "PD"), endX), ',');
+  fLine.End(PutChar(PutKnown(at, endY), '\n'));
   return 0;
 }
 
@@ -598,26 +612,23 @@ inline char* ProcExportHPGL2::PutKnown(char* at, CoordinateText const& known)
   return PutChar(PutPoint(PutText(at, "PD"), to), '\n');
 }
 
-[[gnu::noinline]] char* ProcExportHPGL2::PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
-{
-  return PutPenMoveFrom(at, A, B);
-}
-
-[[gnu::always_inline]] inline char* ProcExportHPGL2::PutPenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
+inline void ProcExportHPGL2::Ordered(PlotterPoint A, PlotterPoint B, PlotterPoint& start, PlotterPoint& end) const
 {
   // Before the pen has moved, the nearer end is the one nearer the origin.
-  const PlotterPoint E = fJoin == kNotMoved ? PlotterPoint{} : fJoin;
-  const bool forward = NearerOrAsNear(A, B, E);
-  const PlotterPoint start = forward ? A : B;
-  const PlotterPoint end = forward ? B : A;
+  const bool forward = NearerOrAsNear(A, B, fJoin == kNotMoved ? PlotterPoint{} : fJoin);
+  start = forward ? A : B;
+  end = forward ? B : A;
+}
+
+[[gnu::noinline]] char* ProcExportHPGL2::PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
+{
+  PlotterPoint start, end;
+  Ordered(A, B, start, end);
   if (start == end)
     return at;
-  if (start != fJoin)
-    at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
-  else
-    at = PutText(at, "PD");
+  // Neither end is where the pen stopped: the pen is lifted to the start.
   fJoin = end;
-  return PutChar(PutPoint(at, end), '\n');
+  return PutChar(PutPoint(PutText(PutPoint(PutText(at, "PU"), start), "PD"), end), '\n');
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)

@@ -159,9 +159,11 @@ private:
   // PenMove writing at `at`, where kPenMoveRoom bytes are free; where it stopped. The chords of an arc
   // are written together with one request for room.
   char* PenMoveAt(char* at, PlotterPoint A, PlotterPoint B);
-  // PenMoveAt of a segment with neither end where the pen stopped, and its body.
+  // PenMoveAt of a segment with neither end where the pen stopped.
   char* PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
-  char* PutPenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
+  // The ends of a segment with neither end where the pen stopped in the order it is drawn: from the
+  // one nearer the pen's stop.
+  void Ordered(PlotterPoint A, PlotterPoint B, PlotterPoint& start, PlotterPoint& end) const;
   // ActionPlume of a colour not among the recent ones or of a width with a long command.
   void PlumeElsewhere(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour);
   // Writes the commands of what changed of pen, width and line type; with kShortWidths, for a width
