@@ -258,6 +258,60 @@ TEST(Hpgl2Plot, CoordinatesOfEveryLengthAndSignAreWrittenInFull)
   EXPECT_EQ(body, expected);
 }
 
+// Segments between points drawn from thousands of x and y values, more than the writer keeps the
+// texts of, each met again and again: ends that meet the pen, ends seen before and new ones, in
+// every kind of move. The plot follows the rule of the runs: a segment with an end where the pen
+// stopped goes on to its other end (nothing when both are there), any other is drawn from its end
+// nearer that stop (the origin before the pen moves), by squared distances in reals.
+TEST(Hpgl2Plot, RunsOverThousandsOfCoordinatesWriteEachAsItsOwnNumber)
+{
+  struct Point {
+    std::int64_t x = 0, y = 0;
+    bool operator==(Point const&) const = default;
+  };
+  std::mt19937 random(20261217);
+  std::vector<std::int64_t> xs, ys;
+  for (int i = 0; i < 6000; ++i) {
+    xs.push_back(static_cast<std::int64_t>(random() % 2000000000) - 1000000000);
+    ys.push_back(static_cast<std::int64_t>(random() % 40000) - 20000);
+  }
+  const auto pick = [&] { return Point{xs[random() % xs.size()], ys[random() % ys.size()]}; };
+  const auto text = [](Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+  const auto squared = [](Point p, Point q) {
+    const auto dx = static_cast<double>(p.x - q.x), dy = static_cast<double>(p.y - q.y);
+    return dx * dx + dy * dy;
+  };
+  std::string expected;
+  Point stop;
+  bool moved = false;
+  const std::string body = Plot([&](ProcExportHPGL2& v) {
+    for (int i = 0; i < 20000; ++i) {
+      Point a = pick(), b = pick();
+      // A quarter go on from the stop, a quarter come back to it, one in twenty is a point.
+      if (const auto kind = random() % 20; moved && kind < 5)
+        a = stop;
+      else if (moved && kind < 10)
+        b = stop;
+      else if (kind == 10)
+        b = a;
+      v.ActionSeg({double(a.x), double(a.y), 0}, {double(b.x), double(b.y), 0});
+      if (moved && (a == stop || b == stop)) {
+        const Point to = a == stop ? b : a;
+        if (!(to == stop))
+          expected += "PD" + text(to) + "\n";
+        stop = to;
+      } else if (!(a == b)) {
+        const Point from = moved ? stop : Point{};
+        const bool forward = squared(a, from) <= squared(b, from);
+        expected += "PU" + text(forward ? a : b) + "PD" + text(forward ? b : a) + "\n";
+        stop = forward ? b : a;
+        moved = true;
+      }
+    }
+  });
+  EXPECT_EQ(body, expected);
+}
+
 TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
 {
   const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {
@@ -385,6 +439,27 @@ TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
     EXPECT_EQ(Plot([&](ProcExportHPGL2& v) { v.ActionTxt(c.origin, c.height, c.width, 1, 0, "x"); }, settings), c.expected)
         << c.name;
   }
+}
+
+// Size and direction lines of 47, 48 and 49 characters and a long one, each label followed by one
+// of the common size: each is written in full, and nothing of a longer one is left after a shorter.
+TEST(Hpgl2Plot, SizeAndDirectionLinesOfEveryLengthAreWrittenInFull)
+{
+  const std::pair<double, std::string> heights[] = {
+      {4.8e10, "SI60000000.0000,120000000.0000\n"},
+      {1.6e11, "SI200000000.0000,400000000.0000\n"},
+      {6.4e11, "SI800000000.0000,1600000000.0000\n"},
+      {4e20, "SI500000000000000000.0000,1000000000000000000.0000\n"},
+  };
+  std::string expected;
+  const std::string body = Plot([&](ProcExportHPGL2& v) {
+    for (auto const& [height, size] : heights) {
+      v.ActionTxt({0, 0, 0}, {0, height, 0}, {500, 0, 0}, 1, 0, "big");
+      v.ActionTxt({0, 0, 0}, {0, 400, 0}, {500, 0, 0}, 1, 0, "small");
+      expected += "PU0,0\n" + size + "DI1.0000,0.0000\nLBbig\x03\nPU0,0\nSI0.5000,1.0000\nDI1.0000,0.0000\nLBsmall\x03\n";
+    }
+  });
+  EXPECT_EQ(body, expected);
 }
 
 TEST(Hpgl2Plot, LabelsAreProjectedAsTheViewShowsThem)

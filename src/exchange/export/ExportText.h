@@ -50,7 +50,7 @@ public:
   // to the system when they are freed, so that each export does not map and fault in fresh pages.
   static constexpr std::size_t kPiece = 0x1000;
 
-  explicit ExportLine(TKuvFile* file) : fFile(file) {}
+  explicit ExportLine(TKuvFile* file) : fFile(file), fText(2 * kPiece) {}
   // Writes what is pending; its code is lost unless Flush was asked first.
   ~ExportLine();
   ExportLine(const ExportLine&) = delete;
@@ -73,6 +73,10 @@ public:
   // Room for a line of at most n bytes, to be written with the Put functions and ended by End with
   // the place where they stopped.
   char* Begin(std::size_t n) { return Room(n); }
+  // Begin of a line of at most kPiece bytes, started where nothing is pending or right after Write
+  // or End: those leave less than kPiece bytes pending in a text of twice that or more, so the room
+  // is there without asking.
+  char* BeginShort() { return fText.data() + fUsed; }
   void End(const char* end)
   {
     fUsed = static_cast<std::size_t>(end - fText.data());

@@ -68,6 +68,23 @@ constexpr std::array<ShortCommand, 16> kLineTypeCommands = [] {
   return commands;
 }();
 
+// The pen commands of the 256 pens the colour table defines.
+constexpr std::array<ShortCommand, 256> kPenCommands = [] {
+  std::array<ShortCommand, 256> commands{};
+  for (int pen = 0; pen < 256; ++pen) {
+    char text[8] = {'S', 'P'};
+    std::size_t n = 2;
+    if (pen >= 100)
+      text[n++] = static_cast<char>('0' + pen / 100);
+    if (pen >= 10)
+      text[n++] = static_cast<char>('0' + pen / 10 % 10);
+    text[n++] = static_cast<char>('0' + pen % 10);
+    text[n++] = '\n';
+    commands[pen] = ShortCommand(std::string_view(text, n));
+  }
+  return commands;
+}();
+
 // A direction component at the four decimals written, never "-0.0000".
 double Direction(double v)
 {
@@ -106,28 +123,35 @@ constexpr double kRoundingShift = 0x1.8p52;
 // What OffsetRounded adds to rint(v): the coordinates the plotter takes then lie in [0, 2^31].
 constexpr std::uint64_t kRangeOffset = std::uint64_t{1} << 30;
 
-// The bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the sum is the
-// shift plus rint(v) exactly and its bits grow with it one for one, so this is rint(v) + 2^30.
-// Beyond, the sum leaves the shift's binade, and so does a v that is not a number: the bits then lie
-// 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in one integer test
-// that rint(v) is a plotter coordinate other than 2^30, with neither a test for large values nor one
-// for numbers.
-std::uint64_t OffsetRounded(double v)
+// A point's x and y in one register, and their bits: the two are scaled, rounded and tested by the
+// same instructions.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+using PairHalves = std::int32_t __attribute__((vector_size(16)));
+
+// For x and y, the bits of v + kRoundingShift less the shift's own, plus 2^30. For |v| <= 2^51 the
+// sum is the shift plus rint(v) exactly and its bits grow with it one for one, so this is
+// rint(v) + 2^30. Beyond, the sum leaves the shift's binade, and so does a v that is not a number:
+// the bits then lie 2^51 or more from the shift's, either way round. Below 2^31 therefore tells in
+// one integer test that rint(v) is a plotter coordinate other than 2^30, with neither a test for
+// large values nor one for numbers.
+PairBits OffsetRounded(Pair v)
 {
-  return std::bit_cast<std::uint64_t>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
+  return std::bit_cast<PairBits>(v + kRoundingShift) - (std::bit_cast<std::uint64_t>(kRoundingShift) - kRangeOffset);
 }
 
-// Whether every one of the values of OffsetRounded is a plotter coordinate other than 2^30.
-template <typename... Offset>
-bool InPlotterRange(Offset... offset)
+// Whether both values of OffsetRounded are plotter coordinates other than 2^30.
+bool InPlotterRange(PairBits offset)
 {
-  return ((offset | ...) >> 31) == 0;
+  return ((offset[0] | offset[1]) >> 31) == 0;
 }
 
-// The plotter coordinate of a value of OffsetRounded that InPlotterRange accepts.
-std::int32_t Coordinate(std::uint64_t offset)
+// The plotter coordinates of the values of OffsetRounded that InPlotterRange accepts, x in the low
+// half and y in the high half: the two low halves of the pair, side by side.
+std::uint64_t Coordinates(PairBits offset)
 {
-  return static_cast<std::int32_t>(offset - kRangeOffset);
+  const auto halves = std::bit_cast<PairHalves>(offset - kRangeOffset);
+  return std::bit_cast<PairBits>(__builtin_shufflevector(halves, halves, 0, 2, 1, 3))[0];
 }
 
 // Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
@@ -305,8 +329,11 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
   // default scale stands in.
   const double scale = std::isfinite(settings.scale) && settings.scale > 0.0 ? settings.scale : 100.0;
   fK = kUnitesTraceurParMm / scale / 100.0;
+  fP1Pair = Pair{fP1.x, fP1.y};
+  fKPair = Pair{fK, fK};
   std::copy(std::begin(settings.penWidths), std::end(settings.penWidths), fPenWidths);
   fSeenFromAbove = projection == nullptr || typeid(*projection) == typeid(ProjZ);
+  SetViewClip(false);
   for (std::size_t i = 0; i < fWidthCommands.size(); ++i) {
     char text[2 + kFixedRoom + 1];
     fWidthCommands[i].assign(text, PutChar(PutFixed(PutText(text, "PW"), fPenWidths[i], 2), '\n'));
@@ -361,7 +388,19 @@ XPoint2 ProcExportHPGL2::GetCoordPapier(XPoint3 const& p) const
   return OnPaper(Projected(p));
 }
 
+// Mostly the colour is a recent one and the width's command, if it changed, a short one: the pen is
+// then written here with no call on the way.
 void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour, std::uint32_t)
+{
+  RecentPen const& recent = fRecentPens[(colour * 0x9E3779B1u) >> (32 - kRecentPenBits)];
+  if (static_cast<std::int64_t>(colour) != recent.colour ||
+      (static_cast<std::int64_t>(width) != fWidth && fShortWidthCommands[std::min<std::uint32_t>(width, 4)].length == 0))
+    return PlumeElsewhere(lineType, width, colour);
+  static_assert(kPenRoom <= ExportLine::kPiece);
+  fLine.End(PutPen<true>(fLine.BeginShort(), recent.pen, width, lineType));
+}
+
+[[gnu::noinline]] void ProcExportHPGL2::PlumeElsewhere(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour)
 {
   // The nearest table entry is searched for once per colour. Every element sets its pen, so the
   // pens of recent colours sit in a small table in front of the map, whose look-up takes a
@@ -377,45 +416,101 @@ void ProcExportHPGL2::ActionPlume(std::uint32_t lineType, std::uint32_t width, s
     }
     recent = {colour, found->second};
   }
-  const std::int32_t pen = recent.pen;
-  char* at = fLine.Begin(kPenRoom);
+  fLine.End(PutPen<false>(fLine.BeginShort(), recent.pen, width, lineType));
+}
+
+template <bool kShortWidths>
+inline char* ProcExportHPGL2::PutPen(char* at, std::int32_t pen, std::uint32_t width, std::uint32_t lineType)
+{
   if (pen != fPen) {
     fPen = pen;
-    // Pen numbers repeat as coordinates do: their texts are kept with those.
-    at = PutChar(PutCoordinate(PutText(at, "SP"), pen), '\n');
+    at = kPenCommands[static_cast<std::uint8_t>(pen)].Put(at);
   }
   if (static_cast<std::int64_t>(width) != fWidth) {
     fWidth = width;
     // Indexes beyond the five pens of the printing settings take the widest.
     const std::size_t i = std::min<std::uint32_t>(width, 4);
-    at = fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at) : PutText(at, fWidthCommands[i]);
+    at = kShortWidths || fShortWidthCommands[i].length != 0 ? fShortWidthCommands[i].Put(at)
+                                                            : PutText(at, fWidthCommands[i]);
   }
   if (static_cast<std::int64_t>(lineType) != fLineType) {
     fLineType = lineType;
     if (lineType < kLineTypeCommands.size())
       at = kLineTypeCommands[lineType].Put(at);
   }
-  fLine.End(at);
+  return at;
 }
 
-inline XPoint2 ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
+inline ProcExportHPGL2::Pair ProcExportHPGL2::SegmentEnd(XPoint3 const& p)
 {
   // Without a projection the point costs less than looking it up.
   if (fProjection == nullptr)
-    return Scaled({p.x, p.y});
+    return Scaled(Pair{p.x, p.y});
   // Compared bit for bit: a point equal to the last one only as a number (a zero of the other sign)
   // is projected on its own.
   if (!fLastKnown || std::memcmp(&p, &fLastModel, sizeof p) != 0) {
     fLastModel = p;
-    fLastScaled = Scaled(Projected(p));
+    const XPoint2 q = Projected(p);
+    fLastScaled = Scaled(Pair{q.x, q.y});
     fLastKnown = true;
   }
   return fLastScaled;
 }
 
+// The segments of a plan seen without a cut, the plot's most common shape, are plotted here with no
+// call on the way and nothing kept across a call: every other way ends with one, so the registers a
+// call would keep need not be saved on the way in.
 std::int32_t ProcExportHPGL2::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
+  if (!fPlainPlan)
+    return SegmentAnswer(a, b);
+  const PairBits ra = OffsetRounded(Scaled(Pair{a.x, a.y})), rb = OffsetRounded(Scaled(Pair{b.x, b.y}));
+  if (!InPlotterRange(ra | rb))
+    return SegmentAnswer(a, b);
+  const auto A = std::bit_cast<PlotterPoint>(Coordinates(ra)), B = std::bit_cast<PlotterPoint>(Coordinates(rb));
+  PlotterPoint to;
+  if (!Continues(A, B, to))
+    return PenMoveFromAnswer(A, B);
+  if (to == fJoin)
+    return 0;
+  CoordinateText const& x = CoordinateEntry(to.x);
+  CoordinateText const& y = CoordinateEntry(to.y);
+  if (x.value != to.x || y.value != to.y)
+    return PenMoveAnswer(A, B);
+  fJoin = to;
+  fLine.End(PutChar(PutKnown(PutChar(PutKnown(PutText(fLine.BeginShort(), "PD"), x), ','), y), '\n'));
+  return 0;
+}
+
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::SegmentAnswer(XPoint3 const& a, XPoint3 const& b)
+{
   Segment(a, b);
+  return 0;
+}
+
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::PenMoveAnswer(PlotterPoint A, PlotterPoint B)
+{
+  PenMove(A, B);
+  return 0;
+}
+
+// With the texts of the four coordinates known, the move is written with no call on the way.
+[[gnu::noinline]] std::int32_t ProcExportHPGL2::PenMoveFromAnswer(PlotterPoint A, PlotterPoint B)
+{
+  PlotterPoint start, end;
+  Ordered(A, B, start, end);
+  if (start == end)
+    return 0;
+  CoordinateText const& startX = CoordinateEntry(start.x);
+  CoordinateText const& startY = CoordinateEntry(start.y);
+  CoordinateText const& endX = CoordinateEntry(end.x);
+  CoordinateText const& endY = CoordinateEntry(end.y);
+  if (startX.value != start.x || startY.value != start.y || endX.value != end.x || endY.value != end.y)
+    return PenMoveAnswer(A, B);
+  fJoin = end;
+  char* at = PutChar(PutKnown(PutText(fLine.BeginShort(), "PU"), startX), ',');
+  at = PutChar(PutKnown(PutText(PutKnown(at, startY), "PD"), endX), ',');
+  fLine.End(PutChar(PutKnown(at, endY), '\n'));
   return 0;
 }
 
@@ -436,23 +531,22 @@ inline void ProcExportHPGL2::Segment(XPoint3 const& a, XPoint3 const& b)
     PaperSegment(SegmentEnd(from), SegmentEnd(to));
 }
 
-inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
+inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
 {
   // Mostly both ends round into the plotter's range; the other segments, and the few with a
   // coordinate of 2^30, are rounded and cut apart.
-  const std::uint64_t ax = OffsetRounded(A.x), ay = OffsetRounded(A.y);
-  const std::uint64_t bx = OffsetRounded(B.x), by = OffsetRounded(B.y);
-  if (InPlotterRange(ax, ay, bx, by))
-    PenMove({Coordinate(ax), Coordinate(ay)}, {Coordinate(bx), Coordinate(by)});
+  const PairBits a = OffsetRounded(A), b = OffsetRounded(B);
+  if (InPlotterRange(a | b))
+    PenMove(std::bit_cast<PlotterPoint>(Coordinates(a)), std::bit_cast<PlotterPoint>(Coordinates(b)));
   else
     OffPaperSegment(A, B);
 }
 
-[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(XPoint2 A, XPoint2 B)
+[[gnu::noinline]] void ProcExportHPGL2::OffPaperSegment(Pair A, Pair B)
 {
   // A point that is not a number has no place on paper: written as 0 it would draw a line to the
   // origin. What lies beyond the plotter's range is cut off at its edge.
-  XPoint2 a{std::rint(A.x), std::rint(A.y)}, b{std::rint(B.x), std::rint(B.y)};
+  XPoint2 a{std::rint(A[0]), std::rint(A[1])}, b{std::rint(B[0]), std::rint(B[1])};
   if (!IsFinite(a) || !IsFinite(b) || !ClipToPlotterRange(a, b))
     return;
   PenMove({static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)},
@@ -469,15 +563,25 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   entry.value = value;
 }
 
-[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+inline ProcExportHPGL2::CoordinateText& ProcExportHPGL2::CoordinateEntry(std::int32_t value)
 {
-  CoordinateText& known = fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
-  if (known.value != value)
-    LearnCoordinate(known, value);
+  return fCoordinates[(static_cast<std::uint32_t>(value) * 0x9E3779B1u) >> (32 - kCoordinateBits)];
+}
+
+inline char* ProcExportHPGL2::PutKnown(char* at, CoordinateText const& known)
+{
   // The whole entry is copied, in one move: what follows the text is written over by the rest of
   // the line, for which room was asked.
   std::memcpy(at, &known, sizeof known);
   return at + known.length;
+}
+
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PutCoordinate(char* at, std::int32_t value)
+{
+  CoordinateText& known = CoordinateEntry(value);
+  if (known.value != value)
+    LearnCoordinate(known, value);
+  return PutKnown(at, known);
 }
 
 // Inlined as the pen move that writes it.
@@ -486,42 +590,45 @@ inline void ProcExportHPGL2::PaperSegment(XPoint2 A, XPoint2 B)
   return PutCoordinate(PutChar(PutCoordinate(at, p.x), ','), p.y);
 }
 
+[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+{
+  // Every line of the plot ends with End or Write.
+  fLine.End(PenMoveAt(fLine.BeginShort(), A, B));
+}
+
 // Inlined into every caller, as the compiler would not: a continued run is the plot's most common
 // move, and a call costs a good part of it.
-[[gnu::always_inline]] inline void ProcExportHPGL2::PenMove(PlotterPoint A, PlotterPoint B)
+[[gnu::always_inline]] inline char* ProcExportHPGL2::PenMoveAt(char* at, PlotterPoint A, PlotterPoint B)
 {
   // A segment with an end where the pen stopped goes on from there: that end is the nearer one.
   // Outlines and arcs are mostly runs that start there; an edge drawn again the other way (a wall's
   // top seen from above, after its base) ends there, and is drawn back without a pen-up.
   PlotterPoint to;
-  if (A == fJoin)
-    to = B;
-  else if (B == fJoin)
-    to = A;
-  else
-    return PenMoveFrom(A, B);
+  if (!Continues(A, B, to))
+    return PenMoveFrom(at, A, B);
   if (to == fJoin)
-    return;
+    return at;
   fJoin = to;
-  fLine.End(PutChar(PutPoint(PutText(fLine.Begin(kPenMoveRoom), "PD"), to), '\n'));
+  return PutChar(PutPoint(PutText(at, "PD"), to), '\n');
 }
 
-[[gnu::noinline]] void ProcExportHPGL2::PenMoveFrom(PlotterPoint A, PlotterPoint B)
+inline void ProcExportHPGL2::Ordered(PlotterPoint A, PlotterPoint B, PlotterPoint& start, PlotterPoint& end) const
 {
   // Before the pen has moved, the nearer end is the one nearer the origin.
-  const PlotterPoint E = fJoin == kNotMoved ? PlotterPoint{} : fJoin;
-  const bool forward = NearerOrAsNear(A, B, E);
-  const PlotterPoint start = forward ? A : B;
-  const PlotterPoint end = forward ? B : A;
+  const bool forward = NearerOrAsNear(A, B, fJoin == kNotMoved ? PlotterPoint{} : fJoin);
+  start = forward ? A : B;
+  end = forward ? B : A;
+}
+
+[[gnu::noinline]] char* ProcExportHPGL2::PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B)
+{
+  PlotterPoint start, end;
+  Ordered(A, B, start, end);
   if (start == end)
-    return;
-  char* at = fLine.Begin(kPenMoveRoom);
-  if (start != fJoin)
-    at = PutText(PutPoint(PutText(at, "PU"), start), "PD");
-  else
-    at = PutText(at, "PD");
-  fLine.End(PutChar(PutPoint(at, end), '\n'));
+    return at;
+  // Neither end is where the pen stopped: the pen is lifted to the start.
   fJoin = end;
+  return PutChar(PutPoint(PutText(PutPoint(PutText(at, "PU"), start), "PD"), end), '\n');
 }
 
 bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 const& I)
@@ -586,15 +693,17 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const auto chordPoints = [&](auto const& onPaper) {
     double c = 1.0, s = 0.0;
     for (int k = 0; k <= steps; ++k) {
-      const XPoint2 v = onPaper(c, s);
-      const std::uint64_t x = OffsetRounded(v.x), y = OffsetRounded(v.y);
-      if (!InPlotterRange(x, y))
+      const Pair v = onPaper(c, s);
+      const PairBits rounded = OffsetRounded(v);
+      // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without
+      // the sign bit, must be below inside (a NaN compares false). Both tests, for x and for y,
+      // are told by one branch: a lane is bad when its value is out of range or not inside.
+      const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
+      const auto inner = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
+      const PairBits bad = (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
+      if ((bad[0] | bad[1]) != 0)
         return false;
-      // The shifted sum less the shift is rint(v) exactly, in reals.
-      if (!(std::fabs(v.x - ((v.x + kRoundingShift) - kRoundingShift)) < inside) ||
-          !(std::fabs(v.y - ((v.y + kRoundingShift) - kRoundingShift)) < inside))
-        return false;
-      fChord[k] = {Coordinate(x), Coordinate(y)};
+      fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;
@@ -602,15 +711,19 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     return true;
   };
   // Without a projection only x and y are needed, summed in the same order as the points' are.
+  const Pair origin{O.x, O.y}, firstPair{first.x, first.y}, quarterPair{quarter.x, quarter.y};
   const bool found = fProjection == nullptr
-                         ? chordPoints([&](double c, double s) {
-                             return Scaled({O.x + first.x * c + quarter.x * s, O.y + first.y * c + quarter.y * s});
-                           })
-                         : chordPoints([&](double c, double s) { return Scaled(Projected(O + first * c + quarter * s)); });
+                         ? chordPoints([&](double c, double s) { return Scaled(origin + firstPair * c + quarterPair * s); })
+                         : chordPoints([&](double c, double s) {
+                             const XPoint2 q = Projected(O + first * c + quarter * s);
+                             return Scaled(Pair{q.x, q.y});
+                           });
   if (!found)
     return false;
+  char* at = fLine.Begin(static_cast<std::size_t>(steps) * kPenMoveRoom);
   for (int k = 1; k <= steps; ++k)
-    PenMove(fChord[k - 1], fChord[k]);
+    at = PenMoveAt(at, fChord[k - 1], fChord[k]);
+  fLine.End(at);
   return true;
 }
 
@@ -648,8 +761,10 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   // size on paper and its direction (a floor text in an elevation lies flat, seen edge on).
   const XPoint2 o = Projected(origin);
   const XPoint2 top = Projected(origin + height);
-  const std::string_view sizeAndDirection = SizeAndDirection(top.x - o.x, top.y - o.y);
-  if (sizeAndDirection.empty())
+  const double key[2] = {top.x - o.x, top.y - o.y};
+  if (!fLabelKnown || std::memcmp(key, fLabelKey, sizeof key) != 0)
+    LearnSizeAndDirection(key[0], key[1]);
+  if (fLabelLength == 0)
     return 0;
   const XPoint2 p = OnPaper(o);
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
@@ -657,7 +772,12 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
   at = PutChar(PutPoint(PutText(at, "PU"), {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}), '\n');
-  at = PutText(at, sizeAndDirection);
+  if (fLabelLength <= kLabelCopy) {
+    std::memcpy(at, fLabelLines, kLabelCopy);
+    at += fLabelLength;
+  } else {
+    at = PutText(at, std::string_view(fLabelLines, fLabelLength));
+  }
   // The label ends at its terminator: one inside the text would end it early.
   at = PutText(at, "LB");
   if (std::memchr(text, kEtx, textLength) == nullptr) {
@@ -671,29 +791,26 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   return 0;
 }
 
-std::string_view ProcExportHPGL2::SizeAndDirection(double dx, double dy)
+[[gnu::noinline]] void ProcExportHPGL2::LearnSizeAndDirection(double dx, double dy)
 {
   const double key[2] = {dx, dy};
-  if (fLabelKnown && std::memcmp(key, fLabelKey, sizeof key) == 0)
-    return fLabelLines;
   fLabelKnown = true;
   std::memcpy(fLabelKey, key, sizeof key);
-  fLabelLines.clear();
+  fLabelLength = 0;
   const double length = std::hypot(dx, dy);
   const double h = length * fK / 400.0;  // centimetres on paper
   if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(h))
-    return fLabelLines;
+    return;
   // Readers refuse a size of 0: a label too small to see keeps the smallest size written. The
   // baseline is the projected height turned by -90 degrees, as run and rise of unit length.
-  char lines[2 * (2 + 2 * kFixedRoom + 2)];
+  char* const lines = fLabelLines;
   char* at = PutText(lines, "SI");
   at = PutChar(PutFixed(at, std::max(h / 2.0, kSmallestSize), 4), ',');
   at = PutChar(PutFixed(at, std::max(h, kSmallestSize), 4), '\n');
   at = PutText(at, "DI");
   at = PutChar(PutFixed(at, Direction(dy / length), 4), ',');
   at = PutChar(PutFixed(at, Direction(-dx / length), 4), '\n');
-  fLabelLines.assign(lines, at);
-  return fLabelLines;
+  fLabelLength = static_cast<std::size_t>(at - lines);
 }
 
 void ProcExportHPGL2::WriteWindow(XPoint3 const& min, XPoint3 const& max)

@@ -91,7 +91,11 @@ public:
   void WriteWindow(XPoint3 const& min, XPoint3 const& max);
   void WriteFullWindow();
   // Whether segments and labels are cut by the drawing's clip as the view cuts them (off when made).
-  void SetViewClip(bool on) { fViewClip = on; }
+  void SetViewClip(bool on)
+  {
+    fViewClip = on;
+    fPlainPlan = fProjection == nullptr && !(fViewClip && fDessin != nullptr);
+  }
   // Writes the trailer once.
   void Finish();
   // Writes what is pending; the OR of the codes of every write so far.
@@ -111,10 +115,15 @@ private:
     }
   };
 
+  // A point's x and y in one register, scaled and rounded together by the same instructions: taken
+  // apart, the two take twice the instructions, and putting the plotter point together takes more.
+  using Pair = double __attribute__((vector_size(16)));
+
   // The view's projection of a model point, in model units.
   XPoint2 Projected(XPoint3 const& p) const;
   // A projected point in plotter units from P1, before rounding.
   XPoint2 Scaled(XPoint2 const& q) const { return {(q.x - fP1.x) * fK, (q.y - fP1.y) * fK}; }
+  Pair Scaled(Pair q) const { return (q - fP1Pair) * fKPair; }
   // The plotter point of a projected point.
   XPoint2 OnPaper(XPoint2 const& q) const
   {
@@ -123,24 +132,51 @@ private:
   }
   // Scaled of the projection of the end of a segment: the start of a segment is most often the end
   // of the one before (arcs, outlines), whose projection is then taken again.
-  XPoint2 SegmentEnd(XPoint3 const& p);
+  Pair SegmentEnd(XPoint3 const& p);
   // Plots the segment a-b, cut as the view cuts it.
   void Segment(XPoint3 const& a, XPoint3 const& b);
+  // Segment, and PenMove, answering as ActionSeg: its common path has no other call, and its other
+  // paths end with these.
+  std::int32_t SegmentAnswer(XPoint3 const& a, XPoint3 const& b);
+  std::int32_t PenMoveAnswer(PlotterPoint A, PlotterPoint B);
+  // PenMoveAnswer of a segment with neither end where the pen stopped.
+  std::int32_t PenMoveFromAnswer(PlotterPoint A, PlotterPoint B);
+  // Whether the segment A-B has an end where the pen stopped; `to` is then its other end.
+  bool Continues(PlotterPoint A, PlotterPoint B, PlotterPoint& to) const
+  {
+    to = A == fJoin ? B : A;
+    return A == fJoin || B == fJoin;
+  }
   // Segment of a view whose clip cuts what is plotted.
   void ClippedSegment(XPoint3 const& a, XPoint3 const& b);
   // Plots the segment between two scaled points, rounded to plotter units and cut to the plotter's
   // range.
-  void PaperSegment(XPoint2 A, XPoint2 B);
+  void PaperSegment(Pair A, Pair B);
   // PaperSegment of a segment with an end that does not round into the plotter's range.
-  void OffPaperSegment(XPoint2 A, XPoint2 B);
+  void OffPaperSegment(Pair A, Pair B);
   // Plots the segment between two plotter points: joined to the run before it when it continues it.
   void PenMove(PlotterPoint A, PlotterPoint B);
-  // PenMove of a segment with neither end where the pen stopped.
-  void PenMoveFrom(PlotterPoint A, PlotterPoint B);
+  // PenMove writing at `at`, where kPenMoveRoom bytes are free; where it stopped. The chords of an arc
+  // are written together with one request for room.
+  char* PenMoveAt(char* at, PlotterPoint A, PlotterPoint B);
+  // PenMoveAt of a segment with neither end where the pen stopped.
+  char* PenMoveFrom(char* at, PlotterPoint A, PlotterPoint B);
+  // The ends of a segment with neither end where the pen stopped in the order it is drawn: from the
+  // one nearer the pen's stop.
+  void Ordered(PlotterPoint A, PlotterPoint B, PlotterPoint& start, PlotterPoint& end) const;
+  // ActionPlume of a colour not among the recent ones or of a width with a long command.
+  void PlumeElsewhere(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour);
+  // Writes the commands of what changed of pen, width and line type; with kShortWidths, for a width
+  // whose command is short when it changed.
+  template <bool kShortWidths>
+  char* PutPen(char* at, std::int32_t pen, std::uint32_t width, std::uint32_t lineType);
   // Writes a plotter coordinate, or a point as "x,y".
   char* PutCoordinate(char* at, std::int32_t coordinate);
-  char* PutPoint(char* at, PlotterPoint p);
   struct CoordinateText;
+  // The entry of the cache of coordinate texts a coordinate would be in, and its text written.
+  CoordinateText& CoordinateEntry(std::int32_t coordinate);
+  static char* PutKnown(char* at, CoordinateText const& entry);
+  char* PutPoint(char* at, PlotterPoint p);
   // Makes the entry hold the text of the coordinate.
   static void LearnCoordinate(CoordinateText& entry, std::int32_t coordinate);
   // Plots the chords of the arc through the three points straight from its circle, when the view
@@ -148,16 +184,20 @@ private:
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
   // normalisations and arc tangents that takes several times the walk's cost of the whole element.
   bool PlotArcChords(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
-  // The size and direction lines of a label whose projected height runs dx, dy (none when that gives
-  // it no size), worked out again only when it changes: the labels of a drawing mostly share their
-  // style and direction, and the length takes a hypot and each direction a division and a rounding.
-  std::string_view SizeAndDirection(double dx, double dy);
+  // Makes the label lines the size and direction lines of a label whose projected height runs dx, dy
+  // (none when that gives it no size). Asked only when the height changes: the labels of a drawing
+  // mostly share their style and direction, and the length takes a hypot and each direction a
+  // division and a rounding.
+  void LearnSizeAndDirection(double dx, double dy);
 
   ExportLine fLine;
   Projection* fProjection;
   XPoint2 fP1;
   XPoint2 fP2;
   double fK;
+  // P1 and the scale in pairs.
+  Pair fP1Pair;
+  Pair fKPair;
   double fPenWidths[5];
   // Where the pen stopped: a segment with an end there goes on from the run before it, and the
   // nearer end of any other is chosen from it. Before the pen moves it holds a point no plotter
@@ -182,6 +222,8 @@ private:
   std::int64_t fLineType = -1;
   bool fFinished = false;
   bool fViewClip = false;
+  // Neither projected nor cut by the view: a segment is plotted from its model x and y.
+  bool fPlainPlan = false;
   // The view shows model x and y, turned and shifted at most: a plotter point is then as far from
   // another as their model points are, times fK.
   bool fSeenFromAbove = false;
@@ -196,7 +238,7 @@ private:
   double fTurnSin = 0.0;
   // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
-  XPoint2 fLastScaled;
+  Pair fLastScaled = {};
   bool fLastKnown = false;
   // The text of recently written coordinates, by a hash of their value: the ends of a drawing repeat
   // (walls share corners and lie on common lines), and copying a text takes a fraction of making it.
@@ -211,10 +253,14 @@ private:
   // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
   static constexpr int kCoordinateBits = 12;
   std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
-  // The projected height of the last label and its size and direction lines.
+  // The projected height of the last label and its size and direction lines. Lines of kLabelCopy
+  // bytes or fewer are copied in one move of that size, which the array holds whatever their length.
+  static constexpr std::size_t kLabelCopy = 48;
   double fLabelKey[2] = {};
   bool fLabelKnown = false;
-  std::string fLabelLines;
+  std::size_t fLabelLength = 0;
+  char fLabelLines[2 * (2 + 2 * kFixedRoom + 2)] = {};
+  static_assert(sizeof fLabelLines >= kLabelCopy);
 };
 
 // Plots what the drawing shows (the database seen through the projection without a drawing): the
