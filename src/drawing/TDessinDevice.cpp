@@ -313,6 +313,15 @@ void TDessinDevice::DrawArcRc(DevPointReel centre, double radius, double start, 
   fContext->AddArc(centre.x, centre.y, radius, -start, -end, false);
 }
 
+void TDessinDevice::StrokeArcRc(DevPointReel centre, double radius, double start, double end)
+{
+  if (fContext == nullptr)
+    return;
+  ResetPen();
+  // Turned as DrawArcRc turns it.
+  fContext->StrokeArc(centre.x, centre.y, radius, -start, -end, false);
+}
+
 void TDessinDevice::FillRectRc(DevRectReel* rect)
 {
   ResetPen();

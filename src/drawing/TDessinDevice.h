@@ -69,11 +69,15 @@ public:
   // Adds to the current path the arc of the circle from start to end, in radians counter-clockwise
   // on the screen.
   virtual void DrawArcRc(DevPointReel centre, double radius, double start, double end);
+  // The same arc as a path of its own, stroked: as StartPath, DrawArcRc and EndPath, in one call to
+  // the port.
+  void StrokeArcRc(DevPointReel centre, double radius, double start, double end);
   virtual void FillAreaRc(std::uint16_t n, double* xy);
   virtual void EraseRectRc(DevRectReel* rect);
   // Hands the port the pen values that changed since they were last handed. Inline: every stroke
-  // passes here, and nearly always nothing changed.
-  void ResetPen()
+  // passes here, and nearly always nothing changed: forced inline, as the compiler otherwise stops
+  // inlining it once it has enough callers.
+  [[gnu::always_inline]] void ResetPen()
   {
     if (fContext != nullptr && (fLineType != fAppliedLineType || fWidth != fAppliedWidth || fWrMode == kModeErase ||
                                 fColor != fAppliedColor || fPattern != fAppliedPattern || fWrMode != fAppliedWrMode))
