@@ -760,9 +760,7 @@ void TDessin::DrawArcFace(XPoint3 const& c, XPoint3 const& S, XPoint3 const& E)
       DrawArcPolyligne(O, debut, fin(), a0, a1, r);
       return;
     }
-    StartPath();
-    DrawArcRc(centre, r * fN / fD, a0, a1);
-    EndPath();
+    StrokeArcRc(centre, r * fN / fD, a0, a1);
     return;
   }
   const XPoint2 bout = fin();

@@ -438,9 +438,7 @@ void TDessin2D::DrawMarker(XPoint2 const* p, std::int32_t kind, std::uint32_t co
     default:
       break;
   }
-  fLineType = lineType;
-  fWidth = width;
-  fColor = penColour;
+  RestorePen(lineType, width, penColour);
 }
 
 void TDessin2D::ZoomRect(Rect2* from, Rect2* to, std::uint8_t zoomIn)

@@ -118,6 +118,7 @@ void TDessinDevice::ForgetAppliedPen()
   fAppliedColor = kNoColor;
   fAppliedLineType = kNoLineType;
   fAppliedWrMode = -1;
+  fPenChosen = true;
 }
 
 std::uint32_t TDessinDevice::GetBackgroundColor() const
@@ -127,6 +128,7 @@ std::uint32_t TDessinDevice::GetBackgroundColor() const
 
 void TDessinDevice::SelectPen(std::uint32_t lineType, std::uint32_t width, std::uint32_t colour)
 {
+  fPenChosen = true;
   fLineType = lineType;
   fWidth = static_cast<std::int32_t>(width);
   fColor = fWrMode == kModeErase ? GetBackgroundColor() : colour;
@@ -152,7 +154,16 @@ void TDessinDevice::SelectPen(std::uint32_t lineType, std::uint32_t width, std::
 
 void TDessinDevice::SelectBrush(std::uint32_t pattern, std::uint32_t colour)
 {
+  fPenChosen = true;
   fPattern = pattern;
+  fColor = colour;
+}
+
+void TDessinDevice::RestorePen(std::uint32_t lineType, std::int32_t width, std::uint32_t colour)
+{
+  fPenChosen = true;
+  fLineType = lineType;
+  fWidth = width;
   fColor = colour;
 }
 
@@ -169,6 +180,7 @@ std::uint32_t TDessinDevice::GetPatternLine(std::uint32_t lineType)
 std::int16_t TDessinDevice::SetWrMode(std::int16_t mode)
 {
   std::int16_t previous = fWrMode;
+  fPenChosen = true;
   fWrMode = mode;
   return previous;
 }
@@ -229,6 +241,7 @@ void TDessinDevice::ApplyPen()
     fAppliedWrMode = fWrMode;
     fContext->SetWriteMode(PortWriteMode(fWrMode));
   }
+  fPenChosen = false;
 }
 
 void TDessinDevice::StartPath()
@@ -311,6 +324,15 @@ void TDessinDevice::DrawArcRc(DevPointReel centre, double radius, double start, 
   ResetPen();
   // The port's angles grow clockwise on the screen, the arc's counter-clockwise.
   fContext->AddArc(centre.x, centre.y, radius, -start, -end, false);
+}
+
+void TDessinDevice::StrokeArcRc(DevPointReel centre, double radius, double start, double end)
+{
+  if (fContext == nullptr)
+    return;
+  ResetPen();
+  // Turned as DrawArcRc turns it.
+  fContext->StrokeArc(centre.x, centre.y, radius, -start, -end, false);
 }
 
 void TDessinDevice::FillRectRc(DevRectReel* rect)

@@ -69,14 +69,18 @@ public:
   // Adds to the current path the arc of the circle from start to end, in radians counter-clockwise
   // on the screen.
   virtual void DrawArcRc(DevPointReel centre, double radius, double start, double end);
+  // The same arc as a path of its own, stroked: as StartPath, DrawArcRc and EndPath, in one call to
+  // the port.
+  void StrokeArcRc(DevPointReel centre, double radius, double start, double end);
   virtual void FillAreaRc(std::uint16_t n, double* xy);
   virtual void EraseRectRc(DevRectReel* rect);
   // Hands the port the pen values that changed since they were last handed. Inline: every stroke
-  // passes here, and nearly always nothing changed.
-  void ResetPen()
+  // passes here, and nearly always nothing changed: forced inline, as the compiler otherwise stops
+  // inlining it once it has enough callers. A pen is chosen once for an element's many strokes, so
+  // a choice is marked when made rather than each value compared at every stroke.
+  [[gnu::always_inline]] void ResetPen()
   {
-    if (fContext != nullptr && (fLineType != fAppliedLineType || fWidth != fAppliedWidth || fWrMode == kModeErase ||
-                                fColor != fAppliedColor || fPattern != fAppliedPattern || fWrMode != fAppliedWrMode))
+    if (fContext != nullptr && (fPenChosen || fWrMode == kModeErase))
       ApplyPen();
   }
 
@@ -137,6 +141,8 @@ protected:
   double PortLineWidth(std::int32_t width);
   // ResetPen's work when a value changed (or the pen erases, whose colour follows the background).
   void ApplyPen();
+  // Puts back a pen saved from the values below, to be handed to the port again by ResetPen.
+  void RestorePen(std::uint32_t lineType, std::int32_t width, std::uint32_t colour);
 
   bool fPrinter = false;
   platform::TView* fProprietaire = nullptr;
@@ -158,6 +164,9 @@ protected:
   std::uint32_t fPattern = 0;
   std::int16_t fAppliedWrMode = -1;
   std::int16_t fWrMode = kModeCopy;
+  // Set whenever a pen value above is written or the applied ones are forgotten, and cleared when
+  // ApplyPen has handed them: until then the port holds the pen.
+  bool fPenChosen = true;
   double fFactorX = 0.0;
   double fFactorY = 0.0;
   // Set whenever the port, the device rectangle or the factors change: what the 2-D layer decided

@@ -493,6 +493,32 @@ TEST_F(Dessin2DTest, MarkersByKind)
   }
 }
 
+TEST_F(Dessin2DTest, TheStrokeAfterAMarkerHasItsOwnPenAgain)
+{
+  // A marker draws with a pen of its own and puts the element's pen back: the next stroke hands
+  // that pen to the port again, and the one after it hands nothing.
+  d_.SelectPen(1, 2, 0x123456);
+  const XPoint2 line[2] = {XPoint2(0, 0), XPoint2(20, 10)};
+  d_.StrokeLine2(line);
+  const XPoint2 p(10, 20);
+  d_.StartPath();
+  d_.DrawMarker(&p, 1, 0xFF0000);
+  d_.EndPath();
+  port_.Clear();
+  d_.StrokeLine2(line);
+  const auto pen = [&](const char* name) {
+    const auto calls = port_.Named(name);
+    return calls.empty() ? Values{} : calls.back().values;
+  };
+  EXPECT_EQ(pen("SetStrokeColor"), (Values{double(0x123456), 1.0}));
+  EXPECT_EQ(pen("SetLineDash"), (Values{0.0, 10, 10}));
+  EXPECT_EQ(pen("SetLineWidth"), (Values{3.0}));
+  port_.Clear();
+  d_.StrokeLine2(line);
+  for (const char* name : {"SetStrokeColor", "SetLineDash", "SetLineWidth"})
+    EXPECT_TRUE(port_.Named(name).empty()) << name;
+}
+
 TEST_F(Dessin2DTest, FillAreaGrowsTheBufferForLargePolygons)
 {
   for (std::int32_t n : {3, 4000, 9001}) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -69,6 +70,17 @@ Bytes UnpackBits(const std::uint8_t* p, std::size_t count)
     }
   }
   return out;
+}
+
+// The picture of what draw records after the set-up, stroked once more: whatever draw strokes is
+// consumed, so the second stroke writes nothing more.
+Bytes Recorded(const std::function<void(platform::Port&)>& setUp, const std::function<void(platform::Port&)>& draw)
+{
+  platform::PictPort pict(64, 64);
+  setUp(pict);
+  draw(pict);
+  pict.StrokePath();
+  return pict.Close();
 }
 
 }  // namespace
@@ -238,19 +250,113 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::PictPort viaPath(64, 64), viaLine(64, 64);
-    c.setUp(viaPath);
-    c.setUp(viaLine);
-    viaPath.BeginPath();
-    viaPath.MoveTo(c.from.x, c.from.y);
-    viaPath.LineTo(c.to.x, c.to.y);
-    viaPath.StrokePath();
-    viaLine.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y);
-    // The path is consumed either way: a second stroke writes nothing more.
-    viaPath.StrokePath();
-    viaLine.StrokePath();
-    EXPECT_EQ(viaLine.Close(), viaPath.Close());
+    const Bytes viaPath = Recorded(c.setUp, [&](platform::Port& p) {
+      p.BeginPath();
+      p.MoveTo(c.from.x, c.from.y);
+      p.LineTo(c.to.x, c.to.y);
+      p.StrokePath();
+    });
+    EXPECT_EQ(Recorded(c.setUp, [&](platform::Port& p) { p.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y); }),
+              viaPath);
   }
+}
+
+TEST(PictPort, StrokeArcRecordsWhatTheOneArcPathRecords)
+{
+  // The pen and transform in force, then an arc: solid or dashed, within its first dash, in a gap or
+  // cut by the pattern, made to look shorter than it is by the transform, turning either way, and
+  // arcs that draw nothing.
+  struct Case {
+    const char* what;
+    std::function<void(platform::Port&)> setUp;
+    double cx, cy, radius, start, end;
+    bool clockwise;
+  };
+  const double dashes[] = {5.0, 5.0};
+  const auto dashed = [&](double phase) { return [&, phase](platform::Port& p) { p.SetLineDash(phase, dashes); }; };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"solid", [](platform::Port&) {}, 30, 30, 20, 0.0, 2.0, true},
+      {"solid, counter-clockwise", [](platform::Port&) {}, 30, 30, 20, 2.0, 0.0, false},
+      {"a whole turn", [](platform::Port&) {}, 30, 30, 12.5, 0.0, 2 * std::numbers::pi, true},
+      {"dashed, within its first dash", dashed(0.0), 30, 30, 1.7, -1.5, 0.0, true},
+      {"dashed, within a gap", dashed(5.5), 30, 30, 1.7, -1.5, 0.0, true},
+      {"dashed, cut by the pattern", dashed(1.0), 30, 30, 20, 0.0, 3.0, true},
+      {"dashed, stretched by the transform beyond its dash",
+       [&](platform::Port& p) {
+         p.Scale(0.1, 10.0);
+         p.SetLineDash(0.0, dashes);
+       },
+       300, 3, 1.0, 0.0, 1.5, true},
+      {"dashed, stretched from within a gap",
+       [&](platform::Port& p) {
+         p.Scale(0.1, 10.0);
+         p.SetLineDash(7.0, dashes);
+       },
+       300, 3, 1.0, 0.0, 1.5, true},
+      {"moved, turned and wide",
+       [](platform::Port& p) {
+         p.Translate(10.5, 20.25);
+         p.Rotate(0.3);
+         p.SetLineWidth(3.0);
+         p.SetStrokeColor(0x336699);
+       },
+       10, 10, 15, 0.5, 4.0, false},
+      {"beyond sixteen bits", dashed(0.0), 40000, -40000, 3, 0.0, 1.0, true},
+      {"of no radius", dashed(0.0), 7, 7, 0, 0.0, 1.0, true},
+      {"a radius that is not a number", [](platform::Port& p) { p.SetStrokeColor(0xFF0000); }, 7, 7, nan, 0.0, 1.0,
+       true},
+      {"after an unstroked path",
+       [](platform::Port& p) {
+         p.BeginPath();
+         p.MoveTo(3, 3);
+         p.LineTo(9, 9);
+       },
+       20, 20, 5, 0.0, 1.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes viaPath = Recorded(c.setUp, [&](platform::Port& p) {
+      p.BeginPath();
+      p.AddArc(c.cx, c.cy, c.radius, c.start, c.end, c.clockwise);
+      p.StrokePath();
+    });
+    const auto viaArc = [&](platform::Port& p) { p.StrokeArc(c.cx, c.cy, c.radius, c.start, c.end, c.clockwise); };
+    EXPECT_EQ(Recorded(c.setUp, viaArc), viaPath);
+  }
+}
+
+TEST(PictPort, StreamedArcsTakenBackFromTheirDashAreNeverHandedOver)
+{
+  // Dashed arcs that look short enough for their dash but are not are written and taken back; many
+  // of them, between arcs that stay, carry the picture across its pieces.
+  const auto record = [](bool oneCall) {
+    Bytes streamed;
+    platform::PictPort pict(512, 512, [&](std::span<const std::uint8_t> piece) {
+      streamed.insert(streamed.end(), piece.begin(), piece.end());
+    });
+    const double dashes[] = {4.0, 4.0};
+    pict.Scale(0.1, 10.0);
+    pict.SetLineDash(0.0, dashes);
+    for (int i = 0; i < 3000; ++i) {
+      const double radius = i % 2 == 0 ? 1.0 : 0.05;
+      const double cx = 100.0 + i % 50;
+      const double cy = 10.0 + i % 30;
+      if (oneCall) {
+        pict.StrokeArc(cx, cy, radius, 0.0, 1.5, true);
+      } else {
+        pict.BeginPath();
+        pict.AddArc(cx, cy, radius, 0.0, 1.5, true);
+        pict.StrokePath();
+      }
+    }
+    const Bytes head = pict.Close();
+    std::copy(head.begin(), head.begin() + 2, streamed.begin());
+    return streamed;
+  };
+  const Bytes viaArc = record(true);
+  EXPECT_GT(viaArc.size(), 0x8000u);
+  EXPECT_EQ(viaArc, record(false));
 }
 
 TEST(PictPort, AnArcContinuesTheCurrentFigureOrStartsOne)

@@ -417,11 +417,12 @@ PictPort::Points PictPort::FigurePoints(std::size_t figure) const
   return Points(pathPoints_).subspan(first, end - first);
 }
 
-void PictPort::AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwiseOnScreen)
+std::span<const PortPoint> PictPort::ArcSteps(double cx, double cy, double radius, double startAngle,
+                                              double endAngle, bool clockwiseOnScreen)
 {
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(radius) || !std::isfinite(startAngle) ||
       !std::isfinite(endAngle))
-    return;
+    return {};
   constexpr double turn = 2.0 * std::numbers::pi;
   double sweep = endAngle - startAngle;
   if (clockwiseOnScreen) {
@@ -434,7 +435,14 @@ void PictPort::AddArc(double cx, double cy, double radius, double startAngle, do
     sweep = std::max(sweep, -turn);
   }
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kArcStep)));
-  const std::span<const PortPoint> unit = ArcUnitPoints(startAngle, sweep, steps);
+  return ArcUnitPoints(startAngle, sweep, steps);
+}
+
+void PictPort::AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwiseOnScreen)
+{
+  const std::span<const PortPoint> unit = ArcSteps(cx, cy, radius, startAngle, endAngle, clockwiseOnScreen);
+  if (unit.empty())
+    return;
   // The arc starts a figure when the path has no current point, and continues the current one
   // otherwise; its points are written in place.
   if (!HasCurrentPoint())
@@ -451,9 +459,18 @@ std::span<const PortPoint> PictPort::ArcUnitPoints(double startAngle, double swe
   const auto same = [](double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
-  for (ArcTable& known : arcTables_)
-    if (known.steps == steps && same(known.start, startAngle) && same(known.sweep, sweep))
-      return known.unit;
+  // Arcs drawn one after the other mostly turn alike: the table found last is asked first.
+  const auto fits = [&](const ArcTable& known) {
+    return known.steps == steps && same(known.start, startAngle) && same(known.sweep, sweep);
+  };
+  if (fits(arcTables_[lastArcTable_]))
+    return arcTables_[lastArcTable_].unit;
+  for (std::size_t i = 0; i < arcTables_.size(); ++i)
+    if (fits(arcTables_[i])) {
+      lastArcTable_ = i;
+      return arcTables_[i].unit;
+    }
+  lastArcTable_ = nextArcTable_;
   ArcTable& slot = arcTables_[nextArcTable_];
   nextArcTable_ = (nextArcTable_ + 1) % arcTables_.size();
   slot.start = startAngle;
@@ -505,17 +522,74 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   // as StrokeDashed finds it, or nothing when it starts in a gap: most dashed lines of a plan are
   // shorter than one dash. Either is written here as one Line opcode.
   if (!state_.dashes.empty()) {
-    const DashStart& start = state_.dashStart;
-    const double bound = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
-    if (!(std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding))) {
+    if (!WithinFirstDash(std::fabs(to.x - from.x) + std::fabs(to.y - from.y), 2)) {
       const PortPoint line[2] = {from, to};
       StrokePolyline(line, false);
       return;
     }
-    if (start.index % 2 != 0)
+    if (state_.dashStart.index % 2 != 0)
       return;
   }
   PutLine(Append(kLineSize), ToPoint16(from), ToPoint16(to));
+}
+
+inline bool PictPort::WithinFirstDash(double bound, std::size_t n) const
+{
+  const DashStart& start = state_.dashStart;
+  return std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding) &&
+         n < kMaxPointsWithinDash;
+}
+
+void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle, double endAngle,
+                         bool clockwiseOnScreen)
+{
+  BeginPath();
+  const std::span<const PortPoint> unit = ArcSteps(cx, cy, radius, startAngle, endAngle, clockwiseOnScreen);
+  if (closed_)
+    return;
+  // An arc that draws nothing still hands its pen over, as the stroke of an empty path does.
+  Foreground(state_.stroke);
+  PenSize(state_.pen);
+  if (unit.empty())
+    return;
+  // Taken by value: the words written through a byte pointer could otherwise change what a
+  // reference reads, and each point would read the transform again.
+  const auto point = [m = state_.transform, cx, cy, radius, unit](std::size_t k) {
+    return m.Apply(cx + radius * unit[k].x, cy + radius * unit[k].y);
+  };
+  if (state_.dashes.empty()) {
+    StrokeLinesOf(unit.size(), point);
+    return;
+  }
+  // Whether the pattern cuts the arc depends on its sides' lengths, known once every point is made.
+  // An arc about as long as its chords that looks shorter than the dash it starts in is written
+  // whole as its sides are summed (as SidesBound sums them), and taken back when the sum says
+  // otherwise: most short dashed arcs are then made and written in one pass.
+  const Affine& t = state_.transform;
+  const double scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+  if (scale * radius * kArcStep * static_cast<double>(unit.size() - 1) < state_.dashStart.left) {
+    double bound = 0.0;
+    PortPoint previous;
+    const auto summed = [&](std::size_t k) {
+      const PortPoint p = point(k);
+      if (k > 0)
+        bound += std::fabs(p.x - previous.x) + std::fabs(p.y - previous.y);
+      previous = p;
+      return p;
+    };
+    const std::size_t written = StrokeLinesOf(unit.size(), summed);
+    const bool whole = WithinFirstDash(bound, unit.size());
+    if (whole && state_.dashStart.index % 2 == 0)
+      return;
+    used_ -= written;
+    if (whole)
+      return;
+  }
+  pathPoints_.resize(unit.size());
+  for (std::size_t k = 0; k < unit.size(); ++k)
+    pathPoints_[k] = point(k);
+  StrokeDashed(pathPoints_, SidesBound(pathPoints_));
+  BeginPath();
 }
 
 void PictPort::FillPath()
@@ -589,22 +663,27 @@ void PictPort::StrokePolyline(Points points, bool closed)
     line = scratch_;
   }
   if (!state_.dashes.empty())
-    StrokeDashed(line);
+    StrokeDashed(line, SidesBound(line));
   else if (closed && line.size() >= 4 && line.size() <= kMaxPolygonPoints)
     Polygon(pictop::kFramePoly, line);
   else
     StrokeLines(line);
 }
 
-void PictPort::StrokeDashed(Points points)
+double PictPort::SidesBound(Points points)
+{
+  double bound = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    bound += std::fabs(points[i].x - points[i - 1].x) + std::fabs(points[i].y - points[i - 1].y);
+  return bound;
+}
+
+void PictPort::StrokeDashed(Points points, double bound)
 {
   const std::span<const double> dashes = state_.dashes;
   const double total = state_.dashStart.total;
   // A pattern too fine for the line (or a line too long for it) is drawn solid. The length is
   // bounded by the sum of the sides first, which settles most strokes without a square root.
-  double bound = 0.0;
-  for (std::size_t i = 1; i < points.size(); ++i)
-    bound += std::fabs(points[i].x - points[i - 1].x) + std::fabs(points[i].y - points[i - 1].y);
   double length = bound;
   if (!(std::isfinite(bound) && bound / total <= kMaxDashRepeats / 2)) {
     length = 0.0;
@@ -618,9 +697,7 @@ void PictPort::StrokeDashed(Points points)
   std::size_t index = state_.dashStart.index;
   double left = state_.dashStart.left;
   bool painted = index % 2 == 0;
-  // A stroke shorter than the dash it starts in, by more than the rounding of the lengths below
-  // can reach, is that dash or that gap whole: drawn as it is, or not at all.
-  if (bound < left * (1.0 - kDashRounding) && points.size() < kMaxPointsWithinDash) {
+  if (WithinFirstDash(bound, points.size())) {
     if (painted)
       StrokeLines(points);
     return;
@@ -658,24 +735,33 @@ void PictPort::StrokeDashed(Points points)
 
 void PictPort::StrokeLines(Points points)
 {
+  StrokeLinesOf(points.size(), [points](std::size_t i) { return points[i]; });
+}
+
+template <class PointAt>
+std::size_t PictPort::StrokeLinesOf(std::size_t n, PointAt point)
+{
   // The first line is written whole, even when it is a point; the next ones start where the last
   // one ended, and those that go nowhere are left out.
   // Room for every line is asked once and what the left-out lines did not take is given back: an
   // arc's stroke is a run of short lines, and asking room per line costs as much as writing it.
-  if (points.size() < 2)
-    return;
-  const std::size_t room = kLineSize + 6 * (points.size() - 2);
+  if (n < 2)
+    return 0;
+  const std::size_t room = kLineSize + 6 * (n - 2);
   std::uint8_t* const start = Append(room);
-  Point16 last = ToPoint16(points[1]);
-  std::uint8_t* out = PutLine(start, ToPoint16(points[0]), last);
-  for (std::size_t i = 2; i < points.size(); ++i) {
-    const Point16 next = ToPoint16(points[i]);
+  const Point16 first = ToPoint16(point(0));
+  Point16 last = ToPoint16(point(1));
+  std::uint8_t* out = PutLine(start, first, last);
+  for (std::size_t i = 2; i < n; ++i) {
+    const Point16 next = ToPoint16(point(i));
     if (next == last)
       continue;
     out = PutPoint(PutWord(out, pictop::kLineFrom), next);
     last = next;
   }
-  used_ -= room - static_cast<std::size_t>(out - start);
+  const auto written = static_cast<std::size_t>(out - start);
+  used_ -= room - written;
+  return written;
 }
 
 void PictPort::Polygon(std::uint16_t opcode, Points points)

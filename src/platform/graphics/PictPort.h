@@ -83,6 +83,11 @@ public:
   bool HasCurrentPoint() const override;
   void StrokePath() override;
   void StrokeLine(double x0, double y0, double x1, double y1) override;
+  // The arc's points go straight to the picture's words when it is solid or lies within one dash,
+  // and are kept only for the dash pattern's cut; the bytes are those of BeginPath, AddArc and
+  // StrokePath.
+  void StrokeArc(double cx, double cy, double radius, double startAngle, double endAngle,
+                 bool clockwiseOnScreen) override;
   void FillPath() override;
   void ClipToPath() override;
   void ClipToRect(const PortRect& rect) override;
@@ -148,6 +153,10 @@ private:
   // The cos and sin of the angles of an arc's steps, taken from the last arcs recorded when one of
   // them turned the same way from the same angle.
   std::span<const PortPoint> ArcUnitPoints(double startAngle, double sweep, int steps);
+  // The unit points of the arc's chords from startAngle, turning as asked; empty for an arc whose
+  // centre, radius or angles are not numbers, which draws nothing.
+  std::span<const PortPoint> ArcSteps(double cx, double cy, double radius, double startAngle, double endAngle,
+                                      bool clockwiseOnScreen);
   // Room for n more bytes at the end of the picture, for the caller to fill.
   std::uint8_t* Append(std::size_t n)
   {
@@ -184,9 +193,19 @@ private:
   Points FigurePoints(std::size_t figure) const;
   void Polygon(std::uint16_t opcode, Points points);
   void StrokePolyline(Points points, bool closed);
-  // The painted pieces of a polyline under the dash pattern in force.
-  void StrokeDashed(Points points);
+  // The painted pieces of a polyline under the dash pattern in force; bound is the sum of its
+  // sides' lengths along x and along y (SidesBound).
+  void StrokeDashed(Points points, double bound);
+  static double SidesBound(Points points);
+  // Whether a stroke of n points whose sides add up to bound (SidesBound) stays within the dash it
+  // starts in by more than the rounding of the lengths can reach, so that it is that dash or that
+  // gap whole: drawn as it is, or not at all.
+  bool WithinFirstDash(double bound, std::size_t n) const;
   void StrokeLines(Points points);
+  // StrokeLines of the n points that point(i) answers, made in order as they are written; the
+  // count of bytes written, the last of the picture.
+  template <class PointAt>
+  std::size_t StrokeLinesOf(std::size_t n, PointAt point);
   void PaintRect(const PortRect& rect, PackedColor color);
   void Font(const TextStyle& style);
 
@@ -213,6 +232,7 @@ private:
   std::vector<PortPoint> piece_;
   std::array<ArcTable, 8> arcTables_;
   std::size_t nextArcTable_ = 0;
+  std::size_t lastArcTable_ = 0;
   // What the picture holds now, so that unchanged values are not written again.
   PackedColor pictForeground_ = 0;
   std::int16_t pictPen_ = 1;

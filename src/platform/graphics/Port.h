@@ -106,6 +106,15 @@ class Port {
     LineTo(x1, y1);
     StrokePath();
   }
+  // Replaces the current path by the arc and strokes it, as BeginPath, AddArc and StrokePath would:
+  // an arc of a plan is mostly a path of its own, and one call serves each.
+  virtual void StrokeArc(double cx, double cy, double radius, double startAngle, double endAngle,
+                         bool clockwiseOnScreen)
+  {
+    BeginPath();
+    AddArc(cx, cy, radius, startAngle, endAngle, clockwiseOnScreen);
+    StrokePath();
+  }
   virtual void FillPath() = 0;    // non-zero winding
   virtual void ClipToPath() = 0;  // intersects the clip with the path (non-zero winding)
   virtual void ClipToRect(const PortRect& rect) = 0;
