@@ -293,6 +293,33 @@ TEST_F(WallRunTest, AGridOfWallsFedByRunsOfNeighboursMatchesTheRayCast)
           0.5);
 }
 
+TEST_F(WallRunTest, WallsSeenJustAtAWindowsEdgeAndThroughTwoWindowsMatchTheRayCast)
+{
+  // At the program's unit. Behind a wall with a window, walls end on the plane through the eye and
+  // the window's left jamb on the wall's face, a unit short of it and a unit past it: through the
+  // window each is seen at the very edge of the view through it, or not at all. Further back, a wall
+  // is seen only through the windows of two walls one behind the other, and a low wall between those
+  // two through the second window.
+  constexpr double m = 100000;
+  XPoint3 const eye(3 * m, -8 * m, 1.6 * m);
+  double const jamb = 4 * m;
+  auto edgeAt = [&](double y) { return eye.x + (jamb - eye.x) * (y - eye.y) / (0 - eye.y); };
+  std::vector<Wall> walls;
+  walls.push_back(Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {{jamb, 5.2 * m, 0.9 * m, 2.3 * m}}});
+  double const rows[] = {1.5 * m, 3 * m, 4.5 * m};
+  double const shifts[] = {0, -1, 1};
+  for (int i = 0; i < 3; ++i) {
+    double const end = edgeAt(rows[i]) + shifts[i];
+    walls.push_back(Wall{XPoint3(end - 3 * m, rows[i], 0), XVecteur3(1, 0, 0), 3 * m, 0.2 * m, 2.5 * m, {}});
+  }
+  walls.push_back(Wall{XPoint3(-2 * m, 6 * m, 0), XVecteur3(1, 0, 0), 14 * m, 0.2 * m, 3 * m, {{5.5 * m, 7 * m, 0.9 * m, 2.3 * m}}});
+  walls.push_back(Wall{XPoint3(0, 9 * m, 0), XVecteur3(1, 0, 0), 12 * m, 0.2 * m, 2.6 * m, {}});
+  walls.push_back(Wall{XPoint3(5 * m, 7.5 * m, 0), XVecteur3(1, 0, 0), 3 * m, 0.2 * m, 1.2 * m, {}});
+  PVec3 at;
+  at.Init(eye);
+  Compare(walls, {at, Eye(6 * m, -7 * m, 2 * m), Direction(0.1, -1, 0.05)}, 100, 0.6);
+}
+
 TEST_F(WallRunTest, TheOccludersOfManyWallsAreGatheredInRunsBehindPyramidsOfTheirOwn)
 {
   // 300 walls in a row seen from far in front: the mask list keeps at most 16 runs besides its fixed
