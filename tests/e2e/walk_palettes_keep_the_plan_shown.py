@@ -81,16 +81,23 @@ def body(walk):
         walk._xdotool("windowminimize", palette.id)
         check_still_shown(walk, doc, palettes, f"an iconify request to {palette.title}", name)
 
+    # Closed by its close box and brought back from the Window menu, again and again, the palette
+    # comes back at the very place it left, not a border's width further each time.
     coordinates = palettes[2]
-    walk.click(coordinates.x + coordinates.width - CLOSE_BOX, coordinates.y - TITLE_MIDDLE)
-    walk.wait_closed(coordinates, 30)
-    check(walk.find_window_by_id(doc.window.id) is not None, "closing a palette by its close box keeps the plan")
-    doc.menu("Window", "Coordinates")
-    back = walk.wait_window("^Coordinates$", 30)
-    check(abs(back.x - coordinates.x) <= 2 and abs(back.y - coordinates.y) <= 2,
-          f"the Coordinates palette comes back where it was, at {back.x},{back.y}, not "
-          f"{coordinates.x},{coordinates.y}")
-    walk.shot("coordinates-back")
+    for round in range(1, 6):
+        walk.click(coordinates.x + coordinates.width - CLOSE_BOX, coordinates.y - TITLE_MIDDLE)
+        walk.wait_closed(coordinates, 30)
+        check(walk.find_window_by_id(doc.window.id) is not None, "closing a palette by its close box keeps the plan")
+        doc.menu("Window", "Coordinates")
+        back = walk.wait_window("^Coordinates$", 30)
+        walk.settle(0.5)
+        back = walk.find_window_by_id(back.id)
+        walk.shot(f"coordinates-back-{round}")
+        check(back is not None and (back.x, back.y) == (palettes[2].x, palettes[2].y),
+              f"reopened {round} times, the Coordinates palette comes back where it was, at "
+              f"{palettes[2].x},{palettes[2].y}, not {back.x if back else '?'},{back.y if back else '?'} "
+              f"(see coordinates-back-{round}.png)")
+        coordinates = back
     walk.check_alive("at the end")
 
 

@@ -1096,11 +1096,17 @@ void QtWindowPeer::BringToFront(bool activate)
 
 VRect QtWindowPeer::GetStructureFrame() const
 {
-  VRect frame = FromQRect(fFrame->frameGeometry());
-  // Until the window manager has framed a window, Qt knows nothing of its title bar. The room one
-  // takes is counted all the same, so that a window placed by its structure keeps its title bar on
-  // the screen.
-  if (fFrame->frameGeometry() == fFrame->geometry() && !fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
+  // The title bar above the window is counted, the thin border the window manager draws around it
+  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
+  // bar's room is then taken from the style. Counting the border only once a window is framed would
+  // give the same window two widths, and a palette placed against a framed neighbour would open a
+  // border's width further along each time it is closed and opened again.
+  VRect frame = FromQRect(fFrame->geometry());
+  if (fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return frame;
+  if (fFrame->frameGeometry() != fFrame->geometry())
+    frame.top = fFrame->frameGeometry().top();
+  else
     frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
   return frame;
 }
