@@ -91,6 +91,9 @@ std::uint8_t KbArret()
   for (std::size_t i = 1; i < std::size(kStopKeys); ++i)
     arrows += KeyHit(kStopKeys[i]) ? 1 : 0;
   if (escape) {
+    // The redraw that follows a stopped run (a zoom typed during it) must not stop on the same
+    // Escape the hand still holds.
+    platform::SpendKeyHold(kStopKeys[0]);
     gKbArretStop = 1;
     gKbDown = 0;
   } else if (arrows == 1 && gKbArretFlecheStop) {

@@ -131,3 +131,48 @@ TEST_F(KeySection, AQuickPressBetweenPollsStillStopsButOneFromBeforeTheSectionDo
   platform::input::KeyReleased(kEscape);
   EXPECT_NE(KbArret(), 0);
 }
+
+// A zoom typed during a hidden-line run is carried out when Escape has stopped the run, often
+// while the hand still holds Escape: its redraw must not stop on that same Escape.
+TEST_F(KeySection, TheEscapeThatStoppedASectionStopsTheNextOnlyWhenPressedAgain)
+{
+  struct Row {
+    char const* name;
+    void (*between)();  // what the keyboard does after the first section stopped
+    bool secondStops;
+  };
+  Row const rows[] = {
+      {"still held", [] {}, false},
+      {"held, repeating", [] { platform::input::KeyPressed(kEscape, true); }, false},
+      {"released", [] { platform::input::KeyReleased(kEscape); }, false},
+      {"released and pressed again", [] {
+         platform::input::KeyReleased(kEscape);
+         platform::input::KeyPressed(kEscape);
+       }, true},
+      {"pressed again without a release seen", [] { platform::input::KeyPressed(kEscape); }, true},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::input::Reset();
+    KbArretStart(1);
+    Hold({kEscape});
+    ASSERT_NE(KbArret(), 0);
+    KbArretEnd();
+    row.between();
+    KbArretStart(1);
+    EXPECT_EQ(KbArret() != 0, row.secondStops);
+    // A press during the second section stops it in every case.
+    Hold({kEscape});
+    EXPECT_NE(KbArret(), 0);
+    KbArretEnd();
+  }
+
+  // An arrow held on keeps stopping the redraws of a view moved by it.
+  platform::input::Reset();
+  Hold({kLeft});
+  for (int i = 0; i < 2; ++i) {
+    KbArretStart(1);
+    EXPECT_NE(KbArret(), 0) << "redraw " << i;
+    KbArretEnd();
+  }
+}

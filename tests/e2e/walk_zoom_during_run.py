@@ -32,11 +32,11 @@ def body(walk):
     def width(box):
         return 0 if box is None else box[2] - box[0]
 
-    def stop():
+    def stop(hold=0.6):
         """Escape held down a moment, as a hand presses it: the run looks for it now and then."""
-        walk.note("key Escape held")
+        walk.note(f"key Escape held {hold} s")
         walk._xdotool("keydown", "Escape")
-        walk.settle(0.6)
+        walk.settle(hold)
         walk._xdotool("keyup", "Escape")
 
     double_the_model(walk, doc, DOUBLINGS)
@@ -86,7 +86,9 @@ def body(walk):
     check(busy(walk), "the second hidden-line run takes a while")
     walk.move(*centre)
     walk.type(">")
-    stop()
+    # Held past the keyboard's repeat delay: the zoom's redraw starts while the hand still holds
+    # the Escape that stopped the run, and that Escape, repeating or not, is not a stop of it.
+    stop(1.5)
     walk.wait_for(lambda: not busy(walk), 60, "Escape to stop the second run")
     walk.move(*away)
     walk.wait_screen("06-zoomed-during-run", lambda s: s.count_differing(zoomed, view) < 40,

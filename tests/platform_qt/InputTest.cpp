@@ -184,6 +184,37 @@ TEST_F(KeyRoutingTest, PollingTheKeyMap_TakesPendingKeysWithoutDispatchingThem)
   EXPECT_FALSE(IsKeyDown(kLeftArrowChar));
 }
 
+// The window system repeats a held key's press: a repeat is a hold, not a fresh press.
+TEST_F(KeyRoutingTest, ARepeatedPress_KeepsTheKeyHeldButIsNoNewPress)
+{
+  auto* view = dynamic_cast<KeyedView*>(window->FindSubView('VKUV'));
+  ASSERT_TRUE(view->BecomeTarget());
+  QWidget* widget = qt::WidgetOf(*view);
+  auto post = [&](QEvent::Type type, bool repeat) {
+    QApplication::postEvent(widget, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), repeat));
+  };
+  post(QEvent::KeyPress, false);
+  PollKeyMap();
+  ASSERT_TRUE(TakeKeyPressed(kEscapeChar));
+  SpendKeyHold(kEscapeChar);
+  EXPECT_FALSE(IsKeyDown(kEscapeChar)) << "a spent hold";
+
+  post(QEvent::KeyRelease, true);
+  post(QEvent::KeyPress, true);
+  PollKeyMap();
+  EXPECT_FALSE(TakeKeyPressed(kEscapeChar));
+  EXPECT_FALSE(IsKeyDown(kEscapeChar)) << "the repeat does not renew the spent hold";
+
+  post(QEvent::KeyRelease, false);
+  post(QEvent::KeyPress, false);
+  PollKeyMap();
+  EXPECT_TRUE(TakeKeyPressed(kEscapeChar));
+  EXPECT_TRUE(IsKeyDown(kEscapeChar)) << "pressed again";
+  post(QEvent::KeyRelease, false);
+  PollKeyMap();
+  EXPECT_FALSE(IsKeyDown(kEscapeChar));
+}
+
 TEST_F(KeyRoutingTest, KeysTypedDuringALongLoop_ReachTheViewAfterItInOrderWithoutTheEscape)
 {
   auto* view = dynamic_cast<KeyedView*>(window->FindSubView('VKUV'));

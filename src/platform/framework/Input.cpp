@@ -16,6 +16,7 @@ struct State {
   VPoint mouse;
   std::set<KeyCode> held;
   std::set<KeyCode> pressed;
+  std::set<KeyCode> spent;
   bool stopRequested = false;
 };
 
@@ -76,7 +77,13 @@ void DeliverPolledKeys()
 
 bool IsKeyDown(KeyCode key)
 {
-  return GetState().held.contains(key);
+  return GetState().held.contains(key) && !GetState().spent.contains(key);
+}
+
+void SpendKeyHold(KeyCode key)
+{
+  if (GetState().held.contains(key))
+    GetState().spent.insert(key);
 }
 
 bool TakeKeyPressed(KeyCode key)
@@ -106,15 +113,19 @@ void SetMouseLocation(VPoint where)
   GetState().mouse = where;
 }
 
-void KeyPressed(KeyCode key)
+void KeyPressed(KeyCode key, bool repeat)
 {
   GetState().held.insert(key);
+  if (repeat)
+    return;
   GetState().pressed.insert(key);
+  GetState().spent.erase(key);
 }
 
 void KeyReleased(KeyCode key)
 {
   GetState().held.erase(key);
+  GetState().spent.erase(key);
 }
 
 void RequestStop()

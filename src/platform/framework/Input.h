@@ -22,8 +22,12 @@ VPoint GetMouseLocation();
 // Lets the window system take in pending keyboard input without dispatching it, so a long computation can
 // look at the keys. Keys typed meanwhile update the key map and go no further.
 void PollKeyMap();
-// True while the key is held.
+// True while the key is held, unless that hold was spent (below).
 bool IsKeyDown(KeyCode key);
+// The hold of a key has done its work (Escape held has stopped a long loop): until the key is
+// released or pressed again, holding it on does not count as holding it, so the one press that
+// stopped a run does not also stop the redraw that follows it.
+void SpendKeyHold(KeyCode key);
 // True when the key was pressed since the last call for it (a quick press and release is not lost).
 bool TakeKeyPressed(KeyCode key);
 // True when something asked the long loop polling the key map to stop since the last call, as
@@ -38,7 +42,8 @@ namespace input {
 void SetModifiers(std::uint16_t modifiers);
 void SetMouseButton(bool down);
 void SetMouseLocation(VPoint where);
-void KeyPressed(KeyCode key);
+// A key held down repeats its press; a repeat neither counts as a new press nor renews a spent hold.
+void KeyPressed(KeyCode key, bool repeat = false);
 void KeyReleased(KeyCode key);
 void RequestStop();
 void Reset();

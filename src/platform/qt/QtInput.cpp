@@ -153,7 +153,7 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
   input::SetModifiers(ModifiersFromQt(event.modifiers()));
   if (code != 0) {
     if (pressed)
-      input::KeyPressed(code);
+      input::KeyPressed(code, event.isAutoRepeat());
     else if (!event.isAutoRepeat())
       input::KeyReleased(code);
   }
