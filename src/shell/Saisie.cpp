@@ -133,11 +133,15 @@ void TKuvDoc::DoTrackMouse(XPoint3 point, platform::TrackPhase phase)
   const Fonction* before = fActive;
   const std::int32_t clicks = fActive != nullptr ? fActive->GetNbClics() : 0;
   const std::uint32_t messages = fMessagesShown;
-  if (phase == platform::TrackPhase::Begin)
+  if (phase == platform::TrackPhase::Begin) {
     DoTrackMouseBegin(point);
-  else if (phase == platform::TrackPhase::End)
+    fPressSpoke = fMessagesShown != messages;
+  } else if (phase == platform::TrackPhase::End) {
     DoTrackMouseEnd(point);
-  if (phase != platform::TrackPhase::Continue)
+  }
+  // A one-shot tool that ends at the release hands back to the repetitive tool, whose prompt
+  // would otherwise cover at once what the press said.
+  if (phase == platform::TrackPhase::Begin || (phase == platform::TrackPhase::End && !std::exchange(fPressSpoke, false)))
     AfficheEtapeSuivante(before, clicks, messages);
   if (TKuVView* view = GetDrawingView())
     view->SendMouseMovedEvent();

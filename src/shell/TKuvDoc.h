@@ -325,6 +325,9 @@ private:
   std::uint32_t fPersStopped = 0;
   // A press the click-edit dialog dropped: its release is dropped too.
   bool fPressDropped = false;
+  // The tool said something at the press of the click (nothing to pick under the pointer): the
+  // release's prompt leaves it on the line.
+  bool fPressSpoke = false;
   std::unique_ptr<TKuVViewPrint> fPrintView;
   std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;

@@ -5,7 +5,7 @@ dialog of the window, then of the door, each telling its own size; the take-over
 settings brings the window's and then the door's width, sill and height back into the palette's
 fields; the erase takes the window out and the north wall is drawn unbroken there again, and Undo
 brings the window back. A click of each tool on the wall between the openings opens, takes and
-erases nothing.
+erases nothing, and says on the status line that no opening lies under the pointer.
 
 The take-over is the property button's Option (Alt) variant. The window manager's own binding of
 Alt with the left button (move a window) is taken out for this walk, as on a desktop that leaves
@@ -172,9 +172,12 @@ def body(walk):
     walk.wait_screen("09-undone", lambda s: s.count_differing(both, wall_rect) == 0,
                      what="Undo to bring the window back")
 
-    # Beside the openings no tool finds one: no dialog, nothing taken, nothing erased.
+    # Beside the openings no tool finds one: no dialog, nothing taken, nothing erased, and each says
+    # so on the status line, the take-over too, though it hands back to the properties tool as the
+    # button is let go: the same line as the properties tool's.
     type_sizes(walk, palette, "100", "80", "130")
     other_fields = walk.shot("10-other-sizes")
+    said = None
     for name, button, option in (("properties", PROPERTIES, False), ("take-over", PROPERTIES, True),
                                  ("erase", ERASE, False)):
         if option:
@@ -188,6 +191,12 @@ def body(walk):
         check(same_sizes(shot, other_fields, palette),
               f"{name} beside the openings leaves the palette's sizes")
         check(shot.count_differing(both, wall_rect) == 0, f"{name} beside the openings leaves both openings")
+        if said is None:
+            said = shot
+        else:
+            check(shot.count_differing(said, doc.status_rect) == 0,
+                  f"{name} beside the openings says no opening is there, as properties did "
+                  f"(status lines of 11-beside-properties and 11-beside-{name})")
     walk.check_alive("after the opening tools")
 
 

@@ -199,10 +199,9 @@ TEST_F(OuvPickTest, TheOpeningToolsActOnTheOpeningClickedInAPlan)
     const double width = settings->fWidth.Get();
     Move(20000, y);
     Click(20000, y);
-    // The take-over gives way to the repetitive tool at the release, whose prompt then takes the line.
-    if (command != 1106) {
-      EXPECT_TRUE(ShowsMessage(159));
-    }
+    // The take-over gives way to the repetitive tool at the release: its prompt does not cover the
+    // message.
+    EXPECT_TRUE(ShowsMessage(159));
     EXPECT_EQ(Base().GetNbElem(), 3u) << "nothing erased";
     EXPECT_EQ(settings->fWidth.Get(), width) << "nothing taken over";
     EXPECT_EQ(dialog.calls, calls) << "no dialog";
