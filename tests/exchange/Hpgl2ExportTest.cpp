@@ -432,6 +432,15 @@ TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
       {"one millimetre at 1:500", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 500, "PU0,0\nSI0.0001,0.0002\nDI1.0000,0.0000\nLBx\x03\n"},
       {"a hundredth of a millimetre", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 500, "PU0,0\nSI0.0001,0.0001\nDI1.0000,0.0000\nLBx\x03\n"},
       {"turned a quarter", {0, 0, 0}, {-100000, 0, 0}, {0, -1000, 0}, 100, "PU0,0\nSI0.5000,1.0000\nDI0.0000,1.0000\nLBx\x03\n"},
+      // At 1:0.4 a model unit is a plotter unit: places round to the nearest, halves to even, and
+      // stand on the range's edge (2^30 either side) but not past it.
+      {"halves rounded to even", {2.5, -3.5, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, "PU2,-4\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"on the range's edge", {1073741824, -1073741824, 0}, {0, 100, 0}, {500, 0, 0}, 0.4,
+       "PU1073741824,-1073741824\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a half past the edge, rounded onto it", {1073741824.5, -1073741824.5, 0}, {0, 100, 0}, {500, 0, 0}, 0.4,
+       "PU1073741824,-1073741824\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a unit past the edge", {1073741825, 0, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, ""},
+      {"a unit past the other edge", {0, -1073741825, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, ""},
   };
   for (const Case& c : cases) {
     HPGL2Settings settings;

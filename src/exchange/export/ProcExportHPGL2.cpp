@@ -807,12 +807,20 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
     LearnSizeAndDirection(key[0], key[1]);
   if (fLabelLength == 0)
     return 0;
-  const XPoint2 p = OnPaper(o);
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
-    return 0;
+  // Mostly the place rounds into the plotter's range as a segment's end does; the edge of the range,
+  // which a label may stand on, and what lies beyond are told apart.
+  PlotterPoint place;
+  if (const PairBits rounded = OffsetRounded(Scaled(Pair{o.x, o.y})); InPlotterRange(rounded)) {
+    place = std::bit_cast<PlotterPoint>(Coordinates(rounded));
+  } else {
+    const XPoint2 p = OnPaper(o);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
+      return 0;
+    place = {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+  }
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
-  at = PutChar(PutPoint(PutText(at, "PU"), {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}), '\n');
+  at = PutChar(PutPoint(PutText(at, "PU"), place), '\n');
   if (fLabelLength <= kLabelCopy) {
     std::memcpy(at, fLabelLines, kLabelCopy);
     at += fLabelLength;
