@@ -696,7 +696,7 @@ TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyS
   for (int round = 0; round < 2; ++round)
     for (std::size_t i = 0; i < many.size(); ++i)
       add(many[i], {600000.0 * double(i % 100), 400000.0 * double(i / 100 + round), 0});
-  for (const double scale : {0.4, 100.0}) {
+  for (const auto& [view, scale] : {std::pair{"1:0.4", 0.4}, std::pair{"1:100", 100.0}}) {
     HPGL2Settings settings;
     settings.scale = scale;
     const auto plot = [&](bool asArcs) {
@@ -720,7 +720,7 @@ TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyS
     const std::size_t at = static_cast<std::size_t>(
         std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first - fromArcs.begin());
     const std::size_t line = static_cast<std::size_t>(std::count(fromArcs.begin(), fromArcs.begin() + at, '\n'));
-    EXPECT_TRUE(fromArcs == fromChords) << "1:" << scale << ", line " << line << ": \"" << fromArcs.substr(at, 30)
+    EXPECT_TRUE(fromArcs == fromChords) << view << ", line " << line << ": \"" << fromArcs.substr(at, 30)
                                         << "\" where the chords give \"" << fromChords.substr(at, 30) << "\"";
   }
 }
