@@ -63,6 +63,41 @@ struct Seg {
   XPoint3 a, b;
 };
 
+struct Arc {
+  XPoint3 start, end, middle;
+};
+
+// The arcs plotted as arcs against the chords of the points ArcPoints fits them with, plotted as
+// segments: empty when the two plots are the same byte for byte, else where they first differ.
+std::string ArcsAgainstTheirChords(std::vector<Arc> const& arcs, XPoint2 p1, Projection* projection,
+                                   HPGL2Settings const& settings)
+{
+  const auto plot = [&](bool asArcs) {
+    return WriteToText("arcs.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, p1, {0, 0}, projection, settings);
+      std::vector<XPoint3> points;
+      for (const Arc& arc : arcs) {
+        if (asArcs) {
+          visitor.ActionArc(arc.start, arc.end, arc.middle);
+          continue;
+        }
+        ArcPoints(arc.start, arc.end, arc.middle, points);
+        for (std::size_t k = 1; k < points.size(); ++k)
+          visitor.ActionSeg(points[k - 1], points[k]);
+      }
+      visitor.Finish();
+      return visitor.GetError();
+    });
+  };
+  const std::string fromArcs = plot(true), fromChords = plot(false);
+  if (fromArcs == fromChords)
+    return "";
+  const auto at = std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first;
+  const auto offset = static_cast<std::size_t>(at - fromArcs.begin());
+  return "line " + std::to_string(std::count(fromArcs.begin(), at, '\n')) + ": \"" + fromArcs.substr(offset, 30) +
+         "\" where the chords give \"" + fromChords.substr(offset, 30) + "\"";
+}
+
 TEST(Hpgl2Plot, HeaderGivesThePensOfTheColourTableWithSixteenBitComponents)
 {
   const std::string text = WriteToText("header.hpgl2", [](TKuvFile* file) {
@@ -524,9 +559,6 @@ TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
   const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
   // An arc of the circle of centre c and radius r in the plane of the unit vectors u and v, from
   // angle a0 over sweep, its middle point at the fraction f of the sweep.
-  struct Arc {
-    XPoint3 start, end, middle;
-  };
   const auto arcOf = [](XPoint3 c, double r, XVecteur3 u, XVecteur3 v, double a0, double sweep, double f) {
     const auto at = [&](double a) { return c + u * (r * std::cos(a)) + v * (r * std::sin(a)); };
     return Arc{at(a0), at(a0 + sweep), at(a0 + f * sweep)};
@@ -608,28 +640,8 @@ TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
         arc = family.make();
       HPGL2Settings settings;
       settings.scale = view.scale;
-      const auto plot = [&](bool asArcs) {
-        return WriteToText("arcs.hpgl2", [&](TKuvFile* file) {
-          ProcExportHPGL2 visitor(file, {-3e5, 2e5}, {0, 0}, view.projection, settings);
-          std::vector<XPoint3> points;
-          for (const Arc& arc : arcs) {
-            if (asArcs) {
-              visitor.ActionArc(arc.start, arc.end, arc.middle);
-              continue;
-            }
-            ArcPoints(arc.start, arc.end, arc.middle, points);
-            for (std::size_t k = 1; k < points.size(); ++k)
-              visitor.ActionSeg(points[k - 1], points[k]);
-          }
-          visitor.Finish();
-          return visitor.GetError();
-        });
-      };
-      const std::string fromArcs = plot(true), fromChords = plot(false);
-      const std::size_t at = static_cast<std::size_t>(
-          std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first - fromArcs.begin());
-      EXPECT_TRUE(fromArcs == fromChords) << family.name << ", " << view.name << ": \"" << fromArcs.substr(at, 30)
-                                          << "\" where the chords give \"" << fromChords.substr(at, 30) << "\"";
+      EXPECT_EQ(ArcsAgainstTheirChords(arcs, {-3e5, 2e5}, view.projection, settings), "")
+          << family.name << ", " << view.name;
     }
 }
 
@@ -667,9 +679,6 @@ TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyS
   const XPoint3 places[] = {{0, 0, 0},         {600000, 400000, 0},     {-1234567.5, 7654321.25, 0},
                             {5.9e7, -3.96e7, 0}, {edge - 3e5, edge - 3e5, 0}, {-edge + 1e5, 1e5, 0},
                             {edge - 90000, 0, 0}};
-  struct Arc {
-    XPoint3 start, end, middle;
-  };
   std::vector<Arc> arcs;
   const auto add = [&](Shape const& s, XPoint3 const& at) {
     const auto point = [&](double a) { return XPoint3(at.x + s.radius * std::cos(a), at.y + s.radius * std::sin(a), 0); };
@@ -699,29 +708,7 @@ TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyS
   for (const auto& [view, scale] : {std::pair{"1:0.4", 0.4}, std::pair{"1:100", 100.0}}) {
     HPGL2Settings settings;
     settings.scale = scale;
-    const auto plot = [&](bool asArcs) {
-      return WriteToText("shapes.hpgl2", [&](TKuvFile* file) {
-        ProcExportHPGL2 visitor(file, {0, 0}, {0, 0}, nullptr, settings);
-        std::vector<XPoint3> points;
-        for (const Arc& arc : arcs) {
-          if (asArcs) {
-            visitor.ActionArc(arc.start, arc.end, arc.middle);
-            continue;
-          }
-          ArcPoints(arc.start, arc.end, arc.middle, points);
-          for (std::size_t k = 1; k < points.size(); ++k)
-            visitor.ActionSeg(points[k - 1], points[k]);
-        }
-        visitor.Finish();
-        return visitor.GetError();
-      });
-    };
-    const std::string fromArcs = plot(true), fromChords = plot(false);
-    const std::size_t at = static_cast<std::size_t>(
-        std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first - fromArcs.begin());
-    const std::size_t line = static_cast<std::size_t>(std::count(fromArcs.begin(), fromArcs.begin() + at, '\n'));
-    EXPECT_TRUE(fromArcs == fromChords) << view << ", line " << line << ": \"" << fromArcs.substr(at, 30)
-                                        << "\" where the chords give \"" << fromChords.substr(at, 30) << "\"";
+    EXPECT_EQ(ArcsAgainstTheirChords(arcs, {0, 0}, nullptr, settings), "") << view;
   }
 }
 
