@@ -63,6 +63,41 @@ struct Seg {
   XPoint3 a, b;
 };
 
+struct Arc {
+  XPoint3 start, end, middle;
+};
+
+// The arcs plotted as arcs against the chords of the points ArcPoints fits them with, plotted as
+// segments: empty when the two plots are the same byte for byte, else where they first differ.
+std::string ArcsAgainstTheirChords(std::vector<Arc> const& arcs, XPoint2 p1, Projection* projection,
+                                   HPGL2Settings const& settings)
+{
+  const auto plot = [&](bool asArcs) {
+    return WriteToText("arcs.hpgl2", [&](TKuvFile* file) {
+      ProcExportHPGL2 visitor(file, p1, {0, 0}, projection, settings);
+      std::vector<XPoint3> points;
+      for (const Arc& arc : arcs) {
+        if (asArcs) {
+          visitor.ActionArc(arc.start, arc.end, arc.middle);
+          continue;
+        }
+        ArcPoints(arc.start, arc.end, arc.middle, points);
+        for (std::size_t k = 1; k < points.size(); ++k)
+          visitor.ActionSeg(points[k - 1], points[k]);
+      }
+      visitor.Finish();
+      return visitor.GetError();
+    });
+  };
+  const std::string fromArcs = plot(true), fromChords = plot(false);
+  if (fromArcs == fromChords)
+    return "";
+  const auto at = std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first;
+  const auto offset = static_cast<std::size_t>(at - fromArcs.begin());
+  return "line " + std::to_string(std::count(fromArcs.begin(), at, '\n')) + ": \"" + fromArcs.substr(offset, 30) +
+         "\" where the chords give \"" + fromChords.substr(offset, 30) + "\"";
+}
+
 TEST(Hpgl2Plot, HeaderGivesThePensOfTheColourTableWithSixteenBitComponents)
 {
   const std::string text = WriteToText("header.hpgl2", [](TKuvFile* file) {
@@ -432,6 +467,15 @@ TEST(Hpgl2Plot, LabelsThatCannotBeDrawnAreSkippedAndTinyOnesNeverGetSizeZero)
       {"one millimetre at 1:500", {0, 0, 0}, {0, 100, 0}, {50, 0, 0}, 500, "PU0,0\nSI0.0001,0.0002\nDI1.0000,0.0000\nLBx\x03\n"},
       {"a hundredth of a millimetre", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 500, "PU0,0\nSI0.0001,0.0001\nDI1.0000,0.0000\nLBx\x03\n"},
       {"turned a quarter", {0, 0, 0}, {-100000, 0, 0}, {0, -1000, 0}, 100, "PU0,0\nSI0.5000,1.0000\nDI0.0000,1.0000\nLBx\x03\n"},
+      // At 1:0.4 a model unit is a plotter unit: places round to the nearest, halves to even, and
+      // stand on the range's edge (2^30 either side) but not past it.
+      {"halves rounded to even", {2.5, -3.5, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, "PU2,-4\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"on the range's edge", {1073741824, -1073741824, 0}, {0, 100, 0}, {500, 0, 0}, 0.4,
+       "PU1073741824,-1073741824\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a half past the edge, rounded onto it", {1073741824.5, -1073741824.5, 0}, {0, 100, 0}, {500, 0, 0}, 0.4,
+       "PU1073741824,-1073741824\nSI0.1250,0.2500\nDI1.0000,0.0000\nLBx\x03\n"},
+      {"a unit past the edge", {1073741825, 0, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, ""},
+      {"a unit past the other edge", {0, -1073741825, 0}, {0, 100, 0}, {500, 0, 0}, 0.4, ""},
   };
   for (const Case& c : cases) {
     HPGL2Settings settings;
@@ -515,9 +559,6 @@ TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
   const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
   // An arc of the circle of centre c and radius r in the plane of the unit vectors u and v, from
   // angle a0 over sweep, its middle point at the fraction f of the sweep.
-  struct Arc {
-    XPoint3 start, end, middle;
-  };
   const auto arcOf = [](XPoint3 c, double r, XVecteur3 u, XVecteur3 v, double a0, double sweep, double f) {
     const auto at = [&](double a) { return c + u * (r * std::cos(a)) + v * (r * std::sin(a)); };
     return Arc{at(a0), at(a0 + sweep), at(a0 + f * sweep)};
@@ -599,29 +640,76 @@ TEST(Hpgl2Plot, ArcsPlotExactlyAsTheChordsOfTheirFittedPoints)
         arc = family.make();
       HPGL2Settings settings;
       settings.scale = view.scale;
-      const auto plot = [&](bool asArcs) {
-        return WriteToText("arcs.hpgl2", [&](TKuvFile* file) {
-          ProcExportHPGL2 visitor(file, {-3e5, 2e5}, {0, 0}, view.projection, settings);
-          std::vector<XPoint3> points;
-          for (const Arc& arc : arcs) {
-            if (asArcs) {
-              visitor.ActionArc(arc.start, arc.end, arc.middle);
-              continue;
-            }
-            ArcPoints(arc.start, arc.end, arc.middle, points);
-            for (std::size_t k = 1; k < points.size(); ++k)
-              visitor.ActionSeg(points[k - 1], points[k]);
-          }
-          visitor.Finish();
-          return visitor.GetError();
-        });
-      };
-      const std::string fromArcs = plot(true), fromChords = plot(false);
-      const std::size_t at = static_cast<std::size_t>(
-          std::mismatch(fromArcs.begin(), fromArcs.end(), fromChords.begin(), fromChords.end()).first - fromArcs.begin());
-      EXPECT_TRUE(fromArcs == fromChords) << family.name << ", " << view.name << ": \"" << fromArcs.substr(at, 30)
-                                          << "\" where the chords give \"" << fromChords.substr(at, 30) << "\"";
+      EXPECT_EQ(ArcsAgainstTheirChords(arcs, {-3e5, 2e5}, view.projection, settings), "")
+          << family.name << ", " << view.name;
     }
+}
+
+// An arc's circle, sweep and steps are worked out once for each shape, from its two chords alone, and
+// used again wherever the same chords come back: the chords of a shape repeated across the plan, at
+// places of every magnitude and out to the plotter's range, and of more shapes than are kept, must
+// still be those of the points ArcPoints fits for each arc, byte for byte.
+TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyStand)
+{
+  const double pi = std::numbers::pi;
+  struct Shape {
+    const char* name;
+    double radius, start, sweep, middle;  // the middle point at that fraction of the sweep
+  };
+  const Shape shapes[] = {
+      {"door swing", 90000, 0, pi / 2, 0.5},
+      {"door swing the other way", 90000, pi / 2, -pi / 2, 0.5},
+      {"second quadrant", 12345.5, pi / 2, pi / 2, 0.3},
+      {"third quadrant", 12345.5, pi, pi / 2, 0.7},
+      {"fourth quadrant", 12345.5, 3 * pi / 2, pi / 2, 0.5},
+      {"across the axes", 5000, -pi / 4, pi, 0.5},
+      {"half circle", 250000, 0, pi, 0.5},
+      {"nearly a full circle", 40000, 0.1, 2 * pi - 0.02, 0.5},
+      {"nearly a full circle the other way", 40000, 0.1, -(2 * pi - 0.02), 0.5},
+      {"a step and a half", 70000, 0.2, 1.5 * pi / 18, 0.5},
+      {"tiny sweep", 1e6, 0.3, 1e-4, 0.5},
+      {"tiny sweep the other way", 1e6, 0.3, -1e-4, 0.5},
+      {"tiny arc", 3, 1.0, 2.0, 0.4},
+      {"huge arc", 3e8, -0.5, 0.8, 0.6},
+      {"middle near the start", 20000, 0, 3.0, 0.06},
+      {"middle near the end", 20000, 0, 3.0, 0.94},
+  };
+  // Whole, halved and odd places, of every magnitude, and near the plotter's range (2^30 at this scale).
+  const double edge = 1073741824.0;
+  const XPoint3 places[] = {{0, 0, 0},         {600000, 400000, 0},     {-1234567.5, 7654321.25, 0},
+                            {5.9e7, -3.96e7, 0}, {edge - 3e5, edge - 3e5, 0}, {-edge + 1e5, 1e5, 0},
+                            {edge - 90000, 0, 0}};
+  std::vector<Arc> arcs;
+  const auto add = [&](Shape const& s, XPoint3 const& at) {
+    const auto point = [&](double a) { return XPoint3(at.x + s.radius * std::cos(a), at.y + s.radius * std::sin(a), 0); };
+    arcs.push_back({point(s.start), point(s.start + s.sweep), point(s.start + s.middle * s.sweep)});
+  };
+  // Each shape at every place, then the whole table again.
+  for (int round = 0; round < 2; ++round)
+    for (const XPoint3& at : places)
+      for (const Shape& s : shapes)
+        add(s, at);
+  // Arcs that share their first chord and not their second, and the other way round, one after the
+  // other and again.
+  for (int round = 0; round < 2; ++round)
+    for (const XPoint3& other : {XPoint3(-1000, 0, 0), XPoint3(-700, -700, 0), XPoint3(-1000, 50, 0), XPoint3(0, -1000, 0)}) {
+      arcs.push_back({{1000, 0, 0}, other, {0, 1000, 0}});
+      arcs.push_back({other, {1000, 0, 0}, {0, -1000 + other.x / 10, 0}});
+    }
+  // More shapes than are kept, each met twice with others between.
+  std::mt19937_64 random(11);
+  const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  std::vector<Shape> many;
+  for (int i = 0; i < 600; ++i)
+    many.push_back({"random", std::floor(uniform(100, 3e5)), uniform(-pi, pi), uniform(0.05, 6.2) * (i % 2 ? 1 : -1), 0.5});
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < many.size(); ++i)
+      add(many[i], {600000.0 * double(i % 100), 400000.0 * double(i / 100 + round), 0});
+  for (const auto& [view, scale] : {std::pair{"1:0.4", 0.4}, std::pair{"1:100", 100.0}}) {
+    HPGL2Settings settings;
+    settings.scale = scale;
+    EXPECT_EQ(ArcsAgainstTheirChords(arcs, {0, 0}, nullptr, settings), "") << view;
+  }
 }
 
 class Hpgl2File : public ExportBase {};

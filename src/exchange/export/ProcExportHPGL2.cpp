@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <numbers>
 #include <typeinfo>
 
 namespace {
@@ -640,46 +639,31 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // farther than that bound from a half unit, where the two round alike, or the arc is left to
   // ArcPoints. So are the arcs whose points are nearly aligned or whose step count lies near a half.
   const XVecteur3 a = I - S, b = E - I;
-  const XVecteur3 n = a ^ b;
-  const double aa = a * a, bb = b * b, nn = n * n;
-  // The sine of the angle between the chords, half the arc's angle, at least 1/1000.
-  if (!std::isfinite(aa * bb) || !(nn > 0.0) || !(nn >= 1e-6 * aa * bb))
+  const double key[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+  std::uint64_t hash = 0;
+  for (const double v : key)
+    hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15u;
+  ArcShape& shape = fArcShapes[hash >> (64 - kArcShapeBits)];
+  if (std::memcmp(shape.key, key, sizeof key) != 0)
+    LearnArcShape(shape, a, b);
+  if (!shape.plotted)
     return false;
-  const double length = std::sqrt(nn);
-  // ArcPoints turns from the end for a normal within 10^-6 radians of straight down, and from the
-  // start otherwise; its axes leave the plane for a normal within 10^-9 of horizontal. Normals near
-  // either bound, but not on them, are left to it.
-  const double tilt = Horizontal(n) / length, rise = std::fabs(n.z) / length;
-  if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
-    return false;
-  const bool fromEnd = tilt == 0.0 && n.z < 0.0;
-  // The centre, from the middle point: S - I and E - I and their normal m = -n.
-  const XVecteur3 u = -a, m = -n;
-  const XPoint3 O = I + ((m ^ u) * bb + (b ^ m) * aa) / (2.0 * nn);
-  const XVecteur3 N = n / length;
+  const bool fromEnd = shape.fromEnd;
+  const XVecteur3 N = shape.normal;
+  const XPoint3 O = I + shape.offset;
   const XVecteur3 toStart = S - O, toEnd = E - O;
   const double R = std::sqrt(toStart * toStart);
-  // The sweep from the start to the end, turning about N.
-  const XVecteur3 startNormal = N ^ toStart;
-  double sweep = std::atan2(toEnd * startNormal, toEnd * toStart);
-  if (sweep <= 0.0)
-    sweep += 2.0 * std::numbers::pi;
   // How far this circle's points may lie from ArcPoints' ones, in model units.
   const double reach = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(S.z), std::fabs(I.x), std::fabs(I.y),
                                  std::fabs(I.z), std::fabs(E.x), std::fabs(E.y), std::fabs(E.z), R});
-  const double drift = 1e-11 * reach * std::sqrt(aa * bb / nn);
-  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(sweep / Cercle::kPas, drift / R / Cercle::kPas + 1e-12))
+  const double drift = 1e-11 * reach * shape.condition;
+  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(shape.sweepInSteps, drift / R / Cercle::kPas + 1e-12))
     return false;
-  const auto steps = static_cast<int>(Cercle::NombrePas(sweep));
+  const int steps = shape.steps;
   // The first point and the one a quarter turn on, towards the other end.
   const XVecteur3 first = fromEnd ? toEnd : toStart;
-  const XVecteur3 quarter = fromEnd ? toEnd ^ N : startNormal;
-  if (const double step = sweep / steps; step != fTurnStep) {
-    fTurnStep = step;
-    fTurnCos = std::cos(step);
-    fTurnSin = std::sin(step);
-  }
-  const double turnCos = fTurnCos, turnSin = fTurnSin;
+  const XVecteur3 quarter = fromEnd ? toEnd ^ N : N ^ toStart;
+  const double turnCos = shape.turnCos, turnSin = shape.turnSin;
   // The rounding of the chain from the model point to the plotter point grows with the coordinates
   // met on the way. Seen from above, every point of the arc lies within R of its projected centre
   // (the margin covers the turning's drift), so one bound serves all of them.
@@ -692,23 +676,24 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double inside = 0.5 - slack;
   const auto chordPoints = [&](auto const& onPaper) {
     double c = 1.0, s = 0.0;
+    // The lanes of every point that are bad, told by one branch after the last point: an arc is
+    // seldom left to ArcPoints, and then only its points were worked out for nothing.
+    PairBits bad = {};
     for (int k = 0; k <= steps; ++k) {
       const Pair v = onPaper(c, s);
       const PairBits rounded = OffsetRounded(v);
       // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without
-      // the sign bit, must be below inside (a NaN compares false). Both tests, for x and for y,
-      // are told by one branch: a lane is bad when its value is out of range or not inside.
+      // the sign bit, must be below inside (a NaN compares false). A lane is bad when its value is
+      // out of range or not inside.
       const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
       const auto inner = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
-      const PairBits bad = (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
-      if ((bad[0] | bad[1]) != 0)
-        return false;
+      bad |= (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
       fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;
     }
-    return true;
+    return (bad[0] | bad[1]) == 0;
   };
   // Without a projection only x and y are needed, summed in the same order as the points' are.
   const Pair origin{O.x, O.y}, firstPair{first.x, first.y}, quarterPair{quarter.x, quarter.y};
@@ -720,11 +705,66 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
                            });
   if (!found)
     return false;
+  // The chords as PenMoveAt writes them, with where the pen stopped and the chord's start kept in
+  // registers: the texts written through the coordinate cache could, for the compiler, change the
+  // members that hold them.
   char* at = fLine.Begin(static_cast<std::size_t>(steps) * kPenMoveRoom);
-  for (int k = 1; k <= steps; ++k)
-    at = PenMoveAt(at, fChord[k - 1], fChord[k]);
+  PlotterPoint join = fJoin, A = fChord[0];
+  for (int k = 1; k <= steps; ++k) {
+    const PlotterPoint B = fChord[k];
+    if (A == join || B == join) {
+      if (const PlotterPoint to = A == join ? B : A; !(to == join)) {
+        join = to;
+        at = PutChar(PutPoint(PutText(at, "PD"), to), '\n');
+      }
+    } else {
+      fJoin = join;
+      at = PenMoveFrom(at, A, B);
+      join = fJoin;
+    }
+    A = B;
+  }
+  fJoin = join;
   fLine.End(at);
   return true;
+}
+
+[[gnu::noinline]] void ProcExportHPGL2::LearnArcShape(ArcShape& shape, XVecteur3 const& a, XVecteur3 const& b)
+{
+  const double key[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
+  std::memcpy(shape.key, key, sizeof key);
+  shape.plotted = false;
+  const XVecteur3 n = a ^ b;
+  const double aa = a * a, bb = b * b, nn = n * n;
+  // The sine of the angle between the chords, half the arc's angle, at least 1/1000.
+  if (!std::isfinite(aa * bb) || !(nn > 0.0) || !(nn >= 1e-6 * aa * bb))
+    return;
+  const double length = std::sqrt(nn);
+  // ArcPoints turns from the end for a normal within 10^-6 radians of straight down, and from the
+  // start otherwise; its axes leave the plane for a normal within 10^-9 of horizontal. Normals near
+  // either bound, but not on them, are left to it.
+  const double tilt = Horizontal(n) / length, rise = std::fabs(n.z) / length;
+  if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
+    return;
+  shape.fromEnd = tilt == 0.0 && n.z < 0.0;
+  // The centre, from the middle point: S - I and E - I and their normal m = -n.
+  const XVecteur3 u = -a, m = -n;
+  shape.offset = ((m ^ u) * bb + (b ^ m) * aa) / (2.0 * nn);
+  shape.normal = n / length;
+  shape.condition = std::sqrt(aa * bb / nn);
+  // The sweep from the start to the end, turning about the normal, is twice the turn from one chord
+  // to the next: the angle at the middle point stands on the rest of the circle.
+  const double sweep = 2.0 * std::atan2(length, a * b);
+  shape.sweepInSteps = sweep / Cercle::kPas;
+  shape.steps = static_cast<std::int32_t>(Cercle::NombrePas(sweep));
+  if (const double step = sweep / shape.steps; step != fTurnStep) {
+    fTurnStep = step;
+    fTurnCos = std::cos(step);
+    fTurnSin = std::sin(step);
+  }
+  shape.turnCos = fTurnCos;
+  shape.turnSin = fTurnSin;
+  shape.plotted = true;
 }
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
@@ -766,12 +806,20 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
     LearnSizeAndDirection(key[0], key[1]);
   if (fLabelLength == 0)
     return 0;
-  const XPoint2 p = OnPaper(o);
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
-    return 0;
+  // Mostly the place rounds into the plotter's range as a segment's end does; the edge of the range,
+  // which a label may stand on, and what lies beyond are told apart.
+  PlotterPoint place;
+  if (const PairBits rounded = OffsetRounded(Scaled(Pair{o.x, o.y})); InPlotterRange(rounded)) {
+    place = std::bit_cast<PlotterPoint>(Coordinates(rounded));
+  } else {
+    const XPoint2 p = OnPaper(o);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPlotLimit || std::fabs(p.y) > kPlotLimit)
+      return 0;
+    place = {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+  }
   const std::size_t textLength = std::strlen(text);
   char* at = fLine.Begin(kLabelRoom + textLength);
-  at = PutChar(PutPoint(PutText(at, "PU"), {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}), '\n');
+  at = PutChar(PutPoint(PutText(at, "PU"), place), '\n');
   if (fLabelLength <= kLabelCopy) {
     std::memcpy(at, fLabelLines, kLabelCopy);
     at += fLabelLength;

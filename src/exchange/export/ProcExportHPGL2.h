@@ -184,6 +184,10 @@ private:
   // ArcPoints to give the chords: the arc is fitted there through a chain of plane intersections,
   // normalisations and arc tangents that takes several times the walk's cost of the whole element.
   bool PlotArcChords(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
+  struct ArcShape;
+  // Makes the entry hold what PlotArcChords takes from the arc's two chords a (start to middle) and
+  // b (middle to end).
+  void LearnArcShape(ArcShape& shape, XVecteur3 const& a, XVecteur3 const& b);
   // Makes the label lines the size and direction lines of a label whose projected height runs dx, dy
   // (none when that gives it no size). Asked only when the height changes: the labels of a drawing
   // mostly share their style and direction, and the length takes a hypot and each direction a
@@ -231,11 +235,35 @@ private:
   std::vector<XPoint3> fPoints;
   // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
   std::array<PlotterPoint, 38> fChord;
-  // The step of the last arc PlotArcChords plotted, and its cosine and sine: the arcs of a drawing
-  // mostly turn by the same angles (door swings by quarters), and the two take a tenth of an arc.
+  // The step of the last arc shape learnt, and its cosine and sine: the arcs of a drawing mostly
+  // turn by the same angles (door swings by quarters), and the two take a tenth of an arc.
   double fTurnStep = std::numeric_limits<double>::quiet_NaN();
   double fTurnCos = 1.0;
   double fTurnSin = 0.0;
+  // What PlotArcChords works out from an arc's two chords alone, whatever its place: the arcs of a
+  // drawing mostly repeat a few shapes (the swings of one door type, the corners of one fitting),
+  // and the chords of one shape at places of the same magnitude have the same bits. Working it out
+  // takes most of an arc's set-up: the circle's centre from the middle point, its normal, the sweep's
+  // arc tangent, the step's cosine and sine.
+  struct ArcShape {
+    // The chords a and b, bit for bit; all zero in an empty entry, whose chords give no circle.
+    double key[6] = {};
+    // The centre from the middle point, the unit normal, 1 / the sine of the angle between the
+    // chords, the sweep in steps of ten degrees and the step's count, cosine and sine.
+    XVecteur3 offset;
+    XVecteur3 normal;
+    double condition = 0.0;
+    double sweepInSteps = 0.0;
+    double turnCos = 1.0;
+    double turnSin = 0.0;
+    std::int32_t steps = 0;
+    // Whether the arc may be plotted from its circle (its points are not nearly aligned and its
+    // normal lies off the bounds of ArcPoints' axes), and whether it turns from its end.
+    bool plotted = false;
+    bool fromEnd = false;
+  };
+  static constexpr int kArcShapeBits = 8;
+  std::vector<ArcShape> fArcShapes = std::vector<ArcShape>(1 << kArcShapeBits);
   // The model point last given to SegmentEnd and its scaled point.
   XPoint3 fLastModel;
   Pair fLastScaled = {};
