@@ -252,16 +252,20 @@ std::uint32_t ElemBase::WalkBound() const
 
 std::uint16_t ElemBase::GetCalque() const
 {
-  // Junctions keep their own layer, so a climb that reaches one stops there.
+  // Most elements have no father: they answer without the climb's set-up.
+  if (fIDPere == 0)
+    return fCalque;
+  // Junctions keep their own layer, so a climb that reaches one stops there. Only the kinds of the
+  // fathers met are asked: the element's own never stops the climb.
   const ElemBase* head = this;
   for (std::uint32_t steps = WalkBound(); steps > 0; --steps) {
-    const std::uint32_t type = head->GetType();
-    if (head != this && (type == elemtype::kRaccordL || type == elemtype::kRaccordT))
-      break;
     ElemBase* father = head->fIDPere ? Element(head->fIDPere) : nullptr;
     if (!father)
       break;
     head = father;
+    const std::uint32_t type = head->GetType();
+    if (type == elemtype::kRaccordL || type == elemtype::kRaccordT)
+      break;
   }
   return head->fCalque;
 }

@@ -31,14 +31,20 @@ inline constexpr auto kPowersOfTen = [] {
 inline constexpr std::size_t kUnsignedRoom = 20;
 
 // Writes value (below 10^6) as six digits, with leading zeros, at text; the end. Six digits are the
-// millionths of every real the files write: their three pairs are taken apart, each from the value,
-// rather than each from the quotient of the one before. Small enough to be written where it is
-// called, where the general count would be a call of its own.
+// millionths of every real the files write. The product of value by 2^32 / 10^4, rounded up, holds
+// its first pair above the low 32 bits and the rest as a binary fraction below them, which each
+// product by 100 moves the next pair out of: three multiplications, where taking the pairs apart by
+// quotients and remainders takes twice as many. The rounding up never reaches a digit for a value
+// below 10^6. Small enough to be written where it is called.
 inline char* WriteSixDigits(char* text, std::uint32_t value)
 {
-  std::memcpy(text, kDigitPairs + 2 * (value / 10000), 2);
-  std::memcpy(text + 2, kDigitPairs + 2 * (value / 100 % 100), 2);
-  std::memcpy(text + 4, kDigitPairs + 2 * (value % 100), 2);
+  constexpr std::uint64_t kLow = 0xFFFFFFFFu;
+  std::uint64_t scaled = static_cast<std::uint64_t>(value) * ((std::uint64_t{1} << 32) / 10000 + 1);
+  std::memcpy(text, kDigitPairs + 2 * (scaled >> 32), 2);
+  scaled = (scaled & kLow) * 100;
+  std::memcpy(text + 2, kDigitPairs + 2 * (scaled >> 32), 2);
+  scaled = (scaled & kLow) * 100;
+  std::memcpy(text + 4, kDigitPairs + 2 * (scaled >> 32), 2);
   return text + 6;
 }
 

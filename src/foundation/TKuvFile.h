@@ -151,22 +151,22 @@ private:
 // Room the text of a real may take: a sign, the whole part as the C library writes the largest
 // double, the separator and the digits of the millionths.
 inline constexpr std::size_t kStrReelRoom = 440;
-// What FormatStrReel writes for a value its short steps do not take: a negative zero, a value not
-// finite, or one whose whole part reaches 10^15.
+// What FormatStrReel writes for a value its short steps do not take: a value not finite, or one whose
+// whole part reaches 10^15.
 char* FormatLargeStrReel(char* text, double value, char separator);
 // Writes at text (kStrReelRoom bytes of room) what WriteStrReel writes for value, with the given
 // decimal separator; the end of what was written. Inline: the take-off writes three per element, and
 // a row's values then go through their conversions side by side instead of one call after another.
 inline char* FormatStrReel(char* text, double value, char separator)
 {
-  const double magnitude = value < 0 ? -value : value;
-  // A double holds the whole part of such a value exactly; the rest (and a negative zero) take the
-  // long steps.
-  if (!(magnitude < 1e15) || (magnitude == 0 && std::signbit(value)))
+  const double magnitude = std::fabs(value);
+  // A double holds the whole part of such a value exactly; the rest take the long steps.
+  if (!(magnitude < 1e15))
     return FormatLargeStrReel(text, value, separator);
-  // The sign is written always and kept only for a negative value.
+  // The sign is written always and kept for a value whose sign bit is set: a negative zero is then
+  // written "-0", as the long steps write it, without a test of its own.
   *text = '-';
-  text += value < 0 ? 1 : 0;
+  text += std::signbit(value) ? 1 : 0;
   // The conversion to an integer truncates as trunc does, in one instruction: a signed one, which
   // the processor has, where an unsigned one takes a test and a branch each way.
   std::int64_t units = static_cast<std::int64_t>(magnitude);
@@ -180,7 +180,9 @@ inline char* FormatStrReel(char* text, double value, char separator)
     units += 1;
     fraction -= 1000000;
   }
-  text = decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
+  // Nearly every measure is below 10^4: its digits are written here, without the general count's call.
+  text = units < 10000 ? decimal::WriteBelowTenThousand(text, static_cast<std::uint32_t>(units))
+                       : decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
   *text++ = separator;
   return decimal::WriteSixDigits(text, fraction);
 }

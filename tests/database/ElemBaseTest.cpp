@@ -1,6 +1,7 @@
 // Element base: new elements, stamps, layers, family chains and their walks, killing, renumbering,
 // display lists and the diagnostic line.
 #include "database/Calque.h"
+#include "database/ChercherDoubles.h"
 #include "database/ElementDoubles.h"
 #include "database/Groupe.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <vector>
 
 using namespace elemtest;
 
@@ -157,6 +159,39 @@ TEST(ElemBaseTest, LoopingLinksFromADamagedFileEndEveryWalk)
   t.base.GetElem(a)->TuerFamille(4);
   EXPECT_TRUE(t.base.GetElem(a)->Is(elemflag::kKilled));
   t.base.Unlock();
+}
+
+// A layer is the one of the topmost father, or of the first junction met on the way up; the
+// element's own kind never stops the climb, so a junction that is a child takes its father's layer.
+TEST(ElemBaseTest, LayerClimbStopsAtTheFirstJunctionAboveTheElement)
+{
+  constexpr std::uint32_t kPlain = 0x7201;
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> types;  // from the element up to its topmost father
+    std::uint16_t layer;               // the layer of the element at that index is its index + 1
+  } cases[] = {
+      {"no father", {kPlain}, 1},
+      {"plain fathers", {kPlain, kPlain, kPlain}, 3},
+      {"a junction itself", {elemtype::kRaccordL, kPlain}, 2},
+      {"father is a junction", {kPlain, elemtype::kRaccordT, kPlain}, 2},
+      {"grandfather is a junction", {kPlain, kPlain, elemtype::kRaccordL, kPlain}, 3},
+      {"two junctions above", {kPlain, elemtype::kRaccordT, elemtype::kRaccordL}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBase t;
+    std::vector<std::uint32_t> ids;
+    for (const std::uint32_t type : c.types)
+      ids.push_back(Add<cherchertest::Tache>(t.base, [&](cherchertest::Tache& e) { e.type = type; }));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      ElemBase* e = t.base.GetElem(ids[i]);
+      e->SetCalque(static_cast<std::uint16_t>(i + 1));
+      e->SetIDPere(i + 1 < ids.size() ? ids[i + 1] : 0);
+    }
+    EXPECT_EQ(t.base.GetElem(ids.front())->GetCalque(), c.layer);
+    t.base.Unlock();
+  }
 }
 
 TEST(ElemBaseTest, LayerAndDrawingsClimbFathersAndLayerStatesSetTheLayerBits)

@@ -780,3 +780,59 @@ TEST(KuvFileText, RealsNotFiniteAreWrittenAsTheCLibraryNamesThem)
     EXPECT_EQ(text, c.text) << c.value;
   }
 }
+
+// The short steps against the long ones where they could part: the half of the last millionth at
+// every length of whole part (...999995 carries into the next power of ten), the powers of ten
+// themselves, the edge of 10^15 where the short steps end, the zeros and the least reals, each with
+// its neighbours and its negative; the largest reals and those not finite go the long way and keep
+// their names. Nothing is written past the end given back, whatever the separator.
+TEST(KuvFileText, ShortStepsWriteHardRealsAsTheLongStepsDo)
+{
+  std::vector<double> values = {0.0,
+                                0.0000005,
+                                0.0000015,
+                                0.4999995,
+                                12.0000015,
+                                123456.7654325,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                999999999999999.9,
+                                1e15,
+                                9007199254740992.0,
+                                1e18,
+                                std::numeric_limits<double>::max()};
+  for (double nines = 0; nines < 1e15; nines = nines * 10 + 9)
+    values.push_back(nines + 0.9999995);
+  for (int power = -7; power <= 16; ++power)
+    values.push_back(std::pow(10.0, power));
+  const std::size_t hard = values.size();
+  for (std::size_t i = 0; i < hard; ++i) {
+    values.push_back(std::nextafter(values[i], 0.0));
+    if (values[i] < std::numeric_limits<double>::max())
+      values.push_back(std::nextafter(values[i], std::numeric_limits<double>::infinity()));
+  }
+  for (std::size_t i = 0, n = values.size(); i < n; ++i)
+    values.push_back(-values[i]);
+  for (const double value : values) {
+    for (const char separator : {'.', ','}) {
+      char text[kStrReelRoom + 1];
+      std::memset(text, '#', sizeof text);
+      const char* end = FormatStrReel(text, value, separator);
+      ASSERT_LE(end - text, static_cast<std::ptrdiff_t>(kStrReelRoom)) << value;
+      EXPECT_EQ(std::string(static_cast<const char*>(text), end), ReelByLongDoubles(value, separator)) << value;
+      EXPECT_EQ(*end, '#') << value;
+    }
+  }
+  const struct {
+    double value;
+    const char* text;
+  } notFinite[] = {{std::numeric_limits<double>::infinity(), "inf.000000"},
+                   {-std::numeric_limits<double>::infinity(), "-inf.000000"},
+                   {std::numeric_limits<double>::quiet_NaN(), "nan.000000"},
+                   {-std::numeric_limits<double>::quiet_NaN(), "-nan.000000"}};
+  for (const auto& c : notFinite) {
+    char text[kStrReelRoom];
+    const char* end = FormatStrReel(text, c.value, '.');
+    EXPECT_EQ(std::string(static_cast<const char*>(text), end), c.text) << c.value;
+  }
+}

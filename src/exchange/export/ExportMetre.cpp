@@ -22,7 +22,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -373,8 +372,11 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // One walk in the order of the records writes the rooms' section as it meets them and keeps the
   // elements of the later sections, each of which then visits its own elements instead of the whole
   // database. The listed blocks are kept at the front of the records the walk has passed: a list of their
-  // own would grow by copies as large as they are many.
-  std::vector<ElemBase*> openingParts;
+  // own would grow by copies as large as they are many. The accessories go to a list left
+  // uninitialised, room for every record: a vector would keep its bounds apart from the walk and work
+  // out its size again for every record met.
+  const auto accessories = std::make_unique_for_overwrite<ElemBase*[]>(count);
+  std::size_t openingParts = 0;
   std::size_t blocks = 0;
   for (ElemListe* record : records)
     if (auto* e = static_cast<ElemBase*>(record)) {
@@ -382,17 +384,17 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
       if (type == elemtype::kContourPiece)
         RoomRow(services, mark, piece, *e, line);
       else if (type == elemtype::kAccessoire3D)
-        openingParts.push_back(e);
+        accessories[openingParts++] = e;
       else if (type == elemtype::kBloc && IsListed(*e))
         records[blocks++] = e;
     }
   line.Text(cr);
   Title(line, 425);
-  for (ElemBase* e : openingParts)
+  for (ElemBase* e : std::span(accessories.get(), openingParts))
     WriteHuisserie(base, *e, line);
   line.Text(cr);
   Title(line, 426);
-  for (ElemBase* e : openingParts)
+  for (ElemBase* e : std::span(accessories.get(), openingParts))
     WriteAccessoire(base, *e, line);
   line.Text(cr);
   Title(line, 427);
