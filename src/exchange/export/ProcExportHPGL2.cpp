@@ -645,7 +645,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15u;
   ArcShape& shape = fArcShapes[hash >> (64 - kArcShapeBits)];
   if (std::memcmp(shape.key, key, sizeof key) != 0)
-    LearnArcShape(shape, a, b);
+    LearnArcShape(shape, key);
   if (!shape.plotted)
     return false;
   const bool fromEnd = shape.fromEnd;
@@ -705,35 +705,18 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
                            });
   if (!found)
     return false;
-  // The chords as PenMoveAt writes them, with where the pen stopped and the chord's start kept in
-  // registers: the texts written through the coordinate cache could, for the compiler, change the
-  // members that hold them.
   char* at = fLine.Begin(static_cast<std::size_t>(steps) * kPenMoveRoom);
-  PlotterPoint join = fJoin, A = fChord[0];
-  for (int k = 1; k <= steps; ++k) {
-    const PlotterPoint B = fChord[k];
-    if (A == join || B == join) {
-      if (const PlotterPoint to = A == join ? B : A; !(to == join)) {
-        join = to;
-        at = PutChar(PutPoint(PutText(at, "PD"), to), '\n');
-      }
-    } else {
-      fJoin = join;
-      at = PenMoveFrom(at, A, B);
-      join = fJoin;
-    }
-    A = B;
-  }
-  fJoin = join;
+  for (int k = 1; k <= steps; ++k)
+    at = PenMoveAt(at, fChord[k - 1], fChord[k]);
   fLine.End(at);
   return true;
 }
 
-[[gnu::noinline]] void ProcExportHPGL2::LearnArcShape(ArcShape& shape, XVecteur3 const& a, XVecteur3 const& b)
+[[gnu::noinline]] void ProcExportHPGL2::LearnArcShape(ArcShape& shape, double const (&key)[6])
 {
-  const double key[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
   std::memcpy(shape.key, key, sizeof key);
   shape.plotted = false;
+  const XVecteur3 a(key[0], key[1], key[2]), b(key[3], key[4], key[5]);
   const XVecteur3 n = a ^ b;
   const double aa = a * a, bb = b * b, nn = n * n;
   // The sine of the angle between the chords, half the arc's angle, at least 1/1000.
@@ -757,13 +740,9 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double sweep = 2.0 * std::atan2(length, a * b);
   shape.sweepInSteps = sweep / Cercle::kPas;
   shape.steps = static_cast<std::int32_t>(Cercle::NombrePas(sweep));
-  if (const double step = sweep / shape.steps; step != fTurnStep) {
-    fTurnStep = step;
-    fTurnCos = std::cos(step);
-    fTurnSin = std::sin(step);
-  }
-  shape.turnCos = fTurnCos;
-  shape.turnSin = fTurnSin;
+  const double step = sweep / shape.steps;
+  shape.turnCos = std::cos(step);
+  shape.turnSin = std::sin(step);
   shape.plotted = true;
 }
 

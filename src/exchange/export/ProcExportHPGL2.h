@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -185,9 +184,9 @@ private:
   // normalisations and arc tangents that takes several times the walk's cost of the whole element.
   bool PlotArcChords(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle);
   struct ArcShape;
-  // Makes the entry hold what PlotArcChords takes from the arc's two chords a (start to middle) and
-  // b (middle to end).
-  void LearnArcShape(ArcShape& shape, XVecteur3 const& a, XVecteur3 const& b);
+  // Makes the entry hold what PlotArcChords takes from the arc's two chords, key holding the one
+  // from start to middle and then the one from middle to end.
+  void LearnArcShape(ArcShape& shape, double const (&key)[6]);
   // Makes the label lines the size and direction lines of a label whose projected height runs dx, dy
   // (none when that gives it no size). Asked only when the height changes: the labels of a drawing
   // mostly share their style and direction, and the length takes a hypot and each direction a
@@ -235,11 +234,6 @@ private:
   std::vector<XPoint3> fPoints;
   // The plotter points of PlotArcChords' arc: less than a turn in steps of about ten degrees.
   std::array<PlotterPoint, 38> fChord;
-  // The step of the last arc shape learnt, and its cosine and sine: the arcs of a drawing mostly
-  // turn by the same angles (door swings by quarters), and the two take a tenth of an arc.
-  double fTurnStep = std::numeric_limits<double>::quiet_NaN();
-  double fTurnCos = 1.0;
-  double fTurnSin = 0.0;
   // What PlotArcChords works out from an arc's two chords alone, whatever its place: the arcs of a
   // drawing mostly repeat a few shapes (the swings of one door type, the corners of one fitting),
   // and the chords of one shape at places of the same magnitude have the same bits. Working it out
