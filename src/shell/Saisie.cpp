@@ -133,15 +133,17 @@ void TKuvDoc::DoTrackMouse(XPoint3 point, platform::TrackPhase phase)
   const Fonction* before = fActive;
   const std::int32_t clicks = fActive != nullptr ? fActive->GetNbClics() : 0;
   const std::uint32_t messages = fMessagesShown;
+  // What the press said stays through the release: a one-shot tool that ends there hands back to
+  // the repetitive tool, whose prompt would otherwise cover it at once.
+  bool pressSpoke = false;
   if (phase == platform::TrackPhase::Begin) {
     DoTrackMouseBegin(point);
     fPressSpoke = fMessagesShown != messages;
   } else if (phase == platform::TrackPhase::End) {
     DoTrackMouseEnd(point);
+    pressSpoke = std::exchange(fPressSpoke, false);
   }
-  // A one-shot tool that ends at the release hands back to the repetitive tool, whose prompt
-  // would otherwise cover at once what the press said.
-  if (phase == platform::TrackPhase::Begin || (phase == platform::TrackPhase::End && !std::exchange(fPressSpoke, false)))
+  if (phase != platform::TrackPhase::Continue && !pressSpoke)
     AfficheEtapeSuivante(before, clicks, messages);
   if (TKuVView* view = GetDrawingView())
     view->SendMouseMovedEvent();
