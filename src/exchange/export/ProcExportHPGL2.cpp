@@ -553,12 +553,23 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
 }
 
 // A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline.
+// A plotter coordinate, within 2^31 either way, has at most ten digits and a sign: it is written in
+// the entry itself. Below 10^8, nearly every one, its two halves of four digits are written here
+// with no call on the way.
 [[gnu::noinline]] void ProcExportHPGL2::LearnCoordinate(CoordinateText& entry, std::int32_t value)
 {
-  char text[decimal::kSignedRoom];
-  const char* end = PutLong(text, value);
-  std::memcpy(entry.text, text, sizeof entry.text);
-  entry.length = static_cast<std::uint8_t>(end - text);
+  static_assert(sizeof entry.text >= 11);
+  const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  entry.text[0] = '-';
+  char* const digits = entry.text + (value < 0 ? 1 : 0);
+  char* end;
+  if (magnitude < 10000)
+    end = decimal::WriteBelowTenThousand(digits, magnitude);
+  else if (magnitude < 100000000)
+    end = decimal::WriteFourDigits(decimal::WriteBelowTenThousand(digits, magnitude / 10000), magnitude % 10000);
+  else
+    end = decimal::WriteUnsigned(digits, magnitude);
+  entry.length = static_cast<std::uint8_t>(end - entry.text);
   entry.value = value;
 }
 

@@ -278,9 +278,11 @@ private:
     std::int32_t value = INT32_MIN;
   };
   static_assert(sizeof(CoordinateText) == 16);
-  // Four thousand entries hold the distinct coordinates of a large plan with few collisions, where a
-  // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
-  static constexpr int kCoordinateBits = 12;
+  // The table is direct-mapped, so two coordinates of one hash, used in turn (the x and y of a run's
+  // corners), miss each time: the fifteen hundred distinct coordinates of a plan of ten thousand
+  // elements had their texts made nearly five thousand times in four thousand entries, two thousand
+  // times in eight thousand. Kept off the stack the visitor lives on.
+  static constexpr int kCoordinateBits = 13;
   std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
   // The projected height of the last label and its size and direction lines. Lines of kLabelCopy
   // bytes or fewer are copied in one move of that size, which the array holds whatever their length.
