@@ -347,6 +347,45 @@ TEST(Hpgl2Plot, RunsOverThousandsOfCoordinatesWriteEachAsItsOwnNumber)
   EXPECT_EQ(body, expected);
 }
 
+// The end a pen-up move starts from, at the edges of the rule by squared distances in reals: exact
+// ties, distances whose squares the reals round to a tie where the whole numbers differ, ends at
+// both edges of the plotter's range, negative places, and the origin before the pen moves.
+TEST(Hpgl2Plot, APenUpMoveStartsFromTheEndNearerTheStopBySquaresInReals)
+{
+  const double half = 536870912.0, edge = 1073741824.0;  // 2^29 and 2^30
+  struct Case {
+    const char* name;
+    bool moved;
+    XPoint3 stop, a, b;
+    std::string expected;  // after the move to the stop
+  };
+  const Case cases[] = {
+      {"an exact tie keeps the order given", true, {10, 10, 0}, {13, 14, 0}, {10, 15, 0}, "PU13,14PD10,15\n"},
+      {"the second end nearer by a unit", true, {10, 10, 0}, {14, 14, 0}, {10, 15, 0}, "PU10,15PD14,14\n"},
+      {"a tie on negative places", true, {-1000, -2000, 0}, {-1003, -2004, 0}, {-997, -1996, 0},
+       "PU-1003,-2004PD-997,-1996\n"},
+      {"squares of 2^60 + 1 and 2^60 tie in reals", true, {-half, 0, 0}, {half, 1, 0}, {half, 0, 0},
+       "PU536870912,1PD536870912,0\n"},
+      {"squares of 2^60 and 2^60 + 1 tie in reals", true, {-half, 0, 0}, {half, 0, 0}, {half, 1, 0},
+       "PU536870912,0PD536870912,1\n"},
+      {"across the whole range, nearer by a unit in 2^31", true, {-edge, -edge, 0}, {edge, edge, 0},
+       {edge - 1, edge, 0}, "PU1073741823,1073741824PD1073741824,1073741824\n"},
+      {"before the pen moves, a tie from the origin", false, {}, {3, 4, 0}, {-4, -3, 0}, "PU3,4PD-4,-3\n"},
+      {"before the pen moves, the second end nearer the origin", false, {}, {5, 0, 0}, {0, -4, 0}, "PU0,-4PD5,0\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string body = Plot([&](ProcExportHPGL2& v) {
+      if (c.moved)
+        v.ActionSeg({0, 0, 0}, c.stop);
+      v.ActionSeg(c.a, c.b);
+    });
+    const std::string toStop =
+        c.moved ? "PU0,0PD" + std::to_string(std::int64_t(c.stop.x)) + "," + std::to_string(std::int64_t(c.stop.y)) + "\n"
+                : "";
+    EXPECT_EQ(body, toStop + c.expected) << c.name;
+  }
+}
+
 TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
 {
   const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {

@@ -154,22 +154,18 @@ std::uint64_t Coordinates(PairBits offset)
 }
 
 // Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
-// choice of end has always been, which for ends kilometres apart on paper is not exact. Below 2^53
-// the reals hold the whole numbers exactly, and the integers answer alike with fewer steps.
+// choice of end has always been, which for ends kilometres apart on paper is not exact. The whole
+// coordinates and their differences, below 2^32, are exact in reals: the four differences are taken
+// and squared two by two, each square rounded as it always was, and each sum of two squares made as
+// before, in fewer steps than in integers with a test of their size.
 template <typename Point>
 bool NearerOrAsNear(Point const& a, Point const& b, Point const& e)
 {
-  const std::int64_t ax = std::int64_t{a.x} - e.x, ay = std::int64_t{a.y} - e.y;
-  const std::int64_t bx = std::int64_t{b.x} - e.x, by = std::int64_t{b.y} - e.y;
-  // Each square is below 2^62, since every coordinate lies within 2^30: neither sum overflows.
-  const auto da = static_cast<std::uint64_t>(ax * ax) + static_cast<std::uint64_t>(ay * ay);
-  const auto db = static_cast<std::uint64_t>(bx * bx) + static_cast<std::uint64_t>(by * by);
-  if ((da | db) < (std::uint64_t{1} << 53))
-    return da <= db;
-  const auto real = [](std::int64_t dx, std::int64_t dy) {
-    return static_cast<double>(dx) * static_cast<double>(dx) + static_cast<double>(dy) * static_cast<double>(dy);
-  };
-  return real(ax, ay) <= real(bx, by);
+  const Pair to{static_cast<double>(e.x), static_cast<double>(e.y)};
+  const Pair da = Pair{static_cast<double>(a.x), static_cast<double>(a.y)} - to;
+  const Pair db = Pair{static_cast<double>(b.x), static_cast<double>(b.y)} - to;
+  const Pair sa = da * da, sb = db * db;
+  return sa[0] + sa[1] <= sb[0] + sb[1];
 }
 
 // Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false
