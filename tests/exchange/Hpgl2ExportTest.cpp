@@ -347,6 +347,45 @@ TEST(Hpgl2Plot, RunsOverThousandsOfCoordinatesWriteEachAsItsOwnNumber)
   EXPECT_EQ(body, expected);
 }
 
+// The end a pen-up move starts from, at the edges of the rule by squared distances in reals: exact
+// ties, distances whose squares the reals round to a tie where the whole numbers differ, ends at
+// both edges of the plotter's range, negative places, and the origin before the pen moves.
+TEST(Hpgl2Plot, APenUpMoveStartsFromTheEndNearerTheStopBySquaresInReals)
+{
+  const double half = 536870912.0, edge = 1073741824.0;  // 2^29 and 2^30
+  struct Case {
+    const char* name;
+    bool moved;
+    XPoint3 stop, a, b;
+    std::string expected;  // after the move to the stop
+  };
+  const Case cases[] = {
+      {"an exact tie keeps the order given", true, {10, 10, 0}, {13, 14, 0}, {10, 15, 0}, "PU13,14PD10,15\n"},
+      {"the second end nearer by a unit", true, {10, 10, 0}, {14, 14, 0}, {10, 15, 0}, "PU10,15PD14,14\n"},
+      {"a tie on negative places", true, {-1000, -2000, 0}, {-1003, -2004, 0}, {-997, -1996, 0},
+       "PU-1003,-2004PD-997,-1996\n"},
+      {"squares of 2^60 + 1 and 2^60 tie in reals", true, {-half, 0, 0}, {half, 1, 0}, {half, 0, 0},
+       "PU536870912,1PD536870912,0\n"},
+      {"squares of 2^60 and 2^60 + 1 tie in reals", true, {-half, 0, 0}, {half, 0, 0}, {half, 1, 0},
+       "PU536870912,0PD536870912,1\n"},
+      {"across the whole range, nearer by a unit in 2^31", true, {-edge, -edge, 0}, {edge, edge, 0},
+       {edge - 1, edge, 0}, "PU1073741823,1073741824PD1073741824,1073741824\n"},
+      {"before the pen moves, a tie from the origin", false, {}, {3, 4, 0}, {-4, -3, 0}, "PU3,4PD-4,-3\n"},
+      {"before the pen moves, the second end nearer the origin", false, {}, {5, 0, 0}, {0, -4, 0}, "PU0,-4PD5,0\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string body = Plot([&](ProcExportHPGL2& v) {
+      if (c.moved)
+        v.ActionSeg({0, 0, 0}, c.stop);
+      v.ActionSeg(c.a, c.b);
+    });
+    const std::string toStop =
+        c.moved ? "PU0,0PD" + std::to_string(std::int64_t(c.stop.x)) + "," + std::to_string(std::int64_t(c.stop.y)) + "\n"
+                : "";
+    EXPECT_EQ(body, toStop + c.expected) << c.name;
+  }
+}
+
 TEST(Hpgl2Plot, WindowsStayWithinThePlottersRange)
 {
   const auto write = [](XPoint2 p1, XPoint2 p2, XPoint3 min, XPoint3 max) {
@@ -710,6 +749,95 @@ TEST(Hpgl2Plot, RepeatedArcShapesPlotAsTheChordsOfTheirFittedPointsWhereverTheyS
     settings.scale = scale;
     EXPECT_EQ(ArcsAgainstTheirChords(arcs, {0, 0}, nullptr, settings), "") << view;
   }
+}
+
+// The points of an arc plotted from its circle come from the centre and offsets kept for the shape
+// of its two chords, and whether they lie safely off a half is told by a bound on their coordinates
+// from the middle point and the radius: a shape met again at places where the start and the end lie
+// far from the middle point (a half or nearly full circle around the origin), on either side of the
+// axes, tiny and huge, near the plotter's range and at the scales that put its points on half units,
+// seen with and without a projection, must still plot as the chords of the points ArcPoints fits.
+TEST(Hpgl2Plot, ArcsFromTheirShapesOffsetsPlotAsTheirFittedChordsAtEveryPlaceAndScale)
+{
+  const double pi = std::numbers::pi;
+  struct Case {
+    const char* name;
+    XPoint3 centre;
+    double radius, start, sweep;
+  };
+  const double edge = 1073741824.0;
+  const Case cases[] = {
+      {"half circle whose middle point lies at the origin", {0, -5e5, 0}, 5e5, pi, -pi},
+      {"nearly full circle around the origin", {0, 0, 0}, 7.5e5, -pi / 2 + 0.01, 2 * pi - 0.02},
+      {"door swing on negative coordinates", {-6e5, -4e5, 0}, 9e4, pi, pi / 2},
+      {"door swing the other way, mixed signs", {6e5, -4e5, 0}, 9e4, pi / 2, -pi / 2},
+      {"quarter on half units", {12.5, -37.5, 0}, 125, 0, pi / 2},
+      {"tiny arc far out", {-3.3e8, 2.1e8, 0}, 2.5, 0.3, 2.0},
+      {"tiny arc at the origin", {0, 0, 0}, 0.75, -0.2, 4.0},
+      {"huge arc", {1e7, -1e7, 0}, 4e8, -0.4, 0.9},
+      {"just inside the range's edge", {edge - 2e5, -edge + 2e5, 0}, 1e5, 0, pi},
+      {"crossing the range's edge", {edge - 5e4, 0, 0}, 1e5, -pi / 2, pi},
+      {"wholly beyond the range", {4 * edge, -4 * edge, 0}, 1e5, 0, pi},
+  };
+  std::vector<Arc> arcs;
+  // Every case with the middle point at the middle of the sweep and off it, and each again where
+  // its shape was met before.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases)
+      for (const double middle : {0.5, 0.2}) {
+        const auto point = [&](double a) {
+          return XPoint3(c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a), 0);
+        };
+        arcs.push_back({point(c.start), point(c.start + c.sweep), point(c.start + middle * c.sweep)});
+      }
+  // The same shapes moved by whole and half units, so that their chords are the same bit for bit
+  // where their places differ.
+  const std::size_t cased = arcs.size();
+  for (const XVecteur3 shift : {XVecteur3(0.5, -0.5, 0), XVecteur3(-1024, 2048, 0), XVecteur3(0.25, 0.75, 0)})
+    for (std::size_t i = 0; i < cased; ++i)
+      arcs.push_back({arcs[i].start + shift, arcs[i].end + shift, arcs[i].middle + shift});
+  ProjZ turned;
+  turned.SetDepRot(0.7, {-250.5, 99.25});
+  for (const double scale : {0.4, 0.8, 100.0, 1e-4})
+    for (Projection* projection : {static_cast<Projection*>(nullptr), static_cast<Projection*>(&turned)}) {
+      HPGL2Settings settings;
+      settings.scale = scale;
+      EXPECT_EQ(ArcsAgainstTheirChords(arcs, {-1.5, 2.5}, projection, settings), "")
+          << "scale " << scale << (projection ? ", turned" : ", no projection");
+    }
+}
+
+// An arc with a point that is not a number or is infinite writes nothing, also when an arc of the
+// same place or shape was plotted before and after it, in every coordinate of every point.
+TEST(Hpgl2Plot, ArcsWithAPointNotFiniteWriteNothingBetweenOthers)
+{
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const Arc good{{1000, 0, 0}, {0, 1000, 0}, {1000 * std::sqrt(0.5), 1000 * std::sqrt(0.5), 0}};
+  const std::string expected = Plot([&](ProcExportHPGL2& v) {
+    v.ActionArc(good.start, good.end, good.middle);
+    v.ActionArc(good.start, good.end, good.middle);
+  });
+  for (const double bad : {nan, inf, -inf})
+    for (int point = 0; point < 3; ++point)
+      for (int axis = 0; axis < 3; ++axis) {
+        Arc arc = good;
+        XPoint3& p = point == 0 ? arc.start : point == 1 ? arc.end : arc.middle;
+        (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = bad;
+        EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
+                    v.ActionArc(good.start, good.end, good.middle);
+                    v.ActionArc(arc.start, arc.end, arc.middle);
+                    v.ActionArc(good.start, good.end, good.middle);
+                  }),
+                  expected)
+            << bad << " in point " << point << ", axis " << axis;
+      }
+  // Every point at the same infinity: the chords are not numbers.
+  EXPECT_EQ(Plot([&](ProcExportHPGL2& v) {
+              v.ActionArc(good.start, good.end, good.middle);
+              v.ActionArc({inf, 0, 0}, {inf, 0, 0}, {inf, 0, 0});
+              v.ActionArc(good.start, good.end, good.middle);
+            }),
+            expected);
 }
 
 class Hpgl2File : public ExportBase {};

@@ -154,22 +154,18 @@ std::uint64_t Coordinates(PairBits offset)
 }
 
 // Whether a is as near to e as b is, or nearer, by squared distances taken in reals as the pen's
-// choice of end has always been, which for ends kilometres apart on paper is not exact. Below 2^53
-// the reals hold the whole numbers exactly, and the integers answer alike with fewer steps.
+// choice of end has always been, which for ends kilometres apart on paper is not exact. The whole
+// coordinates and their differences, below 2^32, are exact in reals: the four differences are taken
+// and squared two by two, each square rounded as it always was, and each sum of two squares made as
+// before, in fewer steps than in integers with a test of their size.
 template <typename Point>
 bool NearerOrAsNear(Point const& a, Point const& b, Point const& e)
 {
-  const std::int64_t ax = std::int64_t{a.x} - e.x, ay = std::int64_t{a.y} - e.y;
-  const std::int64_t bx = std::int64_t{b.x} - e.x, by = std::int64_t{b.y} - e.y;
-  // Each square is below 2^62, since every coordinate lies within 2^30: neither sum overflows.
-  const auto da = static_cast<std::uint64_t>(ax * ax) + static_cast<std::uint64_t>(ay * ay);
-  const auto db = static_cast<std::uint64_t>(bx * bx) + static_cast<std::uint64_t>(by * by);
-  if ((da | db) < (std::uint64_t{1} << 53))
-    return da <= db;
-  const auto real = [](std::int64_t dx, std::int64_t dy) {
-    return static_cast<double>(dx) * static_cast<double>(dx) + static_cast<double>(dy) * static_cast<double>(dy);
-  };
-  return real(ax, ay) <= real(bx, by);
+  const Pair to{static_cast<double>(e.x), static_cast<double>(e.y)};
+  const Pair da = Pair{static_cast<double>(a.x), static_cast<double>(a.y)} - to;
+  const Pair db = Pair{static_cast<double>(b.x), static_cast<double>(b.y)} - to;
+  const Pair sa = da * da, sb = db * db;
+  return sa[0] + sa[1] <= sb[0] + sb[1];
 }
 
 // Cuts the segment a-b, rounded and finite, to the square of coordinates the plotter takes; false
@@ -553,12 +549,23 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
 }
 
 // A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline.
+// A plotter coordinate, within 2^31 either way, has at most ten digits and a sign: it is written in
+// the entry itself. Below 10^8, nearly every one, its two halves of four digits are written here
+// with no call on the way.
 [[gnu::noinline]] void ProcExportHPGL2::LearnCoordinate(CoordinateText& entry, std::int32_t value)
 {
-  char text[decimal::kSignedRoom];
-  const char* end = PutLong(text, value);
-  std::memcpy(entry.text, text, sizeof entry.text);
-  entry.length = static_cast<std::uint8_t>(end - text);
+  static_assert(sizeof entry.text >= 11);
+  const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  entry.text[0] = '-';
+  char* const digits = entry.text + (value < 0 ? 1 : 0);
+  char* end;
+  if (magnitude < 10000)
+    end = decimal::WriteBelowTenThousand(digits, magnitude);
+  else if (magnitude < 100000000)
+    end = decimal::WriteFourDigits(decimal::WriteBelowTenThousand(digits, magnitude / 10000), magnitude % 10000);
+  else
+    end = decimal::WriteUnsigned(digits, magnitude);
+  entry.length = static_cast<std::uint8_t>(end - entry.text);
   entry.value = value;
 }
 
@@ -648,22 +655,15 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     LearnArcShape(shape, key);
   if (!shape.plotted)
     return false;
-  const bool fromEnd = shape.fromEnd;
-  const XVecteur3 N = shape.normal;
   const XPoint3 O = I + shape.offset;
-  const XVecteur3 toStart = S - O, toEnd = E - O;
-  const double R = std::sqrt(toStart * toStart);
-  // How far this circle's points may lie from ArcPoints' ones, in model units.
-  const double reach = std::max({std::fabs(S.x), std::fabs(S.y), std::fabs(S.z), std::fabs(I.x), std::fabs(I.y),
-                                 std::fabs(I.z), std::fabs(E.x), std::fabs(E.y), std::fabs(E.z), R});
+  const double R = shape.radius;
+  // How far this circle's points may lie from ArcPoints' ones, in model units. No coordinate of the
+  // start or the end lies farther from the middle point's than a chord, at most the diameter.
+  const double reach = std::max({std::fabs(I.x), std::fabs(I.y), std::fabs(I.z)}) + 2.0 * R;
   const double drift = 1e-11 * reach * shape.condition;
-  if (!(R > 0.0) || !std::isfinite(drift) || NearHalf(shape.sweepInSteps, drift / R / Cercle::kPas + 1e-12))
+  if (!std::isfinite(drift) || NearHalf(shape.sweepInSteps, drift / R / Cercle::kPas + 1e-12))
     return false;
   const int steps = shape.steps;
-  // The first point and the one a quarter turn on, towards the other end.
-  const XVecteur3 first = fromEnd ? toEnd : toStart;
-  const XVecteur3 quarter = fromEnd ? toEnd ^ N : N ^ toStart;
-  const double turnCos = shape.turnCos, turnSin = shape.turnSin;
   // The rounding of the chain from the model point to the plotter point grows with the coordinates
   // met on the way. Seen from above, every point of the arc lies within R of its projected centre
   // (the margin covers the turning's drift), so one bound serves all of them.
@@ -674,36 +674,37 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   // A point within slack of a half, off the plotter's range or not a number leaves the arc to
   // ArcPoints.
   const double inside = 0.5 - slack;
-  const auto chordPoints = [&](auto const& onPaper) {
+  // The lanes of every point that are bad, told by one branch after the last point: an arc is
+  // seldom left to ArcPoints, and then only its points were worked out for nothing.
+  PairBits bad = {};
+  const auto chordPoint = [&](int k, Pair v) {
+    const PairBits rounded = OffsetRounded(v);
+    // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without the
+    // sign bit, must be below inside (a NaN compares false). A lane is bad when its value is out of
+    // range or not inside.
+    const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
+    const auto inner = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
+    bad |= (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
+    fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
+  };
+  if (fProjection == nullptr) {
+    const Pair base = Scaled(Pair{O.x, O.y});
+    const Pair* chords = shape.chords.data();
+    for (int k = 0; k <= steps; ++k)
+      chordPoint(k, base + chords[k]);
+  } else {
+    const XVecteur3 first = shape.first, quarter = shape.quarter;
+    const double turnCos = shape.turnCos, turnSin = shape.turnSin;
     double c = 1.0, s = 0.0;
-    // The lanes of every point that are bad, told by one branch after the last point: an arc is
-    // seldom left to ArcPoints, and then only its points were worked out for nothing.
-    PairBits bad = {};
     for (int k = 0; k <= steps; ++k) {
-      const Pair v = onPaper(c, s);
-      const PairBits rounded = OffsetRounded(v);
-      // The shifted sum less the shift is rint(v) exactly, in reals; its distance from v, without
-      // the sign bit, must be below inside (a NaN compares false). A lane is bad when its value is
-      // out of range or not inside.
-      const Pair off = v - ((v + kRoundingShift) - kRoundingShift);
-      const auto inner = std::bit_cast<Pair>(std::bit_cast<PairBits>(off) & ~std::bit_cast<std::uint64_t>(-0.0)) < inside;
-      bad |= (rounded >> 31) | ~std::bit_cast<PairBits>(inner);
-      fChord[k] = std::bit_cast<PlotterPoint>(Coordinates(rounded));
+      const XPoint2 q = Projected(O + first * c + quarter * s);
+      chordPoint(k, Scaled(Pair{q.x, q.y}));
       const double next = c * turnCos - s * turnSin;
       s = s * turnCos + c * turnSin;
       c = next;
     }
-    return (bad[0] | bad[1]) == 0;
-  };
-  // Without a projection only x and y are needed, summed in the same order as the points' are.
-  const Pair origin{O.x, O.y}, firstPair{first.x, first.y}, quarterPair{quarter.x, quarter.y};
-  const bool found = fProjection == nullptr
-                         ? chordPoints([&](double c, double s) { return Scaled(origin + firstPair * c + quarterPair * s); })
-                         : chordPoints([&](double c, double s) {
-                             const XPoint2 q = Projected(O + first * c + quarter * s);
-                             return Scaled(Pair{q.x, q.y});
-                           });
-  if (!found)
+  }
+  if ((bad[0] | bad[1]) != 0)
     return false;
   char* at = fLine.Begin(static_cast<std::size_t>(steps) * kPenMoveRoom);
   for (int k = 1; k <= steps; ++k)
@@ -729,11 +730,18 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double tilt = Horizontal(n) / length, rise = std::fabs(n.z) / length;
   if ((tilt > 0.0 && tilt < 1.02e-6) || (rise > 0.0 && rise < 1.1e-9))
     return;
-  shape.fromEnd = tilt == 0.0 && n.z < 0.0;
+  const bool fromEnd = tilt == 0.0 && n.z < 0.0;
   // The centre, from the middle point: S - I and E - I and their normal m = -n.
   const XVecteur3 u = -a, m = -n;
   shape.offset = ((m ^ u) * bb + (b ^ m) * aa) / (2.0 * nn);
-  shape.normal = n / length;
+  const XVecteur3 N = n / length;
+  // The start and the end from the centre: S - O = -a - offset, E - O = b - offset.
+  const XVecteur3 toStart = u - shape.offset, toEnd = b - shape.offset;
+  shape.radius = std::sqrt(toStart * toStart);
+  if (!(shape.radius > 0.0) || !std::isfinite(shape.radius))
+    return;
+  shape.first = fromEnd ? toEnd : toStart;
+  shape.quarter = fromEnd ? toEnd ^ N : N ^ toStart;
   shape.condition = std::sqrt(aa * bb / nn);
   // The sweep from the start to the end, turning about the normal, is twice the turn from one chord
   // to the next: the angle at the middle point stands on the rest of the circle.
@@ -743,13 +751,26 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
   const double step = sweep / shape.steps;
   shape.turnCos = std::cos(step);
   shape.turnSin = std::sin(step);
+  if (fProjection == nullptr) {
+    shape.chords.resize(static_cast<std::size_t>(shape.steps) + 1);
+    const Pair first{shape.first.x, shape.first.y}, quarter{shape.quarter.x, shape.quarter.y};
+    double c = 1.0, s = 0.0;
+    for (Pair& chord : shape.chords) {
+      chord = (first * c + quarter * s) * fKPair;
+      const double next = c * shape.turnCos - s * shape.turnSin;
+      s = s * shape.turnCos + c * shape.turnSin;
+      c = next;
+    }
+  }
   shape.plotted = true;
 }
 
 std::int32_t ProcExportHPGL2::ActionArc(XPoint3 const& start, XPoint3 const& end, XPoint3 const& middle)
 {
-  // Without one of its points an arc is not known: none of its chords is plotted.
-  if (!IsFinite(start) || !IsFinite(end) || !IsFinite(middle) || PlotArcChords(start, end, middle))
+  // Without one of its points an arc is not known: none of its chords is plotted. PlotArcChords
+  // plots none of such an arc, whose chords are then not finite, so the points are tested only
+  // when it leaves the arc to ArcPoints.
+  if (PlotArcChords(start, end, middle) || !IsFinite(start) || !IsFinite(end) || !IsFinite(middle))
     return 0;
   ArcPoints(start, end, middle, fPoints);
   for (std::size_t k = 1; k < fPoints.size(); ++k)

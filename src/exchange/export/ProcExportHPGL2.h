@@ -242,19 +242,26 @@ private:
   struct ArcShape {
     // The chords a and b, bit for bit; all zero in an empty entry, whose chords give no circle.
     double key[6] = {};
-    // The centre from the middle point, the unit normal, 1 / the sine of the angle between the
-    // chords, the sweep in steps of ten degrees and the step's count, cosine and sine.
+    // The centre from the middle point, 1 / the sine of the angle between the chords, the sweep in
+    // steps of ten degrees and the step's count, cosine and sine.
     XVecteur3 offset;
-    XVecteur3 normal;
     double condition = 0.0;
     double sweepInSteps = 0.0;
     double turnCos = 1.0;
     double turnSin = 0.0;
+    // The radius, and the arc's first point from the centre and the one a quarter turn on, towards
+    // the other end: they follow from the chords alone, wherever the arc stands.
+    double radius = 0.0;
+    XVecteur3 first;
+    XVecteur3 quarter;
     std::int32_t steps = 0;
-    // Whether the arc may be plotted from its circle (its points are not nearly aligned and its
-    // normal lies off the bounds of ArcPoints' axes), and whether it turns from its end.
+    // Whether the arc may be plotted from its circle (its points are not nearly aligned, its normal
+    // lies off the bounds of ArcPoints' axes and its radius is not 0).
     bool plotted = false;
-    bool fromEnd = false;
+    // Without a projection: each chord point's x and y from the centre, in plotter units. A point
+    // then takes one addition to the centre's, where turning to it takes eight operations and
+    // scaling it two more.
+    std::vector<Pair> chords;
   };
   static constexpr int kArcShapeBits = 8;
   std::vector<ArcShape> fArcShapes = std::vector<ArcShape>(1 << kArcShapeBits);
@@ -271,9 +278,11 @@ private:
     std::int32_t value = INT32_MIN;
   };
   static_assert(sizeof(CoordinateText) == 16);
-  // Four thousand entries hold the distinct coordinates of a large plan with few collisions, where a
-  // thousand miss about one coordinate in ten. Kept off the stack the visitor lives on.
-  static constexpr int kCoordinateBits = 12;
+  // The table is direct-mapped, so two coordinates of one hash, used in turn (the x and y of a run's
+  // corners), miss each time: the fifteen hundred distinct coordinates of a plan of ten thousand
+  // elements had their texts made nearly five thousand times in four thousand entries, two thousand
+  // times in eight thousand. Kept off the stack the visitor lives on.
+  static constexpr int kCoordinateBits = 13;
   std::vector<CoordinateText> fCoordinates = std::vector<CoordinateText>(1 << kCoordinateBits);
   // The projected height of the last label and its size and direction lines. Lines of kLabelCopy
   // bytes or fewer are copied in one move of that size, which the array holds whatever their length.
