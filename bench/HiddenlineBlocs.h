@@ -248,6 +248,14 @@ public:
     return *perspective >= 0 && *parallel >= 0;
   }
 
+  // The parallel run alone, as Runs() runs it second, for a profiler to take by its name: its
+  // seconds (-1 when it did not complete); what it draws replaces the last one's.
+  [[gnu::noinline]] double RunParallele()
+  {
+    dessinParallele = {};
+    return Run(base_, centre_, false, block_, &dessinParallele);
+  }
+
   // The mean seconds of the runs of `state`'s iterations and what the last ones drew, as counters.
   void Compteurs(benchmark::State& state, double sumPerspective, double sumParallel) const
   {

@@ -54,4 +54,22 @@ void BM_BlocRuns(benchmark::State& state)
 }
 BENCHMARK(BM_BlocRuns)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The parallel run alone on the same scene, the one the polygonal comparison times: under
+// callgrind, --toggle-collect='*RunParallele*' counts its instructions without the perspective run
+// the scene's set-up makes.
+void BM_BlocRunParallel(benchmark::State& state)
+{
+  blocs::SceneComparee scene(static_cast<int>(state.range(0)));
+  double sum = 0;
+  for (auto _ : state) {
+    double const s = scene.RunParallele();
+    if (s < 0)
+      state.SkipWithError("the engine's run did not complete");
+    sum += s;
+  }
+  state.counters["kuv_parallel_s"] = sum / double(state.iterations());
+  blocs::CompteursDessin(state, "kuv_parallel", scene.dessinParallele);
+}
+BENCHMARK(BM_BlocRunParallel)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

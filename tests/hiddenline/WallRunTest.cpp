@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -208,6 +209,21 @@ Wall Straight(std::vector<Opening> openings)
   return Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 1000, 20, 300, std::move(openings)};
 }
 
+// Walls 3 m long and 2.5 m high along x at the depths `rows` behind a wall on y = 0 whose window has
+// its left jamb at x = jamb, each ending on the plane through the eye and that jamb on the wall's
+// face: the first on it, the second a unit short of it, the third a unit past it.
+std::vector<Wall> EndingOnTheJambsEdge(XPoint3 const& eye, double jamb, std::array<double, 3> const& rows)
+{
+  constexpr double m = 100000;
+  double const shifts[] = {0, -1, 1};
+  std::vector<Wall> walls;
+  for (int i = 0; i < 3; ++i) {
+    double const end = eye.x + (jamb - eye.x) * (rows[i] - eye.y) / (0 - eye.y) + shifts[i];
+    walls.push_back(Wall{XPoint3(end - 3 * m, rows[i], 0), XVecteur3(1, 0, 0), 3 * m, 0.2 * m, 2.5 * m, {}});
+  }
+  return walls;
+}
+
 }  // namespace
 
 TEST_F(WallRunTest, AWallWithoutOpeningsHidesItsBackEdges)
@@ -303,21 +319,42 @@ TEST_F(WallRunTest, WallsSeenJustAtAWindowsEdgeAndThroughTwoWindowsMatchTheRayCa
   constexpr double m = 100000;
   XPoint3 const eye(3 * m, -8 * m, 1.6 * m);
   double const jamb = 4 * m;
-  auto edgeAt = [&](double y) { return eye.x + (jamb - eye.x) * (y - eye.y) / (0 - eye.y); };
   std::vector<Wall> walls;
   walls.push_back(Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {{jamb, 5.2 * m, 0.9 * m, 2.3 * m}}});
-  double const rows[] = {1.5 * m, 3 * m, 4.5 * m};
-  double const shifts[] = {0, -1, 1};
-  for (int i = 0; i < 3; ++i) {
-    double const end = edgeAt(rows[i]) + shifts[i];
-    walls.push_back(Wall{XPoint3(end - 3 * m, rows[i], 0), XVecteur3(1, 0, 0), 3 * m, 0.2 * m, 2.5 * m, {}});
-  }
+  for (Wall const& w : EndingOnTheJambsEdge(eye, jamb, {1.5 * m, 3 * m, 4.5 * m}))
+    walls.push_back(w);
   walls.push_back(Wall{XPoint3(-2 * m, 6 * m, 0), XVecteur3(1, 0, 0), 14 * m, 0.2 * m, 3 * m, {{5.5 * m, 7 * m, 0.9 * m, 2.3 * m}}});
   walls.push_back(Wall{XPoint3(0, 9 * m, 0), XVecteur3(1, 0, 0), 12 * m, 0.2 * m, 2.6 * m, {}});
   walls.push_back(Wall{XPoint3(5 * m, 7.5 * m, 0), XVecteur3(1, 0, 0), 3 * m, 0.2 * m, 1.2 * m, {}});
   PVec3 at;
   at.Init(eye);
   Compare(walls, {at, Eye(6 * m, -7 * m, 2 * m), Direction(0.1, -1, 0.05)}, 100, 0.6);
+}
+
+TEST_F(WallRunTest, WallsPartlyHiddenAlreadyAndSeenThroughAWindowOnlyAtItsEdgeMatchTheRayCast)
+{
+  // At the program's unit. Each hole reopens its wall's shadow from a list of its own, which a piece
+  // skips when what is still visible of it lies outside the hole's pyramid. Here the walls behind a
+  // window are first partly hidden by a low wall fed before them, so that the front wall cuts only
+  // what that one left of them: their ends lie on the plane through the eye and the window's left
+  // jamb, a unit short of it and a unit past it, so that what is left of each is seen through the
+  // window at the very edge of the view through it, or not at all. A wall whose face holds the eye
+  // (perspective), or runs along the view (parallel), shows its window edge-on, and a wall far
+  // behind is seen through the windows of two walls.
+  constexpr double m = 100000;
+  XPoint3 const eye(3 * m, -8 * m, 1.6 * m);
+  double const jamb = 4 * m;
+  std::vector<Wall> walls;
+  walls.push_back(Wall{XPoint3(2 * m, 1 * m, 0), XVecteur3(1, 0, 0), 6 * m, 0.2 * m, 1.1 * m, {}});
+  for (Wall const& w : EndingOnTheJambsEdge(eye, jamb, {2 * m, 3 * m, 4 * m}))
+    walls.push_back(w);
+  walls.push_back(Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {{jamb, 5.2 * m, 0.9 * m, 2.3 * m}}});
+  walls.push_back(Wall{XPoint3(3.2 * m, -6 * m, 0), XVecteur3(0, 1, 0), 3 * m, 0.2 * m, 3 * m, {{1 * m, 2 * m, 0.9 * m, 2.3 * m}}});
+  walls.push_back(Wall{XPoint3(-2 * m, 6 * m, 0), XVecteur3(1, 0, 0), 14 * m, 0.2 * m, 3 * m, {{4.2 * m, 5.6 * m, 0.9 * m, 2.3 * m}}});
+  walls.push_back(Wall{XPoint3(0, 9 * m, 0), XVecteur3(1, 0, 0), 12 * m, 0.2 * m, 2.6 * m, {}});
+  PVec3 at;
+  at.Init(eye);
+  Compare(walls, {at, Eye(6 * m, -7 * m, 2 * m), Direction(0, -1, 0.15), Direction(0.1, -1, 0.05)}, 100, 0.6);
 }
 
 TEST_F(WallRunTest, TheOccludersOfManyWallsAreGatheredInRunsBehindPyramidsOfTheirOwn)

@@ -562,6 +562,28 @@ void EqFixe::Couper(XPoint3 const*, CoupFac& out) const
   out.Init(fCodeCoupe);
 }
 
+void EqPers::CouperVu(XPoint3 const* pq, Envelope const&, CoupSeg& out) const
+{
+  Couper(pq, out);
+}
+
+void EqPers::CouperVu(XPoint3 const* corners, Envelope const&, CoupFac& out) const
+{
+  Couper(corners, out);
+}
+
+void EqAlias::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
+{
+  if (!Manque(47))
+    fCible->CouperVu(pq, vu, out);
+}
+
+void EqAlias::CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  if (!Manque(49))
+    fCible->CouperVu(corners, vu, out);
+}
+
 void EqAlias::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   if (!Manque(47))
@@ -592,6 +614,16 @@ bool HorsDuGlobal(EqListe const& list, Quick&& quick)
     return false;
   EqPers const* global = list.GetGlobal();
   return global && !global->EstFixe() && quick(*global) == list.GetComplement();
+}
+
+// A list's coarse member that bounds what its members hide or show puts the box of what is left
+// visible of a thing wholly outside: on that part the list answers its complement, whatever its view.
+bool HorsDuVu(EqListe const& list, Envelope const& vu)
+{
+  if (list.EstVide())
+    return false;
+  EqPers const* global = list.GetGlobal();
+  return global && !global->EstFixe() && global->Voir(vu) == list.GetComplement();
 }
 
 }  // namespace
@@ -639,4 +671,22 @@ void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
     return;
   }
   CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
+}
+
+void EqListe::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
+{
+  if (HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); })) {
+    out.Init(GetComplement());
+    return;
+  }
+  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); });
+}
+
+void EqListe::CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  if (HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); })) {
+    out.Init(GetComplement());
+    return;
+  }
+  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.CouperVu(corners, vu, part); });
 }

@@ -58,6 +58,12 @@ public:
   virtual void Couper(PCercle const& c, CoupSeg& out) const = 0;
   // Cuts a face (four corners) into a face partition.
   virtual void Couper(XPoint3 const* corners, CoupFac& out) const = 0;
+  // The same cuts for a thing of which only what lies within `vu`, the box of what is still visible
+  // of it, will be read: a list whose coarse member puts the box outside answers its complement
+  // without asking its members. Outside the box the cut may then answer otherwise than Couper;
+  // inside it, it answers the same.
+  virtual void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const;
+  virtual void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const;
 
   // Makes the object remove from its own partition what this occluder hides.
   virtual void PartVisible(PersObj& object) = 0;
@@ -141,6 +147,8 @@ public:
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
+  void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const override;
+  void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
 
 private:
@@ -235,6 +243,8 @@ public:
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
+  void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const override;
+  void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
   bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 

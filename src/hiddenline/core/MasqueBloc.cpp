@@ -35,32 +35,39 @@ void DecaleBord(PrmPers const& prm, XPlan& plane)
 }
 
 // The holes' occluders in the list that reopens the block's shadow. A hole reopens it only within the
-// pyramid from the eye through the hole's box, so the holes go by runs of neighbours along the wall,
-// each run in a list of the same view whose coarse member is the pyramid around the run's box: a
-// piece outside it asks none of the run's holes, and a wall of many openings costs each piece the
-// runs it lies in rather than every hole.
+// pyramid from the eye through the hole's box, so the holes go in lists of the same view whose coarse
+// member is the pyramid around the box of their pairs: a piece outside it asks none of their
+// occluders. A wall of few openings gives each hole a list of its own, so that a piece not seen
+// through a hole skips that hole's occluders whole (most pieces behind a wall lie beside its
+// openings); a wall of many goes by runs of neighbours along the wall, so that a piece costs the
+// runs it lies in rather than every hole. Outside its pyramid a list answers its complement, which
+// adds nothing to the reopening list, exactly as the holes' own occluders would have answered.
 void MasquesDesTrous(VolBloc const& bloc, PrmPers& reopen, std::int32_t view)
 {
   std::vector<std::pair<double, VolTrou const*>> holes;
   for (VolTrou const* h = bloc.GetFirstTrou(); h; h = bloc.GetNextTrou(h))
     holes.emplace_back(0.0, h);
-  if (holes.size() <= kTrousParPaquet || reopen.GetObs().IsNul()) {
+  if (reopen.GetObs().IsNul()) {
     for (auto const& [at, h] : holes)
       bloc.CalculMasqueB(reopen, *h);
     return;
   }
-  XPoint3 const origin = holes.front().second->GetPaire(0).GetDeb();
-  XVecteur3 along;
-  for (auto const& [at, h] : holes)
-    if (XVecteur3 const d = h->GetPaire(0).GetDeb() - origin; along.EstVide() && !d.EstVide())
-      along = d;
-  for (auto& [at, h] : holes)
-    at = (h->GetPaire(0).GetDeb() - origin) * along;
-  std::stable_sort(holes.begin(), holes.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::size_t paquet = 1;
+  if (holes.size() > kTrousParPaquet) {
+    paquet = kTrousParPaquet;
+    XPoint3 const origin = holes.front().second->GetPaire(0).GetDeb();
+    XVecteur3 along;
+    for (auto const& [at, h] : holes)
+      if (XVecteur3 const d = h->GetPaire(0).GetDeb() - origin; along.EstVide() && !d.EstVide())
+        along = d;
+    for (auto& [at, h] : holes)
+      at = (h->GetPaire(0).GetDeb() - origin) * along;
+    std::stable_sort(holes.begin(), holes.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+  }
   double const marge = MargeDesPaquets();
   XVecteur3 const widen(marge, marge, marge);
-  for (std::size_t first = 0; first < holes.size(); first += kTrousParPaquet) {
-    std::size_t const last = std::min(holes.size(), first + kTrousParPaquet);
+  for (std::size_t first = 0; first < holes.size(); first += paquet) {
+    std::size_t const last = std::min(holes.size(), first + paquet);
     Envelope box;
     box.InitVide();
     for (std::size_t i = first; i < last; ++i)
@@ -71,6 +78,11 @@ void MasquesDesTrous(VolBloc const& bloc, PrmPers& reopen, std::int32_t view)
     box.InitMinMax(box.GetMin() - widen, box.GetMax() + widen);
     PrmPers run;
     if (run.InitSousMasque(reopen, view) != 1) {
+      // A hole's own list is only a shortcut: without room for it, the hole goes in unbounded.
+      if (paquet == 1) {
+        bloc.CalculMasqueB(reopen, *holes[first].second);
+        continue;
+      }
       Anomaly(401, 1220);
       return;
     }

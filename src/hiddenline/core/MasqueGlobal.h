@@ -21,7 +21,9 @@ void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std
 // faces by the tolerance, so the pyramid keeps a margin past them.
 inline double MargeDesPaquets() { return 100.0 + 4.0 * XPlan::fEcart; }
 
-// A wall's holes reopen its shadow by runs of this many neighbours, each run in a list of its own.
+// A wall's holes reopen its shadow each in a list of its own or, beyond this many, by runs of this
+// many neighbours, each run in a list of its own. A hole's own list and its coarse pyramid take room
+// the wall's estimate already counts for each of its holes' occluders; runs take more.
 inline constexpr std::uint32_t kTrousParPaquet = 16;
 
 // The elements of a run put their occluders into the mask list by runs of this many neighbours in

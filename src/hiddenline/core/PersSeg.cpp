@@ -254,12 +254,18 @@ void PersSeg::CacherTout()
 
 void PersSeg::PartVisible(EqPers& eq)
 {
-  if (fCoupSeg.VisibleGlobal() == kCA)
+  std::int32_t const mine = fCoupSeg.VisibleGlobal();
+  if (mine == kCA)
     return;
   XPoint3 pq[2];
   Ends(pq);
   CoupSegE cut;
-  eq.Couper(pq, cut);
+  // Only what is still visible of a segment partly hidden takes the cut: the occluders may leave
+  // the rest undecided.
+  if (mine == kPA)
+    eq.CouperVu(pq, GetVolumeVisible(), cut);
+  else
+    eq.Couper(pq, cut);
   if (cut.VisibleGlobal() == kVI)
     return;
   fCoupSeg.AjouterPA(cut, kCA);

@@ -455,7 +455,12 @@ void PersSur::PartVisible(EqPers& eq)
   if (mine == kCA)
     return;
   CoupFacE4 t;
-  eq.Couper(fCoins, t);
+  // Only what is still visible of a face partly hidden takes the cut: the occluders may leave the
+  // rest undecided.
+  if (mine == kPA)
+    eq.CouperVu(fCoins, GetVolumeVisible(), t);
+  else
+    eq.Couper(fCoins, t);
   std::int32_t const theirs = t.VisibleGlobal();
   if (theirs == kVI)
     return;
