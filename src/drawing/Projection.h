@@ -93,13 +93,17 @@ public:
   // the model's x and y: most segments drawn are drawn there.
   std::int32_t Projetter(XPoint3 const& A, XPoint3 const& B, XPoint2* out, std::int32_t capacity) const
   {
-    if (fType == kTypeZ && fDepRot == 0 && capacity >= 2) {
+    if (IsUnturnedPlan() && capacity >= 2) {
       out[0] = XPoint2(A.x, A.y);
       out[1] = XPoint2(B.x, B.y);
       return 2;
     }
     return ProjetterVue(A, B, out, capacity);
   }
+
+  // Whether this is the plan view not turned: a point's view coordinates are then its x and y, and
+  // a segment projects into the one line between its ends.
+  bool IsUnturnedPlan() const { return fType == kTypeZ && fDepRot == 0; }
 
   // Points needed to draw the projected segment AB, or a polyline: straight lines stay straight.
   virtual std::int32_t GetNbPoint(XPoint3 const& A, XPoint3 const& B, std::int32_t capacity) const = 0;

@@ -402,9 +402,15 @@ void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
     return;
   }
   // Most segments are drawn unclipped: they are projected here, without the call that cuts them,
-  // into points kept between segments as ProjeterSegCoupe keeps its own.
+  // into points kept between segments as ProjeterSegCoupe keeps its own; in the plan not turned,
+  // most drawn of all, the ends are the projection and go to the port as they are.
+  const bool unclipped = !fClipCourant || !fClip;
+  if (unclipped && fProj->IsUnturnedPlan()) {
+    StrokeLine2(A.x, A.y, B.x, B.y);
+    return;
+  }
   std::span<const XPoint2> points;
-  if (!fClipCourant || !fClip) {
+  if (unclipped) {
     static thread_local XPoint2 projetes[kPointsSegment];
     points = std::span<const XPoint2>(
         projetes, static_cast<std::size_t>(std::max(fProj->Projetter(A, B, projetes, kPointsSegment), 0)));

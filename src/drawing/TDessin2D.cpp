@@ -221,36 +221,34 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
   MovePathToPen();
 }
 
-void TDessin2D::StrokeLine2(const XPoint2* ends)
+void TDessin2D::StrokeLine2(double x0, double y0, double x1, double y1)
 {
   // A port may report another range from one line to the next: the range is asked every time.
   const double limit = GetDeviceLimit();
   if (fMappingChanged || limit != fClipCheckedLimit)
     CheckClipWithinDevice(limit);
-  // The ends are read field by field where they lie: copied whole, each pair of coordinates the
-  // projection has just stored one by one would be read back at once, which stalls the processor.
-  DevPointReel from;
-  DevPointReel to;
-  if (fContext != nullptr && InClipRect(ends[0]) && InClipRect(ends[1])) {
+  if (fContext != nullptr && InClipRect(x0, y0) && InClipRect(x1, y1)) {
+    DevPointReel from;
+    DevPointReel to;
     bool mapped = true;
     if (fClipWithinDevice) {
-      from = {DeviceX(ends[0].x), DeviceY(ends[0].y)};
-      to = {DeviceX(ends[1].x), DeviceY(ends[1].y)};
+      from = {DeviceX(x0), DeviceY(y0)};
+      to = {DeviceX(x1), DeviceY(y1)};
     } else {
-      mapped = MapSegment(ends, from, to, limit);
+      mapped = MapSegment(x0, y0, x1, y1, from, to, limit);
     }
     if (mapped) {
       ResetPen();
-      fPen.x = ends[1].x;
-      fPen.y = ends[1].y;
+      fPen.x = x1;
+      fPen.y = y1;
       fPathAtPen = true;
       fContext->StrokeLine(from.x, from.y, to.x, to.y);
       return;
     }
   }
   StartPath();
-  MoveTo2(ends[0].x, ends[0].y, 1);
-  LineTo2(ends[1].x, ends[1].y);
+  MoveTo2(x0, y0, 1);
+  LineTo2(x1, y1);
   EndPath();
 }
 

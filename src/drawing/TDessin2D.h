@@ -29,7 +29,12 @@ public:
   virtual void LineTo2(double x, double y);
   // A path of the one line between the two ends, stroked: as StartPath, MoveTo2, LineTo2 and
   // EndPath, handed to the port in one call when the line lies wholly within the drawing area.
-  void StrokeLine2(const XPoint2* ends);
+  // The ends are read field by field where they lie: copied whole, each pair of coordinates the
+  // projection has just stored one by one would be read back at once, which stalls the processor.
+  void StrokeLine2(const XPoint2* ends) { StrokeLine2(ends[0].x, ends[0].y, ends[1].x, ends[1].y); }
+  // The same from (x0, y0) to (x1, y1): a plan's segment hands its ends over in registers, without
+  // storing its projection first.
+  void StrokeLine2(double x0, double y0, double x1, double y1);
 
   // 0, or 1 as soon as a device coordinate falls outside the device's range (the remaining points are
   // not mapped).
@@ -105,15 +110,17 @@ protected:
   // The user rectangle shown by the device rectangle for an origin and a pixel size.
   Rect2 ShownRect(const XPoint2& origin, double pixelSize) const;
   // Both ends of a segment in device coordinates; false when either is beyond the device's range.
-  // The range is asked once for both. Inline: StrokeLine2 maps every segment a plan draws.
+  // The range is asked once for both.
   bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to)
   {
-    return MapSegment(ends, from, to, GetDeviceLimit());
+    return MapSegment(ends[0].x, ends[0].y, ends[1].x, ends[1].y, from, to, GetDeviceLimit());
   }
-  bool MapSegment(const XPoint2* ends, DevPointReel& from, DevPointReel& to, double limit)
+  // The same within a device range already asked of the port. Inline: StrokeLine2 maps every
+  // segment a plan draws.
+  bool MapSegment(double x0, double y0, double x1, double y1, DevPointReel& from, DevPointReel& to, double limit)
   {
-    return UserToDeviceCoord(ends[0].x, ends[0].y, &from.x, &from.y, limit) == 0 &&
-           UserToDeviceCoord(ends[1].x, ends[1].y, &to.x, &to.y, limit) == 0;
+    return UserToDeviceCoord(x0, y0, &from.x, &from.y, limit) == 0 &&
+           UserToDeviceCoord(x1, y1, &to.x, &to.y, limit) == 0;
   }
   // Moves the port's path to the pen position when the device can take it.
   void MovePathToPen();
@@ -122,9 +129,9 @@ protected:
   double DeviceY(double y) const { return fDevHalfHeight - (y - fOrigin.y) * fFactorY * fRatio; }
   // Whether p lies within the clip rectangle, bounds included; never for a coordinate that is not
   // a number.
-  bool InClipRect(const XPoint2& p) const
+  bool InClipRect(double x, double y) const
   {
-    return p.x >= fClipRect.xmin && p.x <= fClipRect.xmax && p.y >= fClipRect.ymin && p.y <= fClipRect.ymax;
+    return x >= fClipRect.xmin && x <= fClipRect.xmax && y >= fClipRect.ymin && y <= fClipRect.ymax;
   }
   // Decides again, after the mapping or the port's range changed, whether the clip rectangle maps
   // within that range.

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -350,13 +352,22 @@ TEST_F(DessinTest, DrawSegMovesOnlyWhenForcedOrElsewhere)
   EXPECT_EQ(port_.Named("LineTo")[0].values, Device(XPoint3(3, 4, 0)));
 }
 
+// Without a clip volume the procedure hands a segment of the plan not turned to the port without
+// storing its projection; a turned plan goes through the projection, and a clip volume through the
+// cut. Each must stroke what the path of the segment strokes, at the window's edges, at the port's
+// range and for ends that are no numbers.
 TEST_F(DessinTest, ProcedureSegmentStrokesWhatItsOwnPathStrokes)
 {
-  // The window is x in [-100, 100], y in [-50, 50]; the device takes 16384 pixels each way.
+  // The window is x in [-100, 100], y in [-50, 50]; the device takes 16384 pixels each way unless
+  // the case gives the port another range.
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {
     const char* what;
     std::uint32_t lineType;
     XPoint3 a, b;
+    double range = platform::kPortCoordinateLimit;
+    bool turned = false;
   };
   const Case cases[] = {
       {"inside", 0, {0, 0, 0}, {10, 5, 0}},
@@ -367,9 +378,18 @@ TEST_F(DessinTest, ProcedureSegmentStrokesWhatItsOwnPathStrokes)
       {"wholly outside", 0, {300, 300, 0}, {400, 300, 0}},
       {"beyond the device's range", 0, {0, 0, 0}, {1e7, 0, 0}},
       {"on the window's edge", 0, {-100, -50, 0}, {100, 50, 0}},
+      {"just beyond the window's edge", 0, {0, 0, 0}, {std::nextafter(100.0, 200.0), 0, 0}},
+      {"at two heights", 1, {-30, 10, 250000}, {30, -10, -4000}},
+      {"an end with no number", 0, {0, 0, 0}, {kNaN, 4, 0}},
+      {"an infinite end", 0, {kInf, 0, 0}, {5, 4, 0}},
+      {"an infinite height", 0, {0, 0, kInf}, {5, 4, 0}},
+      {"a range the window overflows", 0, {-90, -40, 0}, {90, 40, 0}, 150},
+      {"within a range the window overflows", 2, {-20, -10, 0}, {20, 10, 0}, 150},
+      {"on a range's edge", 0, {-100, 0, 0}, {0, 0, 0}, 200},
+      {"just within a range's edge", 0, {-99.5, 0, 0}, {0, 0, 0}, std::nextafter(199.5, 300.0)},
+      {"in a turned plan", 1, {-20, 3, 0}, {40, -7, 0}, platform::kPortCoordinateLimit, true},
+      {"leaving a turned plan", 0, {0, 0, 0}, {500, 20, 0}, platform::kPortCoordinateLimit, true},
   };
-  MakePlanOneToOne();
-  ProcDessin proc(d_.get(), 1);
   // Everything but where BeginPath falls among the pen's calls, which a path cannot see.
   const auto drawn = [&] {
     std::vector<PortCall> calls;
@@ -378,31 +398,53 @@ TEST_F(DessinTest, ProcedureSegmentStrokesWhatItsOwnPathStrokes)
         calls.push_back(c);
     return std::pair(calls, port_.strokes);
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    d_->SetCurrentCGContext(&port_);
-    port_.Clear();
-    proc.ActionPlume(c.lineType, 1, 0x204060, 0);
-    d_->StartPath();
-    d_->DrawSeg(c.a, c.b, 1);
-    d_->EndPath();
-    const auto expected = drawn();
-    const XPoint2 pen = d_->GetPenPosition();
+  for (const bool volume : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(volume ? "with a clip volume" : "without a clip volume");
+      ClipVueServices* const registered = ClipVueRegistration::Set(volume ? &registration_ : nullptr);
+      MakePlanOneToOne();
+      ClipVueRegistration::Set(registered);
+      ASSERT_EQ(d_->GetClipVue() != nullptr, volume);
+      if (c.turned)
+        d_->GetProj()->SetDepRot(0.3, XVecteur2(12.5, -6.25));
+      ASSERT_EQ(d_->GetProj()->IsUnturnedPlan(), !c.turned);
+      ProcDessin proc(d_.get(), 1);
+      port_.limit = c.range;
+      d_->SetCurrentCGContext(&port_);
+      port_.Clear();
+      proc.ActionPlume(c.lineType, 1, 0x204060, 0);
+      d_->StartPath();
+      d_->DrawSeg(c.a, c.b, 1);
+      d_->EndPath();
+      const auto expected = drawn();
+      const XPoint2 pen = d_->GetPenPosition();
 
-    d_->SetCurrentCGContext(&port_);
-    port_.Clear();
-    proc.ActionPlume(c.lineType, 1, 0x204060, 0);
-    proc.ActionSeg(c.a, c.b);
-    const auto got = drawn();
-    ASSERT_EQ(got.first.size(), expected.first.size());
-    for (std::size_t i = 0; i < got.first.size(); ++i) {
-      EXPECT_EQ(got.first[i].name, expected.first[i].name) << i;
-      EXPECT_EQ(got.first[i].values, expected.first[i].values) << i;
+      d_->SetCurrentCGContext(&port_);
+      port_.Clear();
+      proc.ActionPlume(c.lineType, 1, 0x204060, 0);
+      proc.ActionSeg(c.a, c.b);
+      const auto got = drawn();
+      // The same numbers exactly, a coordinate that is not a number matching one that is not either.
+      const auto same = [](const std::vector<double>& x, const std::vector<double>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); });
+      };
+      ASSERT_EQ(got.first.size(), expected.first.size());
+      for (std::size_t i = 0; i < got.first.size(); ++i) {
+        EXPECT_EQ(got.first[i].name, expected.first[i].name) << i;
+        EXPECT_TRUE(same(got.first[i].values, expected.first[i].values)) << i;
+      }
+      ASSERT_EQ(got.second.size(), expected.second.size());
+      for (std::size_t i = 0; i < got.second.size(); ++i) {
+        ASSERT_EQ(got.second[i].size(), expected.second[i].size());
+        for (std::size_t j = 0; j < got.second[i].size(); ++j)
+          EXPECT_TRUE(same(got.second[i][j], expected.second[i][j])) << i << ", " << j;
+      }
+      EXPECT_TRUE(same({d_->GetPenPosition().x, d_->GetPenPosition().y}, {pen.x, pen.y}));
     }
-    EXPECT_EQ(got.second, expected.second);
-    EXPECT_EQ(d_->GetPenPosition().x, pen.x);
-    EXPECT_EQ(d_->GetPenPosition().y, pen.y);
   }
+  port_.limit = platform::kPortCoordinateLimit;
 }
 
 TEST_F(DessinTest, ClosedPolylineStartsAtItsLastPoint)

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <string_view>
 
 namespace {
 
@@ -225,6 +227,20 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
       {"as long as what is left of its dash", [&](platform::Port& p) { p.SetLineDash(1.0, dashes); }, {0, 0}, {2, 0}},
       {"across a gap into the next dash", [&](platform::Port& p) { p.SetLineDash(3.5, dashes); }, {0, 0}, {4, 0}},
       {"a pattern of no length", [&](platform::Port& p) { p.SetLineDash(0.0, noLength); }, {0, 0}, {9, 3}},
+      // A short line is drawn solid by such a pattern, not left out as the gap of the last one.
+      {"a pattern of no length after a gap",
+       [&](platform::Port& p) {
+         p.SetLineDash(3.5, dashes);
+         p.SetLineDash(0.0, noLength);
+       },
+       {0, 0}, {1, 0}},
+      {"a pattern of no number after a gap",
+       [&](platform::Port& p) {
+         p.SetLineDash(3.5, dashes);
+         const double noNumber[] = {std::numeric_limits<double>::quiet_NaN(), 2.0};
+         p.SetLineDash(0.0, noNumber);
+       },
+       {0, 0}, {1, 0}},
       {"wide and coloured",
        [](platform::Port& p) {
          p.SetLineWidth(3.0);
@@ -258,6 +274,11 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
     });
     EXPECT_EQ(Recorded(c.setUp, [&](platform::Port& p) { p.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y); }),
               viaPath);
+    if (std::string_view(c.what).starts_with("a pattern of no")) {
+      const Bytes solid = Recorded([](platform::Port&) {},
+                                   [&](platform::Port& p) { p.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y); });
+      EXPECT_EQ(viaPath, solid) << "drawn solid";
+    }
   }
 }
 

@@ -369,6 +369,7 @@ void PictPort::SetLineDash(double phase, std::span<const double> lengths)
   // Where a stroke starts in the pattern depends on the pattern alone, so it is found once here.
   DashStart& start = state_.dashStart;
   start.total = 0.0;
+  start.within = -std::numeric_limits<double>::infinity();
   for (double d : lengths)
     start.total += std::max(d, 0.0);
   if (!(start.total > 0.0) || !std::isfinite(start.total))
@@ -382,6 +383,7 @@ void PictPort::SetLineDash(double phase, std::span<const double> lengths)
     start.left = std::max(lengths[start.index], 0.0);
     if (offset < start.left) {
       start.left -= offset;
+      start.within = start.left * (1.0 - kDashRounding);
       break;
     }
     offset -= start.left;
@@ -535,9 +537,7 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
 
 inline bool PictPort::WithinFirstDash(double bound, std::size_t n) const
 {
-  const DashStart& start = state_.dashStart;
-  return std::isfinite(start.total) && start.total > 0.0 && bound < start.left * (1.0 - kDashRounding) &&
-         n < kMaxPointsWithinDash;
+  return bound < state_.dashStart.within && n < kMaxPointsWithinDash;
 }
 
 void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle, double endAngle,

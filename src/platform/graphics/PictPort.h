@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,10 @@ private:
     double total = 0.0;
     std::size_t index = 0;
     double left = 0.0;
+    // What a stroke's sides must stay below to lie within that dash whatever the rounding of its
+    // lengths; minus infinity, which nothing is below, for a pattern of no length. Found with the
+    // pattern, as most dashed strokes ask it.
+    double within = -std::numeric_limits<double>::infinity();
   };
   struct State {
     Affine transform;
