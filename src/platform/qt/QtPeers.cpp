@@ -731,16 +731,6 @@ template class QtPeer<WindowPeer>;
 
 namespace {
 
-bool IsPalette(const TWindow* window)
-{
-  return window != nullptr && window->IsFloating() && !window->IsBorderless();
-}
-
-bool IsDocumentWindow(const TWindow* window)
-{
-  return window != nullptr && !window->IsFloating() && !window->IsModal();
-}
-
 Qt::WindowFlags FrameFlags(const TWindow& window)
 {
   if (window.IsBorderless())
@@ -805,7 +795,7 @@ WindowFrame::WindowFrame(TWindow& window)
   setAcceptDrops(true);
   setAttribute(Qt::WA_ShowWithoutActivating, window.IsBorderless());
   setWindowTitle(ToQString(window.GetTitle()));
-  if (IsPalette(&window))
+  if (window.IsFloating() && !window.IsBorderless())
     MarkAsToolBar(*this);
   if (window.IsModal())
     setWindowModality(Qt::ApplicationModal);
@@ -968,7 +958,6 @@ void WindowFrame::closeEvent(QCloseEvent* event)
 void WindowFrame::moveEvent(QMoveEvent* event)
 {
   QWidget::moveEvent(event);
-  ReserveScreenEdge();
   if (fWindow == nullptr || fSyncing || gApplication == nullptr || !isVisible())
     return;
   VPoint location = FromQPoint(fContent->mapToGlobal(QPoint(0, 0)));
@@ -992,8 +981,6 @@ void WindowFrame::changeEvent(QEvent* event)
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !window->IsFloating()
       && (gApplication->GetFrontWindow() != window || !fContent->rect().contains(fContent->mapFromGlobal(QCursor::pos()))))
     gApplication->RunProtected([window] { window->TakeActivation(); });
-  if (event->type() == QEvent::WindowStateChange && IsDocumentWindow(window))
-    ForEachWindowFrame([](WindowFrame& frame) { frame.ReserveScreenEdge(); });
   if (event->type() == QEvent::WindowStateChange) {
     WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
     gApplication->RunProtected([window, kind] { window->HandleWindowEvent(kind); });
@@ -1003,58 +990,10 @@ void WindowFrame::changeEvent(QEvent* event)
 void WindowFrame::showEvent(QShowEvent* event)
 {
   QWidget::showEvent(event);
-  ReserveScreenEdge();
   if (fWindow != nullptr && gApplication != nullptr) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window] { window->HandleWindowEvent(WindowEventKind::Showing); });
   }
-}
-
-QRect WindowFrame::FrameWithTitle() const
-{
-  // The title bar above the window is counted, the thin border the window manager draws around it
-  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
-  // bar's room is then taken from the style. Counting the border only once a window is framed would
-  // give the same window two widths, and a palette placed against a framed neighbour would open a
-  // border's width further along each time it is closed and opened again.
-  QRect frame = geometry();
-  if (windowFlags().testFlag(Qt::FramelessWindowHint))
-    return frame;
-  if (frameGeometry() != geometry())
-    frame.setTop(frameGeometry().top());
-  else
-    frame.setTop(frame.top() - QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  return frame;
-}
-
-// A maximised document window would lie under the palettes along the top of the screen, its menu
-// bar hidden beneath them. While one is maximised, the palettes docked along the top reserve their
-// room there, and the window manager fits the maximised window below them. The room is reserved
-// only then: the window manager keeps every window it places out of reserved room, so reserved
-// for good it would push dialogs, new documents and palettes opened again away from their places.
-void WindowFrame::ReserveScreenEdge()
-{
-  if (!IsPalette(fWindow))
-    return;
-  bool maximised = false;
-  ForEachWindowFrame([&maximised](WindowFrame& frame) {
-    maximised = maximised || (IsDocumentWindow(frame.GetWindow()) && frame.isVisible() && frame.isMaximized());
-  });
-  ReserveTopEdge(*this, FrameWithTitle(), maximised && isVisible(), fTopEdge);
-}
-
-void WindowFrame::resizeEvent(QResizeEvent* event)
-{
-  QWidget::resizeEvent(event);
-  ReserveScreenEdge();
-}
-
-void WindowFrame::hideEvent(QHideEvent* event)
-{
-  QWidget::hideEvent(event);
-  // A maximised document window closed gives the palettes' room back.
-  if (IsDocumentWindow(fWindow))
-    ForEachWindowFrame([](WindowFrame& frame) { frame.ReserveScreenEdge(); });
 }
 
 void WindowFrame::leaveEvent(QEvent* event)
@@ -1157,7 +1096,19 @@ void QtWindowPeer::BringToFront(bool activate)
 
 VRect QtWindowPeer::GetStructureFrame() const
 {
-  return FromQRect(fFrame->FrameWithTitle());
+  // The title bar above the window is counted, the thin border the window manager draws around it
+  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
+  // bar's room is then taken from the style. Counting the border only once a window is framed would
+  // give the same window two widths, and a palette placed against a framed neighbour would open a
+  // border's width further along each time it is closed and opened again.
+  VRect frame = FromQRect(fFrame->geometry());
+  if (fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return frame;
+  if (fFrame->frameGeometry() != fFrame->geometry())
+    frame.top = fFrame->frameGeometry().top();
+  else
+    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return frame;
 }
 
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent)

@@ -4,8 +4,6 @@
 #include "platform/framework/WindowSystem.h"
 #include "platform/graphics/Text.h"
 
-#include "platform/qt/ScreenEdge.h"
-
 #include <QWidget>
 
 #include <string>
@@ -156,16 +154,12 @@ public:
   bool IsSyncing() const { return fSyncing; }
   // The frame of the document window a floating window of the same document stays above, or null.
   WindowFrame* OwnerFrame() const;
-  // The frame with the title bar the window manager puts above it, but not its border.
-  QRect FrameWithTitle() const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -178,10 +172,6 @@ private:
   QMenuBar* fMenuBar = nullptr;
   QVBoxLayout* fLayout;
   bool fSyncing = false;
-  // What the window manager was last told of the room this palette reserves along the screen's top.
-  TopEdge fTopEdge;
-
-  void ReserveScreenEdge();
 };
 
 class QtWindowPeer : public QtPeer<WindowPeer> {
