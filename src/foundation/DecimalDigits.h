@@ -90,17 +90,10 @@ inline char* WriteBelowTenThousand(char* text, std::uint32_t value)
   return WriteFourDigits(text, value);
 }
 
-// Writes value in decimal without leading zeros at text; the end.
-inline char* WriteUnsigned(char* text, std::uint64_t value)
+// Writes value (10^8 or more) in decimal at text; the end. Out of line: such values are rare, and
+// the loop kept here leaves WriteUnsigned small enough to be written where it is called.
+[[gnu::noinline]] inline char* WriteManyDigits(char* text, std::uint64_t value)
 {
-  // Nearly every number the files write is below 10^8: its two halves of four digits are written
-  // apart in 32-bit arithmetic, with no chain of divisions through the whole value.
-  if (value < 10000)
-    return WriteBelowTenThousand(text, static_cast<std::uint32_t>(value));
-  if (value < 100000000) {
-    const auto v = static_cast<std::uint32_t>(value);
-    return WriteFourDigits(WriteBelowTenThousand(text, v / 10000), v % 10000);
-  }
   // The count from the bit length (log10 2 is about 1233 / 4096), one less when below its power.
   const std::size_t guess = static_cast<std::size_t>(std::bit_width(value | 1) * 1233 >> 12);
   char* const end = text + guess + (guess == 0 || value >= kPowersOfTen[guess] ? 1 : 0);
@@ -115,6 +108,20 @@ inline char* WriteUnsigned(char* text, std::uint64_t value)
   else
     first[-1] = static_cast<char>('0' + value);
   return end;
+}
+
+// Writes value in decimal without leading zeros at text; the end.
+inline char* WriteUnsigned(char* text, std::uint64_t value)
+{
+  // Nearly every number the files write is below 10^8: its two halves of four digits are written
+  // apart in 32-bit arithmetic, with no chain of divisions through the whole value.
+  if (value < 10000)
+    return WriteBelowTenThousand(text, static_cast<std::uint32_t>(value));
+  if (value < 100000000) {
+    const auto v = static_cast<std::uint32_t>(value);
+    return WriteFourDigits(WriteBelowTenThousand(text, v / 10000), v % 10000);
+  }
+  return WriteManyDigits(text, value);
 }
 
 // Room WriteSigned may need: a sign and the digits.

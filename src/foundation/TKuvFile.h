@@ -180,9 +180,7 @@ inline char* FormatStrReel(char* text, double value, char separator)
     units += 1;
     fraction -= 1000000;
   }
-  // Nearly every measure is below 10^4: its digits are written here, without the general count's call.
-  text = units < 10000 ? decimal::WriteBelowTenThousand(text, static_cast<std::uint32_t>(units))
-                       : decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
+  text = decimal::WriteUnsigned(text, static_cast<std::uint64_t>(units));
   *text++ = separator;
   return decimal::WriteSixDigits(text, fraction);
 }

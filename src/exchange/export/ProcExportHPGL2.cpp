@@ -548,24 +548,13 @@ inline void ProcExportHPGL2::PaperSegment(Pair A, Pair B)
           {static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
 }
 
-// A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline.
-// A plotter coordinate, within 2^31 either way, has at most ten digits and a sign: it is written in
-// the entry itself. Below 10^8, nearly every one, its two halves of four digits are written here
-// with no call on the way.
+// A miss of the cache of coordinate texts, out of line: the hit is what the pen moves inline. A
+// plotter coordinate, within 2^31 either way, has at most ten digits and a sign: it is written in the
+// entry itself.
 [[gnu::noinline]] void ProcExportHPGL2::LearnCoordinate(CoordinateText& entry, std::int32_t value)
 {
   static_assert(sizeof entry.text >= 11);
-  const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  entry.text[0] = '-';
-  char* const digits = entry.text + (value < 0 ? 1 : 0);
-  char* end;
-  if (magnitude < 10000)
-    end = decimal::WriteBelowTenThousand(digits, magnitude);
-  else if (magnitude < 100000000)
-    end = decimal::WriteFourDigits(decimal::WriteBelowTenThousand(digits, magnitude / 10000), magnitude % 10000);
-  else
-    end = decimal::WriteUnsigned(digits, magnitude);
-  entry.length = static_cast<std::uint8_t>(end - entry.text);
+  entry.length = static_cast<std::uint8_t>(decimal::WriteSigned(entry.text, value) - entry.text);
   entry.value = value;
 }
 
