@@ -683,14 +683,11 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
       chordPoint(k, base + chords[k]);
   } else {
     const XVecteur3 first = shape.first, quarter = shape.quarter;
-    const double turnCos = shape.turnCos, turnSin = shape.turnSin;
     double c = 1.0, s = 0.0;
     for (int k = 0; k <= steps; ++k) {
       const XPoint2 q = Projected(O + first * c + quarter * s);
       chordPoint(k, Scaled(Pair{q.x, q.y}));
-      const double next = c * turnCos - s * turnSin;
-      s = s * turnCos + c * turnSin;
-      c = next;
+      shape.TurnOneStep(c, s);
     }
   }
   if ((bad[0] | bad[1]) != 0)
@@ -746,9 +743,7 @@ bool ProcExportHPGL2::PlotArcChords(XPoint3 const& S, XPoint3 const& E, XPoint3 
     double c = 1.0, s = 0.0;
     for (Pair& chord : shape.chords) {
       chord = (first * c + quarter * s) * fKPair;
-      const double next = c * shape.turnCos - s * shape.turnSin;
-      s = s * shape.turnCos + c * shape.turnSin;
-      c = next;
+      shape.TurnOneStep(c, s);
     }
   }
   shape.plotted = true;

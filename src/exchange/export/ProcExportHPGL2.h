@@ -262,6 +262,14 @@ private:
     // then takes one addition to the centre's, where turning to it takes eight operations and
     // scaling it two more.
     std::vector<Pair> chords;
+
+    // Turns the cosine and sine of a chord point's angle on to the next point's.
+    void TurnOneStep(double& c, double& s) const
+    {
+      const double next = c * turnCos - s * turnSin;
+      s = s * turnCos + c * turnSin;
+      c = next;
+    }
   };
   static constexpr int kArcShapeBits = 8;
   std::vector<ArcShape> fArcShapes = std::vector<ArcShape>(1 << kArcShapeBits);
