@@ -376,7 +376,7 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
   // uninitialised, room for every record: a vector would keep its bounds apart from the walk and work
   // out its size again for every record met.
   const auto accessories = std::make_unique_for_overwrite<ElemBase*[]>(count);
-  std::size_t openingParts = 0;
+  std::size_t accessoryCount = 0;
   std::size_t blocks = 0;
   for (ElemListe* record : records)
     if (auto* e = static_cast<ElemBase*>(record)) {
@@ -384,17 +384,17 @@ std::int16_t WriteMetreFile(BaseDD& base, TKuvFile* file, TKuvDoc*)
       if (type == elemtype::kContourPiece)
         RoomRow(services, mark, piece, *e, line);
       else if (type == elemtype::kAccessoire3D)
-        accessories[openingParts++] = e;
+        accessories[accessoryCount++] = e;
       else if (type == elemtype::kBloc && IsListed(*e))
         records[blocks++] = e;
     }
   line.Text(cr);
   Title(line, 425);
-  for (ElemBase* e : std::span(accessories.get(), openingParts))
+  for (ElemBase* e : std::span(accessories.get(), accessoryCount))
     WriteHuisserie(base, *e, line);
   line.Text(cr);
   Title(line, 426);
-  for (ElemBase* e : std::span(accessories.get(), openingParts))
+  for (ElemBase* e : std::span(accessories.get(), accessoryCount))
     WriteAccessoire(base, *e, line);
   line.Text(cr);
   Title(line, 427);
