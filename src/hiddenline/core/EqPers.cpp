@@ -605,33 +605,39 @@ void EqAlias::Couper(XPoint3 const* corners, CoupFac& out) const
 namespace {
 
 // A list's coarse member bounds what its members hide or show: a piece it puts wholly outside takes
-// the list's complement without asking them. A fixed coarse member bounds nothing. A '__CA' list
-// has already asked it for each object it classifies, so only a '__VI' list asks it here.
+// the list's complement without asking them. A fixed coarse member bounds nothing.
 template <class Quick>
-bool HorsDuGlobal(EqListe const& list, Quick&& quick)
+bool GlobalPutsOutside(EqListe const& list, Quick&& quick)
 {
-  if (list.GetVue() != kVI || list.EstVide())
+  if (list.EstVide())
     return false;
   EqPers const* global = list.GetGlobal();
   return global && !global->EstFixe() && quick(*global) == list.GetComplement();
 }
 
-// A list's coarse member that bounds what its members hide or show puts the box of what is left
-// visible of a thing wholly outside: on that part the list answers its complement, whatever its view.
+// A '__CA' list has already asked its coarse member for each object it classifies, so only a '__VI'
+// list asks it here.
+template <class Quick>
+bool HorsDuGlobal(EqListe const& list, Quick&& quick)
+{
+  return list.GetVue() == kVI && GlobalPutsOutside(list, quick);
+}
+
+// The box of what is left visible of a thing, wholly outside the coarse member: on that part the list
+// answers its complement, whatever its view.
 bool HorsDuVu(EqListe const& list, Envelope const& vu)
 {
-  if (list.EstVide())
-    return false;
-  EqPers const* global = list.GetGlobal();
-  return global && !global->EstFixe() && global->Voir(vu) == list.GetComplement();
+  return GlobalPutsOutside(list, [&](EqPers const& g) { return g.Voir(vu); });
 }
 
 }  // namespace
 
 template <class Temp, class Part, class Cut>
-void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
+void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const
 {
   out.Init(fComplement);
+  if (outside)
+    return;
   if (EstVide()) {
     ListAnomaly(anomaly, 500);
     return;
@@ -648,45 +654,32 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
-  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); })) {
-    out.Init(GetComplement());
-    return;
-  }
-  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+  CutByMembers<CoupSegE>(33, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
-  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirC(c); })) {
-    out.Init(GetComplement());
-    return;
-  }
-  CutByMembers<CoupSegE>(34, out, [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+  CutByMembers<CoupSegE>(34, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirC(c); }),
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
 }
 
 void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  if (HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); })) {
-    out.Init(GetComplement());
-    return;
-  }
-  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
+  CutByMembers<CoupFacE2>(35, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+                          [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
 }
 
 void EqListe::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
 {
-  if (HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); })) {
-    out.Init(GetComplement());
-    return;
-  }
-  CutByMembers<CoupSegE>(33, out, [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); });
+  CutByMembers<CoupSegE>(33, out,
+                         HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
+                         [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); });
 }
 
 void EqListe::CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
 {
-  if (HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); })) {
-    out.Init(GetComplement());
-    return;
-  }
-  CutByMembers<CoupFacE2>(35, out, [&](EqPers const& m, CoupFac& part) { m.CouperVu(corners, vu, part); });
+  CutByMembers<CoupFacE2>(35, out,
+                          HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+                          [&](EqPers const& m, CoupFac& part) { m.CouperVu(corners, vu, part); });
 }

@@ -249,8 +249,10 @@ public:
   bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:
+  // Merges the members' cuts into out, or gives out the list's complement when the piece lies
+  // `outside` the coarse member.
   template <class Temp, class Part, class Cut>
-  void CutByMembers(std::int32_t anomaly, Part& out, Cut&& cut) const;
+  void CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const;
   template <class Quick>
   std::int32_t QuickAnswer(std::int32_t anomaly, Quick&& ask) const;
   template <class Quick, class Exact>
