@@ -10,7 +10,6 @@
 #include <limits>
 #include <map>
 #include <numbers>
-#include <string_view>
 
 namespace {
 
@@ -215,6 +214,8 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
     const char* what;
     std::function<void(platform::Port&)> setUp;
     platform::PortPoint from, to;
+    // A pattern that dashes nothing: the line is also what a solid pen records.
+    bool solid = false;
   };
   const double dashes[] = {3.0, 2.0};
   const double noLength[] = {0.0, 0.0};
@@ -226,21 +227,21 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
       {"within a gap", [&](platform::Port& p) { p.SetLineDash(3.5, dashes); }, {0, 0}, {0, 1}},
       {"as long as what is left of its dash", [&](platform::Port& p) { p.SetLineDash(1.0, dashes); }, {0, 0}, {2, 0}},
       {"across a gap into the next dash", [&](platform::Port& p) { p.SetLineDash(3.5, dashes); }, {0, 0}, {4, 0}},
-      {"a pattern of no length", [&](platform::Port& p) { p.SetLineDash(0.0, noLength); }, {0, 0}, {9, 3}},
+      {"a pattern of no length", [&](platform::Port& p) { p.SetLineDash(0.0, noLength); }, {0, 0}, {9, 3}, true},
       // A short line is drawn solid by such a pattern, not left out as the gap of the last one.
       {"a pattern of no length after a gap",
        [&](platform::Port& p) {
          p.SetLineDash(3.5, dashes);
          p.SetLineDash(0.0, noLength);
        },
-       {0, 0}, {1, 0}},
+       {0, 0}, {1, 0}, true},
       {"a pattern of no number after a gap",
        [&](platform::Port& p) {
          p.SetLineDash(3.5, dashes);
          const double noNumber[] = {std::numeric_limits<double>::quiet_NaN(), 2.0};
          p.SetLineDash(0.0, noNumber);
        },
-       {0, 0}, {1, 0}},
+       {0, 0}, {1, 0}, true},
       {"wide and coloured",
        [](platform::Port& p) {
          p.SetLineWidth(3.0);
@@ -274,7 +275,7 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
     });
     EXPECT_EQ(Recorded(c.setUp, [&](platform::Port& p) { p.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y); }),
               viaPath);
-    if (std::string_view(c.what).starts_with("a pattern of no")) {
+    if (c.solid) {
       const Bytes solid = Recorded([](platform::Port&) {},
                                    [&](platform::Port& p) { p.StrokeLine(c.from.x, c.from.y, c.to.x, c.to.y); });
       EXPECT_EQ(viaPath, solid) << "drawn solid";
