@@ -8,6 +8,7 @@
 #include "platform/framework/WindowSystem.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
+#include "widgets/PalKuV.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,6 +57,26 @@ platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform
   platform::VPoint limited{std::min(size.v, std::max(screen.bottom - at.v, size.v / 4)),
                            std::min(size.h, std::max(screen.right - at.h, size.h / 4))};
   return platform::VRect::FromLocationSize(at, limited);
+}
+
+platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::vector<platform::VRect>& palettes,
+                            std::optional<platform::VRect> tools)
+{
+  // The window manager may place a palette a border's width off the desk's edge.
+  constexpr std::int32_t kSlack = 4;
+  platform::VRect frame = desk;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const platform::VRect& palette : palettes)
+      if (palette.top < frame.top + band && palette.bottom > frame.top && palette.left < frame.right
+          && palette.right > frame.left) {
+        frame.top = palette.bottom;
+        moved = true;
+      }
+  }
+  if (tools && tools->left <= desk.left + kSlack && tools->bottom > frame.top && tools->top < frame.bottom)
+    frame.left = std::max(frame.left, tools->right);
+  return frame;
 }
 
 TKuVWin::TKuVWin() = default;
@@ -232,6 +253,22 @@ void TKuVWin::AdaptToScreen()
 {
   // The window is laid out for the screen it opens on; it is not scaled from an older screen size.
   SetAdapted(true);
+}
+
+platform::VRect TKuVWin::GetStandardStateFrame(const platform::VRect& userState) const
+{
+  const platform::VRect desk = platform::TWindow::GetStandardStateFrame(userState);
+  std::vector<platform::VRect> palettes;
+  if (platform::gApplication != nullptr)
+    for (platform::TWindow* window : platform::gApplication->GetWindowList())
+      if (window->IsFloating() && window->IsOpen() && window->IsShown() && !window->IsBorderless())
+        palettes.push_back(window->GetStructureFrame());
+  std::optional<platform::VRect> tools;
+  if (TKuvDoc* doc = GetKuvDoc())
+    if (platform::TWindow* palette = doc->GetPal(doc->IsLayout() ? 1017 : 1001);
+        palette != nullptr && palette->IsOpen() && palette->IsShown())
+      tools = palette->GetStructureFrame();
+  return ZoomedFrame(desk, GetLocation().v - GetStructureFrame().top, palettes, tools);
 }
 
 void TKuVWin::AfficheMessage(std::string_view text)

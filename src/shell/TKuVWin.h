@@ -5,6 +5,7 @@
 #include "platform/framework/Window.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,6 +27,12 @@ std::pair<std::int32_t, std::int32_t> WheelScale(std::int32_t a, std::int32_t b,
 platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform::VPoint>& taken,
                                platform::VRect screen);
 
+// The frame a zoomed document window takes on desk: below every palette that would cover its title
+// bar and menu bar (the band of the given height at its top), palettes stacked downwards included,
+// and right of the tool palette when that stands against the desk's left edge below this band.
+platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::vector<platform::VRect>& palettes,
+                            std::optional<platform::VRect> tools);
+
 // The document window (identifier 'WIND').
 class TKuVWin : public platform::TWindow {
 public:
@@ -46,6 +53,9 @@ public:
   void SetActiveState(bool activating, bool redraw) override;
   void Activate(bool activating) override;
   void AdaptToScreen() override;
+  // The desktop left free by the palettes that stay above the window (see ZoomedFrame), so that
+  // zoomed its menus can be reached.
+  platform::VRect GetStandardStateFrame(const platform::VRect& userState) const override;
 
   TKuVView* GetDrawingView() const;
   TKuvDoc* GetKuvDoc() const;

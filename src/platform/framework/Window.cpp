@@ -14,6 +14,7 @@
 #include "platform/framework/WindowSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -245,6 +246,62 @@ void TWindow::Center(bool horizontally, bool vertically, bool forDialog)
 VPoint DialogPlaceOver(const VRect& over, VPoint size)
 {
   return {over.top + (over.Height() - size.v) / 3, over.left + (over.Width() - size.h) / 2};
+}
+
+VRect TWindow::GetStandardStateFrame(const VRect&) const
+{
+  return GetDesktopBounds();
+}
+
+namespace {
+
+// A frame the window manager placed differs from the one asked for by a border's width at most.
+bool SameFrame(const VRect& a, const VRect& b)
+{
+  constexpr std::int32_t kBorder = 4;
+  return std::abs(a.top - b.top) <= kBorder && std::abs(a.left - b.left) <= kBorder
+         && std::abs(a.bottom - b.bottom) <= kBorder && std::abs(a.right - b.right) <= kBorder;
+}
+
+}  // namespace
+
+bool TWindow::ZoomByUser(const VRect& userState)
+{
+  const VRect standard = GetStandardStateFrame(userState);
+  if (standard == GetDesktopBounds()) {
+    fZoomedState.reset();
+    return false;
+  }
+  // The borders and handle the window manager draws beside and below the structure frame fit in the
+  // standard state too; reaching past the desktop, the window would be pushed back over the palettes.
+  const VRect structure = GetStructureFrame();
+  const VRect outer = GetWindowPeer() != nullptr ? GetWindowPeer()->GetOuterFrame() : structure;
+  const VRect target{standard.top, standard.left + (structure.left - outer.left),
+                     standard.bottom - (outer.bottom - structure.bottom),
+                     standard.right - (outer.right - structure.right)};
+  const bool back = fZoomedState && SameFrame(userState, *fZoomedState);
+  if (WindowPeer* peer = GetWindowPeer())
+    peer->LeaveMaximised();
+  if (back) {
+    SetStructureFrame(fUserState);
+    fZoomedState.reset();
+  } else {
+    fUserState = userState;
+    fZoomedState = SetStructureFrame(target);
+  }
+  return true;
+}
+
+VRect TWindow::SetStructureFrame(const VRect& frame)
+{
+  const VRect structure = GetStructureFrame();
+  const VPoint decoration = structure.Size() - GetSize();
+  VPoint size = frame.Size() - decoration;
+  size.v = std::clamp(size.v, fMinSize.v, std::max(fMinSize.v, fMaxSize.v));
+  size.h = std::clamp(size.h, fMinSize.h, std::max(fMinSize.h, fMaxSize.h));
+  Locate(frame.TopLeft() + (GetLocation() - structure.TopLeft()), false);
+  Resize(size, true);
+  return VRect::FromLocationSize(frame.TopLeft(), size + decoration);
 }
 
 void TWindow::SetResizeLimits(VPoint minSize, VPoint maxSize)

@@ -51,6 +51,10 @@ public:
   virtual void BringToFront(bool activate) = 0;
   // The window's frame with its title bar and border, in global coordinates.
   virtual VRect GetStructureFrame() const = 0;
+  // All the window manager draws around the window: the structure frame, its borders and any handle.
+  virtual VRect GetOuterFrame() const = 0;
+  // The window system no longer holds the window maximised, so the window may be placed again.
+  virtual void LeaveMaximised() = 0;
 };
 
 // The native counterpart of the transparent overlay of a view.

@@ -863,6 +863,23 @@ void WindowFrame::SyncGeometry()
   fSyncing = false;
 }
 
+VRect WindowFrame::StructureOf(const QRect& place) const
+{
+  // The title bar above the window is counted, the thin border the window manager draws around it
+  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
+  // bar's room is then taken from the style. Counting the border only once a window is framed would
+  // give the same window two widths, and a palette placed against a framed neighbour would open a
+  // border's width further along each time it is closed and opened again.
+  VRect frame = FromQRect(place);
+  if (windowFlags().testFlag(Qt::FramelessWindowHint))
+    return frame;
+  if (frameGeometry() != geometry())
+    frame.top -= geometry().top() - frameGeometry().top();
+  else
+    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return frame;
+}
+
 void WindowFrame::SyncVisibility()
 {
   if (fWindow == nullptr)
@@ -982,6 +999,18 @@ void WindowFrame::changeEvent(QEvent* event)
       && (gApplication->GetFrontWindow() != window || !fContent->rect().contains(fContent->mapFromGlobal(QCursor::pos()))))
     gApplication->RunProtected([window] { window->TakeActivation(); });
   if (event->type() == QEvent::WindowStateChange) {
+    // Maximised by the person through the window manager: once the state change is over, the
+    // window decides whether it fills the desktop or zooms to a frame of its own. The frame it had
+    // is the one Qt keeps for its normal state.
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((windowState() & Qt::WindowMaximized) && !(old & Qt::WindowMaximized) && !window->IsFloating())
+      QTimer::singleShot(0, this, [this] {
+        if (fWindow == nullptr || !(windowState() & Qt::WindowMaximized) || gApplication == nullptr)
+          return;
+        const VRect user = StructureOf(normalGeometry());
+        TWindow* zoomed = fWindow;
+        gApplication->RunProtected([zoomed, user] { zoomed->ZoomByUser(user); });
+      });
     WindowEventKind kind = (windowState() & Qt::WindowMinimized) ? WindowEventKind::Collapsed : WindowEventKind::Expanded;
     gApplication->RunProtected([window, kind] { window->HandleWindowEvent(kind); });
   }
@@ -1094,21 +1123,22 @@ void QtWindowPeer::BringToFront(bool activate)
     fFrame->activateWindow();
 }
 
+VRect QtWindowPeer::GetOuterFrame() const
+{
+  const VRect outer = FromQRect(fFrame->frameGeometry());
+  const VRect structure = GetStructureFrame();
+  // Not yet framed: nothing beyond the title bar the structure frame already counts.
+  return outer.top == structure.top ? outer : structure;
+}
+
+void QtWindowPeer::LeaveMaximised()
+{
+  fFrame->setWindowState(fFrame->windowState() & ~Qt::WindowMaximized);
+}
+
 VRect QtWindowPeer::GetStructureFrame() const
 {
-  // The title bar above the window is counted, the thin border the window manager draws around it
-  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
-  // bar's room is then taken from the style. Counting the border only once a window is framed would
-  // give the same window two widths, and a palette placed against a framed neighbour would open a
-  // border's width further along each time it is closed and opened again.
-  VRect frame = FromQRect(fFrame->geometry());
-  if (fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
-    return frame;
-  if (fFrame->frameGeometry() != fFrame->geometry())
-    frame.top = fFrame->frameGeometry().top();
-  else
-    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  return frame;
+  return fFrame->StructureOf(fFrame->geometry());
 }
 
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent)
