@@ -7,6 +7,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/WindowSystem.h"
 #include "shell/TKuVView.h"
+#include "shell/PaletteLayout.h"
 #include "shell/TKuvDoc.h"
 #include "widgets/PalKuV.h"
 
@@ -70,12 +71,12 @@ platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::
     for (const platform::VRect& palette : palettes)
       if (palette.top < frame.top + band && palette.bottom > frame.top && palette.left < frame.right
           && palette.right > frame.left) {
-        frame.top = palette.bottom;
+        frame.top = palette.bottom + kPaletteGap;
         moved = true;
       }
   }
   if (tools && tools->left <= desk.left + kSlack && tools->bottom > frame.top && tools->top < frame.bottom)
-    frame.left = std::max(frame.left, tools->right);
+    frame.left = std::max(frame.left, tools->right + kPaletteGap);
   return frame;
 }
 

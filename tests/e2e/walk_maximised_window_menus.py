@@ -24,6 +24,14 @@ def frame(window):
     return (window.x, window.y, window.width, window.height)
 
 
+def settled(walk, wid, wide, what):
+    """The window once it is as wide as the screen (wide) or narrower, and has settled there."""
+    walk.wait_for(lambda: (lambda w: w if w and (w.width >= 1500) == wide else None)(walk.find_window_by_id(wid)),
+                  20, what)
+    walk.settle(1)
+    return walk.find_window_by_id(wid)
+
+
 def body(walk):
     doc, tools = start_plan(walk)
     palettes = [tools, walk.wait_window("^Working plane$"), walk.wait_window("^Coordinates$")]
@@ -32,17 +40,14 @@ def body(walk):
     before = walk.find_window_by_id(doc.window.id)
 
     walk.dclick(before.x + before.width // 2, before.y - TITLE // 2)
-    big = walk.wait_for(lambda: (lambda w: w if w and w.width >= 1500 else None)(walk.find_window_by_id(doc.window.id)),
-                        20, "the plan window zoomed")
-    walk.settle(1)
-    big = walk.find_window_by_id(doc.window.id)
+    big = settled(walk, doc.window.id, True, "the plan window zoomed")
     walk.move(800, 990)
     walk.shot("01-maximised")
     lowest = max(bottom(p) for p in palettes)
     check(big.y - TITLE >= lowest,
           f"the zoomed window's title bar starts at {big.y - TITLE}, under the palettes that reach down to "
           f"{lowest} (see 01-maximised.png)")
-    check(big.y - TITLE - lowest <= 4, f"the zoomed window starts at {big.y - TITLE}, well below the palettes' "
+    check(big.y - TITLE - lowest <= 8, f"the zoomed window starts at {big.y - TITLE}, well below the palettes' "
           f"bottom {lowest}: room is lost (see 01-maximised.png)")
     check(bottom(big) >= 990, f"the zoomed window reaches down to {bottom(big)} only (see 01-maximised.png)")
     check([frame(walk.find_window_by_id(p.id)) for p in palettes] == [frame(p) for p in palettes],
@@ -68,8 +73,13 @@ def body(walk):
     check(frame(new) == frame(before),
           f"the new document's window stands at {frame(new)}, not where the first one opened: {frame(before)} "
           f"(see 03-new-document.png)")
-    over = [w.title for w in walk.windows() if w.title in ("Tools", "Working plane", "Coordinates") and bottom(w) > lowest]
+    shown = [w for w in walk.windows() if w.title in ("Tools", "Working plane", "Coordinates")]
+    over = [w.title for w in shown if bottom(w) > lowest]
     check(not over, f"the new document's palettes {over} lie over the zoomed window (see 03-new-document.png)")
+    # Nor over the new window's title bar and menu bar.
+    bars = (new.x, new.y - TITLE, new.x + new.width, new.y + 20)
+    over = [w.title for w in shown if w.x < bars[2] and w.x + w.width > bars[0] and w.y - TITLE < bars[3] and bottom(w) > bars[1]]
+    check(not over, f"the new document's palettes {over} cover its menu bar (see 03-new-document.png)")
     walk.close_window(new)
     walk.settle(2)
     palettes = [walk.find_window("^" + p.title + "$") for p in palettes]
@@ -77,10 +87,7 @@ def body(walk):
     # The second double click puts the window back where it was.
     big = walk.find_window_by_id(doc.window.id)
     walk.dclick(big.x + big.width // 2, big.y - TITLE // 2)
-    back = walk.wait_for(lambda: (lambda w: w if w and w.width < 1500 else None)(walk.find_window_by_id(doc.window.id)),
-                         20, "the plan window restored")
-    walk.settle(1)
-    back = walk.find_window_by_id(doc.window.id)
+    back = settled(walk, doc.window.id, False, "the plan window restored")
     walk.shot("04-restored")
     check(frame(back) == frame(before), f"the restored window stands at {back}, not where it was: {before}")
 
@@ -89,10 +96,7 @@ def body(walk):
         walk.close_window(walk.find_window_by_id(palette.id))
     walk.settle(1)
     walk.dclick(back.x + back.width // 2, back.y - TITLE // 2)
-    full = walk.wait_for(lambda: (lambda w: w if w and w.width >= 1500 else None)(walk.find_window_by_id(doc.window.id)),
-                         20, "the plan window maximised")
-    walk.settle(1)
-    full = walk.find_window_by_id(doc.window.id)
+    full = settled(walk, doc.window.id, True, "the plan window maximised")
     walk.move(800, 990)
     walk.shot("05-maximised-without-palettes")
     check(full.y - TITLE <= 2, f"without palettes the maximised window starts at {full.y - TITLE}, not at the top")
