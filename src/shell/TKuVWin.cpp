@@ -6,8 +6,8 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/WindowSystem.h"
-#include "shell/TKuVView.h"
 #include "shell/PaletteLayout.h"
+#include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 #include "widgets/PalKuV.h"
 
@@ -266,7 +266,7 @@ platform::VRect TKuVWin::GetStandardStateFrame(const platform::VRect& userState)
         palettes.push_back(window->GetStructureFrame());
   std::optional<platform::VRect> tools;
   if (TKuvDoc* doc = GetKuvDoc())
-    if (platform::TWindow* palette = doc->GetPal(doc->IsLayout() ? 1017 : 1001);
+    if (platform::TWindow* palette = doc->GetPalTool();
         palette != nullptr && palette->IsOpen() && palette->IsShown())
       tools = palette->GetStructureFrame();
   return ZoomedFrame(desk, GetLocation().v - GetStructureFrame().top, palettes, tools);

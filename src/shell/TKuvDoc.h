@@ -219,6 +219,8 @@ public:
   const CLongPoint_AC& GetPaletteLocation() const { return fPaletteLocation; }
   void SetPaletteLocation(const CLongPoint_AC& where) { fPaletteLocation = where; }
   PalKuV* GetPal(std::uint32_t number) const;
+  // The tool palette of this kind of document when it is open, else null.
+  PalKuV* GetPalTool() const;
   // Opens the palette (or brings it forward), collapsed, at a remembered place unless the place is
   // empty; the place is forced on screen.
   PalKuV* CreatePalWin(std::uint32_t number, const platform::CLongRect_AC* rect, bool keepSize);

@@ -104,6 +104,11 @@ PalKuV* TKuvDoc::GetPal(std::uint32_t number) const
   return FindPalette(const_cast<TKuvDoc*>(this), number);
 }
 
+PalKuV* TKuvDoc::GetPalTool() const
+{
+  return GetPal(IsLayout() ? kToolPaletteLayout : kToolPalette);
+}
+
 PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC* rect, bool keepSize)
 {
   if (PalKuV* open = GetPal(number)) {
@@ -212,7 +217,7 @@ void TKuvDoc::MAJPictButton()
       button->Invalidate();
     }
   });
-  PalKuV* tools = GetPal(IsLayout() ? kToolPaletteLayout : kToolPalette);
+  PalKuV* tools = GetPalTool();
   platform::TView* base = tools != nullptr ? tools->FindSubView('base') : nullptr;
   if (!pressedOne || base == nullptr)
     return;
