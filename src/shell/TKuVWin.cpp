@@ -65,13 +65,17 @@ platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::
 {
   // The window manager may place a palette a border's width off the desk's edge.
   constexpr std::int32_t kSlack = 4;
+  // Room below the palettes for a palette of a document opened meanwhile to take its place among them
+  // with its gap: measured before the window manager frames it, a palette counts a title bar of the
+  // style's height, up to another gap's worth taller than the one it gets.
+  constexpr std::int32_t kBelow = 2 * kPaletteGap;
   platform::VRect frame = desk;
   for (bool moved = true; moved;) {
     moved = false;
     for (const platform::VRect& palette : palettes)
       if (palette.top < frame.top + band && palette.bottom > frame.top && palette.left < frame.right
           && palette.right > frame.left) {
-        frame.top = palette.bottom + kPaletteGap;
+        frame.top = palette.bottom + kBelow;
         moved = true;
       }
   }
@@ -256,9 +260,9 @@ void TKuVWin::AdaptToScreen()
   SetAdapted(true);
 }
 
-platform::VRect TKuVWin::GetStandardStateFrame(const platform::VRect& userState) const
+platform::VRect TKuVWin::GetStandardStateFrame(const platform::VRect& userFrame) const
 {
-  const platform::VRect desk = platform::TWindow::GetStandardStateFrame(userState);
+  const platform::VRect desk = platform::TWindow::GetStandardStateFrame(userFrame);
   std::vector<platform::VRect> palettes;
   if (platform::gApplication != nullptr)
     for (platform::TWindow* window : platform::gApplication->GetWindowList())

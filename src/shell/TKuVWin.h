@@ -29,9 +29,9 @@ platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform
 
 // The frame a zoomed document window takes on desk: below every palette that would cover its title
 // bar and menu bar (the band of the given height at its top), palettes stacked downwards included,
-// and right of the tool palette when that stands against the desk's left edge below this band; the
-// space palettes keep from their neighbours is kept from these too, so that the palettes of a
-// document opened meanwhile find room along the top as they do beside a window that is not zoomed.
+// and right of the tool palette when that stands against the desk's left edge below this band; room
+// is kept below the palettes so that the palettes of a document opened meanwhile find their places
+// along the top as they do beside a window that is not zoomed.
 platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::vector<platform::VRect>& palettes,
                             std::optional<platform::VRect> tools);
 
@@ -57,7 +57,7 @@ public:
   void AdaptToScreen() override;
   // The desktop left free by the palettes that stay above the window (see ZoomedFrame), so that
   // zoomed its menus can be reached.
-  platform::VRect GetStandardStateFrame(const platform::VRect& userState) const override;
+  platform::VRect GetStandardStateFrame(const platform::VRect& userFrame) const override;
 
   TKuVView* GetDrawingView() const;
   TKuvDoc* GetKuvDoc() const;

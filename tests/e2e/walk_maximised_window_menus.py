@@ -47,7 +47,7 @@ def body(walk):
     check(big.y - TITLE >= lowest,
           f"the zoomed window's title bar starts at {big.y - TITLE}, under the palettes that reach down to "
           f"{lowest} (see 01-maximised.png)")
-    check(big.y - TITLE - lowest <= 8, f"the zoomed window starts at {big.y - TITLE}, well below the palettes' "
+    check(big.y - TITLE - lowest <= 12, f"the zoomed window starts at {big.y - TITLE}, well below the palettes' "
           f"bottom {lowest}: room is lost (see 01-maximised.png)")
     check(bottom(big) >= 990, f"the zoomed window reaches down to {bottom(big)} only (see 01-maximised.png)")
     check([frame(walk.find_window_by_id(p.id)) for p in palettes] == [frame(p) for p in palettes],

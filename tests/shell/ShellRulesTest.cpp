@@ -162,11 +162,11 @@ TEST(DocumentWindow, ZoomsBelowThePalettesOverItsMenuBarAndRightOfAToolPaletteAt
   };
   const Case cases[] = {
       {"no palette: the whole desk", {}, std::nullopt, desk},
-      {"palettes along the top: below the lowest", {tools, plane, coordinates}, tools, {145, 0, 1000, 1600}},
+      {"palettes along the top: below the lowest", {tools, plane, coordinates}, tools, {149, 0, 1000, 1600}},
       {"a palette within the band under another: below both", {{0, 900, 100, 1100}, {130, 1200, 300, 1400}},
-       std::nullopt, {304, 0, 1000, 1600}},
-      {"a palette just under the band: left over the drawing", {{0, 900, 100, 1100}, {148, 1200, 300, 1400}},
-       std::nullopt, {104, 0, 1000, 1600}},
+       std::nullopt, {308, 0, 1000, 1600}},
+      {"a palette just under the band: left over the drawing", {{0, 900, 100, 1100}, {152, 1200, 300, 1400}},
+       std::nullopt, {108, 0, 1000, 1600}},
       {"a palette in the middle of the desk: left over the drawing", {{400, 500, 600, 800}}, std::nullopt, desk},
       {"a palette beyond the desk's right edge: ignored", {{0, 1600, 200, 1800}}, std::nullopt, desk},
       {"the tool palette against the left edge below the band: right of it", {{200, 2, 900, 62}},
@@ -174,7 +174,7 @@ TEST(DocumentWindow, ZoomsBelowThePalettesOverItsMenuBarAndRightOfAToolPaletteAt
       {"the tool palette off the left edge: left over the drawing", {{200, 100, 900, 160}}, VRect{200, 100, 900, 160},
        desk},
       {"the tool palette against the left edge but within the band: below it only", {{20, 0, 300, 60}},
-       VRect{20, 0, 300, 60}, {304, 0, 1000, 1600}},
+       VRect{20, 0, 300, 60}, {308, 0, 1000, 1600}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ZoomedFrame(desk, band, c.palettes, c.tools), c.expected) << c.what;

@@ -265,11 +265,11 @@ bool SameFrame(const VRect& a, const VRect& b)
 
 }  // namespace
 
-bool TWindow::ZoomByUser(const VRect& userState)
+bool TWindow::ZoomByUser(const VRect& userFrame)
 {
-  const VRect standard = GetStandardStateFrame(userState);
+  const VRect standard = GetStandardStateFrame(userFrame);
   if (standard == GetDesktopBounds()) {
-    fZoomedState.reset();
+    fZoomedFrame.reset();
     return false;
   }
   // The borders and handle the window manager draws beside and below the structure frame fit in the
@@ -279,20 +279,24 @@ bool TWindow::ZoomByUser(const VRect& userState)
   const VRect target{standard.top, standard.left + (structure.left - outer.left),
                      standard.bottom - (outer.bottom - structure.bottom),
                      standard.right - (outer.right - structure.right)};
-  const bool back = fZoomedState && SameFrame(userState, *fZoomedState);
+  const bool back = fZoomedFrame && SameFrame(userFrame, *fZoomedFrame);
   if (WindowPeer* peer = GetWindowPeer())
     peer->LeaveMaximised();
   if (back) {
-    SetStructureFrame(fUserState);
-    fZoomedState.reset();
+    // The frame it had, as it had it: the title bar's height plays no part, whatever the window
+    // manager draws around a window it has just let go of.
+    Locate(fUserFrame.TopLeft(), false);
+    Resize(fUserFrame.Size(), true);
+    fZoomedFrame.reset();
   } else {
-    fUserState = userState;
-    fZoomedState = SetStructureFrame(target);
+    fUserFrame = userFrame;
+    SetStructureFrame(target);
+    fZoomedFrame = GetFrame();
   }
   return true;
 }
 
-VRect TWindow::SetStructureFrame(const VRect& frame)
+void TWindow::SetStructureFrame(const VRect& frame)
 {
   const VRect structure = GetStructureFrame();
   const VPoint decoration = structure.Size() - GetSize();
@@ -301,7 +305,6 @@ VRect TWindow::SetStructureFrame(const VRect& frame)
   size.h = std::clamp(size.h, fMinSize.h, std::max(fMinSize.h, fMaxSize.h));
   Locate(frame.TopLeft() + (GetLocation() - structure.TopLeft()), false);
   Resize(size, true);
-  return VRect::FromLocationSize(frame.TopLeft(), size + decoration);
 }
 
 void TWindow::SetResizeLimits(VPoint minSize, VPoint maxSize)

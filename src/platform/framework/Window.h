@@ -74,18 +74,18 @@ public:
   bool IsAdapted() const { return fAdapted; }
   void SetAdapted(bool state) { fAdapted = state; }
   virtual void SetResizeLimits(VPoint minSize, VPoint maxSize);
-  // The frame, title bar included, that zooming gives the window from its frame userState: the
-  // desktop, unless the program keeps some of it for windows of its own.
-  virtual VRect GetStandardStateFrame(const VRect& userState) const;
+  // The frame, title bar included, that zooming gives the window from userFrame (its frame, global,
+  // as GetFrame answers it): the desktop, unless the program keeps some of it for windows of its own.
+  virtual VRect GetStandardStateFrame(const VRect& userFrame) const;
   // The person asked the window system to maximise the window (its title bar's button or a double
-  // click on it), which stood at userState. When the standard state is the whole desktop the window
-  // system's maximising stands and the answer is false. Otherwise the window leaves the maximised
-  // state and zooms: to its standard state, or back to the frame it had before when it still stands
-  // where the last zoom put it.
-  bool ZoomByUser(const VRect& userState);
+  // click on it), which had the frame userFrame. When the standard state is the whole desktop the
+  // window system's maximising stands and the answer is false. Otherwise the window leaves the
+  // maximised state and zooms: to its standard state, or back to the frame it had before when it
+  // still stands where the last zoom put it.
+  bool ZoomByUser(const VRect& userFrame);
   // Moves and sizes the window so that its frame, title bar included, is frame, as far as its size
-  // limits allow; answers the frame it gets.
-  VRect SetStructureFrame(const VRect& frame);
+  // limits allow.
+  void SetStructureFrame(const VRect& frame);
   VPoint GetMinSize() const { return fMinSize; }
   VPoint GetMaxSize() const { return fMaxSize; }
 
@@ -152,8 +152,8 @@ private:
   VPoint fMinSize{0, 0};
   VPoint fMaxSize{32767, 32767};
   // Where the last zoom put the window and the frame it had before, while it stands there.
-  std::optional<VRect> fZoomedState;
-  VRect fUserState;
+  std::optional<VRect> fZoomedFrame;
+  VRect fUserFrame;
   TEventHandler* fWindowTarget = nullptr;
   IdentifierType fDefaultButton = 0;
   IdentifierType fCancelButton = 0;

@@ -863,23 +863,6 @@ void WindowFrame::SyncGeometry()
   fSyncing = false;
 }
 
-VRect WindowFrame::StructureOf(const QRect& place) const
-{
-  // The title bar above the window is counted, the thin border the window manager draws around it
-  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
-  // bar's room is then taken from the style. Counting the border only once a window is framed would
-  // give the same window two widths, and a palette placed against a framed neighbour would open a
-  // border's width further along each time it is closed and opened again.
-  VRect frame = FromQRect(place);
-  if (windowFlags().testFlag(Qt::FramelessWindowHint))
-    return frame;
-  if (frameGeometry() != geometry())
-    frame.top -= geometry().top() - frameGeometry().top();
-  else
-    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-  return frame;
-}
-
 void WindowFrame::SyncVisibility()
 {
   if (fWindow == nullptr)
@@ -1001,13 +984,14 @@ void WindowFrame::changeEvent(QEvent* event)
   if (event->type() == QEvent::WindowStateChange) {
     // Maximised by the person through the window manager: once the state change is over, the
     // window decides whether it fills the desktop or zooms to a frame of its own. The frame it had
-    // is the one Qt keeps for its normal state.
+    // is the one Qt keeps for its normal state, the menu bar above the content.
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     if ((windowState() & Qt::WindowMaximized) && !(old & Qt::WindowMaximized) && !window->IsFloating())
       QTimer::singleShot(0, this, [this] {
         if (fWindow == nullptr || !(windowState() & Qt::WindowMaximized) || gApplication == nullptr)
           return;
-        const VRect user = StructureOf(normalGeometry());
+        VRect user = FromQRect(normalGeometry());
+        user.top += MenuBarHeight();
         TWindow* zoomed = fWindow;
         gApplication->RunProtected([zoomed, user] { zoomed->ZoomByUser(user); });
       });
@@ -1138,7 +1122,19 @@ void QtWindowPeer::LeaveMaximised()
 
 VRect QtWindowPeer::GetStructureFrame() const
 {
-  return fFrame->StructureOf(fFrame->geometry());
+  // The title bar above the window is counted, the thin border the window manager draws around it
+  // is not: until the window manager has framed a window Qt knows nothing of either, and the title
+  // bar's room is then taken from the style. Counting the border only once a window is framed would
+  // give the same window two widths, and a palette placed against a framed neighbour would open a
+  // border's width further along each time it is closed and opened again.
+  VRect frame = FromQRect(fFrame->geometry());
+  if (fFrame->windowFlags().testFlag(Qt::FramelessWindowHint))
+    return frame;
+  if (fFrame->frameGeometry() != fFrame->geometry())
+    frame.top = fFrame->frameGeometry().top();
+  else
+    frame.top -= QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return frame;
 }
 
 std::unique_ptr<ViewPeer> MakeViewPeer(TView& view, ViewPeer& parent)

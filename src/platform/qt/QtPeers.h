@@ -145,8 +145,6 @@ public:
   // Places the frame so that the content covers the window's frame; applies size limits and visibility.
   void SyncGeometry();
   void SyncVisibility();
-  // The frame with the title bar the window manager adds, of the window placed at place.
-  VRect StructureOf(const QRect& place) const;
   void RebuildMenuBar();
   // The menu bar holding the keyboard with none of its menus open (a menu closed with Escape) gives it
   // back to the window's target, else to the content; answers the widget that has it now, or null
