@@ -644,7 +644,24 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& 
   }
   std::int32_t state = out.VisibleGlobal();
   Temp part;
-  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+  EqPers* m = GetFirst();
+  // Merged into the complement, the first member's cut is that cut itself: it is made in place, from
+  // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
+  // instead of being made there and copied.
+  if (m && (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure()) {
+    out.Init(kND);
+    cut(*m, out);
+    std::int32_t const theirs = out.VisibleGlobal();
+    if (theirs == fVue) {
+      out.Init(fVue);
+      return;
+    }
+    if (theirs != kPA)
+      out.Init(fComplement);
+    state = theirs == kPA ? kPA : fComplement;
+    m = GetNext(m);
+  }
+  for (; m; m = GetNext(m)) {
     cut(*m, part);
     state = out.AjouterPA(part, fVue, state, part.VisibleGlobal());
     if (state == fVue)
