@@ -572,6 +572,18 @@ void EqPers::CouperVu(XPoint3 const* corners, Envelope const&, CoupFac& out) con
   Couper(corners, out);
 }
 
+std::int32_t EqPers::CouperGlobal(XPoint3 const* corners, CoupFac& out) const
+{
+  Couper(corners, out);
+  return out.VisibleGlobal();
+}
+
+std::int32_t EqPers::CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  CouperVu(corners, vu, out);
+  return out.VisibleGlobal();
+}
+
 void EqAlias::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
 {
   if (!Manque(47))
@@ -633,14 +645,14 @@ bool HorsDuVu(EqListe const& list, Envelope const& vu)
 }  // namespace
 
 template <class Temp, class Part, class Cut>
-void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const
+std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const
 {
   out.Init(fComplement);
   if (outside)
-    return;
+    return out.VisibleGlobal();
   if (EstVide()) {
     ListAnomaly(anomaly, 500);
-    return;
+    return out.VisibleGlobal();
   }
   std::int32_t state = out.VisibleGlobal();
   Temp part;
@@ -650,11 +662,10 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& 
   // instead of being made there and copied.
   if (m && (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure()) {
     out.Init(kND);
-    cut(*m, out);
-    std::int32_t const theirs = out.VisibleGlobal();
+    std::int32_t const theirs = cut(*m, out);
     if (theirs == fVue) {
       out.Init(fVue);
-      return;
+      return fVue;
     }
     if (theirs != kPA)
       out.Init(fComplement);
@@ -662,41 +673,51 @@ void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& 
     m = GetNext(m);
   }
   for (; m; m = GetNext(m)) {
-    cut(*m, part);
-    state = out.AjouterPA(part, fVue, state, part.VisibleGlobal());
+    state = out.AjouterPA(part, fVue, state, cut(*m, part));
     if (state == fVue)
-      return;
+      return state;
   }
+  return state;
 }
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(33, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(34, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirC(c); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  CutByMembers<CoupFacE2>(35, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
-                          [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
+  CouperGlobal(corners, out);
+}
+
+std::int32_t EqListe::CouperGlobal(XPoint3 const* corners, CoupFac& out) const
+{
+  return CutByMembers<CoupFacE2>(35, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+                                 [&](EqPers const& m, CoupFac& part) { return m.CouperGlobal(corners, part); });
 }
 
 void EqListe::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(33, out,
                          HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
 {
-  CutByMembers<CoupFacE2>(35, out,
-                          HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
-                          [&](EqPers const& m, CoupFac& part) { m.CouperVu(corners, vu, part); });
+  CouperVuGlobal(corners, vu, out);
+}
+
+std::int32_t EqListe::CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  return CutByMembers<CoupFacE2>(
+      35, out, HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+      [&](EqPers const& m, CoupFac& part) { return m.CouperVuGlobal(corners, vu, part); });
 }
