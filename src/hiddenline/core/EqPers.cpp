@@ -656,23 +656,24 @@ std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside
   }
   std::int32_t state = out.VisibleGlobal();
   Temp part;
-  EqPers* m = GetFirst();
   // Merged into the complement, the first member's cut is that cut itself: it is made in place, from
   // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
   // instead of being made there and copied.
-  if (m && (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure()) {
-    out.Init(kND);
-    std::int32_t const theirs = cut(*m, out);
-    if (theirs == fVue) {
-      out.Init(fVue);
-      return fVue;
+  bool inPlace = (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure();
+  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+    if (inPlace) {
+      inPlace = false;
+      out.Init(kND);
+      std::int32_t const theirs = cut(*m, out);
+      if (theirs == fVue) {
+        out.Init(fVue);
+        return fVue;
+      }
+      if (theirs != kPA)
+        out.Init(fComplement);
+      state = theirs == kPA ? kPA : fComplement;
+      continue;
     }
-    if (theirs != kPA)
-      out.Init(fComplement);
-    state = theirs == kPA ? kPA : fComplement;
-    m = GetNext(m);
-  }
-  for (; m; m = GetNext(m)) {
     state = out.AjouterPA(part, fVue, state, cut(*m, part));
     if (state == fVue)
       return state;
