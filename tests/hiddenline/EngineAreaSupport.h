@@ -1,6 +1,7 @@
 // Test helpers for engine objects: byte areas fenced by guard bytes, and reading partitions.
 #pragma once
 
+#include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersElem.h"
@@ -61,6 +62,31 @@ inline bool VisibleAt(CoupSeg const& c, std::int32_t k)
     if (c.GetDebutSousSegment(i) <= k && k <= c.GetFinSousSegment(i))
       return true;
   return false;
+}
+
+// Reads a face partition over a raster of raster × raster points of its square, each point a little
+// off the raster's lines: sample(u, v, visible, steady) for each, `steady` when the partition answers
+// the same du either side of it along x and dv either side along y.
+template <class Sample>
+void RasterDeFace(CoupFac const& c, int raster, std::int32_t du, std::int32_t dv, Sample&& sample)
+{
+  for (int row = 0; row < raster; ++row) {
+    auto const v = static_cast<std::int32_t>(kPosE * ((row + 0.37) / raster));
+    CoupSegE lines[3];
+    for (int k = 0; k < 3; ++k) {
+      std::int32_t const y = std::clamp(v + (k - 1) * dv, 0, kPosE);
+      std::int32_t const line[4] = {0, y, kPosE, y};
+      c.GetSeg(lines[k], line);
+    }
+    for (int col = 0; col < raster; ++col) {
+      auto const u = static_cast<std::int32_t>(kPosE * ((col + 0.61) / raster));
+      bool const visible = VisibleAt(lines[1], u);
+      bool const steady = VisibleAt(lines[0], u) == visible && VisibleAt(lines[2], u) == visible &&
+                          VisibleAt(lines[1], std::max(0, u - du)) == visible &&
+                          VisibleAt(lines[1], std::min(kPosE, u + du)) == visible;
+      sample(u, v, visible, steady);
+    }
+  }
 }
 
 // Distance in positions from k to the nearest cut of the partition (E when it has none).

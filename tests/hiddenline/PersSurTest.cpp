@@ -557,39 +557,23 @@ void CheckFacet(oracle::Scene const& scene, PVec3 const& eye, EqListe const& lis
   double const margin = 0.3;
   auto const du = static_cast<std::int32_t>(E * (margin / lu));
   auto const dv = static_cast<std::int32_t>(E * (margin / lv));
-  constexpr int kRaster = 24;
-  for (int row = 0; row < kRaster; ++row) {
-    auto const v = static_cast<std::int32_t>(E * ((row + 0.37) / kRaster));
-    CoupSegE lines[3];
-    for (int k = 0; k < 3; ++k) {
-      std::int32_t const y = std::clamp(v + (k - 1) * dv, 0, E);
-      std::int32_t const line[4] = {0, y, E, y};
-      fac.GetCoupFac().GetSeg(lines[k], line);
+  RasterDeFace(fac.GetCoupFac(), 24, du, dv, [&](std::int32_t u, std::int32_t v, bool visible, bool steady) {
+    ++tally.sampled;
+    XPoint3 const p = fac.GetPoint(u, v);
+    Where const where = Locate(f, p, margin);
+    oracle::Seen const seen = where == Where::Inside ? oracle::Cast(scene, eye, p, 0.25L) : oracle::Seen::Hidden;
+    if (!steady || where == Where::Near || seen == oracle::Seen::Unsure) {
+      ++tally.skipped;
+      return;
     }
-    for (int col = 0; col < kRaster; ++col) {
-      auto const u = static_cast<std::int32_t>(E * ((col + 0.61) / kRaster));
-      ++tally.sampled;
-      bool const visible = VisibleAt(lines[1], u);
-      bool const steady = VisibleAt(lines[0], u) == visible && VisibleAt(lines[2], u) == visible &&
-                          VisibleAt(lines[1], std::max(0, u - du)) == visible &&
-                          VisibleAt(lines[1], std::min(E, u + du)) == visible;
-      XPoint3 const p = fac.GetPoint(u, v);
-      Where const where = Locate(f, p, margin);
-      oracle::Seen const seen =
-          where == Where::Inside ? oracle::Cast(scene, eye, p, 0.25L) : oracle::Seen::Hidden;
-      if (!steady || where == Where::Near || seen == oracle::Seen::Unsure) {
-        ++tally.skipped;
-        continue;
-      }
-      tally.hidden += !visible;
-      if (visible != (seen == oracle::Seen::Visible)) {
-        ++tally.wrong;
-        ADD_FAILURE() << "sample " << row << " " << col << (visible ? " visible" : " hidden") << " at " << p.x
-                      << " " << p.y << " " << p.z << ", the occluders say "
-                      << (where == Where::Inside && list.ExactVoirP(p) == kVI ? "visible" : "hidden");
-      }
+    tally.hidden += !visible;
+    if (visible != (seen == oracle::Seen::Visible)) {
+      ++tally.wrong;
+      ADD_FAILURE() << "sample " << u << " " << v << (visible ? " visible" : " hidden") << " at " << p.x << " " << p.y
+                    << " " << p.z << ", the occluders say "
+                    << (where == Where::Inside && list.ExactVoirP(p) == kVI ? "visible" : "hidden");
     }
-  }
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersArret.h"
 #include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PersSur.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "platform/system/Registration.h"
@@ -154,13 +155,76 @@ void CheckWalls(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSe
   }
 }
 
+// Every face of a group and its sub-groups.
+void Surfaces(PersGroupe& g, std::vector<PersSur*>& out)
+{
+  for (PersObj* o = g.GetFirst(); o; o = g.GetNext(o)) {
+    std::int32_t const kind = o->GetType();
+    if (kind == PersObj::kGroupe)
+      Surfaces(static_cast<PersGroupe&>(*o), out);
+    else if (kind == PersObj::kSurface || kind == PersObj::kFacette)
+      out.push_back(static_cast<PersSur*>(o));
+  }
+}
+
+// Whether the point lies on a face of the scene at least `margin` from its border: a sample off the
+// scene's faces (in the air of a hole the engine's face spans) or at a border says nothing.
+bool WellInsideAFace(oracle::Scene const& scene, XPoint3 const& p, double margin)
+{
+  for (oracle::Polygon const* g : Near(scene, p)) {
+    oracle::V const n = oracle::Normal(*g);
+    if (std::fabs(oracle::Dot(n, oracle::Of(p) - oracle::Of((*g)[0]))) > 1e-6L)
+      continue;
+    bool inside = false;
+    long double border = 0;
+    oracle::InPolygon(*g, oracle::Of(p), inside, border);
+    if (inside && border > margin)
+      return true;
+  }
+  return false;
+}
+
+// Samples a raster of points on each face of a run and compares the face's partition with the ray
+// cast there. A sample the partition does not answer the same for a margin around, or the ray cast is
+// unsure of, is left undecided.
+void CheckFaces(oracle::Scene const& scene, PVec3 const& eye, std::vector<PersSur*> const& faces, oracle::Tally& tally)
+{
+  constexpr double kMargin = 200;
+  constexpr int kRaster = 16;
+  for (PersSur const* f : faces) {
+    double const lu = (f->GetCoin(1) - f->GetCoin(0)).Norme();
+    double const lv = (f->GetCoin(2) - f->GetCoin(0)).Norme();
+    if (!(lu > 4 * kMargin && lv > 4 * kMargin))
+      continue;
+    auto const du = static_cast<std::int32_t>(kPosE * (kMargin / lu));
+    auto const dv = static_cast<std::int32_t>(kPosE * (kMargin / lv));
+    RasterDeFace(f->GetCoupFac(), kRaster, du, dv, [&](std::int32_t u, std::int32_t v, bool visible, bool steady) {
+      ++tally.sampled;
+      XPoint3 const p = f->GetPoint(u, v);
+      oracle::Seen const seen =
+          WellInsideAFace(scene, p, kMargin) ? oracle::Cast(scene, eye, p, kMargin) : oracle::Seen::Unsure;
+      if (!steady || seen == oracle::Seen::Unsure) {
+        ++tally.skipped;
+        return;
+      }
+      tally.hidden += !visible;
+      if (visible != (seen == oracle::Seen::Visible)) {
+        ++tally.wrong;
+        ADD_FAILURE() << (visible ? "visible" : "hidden") << " at " << p.x << " " << p.y << " " << p.z;
+      }
+    });
+  }
+}
+
 class WallRunTest : public WallFixture {
 protected:
   // Runs the walls from every eye and compares every segment with the ray cast.
   // Samples left undecided are mostly the stretches of the hole outlines that lie inside a face:
   // with many openings on one line they are most of the samples.
+  // With `faces`, the run takes the faces too and each face's partition is compared with the ray
+  // cast over a raster of its points.
   void Compare(std::vector<Wall> const& walls, std::vector<PVec3> const& eyes, long minHidden = 1,
-               double maxSkipped = 0.25)
+               double maxSkipped = 0.25, bool faces = false)
   {
     oracle::Scene scene;
     for (Wall const& w : walls)
@@ -171,10 +235,17 @@ protected:
       for (Wall const& w : walls)
         AddWall(fresh.base, w);
       UnCalcul run(eye);
+      run.prm.GetFiltre().fFac = faces ? 1 : 0;
       ASSERT_EQ(run.Go(fresh.base), 0);
       std::vector<PersSeg*> const segments = run.Segments();
       ASSERT_FALSE(segments.empty());
       CheckWalls(scene, eye, segments, tally);
+      if (faces) {
+        std::vector<PersSur*> surfaces;
+        Surfaces(*run.prm.GetObjet(), surfaces);
+        ASSERT_FALSE(surfaces.empty());
+        CheckFaces(scene, eye, surfaces, tally);
+      }
     }
     std::printf("walls: %ld samples, %ld skipped, %ld hidden, %ld wrong\n", tally.sampled, tally.skipped,
                 tally.hidden, tally.wrong);
@@ -355,6 +426,30 @@ TEST_F(WallRunTest, WallsPartlyHiddenAlreadyAndSeenThroughAWindowOnlyAtItsEdgeMa
   PVec3 at;
   at.Init(eye);
   Compare(walls, {at, Eye(6 * m, -7 * m, 2 * m), Direction(0, -1, 0.15), Direction(0.1, -1, 0.05)}, 100, 0.6);
+}
+
+TEST_F(WallRunTest, FacesSeenThroughAlignedWindowsAndPastAWindowEdgeOnMatchTheRayCast)
+{
+  // At the program's unit, faces on. Three walls one behind the other with their windows in line
+  // (the last one's shifted by half a window), so that a wall's faces are seen through the windows of
+  // one or two walls before it, each hole's occluders cutting what the ones before left; a wall along
+  // the view shows its window edge-on, and a low wall stands between the first two. Seen from eyes in
+  // front and in the plane of the edge-on wall's face, and along directions straight through the
+  // windows (front and back outlines of a hole seen as one), slanting and from above.
+  constexpr double m = 100000;
+  Opening const window{3 * m, 4.2 * m, 0.9 * m, 2.3 * m};
+  std::vector<Wall> const walls = {
+      Wall{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {window, {5.5 * m, 6.5 * m, 0.9 * m, 2.3 * m}}},
+      Wall{XPoint3(0, 3 * m, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {window}},
+      Wall{XPoint3(0, 6 * m, 0), XVecteur3(1, 0, 0), 8 * m, 0.2 * m, 3 * m, {{3.6 * m, 4.8 * m, 0.9 * m, 2.3 * m}}},
+      Wall{XPoint3(-1 * m, 9 * m, 0), XVecteur3(1, 0, 0), 10 * m, 0.2 * m, 2.6 * m, {}},
+      Wall{XPoint3(2 * m, 1.5 * m, 0), XVecteur3(1, 0, 0), 4 * m, 0.2 * m, 1.2 * m, {}},
+      Wall{XPoint3(9.2 * m, -6 * m, 0), XVecteur3(0, 1, 0), 4 * m, 0.2 * m, 3 * m, {{1 * m, 2 * m, 0.9 * m, 2.3 * m}}},
+  };
+  Compare(walls,
+          {Eye(3.6 * m, -8 * m, 1.6 * m), Eye(9 * m, -9 * m, 1.7 * m), Direction(0, -1, 0), Direction(0, -1, 0.1),
+           Direction(0.05, -1, 0.02)},
+          500, 0.6, true);
 }
 
 TEST_F(WallRunTest, TheOccludersOfManyWallsAreGatheredInRunsBehindPyramidsOfTheirOwn)

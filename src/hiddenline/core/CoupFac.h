@@ -46,6 +46,7 @@ public:
   void InitDemi(std::int16_t k);
   void Init(CoupFac const& src);
   void SetMaxCoupure(std::int32_t n) { fDecoup.SetMax(n); }
+  std::int32_t GetMaxCoupure() const { return fDecoup.GetMax(); }
   // Shrinks the capacity to the words in use; it never grows.
   void SetVraieTaille();
   void SetPA() const;

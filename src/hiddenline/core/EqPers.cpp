@@ -572,6 +572,18 @@ void EqPers::CouperVu(XPoint3 const* corners, Envelope const&, CoupFac& out) con
   Couper(corners, out);
 }
 
+std::int32_t EqPers::CouperGlobal(XPoint3 const* corners, CoupFac& out) const
+{
+  Couper(corners, out);
+  return out.VisibleGlobal();
+}
+
+std::int32_t EqPers::CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  CouperVu(corners, vu, out);
+  return out.VisibleGlobal();
+}
+
 void EqAlias::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
 {
   if (!Manque(47))
@@ -633,53 +645,80 @@ bool HorsDuVu(EqListe const& list, Envelope const& vu)
 }  // namespace
 
 template <class Temp, class Part, class Cut>
-void EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const
+std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const
 {
   out.Init(fComplement);
   if (outside)
-    return;
+    return out.VisibleGlobal();
   if (EstVide()) {
     ListAnomaly(anomaly, 500);
-    return;
+    return out.VisibleGlobal();
   }
   std::int32_t state = out.VisibleGlobal();
   Temp part;
+  // Merged into the complement, the first member's cut is that cut itself: it is made in place, from
+  // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
+  // instead of being made there and copied.
+  bool inPlace = (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure();
   for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
-    cut(*m, part);
-    state = out.AjouterPA(part, fVue, state, part.VisibleGlobal());
+    if (inPlace) {
+      inPlace = false;
+      out.Init(kND);
+      std::int32_t const theirs = cut(*m, out);
+      if (theirs == fVue) {
+        out.Init(fVue);
+        return fVue;
+      }
+      if (theirs != kPA)
+        out.Init(fComplement);
+      state = theirs == kPA ? kPA : fComplement;
+      continue;
+    }
+    state = out.AjouterPA(part, fVue, state, cut(*m, part));
     if (state == fVue)
-      return;
+      return state;
   }
+  return state;
 }
 
 void EqListe::Couper(XPoint3 const* pq, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(33, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(pq, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::Couper(PCercle const& c, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(34, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirC(c); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.Couper(c, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  CutByMembers<CoupFacE2>(35, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
-                          [&](EqPers const& m, CoupFac& part) { m.Couper(corners, part); });
+  CouperGlobal(corners, out);
+}
+
+std::int32_t EqListe::CouperGlobal(XPoint3 const* corners, CoupFac& out) const
+{
+  return CutByMembers<CoupFacE2>(35, out, HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+                                 [&](EqPers const& m, CoupFac& part) { return m.CouperGlobal(corners, part); });
 }
 
 void EqListe::CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const
 {
   CutByMembers<CoupSegE>(33, out,
                          HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.VoirB(pq); }),
-                         [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); });
+                         [&](EqPers const& m, CoupSeg& part) { m.CouperVu(pq, vu, part); return part.VisibleGlobal(); });
 }
 
 void EqListe::CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
 {
-  CutByMembers<CoupFacE2>(35, out,
-                          HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
-                          [&](EqPers const& m, CoupFac& part) { m.CouperVu(corners, vu, part); });
+  CouperVuGlobal(corners, vu, out);
+}
+
+std::int32_t EqListe::CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const
+{
+  return CutByMembers<CoupFacE2>(
+      35, out, HorsDuVu(*this, vu) || HorsDuGlobal(*this, [&](EqPers const& g) { return g.Voir4P(corners); }),
+      [&](EqPers const& m, CoupFac& part) { return m.CouperVuGlobal(corners, vu, part); });
 }

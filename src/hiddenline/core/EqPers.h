@@ -64,6 +64,10 @@ public:
   // inside it, it answers the same.
   virtual void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const;
   virtual void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const;
+  // Couper and CouperVu of a face, answering the partition's global answer: a cut that knows it as
+  // it lays the partition gives it without the walk of the bands that asking it afterwards takes.
+  virtual std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const;
+  virtual std::int32_t CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const;
 
   // Makes the object remove from its own partition what this occluder hides.
   virtual void PartVisible(PersObj& object) = 0;
@@ -245,14 +249,16 @@ public:
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const override;
   void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
+  std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const override;
+  std::int32_t CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
   bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:
   // Merges the members' cuts into out, or gives out the list's complement when the piece lies
-  // `outside` the coarse member.
+  // `outside` the coarse member; answers out's global answer, as each cut answers its own.
   template <class Temp, class Part, class Cut>
-  void CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const;
+  std::int32_t CutByMembers(std::int32_t anomaly, Part& out, bool outside, Cut&& cut) const;
   template <class Quick>
   std::int32_t QuickAnswer(std::int32_t anomaly, Quick&& ask) const;
   template <class Quick, class Exact>

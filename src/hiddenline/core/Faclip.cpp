@@ -340,12 +340,16 @@ void Faclip::Couper(PCercle const& c, CoupSeg& out) const
 
 void Faclip::Couper(XPoint3 const* corners, CoupFac& out) const
 {
-  if (fNb <= DecoupFac::kMaxCordes && (fInterieur == kVI || fInterieur == kCA)) {
-    out.InitCoupConvexe(corners, Plans(), fNb, fInterieur, fExterieur);
-    return;
-  }
+  CouperGlobal(corners, out);
+}
+
+std::int32_t Faclip::CouperGlobal(XPoint3 const* corners, CoupFac& out) const
+{
+  if (fNb <= DecoupFac::kMaxCordes && (fInterieur == kVI || fInterieur == kCA))
+    return out.InitCoupConvexe(corners, Plans(), fNb, fInterieur, fExterieur);
   CutPlaneByPlane<CoupFacE1>(out, Plans(), fNb, fInterieur, fExterieur,
                              [&](XPlan const& q, CoupFac& part) { return part.InitCoup(corners, q); });
+  return out.VisibleGlobal();
 }
 
 void EqFaceC::Couper(XPoint3 const* pq, CoupSeg& out) const

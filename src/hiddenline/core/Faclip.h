@@ -50,6 +50,11 @@ public:
   void Couper(XPoint3 const* pq, CoupSeg& out) const override;
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
+  std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const override;
+  std::int32_t CouperVuGlobal(XPoint3 const* corners, Envelope const&, CoupFac& out) const override
+  {
+    return CouperGlobal(corners, out);
+  }
   void PartVisible(PersObj& object) override;
 
 private:

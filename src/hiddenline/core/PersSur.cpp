@@ -457,11 +457,8 @@ void PersSur::PartVisible(EqPers& eq)
   CoupFacE4 t;
   // Only what is still visible of a face partly hidden takes the cut: the occluders may leave the
   // rest undecided.
-  if (mine == kPA)
-    eq.CouperVu(fCoins, GetVolumeVisible(), t);
-  else
-    eq.Couper(fCoins, t);
-  std::int32_t const theirs = t.VisibleGlobal();
+  std::int32_t const theirs =
+      mine == kPA ? eq.CouperVuGlobal(fCoins, GetVolumeVisible(), t) : eq.CouperGlobal(fCoins, t);
   if (theirs == kVI)
     return;
   fCoupe->AjouterPA(t, kCA, mine, theirs);
