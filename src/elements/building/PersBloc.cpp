@@ -408,6 +408,8 @@ struct Reveals {
   EqListe* filter;
   // The openings whose holes the wall's masonry masks take, with their widened boxes.
   std::vector<std::pair<Ouv const*, Boite>> holes;
+  // The holes of the last masonry mask asked for.
+  mutable std::vector<Ouv const*> voisins;
 
   Reveals(Solide const& sol, PrmPers& p, Attribut const& f, Attribut const& s, bool seg_, bool fac_, bool cross,
           EqListe* filt)
@@ -418,39 +420,36 @@ struct Reveals {
         holes.emplace_back(o, BoiteTrou(*o));
   }
 
-  // The occluders of the wall's solid with the hole of every opening of `near` but `sauf`, seen by
-  // the sub-parameters of the inside or the outside mode.
-  EqListe* MasqueMaconnerie(bool outside, Ouv const& sauf, std::vector<Ouv const*> const& near) const
+  // The occluders of the wall's solid with the hole of every opening whose box meets `zone` but
+  // `sauf`, seen by the sub-parameters of the inside or the outside mode, in a list sized for all
+  // the holes met. The openings are gathered in a list kept for the conversion: a wall asks for two
+  // masks per opening, and most of them are found among the masks already made.
+  EqListe* MasqueMaconnerie(bool outside, Ouv const& sauf, Boite const& zone) const
   {
-    std::vector<Ouv const*> holes;
-    for (Ouv const* o : near)
+    voisins.clear();
+    std::uint32_t met = 0;
+    for (auto const& [o, box] : holes) {
+      if (!box.Touche(zone))
+        continue;
+      ++met;
       if (o != &sauf)
-        holes.push_back(o);
-    return solid.Masque(outside, BudgetMasque(static_cast<std::uint32_t>(near.size())), holes);
-  }
-
-  std::vector<Ouv const*> Voisins(Boite const& zone) const
-  {
-    std::vector<Ouv const*> near;
-    for (auto const& [o, box] : holes)
-      if (box.Touche(zone))
-        near.push_back(o);
-    return near;
+        voisins.push_back(o);
+    }
+    return solid.Masque(outside, BudgetMasque(met), voisins);
   }
 
   void Make(Ouv const& o) const
   {
     solid.OuvertureSuivante();
     Boite const zone = BoiteTrou(o);
-    std::vector<Ouv const*> const near = Voisins(zone);
-    EqListe* const masonry = MasqueMaconnerie(false, o, near);
+    EqListe* const masonry = MasqueMaconnerie(false, o, zone);
     XPlan const* tests = solid.GetTests();
     XPoint3 front[4];
     XPoint3 back[4];
     o.GetTableau(front, back);
     Quad(tests, front, masonry);
     Quad(tests, back, masonry);
-    EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, near) : nullptr;
+    EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, zone) : nullptr;
     for (std::int32_t i = 0; i < 4; ++i) {
       XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
       if (!Quad(tests, quad, masonry) || !crossings)
@@ -494,7 +493,7 @@ struct Reveals {
         line.PartVisible(*crossing);
       return;
     }
-    if (EqListe* const wide = MasqueMaconnerie(true, o, Voisins(reste)))
+    if (EqListe* const wide = MasqueMaconnerie(true, o, reste))
       line.PartVisible(*wide);
   }
 
