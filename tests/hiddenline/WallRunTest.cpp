@@ -364,6 +364,62 @@ TEST_F(WallRunTest, OpeningsCloseTogetherAtTheProgramsUnitKeepEveryRevealRight)
           1, 0.9);
 }
 
+TEST_F(WallRunTest, RevealsWhoseMasksShareOneWorkAreaMatchTheRayCastAndShowEveryHoleOutline)
+{
+  // A wall's conversion works out all the masks of its openings in one work volume, and the occluders
+  // of every reveal's side in one list: the solid with all its holes, with the holes near an
+  // opening, with one hole and one side of it left out. Here each kind follows one of more holes or
+  // of another opening: a lone window, three windows 5 mm apart, a door, then a wide low window; a
+  // wall of one window behind. The eyes see the reveals and their crossing lines from the left and
+  // the right, from above and below the sills and heads, from behind and along the view. Besides
+  // what is drawn matching the ray cast, each hole's outline on both faces of its wall is drawn
+  // wherever the ray cast sees it: those lines come from the sides' occluders alone, and a side's
+  // list left holding another side's occluders loses them.
+  constexpr double m = 100000;
+  Wall front{XPoint3(0, 0, 0), XVecteur3(1, 0, 0), 9 * m, 0.3 * m, 3 * m,
+             {{0.5 * m, 1.5 * m, 0.9 * m, 2.3 * m},
+              {2 * m, 2.6 * m, 1.0 * m, 2.2 * m},
+              {2.605 * m, 3.2 * m, 0.8 * m, 2.4 * m},
+              {3.205 * m, 3.8 * m, 1.0 * m, 2.2 * m},
+              {4.5 * m, 5.4 * m, 0, 2.1 * m},
+              {6 * m, 8.5 * m, 1.2 * m, 1.8 * m}}};
+  Wall back{XPoint3(-1 * m, 3 * m, 0), XVecteur3(1, 0, 0), 11 * m, 0.2 * m, 2.5 * m, {{4 * m, 5.5 * m, 0.9 * m, 2.1 * m}}};
+  std::vector<PVec3> const eyes = {Eye(-1 * m, -4 * m, 2.8 * m), Eye(9 * m, -3 * m, 0.5 * m), Eye(3 * m, 6 * m, 1.6 * m),
+                                   Direction(0.3, -1, 0.4), Direction(-0.3, -1, -0.2)};
+  Compare({front, back}, eyes, 1, 0.9);
+
+  oracle::Scene scene;
+  front.Faces(scene);
+  back.Faces(scene);
+  long seen = 0;
+  for (PVec3 const& eye : eyes) {
+    TestBase fresh;
+    AddWall(fresh.base, front);
+    AddWall(fresh.base, back);
+    UnCalcul run(eye);
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    std::vector<PersSeg*> const segments = run.Segments();
+    for (Wall const* w : {&front, &back})
+      for (Opening const& o : w->openings)
+        for (double s : {0.0, w->t}) {
+          XPoint3 const c[4] = {w->At(o.a0, s, o.z0), w->At(o.a1, s, o.z0), w->At(o.a1, s, o.z1), w->At(o.a0, s, o.z1)};
+          for (int e = 0; e < 4; ++e) {
+            // A door's sill lies on the wall's bottom edge, which the edges draw.
+            if (e == 0 && o.z0 <= 0)
+              continue;
+            for (int k = 1; k < 20; ++k) {
+              XPoint3 const p = c[e] + (c[(e + 1) % 4] - c[e]) * (k / 20.0);
+              if (oracle::Cast(scene, eye, p, 0.25L) != oracle::Seen::Visible)
+                continue;
+              ++seen;
+              EXPECT_TRUE(ShownElsewhere(segments, nullptr, p)) << "outline point " << p.x << " " << p.y << " " << p.z;
+            }
+          }
+        }
+  }
+  EXPECT_GT(seen, 0);
+}
+
 TEST_F(WallRunTest, AGridOfWallsFedByRunsOfNeighboursMatchesTheRayCast)
 {
   // At the program's unit, 3 rows of 8 walls 2 m long with a window each, 40 cm apart along a row

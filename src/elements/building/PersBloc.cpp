@@ -37,23 +37,23 @@ constexpr double kTuile = 500000.0;
 // Edges in the order they are emitted: bottom, top, verticals.
 constexpr std::int16_t kOrdreAretes[12] = {0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7};
 
-// The occluders of a work volume seen by sub-parameters built on a fresh list by `sp`.
+// The occluders of a work volume seen by sub-parameters built on `list` by `sp`, the list cleared
+// first and the volume filled afresh by `fill`: both may be scratch areas used again and again.
 template <class Fill>
-void Masque(ListeTravail& list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqListe*), bool addFixed,
-            std::uint32_t holes, Fill&& fill)
+void Masque(EqListe* list, PrmPers& prm, void (PrmPers::*sp)(PrmPers&, EqListe*), bool addFixed, VolBloc* volume,
+            Fill&& fill)
 {
-  if (!list.Get())
+  if (!list)
     return;
-  list.Get()->Init(kCA);
+  list->Init(kCA);
   PrmPers k;
-  (k.*sp)(prm, list.Get());
+  (k.*sp)(prm, list);
   if (addFixed)
-    list.Get()->AjouteFixe(kPA);
-  VolumeTravail volume(holes);
-  if (!volume.Get())
+    list->AjouteFixe(kPA);
+  if (!volume)
     return;
-  fill(*volume.Get());
-  volume.Get()->CalculMasque(k);
+  fill(*volume);
+  volume->CalculMasque(k);
 }
 
 }  // namespace
@@ -180,7 +180,8 @@ namespace {
 // opening are let go, so a wall of hundreds of openings keeps only its neighbours' few.
 class Solide {
 public:
-  explicit Solide(Bloc const& b, PrmPers& prm) : fBloc(b), fPrm(prm)
+  explicit Solide(Bloc const& b, PrmPers& prm)
+      : fBloc(b), fPrm(prm), fTravail(b.GetNbOuverture()), fCote(BudgetMasque(1))
   {
     b.CreeVol(fVolume);
     fVolume.FaceTestTableaux(fTests);
@@ -200,30 +201,35 @@ public:
   // The four corners of face k's outline (Bloc::Contour1Face).
   XPoint3 const* GetCoins(std::int32_t k) const { return fCoins[k]; }
 
-  // The solid with the hole of o, its side `side` left out: what hides the crossing lines of that side.
-  void Autour(VolBloc& v, Ouv const& o, std::int32_t side) const
+  // The occluders of the solid with the hole of o, its side `side` left out, seen by the outside
+  // mode's sub-parameters that hide the inside (InitSp4) with the fixed member: what hides the
+  // crossing lines of that side. They are valid until the next side's are asked for: every side of
+  // every opening builds its own, in one work area.
+  EqListe* Cote(Ouv const& o, std::int32_t side) const
   {
-    v.InitForme(fVolume);
-    o.CreeVol(fTests, v, side);
+    ::Masque(fCote.Get(), fPrm, &PrmPers::InitSp4, true, fTravail.Get(), [&](VolBloc& v) {
+      v.InitForme(fVolume);
+      o.CreeVol(fTests, v, side);
+    });
+    return fCote.Get();
   }
 
   // The mask of the solid with the holes of `holes`, seen by the sub-parameters of the run's inside
-  // mode (InitSp2) or outside mode (InitSp3) with the fixed member added, in a list of `budget` and
-  // a volume room for `room` holes.
-  EqListe* Masque(bool outside, std::uint32_t budget, std::uint32_t room, std::vector<Ouv const*> const& holes) const
+  // mode (InitSp2) or outside mode (InitSp3) with the fixed member added, in a list of `budget`.
+  EqListe* Masque(bool outside, std::uint32_t budget, std::vector<Ouv const*> const& holes) const
   {
     for (auto& m : fMasques)
-      if (m.outside == outside && m.budget == budget && m.room == room && m.holes == holes) {
+      if (m.outside == outside && m.budget == budget && m.holes == holes) {
         m.tour = fTour;
         return m.list->Get();
       }
     auto list = std::make_unique<ListeTravail>(budget);
-    ::Masque(*list, fPrm, outside ? &PrmPers::InitSp3 : &PrmPers::InitSp2, true, room, [&](VolBloc& v) {
+    ::Masque(list->Get(), fPrm, outside ? &PrmPers::InitSp3 : &PrmPers::InitSp2, true, fTravail.Get(), [&](VolBloc& v) {
       v.InitForme(fVolume);
       for (Ouv const* o : holes)
         o->CreeVol(fTests, v);
     });
-    fMasques.push_back({outside, budget, room, holes, std::move(list), fTour});
+    fMasques.push_back({outside, budget, holes, std::move(list), fTour});
     return fMasques.back().list->Get();
   }
 
@@ -239,7 +245,6 @@ private:
   struct MasqueFait {
     bool outside;
     std::uint32_t budget;
-    std::uint32_t room;
     std::vector<Ouv const*> holes;
     std::unique_ptr<ListeTravail> list;
     std::uint32_t tour;
@@ -247,6 +252,10 @@ private:
 
   Bloc const& fBloc;
   PrmPers& fPrm;
+  // The volumes the masks are worked out in, and the list of the sides' occluders: each is built
+  // afresh in the same areas, which a wall of two openings otherwise allocated a dozen times.
+  VolumeTravail fTravail;
+  ListeTravail fCote;
   VolBloc fVolume;
   XPlan fTests[VolBloc::kNbFaces];
   XPoint3 fCoins[VolBloc::kNbFaces][4];
@@ -267,7 +276,7 @@ EqListe* OwnOccluders(Solide const& solid)
   for (Ouv* o = b.GetFirstOuverture(); o; o = b.GetNextOuverture(o))
     if (o->IsChildForPers(clip, all))
       holes.push_back(o);
-  return solid.Masque(false, BudgetMasque(b.GetNbOuverture()), b.GetNbOuverture(), holes);
+  return solid.Masque(false, BudgetMasque(b.GetNbOuverture()), holes);
 }
 
 void Edges(Solide const& solid, PrmPers& prm, Attribut const& attribute)
@@ -399,6 +408,8 @@ struct Reveals {
   EqListe* filter;
   // The openings whose holes the wall's masonry masks take, with their widened boxes.
   std::vector<std::pair<Ouv const*, Boite>> holes;
+  // The holes of the last masonry mask asked for.
+  mutable std::vector<Ouv const*> voisins;
 
   Reveals(Solide const& sol, PrmPers& p, Attribut const& f, Attribut const& s, bool seg_, bool fac_, bool cross,
           EqListe* filt)
@@ -409,46 +420,41 @@ struct Reveals {
         holes.emplace_back(o, BoiteTrou(*o));
   }
 
-  // The occluders of the wall's solid with the hole of every opening of `near` but `sauf`, seen by
-  // the sub-parameters of the inside or the outside mode.
-  EqListe* MasqueMaconnerie(bool outside, Ouv const& sauf, std::vector<Ouv const*> const& near) const
+  // The occluders of the wall's solid with the hole of every opening whose box meets `zone` but
+  // `sauf`, seen by the sub-parameters of the inside or the outside mode, in a list sized for all
+  // the holes met. The openings are gathered in a list kept for the conversion: a wall asks for two
+  // masks per opening, and most of them are found among the masks already made.
+  EqListe* MasqueMaconnerie(bool outside, Ouv const& sauf, Boite const& zone) const
   {
-    std::vector<Ouv const*> holes;
-    for (Ouv const* o : near)
+    voisins.clear();
+    std::uint32_t met = 0;
+    for (auto const& [o, box] : holes) {
+      if (!box.Touche(zone))
+        continue;
+      ++met;
       if (o != &sauf)
-        holes.push_back(o);
-    auto const n = static_cast<std::uint32_t>(near.size());
-    return solid.Masque(outside, BudgetMasque(n), n, holes);
-  }
-
-  std::vector<Ouv const*> Voisins(Boite const& zone) const
-  {
-    std::vector<Ouv const*> near;
-    for (auto const& [o, box] : holes)
-      if (box.Touche(zone))
-        near.push_back(o);
-    return near;
+        voisins.push_back(o);
+    }
+    return solid.Masque(outside, BudgetMasque(met), voisins);
   }
 
   void Make(Ouv const& o) const
   {
     solid.OuvertureSuivante();
     Boite const zone = BoiteTrou(o);
-    std::vector<Ouv const*> const near = Voisins(zone);
-    EqListe* const masonry = MasqueMaconnerie(false, o, near);
+    EqListe* const masonry = MasqueMaconnerie(false, o, zone);
     XPlan const* tests = solid.GetTests();
     XPoint3 front[4];
     XPoint3 back[4];
     o.GetTableau(front, back);
     Quad(tests, front, masonry);
     Quad(tests, back, masonry);
-    EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, near) : nullptr;
+    EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, zone) : nullptr;
     for (std::int32_t i = 0; i < 4; ++i) {
       XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
       if (!Quad(tests, quad, masonry) || !crossings)
         continue;
-      ListeTravail side(BudgetMasque(1));
-      Masque(side, prm, &PrmPers::InitSp4, true, 1, [&](VolBloc& v) { solid.Autour(v, o, i); });
+      EqListe* const side = solid.Cote(o, i);
       XPlan const reveal(quad[0], quad[1], quad[2]);
       if (reveal.EstVide())
         continue;
@@ -469,10 +475,10 @@ struct Reveals {
   // masonry hides. The side comes first: what it leaves lies within the hole's box as a rule, where
   // the opening's own crossing mask answers; a piece beyond it is classified against the holes it
   // meets.
-  void Croisement(PersSeg& line, ListeTravail const& side, EqListe* crossing, Boite const& zone, Ouv const& o) const
+  void Croisement(PersSeg& line, EqListe* side, EqListe* crossing, Boite const& zone, Ouv const& o) const
   {
-    if (side.Get())
-      line.PartVisible(*side.Get());
+    if (side)
+      line.PartVisible(*side);
     if (line.EstVide())
       return;
     Boite reste;
@@ -487,7 +493,7 @@ struct Reveals {
         line.PartVisible(*crossing);
       return;
     }
-    if (EqListe* const wide = MasqueMaconnerie(true, o, Voisins(reste)))
+    if (EqListe* const wide = MasqueMaconnerie(true, o, reste))
       line.PartVisible(*wide);
   }
 
