@@ -81,6 +81,10 @@ platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::
   }
   if (tools && tools->left <= desk.left + kSlack && tools->bottom > frame.top && tools->top < frame.bottom)
     frame.left = std::max(frame.left, tools->right + kPaletteGap);
+  // Palettes stacked far down the screen, each reaching into the band below the one above: a window
+  // squeezed under them all, or pushed off the bottom, is of no use; it fills the desk instead.
+  if (frame.Height() < desk.Height() / 2 || frame.Width() < desk.Width() / 2)
+    return desk;
   return frame;
 }
 

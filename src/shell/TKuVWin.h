@@ -31,7 +31,8 @@ platform::VRect StaggeredFrame(platform::VRect frame, const std::vector<platform
 // bar and menu bar (the band of the given height at its top), palettes stacked downwards included,
 // and right of the tool palette when that stands against the desk's left edge below this band; room
 // is kept below the palettes so that the palettes of a document opened meanwhile find their places
-// along the top as they do beside a window that is not zoomed.
+// along the top as they do beside a window that is not zoomed. When that leaves the window less than
+// half the desk's height or width, the whole desk.
 platform::VRect ZoomedFrame(platform::VRect desk, std::int32_t band, const std::vector<platform::VRect>& palettes,
                             std::optional<platform::VRect> tools);
 

@@ -173,6 +173,12 @@ TEST(DocumentWindow, ZoomsBelowThePalettesOverItsMenuBarAndRightOfAToolPaletteAt
        VRect{200, 2, 900, 62}, {0, 66, 1000, 1600}},
       {"the tool palette off the left edge: left over the drawing", {{200, 100, 900, 160}}, VRect{200, 100, 900, 160},
        desk},
+      {"a column of palettes stacked down the screen: the whole desk",
+       {{0, 0, 100, 300}, {104, 0, 300, 300}, {304, 0, 500, 300}, {504, 0, 700, 300}}, std::nullopt, desk},
+      {"palettes stacked off the desk's bottom: the whole desk", {{0, 0, 500, 300}, {504, 0, 1040, 300}},
+       std::nullopt, desk},
+      {"a tool palette taking most of the width: the whole desk", {{200, 0, 900, 900}}, VRect{200, 0, 900, 900},
+       desk},
       {"the tool palette against the left edge but within the band: below it only", {{20, 0, 300, 60}},
        VRect{20, 0, 300, 60}, {308, 0, 1000, 1600}},
   };
