@@ -83,9 +83,6 @@ public:
   // maximised state and zooms: to its standard state, or back to the frame it had before when it
   // still stands where the last zoom put it.
   bool ZoomByUser(const VRect& userFrame);
-  // Moves and sizes the window so that its frame, title bar included, is frame, as far as its size
-  // limits allow.
-  void SetStructureFrame(const VRect& frame);
   VPoint GetMinSize() const { return fMinSize; }
   VPoint GetMaxSize() const { return fMaxSize; }
 
@@ -136,6 +133,9 @@ protected:
 private:
   // Hits the control id as a click would, when it is shown and enabled; true when it did.
   bool PressButton(IdentifierType id);
+  // Moves and sizes the window so that its frame, title bar included, is frame, as far as its size
+  // limits allow.
+  void SetStructureFrame(const VRect& frame);
 
   std::string fTitle;
   bool fFloating = false;
