@@ -472,6 +472,7 @@ void TDessin2D::ZoomRect(Rect2* from, Rect2* to, std::uint8_t zoomIn)
 void TDessin2D::SetStyleTexte(StyleTexte const& style)
 {
   fStyleTexte = style;
+  fStyleSysteme.reset();
 }
 
 void TDessin2D::GetStyleTexte(StyleTexte& style) const
