@@ -255,7 +255,27 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
          p.Rotate(0.3);
        },
        {1, 1}, {17, -9}},
+      {"moved", [](platform::Port& p) { p.Translate(0.5, -3.0); }, {1, 1}, {17, -9}},
+      {"scaled", [](platform::Port& p) { p.Scale(1.5, 1.0); }, {1, 1}, {17, -9}},
+      {"turned", [](platform::Port& p) { p.Rotate(1e-3); }, {100, 1}, {17, -9}},
+      {"moved, then restored",
+       [](platform::Port& p) {
+         p.Save();
+         p.Translate(5.0, 5.0);
+         p.Restore();
+       },
+       {1, 1}, {17, -9}},
+      {"moved, saved and restored",
+       [](platform::Port& p) {
+         p.Translate(5.0, 5.0);
+         p.Save();
+         p.Restore();
+       },
+       {1, 1}, {17, -9}},
       {"beyond sixteen bits", [](platform::Port&) {}, {-50000, 3}, {70000.6, 1e9}},
+      {"just within and just beyond sixteen bits", [](platform::Port&) {}, {32766.4, -32766.6}, {-32767.5, 32767}},
+      {"an end beyond every number beside one within sixteen bits", [](platform::Port&) {},
+       {5, std::numeric_limits<double>::infinity()}, {10, 10}},
       {"of no length", [](platform::Port&) {}, {7, 7}, {7, 7}},
       {"after an unstroked path",
        [](platform::Port& p) {

@@ -344,6 +344,7 @@ void PictPort::Translate(double dx, double dy)
   Affine& m = state_.transform;
   m.tx += m.a * dx + m.c * dy;
   m.ty += m.b * dx + m.d * dy;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::Rotate(double radians)
@@ -355,6 +356,7 @@ void PictPort::Rotate(double radians)
   m.b = r.b * cs + r.d * sn;
   m.c = -r.a * sn + r.c * cs;
   m.d = -r.b * sn + r.d * cs;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::Scale(double sx, double sy)
@@ -364,6 +366,7 @@ void PictPort::Scale(double sx, double sy)
   m.b *= sx;
   m.c *= sy;
   m.d *= sy;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::SetStrokeColor(PackedColor color, double)
@@ -537,10 +540,20 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   BeginPath();
   if (closed_)
     return;
-  // The ends are kept in registers: stored as a pair and read back one coordinate at a time, they
-  // would stall the processor on every line.
-  const PortPoint from = state_.transform.Apply(x0, y0);
-  const PortPoint to = state_.transform.Apply(x1, y1);
+  // Without a transform the ends are their own device points when they lie within 16 bits, as
+  // nearly every end does: 1 x + 0 y + 0 is x exactly (but for the sign of a zero, which rounds
+  // alike) for every finite x and y, and they need no clamping.
+  if (state_.untransformed && std::fabs(x0) < kWithin16 && std::fabs(y0) < kWithin16 && std::fabs(x1) < kWithin16 &&
+      std::fabs(y1) < kWithin16) {
+    StrokeLineOf<true>({x0, y0}, {x1, y1});
+    return;
+  }
+  StrokeLineOf<false>(state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1));
+}
+
+template <bool kWithin>
+inline void PictPort::StrokeLineOf(PortPoint from, PortPoint to)
+{
   Foreground(state_.stroke);
   PenSize(state_.pen);
   // Most strokes are one solid line, and so is a dashed line shorter than the dash it starts in,
@@ -555,7 +568,7 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
     if (state_.dashStart.index % 2 != 0)
       return;
   }
-  PutLine(Append(kLineSize), ToPoint16(from), ToPoint16(to));
+  PutLine(Append(kLineSize), Rounded<kWithin>(from), Rounded<kWithin>(to));
 }
 
 inline bool PictPort::WithinFirstDash(double bound, std::size_t n) const
@@ -581,7 +594,7 @@ void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle,
   // Without a transform a point is its own device point: 1 x + 0 y + 0 is x exactly (but for the
   // sign of a zero, which rounds alike) for every finite x and y, and the arc's points stay finite
   // this far from infinity.
-  if (m.IsIdentity() && std::fabs(cx) + std::fabs(cy) + std::fabs(radius) < kFiniteArcBound) {
+  if (state_.untransformed && std::fabs(cx) + std::fabs(cy) + std::fabs(radius) < kFiniteArcBound) {
     const auto point = [cx, cy, radius, unit](std::size_t k) {
       return PortPoint{cx + radius * unit[k].x, cy + radius * unit[k].y};
     };

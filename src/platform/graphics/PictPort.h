@@ -127,6 +127,8 @@ private:
   };
   struct State {
     Affine transform;
+    // Whether the transform is the identity, as it nearly always is.
+    bool untransformed = true;
     PackedColor stroke = 0;
     PackedColor fill = 0;
     PackedColor background = 0xFFFFFF;
@@ -213,6 +215,11 @@ private:
   // gap whole: drawn as it is, or not at all.
   bool WithinFirstDash(double bound, std::size_t n) const;
   void StrokeLines(Points points);
+  // StrokeLine's line between its device ends, known to lie within 16 bits when kWithin is; the ends
+  // are kept in registers: stored as a pair and read back one coordinate at a time, they would
+  // stall the processor on every line.
+  template <bool kWithin>
+  [[gnu::always_inline]] void StrokeLineOf(PortPoint from, PortPoint to);
   // StrokeArc's stroke of the arc's points, point(k) the point of unit[k], known to lie within 16
   // bits when kWithin is.
   template <bool kWithin, class PointAt>
