@@ -323,6 +323,9 @@ TEST(PictPort, StrokeArcRecordsWhatTheOneArcPathRecords)
       {"a whole turn", [](platform::Port&) {}, 30, 30, 12.5, 0.0, 2 * std::numbers::pi, true},
       {"dashed, within its first dash", dashed(0.0), 30, 30, 1.7, -1.5, 0.0, true},
       {"dashed, within a gap", dashed(5.5), 30, 30, 1.7, -1.5, 0.0, true},
+      {"dashed, its sides just shorter than its dash", dashed(0.0), 30, 30, 2.5, -1.5, 0.0, true},
+      {"dashed, its sides just longer than its dash", dashed(0.0), 30, 30, 3.0, -1.5, 0.0, true},
+      {"dashed, of a radius below nought", dashed(0.0), 30, 30, -4.0, -1.5, 0.0, true},
       {"dashed, cut by the pattern", dashed(1.0), 30, 30, 20, 0.0, 3.0, true},
       {"dashed, stretched by the transform beyond its dash",
        [&](platform::Port& p) {

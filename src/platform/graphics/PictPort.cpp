@@ -33,6 +33,9 @@ constexpr std::size_t kMaxPointsWithinDash = 100000;
 constexpr double kFiniteArcBound = 1e300;
 // More than the rounding of a point of an arc can take it beyond its circle's box.
 constexpr double kRoundingMargin = 1.0;
+// More than the rounding of the points of an arc within 16 bits, and of their angles, can add to
+// the sum of its sides, both as a part of that sum and as a length.
+constexpr double kSidesMargin = 1e-6;
 // The room a picture starts with; it doubles as it fills.
 constexpr std::size_t kFirstCapacity = 0x4000;
 // A streamed picture is handed over in pieces of about this size: small enough that its buffer,
@@ -625,7 +628,20 @@ void PictPort::StrokeArcPoints(std::span<const PortPoint> unit, double radius, P
   // otherwise: most short dashed arcs are then made and written in one pass.
   const Affine& t = state_.transform;
   const double scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-  if (scale * radius * kArcStep * static_cast<double>(unit.size() - 1) < state_.dashStart.left) {
+  const double steps = kArcStep * static_cast<double>(unit.size() - 1);
+  if (scale * radius * steps < state_.dashStart.left) {
+    // Without a transform, a side's |dx| + |dy| is at most the square root of two times its length,
+    // which is no more than the step of the arc it spans: when the arc's points lie within 16 bits
+    // and that bound stays below the dash with room for their rounding, the sum of the sides does
+    // too, and the arc is that dash or that gap whole without summing them.
+    if constexpr (kWithin) {
+      const double sidesAtMost = std::numbers::sqrt2 * std::fabs(radius) * steps * (1.0 + kSidesMargin) + kSidesMargin;
+      if (WithinFirstDash(sidesAtMost, unit.size())) {
+        if (state_.dashStart.index % 2 == 0)
+          StrokeLinesOf<kWithin>(unit.size(), point);
+        return;
+      }
+    }
     double bound = 0.0;
     PortPoint previous;
     const auto summed = [&](std::size_t k) {
