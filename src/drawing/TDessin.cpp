@@ -196,6 +196,10 @@ void TDessin::MiseAJourClipVol()
 
 XPoint2 TDessin::Projette(XPoint3 const& P) const
 {
+  // In the plan not turned, most drawn of all, a point's projection is its x and y, had without a
+  // call to the projection.
+  if (fProj->IsUnturnedPlan())
+    return XPoint2(P.x, P.y);
   return fProj->Projette(P);
 }
 
