@@ -53,22 +53,6 @@ void AnglePente(XPoint2 const& v, double& angle)
     angle += 2 * std::numbers::pi;
 }
 
-// The style the text is laid out in: the drawing's font and faces at 20 points in the pen colour.
-platform::TextStyle StyleMiseEnPage(StyleTexte const& style, std::uint32_t colour)
-{
-  platform::TextStyle s;
-  s.fontName = style.GetPoliceName(0);
-  s.size = kTailleMiseEnPage;
-  const std::int16_t face = ToStyleTexteSysteme(style.GetFace());
-  s.bold = (face & 0x01) != 0;
-  s.italic = (face & 0x02) != 0;
-  s.underline = (face & 0x04) != 0;
-  s.condensed = (face & 0x20) != 0;
-  s.extended = (face & 0x40) != 0;
-  s.color = colour;
-  return s;
-}
-
 // The bytes of a text that its box measures.
 constexpr std::size_t kOctetsTexte = 2047;
 // Points beyond this coordinate get no cross-hair.
@@ -212,6 +196,10 @@ void TDessin::MiseAJourClipVol()
 
 XPoint2 TDessin::Projette(XPoint3 const& P) const
 {
+  // In the plan not turned, most drawn of all, a point's projection is its x and y, had without a
+  // call to the projection.
+  if (fProj->IsUnturnedPlan())
+    return XPoint2(P.x, P.y);
   return fProj->Projette(P);
 }
 
@@ -878,7 +866,10 @@ void TDessin::DrawText(XPoint3 const& origin, XVecteur3 const& height, XVecteur3
   // The line width at 20 points divides by the height, the width factor by the width.
   if (hauteur == 0 || largeur == 0 || fProj == nullptr)
     return;
-  platform::TextStyle style = StyleMiseEnPage(fStyleTexte, fColor);
+  // The text is laid out in the drawing's font and faces at 20 points, in the pen colour.
+  platform::TextStyle& style = SystemTextStyle();
+  style.size = kTailleMiseEnPage;
+  style.color = fColor;
   std::unique_ptr<platform::TextLayout> layout = platform::CreateTextLayout(text, style);
   if (!layout)
     return;

@@ -223,6 +223,12 @@ void TDessin2D::MoveTo2(double x, double y, std::uint8_t force)
 
 void TDessin2D::StrokeLine2(double x0, double y0, double x1, double y1)
 {
+  // Every way through ends with the pen at the line's end (the path below moves it to the start
+  // before it draws). It is stored while the end is still in registers: stored later, the end is
+  // kept on the stack across the calls below and read back as one pair from two single stores,
+  // which stalls the processor on every line.
+  fPen.x = x1;
+  fPen.y = y1;
   // A port may report another range from one line to the next: the range is asked every time.
   const double limit = GetDeviceLimit();
   if (fMappingChanged || limit != fClipCheckedLimit)
@@ -239,8 +245,6 @@ void TDessin2D::StrokeLine2(double x0, double y0, double x1, double y1)
     }
     if (mapped) {
       ResetPen();
-      fPen.x = x1;
-      fPen.y = y1;
       fPathAtPen = true;
       fContext->StrokeLine(from.x, from.y, to.x, to.y);
       return;
@@ -468,6 +472,7 @@ void TDessin2D::ZoomRect(Rect2* from, Rect2* to, std::uint8_t zoomIn)
 void TDessin2D::SetStyleTexte(StyleTexte const& style)
 {
   fStyleTexte = style;
+  fStyleSysteme.reset();
 }
 
 void TDessin2D::GetStyleTexte(StyleTexte& style) const

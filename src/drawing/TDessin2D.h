@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 // Device coordinates beyond this distance from the origin are not drawn on a screen; a port that
 // reaches further (a printed page) sets its own limit.
@@ -84,6 +85,14 @@ public:
 
   void SetStyleTexte(StyleTexte const& style);
   void GetStyleTexte(StyleTexte& style) const;
+  // The text style in the system's terms (StyleSysteme), its size and colour left to the caller.
+  // Kept until the style changes: made for every text drawn, it copied the font's name each time.
+  platform::TextStyle& SystemTextStyle()
+  {
+    if (!fStyleSysteme)
+      fStyleSysteme = StyleSysteme(fStyleTexte, 0.0);
+    return *fStyleSysteme;
+  }
 
   // The OpenGL display mode of the view, when OpenGL may serve this device (see DrawGL.h).
   std::uint8_t UseOpenGL() override;
@@ -158,5 +167,6 @@ protected:
   // The range that decision was taken for.
   double fClipCheckedLimit = 0.0;
   StyleTexte fStyleTexte;
+  std::optional<platform::TextStyle> fStyleSysteme;
   std::int32_t fModeOpenGL = 0;
 };

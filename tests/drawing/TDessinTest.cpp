@@ -1134,6 +1134,38 @@ TEST_F(DessinTexteTest, UprightTextIsOneLineAtItsHeightAndNullVectorsDrawNothing
   EXPECT_TRUE(backend_.log.draws.empty());
 }
 
+TEST_F(DessinTexteTest, EachTextIsLaidOutInTheStyleAndPenInForceAt20Points)
+{
+  // The style in the system's terms is kept from one text to the next: a change of text style or
+  // pen must reach the next text, and the size a drawn line took must not.
+  MakePlanOneToOne();
+  StyleTexte first;
+  first.IStyleTexte("A", 5, 7, 1, 0, 1, 1, "Courier", "");
+  StyleTexte second;
+  second.IStyleTexte("B", 5, 7, 1, 1, 1, 1, "Times", "");
+  d_->SetStyleTexte(first);
+  d_->SelectPen(0, 0, 0x00AA0000);
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 8, 0), XVecteur3(30, 0, 0), 0, 0, u"Plan");
+  d_->SelectPen(0, 0, 0x000000BB);
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 8, 0), XVecteur3(30, 0, 0), 0, 0, u"Plan");
+  d_->SetStyleTexte(second);
+  d_->DrawText(XPoint3(10, 20, 0), XVecteur3(0, 8, 0), XVecteur3(30, 0, 0), 0, 0, u"Plan");
+  ASSERT_EQ(backend_.log.styles.size(), 3u);
+  const platform::TextStyle expected[] = {
+      {"Courier", 20, false, false, false, false, false, 0x00AA0000},
+      {"Courier", 20, false, false, false, false, false, 0x000000BB},
+      {"Times", 20, true, false, false, false, false, 0x000000BB},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const platform::TextStyle& s = backend_.log.styles[i];
+    EXPECT_EQ(s.fontName, expected[i].fontName);
+    EXPECT_EQ(s.size, expected[i].size);
+    EXPECT_EQ(s.bold, expected[i].bold);
+    EXPECT_EQ(s.color, expected[i].color);
+  }
+}
+
 TEST_F(DessinTexteTest, TurnedMirroredAndEdgeOnTexts)
 {
   struct Case {

@@ -255,7 +255,27 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
          p.Rotate(0.3);
        },
        {1, 1}, {17, -9}},
+      {"moved", [](platform::Port& p) { p.Translate(0.5, -3.0); }, {1, 1}, {17, -9}},
+      {"scaled", [](platform::Port& p) { p.Scale(1.5, 1.0); }, {1, 1}, {17, -9}},
+      {"turned", [](platform::Port& p) { p.Rotate(1e-3); }, {100, 1}, {17, -9}},
+      {"moved, then restored",
+       [](platform::Port& p) {
+         p.Save();
+         p.Translate(5.0, 5.0);
+         p.Restore();
+       },
+       {1, 1}, {17, -9}},
+      {"moved, saved and restored",
+       [](platform::Port& p) {
+         p.Translate(5.0, 5.0);
+         p.Save();
+         p.Restore();
+       },
+       {1, 1}, {17, -9}},
       {"beyond sixteen bits", [](platform::Port&) {}, {-50000, 3}, {70000.6, 1e9}},
+      {"just within and just beyond sixteen bits", [](platform::Port&) {}, {32766.4, -32766.6}, {-32767.5, 32767}},
+      {"an end beyond every number beside one within sixteen bits", [](platform::Port&) {},
+       {5, std::numeric_limits<double>::infinity()}, {10, 10}},
       {"of no length", [](platform::Port&) {}, {7, 7}, {7, 7}},
       {"after an unstroked path",
        [](platform::Port& p) {
@@ -303,6 +323,9 @@ TEST(PictPort, StrokeArcRecordsWhatTheOneArcPathRecords)
       {"a whole turn", [](platform::Port&) {}, 30, 30, 12.5, 0.0, 2 * std::numbers::pi, true},
       {"dashed, within its first dash", dashed(0.0), 30, 30, 1.7, -1.5, 0.0, true},
       {"dashed, within a gap", dashed(5.5), 30, 30, 1.7, -1.5, 0.0, true},
+      {"dashed, its sides just shorter than its dash", dashed(0.0), 30, 30, 2.5, -1.5, 0.0, true},
+      {"dashed, its sides just longer than its dash", dashed(0.0), 30, 30, 3.0, -1.5, 0.0, true},
+      {"dashed, of a radius below nought", dashed(0.0), 30, 30, -4.0, -1.5, 0.0, true},
       {"dashed, cut by the pattern", dashed(1.0), 30, 30, 20, 0.0, 3.0, true},
       {"dashed, stretched by the transform beyond its dash",
        [&](platform::Port& p) {
@@ -325,6 +348,12 @@ TEST(PictPort, StrokeArcRecordsWhatTheOneArcPathRecords)
        },
        10, 10, 15, 0.5, 4.0, false},
       {"beyond sixteen bits", dashed(0.0), 40000, -40000, 3, 0.0, 1.0, true},
+      {"reaching beyond sixteen bits from a centre within them", [](platform::Port&) {}, 32700, -32700, 500, 0.0,
+       6.2, true},
+      {"its box just within sixteen bits", [](platform::Port&) {}, 32750.5, -32750.5, 15, 0.0, 6.2, true},
+      {"so far out that its points overflow", [](platform::Port&) {}, 1e308, 5, 1e308, 0.0, 1.0,
+       true},
+      {"so far out, dashed", dashed(0.0), -1e308, 1e308, 1e308, 2.0, 3.0, false},
       {"of no radius", dashed(0.0), 7, 7, 0, 0.0, 1.0, true},
       {"a radius that is not a number", [](platform::Port& p) { p.SetStrokeColor(0xFF0000); }, 7, 7, nan, 0.0, 1.0,
        true},

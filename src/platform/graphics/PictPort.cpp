@@ -29,6 +29,13 @@ constexpr double kMaxDashRepeats = 100000.0;
 // kMaxPointsWithinDash points.
 constexpr double kDashRounding = 1e-9;
 constexpr std::size_t kMaxPointsWithinDash = 100000;
+// An arc whose centre and radius add up to less than this has finite points.
+constexpr double kFiniteArcBound = 1e300;
+// More than the rounding of a point of an arc can take it beyond its circle's box.
+constexpr double kRoundingMargin = 1.0;
+// More than the rounding of the points of an arc within 16 bits, and of their angles, can add to
+// the sum of its sides, both as a part of that sum and as a length.
+constexpr double kSidesMargin = 1e-6;
 // The room a picture starts with; it doubles as it fills.
 constexpr std::size_t kFirstCapacity = 0x4000;
 // A streamed picture is handed over in pieces of about this size: small enough that its buffer,
@@ -50,19 +57,29 @@ std::int16_t Clamp16Far(double v)
   return static_cast<std::int16_t>(std::clamp(whole, -32768L, 32767L));
 }
 
+// Coordinates below this size need no clamping to 16 bits.
+constexpr double kWithin16 = 32767.0;
+
 // Just below one half: added to a value with its sign and truncated, it rounds halves away from
 // zero, as lround does, for every value within 2^52, the sum rounding to the right side of each
 // whole number where one half itself would carry a value just below a half across it.
 constexpr double kBelowHalf = 0.49999999999999994;
 
+// The nearest whole number, halves away from zero (as lround), of a value known to lie within 16
+// bits.
+[[gnu::always_inline]] inline std::int16_t RoundWithin16(double v)
+{
+  return static_cast<std::int16_t>(static_cast<int>(v + std::copysign(kBelowHalf, v)));
+}
+
 // The nearest whole number, halves away from zero (as lround), kept within 16 bits, without a
 // call per coordinate.
-inline std::int16_t Clamp16(double v)
+[[gnu::always_inline]] inline std::int16_t Clamp16(double v)
 {
   // Nearly every coordinate lies within the range (a NaN fails the test).
-  if (!(std::fabs(v) < 32767.0)) [[unlikely]]
+  if (!(std::fabs(v) < kWithin16)) [[unlikely]]
     return Clamp16Far(v);
-  return static_cast<std::int16_t>(static_cast<int>(v + std::copysign(kBelowHalf, v)));
+  return RoundWithin16(v);
 }
 
 // The length of a side: hypot's own answer, which is exactly the other difference's size when one
@@ -202,6 +219,15 @@ inline PictPort::Point16 PictPort::ToPoint16(PortPoint p)
   return {Clamp16(p.y), Clamp16(p.x)};
 }
 
+template <bool kWithin>
+inline PictPort::Point16 PictPort::Rounded(PortPoint p)
+{
+  if constexpr (kWithin)
+    return {RoundWithin16(p.y), RoundWithin16(p.x)};
+  else
+    return ToPoint16(p);
+}
+
 inline std::uint8_t* PictPort::PutPoint(std::uint8_t* out, Point16 p)
 {
   return PutWords(out, static_cast<std::uint16_t>(p.v), static_cast<std::uint16_t>(p.h));
@@ -321,6 +347,7 @@ void PictPort::Translate(double dx, double dy)
   Affine& m = state_.transform;
   m.tx += m.a * dx + m.c * dy;
   m.ty += m.b * dx + m.d * dy;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::Rotate(double radians)
@@ -332,6 +359,7 @@ void PictPort::Rotate(double radians)
   m.b = r.b * cs + r.d * sn;
   m.c = -r.a * sn + r.c * cs;
   m.d = -r.b * sn + r.d * cs;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::Scale(double sx, double sy)
@@ -341,6 +369,7 @@ void PictPort::Scale(double sx, double sy)
   m.b *= sx;
   m.c *= sy;
   m.d *= sy;
+  state_.untransformed = m.IsIdentity();
 }
 
 void PictPort::SetStrokeColor(PackedColor color, double)
@@ -514,10 +543,20 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   BeginPath();
   if (closed_)
     return;
-  // The ends are kept in registers: stored as a pair and read back one coordinate at a time, they
-  // would stall the processor on every line.
-  const PortPoint from = state_.transform.Apply(x0, y0);
-  const PortPoint to = state_.transform.Apply(x1, y1);
+  // Without a transform the ends are their own device points when they lie within 16 bits, as
+  // nearly every end does: 1 x + 0 y + 0 is x exactly (but for the sign of a zero, which rounds
+  // alike) for every finite x and y, and they need no clamping.
+  if (state_.untransformed && std::fabs(x0) < kWithin16 && std::fabs(y0) < kWithin16 && std::fabs(x1) < kWithin16 &&
+      std::fabs(y1) < kWithin16) {
+    StrokeLineOf<true>({x0, y0}, {x1, y1});
+    return;
+  }
+  StrokeLineOf<false>(state_.transform.Apply(x0, y0), state_.transform.Apply(x1, y1));
+}
+
+template <bool kWithin>
+inline void PictPort::StrokeLineOf(PortPoint from, PortPoint to)
+{
   Foreground(state_.stroke);
   PenSize(state_.pen);
   // Most strokes are one solid line, and so is a dashed line shorter than the dash it starts in,
@@ -532,7 +571,7 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
     if (state_.dashStart.index % 2 != 0)
       return;
   }
-  PutLine(Append(kLineSize), ToPoint16(from), ToPoint16(to));
+  PutLine(Append(kLineSize), Rounded<kWithin>(from), Rounded<kWithin>(to));
 }
 
 inline bool PictPort::WithinFirstDash(double bound, std::size_t n) const
@@ -554,11 +593,33 @@ void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle,
     return;
   // Taken by value: the words written through a byte pointer could otherwise change what a
   // reference reads, and each point would read the transform again.
-  const auto point = [m = state_.transform, cx, cy, radius, unit](std::size_t k) {
+  const Affine m = state_.transform;
+  // Without a transform a point is its own device point: 1 x + 0 y + 0 is x exactly (but for the
+  // sign of a zero, which rounds alike) for every finite x and y, and the arc's points stay finite
+  // this far from infinity.
+  if (state_.untransformed && std::fabs(cx) + std::fabs(cy) + std::fabs(radius) < kFiniteArcBound) {
+    const auto point = [cx, cy, radius, unit](std::size_t k) {
+      return PortPoint{cx + radius * unit[k].x, cy + radius * unit[k].y};
+    };
+    // Nor do its points need clamping when the circle's box lies within 16 bits, as it nearly
+    // always does: a cos or a sin is never more than one.
+    const double reach = std::fabs(radius) + kRoundingMargin;
+    if (std::fabs(cx) + reach < kWithin16 && std::fabs(cy) + reach < kWithin16)
+      StrokeArcPoints<true>(unit, radius, point);
+    else
+      StrokeArcPoints<false>(unit, radius, point);
+    return;
+  }
+  StrokeArcPoints<false>(unit, radius, [m, cx, cy, radius, unit](std::size_t k) {
     return m.Apply(cx + radius * unit[k].x, cy + radius * unit[k].y);
-  };
+  });
+}
+
+template <bool kWithin, class PointAt>
+void PictPort::StrokeArcPoints(std::span<const PortPoint> unit, double radius, PointAt point)
+{
   if (state_.dashes.empty()) {
-    StrokeLinesOf(unit.size(), point);
+    StrokeLinesOf<kWithin>(unit.size(), point);
     return;
   }
   // Whether the pattern cuts the arc depends on its sides' lengths, known once every point is made.
@@ -567,7 +628,20 @@ void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle,
   // otherwise: most short dashed arcs are then made and written in one pass.
   const Affine& t = state_.transform;
   const double scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-  if (scale * radius * kArcStep * static_cast<double>(unit.size() - 1) < state_.dashStart.left) {
+  const double steps = kArcStep * static_cast<double>(unit.size() - 1);
+  if (scale * radius * steps < state_.dashStart.left) {
+    // Without a transform, a side's |dx| + |dy| is at most the square root of two times its length,
+    // which is no more than the step of the arc it spans: when the arc's points lie within 16 bits
+    // and that bound stays below the dash with room for their rounding, the sum of the sides does
+    // too, and the arc is that dash or that gap whole without summing them.
+    if constexpr (kWithin) {
+      const double sidesAtMost = std::numbers::sqrt2 * std::fabs(radius) * steps * (1.0 + kSidesMargin) + kSidesMargin;
+      if (WithinFirstDash(sidesAtMost, unit.size())) {
+        if (state_.dashStart.index % 2 == 0)
+          StrokeLinesOf<kWithin>(unit.size(), point);
+        return;
+      }
+    }
     double bound = 0.0;
     PortPoint previous;
     const auto summed = [&](std::size_t k) {
@@ -577,7 +651,7 @@ void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle,
       previous = p;
       return p;
     };
-    const std::size_t written = StrokeLinesOf(unit.size(), summed);
+    const std::size_t written = StrokeLinesOf<kWithin>(unit.size(), summed);
     const bool whole = WithinFirstDash(bound, unit.size());
     if (whole && state_.dashStart.index % 2 == 0)
       return;
@@ -735,10 +809,10 @@ void PictPort::StrokeDashed(Points points, double bound)
 
 void PictPort::StrokeLines(Points points)
 {
-  StrokeLinesOf(points.size(), [points](std::size_t i) { return points[i]; });
+  StrokeLinesOf<false>(points.size(), [points](std::size_t i) { return points[i]; });
 }
 
-template <class PointAt>
+template <bool kWithin, class PointAt>
 std::size_t PictPort::StrokeLinesOf(std::size_t n, PointAt point)
 {
   // The first line is written whole, even when it is a point; the next ones start where the last
@@ -749,14 +823,17 @@ std::size_t PictPort::StrokeLinesOf(std::size_t n, PointAt point)
     return 0;
   const std::size_t room = kLineSize + 6 * (n - 2);
   std::uint8_t* const start = Append(room);
-  const Point16 first = ToPoint16(point(0));
-  Point16 last = ToPoint16(point(1));
+  const Point16 first = Rounded<kWithin>(point(0));
+  Point16 last = Rounded<kWithin>(point(1));
   std::uint8_t* out = PutLine(start, first, last);
+  // Each line is written in the room asked for and kept only when it goes somewhere: whether the
+  // next point of a small arc rounds onto the last one follows no pattern, and a branch on it would
+  // be mispredicted about every other point.
+  constexpr std::size_t kLineFromSize = 6;
   for (std::size_t i = 2; i < n; ++i) {
-    const Point16 next = ToPoint16(point(i));
-    if (next == last)
-      continue;
-    out = PutPoint(PutWord(out, pictop::kLineFrom), next);
+    const Point16 next = Rounded<kWithin>(point(i));
+    PutPoint(PutWord(out, pictop::kLineFrom), next);
+    out += next == last ? 0 : kLineFromSize;
     last = next;
   }
   const auto written = static_cast<std::size_t>(out - start);

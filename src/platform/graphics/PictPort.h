@@ -113,6 +113,7 @@ private:
   struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     PortPoint Apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
   };
   // Where a stroke starts in the dash pattern: the pattern's length, the dash and what is left of it.
   struct DashStart {
@@ -126,6 +127,8 @@ private:
   };
   struct State {
     Affine transform;
+    // Whether the transform is the identity, as it nearly always is.
+    bool untransformed = true;
     PackedColor stroke = 0;
     PackedColor fill = 0;
     PackedColor background = 0xFFFFFF;
@@ -148,7 +151,12 @@ private:
     std::vector<PortPoint> unit;
   };
 
-  static Point16 ToPoint16(PortPoint p);
+  // Forced inline: every point written passes here, and the compiler stops inlining it once it has
+  // enough callers.
+  [[gnu::always_inline]] static Point16 ToPoint16(PortPoint p);
+  // ToPoint16, or, when kWithin says the point lies within 16 bits, its rounding alone.
+  template <bool kWithin>
+  [[gnu::always_inline]] static Point16 Rounded(PortPoint p);
   // Writes a point's two words at out; the byte after them.
   static std::uint8_t* PutPoint(std::uint8_t* out, Point16 p);
   // The bytes of a Line opcode and its two points.
@@ -207,9 +215,18 @@ private:
   // gap whole: drawn as it is, or not at all.
   bool WithinFirstDash(double bound, std::size_t n) const;
   void StrokeLines(Points points);
-  // StrokeLines of the n points that point(i) answers, made in order as they are written; the
-  // count of bytes written, the last of the picture.
-  template <class PointAt>
+  // StrokeLine's line between its device ends, known to lie within 16 bits when kWithin is; the ends
+  // are kept in registers: stored as a pair and read back one coordinate at a time, they would
+  // stall the processor on every line.
+  template <bool kWithin>
+  [[gnu::always_inline]] void StrokeLineOf(PortPoint from, PortPoint to);
+  // StrokeArc's stroke of the arc's points, point(k) the point of unit[k], known to lie within 16
+  // bits when kWithin is.
+  template <bool kWithin, class PointAt>
+  void StrokeArcPoints(std::span<const PortPoint> unit, double radius, PointAt point);
+  // StrokeLines of the n points that point(i) answers, made in order as they are written (known to
+  // lie within 16 bits when kWithin is); the count of bytes written, the last of the picture.
+  template <bool kWithin, class PointAt>
   std::size_t StrokeLinesOf(std::size_t n, PointAt point);
   void PaintRect(const PortRect& rect, PackedColor color);
   void Font(const TextStyle& style);
