@@ -1182,3 +1182,39 @@ TEST_F(FacePartitions, MergesOfWindowsMatchTheRasterAndLeaveNothingToJoin)
   }
   EXPECT_EQ(NbAnomalies(245, "DecoupFac") + NbAnomalies(759, "DecoupFac") + NbAnomalies(240, "DecoupFac"), 0);
 }
+
+// A convex region built in one pass from its planes: its answer is the one a walk of its ribbons
+// gives, and `inside` covers where every plane's cut gives it (the fronts' meet for '__VI', the
+// backs' for '__CA'), whichever codes stand inside and outside.
+TEST_F(FacePartitions, ConvexRegionsAnswerWhatTheirRibbonsHold)
+{
+  struct Codes {
+    std::int32_t inside;
+    std::int32_t outside;
+  };
+  Codes const codes[] = {{kVI, kCA}, {kCA, kVI}, {kCA, kCA}};
+  std::int32_t partial = 0;
+  for (int round = 0; round < 90; ++round) {
+    Codes const c = codes[round % 3];
+    std::int32_t const n = 2 + round % 5;
+    std::vector<XPlan> planes;
+    Forme meet = DemiPlan(1, 0, 0);
+    for (std::int32_t k = 0; k < n; ++k) {
+      Coupe const cut = CoupeAleatoire(rng_);
+      planes.push_back(cut.plane);
+      meet = Et(meet, c.inside == kVI ? cut.forme : Non(cut.forme));
+    }
+    CoupFac f;
+    std::int32_t const answer = f.InitCoupConvexe(kCoins, planes.data(), n, c.inside, c.outside);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    EXPECT_EQ(answer, f.VisibleGlobal());
+    partial += answer == kPA ? 1 : 0;
+    if (c.inside == c.outside) {
+      EXPECT_EQ(answer, c.inside);
+      continue;
+    }
+    ExpectRienAJoindre(f);
+    ExpectRaster(f, c.inside == kVI ? meet : Non(meet), 64);
+  }
+  EXPECT_GT(partial, 20) << "most regions cut the face";
+}
