@@ -1086,3 +1086,135 @@ TEST_F(FacePartitions, LongMergeChainsMatchTheRaster)
   }
   EXPECT_EQ(NbAnomalies(245, "DecoupFac") + NbAnomalies(759, "DecoupFac") + NbAnomalies(240, "DecoupFac"), 0);
 }
+
+namespace {
+
+// The window [x0, x1] × [y0, y1] of the square (model units of kCoins, 0 to 10) as the meet of four
+// half-plane cuts, and the same as a region.
+struct Fenetre {
+  double x0, x1, y0, y1;
+};
+
+Forme FormeDe(Fenetre const& w)
+{
+  double const s = E / 10.0;
+  return Et(Et(DemiPlan(-w.x0 * s, 1, 0), DemiPlan(w.x1 * s, -1, 0)),
+            Et(DemiPlan(-w.y0 * s, 0, 1), DemiPlan(w.y1 * s, 0, -1)));
+}
+
+// A merge's result is whole and has no two equal bands side by side in a ribbon left for a
+// simplification to join.
+void ExpectRienAJoindre(CoupFac const& f)
+{
+  ExpectBienForme(f);
+  if (f.VisibleGlobal() != kPA)
+    return;
+  auto joined = std::make_unique<CoupFacE4>();
+  Charger(*joined, Mots(f));
+  const_cast<DecoupFac&>(joined->GetDecoup()).SimplifierM();
+  EXPECT_EQ(Mots(*joined), Mots(f)) << "equal neighbours left side by side";
+}
+
+// Merges `other` into f the way the engine does, handing it both global answers.
+void Fusionner(CoupFac& f, CoupFac const& other, std::int32_t code)
+{
+  std::int32_t const answer = f.AjouterPA(other, code, f.VisibleGlobal(), other.VisibleGlobal());
+  EXPECT_EQ(answer, f.VisibleGlobal());
+  ExpectRienAJoindre(f);
+}
+
+void FenetreDe(CoupFac& f, Fenetre const& w)
+{
+  XPlan const sides[4] = {XPlan(XPoint3(w.x0, 0, 0), XVecteur3(1, 0, 0)),
+                          XPlan(XPoint3(w.x1, 0, 0), XVecteur3(-1, 0, 0)),
+                          XPlan(XPoint3(0, w.y0, 0), XVecteur3(0, 1, 0)),
+                          XPlan(XPoint3(0, w.y1, 0), XVecteur3(0, -1, 0))};
+  f.InitCoup(kCoins, sides[0]);
+  for (int k = 1; k < 4; ++k) {
+    CoupFac side;
+    side.InitCoup(kCoins, sides[k]);
+    Fusionner(f, side, kCA);
+  }
+}
+
+} // namespace
+
+// A wall's face seen through rows of windows: ribbons of one band below, between and above the
+// windows on either side of a merge, windows lined up on shared edges or a unit apart, slanted cuts
+// across them and exclusive-or.
+TEST_F(FacePartitions, MergesOfWindowsMatchTheRasterAndLeaveNothingToJoin)
+{
+  std::vector<Fenetre> const rows[] = {
+    {{1, 3, 2, 5}, {5, 7, 2, 5}},
+    {{1, 3, 2, 5}, {3, 5, 2, 5}, {5, 7, 5, 8}},
+    {{1, 3, 2, 5}, {1, 3, 5.00001, 8}, {4, 6, 2, 8}},
+    {{2, 8, 4, 6}, {4, 6, 2, 8}},
+    {{0, 10, 0, 10}, {2, 4, 2, 4}},
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Fenetre> const& row = rows[round % std::size(rows)];
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    // Visible through any window, then hidden or shown by a slanted cut, then merged into one
+    // window, then exclusive-or with another.
+    CoupFac f;
+    f.Init(kCA);
+    Forme forme = DemiPlan(-1, 0, 0);
+    for (Fenetre const& w : row) {
+      CoupFac window;
+      FenetreDe(window, w);
+      Fusionner(f, window, kVI);
+      forme = Ou(forme, FormeDe(w));
+    }
+    Coupe const slant = CoupeAleatoire(rng_);
+    CoupFac cut;
+    cut.InitCoup(kCoins, slant.plane);
+    Fusionner(f, cut, round % 2 ? kCA : kVI);
+    forme = round % 2 ? Et(forme, slant.forme) : Ou(forme, slant.forme);
+    CoupFac last;
+    FenetreDe(last, row.front());
+    Fusionner(last, f, round % 3 ? kCA : kVI);
+    forme = round % 3 ? Et(FormeDe(row.front()), forme) : Ou(FormeDe(row.front()), forme);
+    CoupFac other;
+    FenetreDe(other, row.back());
+    last.AjouterConcave(other);
+    ExpectRienAJoindre(last);
+    ExpectRaster(last, Xou(forme, FormeDe(row.back())), 96);
+  }
+  EXPECT_EQ(NbAnomalies(245, "DecoupFac") + NbAnomalies(759, "DecoupFac") + NbAnomalies(240, "DecoupFac"), 0);
+}
+
+// A convex region built in one pass from its planes: its answer is the one a walk of its ribbons
+// gives, and `inside` covers where every plane's cut gives it (the fronts' meet for '__VI', the
+// backs' for '__CA'), whichever codes stand inside and outside.
+TEST_F(FacePartitions, ConvexRegionsAnswerWhatTheirRibbonsHold)
+{
+  struct Codes {
+    std::int32_t inside;
+    std::int32_t outside;
+  };
+  Codes const codes[] = {{kVI, kCA}, {kCA, kVI}, {kCA, kCA}};
+  std::int32_t partial = 0;
+  for (int round = 0; round < 90; ++round) {
+    Codes const c = codes[round % 3];
+    std::int32_t const n = 2 + round % 5;
+    std::vector<XPlan> planes;
+    Forme meet = DemiPlan(1, 0, 0);
+    for (std::int32_t k = 0; k < n; ++k) {
+      Coupe const cut = CoupeAleatoire(rng_);
+      planes.push_back(cut.plane);
+      meet = Et(meet, c.inside == kVI ? cut.forme : Non(cut.forme));
+    }
+    CoupFac f;
+    std::int32_t const answer = f.InitCoupConvexe(kCoins, planes.data(), n, c.inside, c.outside);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    EXPECT_EQ(answer, f.VisibleGlobal());
+    partial += answer == kPA ? 1 : 0;
+    if (c.inside == c.outside) {
+      EXPECT_EQ(answer, c.inside);
+      continue;
+    }
+    ExpectRienAJoindre(f);
+    ExpectRaster(f, c.inside == kVI ? meet : Non(meet), 64);
+  }
+  EXPECT_GT(partial, 20) << "most regions cut the face";
+}

@@ -54,7 +54,7 @@ CoupFac* CoupFac::Entree() const
   return fSurplu != nullptr ? fSurplu->Get(fRef) : nullptr;
 }
 
-CoupFac const* CoupFac::Resolu() const
+CoupFac const* CoupFac::ResoluEntree() const
 {
   CoupFac const* p = this;
   for (int depth = 0; p->fEtat == kRF; ++depth) {
@@ -71,24 +71,11 @@ DecoupFac const& CoupFac::GetDecoup() const
   return Resolu()->fDecoup;
 }
 
-void CoupFac::Libere()
+void CoupFac::LibereEntree()
 {
-  if (fEtat == kRF && fSurplu != nullptr)
+  if (fSurplu != nullptr)
     fSurplu->UnSet(fRef);
-  if (fEtat == kRF)
-    fEtat = kND;
-}
-
-void CoupFac::Vider()
-{
-  Libere();
   fEtat = kND;
-}
-
-void CoupFac::Init(std::int32_t code)
-{
-  Libere();
-  fEtat = code;
 }
 
 void CoupFac::SetVraieTaille()

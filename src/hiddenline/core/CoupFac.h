@@ -29,8 +29,12 @@ public:
   static std::int64_t EvalueTaille(std::int64_t n);
   static std::int32_t GetNbCoupure(std::uint64_t size);
 
-  void Vider();
-  void Init(std::int32_t code);
+  void Vider() { Init(kND); }
+  void Init(std::int32_t code)
+  {
+    Libere();
+    fEtat = code;
+  }
   // Answers the global answer of the cut.
   std::int32_t InitCoup(XPoint3 const* corners, XPlan const& plane);
   // The cut by a convex region of n planes: `inside` where every plane's cut gives it (its front
@@ -102,9 +106,18 @@ private:
 
   // The cut by one plane crossing the face along the chord; answers its global answer.
   std::int32_t InitCorde(Corde const& chord);
-  CoupFac const* Resolu() const;
+  // The partition that answers for this one: itself, or at the end of its chain of overflow
+  // entries. Asked by every query, it follows the chain out of line.
+  CoupFac const* Resolu() const { return fEtat == kRF ? ResoluEntree() : this; }
+  CoupFac const* ResoluEntree() const;
   CoupFac* Entree() const;
-  void Libere();
+  // Hands an overflow entry back.
+  void Libere()
+  {
+    if (fEtat == kRF)
+      LibereEntree();
+  }
+  void LibereEntree();
 
   static TabFacM* fSurplu;
 

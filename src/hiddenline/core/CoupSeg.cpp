@@ -53,12 +53,11 @@ std::int32_t CoupSeg::GetLongueurUnite(double length)
 
 // --- construction ---------------------------------------------------------------------------
 
-void CoupSeg::Libere()
+void CoupSeg::LibereEntree()
 {
-  if (fEtat == kRF && fSurplu != nullptr)
+  if (fSurplu != nullptr)
     fSurplu->UnSet(fNb);
-  if (fEtat == kRF)
-    fEtat = kND;
+  fEtat = kND;
 }
 
 void CoupSeg::Vider()
@@ -248,13 +247,13 @@ void CoupSeg::CalculNbCoupure() const
   }
 }
 
-std::int32_t CoupSeg::VisibleGlobal() const
+std::int32_t CoupSeg::VisibleGlobalResolu() const
 {
   std::int32_t const etat = Resolu()->fEtat;
   return etat == kND ? kCA : etat;
 }
 
-std::int32_t CoupSeg::GetNbCoupure() const
+std::int32_t CoupSeg::GetNbCoupureResolu() const
 {
   CoupSeg const* p = Resolu();
   if (p->fEtat != kPA)

@@ -58,8 +58,20 @@ public:
   bool EstVide() const { return fEtat == kND; }
   std::int32_t GetEtat() const { return fEtat; }
   std::int32_t GetMaxCoupure() const { return fMax; }
-  std::int32_t VisibleGlobal() const;
-  std::int32_t GetNbCoupure() const;
+  // Both asked for every piece of every cut: a partition in place answers inline, one in the store
+  // asks its entry.
+  std::int32_t VisibleGlobal() const
+  {
+    if (fEtat != kRF)
+      return fEtat == kND ? kCA : fEtat;
+    return VisibleGlobalResolu();
+  }
+  std::int32_t GetNbCoupure() const
+  {
+    if (fEtat == kPA && fNb > 0)
+      return fNb;
+    return GetNbCoupureResolu();
+  }
   std::int64_t GetTaille() const;
   std::int32_t GetNbSousSegment() const;
   std::int32_t GetDebutSousSegment(std::int32_t i) const;
@@ -103,7 +115,15 @@ private:
   // The partition that answers for this one: its overflow entry when it has one, itself otherwise.
   CoupSeg const* Resolu() const;
   CoupSeg* EntreeSurplu() const;
-  void Libere();
+  std::int32_t VisibleGlobalResolu() const;
+  std::int32_t GetNbCoupureResolu() const;
+  // Hands an overflow entry back; every new cut list starts with it.
+  void Libere()
+  {
+    if (fEtat == kRF)
+      LibereEntree();
+  }
+  void LibereEntree();
   void CalculNbCoupure() const;
   void Sweep(CoupSeg const& a, CoupSeg const& b, std::int32_t f, bool report);
   void FusionParTroncons(CoupSeg const& a, CoupSeg const& b, std::int32_t f);

@@ -572,6 +572,7 @@ std::int32_t DecoupFac::SetRegion(Corde const* chords, std::int32_t n, std::int3
     return true;
   };
   bool any = false;
+  bool anyOutside = false;
   std::int32_t y0 = 0;
   for (std::int32_t k = 0; k < ny; ++k) {
     std::int32_t const y1 = ys[k];
@@ -581,6 +582,7 @@ std::int32_t DecoupFac::SetRegion(Corde const* chords, std::int32_t n, std::int3
     bool const open = edges(y0, y1, y0, l0, r0) && edges(y0, y1, y1, l1, r1) && (l0 < r0 || l1 < r1);
     if (!open) {
       put(outside, E, E);
+      anyOutside = true;
     } else {
       any = true;
       r0 = std::max(r0, l0);
@@ -590,6 +592,7 @@ std::int32_t DecoupFac::SetRegion(Corde const* chords, std::int32_t n, std::int3
       put(inside, r0, r1);
       if (r0 < E || r1 < E)
         put(outside, E, E);
+      anyOutside = anyOutside || l0 > 0 || l1 > 0 || r0 < E || r1 < E;
     }
     fData[w++] = y1;
     y0 = y1;
@@ -599,9 +602,20 @@ std::int32_t DecoupFac::SetRegion(Corde const* chords, std::int32_t n, std::int3
     InitUne(outside);
     return outside;
   }
-  SimplifierM();
+  // A ribbon lays `outside`, `inside`, `outside` from x = 0: only equal codes would leave equal
+  // neighbours to join. Joining ribbons keeps every code, and every ribbon is closed up to E, so the
+  // codes laid give the global answer once more than one band is left (and no chord reached past
+  // the square, whose ribbons the walk would leave out).
+  if (inside == outside)
+    SimplifierM();
   SimplifierR();
-  return VisibleGlobal();
+  if (fNb <= 4 || ys[ny - 1] != E)
+    return VisibleGlobal();
+  bool const hidden = inside == kCA || (anyOutside && outside == kCA);
+  bool const visible = inside == kVI || (anyOutside && outside == kVI);
+  if (hidden && visible)
+    return kPA;
+  return hidden ? kCA : visible ? kVI : kPA;
 }
 
 bool DecoupFac::EstBienForme() const

@@ -140,13 +140,16 @@ private:
   enum class Regle { Dominant, Concave };
   void FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_t code, Regle regle, std::int32_t* srubA,
                     std::int32_t* srubB);
-  void FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
+  // False when the ribbon had to be cut short.
+  bool FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
                         Regle regle);
   // The first ribbon ending above y; false when there is none. With `passe`, a ribbon found before
   // that ends at or below y, the walk is taken up after it.
   bool RubanAuDessus(std::int32_t y, Ruban& out, Ruban const* passe = nullptr) const;
   // GetSousRuban of ribbon r, the one GetSousRuban would find for y1, or of none when r is null.
   void SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const;
+  // The same for a ribbon of one band, whatever the slice: the band itself.
+  void SousRubanUneBande(Ruban const& r, std::int32_t* out) const;
   // GetSousRuban where `above` (when not null) is the first ribbon ending above y, which holds the
   // slice [y0, y1] when y1 lies above y: the walk to it is then not made again.
   void SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t* out, double y0, double y1) const;

@@ -81,6 +81,13 @@ void DecoupFac::SousRubanDepuis(Ruban const* above, std::int32_t y, std::int32_t
     GetSousRuban(out, y0, y1);
 }
 
+void DecoupFac::SousRubanUneBande(Ruban const& r, std::int32_t* out) const
+{
+  out[0] = fData[r.debut];
+  out[1] = E;
+  out[2] = E;
+}
+
 void DecoupFac::SousRuban(Ruban const* r, std::int32_t* out, double y0, double y1) const
 {
   std::int32_t w = 0;
@@ -160,7 +167,7 @@ void DecoupFac::FusionRubanConcave(std::int32_t const* a, std::int32_t const* b,
   FusionRubanRegle(a, b, yEnd, kVI, Regle::Concave);
 }
 
-void DecoupFac::FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
+bool DecoupFac::FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, std::int32_t yEnd, std::int32_t code,
                                  Regle regle)
 {
   bool const dominant = regle == Regle::Dominant;
@@ -172,7 +179,7 @@ void DecoupFac::FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, s
     if (fNb >= fMax - 7 || ia + 3 > kMotsFusion || ib + 3 > kMotsFusion) {
       Anomalie(dominant ? 240 : 0, __LINE__);
       TermineRuban(fNb);
-      return;
+      return false;
     }
     std::int32_t const ca = a[ia], cb = b[ib];
     std::int32_t newCode = 0;
@@ -218,7 +225,7 @@ void DecoupFac::FusionRubanRegle(std::int32_t const* a, std::int32_t const* b, s
     }
     if (e0 == E && e1 == E) {
       fData[fNb++] = yEnd;
-      return;
+      return true;
     }
     ia += advA ? 3 : 0;
     ib += advB ? 3 : 0;
@@ -229,6 +236,9 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
                              std::int32_t* srubA, std::int32_t* srubB)
 {
   fNb = 0;
+  // Whether every ribbon was closed by its own merge: their boundaries then rise to the end mark and
+  // each ribbon's equal neighbours are already one band, so only whole ribbons are left to join.
+  bool clos = true;
   double list[kMaxCroisements];
   std::int32_t y = 0;
   // The first ribbon of each partition ending above y. The slices only go up, so one found for a
@@ -249,19 +259,31 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
       inB = b.RubanAuDessus(y, rb, &passe);
     }
     std::int32_t const y1 = std::min(inA ? ra.y1 : E, inB ? rb.y1 : E);
-    if (y1 <= y)
+    if (y1 <= y) {
+      clos = false;
       break;
+    }
     if (y1 == y + 1) {
       if (fNb > 0)
         fData[fNb - 1] = y1;
     } else {
       Ruban const* const aboveA = inA ? &ra : nullptr;
       Ruban const* const aboveB = inB ? &rb : nullptr;
-      a.SousRubanDepuis(aboveA, y, srubA, y, y1);
-      b.SousRubanDepuis(aboveB, y, srubB, y, y1);
-      std::int32_t const n = GetListeSousRuban(srubA, srubB, y, y1, list);
+      // A ribbon of one band is that band over the whole slice, and no edge of the other partition
+      // crosses its edge at x = E: it is laid as its own sub-ribbon and the slice is merged whole.
+      bool const uneA = inA && ra.nbBandes == 1;
+      bool const uneB = inB && rb.nbBandes == 1;
+      if (uneA)
+        a.SousRubanUneBande(ra, srubA);
+      else
+        a.SousRubanDepuis(aboveA, y, srubA, y, y1);
+      if (uneB)
+        b.SousRubanUneBande(rb, srubB);
+      else
+        b.SousRubanDepuis(aboveB, y, srubB, y, y1);
+      std::int32_t const n = uneA || uneB ? 2 : GetListeSousRuban(srubA, srubB, y, y1, list);
       if (n <= 2) {
-        FusionRubanRegle(srubA, srubB, y1, code, regle);
+        clos = FusionRubanRegle(srubA, srubB, y1, code, regle) && clos;
       } else {
         for (std::int32_t k = 0; k + 1 < n && !FinitParMarque(fData, fNb); ++k) {
           std::int32_t const hi = k + 2 == n ? y1 : TruncatedToInt32(list[k + 1]);
@@ -269,15 +291,19 @@ void DecoupFac::FusionBoucle(DecoupFac const& a, DecoupFac const& b, std::int32_
             continue;
           a.SousRubanDepuis(aboveA, y, srubA, list[k], list[k + 1]);
           b.SousRubanDepuis(aboveB, y, srubB, list[k], list[k + 1]);
-          FusionRubanRegle(srubA, srubB, hi, code, regle);
+          clos = FusionRubanRegle(srubA, srubB, hi, code, regle) && clos;
         }
       }
     }
     y = y1;
   }
-  if (!FinitParMarque(fData, fNb))
+  if (!FinitParMarque(fData, fNb)) {
     TermineRuban(fNb);
-  if (EstBienForme()) {
+    clos = false;
+  }
+  if (clos) {
+    SimplifierR();
+  } else if (EstBienForme()) {
     SimplifierM();
     SimplifierR();
   }
