@@ -451,17 +451,28 @@ void PersSur::CacherTout()
 
 void PersSur::PartVisible(EqPers& eq)
 {
+  CoupePar(eq, nullptr);
+}
+
+bool PersSur::PartVisibleVu(EqPers& eq, Envelope const& vu)
+{
+  return CoupePar(eq, &vu);
+}
+
+bool PersSur::CoupePar(EqPers& eq, Envelope const* vu)
+{
   std::int32_t const mine = fCoupe->VisibleGlobal();
   if (mine == kCA)
-    return;
+    return false;
   CoupFacE4 t;
   // Only what is still visible of a face partly hidden takes the cut: the occluders may leave the
   // rest undecided.
-  std::int32_t const theirs =
-      mine == kPA ? eq.CouperVuGlobal(fCoins, GetVolumeVisible(), t) : eq.CouperGlobal(fCoins, t);
+  std::int32_t const theirs = mine == kPA ? eq.CouperVuGlobal(fCoins, vu ? *vu : GetVolumeVisible(), t)
+                                          : eq.CouperGlobal(fCoins, t);
   if (theirs == kVI)
-    return;
+    return false;
   fCoupe->AjouterPA(t, kCA, mine, theirs);
+  return true;
 }
 
 void PersSur::CoupeVisible(EqPers& eq, CoupFac& t) const
