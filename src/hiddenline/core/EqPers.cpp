@@ -548,16 +548,23 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
         self(static_cast<PersGroupe&>(*child), self);
         continue;
       }
-      // A face or segment wholly hidden by one member has nothing left for the next ones. Its box
-      // is asked again only after a member that cut it.
+      // A face or segment wholly hidden by one member has nothing left for the next ones. Whether it
+      // is, and its box, are asked again only after a member that cut it.
       Envelope vu = box;
       bool cut = false;
-      for (EqPers* m = GetFirst(); m && !child->WhollyHidden() && !PersKbArret(); m = GetNext(m)) {
+      bool hidden = false;
+      for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+        if (cut)
+          hidden = child->WhollyHidden();
+        if (hidden || PersKbArret())
+          break;
         if (cut)
           vu = child->GetVolumeVisible();
         cut = m->PartVisibleVu(*child, vu);
       }
-      if (!child->WhollyHidden())
+      if (cut && !hidden)
+        hidden = child->WhollyHidden();
+      if (!hidden)
         keep(cut ? child->GetVolumeVisible() : vu);
     }
   };
