@@ -246,3 +246,8 @@ void EqConcave::PartVisible(PersObj& object)
 {
   object.PartVisible(*this);
 }
+
+bool EqConcave::PartVisibleVu(PersObj& object, Envelope const& vu)
+{
+  return object.PartVisibleVu(*this, vu);
+}

@@ -52,6 +52,7 @@ public:
   void Couper(PCercle const& c, CoupSeg& out) const override;
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
+  bool PartVisibleVu(PersObj& object, Envelope const& vu) override;
 
 private:
   void AddPiece(XPoint3 const& p, XPoint3 const& q, XPlan face, XPlan side1, XPlan side2, XVecteur3 const& w);

@@ -64,6 +64,12 @@ EqPers* EqFixe::Copie(void* place, std::uint32_t room, void const* end) const
   return copy;
 }
 
+bool EqPers::PartVisibleVu(PersObj& object, Envelope const&)
+{
+  PartVisible(object);
+  return true;
+}
+
 bool EqPers::PartVisibleTracked(PersObj& object, Envelope&)
 {
   PartVisible(object);
@@ -485,6 +491,17 @@ void EqListe::PartVisible(PersObj& object)
   PartVisibleTracked(object, visible);
 }
 
+bool EqListe::PartVisibleVu(PersObj& object, Envelope const& vu)
+{
+  if (fVue != kVI) {
+    PartVisible(object);
+    return true;
+  }
+  if (PersKbArret())
+    return false;
+  return object.PartVisibleVu(*this, vu);
+}
+
 bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
 {
   if (PersKbArret())
@@ -531,11 +548,24 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
         self(static_cast<PersGroupe&>(*child), self);
         continue;
       }
-      // A face or segment wholly hidden by one member has nothing left for the next ones.
-      for (EqPers* m = GetFirst(); m && !child->WhollyHidden() && !PersKbArret(); m = GetNext(m))
-        m->PartVisible(*child);
-      if (!child->WhollyHidden())
-        keep(child->GetVolumeVisible());
+      // A face or segment wholly hidden by one member has nothing left for the next ones. Whether it
+      // is, and its box, are asked again only after a member that cut it.
+      Envelope vu = box;
+      bool cut = false;
+      bool hidden = false;
+      for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+        if (cut)
+          hidden = child->WhollyHidden();
+        if (hidden || PersKbArret())
+          break;
+        if (cut)
+          vu = child->GetVolumeVisible();
+        cut = m->PartVisibleVu(*child, vu);
+      }
+      if (cut && !hidden)
+        hidden = child->WhollyHidden();
+      if (!hidden)
+        keep(cut ? child->GetVolumeVisible() : vu);
     }
   };
   parts(static_cast<PersGroupe&>(object), parts);

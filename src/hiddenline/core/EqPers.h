@@ -71,6 +71,9 @@ public:
 
   // Makes the object remove from its own partition what this occluder hides.
   virtual void PartVisible(PersObj& object) = 0;
+  // The same for an object whose box of what is still visible, `vu`, is known: false when the
+  // object is left as it was.
+  virtual bool PartVisibleVu(PersObj& object, Envelope const& vu);
   // The same, where `visible` bounds what is still visible of the object: an occluder that walks
   // the object narrows it to what it leaves visible, so that the occluders asked next dismiss by
   // one question an object they can no longer touch. False once nothing of the object is visible.
@@ -252,6 +255,7 @@ public:
   std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const override;
   std::int32_t CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;
+  bool PartVisibleVu(PersObj& object, Envelope const& vu) override;
   bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:

@@ -179,6 +179,11 @@ void Faclip::PartVisible(PersObj& object)
   object.PartVisible(*this);
 }
 
+bool Faclip::PartVisibleVu(PersObj& object, Envelope const& vu)
+{
+  return object.PartVisibleVu(*this, vu);
+}
+
 // ---- EqFaceC ----
 
 void EqFaceC::Init(XPoint3 const& centre, std::int32_t n, XPlan const* planes)

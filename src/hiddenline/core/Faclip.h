@@ -56,6 +56,7 @@ public:
     return CouperGlobal(corners, out);
   }
   void PartVisible(PersObj& object) override;
+  bool PartVisibleVu(PersObj& object, Envelope const& vu) override;
 
 private:
   XPlan* Plans() { return reinterpret_cast<XPlan*>(GetSuite(Octets<Faclip>())); }

@@ -59,6 +59,14 @@ public:
 
   // Cuts the object in place by an occluder.
   virtual void PartVisible(EqPers& eq) = 0;
+  // The same where `vu` is what GetVolumeVisible answers now, already asked by the caller; false
+  // when the cut changed nothing, so that the box still holds for the next occluder.
+  virtual bool PartVisibleVu(EqPers& eq, Envelope const& vu)
+  {
+    static_cast<void>(vu);
+    PartVisible(eq);
+    return true;
+  }
   virtual void PartieVisible(PersGroupe& dest, EqPers& eq) = 0;
   virtual void PartieCache(PersGroupe& dest, EqPers& eq) = 0;
   virtual void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) = 0;

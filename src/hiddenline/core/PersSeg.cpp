@@ -254,22 +254,33 @@ void PersSeg::CacherTout()
 
 void PersSeg::PartVisible(EqPers& eq)
 {
+  CoupePar(eq, nullptr);
+}
+
+bool PersSeg::PartVisibleVu(EqPers& eq, Envelope const& vu)
+{
+  return CoupePar(eq, &vu);
+}
+
+bool PersSeg::CoupePar(EqPers& eq, Envelope const* vu)
+{
   std::int32_t const mine = fCoupSeg.VisibleGlobal();
   if (mine == kCA)
-    return;
+    return false;
   XPoint3 pq[2];
   Ends(pq);
   CoupSegE cut;
   // Only what is still visible of a segment partly hidden takes the cut: the occluders may leave
   // the rest undecided.
   if (mine == kPA)
-    eq.CouperVu(pq, GetVolumeVisible(), cut);
+    eq.CouperVu(pq, vu ? *vu : GetVolumeVisible(), cut);
   else
     eq.Couper(pq, cut);
   if (cut.VisibleGlobal() == kVI)
-    return;
+    return false;
   fCoupSeg.AjouterPA(cut, kCA);
   SetTailles(0, 0);
+  return true;
 }
 
 void PersSeg::CoupeVisible(EqPers const& eq, CoupSeg& cut) const

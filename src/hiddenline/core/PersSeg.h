@@ -69,6 +69,7 @@ public:
   void CacherTout() override;
 
   void PartVisible(EqPers& eq) override;
+  bool PartVisibleVu(EqPers& eq, Envelope const& vu) override;
   void PartieVisible(PersGroupe& dest, EqPers& eq) override;
   void PartieCache(PersGroupe& dest, EqPers& eq) override;
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
@@ -81,6 +82,9 @@ private:
   // Real bytes up to the end of a partition of n cuts.
   std::size_t OctetsPour(std::int32_t n) const;
   void SetPartitionCapacity();
+  // The cut by eq, a partly hidden segment asked by `vu`, its visible box made when null; false when
+  // nothing changed.
+  bool CoupePar(EqPers& eq, Envelope const* vu);
   // The occluder's cut of the segment, hidden too where the segment already is.
   void CoupeVisible(EqPers const& eq, CoupSeg& cut) const;
   void Ends(XPoint3* pq) const

@@ -426,7 +426,18 @@ Envelope PersSur::GetVolumeVisible()
   std::int32_t const x1 = std::min(E, cadre[1] + kAgrandi);
   std::int32_t const y0 = std::max(0, cadre[2] - kAgrandi);
   std::int32_t const y1 = std::min(E, cadre[3] + kAgrandi);
-  XPoint3 const corners[4] = {GetPoint(x0, y0), GetPoint(x1, y0), GetPoint(x0, y1), GetPoint(x1, y1)};
+  // The corners as GetPoint makes them, each side's steps worked out once for the two corners on it.
+  auto along = [](XVecteur3 side, std::int32_t at) {
+    side.PrdReduit(at);
+    return side;
+  };
+  XVecteur3 const du = fCoins[1] - fCoins[0];
+  XVecteur3 const dv = fCoins[2] - fCoins[0];
+  XVecteur3 const u0 = along(du, x0);
+  XVecteur3 const u1 = along(du, x1);
+  XVecteur3 const v0 = along(dv, y0);
+  XVecteur3 const v1 = along(dv, y1);
+  XPoint3 const corners[4] = {fCoins[0] + u0 + v0, fCoins[0] + u1 + v0, fCoins[0] + u0 + v1, fCoins[0] + u1 + v1};
   Envelope out;
   out.Init(4, corners);
   return out;
@@ -451,17 +462,28 @@ void PersSur::CacherTout()
 
 void PersSur::PartVisible(EqPers& eq)
 {
+  CoupePar(eq, nullptr);
+}
+
+bool PersSur::PartVisibleVu(EqPers& eq, Envelope const& vu)
+{
+  return CoupePar(eq, &vu);
+}
+
+bool PersSur::CoupePar(EqPers& eq, Envelope const* vu)
+{
   std::int32_t const mine = fCoupe->VisibleGlobal();
   if (mine == kCA)
-    return;
+    return false;
   CoupFacE4 t;
   // Only what is still visible of a face partly hidden takes the cut: the occluders may leave the
   // rest undecided.
-  std::int32_t const theirs =
-      mine == kPA ? eq.CouperVuGlobal(fCoins, GetVolumeVisible(), t) : eq.CouperGlobal(fCoins, t);
+  std::int32_t const theirs = mine == kPA ? eq.CouperVuGlobal(fCoins, vu ? *vu : GetVolumeVisible(), t)
+                                          : eq.CouperGlobal(fCoins, t);
   if (theirs == kVI)
-    return;
+    return false;
   fCoupe->AjouterPA(t, kCA, mine, theirs);
+  return true;
 }
 
 void PersSur::CoupeVisible(EqPers& eq, CoupFac& t) const

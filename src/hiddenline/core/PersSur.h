@@ -127,6 +127,7 @@ public:
   void Colorer(ColorLight const& light) override;
   void CacherTout() override;
   void PartVisible(EqPers& eq) override;
+  bool PartVisibleVu(EqPers& eq, Envelope const& vu) override;
   void PartieVisible(PersGroupe& dest, EqPers& eq) override;
   void PartieCache(PersGroupe& dest, EqPers& eq) override;
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
@@ -153,6 +154,9 @@ protected:
   void CopieGeometrie(PersSur const& o);
 
 private:
+  // The cut by eq, a partly hidden face asked by `vu`, its visible box made when null; false when
+  // nothing changed.
+  bool CoupePar(EqPers& eq, Envelope const* vu);
   // The enlarged visible pieces filled with the brush of a; nothing when the own attribute is empty.
   void TraceFace(TDessin* d, Attribut const& a) const;
 
