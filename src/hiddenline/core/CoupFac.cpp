@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 namespace {
@@ -232,7 +233,13 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
     }
     ++nc;
   }
-  Corde chords[DecoupFac::kMaxCordes];
+  // Room for the chords, each made as it is drawn: most faces need one or two, and clearing the
+  // whole array first would cost more than drawing them.
+  union Cordes {
+    Cordes() {}
+    Corde at[DecoupFac::kMaxCordes];
+  } room;
+  Corde* const chords = room.at;
   std::int32_t m = 0;
   for (std::int32_t k = 0; k < nc; ++k) {
     SignesCoins(d[k], s[k]);
@@ -245,7 +252,7 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
       }
       continue;
     }
-    chords[m++] = Corde::De(pts, s[k]);
+    std::construct_at(chords + m++, Corde::De(pts, s[k]));
   }
   if (m == 0) {
     Init(inside);
