@@ -323,11 +323,9 @@ void Faclip::Couper(XPoint3 const* pq, CoupSeg& out) const
   std::int32_t enter = 0;
   std::int32_t leave = kPosE;
   XPlan const* planes = Plans();
-  PointsParPaires<1> const ends(pq);
   for (std::int32_t i = 0; i < fNb; ++i) {
-    PaireReels const d = ends.Produits(0, planes[i]);
-    double const d1 = d[0];
-    double const d2 = d[1];
+    double const d1 = planes[i] * pq[0];
+    double const d2 = planes[i] * pq[1];
     // A plane or a segment that is not finite decides nothing: the region does not act on it.
     if (!std::isfinite(d1) || !std::isfinite(d2)) {
       out.Init(fExterieur);
