@@ -4,6 +4,7 @@
 #include "PartitionSupport.h"
 
 #include "foundation/BilanPers.h"
+#include "foundation/Numeric.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/EqConcave.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -541,4 +545,111 @@ TEST(EqFaceCQuestions, SegmentsAgainstTheFacePlaneAndTheSides)
   EXPECT_EQ(piece.VoirP(XPoint3(5, -1, 0)), kCA);
   EXPECT_EQ(piece.VoirP(XPoint3(5, 1, 0)), kVI);
   EXPECT_EQ(piece.VoirP(XPoint3(15, -1, 0)), kND) << "outside a side the piece does not decide";
+}
+
+namespace {
+
+// The side of a point by the plane's own scalar test, and of several points by Signe of each
+// product: the answers a convex occluder must give, however it takes its products.
+std::int16_t SideOf(XPlan const& q, XPoint3 const& p) { return Signe(q * p); }
+
+// Every combination of four corners whose products with the plane x = 0 (normal of length 1000)
+// lie just short of, on and just past the side tests' dead band on both sides, with a corner
+// that is not a number among them. The corners differ in y and z, so that a product given to the
+// wrong corner shows in the chord.
+std::vector<std::array<XPoint3, 4>> CornersAtTheDeadBand()
+{
+  double const xs[] = {-2e-6, -1e-6 * (1 + 1e-9), -1e-6, -1e-6 * (1 - 1e-9), 0.0,
+                       1e-6 * (1 - 1e-9), 1e-6, 1e-6 * (1 + 1e-9), 3.0, -5.0, std::nan("")};
+  constexpr int kN = sizeof(xs) / sizeof(xs[0]);
+  std::vector<std::array<XPoint3, 4>> all;
+  for (int a = 0; a < kN; ++a)
+    for (int b = 0; b < kN; ++b)
+      for (int c = 0; c < kN; ++c)
+        for (int d = 0; d < kN; ++d)
+          all.push_back({XPoint3(xs[a], 0, 0), XPoint3(xs[b], 70, 5), XPoint3(xs[c], 20, 90), XPoint3(xs[d], 80, 95)});
+  return all;
+}
+
+}  // namespace
+
+TEST(FaclipSides, CornerAndEndAnswersFollowEachPointsOwnSideTestAtTheDeadBand)
+{
+  XPlan const q(XPoint3(0, 0, 0), XVecteur3(1, 0, 0));
+  // The same plane alone and after a plane every test point lies well inside, for each view.
+  XPlan const far(XPoint3(0, 1000, 0), XVecteur3(0, 1, 0));
+  std::vector<char> overflow(1 << 20);
+  CoupFac::InitSurplu(overflow.data(), overflow.size());
+  std::vector<std::array<XPoint3, 4>> const cases = CornersAtTheDeadBand();
+  for (std::int32_t inside : {kCA, kVI}) {
+    for (int n : {1, 2}) {
+      SCOPED_TRACE(std::string(inside == kCA ? "occluder" : "clip") + (n == 1 ? ", alone" : ", second"));
+      // A clip region keeps what is in front of its planes: fronts are '__VI' for both views.
+      std::vector<XPlan> given = n == 1 ? std::vector<XPlan>{q} : std::vector<XPlan>{far, q};
+      if (inside == kVI)
+        for (XPlan& p : given)
+          p.Inverser();
+      Liste l(4096);
+      l.list->AjouteFaclip(given.data(), n, inside);
+      auto const& region = *static_cast<Faclip const*>(l.list->GetFirst());
+      XPlan const& plane = given.back();
+      std::int32_t const outside = inside == kCA ? kVI : kCA;
+      for (auto const& corners : cases) {
+        std::int16_t s[4];
+        for (int k = 0; k < 4; ++k)
+          s[k] = SideOf(plane, corners[k]);
+        bool const front = std::any_of(s, s + 4, [](std::int16_t v) { return v > 0; });
+        bool const behind = std::any_of(s, s + 4, [](std::int16_t v) { return v < 0; });
+        std::string const where = std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) +
+                                  " " + std::to_string(s[3]) + " x0 " + std::to_string(corners[0].x);
+        // The quick answer of the corners: the plane's own four-point test.
+        EXPECT_EQ(region.Voir4P(corners.data()), plane.Voir(corners.data())) << where;
+        // The ends of the first edge: each end by the plane's own point test.
+        XPoint3 const pq[2] = {corners[0], corners[1]};
+        std::int32_t const a = plane.Voir(pq[0]);
+        std::int32_t const b = plane.Voir(pq[1]);
+        std::int32_t const ends = a != inside && b != inside ? outside : a == outside || b == outside ? kPA : inside;
+        EXPECT_EQ(region.VoirB(pq), ends) << where;
+        CoupSegE edge;
+        region.Couper(pq, edge);
+        if (std::isnan(pq[0].x) || std::isnan(pq[1].x)) {
+          EXPECT_EQ(edge.VisibleGlobal(), outside) << where << " edge";
+        } else if (s[0] != 0 && s[1] != 0) {
+          // Ends beyond the band: in front visible, behind hidden, and the cut between them.
+          std::int32_t const wanted = s[0] > 0 && s[1] > 0 ? kVI : s[0] < 0 && s[1] < 0 ? kCA : kPA;
+          EXPECT_EQ(edge.VisibleGlobal(), wanted) << where << " edge";
+          EXPECT_EQ(VisibleAt(edge, 0), s[0] > 0) << where << " edge";
+          EXPECT_EQ(VisibleAt(edge, kPosE - 1), s[1] > 0) << where << " edge";
+        }
+        // The face cut: wholly on one side when no corner is beyond the band on the other,
+        // otherwise a chord with each corner on its own side, checked where every corner lies far
+        // from the plane (a corner within the band is a point of the chord wherever the others
+        // lie, and one just past it puts the chord nearer its corner than a sample can tell).
+        CoupFacE2 cut;
+        std::int32_t const whole = region.CouperGlobal(corners.data(), cut);
+        if (!(front && behind)) {
+          EXPECT_EQ(whole, behind ? kCA : kVI) << where;
+          continue;
+        }
+        if (std::any_of(corners.begin(), corners.end(), [](XPoint3 const& c) { return !(std::fabs(c.x) >= 1.0); }))
+          continue;
+        // Opposite corners alike and unlike their neighbours: a twisted face no one chord divides.
+        if (s[0] == s[3] && s[1] == s[2])
+          continue;
+        ASSERT_EQ(whole, kPA) << where;
+        constexpr std::int32_t kNear = kPosE / 1000;
+        std::int32_t const at[4][2] = {
+            {kNear, kNear}, {kPosE - kNear, kNear}, {kNear, kPosE - kNear}, {kPosE - kNear, kPosE - kNear}};
+        for (int k = 0; k < 4; ++k) {
+          std::int32_t const line[4] = {0, at[k][1], kPosE, at[k][1]};
+          CoupSegE along;
+          cut.GetSeg(along, line);
+          if (DistanceToCut(along, at[k][0]) > kNear / 2) {
+            EXPECT_EQ(VisibleAt(along, at[k][0]), s[k] > 0) << where << " corner " << k;
+          }
+        }
+      }
+    }
+  }
+  CoupFac::InitSurplu(nullptr, 0);
 }

@@ -7,11 +7,13 @@
 #include "foundation/Numeric.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/CoupSeg.h"
+#include "hiddenline/core/ProduitsPlan.h"
 #include "hiddenline/core/TabFacM.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <new>
 
 namespace {
@@ -143,15 +145,28 @@ std::int32_t CoupFac::GetBip(double const* d, std::int16_t const* s, std::int32_
 }
 
 namespace {
-// A plane's products with the four corners, their signs, and the whole answer they give (kPA when
-// the plane crosses the face).
-std::int32_t SignesPlan(XPoint3 const* corners, XPlan const& plane, double* d, std::int16_t* s)
+using CoinsParPaires = PointsParPaires<2>;
+
+// A plane's products with the four corners and the whole answer they give (kPA when the plane
+// crosses the face). The corner signs are wanted only where it crosses: SignesCoins gives them.
+std::int32_t ProduitsCoins(CoinsParPaires const& corners, XPlan const& plane, double* d)
 {
-  for (int k = 0; k < 4; ++k) {
-    d[k] = plane * corners[k];
+  PaireReels const d01 = corners.Produits(0, plane);
+  PaireReels const d23 = corners.Produits(1, plane);
+  d[0] = d01[0];
+  d[1] = d01[1];
+  d[2] = d23[0];
+  d[3] = d23[1];
+  CotesBande<4> const sides(d);
+  if (sides.derriere && sides.devant)
+    return kPA;
+  return sides.derriere ? kCA : kVI;
+}
+
+void SignesCoins(double const* d, std::int16_t* s)
+{
+  for (int k = 0; k < 4; ++k)
     s[k] = Signe(d[k]);
-  }
-  return EtatDesSignes(s);
 }
 } // namespace
 
@@ -160,11 +175,12 @@ std::int32_t CoupFac::InitCoup(XPoint3 const* corners, XPlan const& plane)
   double d[4];
   std::int16_t s[4];
   std::int32_t pts[4];
-  std::int32_t const whole = SignesPlan(corners, plane, d, s);
+  std::int32_t const whole = ProduitsCoins(CoinsParPaires(corners), plane, d);
   if (whole != kPA) {
     Init(whole);
     return whole;
   }
+  SignesCoins(d, s);
   if (GetBip(d, s, pts) < 2) {
     Init(kVI);
     return kVI;
@@ -192,9 +208,10 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
     Init(outside);
     return outside;
   }
+  CoinsParPaires const pairs(corners);
   std::int32_t nc = 0;
   for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t const whole = SignesPlan(corners, planes[i], d[nc], s[nc]);
+    std::int32_t const whole = ProduitsCoins(pairs, planes[i], d[nc]);
     if (whole == inside)
       continue;
     if (whole != kPA) {
@@ -203,9 +220,16 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
     }
     ++nc;
   }
-  Corde chords[DecoupFac::kMaxCordes];
+  // Room for the chords, each made as it is drawn: most faces need one or two, and clearing the
+  // whole array first would cost more than drawing them.
+  union Cordes {
+    Cordes() {}
+    Corde at[DecoupFac::kMaxCordes];
+  } room;
+  Corde* const chords = room.at;
   std::int32_t m = 0;
   for (std::int32_t k = 0; k < nc; ++k) {
+    SignesCoins(d[k], s[k]);
     std::int32_t pts[4];
     // A plane meeting the face too briefly to draw a chord answers '__VI'.
     if (GetBip(d[k], s[k], pts) < 2) {
@@ -215,7 +239,7 @@ std::int32_t CoupFac::InitCoupConvexe(XPoint3 const* corners, XPlan const* plane
       }
       continue;
     }
-    chords[m++] = Corde::De(pts, s[k]);
+    std::construct_at(chords + m++, Corde::De(pts, s[k]));
   }
   if (m == 0) {
     Init(inside);

@@ -8,6 +8,7 @@
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
 #include "hiddenline/core/PersObj.h"
+#include "hiddenline/core/ProduitsPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,30 @@ void CutPlaneByPlane(Part& out, XPlan const* planes, std::int32_t n, std::int32_
     if (state == outside)
       return;
   }
+}
+
+// The side of one point, its plane product given: XPlan's answer for the point.
+std::int32_t CotePoint(double d)
+{
+  std::int16_t const s = Signe(d);
+  return s < 0 ? kCA : s > 0 ? kVI : kPA;
+}
+
+// The plane side of a few points as XPlan's side test of them answers it: on the plane, or on
+// both sides, is across.
+template <int N>
+std::int32_t CoteDesPoints(PointsParPaires<N> const& points, XPlan const& plane)
+{
+  double d[2 * N];
+  for (int k = 0; k < N; ++k) {
+    PaireReels const pair = points.Produits(k, plane);
+    d[2 * k] = pair[0];
+    d[2 * k + 1] = pair[1];
+  }
+  CotesBande<2 * N> const sides(d);
+  if (sides.devant != sides.derriere)
+    return sides.devant ? kVI : kCA;
+  return kPA;
 }
 
 }  // namespace
@@ -146,7 +171,8 @@ std::int32_t Faclip::VoirPresque(XPoint3 const& p) const
 
 std::int32_t Faclip::Voir4P(XPoint3 const* p) const
 {
-  return Walk([&](XPlan const& q) { return q.Voir(p); });
+  PointsParPaires<2> const corners(p);
+  return Walk([&](XPlan const& q) { return CoteDesPoints(corners, q); });
 }
 
 std::int32_t Faclip::VoirNP(std::int32_t n, XPoint3 const* p) const
@@ -163,9 +189,11 @@ std::int32_t Faclip::VoirB(XPoint3 const* pq) const
 {
   std::int32_t answer = fInterieur;
   XPlan const* planes = Plans();
+  PointsParPaires<1> const ends(pq);
   for (std::int32_t i = 0; i < fNb; ++i) {
-    std::int32_t const a = planes[i].Voir(pq[0]);
-    std::int32_t const b = planes[i].Voir(pq[1]);
+    PaireReels const d = ends.Produits(0, planes[i]);
+    std::int32_t const a = CotePoint(d[0]);
+    std::int32_t const b = CotePoint(d[1]);
     if (a != fInterieur && b != fInterieur)
       return fExterieur;
     if (a == fExterieur || b == fExterieur)
