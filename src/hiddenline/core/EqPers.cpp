@@ -690,7 +690,13 @@ std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside
   // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
   // instead of being made there and copied.
   bool inPlace = (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure();
-  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+  // A cut changes no list, so where the members end is found once.
+  std::byte const* const end = const_cast<EqListe*>(this)->GetSuivant();
+  auto after = [end](EqPers* m) {
+    std::byte* const next = m->GetSuivant();
+    return next < end ? reinterpret_cast<EqPers*>(next) : nullptr;
+  };
+  for (EqPers* m = after(GetGlobal()); m; m = after(m)) {
     if (inPlace) {
       inPlace = false;
       out.Init(kND);
