@@ -510,14 +510,19 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
     object.PartVisible(*this);
     return !object.WhollyHidden();
   }
-  if (EstVide() || GetGlobal()->Voir(visible) == kVI)
+  if (EstVide())
     return true;
+  EqPers* const global = GetGlobal();
+  if (global->Voir(visible) == kVI)
+    return true;
+  std::byte const* const end = MembersEnd();
+  EqPers* const first = MemberAfter(global, end);
   // A global member that bounds what the members hide is asked again for each part of a group that
   // it only partly covers, down to the faces and segments, each by the box of what is still visible
   // of it: the members then skip the parts lying wholly outside it, where they would hide nothing
   // anyway. Otherwise the members are asked in turn, each with what the ones before left visible.
-  if (!fParEnfant || object.GetType() != PersObj::kGroupe || GetGlobal()->EstFixe()) {
-    for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+  if (!fParEnfant || object.GetType() != PersObj::kGroupe || global->EstFixe()) {
+    for (EqPers* m = first; m; m = MemberAfter(m, end)) {
       if (PersKbArret())
         return true;
       if (!m->PartVisibleTracked(object, visible))
@@ -540,7 +545,7 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
       if (child->WhollyHidden())
         continue;
       Envelope const box = child->GetVolumeVisible();
-      if (GetGlobal()->Voir(box) == kVI) {
+      if (global->Voir(box) == kVI) {
         keep(box);
         continue;
       }
@@ -553,7 +558,7 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
       Envelope vu = box;
       bool cut = false;
       bool hidden = false;
-      for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+      for (EqPers* m = first; m; m = MemberAfter(m, end)) {
         if (cut)
           hidden = child->WhollyHidden();
         if (hidden || PersKbArret())
@@ -690,7 +695,8 @@ std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside
   // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
   // instead of being made there and copied.
   bool inPlace = (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure();
-  for (EqPers* m = GetFirst(); m; m = GetNext(m)) {
+  std::byte const* const end = MembersEnd();
+  for (EqPers* m = MemberAfter(GetGlobal(), end); m; m = MemberAfter(m, end)) {
     if (inPlace) {
       inPlace = false;
       out.Init(kND);
