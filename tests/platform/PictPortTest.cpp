@@ -303,6 +303,85 @@ TEST(PictPort, StrokeLineRecordsWhatTheOneLinePathRecords)
   }
 }
 
+TEST(PictPort, ARunOfLinesRecordsWhatTheirPathsRecordWhateverChangesBetweenThem)
+{
+  // Lines one after the other, most with the pen the last one recorded, some after a change of
+  // colour, width, dash pattern (starting in a dash or in a gap), transform or a path left
+  // unstroked: each line must record what its one-line path records, the pen being written again
+  // exactly when it changed. Streamed in pieces, the lines also fall across the pieces' ends.
+  const double dashes[] = {6.0, 3.0};
+  const auto draw = [&](platform::Port& port, bool asPaths) {
+    std::uint64_t seed = 99;
+    const auto next = [&seed](std::uint32_t n) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<std::uint32_t>(seed >> 33) % n;
+    };
+    for (int i = 0; i < 6000; ++i) {
+      switch (next(16)) {
+        case 0: port.SetStrokeColor(platform::PackedColor(next(4) * 0x224466), 1.0); break;
+        case 1: port.SetLineWidth(double(next(3))); break;
+        case 2: port.SetLineDash(next(2) == 0 ? 0.0 : 7.0, dashes); break;
+        case 3: port.SetLineDash(0.0, {}); break;
+        case 4:
+          port.Restore();
+          port.Save();
+          if (next(2) == 0)
+            port.Translate(0.5, 2.0);
+          break;
+        case 5:
+          port.BeginPath();
+          port.MoveTo(1, 1);
+          port.LineTo(5, 9);
+          break;
+        default: break;
+      }
+      const double x0 = next(400) + next(2) * 0.5, y0 = next(300) + 0.25;
+      const double x1 = next(2) == 0 ? x0 + next(5) : next(400) * 1.0, y1 = next(300) - 0.5;
+      if (asPaths) {
+        port.BeginPath();
+        port.MoveTo(x0, y0);
+        port.LineTo(x1, y1);
+        port.StrokePath();
+      } else {
+        port.StrokeLine(x0, y0, x1, y1);
+      }
+    }
+  };
+  platform::PictPort viaPaths(400, 300);
+  draw(viaPaths, true);
+  const Bytes expected = viaPaths.Close();
+  platform::PictPort viaLines(400, 300);
+  draw(viaLines, false);
+  EXPECT_TRUE(viaLines.Close() == expected);
+  // A closed picture, whose bytes have been taken, takes no more lines, even with the pen its last
+  // line recorded.
+  platform::PictPort closed(40, 40);
+  closed.StrokeLine(1, 1, 20, 20);
+  const Bytes one = closed.Close();
+  closed.StrokeLine(2, 2, 30, 30);
+  closed.SetLineWidth(5.0);
+  closed.StrokeLine(2, 2, 30, 30);
+  EXPECT_TRUE(closed.Close().empty());
+  EXPECT_EQ(Body(one), Concat({Word(0x0020), Word(1), Word(1), Word(20), Word(20), Word(0x00FF)}));
+
+  Bytes streamed;
+  platform::PictPort pict(400, 300, [&](std::span<const std::uint8_t> piece) {
+    streamed.insert(streamed.end(), piece.begin(), piece.end());
+  });
+  draw(pict, false);
+  const Bytes head = pict.Close();
+  ASSERT_EQ(streamed.size(), expected.size());
+  streamed[0] = head[0];
+  streamed[1] = head[1];
+  EXPECT_TRUE(streamed == expected);
+  const std::size_t closedSize = streamed.size();
+  pict.StrokeLine(1, 1, 20, 20);
+  pict.SetLineWidth(5.0);
+  pict.StrokeLine(1, 1, 20, 20);
+  EXPECT_EQ(streamed.size(), closedSize);
+  EXPECT_TRUE(pict.Close().empty());
+}
+
 TEST(PictPort, StrokeArcRecordsWhatTheOneArcPathRecords)
 {
   // The pen and transform in force, then an arc: solid or dashed, within its first dash, in a gap or

@@ -540,6 +540,33 @@ void PictPort::StrokePath()
 
 void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
 {
+  // Nearly every line of a plan finds no path to drop, no transform, its colour and pen already
+  // recorded, both ends within 16 bits, room for its bytes, and no dash pattern or one whose dash
+  // (or gap) it lies within: it is written here without a call, so that its registers need no
+  // saving. Any other line takes the whole way, which writes the same bytes.
+  if (figures_.empty() && pathPoints_.empty() && state_.untransformed &&
+      (state_.stroke & 0xFFFFFF) == pictForeground_ && state_.pen == pictPen_ && std::fabs(x0) < kWithin16 &&
+      std::fabs(y0) < kWithin16 && std::fabs(x1) < kWithin16 && std::fabs(y1) < kWithin16) {
+    if (!state_.dashes.empty()) {
+      if (!WithinFirstDash(std::fabs(x1 - x0) + std::fabs(y1 - y0), 2)) {
+        StrokeLineFar(x0, y0, x1, y1);
+        return;
+      }
+      if (state_.dashStart.index % 2 != 0)
+        return;
+    }
+    if (used_ + kLineSize <= room_) {
+      std::uint8_t* const at = bytes_.data() + used_;
+      used_ += kLineSize;
+      PutLine(at, Rounded<true>({x0, y0}), Rounded<true>({x1, y1}));
+      return;
+    }
+  }
+  StrokeLineFar(x0, y0, x1, y1);
+}
+
+void PictPort::StrokeLineFar(double x0, double y0, double x1, double y1)
+{
   BeginPath();
   if (closed_)
     return;

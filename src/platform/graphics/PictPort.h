@@ -215,6 +215,11 @@ private:
   // gap whole: drawn as it is, or not at all.
   bool WithinFirstDash(double bound, std::size_t n) const;
   void StrokeLines(Points points);
+  // StrokeLine for a line that needs more than its own bytes written: a path to drop, a transform,
+  // a dash pattern that cuts it, a colour or pen to record first, room to find, an end to clamp, or
+  // a closed picture. Kept out of line, so that StrokeLine's common way saves no registers for the
+  // calls this one makes.
+  [[gnu::noinline]] void StrokeLineFar(double x0, double y0, double x1, double y1);
   // StrokeLine's line between its device ends, known to lie within 16 bits when kWithin is; the ends
   // are kept in registers: stored as a pair and read back one coordinate at a time, they would
   // stall the processor on every line.
