@@ -1,7 +1,8 @@
 """A plan with a window exported as HPGL/2 and as a vector picture: a room of four walls is drawn, an
 opening placed in its north wall, and File > Export... writes the plan. The plot and the picture,
 each read back by its opcodes, hold the opening's two jambs across the north wall, which the screen
-shows, and the plot's lines stop where the view's drawing stops; the program goes on."""
+shows, and the plot's lines stop where the view's drawing stops. Laid over the screen at the scale of
+the walls, every line of the picture runs along what the view draws; the program goes on."""
 
 import os
 import re
@@ -84,6 +85,41 @@ def picture_lines(data):
     check(False, "the vector picture ends with its end opcode")
 
 
+def is_wall(rgb):
+    """A pixel of a wall as the plan draws it: green."""
+    r, g, b = rgb
+    return g > r + 60 and g > b + 60
+
+
+def is_ink(rgb):
+    """Any pixel the drawing put down on the white view."""
+    return min(rgb) < 200
+
+
+def off_the_view(drawn, shot, rect):
+    """The picture's lines laid over the view so that the bounding boxes of the picture and of the
+    walls on screen coincide: answers the scales across and down and the sample points of the lines
+    that find no ink within two pixels."""
+    walls = [(x, y) for x, y, rgb in shot.region(rect) if is_wall(rgb)]
+    check(walls, "the view shows the walls")
+    gx0, gx1 = min(x for x, _ in walls), max(x for x, _ in walls)
+    gy0, gy1 = min(y for _, y in walls), max(y for _, y in walls)
+    hs = [h for h0, _, h1, _ in drawn for h in (h0, h1)]
+    vs = [v for _, v0, _, v1 in drawn for v in (v0, v1)]
+    px0, px1, py0, py1 = min(hs), max(hs), min(vs), max(vs)
+    sx = (gx1 - gx0) / max(1, px1 - px0)
+    sy = (gy1 - gy0) / max(1, py1 - py0)
+    misses = []
+    for h0, v0, h1, v1 in drawn:
+        for k in range(9):
+            t = k / 8
+            x = round(gx0 + (h0 + t * (h1 - h0) - px0) * sx)
+            y = round(gy0 + (v0 + t * (v1 - v0) - py0) * sy)
+            if not any(is_ink(rgb) for _, _, rgb in shot.region((x - 2, y - 2, x + 3, y + 3))):
+                misses.append((x, y))
+    return sx, sy, misses
+
+
 def export(walk, doc, item, path):
     """File > Export..., the format of that pop-up item, the file name typed; waits for the file."""
     save = export_save_dialog(walk, doc, item, shots=True)
@@ -105,6 +141,9 @@ def body(walk):
                                                                    window[0] + 40, window[1] + 40)) > 20,
                      what="an opening in the north wall")
     click_tool(walk, tools, "select")
+    # The cross-hair leaves the view with the pointer, so that only the drawing is on screen.
+    walk.move(tools.x + 4, tools.y + tools.height + 40)
+    view = walk.shot("04-plan-exported")
 
     plot = walk.file("plan.HPGL2")
     export(walk, doc, EXPORT_FORMATS.index("HPGL/2"), plot)
@@ -123,6 +162,9 @@ def body(walk):
     # A picture's v grows downwards: the north wall is the line of the least v.
     across = jambs(drawn, lambda v0, v1: -min(v0, v1))
     check(len(across) >= 2, f"the opening's two jambs cross the north wall in the picture (at h {across})")
+    sx, sy, misses = off_the_view(drawn, view, doc.view_rect)
+    check(abs(sx - sy) <= 0.03 * max(sx, sy), f"the picture keeps the view's proportions (scales {sx:.3f}, {sy:.3f})")
+    check(not misses, f"every line of the picture runs along the view's drawing (off it at {misses[:8]})")
     walk.check_alive("after the exports")
 
 
