@@ -2,6 +2,7 @@
 // not, is cut exactly as each member of the list would cut it on its own, whatever the kind of member
 // (a clip list reopening a shadow, a plain occluder, a nested hiding list) and whichever cut it first.
 #include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "RunSupport.h"
 
 #include "foundation/XPlan.h"
@@ -108,21 +109,7 @@ struct Objets {
     pre->AjouteFac(6, gauche.data());
     pre->PartVisible(*group);
   }
-  std::vector<PersObj*> Feuilles() const
-  {
-    std::vector<PersObj*> out;
-    Walk(group, out);
-    return out;
-  }
-  static void Walk(PersGroupe* g, std::vector<PersObj*>& out)
-  {
-    for (PersObj* o = g->GetFirst(); o; o = g->GetNext(o)) {
-      if (o->GetType() == PersObj::kGroupe)
-        Walk(static_cast<PersGroupe*>(o), out);
-      else
-        out.push_back(o);
-    }
-  }
+  std::vector<PersObj*> Feuilles() const { return FeuillesDe(group); }
   EngineArea area;
   EngineArea preArea{std::size_t{kCapacite} * PrmPers::kOctetsParTaille};
   EqListe* pre = nullptr;

@@ -27,6 +27,23 @@ inline Attribut Plain()
   return Couleur(0);
 }
 
+// The faces, segments and points of a group and of the groups within it, in their order, each as T.
+template <class T = PersObj>
+std::vector<T*> FeuillesDe(PersGroupe* g)
+{
+  std::vector<T*> out;
+  auto walk = [&out](PersGroupe* group, auto& self) -> void {
+    for (PersObj* o = group->GetFirst(); o; o = group->GetNext(o)) {
+      if (o->GetType() == PersObj::kGroupe)
+        self(static_cast<PersGroupe*>(o), self);
+      else
+        out.push_back(static_cast<T*>(o));
+    }
+  };
+  walk(g, walk);
+  return out;
+}
+
 // Overflow stores for the partitions that outgrow their objects, for the life of the value.
 class Stores {
 public:

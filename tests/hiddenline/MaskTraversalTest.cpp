@@ -1,6 +1,7 @@
 // A mask list hiding a group of objects: asking its coarse member child by child, and its runs of
 // neighbours by what the runs before left visible, skips only what its members would not hide.
 #include "EngineAreaSupport.h"
+#include "EngineObjectSupport.h"
 #include "PartitionSupport.h"
 #include "VisibilityOracle.h"
 #include "VolumeSupport.h"
@@ -46,21 +47,7 @@ struct Objets {
     for (auto const& s : loose)
       group->AjouteSeg(s[0], s[1], Attribut());
   }
-  std::vector<PersSeg*> Segments() const
-  {
-    std::vector<PersSeg*> out;
-    Walk(group, out);
-    return out;
-  }
-  static void Walk(PersGroupe* g, std::vector<PersSeg*>& out)
-  {
-    for (PersObj* o = g->GetFirst(); o; o = g->GetNext(o)) {
-      if (o->GetType() == PersObj::kGroupe)
-        Walk(static_cast<PersGroupe*>(o), out);
-      else
-        out.push_back(static_cast<PersSeg*>(o));
-    }
-  }
+  std::vector<PersSeg*> Segments() const { return FeuillesDe<PersSeg>(group); }
   EngineArea area;
   PersGroupe* group;
 };
