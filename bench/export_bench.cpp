@@ -3,7 +3,8 @@
 // goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
 // describe themselves (a walk into a visitor that only counts), "format_share" the part that
 // formatting numbers of the writer's kind alone takes for as many points (take-off: elements);
-// "arc_share", for HPGL/2, the part its arcs' points take to compute.
+// "arc_share", for HPGL/2, the part its arcs' points take to compute. "walk_over_raw" is the walk
+// alone against the raw writes. Each share is the least of ten rounds of its phase.
 // "rewrite_over_raw", for the text formats, is what writing the same file takes once every number in it
 // is known, against the raw writes: its fixed text and its numbers written again through the same
 // stream by the writers' line builder, with no walk, projection or choice. Turning short numbers into
@@ -142,6 +143,19 @@ double Seconds(F&& work)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The least time of a few rounds of work: a phase run once is cold beside the writer's iterations,
+// and a single round is short enough for one interruption to double it.
+template <typename F>
+double Least(F&& work, int rounds = 10)
+{
+  double least = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const double t = Seconds(work);
+    least = round == 0 ? t : std::min(least, t);
+  }
+  return least;
+}
+
 // Runs write on a new file; the bytes written.
 std::int64_t WriteFile(const char* name, const std::function<void(TKuvFile*)>& write)
 {
@@ -264,9 +278,14 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
 {
   BaseDD& base = Model();
   CountingProc counting;
-  const double explode = Seconds([&] { base.Do(counting); });
+  base.Do(counting);
   const std::int64_t items = perElement ? counting.elements : counting.points;
-  const double formatting = Seconds([&] {
+  const double explode = Least([&] {
+    CountingProc again;
+    base.Do(again);
+    benchmark::DoNotOptimize(again.points);
+  });
+  const double formatting = Least([&] {
     std::string text;
     for (std::int64_t i = 0; i < items; ++i) {
       format(text, i * 1234.5678);
@@ -295,6 +314,8 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
     state.counters["rewrite_over_raw"] = rewrite / rawAgain;
   }
   state.counters["explode_share"] = explode * n / writer;
+  // The walk alone against the raw writes: no writer of the model's elements goes below it.
+  state.counters["walk_over_raw"] = explode * n / writer * state.counters["over_raw"];
   state.counters["format_share"] = formatting * n / writer;
   if (phases)
     phases(state, writer / n);
@@ -337,16 +358,11 @@ void BM_HPGL2(benchmark::State& state)
     ArcCollector collector;
     Model().Do(collector);
     std::vector<XPoint3> points;
-    // The least of a few rounds: one round is short beside the writer's iterations.
-    double arcs = 0;
-    for (int round = 0; round < 10; ++round) {
-      const double t = Seconds([&] {
-        for (const auto& arc : collector.arcs)
-          ArcPoints(arc[0], arc[1], arc[2], points);
-        benchmark::DoNotOptimize(points.data());
-      });
-      arcs = round == 0 ? t : std::min(arcs, t);
-    }
+    const double arcs = Least([&] {
+      for (const auto& arc : collector.arcs)
+        ArcPoints(arc[0], arc[1], arc[2], points);
+      benchmark::DoNotOptimize(points.data());
+    });
     s.counters["arc_share"] = arcs / writer;
   };
   Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter,
@@ -378,6 +394,9 @@ public:
   void ClosePath() override { current_ = false; }
   bool HasCurrentPoint() const override { return current_; }
   void StrokePath() override { current_ = false; }
+  // Whole lines and arcs in one call each, as the recorder takes them.
+  void StrokeLine(double x0, double y0, double x1, double y1) override { sum_ += x0 + y0 + x1 + y1; }
+  void StrokeArc(double cx, double cy, double, double, double, bool) override { sum_ += cx + cy; }
   void FillPath() override { current_ = false; }
   void ClipToPath() override { current_ = false; }
   void ClipToRect(const platform::PortRect&) override {}
@@ -416,7 +435,7 @@ void BM_PICTvec(benchmark::State& state)
     return d;
   }();
   const auto phases = [](benchmark::State& s, double writer) {
-    const double draw = Seconds([] {
+    const double draw = Least([] {
       DiscardPort port;
       platform::Port* previous = drawing->GetCurrentCGContext();
       drawing->SetCurrentCGContext(&port);
@@ -425,7 +444,7 @@ void BM_PICTvec(benchmark::State& state)
       drawing->SetCurrentCGContext(previous);
       benchmark::DoNotOptimize(port.Sum());
     });
-    const double record = Seconds([] {
+    const double record = Least([] {
       ProcDessin proc(drawing, 1);
       std::size_t bytes = 0;
       CreatePictHandle(Model(), proc, [&](std::span<const std::uint8_t> piece) { bytes += piece.size(); });
