@@ -515,7 +515,7 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
   EqPers* const global = GetGlobal();
   if (global->Voir(visible) == kVI)
     return true;
-  std::byte const* const end = MembersEnd();
+  std::byte const* const end = FinDesEnfants();
   EqPers* const first = MemberAfter(global, end);
   // A global member that bounds what the members hide is asked again for each part of a group that
   // it only partly covers, down to the faces and segments, each by the box of what is still visible
@@ -695,7 +695,7 @@ std::int32_t EqListe::CutByMembers(std::int32_t anomaly, Part& out, bool outside
   // the state a fresh temporary starts in, when `out` holds exactly as much as the temporary would,
   // instead of being made there and copied.
   bool inPlace = (fVue == kVI || fVue == kCA) && out.GetMaxCoupure() == part.GetMaxCoupure();
-  std::byte const* const end = MembersEnd();
+  std::byte const* const end = FinDesEnfants();
   for (EqPers* m = MemberAfter(GetGlobal(), end); m; m = MemberAfter(m, end)) {
     if (inPlace) {
       inPlace = false;

@@ -259,13 +259,11 @@ public:
   bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:
-  // Where the members end. Asking the members cuts things but changes no list, so a walk over them
-  // reads it once and steps with MemberAfter.
-  std::byte const* MembersEnd() const { return const_cast<EqListe*>(this)->GetSuivant(); }
-  static EqPers* MemberAfter(EqPers* member, std::byte const* end)
+  // The member after `member` among members ending at `end` (FinDesEnfants): asking the members
+  // cuts things but changes no list, so a walk over them reads where they end once.
+  static EqPers* MemberAfter(EqPers const* member, std::byte const* end)
   {
-    std::byte* const next = member->GetSuivant();
-    return next < end ? reinterpret_cast<EqPers*>(next) : nullptr;
+    return reinterpret_cast<EqPers*>(SuivantAvant(*member, end));
   }
   // Merges the members' cuts into out, or gives out the list's complement when the piece lies
   // `outside` the coarse member; answers out's global answer, as each cut answers its own.

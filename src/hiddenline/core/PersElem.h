@@ -132,10 +132,15 @@ protected:
   // alignment boundary, since real sizes are rounded up to it; `mini` for an object outside an area.
   std::int64_t EntreesDansZone(std::size_t octetsMini, std::int64_t mini, std::int64_t parBudget) const;
   // The object after a committed child, or null after the last one.
-  std::byte* SuivantDe(PersElem const& child) const
+  std::byte* SuivantDe(PersElem const& child) const { return SuivantAvant(child, FinDesEnfants()); }
+  // Where the committed children end. A walk over the children that commits none reads it once and
+  // steps with SuivantAvant.
+  std::byte const* FinDesEnfants() const { return const_cast<PersElem*>(this)->GetSuivant(); }
+  // The object after a child, or null when it lies at or past `fin`.
+  static std::byte* SuivantAvant(PersElem const& child, std::byte const* fin)
   {
     std::byte* next = const_cast<PersElem&>(child).GetSuivant();
-    return next < const_cast<PersElem*>(this)->GetSuivant() ? next : nullptr;
+    return next < fin ? next : nullptr;
   }
 
 private:
