@@ -547,15 +547,10 @@ void PictPort::StrokeLine(double x0, double y0, double x1, double y1)
   if (figures_.empty() && pathPoints_.empty() && state_.untransformed &&
       (state_.stroke & 0xFFFFFF) == pictForeground_ && state_.pen == pictPen_ && std::fabs(x0) < kWithin16 &&
       std::fabs(y0) < kWithin16 && std::fabs(x1) < kWithin16 && std::fabs(y1) < kWithin16) {
-    if (!state_.dashes.empty()) {
-      if (!WithinFirstDash(std::fabs(x1 - x0) + std::fabs(y1 - y0), 2)) {
-        StrokeLineFar(x0, y0, x1, y1);
-        return;
-      }
-      if (state_.dashStart.index % 2 != 0)
-        return;
-    }
-    if (used_ + kLineSize <= room_) {
+    const LineDash dash = DashOfLine(x0, y0, x1, y1);
+    if (dash == LineDash::kNone)
+      return;
+    if (dash == LineDash::kAll && used_ + kLineSize <= room_) {
       std::uint8_t* const at = bytes_.data() + used_;
       used_ += kLineSize;
       PutLine(at, Rounded<true>({x0, y0}), Rounded<true>({x1, y1}));
@@ -589,14 +584,16 @@ inline void PictPort::StrokeLineOf(PortPoint from, PortPoint to)
   // Most strokes are one solid line, and so is a dashed line shorter than the dash it starts in,
   // as StrokeDashed finds it, or nothing when it starts in a gap: most dashed lines of a plan are
   // shorter than one dash. Either is written here as one Line opcode.
-  if (!state_.dashes.empty()) {
-    if (!WithinFirstDash(std::fabs(to.x - from.x) + std::fabs(to.y - from.y), 2)) {
+  switch (DashOfLine(from.x, from.y, to.x, to.y)) {
+    case LineDash::kCut: {
       const PortPoint line[2] = {from, to};
       StrokePolyline(line, false);
       return;
     }
-    if (state_.dashStart.index % 2 != 0)
+    case LineDash::kNone:
       return;
+    case LineDash::kAll:
+      break;
   }
   PutLine(Append(kLineSize), Rounded<kWithin>(from), Rounded<kWithin>(to));
 }
@@ -604,6 +601,15 @@ inline void PictPort::StrokeLineOf(PortPoint from, PortPoint to)
 inline bool PictPort::WithinFirstDash(double bound, std::size_t n) const
 {
   return bound < state_.dashStart.within && n < kMaxPointsWithinDash;
+}
+
+inline PictPort::LineDash PictPort::DashOfLine(double x0, double y0, double x1, double y1) const
+{
+  if (state_.dashes.empty())
+    return LineDash::kAll;
+  if (!WithinFirstDash(std::fabs(x1 - x0) + std::fabs(y1 - y0), 2))
+    return LineDash::kCut;
+  return state_.dashStart.index % 2 == 0 ? LineDash::kAll : LineDash::kNone;
 }
 
 void PictPort::StrokeArc(double cx, double cy, double radius, double startAngle, double endAngle,

@@ -214,6 +214,10 @@ private:
   // starts in by more than the rounding of the lengths can reach, so that it is that dash or that
   // gap whole: drawn as it is, or not at all.
   bool WithinFirstDash(double bound, std::size_t n) const;
+  // What the dash pattern in force leaves of a line: all of it (no pattern, or the line lies within
+  // the dash it starts in), none (it lies within the gap it starts in), or pieces to cut.
+  enum class LineDash : std::uint8_t { kAll, kNone, kCut };
+  LineDash DashOfLine(double x0, double y0, double x1, double y1) const;
   void StrokeLines(Points points);
   // StrokeLine for a line that needs more than its own bytes written: a path to drop, a transform,
   // a dash pattern that cuts it, a colour or pen to record first, room to find, an end to clamp, or
