@@ -146,10 +146,10 @@ double Seconds(F&& work)
 // The least time of a few rounds of work: a phase run once is cold beside the writer's iterations,
 // and a single round is short enough for one interruption to double it.
 template <typename F>
-double Least(F&& work, int rounds = 10)
+double Least(F&& work)
 {
   double least = 0;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 10; ++round) {
     const double t = Seconds(work);
     least = round == 0 ? t : std::min(least, t);
   }
@@ -315,7 +315,7 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   }
   state.counters["explode_share"] = explode * n / writer;
   // The walk alone against the raw writes: no writer of the model's elements goes below it.
-  state.counters["walk_over_raw"] = explode * n / writer * state.counters["over_raw"];
+  state.counters["walk_over_raw"] = explode * n / raw;
   state.counters["format_share"] = formatting * n / writer;
   if (phases)
     phases(state, writer / n);
