@@ -59,10 +59,9 @@ def ink_near(picture, fx, fy, reach=6):
 
 
 def body(walk):
-    if menu_command("File", "Print...") != PRINT_COMMAND:
-        walk.note("File > Print... does not send the print command yet: nothing to walk")
-        print("SKIPPED: File > Print... is not command 177 in resources/menus/128.txt")
-        return
+    # A File > Print... that no longer sends the print command is a broken menu, not a walk to skip.
+    check(menu_command("File", "Print...") == PRINT_COMMAND,
+          "File > Print... sends the print command 177 (resources/menus/128.txt)")
     room = walk.file("room.kf01")
     with open(room, "wb") as f:
         f.write(hex_fixture_bytes(FIXTURE))

@@ -5,10 +5,15 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemParams.h"
+#include "database/ElementDoubles.h"
+#include "database/Historique.h"
+#include "database/PntC.h"
 #include "database/PrefRecords.h"
 #include "database/Trame.h"
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
+#include "elements/building/Bloc.h"
+#include "elements/building/Raccord.h"
 #include "elements/drafting/Segment3.h"
 #include "platform/framework/Menus.h"
 #include "shell/ApplicationPages.h"
@@ -345,6 +350,55 @@ protected:
     base->AjouterElement(s, 0, 0);
     base->Unlock();
   }
+  // A segment whose history holds one intersection of the elements id1 and id2, as a tool records it.
+  std::uint32_t AddBuiltSegment(std::uint32_t id1, std::uint32_t id2)
+  {
+    BaseDD& base = *doc->GetBase();
+    XPoint3 a(0, 300000, 0), b(100000, 300000, 0);
+    const std::uint32_t id = elemtest::Add<Segment3>(
+        base,
+        [&](Segment3& s) {
+          s.ISegment3(&a, &b, &base, nullptr);
+          Historique* h = nullptr;
+          ASSERT_EQ(s.GetNewHistorique(&h, 1, 1, 0), 0);
+          PntC point;
+          point.Init(eIntersection, &a, id1, 0, id2, 0, nullptr, 0, 0);
+          h->SetPntC(point, 1);
+        },
+        std::uint32_t(Historique::Taille(1, 0)));
+    base.Unlock();
+    return id;
+  }
+  // Two walls of 20 cm meeting at a corner and joined there by an L junction; the first wall's id.
+  std::uint32_t AddJoinedWalls()
+  {
+    BaseDD& base = *doc->GetBase();
+    auto wall = [&](double x0, double y0, double x1, double y1) {
+      XPoint3 bottom[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+      XPoint3 top[4];
+      for (int i = 0; i < 4; ++i)
+        top[i] = bottom[i] + XVecteur3(0, 0, 250000);
+      return elemtest::Add<Bloc>(base, [&](Bloc& w) {
+        w.SetPtBasHaut(bottom, top);
+        w.CalculEncombrement();
+      });
+    };
+    const std::uint32_t first = wall(0, 500000, 400000, 520000);
+    const std::uint32_t second = wall(380000, 100000, 400000, 520000);
+    elemtest::Add<RaccordL>(base, [&](RaccordL& j) { j.IRaccordL(&base, nullptr, first, second, 1, 0); });
+    for (std::uint32_t id : {first, second})
+      if (ElemBase* w = base.GetElem(id))
+        w->MiseAJourFamille(1);
+    base.Unlock();
+    return first;
+  }
+  bool Selected(std::uint32_t id)
+  {
+    ElemBase* e = doc->GetBase()->GetElem(id);
+    const bool selected = e != nullptr && e->Is(elemflag::kSelected);
+    doc->GetBase()->Unlock();
+    return selected;
+  }
   // Elements alive and of a kind, carrying all of flags (0: any).
   int Count(std::uint32_t flags = 0, std::uint32_t type = 0)
   {
@@ -382,6 +436,17 @@ protected:
           e->FlagOFF(elemflag::kSelected);
       }
     base->Unlock();
+  }
+  void SelectOnly(std::uint32_t id)
+  {
+    SelectFirst(0);
+    SelectAlso(id);
+  }
+  void SelectAlso(std::uint32_t id)
+  {
+    if (ElemBase* e = doc->GetBase()->GetElem(id))
+      e->FlagON(elemflag::kSelected);
+    doc->GetBase()->Unlock();
   }
   double FirstX()
   {
@@ -484,6 +549,15 @@ TEST_F(MenuItemsTest, EachItemDoesWhatItsLabelSays)
       {"Show All", [this] { SelectFirst(2); doc->DoMenuChoice(335); }, [this] { EXPECT_EQ(Hidden(), 0); }},
       {"Swap Hidden and Shown", [this] { SelectFirst(1); doc->DoMenuChoice(335); }, [this] { EXPECT_EQ(Hidden(), 2); }},
       {"Isolate Selection", [this] { SelectFirst(1); }, [this] { EXPECT_EQ(Hidden(), 2); EXPECT_EQ(Count(elemflag::kSelected), 1); }},
+      // Segments 1 and 2 are used by the segment built on them (4); the walls (4, 5) share a junction.
+      {"Select Joined Elements", [this] { AddJoinedWalls(); SelectOnly(4); },
+       [this] { EXPECT_TRUE(Selected(5)); EXPECT_FALSE(Selected(1)); }},
+      {"Select Antecedents", [this] { AddBuiltSegment(1, 2); SelectOnly(4); },
+       [this] { EXPECT_TRUE(Selected(1)); EXPECT_TRUE(Selected(2)); EXPECT_FALSE(Selected(3)); }},
+      {"Select Dependants", [this] { AddBuiltSegment(1, 2); SelectOnly(1); },
+       [this] { EXPECT_TRUE(Selected(4)); EXPECT_FALSE(Selected(2)); EXPECT_FALSE(Selected(3)); }},
+      {"Remove Junctions", [this] { AddJoinedWalls(); SelectOnly(4); SelectAlso(5); },
+       [this] { EXPECT_EQ(Count(0, elemtype::kRaccordL), 0); EXPECT_EQ(Count(0, elemtype::kBloc), 2); }},
       {"Edit All...", select2, [this] { EXPECT_EQ(services.asked, std::vector<CommandNumber>{319}); }},
       {"Move by the Vector", [this] { SelectFirst(1); }, [this] { EXPECT_DOUBLE_EQ(FirstX(), 1000); }},
       {"Move Back by the Vector", [this] { SelectFirst(1); }, [this] { EXPECT_DOUBLE_EQ(FirstX(), -1000); }},

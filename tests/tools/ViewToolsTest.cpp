@@ -3,6 +3,7 @@
 #include "ToolHarness.h"
 
 #include "database/AnnexParam.h"
+#include "database/Calque.h"
 #include "database/BaseDD.h"
 #include "hiddenline/core/Attribut.h"
 #include "shell/CommandHandlers.h"
@@ -178,20 +179,36 @@ TEST_F(ViewToolsTest, BoxFromTwoOppositeCornersInEitherOrder)
   EXPECT_EQ(Base().GetAnnexParam().fBoite1.z, Base().GetAnnexParam().fBoite2.z);
 }
 
+// On a document of three layers, a click on a segment of the third layer carries that layer into every
+// element kind's settings, each of which started on another layer; a click on nothing changes nothing.
 TEST_F(ViewToolsTest, EyedropperCopiesTheSegmentSettings)
 {
+  LCalque* layers = Base().GetListeCalque();
+  ASSERT_NE(layers, nullptr);
+  while (layers->GetNbElem() < 3)
+    ASSERT_NE(layers->AddECalque("Layer"), 0u);
+  const std::uint32_t third = layers->GetNbElem();
   Attribut plain;
   plain.Init();
+  plain.SetLayer(third);
   ElemParam param;
-  param.fLayer.Set(3);
+  param.fLayer.Set(static_cast<std::int16_t>(third));
   XPoint3 a(0, 0, 0);
   XPoint3 b(300, 0, 0);
   ASSERT_EQ(Base().AjouteSeg(&a, &b, plain, &param), 1);
   Base().Unlock();
+  PreferenceDoc& prefs = *doc->GetPreferences();
+  ElemParam* const records[] = {prefs.fElemParam, prefs.fBlocParam,    prefs.fSegParam,  prefs.fCercleParam,
+                                prefs.fCotaParam, prefs.fTexteParam,   prefs.fAcc3Param, prefs.fContourParam,
+                                prefs.fPntBParam, prefs.fAcc2Param};
+  for (ElemParam* record : records) {
+    record->fLayer.Set(1);
+    ASSERT_NE(static_cast<std::uint16_t>(record->fLayer), third);
+  }
   ASSERT_EQ(Cmd(31055), kCmdDone);
   Click(150, 0);
-  EXPECT_EQ(static_cast<std::uint16_t>(doc->GetPreferences()->fBlocParam->fLayer),
-            static_cast<std::uint16_t>(doc->GetPreferences()->fElemParam->fLayer));
+  for (ElemParam* record : records)
+    EXPECT_EQ(static_cast<std::uint16_t>(record->fLayer), third);
   const EtatBase before = Etat();
   Click(900, 900);
   EXPECT_EQ(Etat(), before);
