@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -94,8 +95,16 @@ int main(int argc, char** argv)
     if (!line.output.empty())
       SetPrintDestination(line.output);
     // For start-up timing: quit as soon as the event loop runs, the first document window shown.
+    // Opening a large document polls for Escape, which also fires timers: a quit asked then would
+    // come before the loop exists and be lost, so the request waits until the loop itself runs.
+    std::function<void()> quitWhenShown = [&application, &quitWhenShown] {
+      if (application.IsEventLoopRunning())
+        application.Quit();
+      else
+        QTimer::singleShot(10, quitWhenShown);
+    };
     if (std::getenv("KUV_QUIT_WHEN_SHOWN") != nullptr)
-      QTimer::singleShot(0, [&application] { application.Quit(); });
+      QTimer::singleShot(0, quitWhenShown);
     application.Run();
     status = application.GetPrintFailures() > 0 ? 1 : 0;
   }
