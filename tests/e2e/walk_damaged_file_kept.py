@@ -8,8 +8,8 @@ import struct
 import sys
 
 from kuvwalk import check, run
-from kuvroom import room_state, start_with_room
-from kuvscreen import TOOL_BUTTONS, DocumentWindow
+from kuvroom import room_state, room_walls, start_with_room
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, is_wall
 
 PALETTES = ("Tools", "Coordinates", "Working plane")
 
@@ -55,8 +55,8 @@ def answer_alerts(walk, before, what):
         seen.append(alert.id)
         walk.settle(1.0)
         shots.append((walk.shot(f"{len(seen):02d}-message"), alert))
-        walk.activate(alert)
-        walk.key("Return")
+        # Its OK button, bottom right.
+        walk.click(alert.x + alert.width - 60, alert.y + alert.height - 27)
         walk.wait_closed(alert, 30)
         walk.settle(1.5)
         alert = next((w for w in walk.windows(untitled=True)
@@ -65,7 +65,7 @@ def answer_alerts(walk, before, what):
 
 
 def body(walk):
-    doc, tools, walls = start_with_room(walk)
+    doc, _, _ = start_with_room(walk)
     path = walk.file("room.kf01")
     doc.file_dialog("Save As...", path)
     walk.wait_window("^room")
@@ -92,10 +92,11 @@ def body(walk):
     check(lines >= 2, f"the first message tells in words what was lost ({lines} line(s) of text)")
     window = DocumentWindow(walk, walk.wait_window("^damaged"))
     tools = walk.wait_window("^Tools$")
-    walk.wait_screen("03-opened-empty", lambda s: room_state(s, walls) == [""] * 4, 30,
+    walk.wait_screen("03-opened-empty", lambda s: s.count(window.view_rect, is_wall) == 0, 30,
                      "the plan without the walls that could not be read")
 
-    # One edit: the north wall drawn again.
+    # One edit: a north wall drawn in this window.
+    walls = room_walls(window)
     x, y = TOOL_BUTTONS["wall"]
     walk.click(tools.x + x + 16, tools.y + y + 16)
     for corner in walls[0]:
