@@ -58,8 +58,9 @@ std::int16_t Open(const Bytes& bytes, BaseDD& base, TKuvDoc* doc = nullptr)
   return err;
 }
 
-// Saves base as a plain document; its bytes.
-Bytes Save(BaseDD& base)
+// The bytes write puts into a new file.
+template <class Write>
+Bytes Written(Write write)
 {
   const auto path = OutputPath("save.kf01");
   std::filesystem::remove(path);
@@ -67,9 +68,15 @@ Bytes Save(BaseDD& base)
   file.Specify(path);
   EXPECT_EQ(file.CreateFile(), 0);
   EXPECT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
-  EXPECT_EQ(WriteKuVDocument(&base, &file, false), 0);
+  EXPECT_EQ(write(&file), 0);
   EXPECT_EQ(file.CloseFile(), 0);
   return FileBytes(path);
+}
+
+// Saves base as a plain document; its bytes.
+Bytes Save(BaseDD& base)
+{
+  return Written([&base](TKuvFile* file) { return WriteKuVDocument(&base, file, false); });
 }
 
 std::uint32_t Word(const Bytes& b, std::size_t at)
@@ -681,15 +688,7 @@ TEST_F(KuvDocFileSettingsTest, UnknownChunksAreWrittenBackAfterTheSameKnownChunk
 
   // The lists alone, as a nested base writes them: the kept chunks come with them and are counted
   // in the size written before them.
-  const auto path = OutputPath("lists.kf01");
-  std::filesystem::remove(path);
-  TKuvFile file('KF01', 'KUV1');
-  file.Specify(path);
-  ASSERT_EQ(file.CreateFile(), 0);
-  ASSERT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
-  ASSERT_EQ(base_.WriteListes(&file), 0);
-  ASSERT_EQ(file.CloseFile(), 0);
-  const Bytes lists = FileBytes(path);
+  const Bytes lists = Written([this](TKuvFile* file) { return base_.WriteListes(file); });
   std::int32_t size = 0;
   base_.DoNeedDiskListesSpace(size);
   EXPECT_EQ(lists.size(), std::size_t(size));

@@ -9,7 +9,7 @@ import sys
 
 from kuvwalk import check, run
 from kuvroom import room_state, room_walls, start_with_room
-from kuvscreen import TOOL_BUTTONS, DocumentWindow, is_wall
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, extent, is_wall
 
 PALETTES = ("Tools", "Coordinates", "Working plane")
 
@@ -34,16 +34,8 @@ def is_alert(window):
     return window.title in ("", "KuV")
 
 
-def text_lines(shot, rect):
-    """The number of lines of dark text in rect: runs of rows holding dark pixels."""
-    left, top, right, bottom = rect
-    lines, inside = 0, False
-    for y in range(top, bottom):
-        dark = shot.count_dark((left, y, right, y + 1)) > 0
-        if dark and not inside:
-            lines += 1
-        inside = dark
-    return lines
+def is_text(rgb):
+    return max(rgb) < 100
 
 
 def answer_alerts(walk, before, what):
@@ -88,8 +80,10 @@ def body(walk):
     told = answer_alerts(walk, set(), "a message that the elements could not be read")
     check(told, "the open says something")
     first, alert = told[0]
-    lines = text_lines(first, (alert.x + 70, alert.y + 8, alert.x + alert.width - 8, alert.y + alert.height - 48))
-    check(lines >= 2, f"the first message tells in words what was lost ({lines} line(s) of text)")
+    # The message above the OK button: a sentence of several lines, not a code.
+    text = extent(first, (alert.x + 8, alert.y + 8, alert.x + alert.width - 8, alert.y + alert.height - 48), is_text)
+    check(text is not None and text[3] - text[1] >= 30,
+          f"the first message tells in words what was lost (text box {text})")
     window = DocumentWindow(walk, walk.wait_window("^damaged"))
     tools = walk.wait_window("^Tools$")
     walk.wait_screen("03-opened-empty", lambda s: s.count(window.view_rect, is_wall) == 0, 30,
