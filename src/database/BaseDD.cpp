@@ -256,6 +256,7 @@ void BaseDD::ExchangeContents(BaseDD& read)
   std::swap(fNOFonc, read.fNOFonc);
   std::swap(fLastUndoFonc, read.fLastUndoFonc);
   std::swap(fUnreadRecords, read.fUnreadRecords);
+  std::swap(fKeptChunks, read.fKeptChunks);
   for (BaseDD* base : {this, &read}) {
     for (Liste* list : base->fSousListes)
       if (list)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CotationA;
 class CotationL;
@@ -206,6 +207,16 @@ public:
   // The element records the last read could not read (unknown kind, damaged body), kept as their
   // bytes and written back unchanged.
   std::uint32_t GetUnreadRecords() const { return fUnreadRecords; }
+  // A chunk this program does not know, kept as its bytes and written back after the same known
+  // chunk it followed (after: that chunk's place in the writing order, -1 before all of them).
+  struct KeptChunk {
+    std::uint32_t tag;
+    int after;
+    std::vector<unsigned char> bytes;
+  };
+  const std::vector<KeptChunk>& GetKeptChunks() const { return fKeptChunks; }
+  // Whether the last chunk loop met the element chunk: a document without one has lost its elements.
+  bool ElementsRead() const { return fElementsRead; }
   std::int16_t ReadListes(TKuvFile* file, TKuvDoc* doc);
   std::int16_t WriteListes(TKuvFile* file);
   std::int16_t WriteListePref(TKuvFile* file);
@@ -495,6 +506,10 @@ private:
 
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);
+  // The kept chunks that followed the known chunk at place after in the writing order.
+  std::int16_t WriteKeptChunks(TKuvFile* file, int after);
+  // The sub-lists, the elements and 'FINI', each followed by the kept chunks that followed it.
+  std::int16_t WriteListesAndKept(TKuvFile* file);
   // Releases every display list the database holds.
   void DeleteDisplayLists();
   void MakeUnits(std::int16_t& err);
@@ -570,6 +585,8 @@ private:
   bool fRechercheIndexee = true;
   std::shared_ptr<SpatialIndex> fIndex;
   std::uint32_t fUnreadRecords = 0;
+  std::vector<KeptChunk> fKeptChunks;
+  bool fElementsRead = false;
 };
 
 // The clipboard database, from launch to quit.

@@ -37,14 +37,6 @@ struct CloneCellData {
 };
 static_assert(sizeof(CloneCellData) == 12);
 
-// The new ID of old through a compaction table; IDs without a cell are kept, 0 stays 0.
-std::uint32_t Renumber(Table* t, std::uint32_t old)
-{
-  if (old == 0 || !t || old > t->GetNbElem())
-    return old;
-  return ElemListe::RenumberedID(t, old);
-}
-
 void SetCloneCell(std::uint32_t id, CloneCellData const& cell)
 {
   if (Table* t = ElemBase::GetCloneTable(); t && id >= 1 && id <= t->GetNbElem())
@@ -138,19 +130,26 @@ void ElemBase::GetElemParam(ElemParam* param) const
 
 // Renumbering
 
+std::uint32_t ElemBase::RenumberedLink(Table* renumbering, std::uint32_t old)
+{
+  if (old == 0 || !renumbering || old > renumbering->GetNbElem())
+    return old;
+  return ElemListe::RenumberedID(renumbering, old);
+}
+
 void ElemBase::CorrigeID(Table* renumbering)
 {
   ElemListe::CorrigeID(renumbering);
   for (std::uint32_t* link : {&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils})
-    *link = Renumber(renumbering, *link);
+    *link = RenumberedLink(renumbering, *link);
   Historique* h = nullptr;
   if (GetHistorique(&h) != 0)
     return;
   for (std::uint32_t i = 1; i <= h->GetNbPntC(); ++i) {
     PntC point;
     h->GetPntC(&point, i);
-    point.SetId1(Renumber(renumbering, point.GetId1()));
-    point.SetId2(Renumber(renumbering, point.GetId2()));
+    point.SetId1(RenumberedLink(renumbering, point.GetId1()));
+    point.SetId2(RenumberedLink(renumbering, point.GetId2()));
     h->SetPntC(point, i);
   }
 }

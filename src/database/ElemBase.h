@@ -382,6 +382,8 @@ protected:
 
   // InterBip2 of the part of line d inside the box; 0 when the line misses it.
   std::int32_t InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n);
+  // The new ID of a link through a compaction table; IDs without a cell are kept, 0 stays 0.
+  static std::uint32_t RenumberedLink(Table* renumbering, std::uint32_t old);
   // Element id of the database, null when there is no database or no such record.
   ElemBase* Element(std::uint32_t id) const;
   // Record count of the database: the bound of every family walk.

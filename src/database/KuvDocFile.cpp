@@ -21,7 +21,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
 FileEntete gFileEntete;
@@ -98,6 +100,28 @@ int SousListeIndex(std::uint32_t tag)
 {
   const auto* at = std::find(std::begin(kuvtag::kSousListes), std::end(kuvtag::kSousListes), tag);
   return at == std::end(kuvtag::kSousListes) ? -1 : int(at - std::begin(kuvtag::kSousListes));
+}
+
+// Places of the known chunks in the writing order, after which kept chunks are written back: the
+// environment block, the settings, the sub-lists in their order, then the elements.
+constexpr int kPlaceEnvironnement = 0;
+constexpr int kPlaceReglages = 1;
+constexpr int kPlaceSousListes = 2;
+constexpr int kPlaceData = kPlaceSousListes + int(std::size(kuvtag::kSousListes));
+
+// The place of a known chunk other than the elements; an older form takes the place of the chunk
+// that replaced it.
+int WritePlace(std::uint32_t tag)
+{
+  if (tag == kuvtag::kEnvironnement)
+    return kPlaceEnvironnement;
+  if (tag >= 'PRM1' && tag <= 'PRM8')
+    return kPlaceReglages;
+  if (tag == kuvtag::kCoupesAnciennes)
+    tag = 'CUT2';
+  else if (tag == kuvtag::kDessins3 || tag == kuvtag::kDessins4)
+    tag = 'DLS5';
+  return kPlaceSousListes + SousListeIndex(tag);
 }
 
 PreferenceDoc* SettingsOf(TKuvDoc* doc)
@@ -259,6 +283,8 @@ void BaseDD::DoNeedDiskListesSpace(std::int32_t& total)
   for (std::uint32_t tag : kuvtag::kSousListes)
     if (Liste* list = GetSousListe(tag))
       list->DoNeedDiskSpace(total);
+  for (const KeptChunk& chunk : fKeptChunks)
+    total += 8 + std::int32_t(chunk.bytes.size());
   DoNeedDataDiskSpace(total);
   total += 4;
 }
@@ -282,12 +308,14 @@ void BaseDD::DoNeedDiskSpace(std::int32_t& total)
 
 std::int16_t BaseDD::WriteKuVFile(TKuvFile* file)
 {
+  std::int16_t err = WriteKeptChunks(file, -1);
   std::int32_t tag = std::int32_t(kuvtag::kEnvironnement);
   std::int32_t length = FileEntete::kDiskSize;
-  std::int16_t err = file->Write(&tag);
+  err |= file->Write(&tag);
   err |= file->Write(&length);
   gFileEntete.fVersion = 3;
   err |= gFileEntete.Write(file);
+  err |= WriteKeptChunks(file, kPlaceEnvironnement);
   if (!gPref || !gPref->fSansReglages) {
     tag = 'PRM8';
     length = 0;
@@ -296,7 +324,8 @@ std::int16_t BaseDD::WriteKuVFile(TKuvFile* file)
     err |= file->Write(&length);
     err |= WriteAnnexParam(file);
   }
-  err |= WriteListes(file);
+  err |= WriteKeptChunks(file, kPlaceReglages);
+  err |= WriteListesAndKept(file);
   if (err == 0)
     Modified(0);
   return err;
@@ -334,13 +363,43 @@ std::int16_t BaseDD::WriteAnnexParam(TKuvFile* file)
 
 std::int16_t BaseDD::WriteListes(TKuvFile* file)
 {
+  // Without the environment block and the settings in front, what followed them comes first.
   std::int16_t err = 0;
-  for (std::uint32_t tag : kuvtag::kSousListes)
+  for (int place : {-1, kPlaceEnvironnement, kPlaceReglages})
+    err |= WriteKeptChunks(file, place);
+  return std::int16_t(err | WriteListesAndKept(file));
+}
+
+std::int16_t BaseDD::WriteListesAndKept(TKuvFile* file)
+{
+  std::int16_t err = 0;
+  for (std::size_t i = 0; i < std::size(kuvtag::kSousListes); ++i) {
+    const std::uint32_t tag = kuvtag::kSousListes[i];
     if (Liste* list = GetSousListe(tag))
       err |= list->WriteListe(file, tag);
+    err |= WriteKeptChunks(file, kPlaceSousListes + int(i));
+  }
   err |= WriteListe(file, kuvtag::kData);
+  err |= WriteKeptChunks(file, kPlaceData);
   std::int32_t fin = std::int32_t(kuvtag::kFin);
   return std::int16_t(err | file->Write(&fin));
+}
+
+std::int16_t BaseDD::WriteKeptChunks(TKuvFile* file, int after)
+{
+  std::int16_t err = 0;
+  for (const KeptChunk& chunk : fKeptChunks) {
+    if (chunk.after != after)
+      continue;
+    std::int32_t tag = std::int32_t(chunk.tag);
+    std::int32_t length = std::int32_t(chunk.bytes.size());
+    std::int32_t count = length;
+    err |= file->Write(&tag);
+    err |= file->Write(&length);
+    if (length > 0)
+      err |= file->Write(chunk.bytes.data(), &count);
+  }
+  return err;
 }
 
 std::int16_t BaseDD::WriteListePref(TKuvFile* file)
@@ -389,6 +448,8 @@ void BaseDD::SetAnnexparam(TKuvDoc* doc)
 
 std::int16_t BaseDD::ReadKuVFile(TKuvFile* file, TKuvDoc* doc)
 {
+  // A document read replaces every chunk; a chunk loop alone (settings files, nested bases) adds to them.
+  fKeptChunks.clear();
   std::int16_t err = ReadListes(file, doc);
   gFileEntete.IFileEntete();
   // The layer bits stored with each element may disagree with the layer list read beside them (an
@@ -459,14 +520,17 @@ std::int16_t BaseDD::ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc)
 
 std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
 {
-  bool alertAllowed = true;
-  // One alert per read, however many chunks are unknown or damaged.
-  auto alert = [&] {
-    if (alertAllowed && doc)
+  // One alert of each kind per read, however many chunks are damaged or kept.
+  bool settingsAlert = true, keptAlert = true;
+  auto alert = [doc](bool& allowed, std::uint32_t message) {
+    if (allowed && doc)
       if (DocumentServices* services = GetDocumentServices())
-        services->PostAlerteCommand(doc, kMsgChunkInconnu);
-    alertAllowed = false;
+        services->PostAlerteCommand(doc, message);
+    allowed = false;
   };
+  fElementsRead = false;
+  // The place of the last known chunk, after which a chunk not known is written back.
+  int place = -1;
   for (;;) {
     std::int32_t word = 0;
     if (std::int16_t err = file->Read(&word); err != 0)
@@ -477,20 +541,24 @@ std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
     if (tag == kuvtag::kData) {
       if (std::int16_t err = ReadListe(file); err != 0)
         return err;
+      fElementsRead = true;
+      place = kPlaceData;
       continue;
     }
     std::int32_t length = 0, end = 0;
     if (std::int16_t err = ReadChunkLength(file, length, end); err != 0)
       return err;
     std::int16_t err = 0;
+    bool known = true;
     Liste* list = SousListeIndex(tag) >= 0 ? GetSousListe(tag) : nullptr;
     if (tag == kuvtag::kEnvironnement) {
       err = gFileEntete.Read(file, length);
     } else if (tag >= 'PRM1' && tag <= 'PRM8') {
       const int version = int(tag - 'PRM0');
       err = ReadAnnexParam(file, version, doc);
+      // The document's settings are written anew at the next save.
       if (err != 0 && version == 8) {
-        alert();
+        alert(settingsAlert, kMsgChunkInconnu);
         err = 0;
       }
     } else if (list) {
@@ -505,10 +573,21 @@ std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
       if (err == 0)
         err = tag == kuvtag::kDessins3 ? drawings->ReadListe260300(file, doc) : drawings->ReadListe220405(file);
     } else if (tag != kuvtag::kCoupesAnciennes) {
-      alert();
+      // What this program cannot read goes back into the file as it came, where it stood.
+      known = false;
+      KeptChunk chunk{tag, place, std::vector<unsigned char>(std::size_t(length))};
+      std::int32_t count = length;
+      if (length > 0 && (err = file->Read(chunk.bytes.data(), &count)) == 0 && count != length)
+        err = platform::kFileEndOfFile;
+      if (err == 0) {
+        fKeptChunks.push_back(std::move(chunk));
+        alert(keptAlert, kMsgChunksGardes);
+      }
     }
     if (err != 0)
       return err;
+    if (known)
+      place = WritePlace(tag);
     if ((err = file->SetDataMark(end, platform::kFromStart)) != 0)
       return err;
   }

@@ -27,8 +27,10 @@ inline constexpr std::uint32_t kSousListes[] = {'ENV1', 'CUT2', 'ACC1', 'HUI1', 
 inline constexpr std::uint32_t kListesPref[] = {'STX1', 'SCO1', 'HAC1'};
 }  // namespace kuvtag
 
-// Alert shown once per read when a document holds chunks this program does not know.
+// Alert shown once per read when a document's settings could not be read and were skipped.
 inline constexpr std::uint32_t kMsgChunkInconnu = 423;
+// Alert shown once per read when a document holds chunks this program does not know: they are kept.
+inline constexpr std::uint32_t kMsgChunksGardes = 496;
 
 // The environment block of the writing program, stored at the start of every document. Only the
 // format version is read back; the rest describes the machine that wrote the file.

@@ -8,11 +8,14 @@
 // A record that could not be read: of a kind this version does not know (a newer program wrote it),
 // or damaged. Its stored bytes (everything after its type and size words) follow the object in its
 // record, and a save writes them back unchanged, so opening and saving loses nothing. It is killed,
-// so nothing draws, picks or replays it, and never erasable, so no compaction drops it. Its own links
-// inside the stored bytes are not renumbered by a compaction.
+// so nothing draws, picks or replays it, and never erasable, so no compaction drops it. The family
+// links in the stored bytes follow a compaction like every other record's, so the saved record still
+// names the same elements.
 class UnreadRecord : public Groupe {
 public:
   UnreadRecord(std::uint32_t storedType, std::uint32_t bytes);
+
+  void CorrigeID(Table* renumbering) override;
 
   // The record bytes a read leaves room for after the object.
   static constexpr std::uint32_t Room(std::uint32_t bytes) { return std::uint32_t(sizeof(UnreadRecord)) + bytes; }

@@ -44,6 +44,7 @@ constexpr std::int16_t kMsgNestedMissing = 223;
 constexpr std::int16_t kMsgRevertFailed = 482;
 constexpr std::int16_t kMsgUnreadRecords = 483;
 constexpr std::int16_t kMsgOneUnreadRecord = 484;
+constexpr std::int16_t kMsgNoElementRead = 497;
 // What a save reserves for the preview: a picture of at most 150 × 150 pixels.
 constexpr std::int64_t kPreviewBytes = 90000;
 // An output format that nothing in the program can write.
@@ -277,6 +278,13 @@ void TKuvDoc::ReadDocument(platform::TFile& file, bool forPrinting)
     Question1(kMsgOneUnreadRecord);
   else if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() != 0)
     Question1(kMsgUnreadRecords, std::int32_t(fBase->GetUnreadRecords()));
+  // A file whose elements could not be read still holds them: saving asks for a new file rather
+  // than writing an empty drawing over it.
+  if (fNativeRead != 0 && !fBase->ElementsRead()) {
+    kuvFile->SetStationery(true);
+    if (gNiveau == 0)
+      Question1(kMsgNoElementRead);
+  }
 
   fBase->ForceInListe();
   platform::SaveLastOpen(file.GetPath());

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -57,8 +58,9 @@ std::int16_t Open(const Bytes& bytes, BaseDD& base, TKuvDoc* doc = nullptr)
   return err;
 }
 
-// Saves base as a plain document; its bytes.
-Bytes Save(BaseDD& base)
+// The bytes write puts into a new file.
+template <class Write>
+Bytes Written(Write write)
 {
   const auto path = OutputPath("save.kf01");
   std::filesystem::remove(path);
@@ -66,9 +68,15 @@ Bytes Save(BaseDD& base)
   file.Specify(path);
   EXPECT_EQ(file.CreateFile(), 0);
   EXPECT_EQ(file.OpenDataFork(platform::kWritePermission), 0);
-  EXPECT_EQ(WriteKuVDocument(&base, &file, false), 0);
+  EXPECT_EQ(write(&file), 0);
   EXPECT_EQ(file.CloseFile(), 0);
   return FileBytes(path);
+}
+
+// Saves base as a plain document; its bytes.
+Bytes Save(BaseDD& base)
+{
+  return Written([&base](TKuvFile* file) { return WriteKuVDocument(&base, file, false); });
 }
 
 std::uint32_t Word(const Bytes& b, std::size_t at)
@@ -90,6 +98,24 @@ std::size_t ChunkAt(const Bytes& b, std::uint32_t tag)
     if (Word(b, at) == tag || Word(b, at) == kuvtag::kFin)
       return Word(b, at) == tag ? at : std::string::npos;
   return std::string::npos;
+}
+
+// The tags of a document's chunks after its header, in file order, 'FINI' left out.
+std::vector<std::uint32_t> ChunkTags(const Bytes& b)
+{
+  std::vector<std::uint32_t> tags;
+  for (std::size_t at = 32; at + 8 <= b.size() && Word(b, at) != kuvtag::kFin; at += 8 + Word(b, at + 4))
+    tags.push_back(Word(b, at));
+  return tags;
+}
+
+// The whole chunk of that tag (tag, length and content); empty when there is none.
+Bytes ChunkBytes(const Bytes& b, std::uint32_t tag)
+{
+  const std::size_t at = ChunkAt(b, tag);
+  if (at == std::string::npos || at + 8 + Word(b, at + 4) > b.size())
+    return {};
+  return Bytes(b.begin() + std::ptrdiff_t(at), b.begin() + std::ptrdiff_t(at + 8 + Word(b, at + 4)));
 }
 
 class KuvDocFileTest : public ::testing::Test {
@@ -122,7 +148,7 @@ protected:
 constexpr std::size_t kData = 188;
 constexpr std::size_t kFirstRecord = kData + 12;
 // Field offsets inside an element record.
-constexpr std::size_t kSize = 4, kMemory = 8, kFather = 18, kMother = 26, kBirth = 48;
+constexpr std::size_t kSize = 4, kMemory = 8, kFather = 18, kMother = 26, kFirstChild = 34, kBirth = 48;
 // The second record of groups-junctions-actions.hex.
 constexpr std::size_t kSecondRecord = kFirstRecord + 84;
 
@@ -218,7 +244,8 @@ TEST_F(KuvDocFileTest, GroupsJunctionsAndActionsReadWithTheirHistories)
 TEST_F(KuvDocFileSettingsTest, SaveOpenSaveGivesTheSameBytes)
 {
   for (const char* name : {"kuvdoc/groups-junctions-actions.hex", "kuvdoc/empty-base.hex",
-                           "kuvdoc/settings-other-length.hex", "kuvdoc/prm2-version2.hex"}) {
+                           "kuvdoc/settings-other-length.hex", "kuvdoc/prm2-version2.hex",
+                           "kuvdoc/placeholder-unknown-chunk.hex", "kuvdoc/unknown-chunks-kept.hex"}) {
     BaseDD first;
     ASSERT_EQ(first.IBaseDD(nullptr, 0, 1), 0);
     ASSERT_EQ(Open(HexFixture(name), first), 0) << name;
@@ -248,7 +275,7 @@ TEST_F(KuvDocFileSettingsTest, SizesEqualTheBytesWritten)
   EXPECT_EQ(Word(b, elements + 4), 530u);
 }
 
-TEST_F(KuvDocFileTest, UnknownKindIsAPlaceholderAndUnknownChunkIsSkippedWithOneAlert)
+TEST_F(KuvDocFileTest, UnknownKindIsAPlaceholderAndUnknownChunkIsKeptWithOneAlert)
 {
   RecordingServices services;
   Bytes b = HexFixture("kuvdoc/placeholder-unknown-chunk.hex");
@@ -256,7 +283,8 @@ TEST_F(KuvDocFileTest, UnknownKindIsAPlaceholderAndUnknownChunkIsSkippedWithOneA
   const Bytes again(b.begin() + 188, b.begin() + 208);
   b.insert(b.begin() + 188, again.begin(), again.end());
   ASSERT_EQ(Open(b, base_, kDoc), 0);
-  EXPECT_EQ(services.alerts, std::vector<std::uint32_t>{kMsgChunkInconnu});
+  EXPECT_EQ(services.alerts, std::vector<std::uint32_t>{kMsgChunksGardes});
+  EXPECT_EQ(base_.GetKeptChunks().size(), 2u);
   ASSERT_EQ(base_.GetNbElem(), 3u);
   ElemBase* placeholder = base_.GetElem(2);
   EXPECT_NE(dynamic_cast<Groupe*>(placeholder), nullptr);
@@ -360,11 +388,11 @@ TEST_F(KuvDocFileSettingsTest, DamagedSettingsChunkIsPassedWithOneAlert)
   // The settings length (at 188 + 8 + 90 + 72 + 52) claims more than the chunk holds.
   Bytes b = HexFixture("kuvdoc/settings-other-length.hex");
   PutWord(b, 188 + 8 + 90 + 72 + 52, 0x7FFFFFFF);
-  // An unknown chunk after it shows no second alert.
+  // An unknown chunk after it is told apart: it is kept, the settings are not.
   const Bytes unknown = {'X', 'T', 'R', 'A', 0, 0, 0, 0};
   b.insert(b.end() - 16, unknown.begin(), unknown.end());
   ASSERT_EQ(Open(b, base_, kDoc), 0);
-  EXPECT_EQ(services_.alerts, std::vector<std::uint32_t>{kMsgChunkInconnu});
+  EXPECT_EQ(services_.alerts, (std::vector<std::uint32_t>{kMsgChunkInconnu, kMsgChunksGardes}));
   // Nothing of the damaged chunk is taken.
   EXPECT_EQ(base_.GetAnnexParam().fOutil, 0);
 }
@@ -635,6 +663,121 @@ TEST_F(KuvDocFileTest, EnvironmentReportNamesTheWritingProgram)
   EXPECT_NE(text.find("KuV Numero      : 3\n\n"), std::string::npos);
   EXPECT_NE(text.find("Vendeur Hard    : Lnux\n"), std::string::npos);
   EXPECT_NE(text.find("Font            : 0x       0\n"), std::string::npos);
+}
+
+TEST_F(KuvDocFileSettingsTest, UnknownChunksAreWrittenBackAfterTheSameKnownChunk)
+{
+  const Bytes original = HexFixture("kuvdoc/unknown-chunks-kept.hex");
+  ASSERT_EQ(Open(original, base_, kDoc), 0);
+  EXPECT_EQ(services_.alerts, std::vector<std::uint32_t>{kMsgChunksGardes}) << "one alert, for both";
+  EXPECT_EQ(base_.GetNbElem(), 1u);
+  EXPECT_TRUE(base_.ElementsRead());
+
+  const Bytes saved = Save(base_);
+  const std::vector<std::uint32_t> tags = ChunkTags(saved);
+  ASSERT_GE(tags.size(), 5u);
+  EXPECT_EQ(tags[0], kuvtag::kEnvironnement);
+  EXPECT_EQ(tags[1], std::uint32_t('NEW1')) << "right after the environment block, as it stood";
+  EXPECT_EQ(tags[2], std::uint32_t('PRM8'));
+  EXPECT_EQ(tags[tags.size() - 2], kuvtag::kData);
+  EXPECT_EQ(tags.back(), std::uint32_t('NEW2')) << "right after the elements, as it stood";
+  for (std::uint32_t tag : {std::uint32_t('NEW1'), std::uint32_t('NEW2')}) {
+    ASSERT_FALSE(ChunkBytes(original, tag).empty());
+    EXPECT_EQ(ChunkBytes(saved, tag), ChunkBytes(original, tag));
+  }
+
+  // The lists alone, as a nested base writes them: the kept chunks come with them and are counted
+  // in the size written before them.
+  const Bytes lists = Written([this](TKuvFile* file) { return base_.WriteListes(file); });
+  std::int32_t size = 0;
+  base_.DoNeedDiskListesSpace(size);
+  EXPECT_EQ(lists.size(), std::size_t(size));
+  const Bytes first = ChunkBytes(original, 'NEW1'), last = ChunkBytes(original, 'NEW2');
+  ASSERT_GE(lists.size(), first.size() + last.size() + 4);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), lists.begin()));
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), lists.end() - 4 - std::ptrdiff_t(last.size())));
+}
+
+TEST_F(KuvDocFileSettingsTest, ADocumentWithoutItsElementChunkSaysSoAndKeepsWhatItHeld)
+{
+  const Bytes whole = HexFixture("kuvdoc/wall-opening.hex");
+  Bytes renamed = whole;
+  ASSERT_EQ(Word(renamed, kData), kuvtag::kData);
+  PutWord(renamed, kData, 'DATB');
+  Bytes missing(whole.begin(), whole.begin() + std::ptrdiff_t(kData));
+  missing.insert(missing.end(), whole.end() - 4, whole.end());
+  struct Case {
+    const char* what;
+    Bytes file;
+    bool elementsRead;
+    std::uint32_t elements;
+  };
+  const Case cases[] = {
+      {"the whole file", whole, true, 2},
+      {"its element chunk renamed", renamed, false, 0},
+      {"no element chunk", missing, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(c.file, base, kDoc), 0);
+    EXPECT_EQ(base.ElementsRead(), c.elementsRead);
+    EXPECT_EQ(base.GetNbElem(), c.elements);
+  }
+
+  // The renamed chunk, with the wall and the opening in it, goes into the next file written.
+  ASSERT_EQ(Open(renamed, base_, kDoc), 0);
+  const Bytes saved = Save(base_);
+  ASSERT_FALSE(ChunkBytes(renamed, 'DATB').empty());
+  EXPECT_EQ(ChunkBytes(saved, 'DATB'), ChunkBytes(renamed, 'DATB'));
+}
+
+TEST_F(KuvDocFileTest, AKeptRecordsLinksFollowTheCompactionOfAnErase)
+{
+  // Record 2 is kept unread; its stored links name 3 (first child) and, in the second case, 1 as
+  // its father, the element erased.
+  Bytes fatherErased = HexFixture("kuvdoc/unread-parent-after-known.hex");
+  PutWord(fatherErased, kSecondRecord + kFather, 1);
+  struct Case {
+    const char* what;
+    Bytes file;
+  };
+  const Case cases[] = {
+      {"a child after it", HexFixture("kuvdoc/unread-parent-after-known.hex")},
+      {"a child after it and the erased element as its father", fatherErased},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseDD base;
+    ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(c.file, base), 0);
+    ASSERT_EQ(base.GetNbElem(), 3u);
+    ASSERT_EQ(base.GetUnreadRecords(), 1u);
+    base.GetElem(1)->FlagON(elemflag::kPickableSelected);
+    base.Unlock();
+    base.Effacer(1);
+    ASSERT_EQ(base.GetNbElem(), 2u);
+    EXPECT_NE(dynamic_cast<UnreadRecord*>(base.GetElem(1)), nullptr);
+    EXPECT_EQ(base.GetElem(2)->GetIDPere(), 1u);
+    base.Unlock();
+
+    const Bytes saved = Save(base);
+    const Bytes parent = RecordBytes(saved, 1), child = RecordBytes(saved, 2);
+    ASSERT_GE(parent.size(), kFirstChild + 4);
+    ASSERT_GE(child.size(), kFather + 4);
+    EXPECT_EQ(Word(parent, kFirstChild), 2u) << "the kept record's child is the child's new number";
+    EXPECT_EQ(Word(parent, kFather), 0u) << "a link to the erased element names nothing";
+    EXPECT_EQ(Word(child, kFather), 1u);
+
+    BaseDD again;
+    ASSERT_EQ(again.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Open(saved, again), 0);
+    ASSERT_EQ(again.GetNbElem(), 2u);
+    EXPECT_EQ(again.GetUnreadRecords(), 1u);
+    EXPECT_EQ(again.GetElem(2)->GetIDPere(), 1u);
+    again.Unlock();
+  }
 }
 
 }  // namespace

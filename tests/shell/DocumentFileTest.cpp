@@ -665,8 +665,16 @@ TEST_F(DocumentFileTest, UnknownChunkInADocumentThatOpens_IsToldOnceAfterTheOpen
   TKuvDoc* opened = Open(folder / "newer-chunk.kf01");
   ASSERT_NE(opened, nullptr);
   application->ProcessPostedCommands();
-  EXPECT_EQ(TimesShown(server, 423), 1u);
+  EXPECT_EQ(TimesShown(server, 496), 1u) << "the chunk is told to be kept";
+  EXPECT_EQ(TimesShown(server, 423), 0u) << "no word of skipped settings";
   EXPECT_EQ(opened->GetBase()->GetNbElem(), 1u);
+
+  // Saved after an edit, the chunk is still in the file, in front of the environment block as it was.
+  opened->DocumentModified(1);
+  opened->DoMenuCommand(platform::cSave);
+  const std::vector<unsigned char> saved = Bytes(folder / "newer-chunk.kf01");
+  ASSERT_GE(saved.size(), 32 + unknown.size());
+  EXPECT_TRUE(std::equal(unknown.begin(), unknown.end(), saved.begin() + 32));
 }
 
 TEST_F(DocumentFileTest, OneRecordThatCannotBeRead_IsToldInTheSingular)
@@ -683,6 +691,45 @@ TEST_F(DocumentFileTest, OneRecordThatCannotBeRead_IsToldInTheSingular)
   ASSERT_NE(Open(folder / "newer.kf01"), nullptr);
   EXPECT_EQ(TimesShown(server, 484), 1u);
   EXPECT_EQ(std::string(GetKuvMessage(484)).rfind("1 element of this document could not be read", 0), 0u);
+}
+
+TEST_F(DocumentFileTest, ElementChunkDamaged_SaysNoElementCouldBeReadAndSaveNeverWritesOverTheFile)
+{
+  ScriptedDialogServer server;
+  std::vector<unsigned char> b = SavedSegmentBytes("damaged.kf01", 2);
+  const std::size_t data = ChunkAt(b, 'DATA');
+  ASSERT_NE(data, 0u);
+  const std::uint32_t renamed = 'DATB';
+  std::memcpy(b.data() + data, &renamed, 4);
+  WriteBytes(folder / "damaged.kf01", b);
+  const std::vector<unsigned char> elements(b.begin() + std::ptrdiff_t(data),
+                                            b.begin() + std::ptrdiff_t(data + 8 + WordAt(b, data + 4)));
+
+  server.asked.clear();
+  TKuvDoc* opened = Open(folder / "damaged.kf01");
+  ASSERT_NE(opened, nullptr);
+  application->ProcessPostedCommands();
+  EXPECT_EQ(TimesShown(server, 497), 1u);
+  EXPECT_EQ(std::string(GetKuvMessage(497)).rfind("No element of this drawing could be read", 0), 0u);
+  EXPECT_EQ(opened->GetBase()->GetNbElem(), 0u);
+
+  // One edit, then Save: it asks for a file, and cancelled it leaves the damaged file as it was.
+  AddSegment(opened, {0, 0, 0}, {0, 0, 100000});
+  opened->DocumentModified(1);
+  const std::size_t asked = dialogs.GetAsked().size();
+  dialogs.AnswerPutFile(std::nullopt);
+  EXPECT_THROW(opened->DoMenuCommand(platform::cSave), platform::Failure);
+  EXPECT_EQ(dialogs.GetAsked().size(), asked + 1) << "Save asks where, as for a new document";
+  EXPECT_EQ(Bytes(folder / "damaged.kf01"), b);
+
+  // Saved under a new name, the damaged chunk, wall records and all, goes along.
+  SaveAs(opened, folder / "recovered.kf01");
+  const std::vector<unsigned char> saved = Bytes(folder / "recovered.kf01");
+  const std::size_t kept = ChunkAt(saved, 'DATB');
+  ASSERT_NE(kept, 0u);
+  ASSERT_GE(saved.size(), kept + elements.size());
+  EXPECT_TRUE(std::equal(elements.begin(), elements.end(), saved.begin() + std::ptrdiff_t(kept)));
+  EXPECT_EQ(Bytes(folder / "damaged.kf01"), b);
 }
 
 }  // namespace
