@@ -3,6 +3,7 @@
 #include "database/BaseDD.h"
 #include "database/Calque.h"
 #include "database/Param.h"
+#include "database/ViewParams.h"
 #include "drawing/Projection.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
@@ -234,13 +235,23 @@ void EcrireArc(BaseDD& dest, Projection const& projection, PersCer& arc)
 }
 
 // The visible pieces of a facet or a plain face as one mesh of quadrilaterals in the projection plane.
-void EcrireMaillageFaces(BaseDD& dest, Projection const& projection, PersSur& sur, std::uint32_t anomaly)
+// A lit facet's mesh takes the lit colour of the facet's first corner as its face colour, so that the
+// written result keeps the light the view showed.
+void EcrireMaillageFaces(BaseDD& dest, Projection const& projection, PersSur& sur, std::uint32_t anomaly, bool lit)
 {
   auto const n = static_cast<std::uint32_t>(NbSousFacettes(sur));
   if (n == 0)
     return;
+  Attribut attribut = sur.GetAttribut();
+  if (lit) {
+    if (attribut.EstVide()) {
+      gBilanPers.SetBug(771, __LINE__, "Source/S2/Pers/S/PersFac", "PersFac");
+      return;
+    }
+    attribut.SetCouleurFac(sur.GetCouleurCoin(0));
+  }
   ElemParam param;
-  sur.GetAttribut().GetElemParam(&param);
+  attribut.GetElemParam(&param);
   MultiFace* m = NouveauMaillage(dest, MultiFace::EvalueTaille(4 * n, 0, 0, n), param);
   if (!m) {
     gBilanPers.SetBug(static_cast<std::int32_t>(anomaly), __LINE__, "Source/S2/Pers/S/PersFac", "PersFac");
@@ -256,7 +267,7 @@ void EcrireMaillageFaces(BaseDD& dest, Projection const& projection, PersSur& su
     }
   } pieces{m, projection};
   sur.BalayageSousFac(pieces);
-  m->SetAttributFac(sur.GetAttribut());
+  m->SetAttributFac(attribut);
   AjouterMaillage(dest, m);
 }
 
@@ -283,10 +294,11 @@ void EcrireFaceHachuree(BaseDD& dest, Projection const& projection, PersFace& fa
     gBilanPers.SetBug(772, __LINE__, "Source/S2/Pers/S/PersFac", "PersFace");
 }
 
-// A wholly visible text, with the frame the run saw it in, drawn into the projection plane.
+// A text of which some part is visible, whole, with the frame the run saw it in, drawn into the
+// projection plane: a text cut into pieces would no longer read, so only a wholly hidden one is left out.
 void EcrireTexte(BaseDD& dest, Projection& projection, PersFace& face)
 {
-  if (face.VisibleGlobal() != kVI)
+  if (face.VisibleGlobal() == kCA)
     return;
   Attribut const& a = face.GetAttribut();
   ElemBase* origin = a.GetBase() != nullptr && a.GetId() != 0 ? a.GetBase()->GetElem(a.GetId()) : nullptr;
@@ -340,7 +352,7 @@ void EcrireFace(BaseDD& dest, Projection& projection, PersFace& face)
 {
   switch (face.GetTypeFace()) {
     case kFacePlaine:
-      EcrireMaillageFaces(dest, projection, face, 774);
+      EcrireMaillageFaces(dest, projection, face, 774, false);
       break;
     case kFaceHachuree:
       EcrireFaceHachuree(dest, projection, face);
@@ -430,8 +442,10 @@ std::int16_t BaseDD::AjoutePntB(XPoint3 const& p, double size, Attribut const& a
   return 1;
 }
 
-std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam*, Projection* projection)
+std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam* settings, Projection* projection)
 {
+  // Any light kind counts as lit: the run has already coloured the facets by it.
+  bool const lit = settings != nullptr && settings->fShadowMode != 0;
   if (!dest || !prm || !prm->GetObjet() || !projection)
     return -1;
   PersGroupe& objets = *prm->GetObjet();
@@ -473,7 +487,7 @@ std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam*, Projec
         }
         break;
       case PersObj::kFacette:
-        EcrireMaillageFaces(*dest, *projection, static_cast<PersSur&>(o), 312);
+        EcrireMaillageFaces(*dest, *projection, static_cast<PersSur&>(o), 312, lit);
         break;
       case PersObj::kFace:
         EcrireFace(*dest, *projection, static_cast<PersFace&>(o));

@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "drawing/ProcAction.h"
+#include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/SHachureListe.h"
@@ -40,8 +41,10 @@ bool IsContourBitMap(PersFace const& f)
   return bitmap;
 }
 
-// The visible pieces of a section face filled with its hatch style, through a four-point outline.
-void TraceHachure(PersFace const& f, TDessin* d)
+// Hands each visible piece of a section face to `piece` as a four-point outline filled by the
+// face's hatch style, its border not drawn, so that every output fills the pieces as one face.
+template <class Piece>
+void PourChaqueMorceauHachure(PersFace const& f, Piece&& piece)
 {
   Contour4 outline;
   outline.FlagON(kFlagsAffiche | kFlagsRempli);
@@ -51,16 +54,21 @@ void TraceHachure(PersFace const& f, TDessin* d)
   outline.SetCouleur(f.GetAttribut().GetCouleurFac());
   struct Pieces {
     Contour4& outline;
-    TDessin* d;
+    Piece& piece;
     void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& e)
     {
       XPoint3 const p[4] = {a, b, c, e};
       outline.Set4Pt(p);
       outline.FlagON(kFlagMorceau);
-      outline.Trace(d);
+      piece(static_cast<Contour&>(outline));
     }
-  } pieces{outline, d};
+  } pieces{outline, piece};
   f.BalayageSousFac(pieces);
+}
+
+void TraceHachure(PersFace const& f, TDessin* d)
+{
+  PourChaqueMorceauHachure(f, [d](Contour& outline) { outline.Trace(d); });
 }
 
 // The element behind a text or dimension face, handed to draw as the view shows it: a text when
@@ -217,7 +225,9 @@ void ExploseResultat(PersGroupe& objets, ProcAction& pa)
       }
       case PersObj::kFace: {
         auto& f = static_cast<PersFace&>(o);
-        if (f.GetTypeFace() == kFaceTexte || f.GetTypeFace() == kFaceCotation)
+        if (f.GetTypeFace() == kFaceHachuree)
+          PourChaqueMorceauHachure(f, [&pa](Contour const& outline) { outline.DoExplosion(pa); });
+        else if (f.GetTypeFace() == kFaceTexte || f.GetTypeFace() == kFaceCotation)
           AvecSupport(f, [&pa](ElemBase& source) { source.DoExplosion(pa); });
         break;
       }
@@ -232,4 +242,45 @@ void ExploseResultat(PersGroupe& objets, ProcAction& pa)
         break;
     }
   });
+}
+
+void PersGroupe::Trace2(TDessin* d)
+{
+  Projection const* projection = d != nullptr ? d->GetProj() : nullptr;
+  if (projection == nullptr)
+    return;
+  constexpr std::int32_t kMorceauxMax = 12;
+  DevPointReel starts[kMorceauxMax];
+  DevPointReel ends[kMorceauxMax];
+  std::int32_t n = 0;
+  auto same = [](DevPointReel const& a, DevPointReel const& b) { return a.x == b.x && a.y == b.y; };
+  auto known = [&](DevPointReel const& a, DevPointReel const& b) {
+    for (std::int32_t k = 0; k < n; ++k)
+      if ((same(starts[k], a) && same(ends[k], b)) || (same(starts[k], b) && same(ends[k], a)))
+        return true;
+    return false;
+  };
+  for (PersObj* o = GetFirst(); o != nullptr && n < kMorceauxMax; o = GetNext(o)) {
+    if (o->GetType() != PersObj::kSegment)
+      continue;
+    auto const& s = static_cast<PersSeg const&>(*o);
+    for (std::int32_t i = 0; i < s.GetNbSousElement() && n < kMorceauxMax; ++i) {
+      XPoint2 user[2] = {projection->Projette(s.GetDebutSousElement(i)), projection->Projette(s.GetFinSousElement(i))};
+      // A piece seen end on: what is left of its segment is seen end on too.
+      if (user[0].x == user[1].x && user[0].y == user[1].y)
+        break;
+      DevPointReel device[2];
+      d->UserToDeviceCoord(user, device, 2);
+      if (known(device[0], device[1]))
+        continue;
+      starts[n] = device[0];
+      ends[n] = device[1];
+      ++n;
+    }
+  }
+  if (n == 0)
+    return;
+  d->StartPath();
+  d->DrawSegRc(starts, ends, n, 0);
+  d->EndPath();
 }

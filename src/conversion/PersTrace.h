@@ -11,7 +11,8 @@ class TDessin;
 // points over them.
 void TraceOrdre(PersGroupe& objets, TDessin* d, std::uint8_t lumiere);
 
-// Sends the lines of the group that the view shows to a visitor, in the order TraceOrdre draws them:
-// the visible pieces of segments and arcs, the visible points, and the texts and dimensions the view
-// draws through their elements. Surfaces and hatching give nothing.
+// Sends what the view shows of the group to a visitor that draws with lines: the visible pieces of
+// segments and arcs, the visible points, the visible pieces of section faces as outlines filled by
+// their hatch style, and the texts and dimensions the view draws through their elements. Plain
+// faces and facets give nothing.
 void ExploseResultat(PersGroupe& objets, ProcAction& pa);

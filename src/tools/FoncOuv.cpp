@@ -18,13 +18,12 @@
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/EqPers.h"
-#include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "shell/TKuvDoc.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <new>
@@ -50,10 +49,10 @@ XVecteur3 Unitaire(XVecteur3 v)
   return v;
 }
 
-// The parts of the outline segments of the opening left inside its wall's widened masonry, each
-// handed to piece; whether any part is left.
-template <class Piece>
-bool PartiesDansMur(const Ouv& opening, const Bloc& wall, Piece&& piece)
+// The opening's placement frame (the twelve edges of its solid) cut to its wall's widened masonry,
+// handed to `use` when any part of it is left; whether any is.
+template <class Use>
+bool CadreDansMur(const Ouv& opening, const Bloc& wall, Use&& use)
 {
   const std::uint32_t holes = wall.GetNbOuverture();
   std::vector<std::byte> volumeZone(PersElem::Octets<VolBloc>() + holes * PersElem::Octets<VolTrou>() +
@@ -73,32 +72,23 @@ bool PartiesDansMur(const Ouv& opening, const Bloc& wall, Piece&& piece)
   list->AjouteFixe(kPA);
   volume->CalculAntiEqLarge(*list);
 
-  XPoint3 front[4];
-  XPoint3 back[4];
-  opening.GetTableau(front, back);
-  bool any = false;
-  alignas(PersElem::kAlignement) std::array<std::byte, 1024> segZone{};
-  for (const XPoint3* outline : {front, back})
-    for (int i = 0; i < 4; ++i) {
-      PersSeg* s = PersElem::Placer<PersSeg>(segZone.data(), segZone.data() + segZone.size());
-      if (s == nullptr)
-        continue;
-      s->SetTaille(static_cast<std::uint32_t>(segZone.size()));
-      s->Init(outline[i], outline[(i + 1) % 4]);
-      s->PartVisible(*list);
-      s->TestVide();
-      if (!s->EstVide()) {
-        any = true;
-        if (s->EstPlein())
-          piece(s->GetDebut(), s->GetFin());
-        else
-          for (std::int32_t k = 0; k < s->GetNbSousElement(); ++k)
-            piece(s->GetDebutSousElement(k), s->GetFinSousElement(k));
-      }
-      s->~PersSeg();
-    }
+  // Each edge may come out in many pieces: room for a kilobyte of cuts each.
+  constexpr std::uint32_t kBudgetCadre = 12 * 1024;
+  std::vector<std::byte> frameZone(kBudgetCadre * PrmPers::kOctetsParTaille + 2 * PersElem::kAlignement);
+  PersGroupe* frame = PersElem::Placer<PersGroupe>(frameZone.data(), frameZone.data() + frameZone.size());
+  bool inside = false;
+  if (frame != nullptr) {
+    frame->Init(kBudgetCadre);
+    opening.CreeSegReticule(*frame);
+    frame->PartVisible(*list);
+    frame->TestVide();
+    inside = !frame->EstVide();
+    if (inside)
+      use(*frame);
+    frame->~PersGroupe();
+  }
   volume->~VolBloc();
-  return any;
+  return inside;
 }
 
 // The extent of eight corners along a unit direction.
@@ -301,7 +291,7 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& point, Bloc** wall)
 
 bool FoncCrOuv::EstDehors(const Ouv& opening, const Bloc& wall)
 {
-  return !PartiesDansMur(opening, wall, [](const XPoint3&, const XPoint3&) {});
+  return !CadreDansMur(opening, wall, [](PersGroupe&) {});
 }
 
 void FoncCrOuv::RetraceMur(std::uint32_t id) const
@@ -361,9 +351,9 @@ void FoncCrOuv::Apercu()
     fBlocApercu = 0;
     return;
   }
-  fDehors = PartiesDansMur(*opening, *wall, [&](const XPoint3& a, const XPoint3& b) {
+  fDehors = CadreDansMur(*opening, *wall, [&](PersGroupe& frame) {
     if (!gl)
-      drawing->DrawSeg(a, b, 1);
+      frame.Trace2(drawing);
   })
                 ? 0
                 : 1;

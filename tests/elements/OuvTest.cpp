@@ -4,10 +4,13 @@
 
 #include "elements/building/FrameLibrary.h"
 #include "foundation/TMatrice4.h"
+#include "hiddenline/EngineObjectSupport.h"
+#include "hiddenline/core/PersSeg.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace blocstand;
 
@@ -233,4 +236,46 @@ TEST(OuvTest, PickingAnswersTheBottomCornersAndTheInside)
   EXPECT_EQ(o->CoinProche(&nearTop), 2);
   EXPECT_EQ(o->DistPtElem(&centre), 0.0);
   EXPECT_EQ(o->DistPtElem(&outside), 2e20);
+}
+
+TEST(OuvTest, ThePlacementFrameIsTheTwelveEdgesOfTheOpeningsSolid)
+{
+  WallStand s;
+  const std::uint32_t id = s.AddOuvHisto(s.wall, 1100, {P::Pt({100000, 10000, 50000})}, {140000, 120000, 80000, 0, 2});
+  ASSERT_EQ(s.Replay(id), 0);
+  s.O(id)->SetCouleur(0x00336699);
+  const std::uint32_t own = s.O(id)->GetAttributPers().GetCouleurSeg();
+  struct Case {
+    const char* name;
+    bool groupHasObjects;
+  };
+  const Case cases[] = {{"empty group", false}, {"group holding a segment", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores stores;
+    ObjetsTest objets;
+    Attribut before = Couleur(0x00AA0000);
+    objets.group->SetAttribut(before);
+    if (c.groupHasObjects)
+      objets.group->AjouteSeg(XPoint3(0, 0, 0), XPoint3(1, 0, 0), before);
+    s.O(id)->CreeSegReticule(*objets.group);
+    std::vector<PersSeg*> segments = FeuillesDe<PersSeg>(objets.group);
+    if (c.groupHasObjects)
+      segments.erase(segments.begin());
+    ASSERT_EQ(segments.size(), 12u);
+    EXPECT_EQ(objets.group->GetAttribut().GetCouleurSeg(), c.groupHasObjects ? 0x00AA0000u : own);
+    // Four edges along each axis, as long as the opening is wide, deep and high, all on its corners.
+    std::map<long, int> lengths;
+    for (PersSeg* e : segments) {
+      EXPECT_EQ(e->GetAttribut().GetCouleurSeg(), own);
+      ++lengths[std::lround((e->GetFin() - e->GetDebut()).Norme())];
+      const auto either = [](double v, double a, double b) { return std::fabs(v - a) < 1e-6 || std::fabs(v - b) < 1e-6; };
+      for (XPoint3 p : {e->GetDebut(), e->GetFin()}) {
+        EXPECT_TRUE(either(p.x, 30000, 170000)) << p.x;
+        EXPECT_TRUE(either(p.y, 10000, -10000)) << p.y;
+        EXPECT_TRUE(either(p.z, 80000, 200000)) << p.z;
+      }
+    }
+    EXPECT_EQ(lengths, (std::map<long, int>{{20000, 4}, {120000, 4}, {140000, 4}}));
+  }
 }

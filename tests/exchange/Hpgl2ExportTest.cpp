@@ -1,11 +1,17 @@
 // The HPGL/2 writer: header, pens, runs of segments, labels and windows, typed from its commands.
 #include "ExportSupport.h"
 
+#include "conversion/PersTrace.h"
 #include "drawing/ColorMaps.h"
 #include "drawing/Projection.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ProcExport.h"
 #include "exchange/export/ProcExportHPGL2.h"
+#include "elements/TexteDoubles.h"
+#include "elements/drafting/ContourEngine.h"
+#include "hiddenline/EngineObjectSupport.h"
+#include "hiddenline/PartitionSupport.h"
+#include "hiddenline/core/PersFac.h"
 #include "platform/system/Resources.h"
 
 #include <gtest/gtest.h>
@@ -838,6 +844,56 @@ TEST(Hpgl2Plot, ArcsWithAPointNotFiniteWriteNothingBetweenOthers)
               v.ActionArc(good.start, good.end, good.middle);
             }),
             expected);
+}
+
+TEST(Hpgl2Plot, ASectionsCutFacesArePlottedWithTheirHatchAsTheViewShowsThem)
+{
+  // A wall cut by the section plane leaves a face of 1 m by 1 m in the plane z = 0; a scale of 0.4
+  // plots it over 0 to 100 000 plotter units. Part of it may lie behind something: then only the
+  // visible half, below its diagonal, is hatched.
+  constexpr double m = 100000;
+  RegisterContourEngine();
+  texttest::BaseAvecStyles source;
+  ASSERT_NE(source.t.base.GetListeHachure(), nullptr);
+  source.t.base.GetListeHachure()->Unlock();
+  XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(m, 0, 0), XPoint3(m, m, 0), XPoint3(0, m, 0)};
+  struct Case {
+    const char* name;
+    std::uint32_t style;  // 1: lines 10 cm apart; 2: a filling pattern, plotted as lines too
+    bool half;
+  };
+  const Case cases[] = {{"line hatching", 1, false}, {"pattern", 2, false}, {"half hidden", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores stores;
+    ObjetsTest scratch(1 << 16, 1 << 16);
+    scratch.group->AjouteFaceT(square, Plain(), PTexte());
+    auto* cut = static_cast<PersFace*>(scratch.group->GetFirst());
+    cut->SetTypeFace(kFaceHachuree);
+    PHachure hatch;
+    hatch.Init(c.style, &source.t.base);
+    cut->SetHachure(hatch);
+    AvecPlace<CoupFac, 4> seen(64);
+    if (c.half)
+      seen->InitDemi(2);
+    else
+      seen->Init(kVI);
+    ObjetsTest result(1 << 20, 1 << 20);
+    result.group->AjouteFace(*cut, *seen);
+
+    const std::string text = Plot([&](ProcExportHPGL2& visitor) { ExploseResultat(*result.group, visitor); });
+    const std::regex point("P([UD])(-?[0-9]+),(-?[0-9]+)");
+    int drawn = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), point), end; it != end; ++it) {
+      const long x = std::stol((*it)[2]), y = std::stol((*it)[3]);
+      EXPECT_TRUE(x >= 0 && x <= m && y >= 0 && y <= m) << it->str() << ": within the face";
+      if (c.half) {
+        EXPECT_LE(x + y, m + 1) << it->str() << ": within the visible half";
+      }
+      drawn += (*it)[1] == "D";
+    }
+    EXPECT_GE(drawn, c.half ? 5 : 10) << "hatch lines across the face";
+  }
 }
 
 class Hpgl2File : public ExportBase {};

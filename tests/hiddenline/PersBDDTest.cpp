@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/ElementDoubles.h"
 #include "database/Param.h"
+#include "database/ViewParams.h"
 #include "drawing/Projection.h"
 #include "elements/ElementKinds.h"
 #include "elements/building/MultiFace.h"
@@ -12,6 +13,9 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/PntB.h"
 #include "elements/drafting/Segment3.h"
+#include "elements/ElementServicesStand.h"
+#include "elements/TexteDoubles.h"
+#include "hiddenline/core/ColorLight.h"
 #include "foundation/BilanPers.h"
 #include "foundation/TMemo.h"
 #include "hiddenline/core/InitPers.h"
@@ -279,4 +283,157 @@ TEST_F(PersBDDTest, EveryVisibleKindIsWrittenBackWithItsOriginsSettingsInThePlan
   EXPECT_TRUE(outlines[0]->Is(0x40000000));
   EXPECT_FALSE(outlines[0]->Is(0x10000000));
   dest.base.Unlock();
+}
+
+namespace {
+
+// A run's result of one square facet of a white origin, its corners coloured as a light left them.
+struct FacetteEclairee {
+  explicit FacetteEclairee(std::uint32_t litColour)
+  {
+    constexpr double m = 100000;
+    XPoint3 const square[4] = {XPoint3(0, 0, 0), XPoint3(m, 0, 0), XPoint3(m, 0, m), XPoint3(0, 0, m)};
+    objets.group->AjouteFac(square, Couleur(0xFFFFFF));
+    ColorLight light;
+    light.InitAttenue(50);
+    objets.group->Colorer(light);
+    facet = static_cast<PersFac*>(objets.group->GetFirst());
+    lit = facet->GetCouleurCoin(0);
+    EXPECT_EQ(lit, litColour) << "the light halves the white";
+    prm.SetObjet(objets.group);
+    projection.Init(XVecteur3(0, -1, 0), XPoint3(0, 0, 0));
+  }
+  ~FacetteEclairee() { prm.SetObjet(nullptr); }
+
+  Stores stores;
+  ObjetsTest objets{1 << 20, 1 << 20};
+  PersFac* facet = nullptr;
+  std::uint32_t lit = 0;
+  PrmPers prm;
+  ProjectionAxo projection;
+};
+
+}  // namespace
+
+TEST_F(PersBDDTest, AResultWrittenFromALitViewKeepsItsLightOnTheFacets)
+{
+  struct Case {
+    std::uint8_t lightKind;
+    bool keepsLight;
+  };
+  Case const cases[] = {{0, false}, {1, true}, {2, true}};
+  for (Case const& c : cases) {
+    FacetteEclairee run(0x7F7F7F);
+    PersParam settings;
+    settings.fShadowMode = c.lightKind;
+    TestBase source;
+    TestBase dest;
+    ASSERT_EQ(source.base.PersToBaseDD(&dest.base, &run.prm, &settings, &run.projection), 0);
+    std::vector<MultiFace*> const meshes = Of<MultiFace>(dest.base, elemtype::kMultiFace);
+    ASSERT_EQ(meshes.size(), 1u) << "light kind " << int(c.lightKind);
+    EXPECT_EQ(meshes[0]->GetCouleurFac(), c.keepsLight ? run.lit : 0xFFFFFFu) << "light kind " << int(c.lightKind);
+    dest.base.Unlock();
+  }
+}
+
+TEST_F(PersBDDTest, ALitFacetWithoutAttributeIsReportedAndNotWritten)
+{
+  FacetteEclairee run(0x7F7F7F);
+  Attribut empty = Plain();
+  empty.SetEpaisFac(-1);
+  run.facet->SetAttribut(empty);
+  PersParam settings;
+  settings.fShadowMode = 1;
+  TestBase source;
+  TestBase dest;
+  ASSERT_EQ(source.base.PersToBaseDD(&dest.base, &run.prm, &settings, &run.projection), 0);
+  EXPECT_TRUE(Of<MultiFace>(dest.base, elemtype::kMultiFace).empty());
+  EXPECT_EQ(NbAnomalies(771, "PersFac"), 1);
+  dest.base.Unlock();
+}
+
+TEST_F(PersBDDTest, ATextIsWrittenWholeUnlessItIsWhollyHidden)
+{
+  texttest::BaseAvecStyles source;
+  texttest::FixedAdvanceBackend layout;
+  ElementServicesStand services;
+  std::uint32_t const id =
+    texttest::AjouterTexte(source.t.base, u"Hall", {0, 0, 0}, {0, 30000, 0}, {30000, 0, 0}, 1);
+  Attribut from = Plain();
+  from.SetBase(&source.t.base);
+  from.SetId(id);
+  XPoint3 const box[4] = {XPoint3(0, 0, 0), XPoint3(120000, 0, 0), XPoint3(120000, 30000, 0),
+                          XPoint3(0, 30000, 0)};
+  PTexte frame;
+  frame.Init(XPoint3(0, 0, 0), XVecteur3(0, 30000, 0), XVecteur3(30000, 0, 0), 30000);
+
+  struct Case {
+    const char* seen;
+    std::int32_t visibility;  // kVI, kCA or a half partition
+    std::size_t texts;
+  };
+  Case const cases[] = {{"wholly visible", kVI, 1}, {"half behind a wall's end", kPA, 1}, {"wholly hidden", kCA, 0}};
+  for (Case const& c : cases) {
+    Stores stores;
+    ObjetsTest scratch(1 << 16, 1 << 16);
+    scratch.group->AjouteFaceT(box, from, frame);
+    ObjetsTest objets(1 << 20, 1 << 20);
+    AvecPlace<CoupFac, 4> seen(64);
+    if (c.visibility == kPA)
+      seen->InitDemi(2);
+    else
+      seen->Init(c.visibility);
+    objets.group->AjouteFace(*static_cast<PersFace*>(scratch.group->GetFirst()), *seen);
+    PrmPers prm;
+    prm.SetObjet(objets.group);
+    ProjZ plan;
+    plan.Init(XPoint3(0, 0, 0));
+    TestBase dest;
+    ASSERT_EQ(source.t.base.PersToBaseDD(&dest.base, &prm, nullptr, &plan), 0) << c.seen;
+    prm.SetObjet(nullptr);
+    std::vector<Texte*> const texts = Of<Texte>(dest.base, elemtype::kTexte);
+    ASSERT_EQ(texts.size(), c.texts) << c.seen;
+    if (!texts.empty()) {
+      EXPECT_EQ(texts[0]->GetTexte(), u"Hall") << c.seen << ": the whole text";
+    }
+    dest.base.Unlock();
+  }
+}
+
+TEST_F(PersBDDTest, PointsTakePartInARunThatWantsThemAndOnlyTheVisibleOnesAreWritten)
+{
+  // Seen along y, the slab at y = −1 spans x and z from −5 to 5: it hides the point behind it at
+  // y = 10 and not the one beside it.
+  struct Case {
+    std::uint8_t wantsPoints;
+    std::size_t written;
+  };
+  Case const cases[] = {{0, 0}, {1, 1}};
+  for (Case const& c : cases) {
+    TestBase source;
+    Add<SlabDouble>(source.base, [](SlabDouble& e) { e.slab = true; });
+    for (XPoint3 p : {XPoint3(0, 10, 0), XPoint3(15, 10, 0)})
+      Add<PntB>(source.base, [&](PntB& e) { e.SetPnt(&p); });
+    source.base.Unlock();
+    ProjectionAxo projection;
+    projection.Init(XVecteur3(0, -1, 0), XPoint3(0, 0, 0));
+    PrmPers prm;
+    prm.SetObs(projection.GetObs());
+    prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
+    prm.GetFiltre() = PrmFiltre{};
+    prm.GetFiltre().fPnt = c.wantsPoints;
+    prm.SetAccumuleVolume(true);
+    TMemo result;
+    std::int32_t count = 0;
+    ASSERT_EQ(source.base.CalculPers(&prm, &result, &count, nullptr, 1), 0);
+    TestBase dest;
+    ASSERT_EQ(source.base.PersToBaseDD(&dest.base, &prm, nullptr, &projection), 0);
+    result.UnlockAll();
+    std::vector<PntB*> const points = Of<PntB>(dest.base, elemtype::kPntB);
+    ASSERT_EQ(points.size(), c.written) << "points wanted: " << int(c.wantsPoints);
+    if (!points.empty()) {
+      EXPECT_NEAR(points[0]->GetPnt().x, projection.BDDToProj2(XPoint3(15, 10, 0)).x, 1e-6) << "the one beside";
+    }
+    dest.base.Unlock();
+  }
 }

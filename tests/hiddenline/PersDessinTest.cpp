@@ -202,3 +202,40 @@ TEST_F(PersDessinTest, FacesAreDrawnByTheirTypeNeverAsAFilledBoxForATextOrADimen
     }
   }
 }
+
+TEST_F(PersDessinTest, AQuickOutlineDrawsAtMostTwelveDistinctPiecesInOnePath)
+{
+  struct Case {
+    const char* name;
+    std::vector<std::pair<XPoint3, XPoint3>> segments;
+    bool hidden;
+    std::size_t pieces;
+  };
+  std::vector<std::pair<XPoint3, XPoint3>> many;
+  for (int i = 0; i < 15; ++i)
+    many.push_back({XPoint3(10.0 * i, 0, 0), XPoint3(10.0 * i, 50, 0)});
+  Case const cases[] = {
+      {"a piece again, reversed, and one seen end on",
+       {{XPoint3(0, 0, 0), XPoint3(50, 0, 0)},
+        {XPoint3(50, 0, 0), XPoint3(0, 0, 0)},
+        {XPoint3(20, 20, 0), XPoint3(20, 20, 80)},
+        {XPoint3(0, 0, 0), XPoint3(0, 50, 0)}},
+       false,
+       2},
+      {"fifteen pieces", many, false, 12},
+      {"hidden segments", {{XPoint3(0, 0, 0), XPoint3(50, 0, 0)}}, true, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores stores;
+    ObjetsTest objets;
+    for (auto const& [a, b] : c.segments)
+      objets.group->AjouteSeg(a, b, Plain());
+    if (c.hidden)
+      objets.group->CacherTout();
+    port_.Clear();
+    objets.group->Trace2(d_.get());
+    EXPECT_EQ(port_.Named("MoveTo").size(), c.pieces);
+    EXPECT_EQ(port_.strokes.size(), c.pieces == 0 ? 0u : 1u) << "one path";
+  }
+}

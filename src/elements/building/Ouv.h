@@ -8,6 +8,7 @@
 class Bloc;
 struct BipO;
 class EqListe;
+class PersGroupe;
 class VolBloc;
 class VolTrou;
 
@@ -77,6 +78,9 @@ public:
   // reveal lying on a face of the block (the sill of a door standing on the floor) is no reveal: the
   // block's six face-test planes tell it.
   void Decompose(EqListe& outer, EqListe& faces, XPlan const* blockPlanes, ProcAction& pa) const;
+  // The placement frame of the opening tools: the twelve edges of the opening's solid, each with the
+  // opening's attribute, added to `group`; an empty group takes that attribute as its own.
+  void CreeSegReticule(PersGroupe& group) const;
 
   // Initialisers: the third (and fifth) arguments play no part; the last is the father wall.
   std::uint32_t IOuv(BaseDD* base, ElemParam* param, std::uint32_t, std::uint32_t father);

@@ -7,6 +7,7 @@
 #include "hiddenline/core/BipO.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/PersCodes.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
 
@@ -103,5 +104,21 @@ void Ouv::Decompose(EqListe& outer, EqListe& faces, XPlan const* blockPlanes, Pr
     reveal.BalayageSousFac(pa);
     if (pa.GetMode() != 2)
       reveal.BalayageContour(pa, faces);
+  }
+}
+
+void Ouv::CreeSegReticule(PersGroupe& group) const
+{
+  Attribut const attribut = GetAttributPers();
+  if (group.EstVide())
+    group.SetAttribut(attribut);
+  XPoint3 front[4];
+  XPoint3 back[4];
+  GetTableau(front, back);
+  for (int i = 0; i < 4; ++i) {
+    int const next = (i + 1) % 4;
+    group.AjouteSeg(front[i], back[i], attribut);
+    group.AjouteSeg(front[i], front[next], attribut);
+    group.AjouteSeg(back[i], back[next], attribut);
   }
 }

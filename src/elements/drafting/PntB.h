@@ -45,6 +45,9 @@ public:
   std::int32_t DoExplosion(ProcAction& p) const override;
   void Trace(TDessin* d) override;
   std::int16_t CalculEncombrement() const override { return 1; }
+  // A point is all position and no extent, yet it is never empty: it takes part in hidden-line runs
+  // that want points.
+  bool EstVide() const override { return false; }
   std::int16_t GetEncombrement(XPoint3* min, XPoint3* max) const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   double DistPtElem(XPoint3* p) override;

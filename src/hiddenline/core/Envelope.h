@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <limits>
 
+class EqListe;
 class PCercle;
+class PVec3;
 class PersFac;
+class PrmPers;
 class XPlan;
 
 // The radius is the half-diagonal's length for a real box, or a marker: -1 empty (holds
@@ -56,6 +59,19 @@ public:
   // Makes f, reset first, the rectangle of plane p covering the box's cross-section, wholly
   // visible; 0 when the box is not real or p misses it.
   int32_t GrandeFaceCoupe(PersFac& f, XPlan const& p) const;
+
+  // Occluders of the box, made through the block volume of its eight corners. The box's shadow
+  // from the observer into `list`; an empty or new box hides nothing, a full one everything.
+  void CreeEquation(EqListe& list, PVec3 const& observer) const;
+  // The reverse: all but the box's shadow hidden; an empty or new box hides everything.
+  void CreeAntiEquation(EqListe& list, PVec3 const& observer) const;
+  // The six face planes of the box turned inwards into `planes`, answering '__PA'; '__CA' for an
+  // empty or new box and '__VI' for a full one, `planes` then untouched.
+  std::int32_t CreeAntiEq(XPlan* planes) const;
+  // The coarse occluder of the box for a run: the pyramid of the box, thickened where flat, as the
+  // run sees it, hiding by the run's sense; a fixed answer for a box that is not real or has no
+  // extent. Always one member when the run has a mask list.
+  void CalculMasque(PrmPers& prm) const;
 
   bool EstVide() const { return radius_ == kEmpty; }
   bool EstPleine() const { return radius_ == kFull; }

@@ -13,6 +13,7 @@ class PersFac;
 class PersFace;
 class PersPnt;
 class PersSeg;
+class TDessin;
 class TMatrice4;
 
 // A header followed by its committed children, one after another in the order they were added.
@@ -120,6 +121,11 @@ public:
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
   // The sub-group of what lies in the plane is committed into dest when it is not empty.
   void Intersection(PersGroupe& dest, XPlan const& plane) override;
+
+  // A quick outline of the visible pieces of the group's own segments for a tool's feedback: at
+  // most twelve distinct pieces, in device coordinates, drawn as one path; other children are not
+  // drawn. Built where drawings are known.
+  void Trace2(TDessin* d);
 
 private:
   void Reset();
