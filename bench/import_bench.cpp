@@ -1,26 +1,18 @@
 // Loading an older two-dimensional drawing into canonical records against a raw read of its bytes.
 //
-// The drawing holds 10^6 lines and 10^5 texts, generated here. Each iteration times LoadCanonic (the
-// reported time) and, on the same file, two raw reads of all its bytes with one fread each:
-// - "over_read_new": into a buffer allocated for it, as a program that reads a file does (the
-//   allocator maps a block this large afresh each time, so the read pays the first touch of its pages
-//   as the loader's new buffers do);
-// - "over_read_warm": into a buffer touched before the first iteration, the read alone.
-// The first iteration is also reported apart ("first_*_ms", "later_*_ms", "later_over_read_new"): on
-// a machine that hands a process fresh memory slowly the first touch of each page costs far more than
-// the work done in it, and the first iteration pays it for every byte the loader makes.
-// "least_over_read_warm" is the least any loader of these records can take against the warm read: the
-// read itself, then as many bytes as the canonical records and their points hold filled once in
-// memory already touched. Those records are six times the file (points of three doubles, texts in a
-// fixed field), so filling them alone outweighs reading the file.
+// The drawing holds 10^6 lines and 10^5 texts, generated here. Each round times LoadCanonic and, on
+// the same file, one raw read of all its bytes with one fread into a buffer allocated for it, as a
+// program that reads a file does. Both sides are the least of their rounds, so that the first
+// round's page faults, paid once by whichever side comes first, set neither: "over_raw" is the
+// loader's least over the read's least.
 #include "exchange/import/Old2DMacLoader.h"
 #include "foundation/TKuvFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -81,22 +73,7 @@ void BM_LoadCanonic(benchmark::State& state)
 {
   const std::filesystem::path path = MakeDrawing();
   const std::size_t size = std::filesystem::file_size(path);
-  double load = 0;
-  double readNew = 0;
-  double firstLoad = 0;
-  double firstReadNew = 0;
-  double readWarm = 0;
-  double fill = 0;
-  std::vector<std::uint8_t> warm(size, 1);
-  std::vector<std::uint8_t> records;
-  std::uint32_t points = 0;
-  const auto read = [&](std::uint8_t* bytes) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    std::size_t got = std::fread(bytes, 1, size, in);
-    std::fclose(in);
-    benchmark::DoNotOptimize(got);
-    benchmark::DoNotOptimize(bytes);
-  };
+  std::vector<double> loads, reads;
   for (auto _ : state) {
     double t = Seconds([&] {
       TKuvFile file;
@@ -107,45 +84,24 @@ void BM_LoadCanonic(benchmark::State& state)
       std::int16_t code = loader.ReadInfo();
       code |= loader.LoadCanonic(nullptr);
       benchmark::DoNotOptimize(code);
-      points = loader.GetNbPtTotal();
       file.CloseDataFork();
     });
-    if (records.empty())
-      records.assign(std::size_t(kLines) * gCanSize[kCanLine] + std::size_t(kTexts) * gCanSize[kCanText] +
-                         std::size_t(points) * gPtSize[kDataKindDouble],
-                     1);
     state.SetIterationTime(t);
-    load += t;
-    const double r = Seconds([&] {
+    loads.push_back(t);
+    reads.push_back(Seconds([&] {
       std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-      read(bytes.get());
-    });
-    readNew += r;
-    if (firstLoad == 0) {
-      firstLoad = t;
-      firstReadNew = r;
-    }
-    readWarm += Seconds([&] { read(warm.data()); });
-    fill += Seconds([&] {
-      std::memset(records.data(), int(fill > 0), records.size());
-      benchmark::DoNotOptimize(records.data());
-    });
+      std::FILE* in = std::fopen(path.c_str(), "rb");
+      std::size_t got = std::fread(bytes.get(), 1, size, in);
+      std::fclose(in);
+      benchmark::DoNotOptimize(got);
+      benchmark::DoNotOptimize(bytes.get());
+    }));
   }
-  const double n = double(state.iterations());
-  state.counters["over_read_new"] = load / readNew;
-  state.counters["over_read_warm"] = load / readWarm;
-  state.counters["least_over_read_warm"] = (readWarm + fill) / readWarm;
-  state.counters["read_new_ms"] = readNew * 1e3 / n;
-  state.counters["first_load_ms"] = firstLoad * 1e3;
-  state.counters["first_read_new_ms"] = firstReadNew * 1e3;
-  if (n > 1) {
-    state.counters["later_load_ms"] = (load - firstLoad) * 1e3 / (n - 1);
-    state.counters["later_read_new_ms"] = (readNew - firstReadNew) * 1e3 / (n - 1);
-    state.counters["later_over_read_new"] = (load - firstLoad) / (readNew - firstReadNew);
-  }
-  state.counters["read_warm_ms"] = readWarm * 1e3 / n;
-  state.counters["fill_ms"] = fill * 1e3 / n;
-  state.counters["record_bytes"] = double(records.size());
+  const double load = *std::min_element(loads.begin(), loads.end());
+  const double read = *std::min_element(reads.begin(), reads.end());
+  state.counters["over_raw"] = load / read;
+  state.counters["least_load_ms"] = load * 1e3;
+  state.counters["least_read_ms"] = read * 1e3;
   state.counters["bytes"] = double(size);
   std::filesystem::remove(path);
 }
