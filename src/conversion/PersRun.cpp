@@ -88,6 +88,9 @@ void Etape(RapportPers* report, std::int32_t stamp, std::int32_t stage)
 std::int16_t BaseDD::CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count, RapportPers* report,
                                 std::uint8_t visible)
 {
+  // Without its work zone the engine would place its objects nowhere and draw a wrong picture.
+  if (PreparerPers() != 0)
+    return kPersNonPret;
   FinDeRun fin;
   Etape(report, 0, 1);
   ExecuteAllHistorique(1);

@@ -310,8 +310,9 @@ public:
   // A hidden-line run and its results (defined with the engine's conversion).
   // One run into the result block: an empty one gets a block of the run's size, one holding an
   // earlier run's unlocked block is run into again, grown when too small. 0 done, 1 stopped by the
-  // user, 2 the block could not be had (or is still locked); count receives the number of elements
-  // taken into the run; report may be null.
+  // user, 2 the block could not be had (or is still locked), kPersNonPret the engine could not be
+  // started (no memory for its work zone); count receives the number of elements taken into the run;
+  // report may be null.
   std::int16_t CalculPers(PrmPers* prm, TMemo* result, std::int32_t* count, RapportPers* report,
                           std::uint8_t visible);
   // Sizing: resets and sums the estimates of the elements taking part; answers their number.

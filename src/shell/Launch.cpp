@@ -110,7 +110,8 @@ std::int16_t TKuvDoc_AtLaunch()
          std::snprintf(gNewAsFirtsItem, sizeof gNewAsFirtsItem, "%s", GetKuvMessage(403));
          std::snprintf(gCurrentAsFirtsItem, sizeof gCurrentAsFirtsItem, "%s", GetKuvMessage(422));
        })},
-      // Without its work zone the program runs; each hidden-line run then reports the lack itself.
+      // Without its work zone the program runs; each hidden-line run then tries to start the engine
+      // again, and refuses with a message while it cannot.
       {0, always([] { InitPers(); })},
       {kFailGlobals, [] { return InitGlobals(); }},
       // Every screen has millions of colours: pressed buttons are never drawn inverted.

@@ -56,6 +56,8 @@ constexpr std::int16_t kErrorMessage = 125;
 constexpr std::int16_t kSaveChangesMessage = 443;
 constexpr std::int16_t kOpenFailedMessage = 126;
 constexpr std::int16_t kSaveFailedMessage = 134;
+constexpr std::int16_t kChangedOutsideMessage = 542;
+constexpr std::int16_t kCannotSaveInPlaceMessage = 543;
 constexpr std::int16_t kExportFailedMessage = 429;
 
 // Why a file could not be opened or saved, by error code: one table for both directions, each row
@@ -322,6 +324,10 @@ public:
         return std::string(GetKuvMessage(kSaveFailedMessage)) + " " + FailureReason(true, number, code);
       case platform::FrameworkText::ExportFailed:
         return std::string(GetKuvMessage(kExportFailedMessage)) + " " + FailureReason(true, number, code);
+      case platform::FrameworkText::ChangedOutside:
+        return GetKuvMessage(kChangedOutsideMessage);
+      case platform::FrameworkText::CannotSaveInPlace:
+        return GetKuvMessage(kCannotSaveInPlaceMessage);
     }
     return {};
   }

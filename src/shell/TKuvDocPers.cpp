@@ -64,6 +64,7 @@ constexpr std::int16_t kMessageFin = 165;
 constexpr std::int16_t kMessageProbleme = 148;
 constexpr std::int16_t kMessageDetailProbleme = 150;
 constexpr std::int16_t kMessageResultatTropGrand = 151;
+constexpr std::int16_t kMessagePasPret = 544;
 
 // The settings file through which a result document takes the settings of its source, kept in the
 // program's own preferences folder.
@@ -346,6 +347,10 @@ void TKuvDoc::ProblemeFinPers(std::int16_t result, std::uint64_t size, std::int3
   // A stop asked for by the user is told on the status line; it is no problem to alert about.
   if (result == kFini || result == kArrete)
     return;
+  if (result == kPersNonPret) {
+    PostAlerteStrCommand(GetKuvMessage(kMessagePasPret));
+    return;
+  }
   char detail[kMessageLineSize];
   FormatText(detail, sizeof detail, GetKuvMessage(kMessageDetailProbleme), count, static_cast<std::int32_t>(result));
   char line[kMessageLineSize];

@@ -1,5 +1,7 @@
-// The preference files: first launch, foreign headers, short document files, failed list reads.
+// The preference files: first launch, foreign headers, short document files, failed list reads, and
+// unreadable or newer files kept rather than written over.
 #include "database/BaseDD.h"
+#include "database/PrefFiles.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "database/DocumentDoubles.h"
@@ -194,6 +196,116 @@ TEST_F(PrefFilesTest, TempPrefCarriesADocumentsSettingsToAnother)
   // The hand-over file lies in the program's own folder, not loose among other programs' settings.
   EXPECT_TRUE(std::filesystem::is_regular_file(fFolder / "KuV" / "tempPref"));
   EXPECT_FALSE(std::filesystem::exists(fFolder / "tempPref"));
+}
+
+// The file as the program last wrote it with one setting changed from the defaults.
+void WrittenAppFile()
+{
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  gPref->fMuet = 1;
+  PreferenceApp::ReleaseGlobalsPrefsKuv();
+}
+
+TEST_F(PrefFilesTest, UnreadableApplicationFileIsKeptAsideAndNeverWrittenOver)
+{
+  struct Case {
+    const char* what;
+    Bytes (*damage)(Bytes);
+  };
+  const Case cases[] = {
+      {"cut by its last 4 bytes", [](Bytes b) { return Bytes(b.begin(), b.end() - 4); }},
+      {"cut in half", [](Bytes b) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(b.size() / 2)); }},
+      {"empty", [](Bytes) { return Bytes(); }},
+      // Words lie little-endian: the kind 'USRA' as "ARSU", the year '2005' as "5002".
+      {"another kind", [](Bytes b) { b[8] = 'D'; return b; }},
+      {"an older version", [](Bytes b) { b[16] = '4'; return b; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(fFolder);
+    WrittenAppFile();
+    const Bytes damaged = c.damage(FileBytes(AppFile()));
+    PutBytes(AppFile(), damaged);
+    const std::filesystem::path kept = AppFile().string() + ".damaged";
+
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+    EXPECT_EQ(gPref->fMuet, 0) << "the defaults are in force";
+    EXPECT_EQ(GetPrefFileFound(PreferenceAppFile), PrefFileFound::SetAside);
+    EXPECT_EQ(FileBytes(kept), damaged) << "set aside before anything is written";
+    EXPECT_FALSE(std::filesystem::exists(AppFile()));
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+    EXPECT_EQ(FileBytes(kept), damaged) << "still there after quit";
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+    EXPECT_EQ(GetPrefFileFound(PreferenceAppFile), PrefFileFound::Whole) << "quit wrote a whole new file";
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+  }
+}
+
+TEST_F(PrefFilesTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptOne)
+{
+  WrittenAppFile();
+  PutBytes(AppFile(), Bytes{1, 2, 3});
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  PreferenceApp::ReleaseGlobalsPrefsKuv();
+  PutBytes(AppFile(), Bytes{4, 5});
+  ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+  PreferenceApp::ReleaseGlobalsPrefsKuv();
+  EXPECT_EQ(FileBytes(AppFile().string() + ".damaged"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(FileBytes(AppFile().string() + ".damaged-2"), (Bytes{4, 5}));
+}
+
+TEST_F(PrefFilesTest, NewerVersionsFileIsLeftAsItIs)
+{
+  struct Case {
+    const char* what;
+    std::size_t at;
+    char byte;
+  };
+  // '0001' is stored "1000", '2005' "5002", '0012' "2100".
+  const Case cases[] = {{"a later version", 12, '2'}, {"a later year", 16, '9'}, {"a later month", 20, '3'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(fFolder);
+    WrittenAppFile();
+    Bytes newer = FileBytes(AppFile());
+    newer[c.at] = std::uint8_t(c.byte);
+    PutBytes(AppFile(), newer);
+    ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+    EXPECT_EQ(gPref->fMuet, 0);
+    EXPECT_EQ(GetPrefFileFound(PreferenceAppFile), PrefFileFound::LeftAlone);
+    gPref->fMuet = 1;
+    PreferenceApp::ReleaseGlobalsPrefsKuv();
+    EXPECT_EQ(FileBytes(AppFile()), newer);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fFolder / "KuV"), {}), 1);
+  }
+}
+
+TEST_F(PrefFilesTest, UnreadableDocumentFileIsKeptAsideAndANewerOneNeverWritten)
+{
+  PreferenceDoc saved;
+  ASSERT_EQ(saved.InitPreference(nullptr), 0);
+  saved.fTriParam->fLayerOrder = 3;
+  ASSERT_EQ(saved.SaveDocumentPrefs(PreferenceDocFile), 0);
+  const Bytes whole = FileBytes(DocFile());
+
+  const Bytes cut(whole.begin(), whole.end() - 4);
+  PutBytes(DocFile(), cut);
+  std::unique_ptr<PreferenceDoc> fresh(PreferenceDoc::InitDocumentPrefs(nullptr, PreferenceDocFile));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(GetPrefFileFound(PreferenceDocFile), PrefFileFound::SetAside);
+  EXPECT_EQ(FileBytes(DocFile().string() + ".damaged"), cut);
+  ASSERT_EQ(fresh->SaveDocumentPrefs(PreferenceDocFile), 0);
+  EXPECT_EQ(FileBytes(DocFile().string() + ".damaged"), cut) << "saving the settings keeps the damaged file";
+
+  // Words lie little-endian: '2001' is stored "1002"; a later program writes '2007'.
+  Bytes newer = whole;
+  newer[16] = '7';
+  PutBytes(DocFile(), newer);
+  std::unique_ptr<PreferenceDoc> defaults(PreferenceDoc::InitDocumentPrefs(nullptr, PreferenceDocFile));
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_EQ(GetPrefFileFound(PreferenceDocFile), PrefFileFound::LeftAlone);
+  EXPECT_NE(defaults->SaveDocumentPrefs(PreferenceDocFile), 0) << "the save is refused";
+  EXPECT_EQ(FileBytes(DocFile()), newer);
 }
 
 }  // namespace

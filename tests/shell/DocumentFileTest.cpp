@@ -516,8 +516,12 @@ TEST_F(DocumentFileTest, Revert_ReadsTheFileOrLeavesTheDocumentAsItWasWithItsCha
     EXPECT_EQ(TimesShown(server, 482), c.reads ? 0u : 1u) << "the user is told why, once";
     EXPECT_EQ(TimesShown(server, 176), 0u);
     if (!c.reads) {
-      // The next save writes the document the user still has, not an empty one.
+      // The next save writes the document the user still has, not an empty one. The file is no longer
+      // the one saved here: the save asks first, and the user replaces it.
+      runner.AnswerAlert(3);
+      const std::size_t asked = runner.GetAlertsShown().size();
       doc->DoMenuCommand(platform::cSave);
+      EXPECT_EQ(runner.GetAlertsShown().size(), asked + 1);
       doc->DoMenuCommand(platform::cClose);
       application->ProcessPostedCommands();
       TKuvDoc* reopened = Open(file);

@@ -426,5 +426,35 @@ TEST_F(PersCommandsTest, NewDocForPers_AfterAStoppedRunRecomputesOrWritesNothing
   platform::Registration<PersArret>::Set(saved);
 }
 
+TEST_F(PersCommandsTest, EngineNotStartedAtLaunch_RunsRefuseUntilItCanStartThenCompute)
+{
+  // The launch step found too little memory for the engine's work zone.
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  AddSegment(doc, {0, 50, 0}, {100, 50, 0});
+  TDessin* drawing = doc->GetDessin();
+  DeleteBufPers();
+  ASSERT_EQ(gZoneBufPers, nullptr);
+
+  platform::LimitMemoryForTesting(1024);
+  drawing->SetPers(0);
+  doc->CalculPers();
+  platform::LimitMemoryForTesting(0);
+  application->ProcessPostedCommands();
+  EXPECT_EQ(gZoneBufPers, nullptr);
+  EXPECT_EQ(drawing->IsPers(), 0) << "nothing drawn as if hidden lines were removed";
+  EXPECT_FALSE(doc->HasPersResult());
+  EXPECT_NE(StatusLine(doc).rfind(Prefix(165), 0), 0u) << "no word of a completed run: " << StatusLine(doc);
+  EXPECT_TRUE(Alerted(server, GetKuvMessage(544))) << "the person is told why";
+  EXPECT_FALSE(Alerted(server, Prefix(148)));
+
+  // With memory back, the next run starts the engine and computes.
+  doc->CalculPers();
+  EXPECT_NE(gZoneBufPers, nullptr);
+  EXPECT_EQ(drawing->IsPers(), 1);
+  EXPECT_EQ(StatusLine(doc).rfind(Prefix(165), 0), 0u) << StatusLine(doc);
+  EXPECT_NE(StatusLine(doc).find("2 of 2"), std::string::npos) << StatusLine(doc);
+}
+
 }  // namespace
 }  // namespace kuvtest

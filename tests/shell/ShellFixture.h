@@ -1,9 +1,11 @@
-// The program's application made afresh for each test with the message tables and the application
-// preferences loaded, fake tools and handlers to register, and everything withdrawn afterwards.
+// The program's application made afresh for each test with the message tables, the application
+// preferences and the hidden-line engine loaded, fake tools and handlers to register, and everything
+// withdrawn afterwards.
 #pragma once
 
 #include "database/Preference.h"
 #include "foundation/Messages.h"
+#include "hiddenline/core/InitPers.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Modal.h"
@@ -76,6 +78,8 @@ protected:
     platform::input::Reset();
     LoadMessageTables();
     ASSERT_EQ(PreferenceApp::InitGlobalsPrefsKuv(), 0);
+    // The hidden-line engine starts as at the program's launch.
+    ASSERT_EQ(InitPers(), 0);
     RegisterShellClasses();
     RegisterShellServices();
     LoadMenuBar();
@@ -99,6 +103,8 @@ protected:
     ClearToolMakers();
     SetShellClock({});
     platform::SetModalRunner(nullptr);
+    if (gZoneBufPers != nullptr)
+      DeleteBufPers();
     PreferenceApp::ReleaseGlobalsPrefsKuv();
     FreeMessageTables();
   }

@@ -168,6 +168,11 @@ std::int16_t InitPers()
   return 0;
 }
 
+std::int16_t PreparerPers()
+{
+  return gZoneBufPers ? 0 : InitPers();
+}
+
 std::int16_t DimensionneAuxil(std::uint32_t masque, std::uint32_t volume)
 {
   if (!EqPers::fAuxil || !VolPers::fAuxil)

@@ -52,6 +52,11 @@ private:
 std::int16_t InitPers();
 // Reserves and cuts the work zone; 0 or a memory code.
 std::int16_t InitBufferPers();
+// Before a run: starts the engine again when it has no work zone (its launch step found too little
+// memory, or it was stopped); 0 when it is ready, else the memory code, and the run must not start.
+std::int16_t PreparerPers();
+// What a run answers when PreparerPers could not make the engine ready.
+inline constexpr std::int16_t kPersNonPret = 4;
 // Empties both overflow stores, at the start of every run.
 void RAZBufPers();
 // Quit step: releases the zone, then writes the anomaly report.

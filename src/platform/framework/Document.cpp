@@ -11,11 +11,14 @@
 #include "platform/framework/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,87 @@ namespace {
 std::string TitleOfFile(const std::filesystem::path& file)
 {
   return Utf8ToMacRoman(file.filename().string());
+}
+
+// The alert that asks before Save writes over a file another program changed; its first button, the
+// one Return and closing the alert choose, keeps the file.
+constexpr std::int16_t kChangedOutsideAlert = 1001;
+enum ChangedOutsideAnswer : std::int16_t { kKeepTheirs = 1, kSaveElsewhere = 2, kReplaceTheirs = 3 };
+
+// A temporary file a save is writing: locked while the save runs, so that another look at the folder
+// (this program's or another's) knows it is in use. The lock goes with the process, also when it is
+// killed.
+class TemporaryInUse {
+public:
+  explicit TemporaryInUse(const std::filesystem::path& file) : fDescriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+  {
+    if (fDescriptor >= 0)
+      ::flock(fDescriptor, LOCK_EX | LOCK_NB);
+  }
+  ~TemporaryInUse()
+  {
+    if (fDescriptor >= 0)
+      ::close(fDescriptor);
+  }
+  TemporaryInUse(const TemporaryInUse&) = delete;
+  TemporaryInUse& operator=(const TemporaryInUse&) = delete;
+
+private:
+  int fDescriptor;
+};
+
+// Whether name is that of a temporary file a save of the file named document makes beside it.
+bool IsTemporaryOf(const std::string& name, const std::string& document)
+{
+  const std::string prefix = "." + document + ".saving-";
+  constexpr std::size_t kUniquePart = 6;
+  if (name.size() != prefix.size() + kUniquePart || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files that saves of this document left behind when they were cut short (the
+// program killed, the machine stopped). Only plain files of the document's own temporary names go,
+// and only those no save holds and that have not changed for a while.
+void RemoveLeftTemporaries(const std::filesystem::path& document)
+{
+  constexpr auto kUntouchedFor = std::chrono::minutes(2);
+  const std::filesystem::path target = ResolveLinks(document);
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(target.parent_path().empty() ? "." : target.parent_path(), ec);
+  if (ec)
+    return;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const std::filesystem::directory_entry& entry : entries) {
+    const std::filesystem::path path = entry.path();
+    if (!IsTemporaryOf(path.filename().string(), name) || path == target || !entry.is_regular_file(ec) ||
+        entry.is_symlink(ec))
+      continue;
+    const auto changed = entry.last_write_time(ec);
+    if (ec || now - changed < kUntouchedFor)
+      continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+      continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      std::filesystem::remove(path, ec);
+    ::close(fd);
+  }
+}
+
+// Whether a save could put a new file in place of this one: the file itself may be written and so may
+// its folder, where the temporary file is made and renamed. As for a locked file, a folder without
+// write bits counts as read-only even for a user whom the system would let write anyway.
+bool CanReplaceInPlace(const TFile& file)
+{
+  const std::filesystem::path target = ResolveLinks(file.GetPath());
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  struct stat info;
+  if (file.IsLocked() || ::stat(folder.c_str(), &info) != 0)
+    return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace
@@ -156,12 +240,16 @@ TFileBasedDocument::~TFileBasedDocument() = default;
 void TFileBasedDocument::SetFile(std::unique_ptr<TFile> file)
 {
   fFile = std::move(file);
+  fFileState.reset();
 }
 
 void TFileBasedDocument::ReadFile(bool forPrinting)
 {
   if (fFile == nullptr)
     throw Failure(kFileNotFound);
+  RemoveLeftTemporaries(fFile->GetPath());
+  // Taken before the read: a change made while it runs is then seen at the next Save.
+  const std::optional<FileState> state = StateOf(fFile->GetPath());
   ThrowIfError(fFile->OpenDataFork(kReadPermission));
   try {
     DoRead(*fFile, forPrinting);
@@ -170,6 +258,41 @@ void TFileBasedDocument::ReadFile(bool forPrinting)
     throw;
   }
   fFile->CloseFile();
+  fFileState = state;
+}
+
+std::optional<TFileBasedDocument::FileState> TFileBasedDocument::StateOf(const std::filesystem::path& file)
+{
+  struct stat info;
+  if (file.empty() || ::stat(file.c_str(), &info) != 0)
+    return std::nullopt;
+  return FileState{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size, info.st_ino, info.st_dev};
+}
+
+void TFileBasedDocument::RememberFileState()
+{
+  fFileState = fFile != nullptr ? StateOf(fFile->GetPath()) : std::nullopt;
+}
+
+CommandNumber TFileBasedDocument::CheckSaveInPlace()
+{
+  const std::filesystem::path path = fFile->GetPath();
+  if (!CanReplaceInPlace(*fFile)) {
+    GetModalRunner().ShowError(FileText(FrameworkText::CannotSaveInPlace, path));
+    return cSaveAs;
+  }
+  const std::optional<FileState> now = StateOf(path);
+  // A file gone from the disk holds nothing to lose: the save puts the document back.
+  if (!fFileState || !now || *now == *fFileState)
+    return cSave;
+  switch (GetModalRunner().ShowAlert(kChangedOutsideAlert, FileText(FrameworkText::ChangedOutside, path))) {
+    case kReplaceTheirs:
+      return cSave;
+    case kSaveElsewhere:
+      return cSaveAs;
+    default:
+      throw Failure(kUserCanceled);
+  }
 }
 
 void TFileBasedDocument::DoRead(TFile&, bool) {}
@@ -208,10 +331,15 @@ std::optional<std::filesystem::path> TFileBasedDocument::AskSavePath(CommandNumb
 
 void TFileBasedDocument::DoSave(CommandNumber command)
 {
-  if (command == cSave && (fFile == nullptr || fFile->GetPath().empty() || fFile->IsStationery()))
+  // A document that never had a file of its own (new, imported, a template) is saved as a new file
+  // without a word; one whose file cannot be written is told why it is asked where to save.
+  if (command == cSave && (fFile == nullptr || fFile->GetPath().empty() || fFile->TFile::IsStationery()))
     command = cSaveAs;
+  if (command == cSave)
+    command = CheckSaveInPlace();
   if (command == cSave) {
     SaveOrReport(cSave, *fFile, false);
+    RememberFileState();
     SetChangeCount(0);
     return;
   }
@@ -224,6 +352,7 @@ void TFileBasedDocument::DoSave(CommandNumber command)
   SaveOrReport(command, *file, makingCopy);
   if (!makingCopy) {
     fFile = std::move(file);
+    RememberFileState();
     SetTitle(TitleOfFile(fFile->GetPath()));
     SetChangeCount(0);
   }
@@ -267,9 +396,11 @@ void TFileBasedDocument::SaveViaTemp(CommandNumber command, bool makingCopy, boo
   if (!ec && static_cast<std::uintmax_t>(std::max<std::int64_t>(0, dataBytes + resourceBytes)) > space.available)
     throw Failure(kFileFull);
 
+  RemoveLeftTemporaries(target);
   std::filesystem::path tempPath;
   if (std::int16_t error = MakeTemporaryBeside(target, tempPath); error != kNoError)
     throw Failure(error);
+  const TemporaryInUse inUse(tempPath);
   auto discard = [&tempPath] {
     std::error_code ignored;
     std::filesystem::remove(tempPath, ignored);

@@ -74,7 +74,7 @@ private:
 
 // A document kept in a file: Save (30), Save As (32), Save a Copy (33), Revert (34). A save writes a
 // temporary file beside the target and swaps it in only when the whole write succeeded, so a failed save
-// never damages the previous file.
+// never damages the previous file; the temporaries of saves cut short go at the next read or save.
 class TFileBasedDocument : public TDocument {
 public:
   TFileBasedDocument(std::unique_ptr<TFile> file, std::uint32_t creator);
@@ -92,7 +92,9 @@ public:
   // The bytes a save needs on the disk (added to what the caller passes in).
   virtual void DoNeedDiskSpace(TFile& file, std::int64_t& dataForkBytes, std::int64_t& resourceBytes);
 
-  // Save (with no file yet: Save As), Save As, Save a Copy. Cancelling a dialog raises kUserCanceled;
+  // Save (with no file yet: Save As), Save As, Save a Copy. Save asks before writing over a file that
+  // another program changed since it was read or saved here, and says why it becomes Save As when the
+  // file or its folder cannot be written. Cancelling a dialog raises kUserCanceled;
   // so does a save that failed, once one alert has named the file and the reason, so that nothing
   // says it again and a close or a quit waiting on the save stops.
   virtual void DoSave(CommandNumber command);
@@ -111,6 +113,9 @@ public:
   virtual bool RevertFromFile();
   // Frees the contents before a revert reads them again.
   virtual void FreeData() {}
+  // Takes note of the file as it now is on the disk (time of change, size, identity): a later Save that
+  // finds it otherwise asks before writing over it. Done after each read and save.
+  void RememberFileState();
 
   bool DoMenuCommand(CommandNumber command) override;
   void DoSetupMenus() override;
@@ -119,11 +124,26 @@ protected:
   bool SaveBeforeClosing() override;
 
 private:
+  // What identifies one state of a file on the disk.
+  struct FileState {
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t size = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+    bool operator==(const FileState&) const = default;
+  };
+  static std::optional<FileState> StateOf(const std::filesystem::path& file);
+
   void SaveOrReport(CommandNumber command, TFile& file, bool makingCopy);
   std::optional<std::filesystem::path> AskSavePath(CommandNumber command, std::uint32_t fileType);
+  // The command a Save becomes: Save As (said why) when the file cannot be written where it is, Save As
+  // or Save when another program changed the file and the person chose so; kUserCanceled otherwise.
+  CommandNumber CheckSaveInPlace();
 
   std::unique_ptr<TFile> fFile;
   std::uint32_t fCreator;
+  std::optional<FileState> fFileState;
 };
 
 }  // namespace platform

@@ -17,7 +17,8 @@ std::string GetFrameworkText(FrameworkText kind, std::int32_t number, std::int32
     return supplier->GetText(kind, number, code);
   if (kind == FrameworkText::Message)
     return {};
-  if (kind == FrameworkText::SaveChanges)
+  if (kind == FrameworkText::SaveChanges || kind == FrameworkText::ChangedOutside ||
+      kind == FrameworkText::CannotSaveInPlace)
     return "^0";
   if (kind == FrameworkText::OpenFailed || kind == FrameworkText::SaveFailed || kind == FrameworkText::ExportFailed)
     return "^0 (" + std::to_string(code) + ")";
@@ -62,6 +63,11 @@ std::string SaveFailureText(const std::filesystem::path& file, std::int32_t mess
 std::string ExportFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error)
 {
   return FileFailureText(FrameworkText::ExportFailed, file, message, error);
+}
+
+std::string FileText(FrameworkText kind, const std::filesystem::path& file)
+{
+  return FileFailureText(kind, file, 0, 0);
 }
 
 }  // namespace platform

@@ -18,6 +18,10 @@ enum class FrameworkText {
   SaveFailed,   // a document that could not be saved into a file, "^0" standing for the file's name
                 // (number = the failure's message, code = its error)
   ExportFailed, // a document that could not be exported into a file, as SaveFailed
+  ChangedOutside,    // the question asked before Save writes over a file that another program changed
+                     // since it was read or saved, "^0" standing for its name
+  CannotSaveInPlace, // why Save asks where to save: the file or its folder cannot be written, "^0"
+                     // standing for the file's name
 };
 
 // The program's texts for the framework, registered at start-up.
@@ -41,5 +45,7 @@ std::string OpenFailureText(const std::filesystem::path& file, std::int32_t mess
 std::string SaveFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
 // The alert of an export that failed, as that of a save.
 std::string ExportFailureText(const std::filesystem::path& file, std::int32_t message, std::int32_t error);
+// A text of that kind about a file, "^0" replaced by the file's name; without a supplier, the name.
+std::string FileText(FrameworkText kind, const std::filesystem::path& file);
 
 }  // namespace platform

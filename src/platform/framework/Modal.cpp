@@ -193,7 +193,11 @@ void ScriptedModalRunner::ShowError(const std::string& message)
 std::int16_t ScriptedModalRunner::ShowAlert(std::int16_t, const std::string& text)
 {
   fAlerts.push_back(text);
-  return 1;
+  if (fAlertAnswers.empty())
+    return 1;
+  const std::int16_t item = fAlertAnswers.front();
+  fAlertAnswers.pop_front();
+  return item;
 }
 
 bool ScriptedModalRunner::ChooseColor(const std::string&, RGBColor& colour)

@@ -76,6 +76,8 @@ public:
   // Adds the script of the next dialog to come.
   Script& ExpectDialog();
   void AnswerSaveChanges(SaveChangesAnswer answer) { fSaveAnswers.push_back(answer); }
+  // The next alert is closed by this item (without an answer given, by item 1).
+  void AnswerAlert(std::int16_t item) { fAlertAnswers.push_back(item); }
   // The next colour dialog chooses this colour (nothing: it is cancelled).
   void AnswerChooseColor(std::optional<RGBColor> colour) { fColours.push_back(colour); }
 
@@ -98,6 +100,7 @@ private:
 
   std::deque<Script> fScripts;
   std::deque<SaveChangesAnswer> fSaveAnswers;
+  std::deque<std::int16_t> fAlertAnswers;
   std::deque<std::optional<RGBColor>> fColours;
   std::vector<std::string> fProblems;
   std::vector<std::string> fErrors;
