@@ -10,6 +10,7 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/WindowSystem.h"
 #include "platform/system/Registration.h"
+#include "widgets/BoundValue.h"
 #include "widgets/WidgetHost.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ constexpr Signature kPalette = 'pkuv';
 constexpr IdentifierType kFocusIntoPalettesFlag = 'pafo';
 // The extra margin below and right of a control that is not a picture button.
 constexpr std::int32_t kControlMargin = 4;
-
-bool IsPreferenceWindow(IdentifierType id)
-{
-  return id == 'PRF1' || id == 'PRF2' || id == 'PRFA';
-}
 
 WidgetHost* Host()
 {

@@ -8,6 +8,7 @@
 #include "platform/framework/Window.h"
 #include "platform/graphics/Port.h"
 #include "platform/system/Registration.h"
+#include "widgets/BoundValue.h"
 #include "widgets/PalKuV.h"
 #include "widgets/PictButtonTracker.h"
 #include "widgets/WidgetDrawing.h"
@@ -71,11 +72,6 @@ CommandNumber DocumentWindowFollowUp(CommandNumber picture)
     default:
       return 0;
   }
-}
-
-bool IsPreferenceWindow(IdentifierType id)
-{
-  return id == 'PRF1' || id == 'PRF2' || id == 'PRFA';
 }
 
 // A double-click: the document window's buttons send a command and its follow-up; a tool
