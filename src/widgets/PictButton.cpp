@@ -99,7 +99,7 @@ void DoubleClick(TPictButton& button)
   if (toolPalette)
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, doc,
                                            static_cast<std::uint16_t>(button.GetPaletteNumber()), location,
-                                           TCmdOpenPalette::kExpand));
+                                           TCmdOpenPalette::kExpand, true));
   else
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kSwapPalette, doc, id, location, TCmdOpenPalette::kSwap));
 }

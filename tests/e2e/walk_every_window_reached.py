@@ -1,19 +1,38 @@
 """Every window can be reached and the program can always be quit.
 
 With two documents open, the first minimised comes back when its name is chosen in the second's
-Window menu. Ctrl+N opens a new document and Ctrl+O the open dialog whichever window is in front:
+Window menu. Five palettes opened by a double-click on their tools' buttons each open in a place
+of their own on the screen, clear of each other and of the document window. Ctrl+N opens a new document and Ctrl+O the open dialog whichever window is in front:
 the tool palette after a click on its title bar, the settings window, the document lists and the
 shortcut sheet. Last, Ctrl+Q typed with a palette in front after a click on its title bar ends the
 program."""
 
 import sys
 
-from kuvwalk import check, run
-from kuvscreen import DocumentWindow, start_plan
+from kuvwalk import SCREEN, check, run
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, start_plan
 
 # The Window menu's own items (the rows a person can choose): the windows' names follow them.
 WINDOW_MENU = 2
 WINDOW_MENU_ITEMS = 10
+
+
+# The tools whose palettes a double-click on their button opens, with the palettes' titles.
+PALETTES = [("wall", "Wall blocks"), ("text", "Texts"), ("accessory", "3-D accessories"),
+             ("frame", "Door and window frames"), ("outline", "Outlines and rooms")]
+# The Discard button of the question asked on quitting, from the left and the bottom of its inside.
+DISCARD = (243, 23)
+# The window manager's title bar above a window's inside.
+TITLE_BAR = 22
+
+
+def framed(window):
+    """A window's rectangle on the screen with its title bar."""
+    return (window.x, window.y - TITLE_BAR, window.x + window.width, window.y + window.height)
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
 def new_windows(walk, before):
@@ -44,6 +63,27 @@ def body(walk):
                   "the minimised document back on the screen once its name was chosen in the Window menu")
     walk.shot("01-document-back")
     walk.close_window(second)
+
+    # Palettes opened by a double-click on their tool's button each open in a free place.
+    for tool, title in PALETTES:
+        x, y = TOOL_BUTTONS[tool]
+        # The palette opened last has just taken the focus: the tool palette is given it back first,
+        # or the window manager's activation could split the double-click.
+        walk.activate(tools)
+        walk.dclick(tools.x + x + 16, tools.y + y + 16)
+        walk.wait_window(f"^{title}$")
+    walk.settle(1.0)
+    walk.shot("02-palettes-opened")
+    placed = [(title, framed(walk.find_window(f"^{title}$"))) for _, title in PALETTES]
+    document = framed(walk.find_window_by_id(doc.window.id))
+    for i, (title, rect) in enumerate(placed):
+        walk.note(f"{title} at {rect}")
+        check(0 <= rect[0] and 0 <= rect[1] and rect[2] <= SCREEN[0] and rect[3] <= SCREEN[1],
+              f"the {title} palette lies on the screen: {rect} (see 02-palettes-opened.png)")
+        check(not overlap(rect, document), f"the {title} palette leaves the document window free (see 02-palettes-opened.png)")
+        for other, other_rect in placed[:i]:
+            check(not overlap(rect, other_rect),
+                  f"the {title} palette opened over the {other} palette (see 02-palettes-opened.png)")
 
     def command_keys_answer(front, name):
         """Ctrl+N opens a new document and Ctrl+O the open dialog while front is the window in front."""
@@ -80,7 +120,13 @@ def body(walk):
 
     walk.click(tools.x + tools.width // 2, tools.y - 8)
     walk.wait_for(lambda: walk.active_id() == tools.id or None, 10, "the tool palette in front")
+    before = {w.id for w in walk.windows()}
     walk.key("ctrl+q")
+    # The settings windows left the document changed: quitting asks first, and Discard ends it.
+    question = walk.wait_for(lambda: next(iter(new_windows(walk, before)), None), 30,
+                             "Ctrl+Q typed with the tool palette in front to ask about the changed document")
+    walk.shot("03-quit-asks")
+    walk.click(question.x + DISCARD[0], question.y + question.height - DISCARD[1])
     check(walk.wait_exit() == 0, "Ctrl+Q typed with the tool palette in front ends the program")
 
 
