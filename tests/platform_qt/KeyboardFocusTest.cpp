@@ -281,15 +281,27 @@ TEST_F(FrameworkTest, ControlOfAPaletteClicked_GivesTheKeysAndMenusBackToTheDocu
   }
 }
 
-TEST_F(FrameworkTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDocumentWindow)
+// A document window whose view keeps the keys it is sent, and a palette above it.
+class PaletteOverViewTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<KeyedView>("KeyedView");
+    view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
+    ASSERT_NE(view, nullptr);
+    palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
+    ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
+    palette->Open();
+  }
+
+  KeyedView* view = nullptr;
+  TWindow* palette = nullptr;
+};
+
+TEST_F(PaletteOverViewTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDocumentWindow)
 {
-  RegisterClass<KeyedView>("KeyedView");
-  auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
-  ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->BecomeTarget());
-  TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
-  ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
-  palette->Open();
   QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(EditorOf(*palette, 'posx'), &focus);
   EXPECT_EQ(TEventHandler::GetTarget(), view);
@@ -302,16 +314,10 @@ TEST_F(FrameworkTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDo
   view->GetWindow()->GetDocument()->Close(false);
 }
 
-TEST_F(FrameworkTest, KeyReachingTheFieldThatShowsTheCursor_EditsThatField)
+TEST_F(PaletteOverViewTest, KeyReachingTheFieldThatShowsTheCursor_EditsThatField)
 {
   // Whatever moved the keyboard away behind the field's back, the keys the person types into the
   // field the cursor shows in go into it, never to the drawing.
-  RegisterClass<KeyedView>("KeyedView");
-  auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
-  ASSERT_NE(view, nullptr);
-  TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
-  ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
-  palette->Open();
   auto* field = dynamic_cast<TEditText*>(palette->FindSubView('posx'));
   QLineEdit* editor = EditorOf(*palette, 'posx');
   editor->window()->activateWindow();
@@ -331,16 +337,10 @@ TEST_F(FrameworkTest, KeyReachingTheFieldThatShowsTheCursor_EditsThatField)
   view->GetWindow()->GetDocument()->Close(false);
 }
 
-TEST_F(FrameworkTest, KeyboardGivenToTheDrawingFromAPalettesField_TakesTheCursorOutOfTheField)
+TEST_F(PaletteOverViewTest, KeyboardGivenToTheDrawingFromAPalettesField_TakesTheCursorOutOfTheField)
 {
   // As Return in a tool palette's field does: the drawing takes the keyboard while the palette stays
   // in front. The field shows no cursor or focus frame then, and the keys go where they are seen to.
-  RegisterClass<KeyedView>("KeyedView");
-  auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
-  ASSERT_NE(view, nullptr);
-  TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
-  ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
-  palette->Open();
   QLineEdit* editor = EditorOf(*palette, 'posx');
   editor->window()->activateWindow();
   QApplication::processEvents();
