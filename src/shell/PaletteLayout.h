@@ -4,6 +4,10 @@
 
 #include "platform/framework/ViewCoords.h"
 
+namespace platform {
+class TWindow;
+}
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,3 +20,8 @@ inline constexpr std::int32_t kPaletteGap = 4;
 // the leftmost of equally high ones. Nothing when there is none.
 std::optional<platform::VPoint> FreePlace(platform::VPoint size, const platform::VRect& area,
                                           std::span<const platform::VRect> taken, std::int32_t gap = kPaletteGap);
+
+// Moves a newly opened palette, which has no remembered place, to the highest free place on the
+// screen: clear of the other windows, else at least of the other palettes and of the drawing areas.
+// With no free place left it stays where it opened, wholly on the screen.
+void PlaceClearOfOthers(platform::TWindow& palette);

@@ -35,6 +35,7 @@
 #include "shell/ElementCommands.h"
 #include "shell/EtatServices.h"
 #include "shell/ExportCommand.h"
+#include "shell/PaletteLayout.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVPrint.h"
 #include "shell/TKuvDocPers.h"
@@ -207,6 +208,7 @@ public:
     if (auto* kuv = dynamic_cast<TKuvDoc*>(doc))
       kuv->SetPaletteLocation(CLongPoint_AC{where.v, where.h});
   }
+  void PlaceNewPalette(platform::TWindow& palette) override { PlaceClearOfOthers(palette); }
   platform::VPoint GetLastPaletteLocation(platform::TDocument* doc) override
   {
     auto* kuv = dynamic_cast<TKuvDoc*>(doc);

@@ -58,9 +58,8 @@ bool IsEmpty(const platform::CLongRect_AC& r)
   return r.bottom <= r.top || r.right <= r.left;
 }
 
-// Moves a newly opened palette, which has no remembered place, to the highest free place on the
-// screen: clear of the other windows, else at least of the other palettes and of the drawing areas.
-// With no free place left it stays where it opened, wholly on the screen.
+}  // namespace
+
 void PlaceClearOfOthers(platform::TWindow& palette)
 {
   if (platform::gApplication == nullptr)
@@ -85,8 +84,6 @@ void PlaceClearOfOthers(platform::TWindow& palette)
     palette.Locate(palette.GetLocation() - outer.TopLeft() + *place, false);
   palette.ForceOnScreen();
 }
-
-}  // namespace
 
 std::vector<PaletteToReopen> PalettesToReopen(const WindowParam& places)
 {

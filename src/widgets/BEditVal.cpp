@@ -240,10 +240,15 @@ void BEditVal::ResignedTarget()
 {
   if (TWindow* window = GetWindow(); window != nullptr && window->GetWindowTarget() == this)
     window->SetWindowTarget(window);
+  Commit();
+  TEditText::ResignedTarget();
+}
+
+void BEditVal::Commit()
+{
   StoreValue();
   if (fAction != nullptr)
     fAction(this);
-  TEditText::ResignedTarget();
 }
 
 void BEditVal::DoKeyEvent(TKeyEvent& event)
@@ -268,7 +273,13 @@ bool BEditVal::HandleTextInputEvent(TKeyEvent& event)
     if (c == kReturnChar && textField)
       return false;
     if (c == kReturnChar || c == kEnterChar) {
-      // In a palette the key gives the keyboard back to the drawing, which commits the field.
+      // A settings window's field commits and keeps the keyboard: the person still sees the text
+      // cursor in it, so the keys that follow (Ctrl+A, BackSpace, a letter) must still edit it.
+      if (TWindow* window = GetWindow(); window != nullptr && IsPreferenceWindow(window->GetIdentifier())) {
+        Commit();
+        return true;
+      }
+      // In a tool palette the key gives the keyboard back to the drawing, which commits the field.
       if (TView* drawing = DrawingViewOf(GetDocument())) {
         Invalidate();
         drawing->BecomeTarget();

@@ -23,6 +23,8 @@ public:
   void RestoreValue();
   // 1 when the bound value changed (or an unchanged text differs from the last one stored).
   int StoreValue();
+  // Writes the typed text to the bound value and tells the field's action, as losing the keyboard does.
+  void Commit();
   void StartEdit(bool);
   void StopEdit();
   EValue* GetValue() const { return fValue; }

@@ -100,6 +100,11 @@ bool InModalDialog(const TView* view)
   return window != nullptr && window->IsModal();
 }
 
+bool IsPreferenceWindow(IdentifierType id)
+{
+  return id == 'PRF1' || id == 'PRF2' || id == 'PRFA';
+}
+
 TView* DrawingViewOf(TDocument* doc)
 {
   WidgetHost* host = Registration<WidgetHost>::Get();

@@ -59,6 +59,9 @@ public:
 bool IsDoubleClick();
 // True while the window holding view is posed as a modal dialog.
 bool InModalDialog(const platform::TView* view);
+// The settings windows (document settings, document lists, application preferences), which are
+// palettes of no tool.
+bool IsPreferenceWindow(platform::IdentifierType id);
 // The document's drawing view, null when it has none.
 platform::TView* DrawingViewOf(platform::TDocument* doc);
 // Posts command to the document as its menu item would.

@@ -10,6 +10,7 @@
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/WindowSystem.h"
 #include "platform/system/Registration.h"
+#include "widgets/BoundValue.h"
 #include "widgets/WidgetHost.h"
 
 #include <algorithm>
@@ -25,11 +26,6 @@ constexpr Signature kPalette = 'pkuv';
 constexpr IdentifierType kFocusIntoPalettesFlag = 'pafo';
 // The extra margin below and right of a control that is not a picture button.
 constexpr std::int32_t kControlMargin = 4;
-
-bool IsPreferenceWindow(IdentifierType id)
-{
-  return id == 'PRF1' || id == 'PRF2' || id == 'PRFA';
-}
 
 WidgetHost* Host()
 {
@@ -358,12 +354,13 @@ void InitUPalKuV()
 }
 
 TCmdOpenPalette::TCmdOpenPalette(CommandNumber command, TDocument* doc, std::uint32_t paletteNumber, VPoint location,
-                                 std::int16_t sizeMode)
+                                 std::int16_t sizeMode, bool placeFreely)
     : TCommand(command, doc, false, false, nullptr),
       fDocument(doc),
       fPaletteNumber(paletteNumber),
       fLocation(location),
-      fSizeMode(sizeMode)
+      fSizeMode(sizeMode),
+      fPlaceFreely(placeFreely)
 {
 }
 
@@ -372,6 +369,7 @@ void TCmdOpenPalette::DoIt()
   if (fDocument != nullptr && !TEventHandler::IsAlive(fDocument))
     return;
   PalKuV* palette = FindPalette(fDocument, fPaletteNumber);
+  const bool made = palette == nullptr;
   if (palette != nullptr) {
     palette->Show(true, true);
     palette->Invalidate();
@@ -406,4 +404,8 @@ void TCmdOpenPalette::DoIt()
     default:
       break;
   }
+  // Placed at the size it shows, so that the place found is free for the whole of it.
+  if (made && fPlaceFreely)
+    if (WidgetHost* host = Host())
+      host->PlaceNewPalette(*palette);
 }

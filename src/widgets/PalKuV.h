@@ -123,8 +123,10 @@ public:
   static constexpr platform::CommandNumber kOpenPalette = 32236;
   static constexpr platform::CommandNumber kSwapPalette = 32237;
 
+  // A palette made with placeFreely is moved, once open, to a free place on the screen: palettes
+  // opened one after the other from the same button row lie side by side, never on each other.
   TCmdOpenPalette(platform::CommandNumber command, platform::TDocument* doc, std::uint32_t paletteNumber,
-                  platform::VPoint location, std::int16_t sizeMode);
+                  platform::VPoint location, std::int16_t sizeMode, bool placeFreely = false);
   void DoIt() override;
 
 private:
@@ -132,4 +134,5 @@ private:
   std::uint32_t fPaletteNumber;
   platform::VPoint fLocation;
   std::int16_t fSizeMode;
+  bool fPlaceFreely;
 };

@@ -8,6 +8,7 @@
 #include "platform/framework/Window.h"
 #include "platform/graphics/Port.h"
 #include "platform/system/Registration.h"
+#include "widgets/BoundValue.h"
 #include "widgets/PalKuV.h"
 #include "widgets/PictButtonTracker.h"
 #include "widgets/WidgetDrawing.h"
@@ -73,11 +74,6 @@ CommandNumber DocumentWindowFollowUp(CommandNumber picture)
   }
 }
 
-bool IsPreferenceWindow(IdentifierType id)
-{
-  return id == 'PRF1' || id == 'PRF2' || id == 'PRFA';
-}
-
 // A double-click: the document window's buttons send a command and its follow-up; a tool
 // palette's button opens its tool's palette; any other palette collapses or expands.
 void DoubleClick(TPictButton& button)
@@ -103,7 +99,7 @@ void DoubleClick(TPictButton& button)
   if (toolPalette)
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, doc,
                                            static_cast<std::uint16_t>(button.GetPaletteNumber()), location,
-                                           TCmdOpenPalette::kExpand));
+                                           TCmdOpenPalette::kExpand, true));
   else
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kSwapPalette, doc, id, location, TCmdOpenPalette::kSwap));
 }

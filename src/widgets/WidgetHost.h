@@ -26,6 +26,8 @@ public:
   // Where palettes opened from a button click appear: a screen point, vertical first.
   virtual void SetLastPaletteLocation(platform::TDocument* doc, platform::VPoint where) = 0;
   virtual platform::VPoint GetLastPaletteLocation(platform::TDocument* doc) = 0;
+  // Moves a palette just opened, with no place of its own, to a free place on the screen.
+  virtual void PlaceNewPalette(platform::TWindow& palette) = 0;
   // The document's drawing view; null when it has none.
   virtual platform::TView* GetDrawingView(platform::TDocument* doc) = 0;
   // The document's drawing view sends itself a mouse-moved event, so cursor and cross-hair follow.

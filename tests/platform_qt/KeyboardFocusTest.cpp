@@ -281,15 +281,27 @@ TEST_F(FrameworkTest, ControlOfAPaletteClicked_GivesTheKeysAndMenusBackToTheDocu
   }
 }
 
-TEST_F(FrameworkTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDocumentWindow)
+// A document window whose view keeps the keys it is sent, and a palette above it.
+class PaletteOverViewTest : public FrameworkTest {
+protected:
+  void SetUp() override
+  {
+    FrameworkTest::SetUp();
+    RegisterClass<KeyedView>("KeyedView");
+    view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
+    ASSERT_NE(view, nullptr);
+    palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
+    ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
+    palette->Open();
+  }
+
+  KeyedView* view = nullptr;
+  TWindow* palette = nullptr;
+};
+
+TEST_F(PaletteOverViewTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDocumentWindow)
 {
-  RegisterClass<KeyedView>("KeyedView");
-  auto* view = dynamic_cast<KeyedView*>(OpenViewWindow("KeyedView", 200, 150, false));
-  ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->BecomeTarget());
-  TWindow* palette = TViewServer::NewWindowFromText(kPalette, view->GetWindow()->GetDocument());
-  ASSERT_NE(palette, nullptr) << TViewServer::GetLastErrorLine();
-  palette->Open();
   QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(EditorOf(*palette, 'posx'), &focus);
   EXPECT_EQ(TEventHandler::GetTarget(), view);
@@ -298,6 +310,53 @@ TEST_F(FrameworkTest, FieldFocusedByThePalettesActivation_LeavesTheKeysWithTheDo
   ASSERT_TRUE(palette->FindSubView('posx')->BecomeTarget());
   view->GetWindow()->TakeActivation();
   EXPECT_EQ(TEventHandler::GetTarget(), view) << "the document window takes the keyboard back";
+  palette->Close();
+  view->GetWindow()->GetDocument()->Close(false);
+}
+
+TEST_F(PaletteOverViewTest, KeyReachingTheFieldThatShowsTheCursor_EditsThatField)
+{
+  // Whatever moved the keyboard away behind the field's back, the keys the person types into the
+  // field the cursor shows in go into it, never to the drawing.
+  auto* field = dynamic_cast<TEditText*>(palette->FindSubView('posx'));
+  QLineEdit* editor = EditorOf(*palette, 'posx');
+  editor->window()->activateWindow();
+  QApplication::processEvents();
+  editor->setFocus(Qt::MouseFocusReason);
+  if (QApplication::focusWidget() != editor)
+    GTEST_SKIP() << "this platform plugin does not activate windows";
+  // The target moves, the toolkit's focus stays.
+  ASSERT_TRUE(view->TEventHandler::BecomeTarget());
+  editor->setCursorPosition(2);
+  for (auto [key, text] : {std::pair{Qt::Key_5, QStringLiteral("5")}, std::pair{Qt::Key_L, QStringLiteral("l")}})
+    Type(editor, key, text);
+  EXPECT_EQ(TEventHandler::GetTarget(), field) << "the field took the keyboard";
+  EXPECT_EQ(field->GetText(), u"105l");
+  EXPECT_TRUE(view->keys.empty()) << "no key went to the drawing";
+  palette->Close();
+  view->GetWindow()->GetDocument()->Close(false);
+}
+
+TEST_F(PaletteOverViewTest, KeyboardGivenToTheDrawingFromAPalettesField_TakesTheCursorOutOfTheField)
+{
+  // As Return in a tool palette's field does: the drawing takes the keyboard while the palette stays
+  // in front. The field shows no cursor or focus frame then, and the keys go where they are seen to.
+  QLineEdit* editor = EditorOf(*palette, 'posx');
+  editor->window()->activateWindow();
+  QApplication::processEvents();
+  Click(editor, QPoint(2, editor->height() / 2));
+  editor->setFocus(Qt::MouseFocusReason);
+  if (QApplication::focusWidget() != editor)
+    GTEST_SKIP() << "this platform plugin does not activate windows";
+  ASSERT_EQ(TEventHandler::GetTarget(), palette->FindSubView('posx'));
+
+  ASSERT_TRUE(view->BecomeTarget());
+  EXPECT_FALSE(editor->hasFocus()) << "the field no longer shows the cursor";
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  Type(focus, Qt::Key_L, QStringLiteral("l"));
+  EXPECT_EQ(view->keys, std::vector<std::u16string>{u"l"}) << "the key went to the drawing";
+  EXPECT_EQ(dynamic_cast<TEditText*>(palette->FindSubView('posx'))->GetText(), u"10");
   palette->Close();
   view->GetWindow()->GetDocument()->Close(false);
 }

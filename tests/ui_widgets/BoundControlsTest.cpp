@@ -325,6 +325,32 @@ TEST_F(BoundControlsTest, EditField_ReturnAndEnterCommitInPalettesAndGoToTheDefa
   EXPECT_TRUE(field->HandleTextInputEvent(escape)) << "a control character outside the mask is refused";
 }
 
+TEST_F(BoundControlsTest, EditField_ReturnInASettingsWindowCommitsAndKeepsTheKeyboard)
+{
+  // The person still sees the cursor in the field: what is typed after Return edits it, never the
+  // drawing (Ctrl+A and BackSpace there would delete the model).
+  for (IdentifierType settings : {IdentifierType('PRF1'), IdentifierType('PRF2'), IdentifierType('PRFA')}) {
+    SCOPED_TRACE(settings);
+    window->SetIdentifier(settings);
+    ELong n(5);
+    ActionLog::calls = 0;
+    IEdit(window, 'valu', &n, ActionLog::Record);
+    auto* field = Get<BEditVal>('valu');
+    for (char16_t c : {kReturnChar, kEnterChar}) {
+      ASSERT_TRUE(field->BecomeTarget());
+      field->TextEditedByUser(u"7");
+      TKeyEvent e;
+      e.text = std::u16string(1, c);
+      e.key = c;
+      EXPECT_TRUE(field->HandleTextInputEvent(e)) << "the key is taken: " << int(c);
+      EXPECT_TRUE(field->IsTarget()) << "the field keeps the keyboard";
+      EXPECT_EQ(static_cast<std::int32_t>(n), 7) << "the typed value is committed";
+      n.Set(5);
+    }
+    EXPECT_EQ(ActionLog::calls, 2) << "the field's action heard of each commit";
+  }
+}
+
 TEST_F(BoundControlsTest, EditField_StaysDisabledWithoutPermission)
 {
   auto* field = Get<BEditVal>('valu');

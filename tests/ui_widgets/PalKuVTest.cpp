@@ -218,6 +218,26 @@ TEST_F(PalKuVTest, OpenPalette_BuildsOpensAndSizesANewPalette)
   }
 }
 
+TEST_F(PalKuVTest, OpenPaletteToPlaceFreely_MovesTheNewPaletteAtItsShownSizeOnly)
+{
+  // Palettes opened by a double-click all start from the same point: each new one is moved to a
+  // free place once it has the size it shows, and one already open stays where the person put it.
+  host.placedFreely.clear();
+  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 1}, TCmdOpenPalette::kExpand, true).DoIt();
+  PalKuV* palette = FindPalette(document, 1003);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_EQ(host.placedFreely, std::vector<TWindow*>{palette});
+  EXPECT_EQ(palette->GetSize(), palette->GetMaximumSize()) << "placed at its expanded size";
+  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 1}, TCmdOpenPalette::kExpand, true).DoIt();
+  EXPECT_EQ(host.placedFreely.size(), 1u) << "an open palette is not moved";
+  palette->Close();
+  application->ProcessPostedCommands();
+  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 700}, TCmdOpenPalette::kExpand).DoIt();
+  EXPECT_EQ(host.placedFreely.size(), 1u) << "a palette reopened at its remembered place keeps it";
+  FindPalette(document, 1003)->Close();
+  application->ProcessPostedCommands();
+}
+
 TEST_F(PalKuVTest, OpenPalette_AlreadyOpen_ShowsTheSameWindowAndResizesIt)
 {
   PalKuV* palette = OpenPalette(1003, {10, 10});

@@ -31,6 +31,7 @@ public:
   }
   void SetLastPaletteLocation(platform::TDocument*, platform::VPoint where) override { lastPaletteLocation = where; }
   platform::VPoint GetLastPaletteLocation(platform::TDocument*) override { return lastPaletteLocation; }
+  void PlaceNewPalette(platform::TWindow& palette) override { placedFreely.push_back(&palette); }
   platform::TView* GetDrawingView(platform::TDocument*) override { return drawingView; }
   void SendMouseMovedEvent(platform::TDocument*) override { ++mouseMoves; }
   void DoSetupPictButton(platform::TDocument*) override { ++setups; }
@@ -52,6 +53,8 @@ public:
 
   std::vector<std::pair<platform::TDocument*, platform::CommandNumber>> posted;
   platform::VPoint lastPaletteLocation;
+  // The palettes moved to a free place, in order.
+  std::vector<platform::TWindow*> placedFreely;
   platform::TView* drawingView = nullptr;
   int mouseMoves = 0;
   int setups = 0;

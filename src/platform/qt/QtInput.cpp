@@ -85,6 +85,10 @@ bool IsNativeEditor(QObject* watched)
 
 bool IsOurs(QObject* watched)
 {
+  // A window of ours that holds the keyboard itself (a palette clicked on its title bar, where
+  // nothing inside has the focus) hears the program's keys as its content does.
+  if (dynamic_cast<WindowFrame*>(watched) != nullptr)
+    return true;
   for (QObject* o = watched; o != nullptr; o = o->parent())
     if (dynamic_cast<ViewWidget*>(o) != nullptr)
       return true;
@@ -178,6 +182,15 @@ bool InputFilter::HandleKey(QObject* watched, QKeyEvent& event, bool pressed)
   QWidget* focus = QApplication::focusWidget();
   if (focus != nullptr && watched != focus && IsOurs(focus))
     return true;
+  // The field that shows the text cursor is the one typed in: a key that reaches it while the keys
+  // are elsewhere takes the keyboard for it first, or goes nowhere when the target may not let go.
+  if (TEditText* field = IsNativeEditor(watched) && watched == focus ? EditTextOf(watched) : nullptr;
+      pressed && field != nullptr && !field->IsTarget()) {
+    bool became = false;
+    gApplication->RunProtected([&] { became = field->BecomeTarget(); });
+    if (!became)
+      return true;
+  }
   TKeyEvent k = KeyEventFromQt(event);
   bool native = false;
   if (pressed)

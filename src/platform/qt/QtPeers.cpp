@@ -559,10 +559,18 @@ bool EditWidget::eventFilter(QObject* watched, QEvent* event)
   // focus in its first field: that field does not take the keys from the window worked in, only a
   // click in it or Tab does.
   const TWindow* window = GetView() != nullptr ? GetView()->GetWindow() : nullptr;
-  const bool entered = (event->type() == QEvent::FocusIn
-                        && !(window != nullptr && window->IsFloating()
-                             && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason))
-                       || event->type() == QEvent::MouseButtonPress;
+  const bool activated = event->type() == QEvent::FocusIn && window != nullptr && window->IsFloating()
+                         && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+  const bool entered = (event->type() == QEvent::FocusIn && !activated) || event->type() == QEvent::MouseButtonPress;
+  if (activated && !GetView()->IsTarget())
+    // Nor does it show a text cursor, which would say the keys go where they do not: the window's
+    // content, which hands them on to the target, takes the toolkit's focus (once the activation is
+    // over, and unless a click has taken the field meanwhile).
+    QTimer::singleShot(0, this, [this] {
+      if (GetNativeEditor()->hasFocus() && GetView() != nullptr && !GetView()->IsTarget())
+        if (auto* frame = dynamic_cast<WindowFrame*>(this->window()))
+          frame->GetContent()->setFocus(Qt::OtherFocusReason);
+    });
   if (entered && window != nullptr && window->IsOpen() && gApplication != nullptr && !GetView()->IsTarget()) {
     bool became = false;
     gApplication->RunProtected([&] { became = GetView()->BecomeTarget(); });
@@ -722,6 +730,12 @@ template <class Peer>
 void QtPeer<Peer>::TakeKeyboardFocus()
 {
   QWidget* focus = fWidget->GetNativeEditor() != nullptr ? fWidget->GetNativeEditor() : fWidget;
+  // The keys go to a view of another window than the one in front (the drawing, after Return in a
+  // palette's field): the field in front stops showing its text cursor and focus frame, so that the
+  // person sees where the keys go, and its window's content, which hands every key on, takes them.
+  if (QWidget* shown = QApplication::focusWidget(); shown != nullptr && shown->window() != focus->window())
+    if (auto* frame = dynamic_cast<WindowFrame*>(shown->window()))
+      frame->GetContent()->setFocus(Qt::OtherFocusReason);
   if (!focus->hasFocus())
     focus->setFocus(Qt::OtherFocusReason);
 }
@@ -1102,6 +1116,9 @@ void QtWindowPeer::TitleChanged()
 void QtWindowPeer::BringToFront(bool activate)
 {
   fFrame->SyncVisibility();
+  // A minimised window chosen by its name (the Window menu) comes back on the screen.
+  if (activate && fFrame->isMinimized())
+    fFrame->setWindowState((fFrame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   fFrame->raise();
   if (activate)
     fFrame->activateWindow();

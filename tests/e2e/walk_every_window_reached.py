@@ -1,0 +1,134 @@
+"""Every window can be reached and the program can always be quit.
+
+With two documents open, the first minimised comes back when its name is chosen in the second's
+Window menu. Five palettes opened by a double-click on their tools' buttons each open in a place
+of their own on the screen, clear of each other and of the document window. Ctrl+N opens a new document and Ctrl+O the open dialog whichever window is in front:
+the tool palette after a click on its title bar, the settings window, the document lists and the
+shortcut sheet. Last, Ctrl+Q typed with a palette in front after a click on its title bar ends the
+program."""
+
+import sys
+
+from kuvwalk import SCREEN, check, run
+from kuvscreen import TOOL_BUTTONS, DocumentWindow, start_plan
+
+# The Window menu's own items (the rows a person can choose): the windows' names follow them.
+WINDOW_MENU = 2
+WINDOW_MENU_ITEMS = 10
+
+
+# The tools whose palettes a double-click on their button opens, with the palettes' titles.
+PALETTES = [("wall", "Wall blocks"), ("text", "Texts"), ("accessory", "3-D accessories"),
+             ("frame", "Door and window frames"), ("outline", "Outlines and rooms")]
+# The Discard button of the question asked on quitting, from the left and the bottom of its inside.
+DISCARD = (243, 23)
+# The window manager's title bar above a window's inside.
+TITLE_BAR = 22
+
+
+def framed(window):
+    """A window's rectangle on the screen with its title bar."""
+    return (window.x, window.y - TITLE_BAR, window.x + window.width, window.y + window.height)
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def new_windows(walk, before):
+    return [w for w in walk.windows() if w.id not in before]
+
+
+def body(walk):
+    doc, tools = start_plan(walk)
+    doc.menu("File", "New")
+    second = walk.wait_for(lambda: next((w for w in walk.windows() if w.title.startswith("Plan") and w.id != doc.window.id),
+                                        None), 30, "File > New to open a second document")
+    other = DocumentWindow(walk, second)
+
+    # A minimised document comes back through the Window menu.
+    walk._xdotool("windowminimize", doc.window.id)
+    walk.wait_for(lambda: walk.find_window_by_id(doc.window.id) is None, 20, "the first document minimised")
+    walk.activate(second)
+    rows = other.open_menu(WINDOW_MENU)
+    walk.key("Escape")
+    check(len(rows) >= WINDOW_MENU_ITEMS + 2, f"the Window menu names both documents ({len(rows)} rows, see menu-open.png)")
+    for index in range(WINDOW_MENU_ITEMS, len(rows)):
+        rows = other.open_menu(WINDOW_MENU)
+        walk.click(rows[index].left + 12, rows[index].middle)
+        walk.settle(1.0)
+        if walk.find_window_by_id(doc.window.id) is not None:
+            break
+    walk.wait_for(lambda: walk.find_window_by_id(doc.window.id), 20,
+                  "the minimised document back on the screen once its name was chosen in the Window menu")
+    walk.shot("01-document-back")
+    walk.close_window(second)
+
+    # Palettes opened by a double-click on their tool's button each open in a free place.
+    for tool, title in PALETTES:
+        x, y = TOOL_BUTTONS[tool]
+        # The palette opened last has just taken the focus: the tool palette is given it back first,
+        # or the window manager's activation could split the double-click.
+        walk.activate(tools)
+        walk.dclick(tools.x + x + 16, tools.y + y + 16)
+        walk.wait_window(f"^{title}$")
+    walk.settle(1.0)
+    walk.shot("02-palettes-opened")
+    placed = [(title, framed(walk.find_window(f"^{title}$"))) for _, title in PALETTES]
+    document = framed(walk.find_window_by_id(doc.window.id))
+    for i, (title, rect) in enumerate(placed):
+        walk.note(f"{title} at {rect}")
+        check(0 <= rect[0] and 0 <= rect[1] and rect[2] <= SCREEN[0] and rect[3] <= SCREEN[1],
+              f"the {title} palette lies on the screen: {rect} (see 02-palettes-opened.png)")
+        check(not overlap(rect, document), f"the {title} palette leaves the document window free (see 02-palettes-opened.png)")
+        for other, other_rect in placed[:i]:
+            check(not overlap(rect, other_rect),
+                  f"the {title} palette opened over the {other} palette (see 02-palettes-opened.png)")
+
+    def command_keys_answer(front, name):
+        """Ctrl+N opens a new document and Ctrl+O the open dialog while front is the window in front."""
+        walk.note(f"command keys in front of {name}")
+        before = {w.id for w in walk.windows()}
+        walk.key("ctrl+n")
+        new = walk.wait_for(lambda: next((w for w in new_windows(walk, before) if w.title.startswith("Plan")), None),
+                            30, f"Ctrl+N typed with {name} in front to open a new document")
+        walk.close_window(new)
+        walk.wait_closed(new)
+        walk.activate(front)
+        before = {w.id for w in walk.windows(untitled=True)}
+        walk.key("ctrl+o")
+        dialog = walk.wait_for(lambda: next((w for w in walk.windows(untitled=True) if w.id not in before), None), 30,
+                               f"Ctrl+O typed with {name} in front to open the open dialog")
+        walk.shot(f"02-open-dialog-over-{name}")
+        walk.key("Escape")
+        walk.wait_closed(dialog)
+
+    # The tool palette, clicked on its title bar.
+    walk.click(tools.x + tools.width // 2, tools.y - 8)
+    walk.wait_for(lambda: walk.active_id() == tools.id or None, 10, "the tool palette in front")
+    command_keys_answer(tools, "tool-palette")
+
+    for menu, label, name in (("Settings", "Grid...", "settings"), ("Settings", "Drawings...", "lists"),
+                              ("Window", "Keyboard Shortcuts", "shortcut-sheet")):
+        walk.activate(doc.window)
+        before = {w.id for w in walk.windows()}
+        doc.menu(menu, label)
+        window = walk.wait_for(lambda: next(iter(new_windows(walk, before)), None), 30, f"{menu} > {label} to open")
+        walk.activate(window)
+        command_keys_answer(window, name)
+        walk.close_window(window)
+
+    walk.click(tools.x + tools.width // 2, tools.y - 8)
+    walk.wait_for(lambda: walk.active_id() == tools.id or None, 10, "the tool palette in front")
+    before = {w.id for w in walk.windows()}
+    walk.key("ctrl+q")
+    # The settings windows left the document changed: quitting asks first, and Discard ends it.
+    question = walk.wait_for(lambda: next(iter(new_windows(walk, before)), None), 30,
+                             "Ctrl+Q typed with the tool palette in front to ask about the changed document")
+    walk.shot("03-quit-asks")
+    walk.click(question.x + DISCARD[0], question.y + question.height - DISCARD[1])
+    check(walk.wait_exit() == 0, "Ctrl+Q typed with the tool palette in front ends the program")
+
+
+if __name__ == "__main__":
+    sys.exit(run("every_window_reached", body))
