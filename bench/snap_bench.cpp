@@ -1,19 +1,29 @@
 // Snapping on every pointer move: the nearest element and the whole snap with every switch on,
-// over 100 000 segments and arcs, in a plan and a perspective view, each through the grid of
-// element boxes and by the full scan of every element (the baseline) in the same run.
+// over 100 000 segments, arcs and walls of the real kinds, in a plan and a perspective view, each
+// through the grid of element boxes and by the full scan of every element (the baseline) in the
+// same run; the pointer moving along a path, with the 50th and 99th percentiles of a move; and the
+// first snap after an edit, with the grids kept up against grids built anew (the baseline).
 #include "database/BaseDD.h"
 #include "database/ChercherServices.h"
-#include "database/Element3D.h"
 #include "database/PntC.h"
 #include "database/PrefRecords.h"
+#include "elements/ElementEditsKinds.h"
+#include "elements/building/Bloc.h"
+#include "elements/drafting/Cercle.h"
+#include "elements/drafting/Segment3.h"
+#include "foundation/TMatrice4.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -21,50 +31,9 @@ constexpr int kElements = 100'000;
 constexpr double kExtent = 20'000.0;  // the model spans 200 m (centimetres)
 constexpr double kTol = 10.0;
 constexpr int kQueries = 512;
-
-XPoint3 NearestOnSegment(XPoint3 const& a, XPoint3 const& b, XPoint3 const& p)
-{
-  const XVecteur3 ab = b - a;
-  const double len2 = ab * ab;
-  const double t = len2 > 0 ? std::clamp(((p - a) * ab) / len2, 0.0, 1.0) : 0.0;
-  return a + ab * t;
-}
-
-// A straight drafting element standing for a segment (type 3) or an arc (type 10).
-class BenchTrait : public ElementTE {
-public:
-  BenchTrait() { taille = tailleMax = sizeof(BenchTrait); }
-  std::uint32_t GetType() const override { return type; }
-  std::int16_t CalculEncombrement() const override
-  {
-    XPoint3 lo(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
-    XPoint3 hi(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
-    SetEncombrement(&lo, &hi);
-    return 1;
-  }
-  double DistPtElem(XPoint3* p) override { return (NearestOnSegment(a, b, *p) - *p).Norme(); }
-  std::int16_t GetPt(XPoint3* p, std::uint32_t n) const override
-  {
-    if (n > 1)
-      return -1;
-    *p = n == 0 ? a : b;
-    return 0;
-  }
-  std::int32_t CoinProche(XPoint3* p) override { return (*p - a).Norme() <= (*p - b).Norme() ? 0 : 1; }
-  XPoint3* PointProche(XPoint3* p) override
-  {
-    *p = NearestOnSegment(a, b, *p);
-    return p;
-  }
-  std::uint32_t GetNbSegment() const override { return 1; }
-  void GetSegment(std::uint32_t, XPoint3& p1, XPoint3& p2) const override
-  {
-    p1 = a;
-    p2 = b;
-  }
-  std::uint32_t type = elemtype::kSegment3;
-  XPoint3 a, b;
-};
+// Pointer moves along the path, and edits each followed by one snap.
+constexpr int kMoves = 500;
+constexpr int kEdits = 200;
 
 // A pick volume: a cylinder of radius tol around the line from obs to cible.
 class BenchViseur final : public ChercherViseur {
@@ -127,55 +96,118 @@ private:
   XPoint3 fEye{-2000.0, -2000.0, 5000.0};
 };
 
-// Segments only: nothing is crossed, every text is empty, the nearest point is the element's own.
+// The kinds' own answers, but for the point of an element nearest to the bench's pick volume,
+// which the kinds' service reads from the drawing's own volume.
 class BenchKinds final : public ChercherElemServices {
 public:
-  std::uint32_t FInterDroiteCoupe(ElemBase*, TDessin*, XPoint3 const&, XPoint3 const&, double*,
-                                  std::uint32_t) override
+  explicit BenchKinds(ChercherElemServices* kinds) : fKinds(kinds) {}
+  std::uint32_t FInterDroiteCoupe(ElemBase* wall, TDessin* d, XPoint3 const& a, XPoint3 const& b, double* t,
+                                  std::uint32_t capacity) override
   {
-    return 0;
+    return fKinds ? fKinds->FInterDroiteCoupe(wall, d, a, b, t, capacity) : 0;
   }
-  std::uint32_t InterDroiteOuverture(ElemBase*, TDessin*, XPoint3 const&, XPoint3 const&, bool, double*,
-                                     std::uint32_t) override
+  std::uint32_t InterDroiteOuverture(ElemBase* opening, TDessin* d, XPoint3 const& a, XPoint3 const& b, bool cut,
+                                     double* t, std::uint32_t capacity) override
   {
-    return 0;
+    return fKinds ? fKinds->InterDroiteOuverture(opening, d, a, b, cut, t, capacity) : 0;
   }
-  bool IsInStoneVisible(ElemBase*, XPoint3 const&) override { return true; }
-  bool TexteContient(ElemBase*, XPoint3 const&) override { return false; }
+  bool IsInStoneVisible(ElemBase* opening, XPoint3 const& p) override
+  {
+    return !fKinds || fKinds->IsInStoneVisible(opening, p);
+  }
+  bool TexteContient(ElemBase* text, XPoint3 const& p) override { return fKinds && fKinds->TexteContient(text, p); }
   bool GetPointProche(ElemBase* e, ChercherViseur& sight, XPoint3* out) override
   {
     XPoint3 p = sight.GetCible();
-    e->PointProche(&p);
+    if (XPoint3* q = e->PointProche(&p); q && q != &p)
+      p = *q;
     *out = p;
     return true;
   }
+
+private:
+  ChercherElemServices* fKinds;
 };
 
-// The 100 000 segments and arcs of 20 cm to 3 m, and the pointer positions, the same every run.
+// The view and the kinds registered for the searches while it lives.
+struct Services {
+  explicit Services(bool perspective)
+      : vue(perspective), kinds(ChercherElemRegistration::Get()), previousVue(ChercherVueRegistration::Set(&vue)),
+        previousKinds(ChercherElemRegistration::Set(&kinds))
+  {
+  }
+  ~Services()
+  {
+    ChercherVueRegistration::Set(previousVue);
+    ChercherElemRegistration::Set(previousKinds);
+  }
+  Services(Services const&) = delete;
+  Services& operator=(Services const&) = delete;
+  BenchVue vue;
+  BenchKinds kinds;
+  ChercherVueServices* previousVue;
+  ChercherElemServices* previousKinds;
+};
+
+void Ajouter(BaseDD& base, ElemBase* e)
+{
+  base.AjouterElement(e, 0, 0);
+  base.Unlock();
+}
+
+void AjouterSegment(BaseDD& base, XPoint3 a, XPoint3 b)
+{
+  auto* s = new (base.GetNouveau(sizeof(Segment3))) Segment3;
+  s->ISegment3(&a, &b, &base, nullptr);
+  Ajouter(base, s);
+}
+
+// The 100 000 segments, arcs and walls of 20 cm to 3 m (one in ten a wall, one in five an arc), the
+// pointer positions, and a path of pointer moves of about a pick radius each, the same every run.
 struct Model {
   Model()
   {
+    RegisterElementServices();
     base.IBaseDD(nullptr, 0, 1);
     std::mt19937 rng(12);
     std::uniform_real_distribution<double> where(0.0, kExtent);
     std::uniform_real_distribution<double> length(20.0, 300.0);
     std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
     for (int i = 0; i < kElements; ++i) {
-      void* place = base.GetNouveau(sizeof(BenchTrait));
-      auto* t = new (place) BenchTrait;
-      t->IElemBase(&base, nullptr);
-      t->a = XPoint3(where(rng), where(rng), 0.0);
+      XPoint3 a(where(rng), where(rng), 0.0);
       const double l = length(rng), w = angle(rng);
-      t->b = t->a + XVecteur3(l * std::cos(w), l * std::sin(w), 0.0);
-      t->type = i % 4 == 0 ? elemtype::kCercle : elemtype::kSegment3;
-      base.AjouterElement(t, 0, 0);
-      base.Unlock();
+      const XVecteur3 u(std::cos(w), std::sin(w), 0.0);
+      XPoint3 b = a + u * l;
+      if (i % 10 == 0) {
+        Bloc box(a, a + XVecteur3(l, 20.0, 250.0));
+        XPoint3 bas[4], haut[4];
+        box.GetPtBasHaut(bas, haut);
+        auto* wall = new (base.GetNouveau(sizeof(Bloc))) Bloc;
+        wall->SetTaille(sizeof(Bloc));
+        wall->SetTailleMax(sizeof(Bloc));
+        wall->IBloc(bas, haut, &base, nullptr, 0);
+        Ajouter(base, wall);
+      } else if (i % 5 == 1) {
+        XPoint3 m = a + u * (l / 2) + XVecteur3(-u.y, u.x, 0.0) * (l / 4);
+        auto* c = new (base.GetNouveau(sizeof(Cercle))) Cercle;
+        c->ICercle(&a, &b, &m, &base, nullptr);
+        Ajouter(base, c);
+      } else {
+        AjouterSegment(base, a, b);
+      }
     }
     for (int i = 0; i < kQueries; ++i)
       queries.push_back(XPoint3(where(rng), where(rng), 0.0));
+    std::uniform_real_distribution<double> step(-2.0 * kTol, 2.0 * kTol);
+    XPoint3 p(kExtent / 2, kExtent / 2, 0.0);
+    for (int i = 0; i < kMoves; ++i) {
+      p = XPoint3(std::clamp(p.x + step(rng), 0.0, kExtent), std::clamp(p.y + step(rng), 0.0, kExtent), 0.0);
+      path.push_back(p);
+    }
   }
   BaseDD base;
   std::vector<XPoint3> queries;
+  std::vector<XPoint3> path;
 };
 
 Model& TheModel()
@@ -202,10 +234,7 @@ void ChercherPntC(benchmark::State& state)
 {
   Model& m = TheModel();
   m.base.SetRechercheIndexee(state.range(0) != 0);
-  BenchVue vue(state.range(1) != 0);
-  BenchKinds kinds;
-  ChercherVueServices* previousVue = ChercherVueRegistration::Set(&vue);
-  ChercherElemServices* previousKinds = ChercherElemRegistration::Set(&kinds);
+  Services services(state.range(1) != 0);
   PrefSnap snap;
   snap.IPrefSnap(0xFFFFFFFFu);
   std::size_t q = 0;
@@ -214,12 +243,112 @@ void ChercherPntC(benchmark::State& state)
     PntC out;
     benchmark::DoNotOptimize(m.base.ChercherPntC(nullptr, &p, &out, &snap, kTol, elemflag::kPickable, 0, nullptr));
   }
-  ChercherVueRegistration::Set(previousVue);
-  ChercherElemRegistration::Set(previousKinds);
   state.SetLabel(std::string(state.range(1) ? "perspective, " : "plan, ") + (state.range(0) ? "grid" : "full scan"));
 }
 
 BENCHMARK(ChercherUn)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ChercherPntC)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+double Percentile(std::vector<double> v, double p)
+{
+  std::sort(v.begin(), v.end());
+  return v[std::size_t(p * double(v.size() - 1))];
+}
+
+// The thread's processor time in microseconds: on a shared machine the percentiles of a move then
+// leave out the time other processes held the processor.
+double Processeur()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The whole snap of each pointer move along the path, in a plan (0) or perspective (1) view,
+// through the grids (1) or by the full scan (0).
+void DeplacementPntC(benchmark::State& state)
+{
+  Model& m = TheModel();
+  m.base.SetRechercheIndexee(state.range(0) != 0);
+  Services services(state.range(1) != 0);
+  PrefSnap snap;
+  snap.IPrefSnap(0xFFFFFFFFu);
+  std::vector<double> moves, cpu;
+  std::size_t q = 0;
+  for (auto _ : state) {
+    XPoint3 p = m.path[q++ % m.path.size()];
+    PntC out;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = Processeur();
+    benchmark::DoNotOptimize(m.base.ChercherPntC(nullptr, &p, &out, &snap, kTol, elemflag::kPickable, 0, nullptr));
+    cpu.push_back(Processeur() - c0);
+    moves.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["move_p50_us"] = Percentile(moves, 0.50);
+  state.counters["move_p99_us"] = Percentile(moves, 0.99);
+  state.counters["move_cpu_p99_us"] = Percentile(cpu, 0.99);
+  state.SetLabel(std::string(state.range(1) ? "perspective, " : "plan, ") + (state.range(0) ? "grid" : "full scan"));
+}
+BENCHMARK(DeplacementPntC)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Iterations(kMoves)
+    ->Unit(benchmark::kMicrosecond);
+
+// The first snap after an edit (a new segment near the pointer, or a segment moved there, in
+// turn), in the plan view: the grids kept up with the edit (1), or built anew as a whole (0, the
+// baseline). Only the snap is timed.
+void PremierPntCApresEdition(benchmark::State& state)
+{
+  Model& m = TheModel();
+  m.base.SetRechercheIndexee(true);
+  Services services(false);
+  PrefSnap snap;
+  snap.IPrefSnap(0xFFFFFFFFu);
+  std::vector<double> snaps, cpu;
+  std::size_t q = 0;
+  // The grids exist before the first edit, as in a document where snapping already ran.
+  {
+    XPoint3 p = m.path[0];
+    PntC out;
+    m.base.ChercherPntC(nullptr, &p, &out, &snap, kTol, elemflag::kPickable, 0, nullptr);
+  }
+  for (auto _ : state) {
+    XPoint3 p = m.path[q++ % m.path.size()];
+    if (q % 2 == 0) {
+      AjouterSegment(m.base, p + XVecteur3(-30, 2, 0), p + XVecteur3(30, 2, 0));
+    } else {
+      // Segments are most elements; the one picked lies away from the path, and is moved onto it.
+      const std::uint32_t id = 2 + std::uint32_t(q * 7919 % (kElements - 10));
+      if (ElemBase* e = m.base.GetElem(id)) {
+        XPoint3 lo, hi;
+        e->GetEncombrement(&lo, &hi);
+        TMatrice4 move;
+        move.InitTranslate(p.x - lo.x, p.y - lo.y, 0);
+        e->ModifierElem(&move, 0);
+      }
+      m.base.Unlock();
+    }
+    m.base.Modified(1);
+    if (state.range(0) == 0) {
+      m.base.SetRechercheIndexee(false);
+      m.base.SetRechercheIndexee(true);
+    }
+    PntC out;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = Processeur();
+    benchmark::DoNotOptimize(m.base.ChercherPntC(nullptr, &p, &out, &snap, kTol, elemflag::kPickable, 0, nullptr));
+    cpu.push_back((Processeur() - c0) / 1e3);
+    const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(d);
+    snaps.push_back(d * 1e3);
+  }
+  state.counters["first_snap_p50_ms"] = Percentile(snaps, 0.50);
+  state.counters["first_snap_max_ms"] = Percentile(snaps, 1.0);
+  state.counters["first_snap_cpu_max_ms"] = Percentile(cpu, 1.0);
+  state.SetLabel(state.range(0) ? "grid kept up" : "grid built anew (baseline)");
+}
+BENCHMARK(PremierPntCApresEdition)->Arg(1)->Arg(0)->Iterations(kEdits)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -274,6 +274,7 @@ void BaseDD::ExchangeContents(BaseDD& read)
     base->fDisplayListStale = 1;
     base->fGridListStale = 1;
     base->fIndex.reset();
+    base->fFamilles.reset();
     base->Modified(1);
   }
 }

@@ -27,6 +27,7 @@ class RapportPers;
 class EqPers;
 class ElemBase;
 class EnvListe;
+class FamilleIndex;
 class LCalque;
 class LReglageCalque;
 class PntC;
@@ -233,6 +234,11 @@ public:
   // Builds the element kind of a stored type code in place (room bytes reserved there) and reads its
   // record and history; -1 for an unregistered code, which leaves a placeholder group in place.
   std::int16_t InitElem(void* place, std::uint32_t type, TKuvFile* file, std::uint32_t room);
+
+  // The children of each element, kept up as records are added and links change (ElemBase's
+  // MiseAJourFamille reads it); NoterFamille tells it that element id's links may have changed.
+  FamilleIndex& GetIndexFamilles();
+  void NoterFamille(std::uint32_t id);
 
   // The colour a selected family is drawn in while it is drawn.
   std::uint8_t GetImposeCouleur() const { return fImposeCouleur; }
@@ -449,8 +455,14 @@ public:
   std::int16_t ChercherPntC(TDessin* d, XPoint3* p, PntC* out, PrefSnap* snap, double tol, std::uint32_t mask,
                             std::uint8_t stop, Filtre filter);
   // Whether the searches narrow their scans through the grid of element boxes (on by default);
-  // either way they answer the same.
-  void SetRechercheIndexee(bool on) { fRechercheIndexee = on; }
+  // either way they answer the same. Turning it off lets the grids go; turned on again, they are
+  // built anew at the next search.
+  void SetRechercheIndexee(bool on)
+  {
+    fRechercheIndexee = on;
+    if (!on)
+      fIndex.reset();
+  }
 
   // Elements made from dimensions and texts (elements/drafting/CotationDerivees.cpp).
   // Explodes the text into elements of this database through the projection; 0.
@@ -585,6 +597,7 @@ private:
   AnnexParam fAnnex;
   bool fRechercheIndexee = true;
   std::shared_ptr<SpatialIndex> fIndex;
+  std::shared_ptr<FamilleIndex> fFamilles;
   std::uint32_t fUnreadRecords = 0;
   std::vector<KeptChunk> fKeptChunks;
   bool fElementsRead = false;

@@ -126,7 +126,9 @@ void BaseDD::PermuteData()
     if (ElemBase* e = GetElem(id))
       e->SetBase(this);
   Unlock();
-  // The records changed wholesale: the cached box and the display lists must be rebuilt.
+  // The records changed wholesale: the cached box, the display lists and the children of each
+  // element must be rebuilt.
+  fFamilles.reset();
   Modified(1);
 }
 

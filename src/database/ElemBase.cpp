@@ -3,6 +3,7 @@
 
 #include "database/BaseDD.h"
 #include "database/Calque.h"
+#include "database/FamilleIndex.h"
 #include "database/DessinServices.h"
 #include "database/Historique.h"
 #include "database/Param.h"
@@ -105,6 +106,9 @@ std::uint32_t ElemBase::IElemBase(BaseDD* base, ElemParam* param)
   fFlag = elemflag::kNew;
   fNaissance = base ? base->GetNOFonc() : 0;
   fDeces = 0;
+  // The kinds set their parent links right after, on a record that may already be in the base.
+  if (base)
+    base->NoterFamille(GetID());
   return fNaissance;
 }
 
@@ -142,6 +146,8 @@ void ElemBase::CorrigeID(Table* renumbering)
   ElemListe::CorrigeID(renumbering);
   for (std::uint32_t* link : {&fIDPere, &fIDFrereP, &fIDMere, &fIDFrereM, &fIDFils})
     *link = RenumberedLink(renumbering, *link);
+  if (fBase)
+    fBase->NoterFamille(GetID());
   Historique* h = nullptr;
   if (GetHistorique(&h) != 0)
     return;
@@ -426,6 +432,20 @@ std::uint32_t ElemBase::SizeFamily(std::uint32_t& budget) const
   return n;
 }
 
+void ElemBase::SetIDPere(std::uint32_t v)
+{
+  fIDPere = v;
+  if (fBase)
+    fBase->NoterFamille(GetID());
+}
+
+void ElemBase::SetIDMere(std::uint32_t v)
+{
+  fIDMere = v;
+  if (fBase)
+    fBase->NoterFamille(GetID());
+}
+
 void ElemBase::MiseAJourFamille(std::uint8_t both)
 {
   if (!fBase)
@@ -433,8 +453,10 @@ void ElemBase::MiseAJourFamille(std::uint8_t both)
   const std::uint32_t x = GetID();
   fIDFils = 0;
   std::uint32_t previous = 0;
-  const std::uint32_t count = fBase->GetNbElem();
-  for (std::uint32_t id = 1; id <= count; ++id) {
+  // The database's children of x, in identifier order, are the elements that can be in the chain.
+  std::vector<std::uint32_t> enfants;
+  fBase->GetIndexFamilles().Enfants(*fBase, x, enfants);
+  for (std::uint32_t id : enfants) {
     ElemBase* e = fBase->GetElem(id);
     if (!e || e->fDeces != 0)
       continue;
@@ -1000,6 +1022,8 @@ void ElemBase::ClnMajParent()
     else if (copyId != 0)
       *parent = copyId;
   }
+  if (fBase)
+    fBase->NoterFamille(GetID());
   fIDFrereP = 0;
   fIDFrereM = 0;
   fIDFils = 0;

@@ -274,9 +274,10 @@ public:
 
   // Plain accessors.
   std::uint32_t GetIDPere() const { return fIDPere; }
-  void SetIDPere(std::uint32_t v) { fIDPere = v; }
+  // Setting a parent link tells the database, which keeps each element's children.
+  void SetIDPere(std::uint32_t v);
   std::uint32_t GetIDMere() const { return fIDMere; }
-  void SetIDMere(std::uint32_t v) { fIDMere = v; }
+  void SetIDMere(std::uint32_t v);
   std::uint32_t GetIDFrereP() const { return fIDFrereP; }
   void SetIDFrereP(std::uint32_t v) { fIDFrereP = v; }
   std::uint32_t GetIDFrereM() const { return fIDFrereM; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -18,6 +19,15 @@ constexpr double kElemsParCellule = 2.0;
 constexpr std::int64_t kMaxCellulesParElem = 64;
 // A question that covers more than this share of the cells is answered by a full scan.
 constexpr std::int64_t kPartQuestion = 4;
+// When more than this share of the elements changed, building the grids anew is quicker than
+// moving each one; and once the model has this many times the elements the layout was made for,
+// the cells hold too many and the layout is made again.
+constexpr std::uint32_t kPartChangee = 8;
+constexpr std::uint32_t kCroissance = 2;
+
+// The box kept for an element without one.
+constexpr double kInfini = std::numeric_limits<double>::infinity();
+constexpr SpatialIndex::Boite kSansBoite{kInfini, kInfini, kInfini, -kInfini, -kInfini, -kInfini};
 
 bool Fini(SpatialIndex::Boite const& b)
 {
@@ -48,55 +58,131 @@ std::pair<double, double> Etendue(std::vector<double>& v)
   return {a, v[hi]};
 }
 
+void InsererTrie(std::vector<std::uint32_t>& v, std::uint32_t id)
+{
+  const auto at = std::lower_bound(v.begin(), v.end(), id);
+  if (at == v.end() || *at != id)
+    v.insert(at, id);
+}
+
+void RetirerTrie(std::vector<std::uint32_t>& v, std::uint32_t id)
+{
+  const auto at = std::lower_bound(v.begin(), v.end(), id);
+  if (at != v.end() && *at == id)
+    v.erase(at);
+}
+
 }  // namespace
+
+SpatialIndex::Lu SpatialIndex::Lire(BaseDD& base, std::uint32_t id)
+{
+  Lu lu;
+  ElemBase* e = base.GetElem(id);
+  if (!e)
+    return lu;
+  lu.type = e->GetType();
+  XPoint3 lo, hi;
+  if (e->GetEncombrement(&lo, &hi) != 0) {
+    const Boite b{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    if (Fini(b)) {
+      lu.boite = b;
+      lu.aBoite = true;
+    }
+  }
+  XPoint3 c;
+  double r = 0.0;
+  if (e->GetCentreRayonEncombrement(&c, &r) != 0 && std::isfinite(r)) {
+    const Boite s{c.x - r, c.y - r, c.z - r, c.x + r, c.y + r, c.z + r};
+    if (Fini(s)) {
+      lu.sphere = s;
+      lu.aSphere = true;
+    }
+  }
+  return lu;
+}
 
 void SpatialIndex::MiseAJour(BaseDD& base)
 {
   if (fConstruit && fModifiedCount == base.ModifiedCount() && fNbElem == base.GetNbElem() &&
       fTailleData == base.GetTailleData())
     return;
-  Construire(base);
+  const std::uint32_t n = base.GetNbElem();
+  if (!fConstruit || n > std::max<std::uint32_t>(fNbDispose, 64) * kCroissance) {
+    Construire(base);
+  } else {
+    // Every box is read again (a box may follow other elements, as a group's follows its members),
+    // but only the elements whose reading changed move in the grids.
+    std::vector<std::pair<std::uint32_t, Lu>> changes;
+    const std::uint32_t communs = std::min<std::uint32_t>(n, std::uint32_t(fLu.size()));
+    const std::uint32_t seuil = n / kPartChangee + 16;
+    for (std::uint32_t id = 1; id <= communs && changes.size() <= seuil; ++id) {
+      Lu lu = Lire(base, id);
+      if (!(lu == fLu[id - 1]))
+        changes.emplace_back(id, lu);
+    }
+    if (changes.size() > seuil) {
+      Construire(base);
+    } else {
+      for (auto const& [id, lu] : changes) {
+        Retirer(id, fLu[id - 1]);
+        Placer(id, lu);
+        fLu[id - 1] = lu;
+      }
+      for (std::uint32_t id = std::uint32_t(fLu.size()); id > n; --id)
+        Retirer(id, fLu[id - 1]);
+      fLu.resize(n);
+      for (std::uint32_t id = communs + 1; id <= n; ++id) {
+        fLu[id - 1] = Lire(base, id);
+        Placer(id, fLu[id - 1]);
+      }
+    }
+  }
   fModifiedCount = base.ModifiedCount();
-  fNbElem = base.GetNbElem();
+  fNbElem = n;
   fTailleData = base.GetTailleData();
   fConstruit = true;
 }
 
 void SpatialIndex::Construire(BaseDD& base)
 {
+  const std::uint32_t n = base.GetNbElem();
+  fLu.resize(n);
   std::vector<Boite> boites, spheres;
-  std::vector<std::uint32_t> sansBoite, sansSphere;
+  for (std::uint32_t id = 1; id <= n; ++id) {
+    fLu[id - 1] = Lire(base, id);
+    if (fLu[id - 1].aBoite)
+      boites.push_back(fLu[id - 1].boite);
+    if (fLu[id - 1].aSphere)
+      spheres.push_back(fLu[id - 1].sphere);
+  }
+  fBoites.Disposer(boites);
+  fSpheres.Disposer(spheres);
   fMurs.clear();
   fOuvertures.clear();
-  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
-    ElemBase* e = base.GetElem(id);
-    if (!e) {
-      sansBoite.push_back(id);
-      sansSphere.push_back(id);
-      continue;
-    }
-    if (e->GetType() == elemtype::kBloc)
-      fMurs.push_back(id);
-    else if (e->GetType() == elemtype::kOuv)
-      fOuvertures.push_back(id);
-    XPoint3 lo, hi;
-    const bool boite = e->GetEncombrement(&lo, &hi) != 0;
-    const Boite b{id, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
-    if (boite && Fini(b))
-      boites.push_back(b);
-    else
-      sansBoite.push_back(id);
-    XPoint3 c;
-    double r = 0.0;
-    const bool sphere = e->GetCentreRayonEncombrement(&c, &r) != 0;
-    const Boite s{id, c.x - r, c.y - r, c.z - r, c.x + r, c.y + r, c.z + r};
-    if (sphere && std::isfinite(r) && Fini(s))
-      spheres.push_back(s);
-    else
-      sansSphere.push_back(id);
-  }
-  fBoites.Construire(std::move(boites), std::move(sansBoite));
-  fSpheres.Construire(std::move(spheres), std::move(sansSphere));
+  for (std::uint32_t id = 1; id <= n; ++id)
+    Placer(id, fLu[id - 1]);
+  fNbDispose = n;
+  ++fNbConstructions;
+}
+
+void SpatialIndex::Placer(std::uint32_t id, Lu const& lu)
+{
+  fBoites.Placer(id, lu.aBoite ? &lu.boite : nullptr);
+  fSpheres.Placer(id, lu.aSphere ? &lu.sphere : nullptr);
+  if (lu.type == elemtype::kBloc)
+    InsererTrie(fMurs, id);
+  else if (lu.type == elemtype::kOuv)
+    InsererTrie(fOuvertures, id);
+}
+
+void SpatialIndex::Retirer(std::uint32_t id, Lu const& lu)
+{
+  fBoites.Retirer(id, lu.aBoite ? &lu.boite : nullptr);
+  fSpheres.Retirer(id, lu.aSphere ? &lu.sphere : nullptr);
+  if (lu.type == elemtype::kBloc)
+    RetirerTrie(fMurs, id);
+  else if (lu.type == elemtype::kOuv)
+    RetirerTrie(fOuvertures, id);
 }
 
 bool SpatialIndex::Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const
@@ -104,7 +190,7 @@ bool SpatialIndex::Candidats(XPoint3 const& p, double tol, std::vector<std::uint
   if (!fConstruit || !std::isfinite(tol))
     return false;
   const double r = std::fabs(tol);
-  return fBoites.Candidats(p.x - r, p.y - r, p.x + r, p.y + r, out);
+  return fBoites.Candidats(p.x - r, p.y - r, p.x + r, p.y + r, true, out);
 }
 
 bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
@@ -114,8 +200,9 @@ bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 cons
   if (!fConstruit || !std::isfinite(marge))
     return false;
   const double m = std::fabs(marge);
+  const bool couper = forme == kSpheres;
   if (g.GetZMin() > g.GetZMax())
-    return g.Candidats(0.0, 0.0, 0.0, 0.0, out);
+    return g.Candidats(0.0, 0.0, 0.0, 0.0, false, out);
   // A point of the line near a box lies between the lowest and highest box, widened by the margin;
   // the line's plan image between those heights bounds where such boxes can be.
   if (dir.z == 0.0)
@@ -124,7 +211,7 @@ bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 cons
   const double t1 = (g.GetZMax() + m - a.z) / dir.z;
   const XPoint3 p0 = a + dir * t0, p1 = a + dir * t1;
   return g.Candidats(std::min(p0.x, p1.x) - m, std::min(p0.y, p1.y) - m, std::max(p0.x, p1.x) + m,
-                     std::max(p0.y, p1.y) + m, out);
+                     std::max(p0.y, p1.y) + m, couper, out);
 }
 
 std::int64_t SpatialIndex::Grille::CelluleX(double x) const
@@ -137,17 +224,15 @@ std::int64_t SpatialIndex::Grille::CelluleY(double y) const
   return Cellule(y, fMinY, fCelluleY, fNbY);
 }
 
-void SpatialIndex::Grille::Construire(std::vector<Boite> boites, std::vector<std::uint32_t> partout)
+void SpatialIndex::Grille::Disposer(std::vector<Boite> const& boites)
 {
-  fPartout = std::move(partout);
+  fPartout.clear();
   std::vector<double> xs, ys;
-  fZMin = 0.0;
-  fZMax = -1.0;
+  xs.reserve(boites.size());
+  ys.reserve(boites.size());
   for (Boite const& b : boites) {
     xs.push_back(b.x0 / 2 + b.x1 / 2);
     ys.push_back(b.y0 / 2 + b.y1 / 2);
-    fZMin = xs.size() == 1 ? b.z0 : std::min(fZMin, b.z0);
-    fZMax = xs.size() == 1 ? b.z1 : std::max(fZMax, b.z1);
   }
   const auto [x0, x1] = Etendue(xs);
   const auto [y0, y1] = Etendue(ys);
@@ -159,49 +244,70 @@ void SpatialIndex::Grille::Construire(std::vector<Boite> boites, std::vector<std
   fNbY = y1 > y0 ? cote : 1;
   fCelluleX = x1 > x0 ? (x1 - x0) / double(fNbX) : 1.0;
   fCelluleY = y1 > y0 ? (y1 - y0) / double(fNbY) : 1.0;
-  if (!std::isfinite(fCelluleX) || !std::isfinite(fCelluleY) || fCelluleX <= 0 || fCelluleY <= 0) {
-    // Extents beyond what a double measures: every element is read by every question.
-    for (Boite const& b : boites)
-      fPartout.push_back(b.id);
-    boites.clear();
+  // Extents beyond what a double measures: every element is read by every question.
+  fTousPartout = !std::isfinite(fCelluleX) || !std::isfinite(fCelluleY) || fCelluleX <= 0 || fCelluleY <= 0;
+  if (fTousPartout) {
     fNbX = fNbY = 1;
     fCelluleX = fCelluleY = 1.0;
   }
-
-  // Two passes over the boxes: count per cell, then fill, which keeps each cell in ID order.
-  const std::size_t nbCellules = std::size_t(fNbX * fNbY);
-  fDebut.assign(nbCellules + 1, 0);
-  auto parcourir = [&](auto&& f) {
-    for (Boite const& b : boites) {
-      const std::int64_t cx0 = CelluleX(b.x0), cx1 = CelluleX(b.x1);
-      const std::int64_t cy0 = CelluleY(b.y0), cy1 = CelluleY(b.y1);
-      if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCellulesParElem) {
-        f(b.id, -1);
-        continue;
-      }
-      for (std::int64_t cy = cy0; cy <= cy1; ++cy)
-        for (std::int64_t cx = cx0; cx <= cx1; ++cx)
-          f(b.id, cy * fNbX + cx);
-    }
-  };
-  parcourir([&](std::uint32_t, std::int64_t c) {
-    if (c >= 0)
-      ++fDebut[std::size_t(c) + 1];
-  });
-  for (std::size_t c = 0; c < nbCellules; ++c)
-    fDebut[c + 1] += fDebut[c];
-  fIds.assign(fDebut[nbCellules], 0);
-  std::vector<std::uint32_t> remplis(fDebut.begin(), fDebut.end() - 1);
-  parcourir([&](std::uint32_t id, std::int64_t c) {
-    if (c < 0)
-      fPartout.push_back(id);
-    else
-      fIds[remplis[std::size_t(c)]++] = id;
-  });
-  std::sort(fPartout.begin(), fPartout.end());
+  fZMin = 0.0;
+  fZMax = -1.0;
+  fCellules.assign(std::size_t(fNbX * fNbY), {});
+  fBoite.clear();
 }
 
-bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1, std::vector<std::uint32_t>& out) const
+bool SpatialIndex::Grille::Cellules(Boite const* b, std::int64_t& cx0, std::int64_t& cy0, std::int64_t& cx1,
+                                    std::int64_t& cy1) const
+{
+  if (!b || fTousPartout)
+    return false;
+  cx0 = CelluleX(b->x0);
+  cx1 = CelluleX(b->x1);
+  cy0 = CelluleY(b->y0);
+  cy1 = CelluleY(b->y1);
+  return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= kMaxCellulesParElem;
+}
+
+void SpatialIndex::Grille::Placer(std::uint32_t id, Boite const* b)
+{
+  if (fBoite.size() < id)
+    fBoite.resize(id, kSansBoite);
+  fBoite[id - 1] = b ? *b : kSansBoite;
+  if (b) {
+    const bool premiere = fZMin > fZMax;
+    fZMin = premiere ? b->z0 : std::min(fZMin, b->z0);
+    fZMax = premiere ? b->z1 : std::max(fZMax, b->z1);
+  }
+  std::int64_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  if (!Cellules(b, cx0, cy0, cx1, cy1)) {
+    InsererTrie(fPartout, id);
+    return;
+  }
+  for (std::int64_t cy = cy0; cy <= cy1; ++cy)
+    for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
+      std::vector<std::uint32_t>& cell = fCellules[std::size_t(cy * fNbX + cx)];
+      // Elements are mostly placed in increasing order: the end is the usual place.
+      if (cell.empty() || cell.back() < id)
+        cell.push_back(id);
+      else
+        InsererTrie(cell, id);
+    }
+}
+
+void SpatialIndex::Grille::Retirer(std::uint32_t id, Boite const* b)
+{
+  std::int64_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+  if (!Cellules(b, cx0, cy0, cx1, cy1)) {
+    RetirerTrie(fPartout, id);
+    return;
+  }
+  for (std::int64_t cy = cy0; cy <= cy1; ++cy)
+    for (std::int64_t cx = cx0; cx <= cx1; ++cx)
+      RetirerTrie(fCellules[std::size_t(cy * fNbX + cx)], id);
+}
+
+bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1, bool couper,
+                                     std::vector<std::uint32_t>& out) const
 {
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
     return false;
@@ -211,12 +317,21 @@ bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1,
   const std::int64_t cy0 = std::max<std::int64_t>(CelluleY(y0) - 1, 0), cy1 = std::min(CelluleY(y1) + 1, fNbY - 1);
   if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) * kPartQuestion > std::max<std::int64_t>(fNbX * fNbY, kPartQuestion))
     return false;
-  out.assign(fPartout.begin(), fPartout.end());
+  // Only the boxes that meet the question, widened by a cell for the same rounding, are answered:
+  // a cell or the list read by every question holds many that lie beyond the pick radius.
+  const double mx0 = x0 - fCelluleX, mx1 = x1 + fCelluleX, my0 = y0 - fCelluleY, my1 = y1 + fCelluleY;
+  auto prendre = [&](std::uint32_t id) {
+    Boite const& b = fBoite[id - 1];
+    if (!couper || b.x0 == kSansBoite.x0 || (b.x0 <= mx1 && mx0 <= b.x1 && b.y0 <= my1 && my0 <= b.y1))
+      out.push_back(id);
+  };
+  out.clear();
+  for (std::uint32_t id : fPartout)
+    prendre(id);
   for (std::int64_t cy = cy0; cy <= cy1; ++cy)
-    for (std::int64_t cx = cx0; cx <= cx1; ++cx) {
-      const std::size_t c = std::size_t(cy * fNbX + cx);
-      out.insert(out.end(), fIds.begin() + fDebut[c], fIds.begin() + fDebut[c + 1]);
-    }
+    for (std::int64_t cx = cx0; cx <= cx1; ++cx)
+      for (std::uint32_t id : fCellules[std::size_t(cy * fNbX + cx)])
+        prendre(id);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return true;

@@ -12,44 +12,70 @@ class BaseDD;
 // Buckets element identifiers by the grid cells their boxes (or the boxes of their bounding
 // spheres) cover in x and y, and lists the walls and the openings. It answers which elements may
 // lie near a point or a line of sight; the searches then test those exactly as a full scan would,
-// in identifier order, so both give the same answers. It is rebuilt whenever the database's
-// modification count, record count or data size moved since it was built.
+// in identifier order, so both give the same answers. Whenever the database's modification count,
+// record count or data size moved, it reads every element's box again and moves only the elements
+// whose box, sphere or kind changed; it builds its grids anew only when most elements changed or
+// the model outgrew the grids' layout.
 class SpatialIndex {
 public:
   enum Forme { kBoites, kSpheres };
 
-  // Rebuilds the grids when base changed since they were built (leaves base's records locked).
+  // Brings the grids up to date with base (leaves base's records locked).
   void MiseAJour(BaseDD& base);
   // Identifiers, in increasing order, of the elements whose box may hold a point within tol of p
-  // on each axis, and of every element without a usable box. False, with out untouched, when the
-  // question covers so many cells that a full scan is as quick.
+  // on each axis, and of every element without a usable box; those whose box lies beyond tol of p
+  // are left out before any exact test. False, with out untouched, when the question covers so many
+  // cells that a full scan is as quick.
   bool Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const;
   // The same for the elements whose box widened by marge (kBoites), or whose bounding sphere
-  // (kSpheres), may meet the infinite line through a along dir.
+  // (kSpheres), may meet the infinite line through a along dir. Spheres beyond the line are left
+  // out; boxes only by cells, as a pick along the line (of a text) may lie beyond the element's box.
   bool CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
                        std::vector<std::uint32_t>& out) const;
   // Wall blocks and openings, in increasing identifier order.
   std::vector<std::uint32_t> const& GetMurs() const { return fMurs; }
   std::vector<std::uint32_t> const& GetOuvertures() const { return fOuvertures; }
+  // How many times the grids were built whole, for the tests that check edits move only what they
+  // touched.
+  std::uint32_t GetNbConstructions() const { return fNbConstructions; }
 
   struct Boite {
-    std::uint32_t id;
     double x0, y0, z0, x1, y1, z1;
+    bool operator==(Boite const&) const = default;
   };
 
 private:
+  // What the index last read of one element.
+  struct Lu {
+    Boite boite{};
+    Boite sphere{};
+    std::uint32_t type = 0;
+    bool aBoite = false;
+    bool aSphere = false;
+    bool operator==(Lu const&) const = default;
+  };
+
   // One grid: identifiers by cell, and those every question reads.
   class Grille {
   public:
-    // boites in increasing ID order; partout the IDs without a usable box.
-    void Construire(std::vector<Boite> boites, std::vector<std::uint32_t> partout);
-    bool Candidats(double x0, double y0, double x1, double y1, std::vector<std::uint32_t>& out) const;
+    // Lays the cells out over the given boxes (which it does not place) and empties the grid.
+    void Disposer(std::vector<Boite> const& boites);
+    // Places element id under its box, or among those every question reads when it has none.
+    void Placer(std::uint32_t id, Boite const* boite);
+    // Takes element id out of where Placer put it under that box.
+    void Retirer(std::uint32_t id, Boite const* boite);
+    // The elements of the cells the rectangle from (x0, y0) to (x1, y1) covers, and those without
+    // a box; with couper, only those whose box meets the rectangle widened by a cell (for questions
+    // that nothing beyond an element's box answers). False when the rectangle covers too many cells.
+    bool Candidats(double x0, double y0, double x1, double y1, bool couper, std::vector<std::uint32_t>& out) const;
     double GetZMin() const { return fZMin; }
     double GetZMax() const { return fZMax; }
 
   private:
     std::int64_t CelluleX(double x) const;
     std::int64_t CelluleY(double y) const;
+    // The cells of box b, false when it goes to the list every question reads.
+    bool Cellules(Boite const* b, std::int64_t& cx0, std::int64_t& cy0, std::int64_t& cx1, std::int64_t& cy1) const;
 
     double fMinX = 0.0;
     double fMinY = 0.0;
@@ -57,21 +83,34 @@ private:
     double fCelluleY = 1.0;
     std::int64_t fNbX = 1;
     std::int64_t fNbY = 1;
+    bool fTousPartout = false;
+    // Bounds of every box placed since the layout; they only widen, so a question made from them
+    // still covers every box.
     double fZMin = 0.0;
     double fZMax = -1.0;
-    // Cell c holds fIds[fDebut[c]] to fIds[fDebut[c + 1] - 1], in increasing order.
-    std::vector<std::uint32_t> fDebut;
-    std::vector<std::uint32_t> fIds;
-    // Elements without a finite box, or whose box covers too many cells: always candidates.
+    // The identifiers of each cell, in increasing order.
+    std::vector<std::vector<std::uint32_t>> fCellules;
+    // Elements without a finite box, or whose box covers too many cells: read by every question.
     std::vector<std::uint32_t> fPartout;
+    // The box of element id at id - 1, which a question tests before it answers the element; a
+    // box from x0 = +infinity for an element without one, which every question answers.
+    std::vector<Boite> fBoite;
   };
 
+  static Lu Lire(BaseDD& base, std::uint32_t id);
   void Construire(BaseDD& base);
+  void Placer(std::uint32_t id, Lu const& lu);
+  void Retirer(std::uint32_t id, Lu const& lu);
 
   std::int32_t fModifiedCount = -1;
   std::uint32_t fNbElem = 0;
   std::uint32_t fTailleData = 0;
   bool fConstruit = false;
+  // Elements the grids' layout was made for; far more than that and it is made again.
+  std::uint32_t fNbDispose = 0;
+  std::uint32_t fNbConstructions = 0;
+  // What was read of element id, at id - 1.
+  std::vector<Lu> fLu;
   Grille fBoites;
   Grille fSpheres;
   std::vector<std::uint32_t> fMurs;

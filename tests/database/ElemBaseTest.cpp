@@ -422,3 +422,175 @@ TEST(ElemBaseTest, NearestSegmentIsMinusOneWithoutSegmentsAndTheLowerIndexOnTies
   p.Init(0, 9, 0);
   EXPECT_EQ(e.SegProche(&p, nullptr), 1);
 }
+
+namespace {
+
+// The rebuild of x's chain by reading every record, as the links were rebuilt before each element's
+// children were kept: the reference the kept children must answer as.
+void RebuildByScan(BaseDD& base, std::uint32_t x, bool both)
+{
+  ElemBase* parent = base.GetElem(x);
+  if (!parent)
+    return;
+  parent->SetIDFils(0);
+  std::uint32_t previous = 0;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    if (!e || e->GetDeces() != 0 || (e->GetIDPere() != x && e->GetIDMere() != x))
+      continue;
+    if (e->GetIDPere() == x)
+      e->SetIDFrereP(0);
+    if (e->GetIDMere() == x)
+      e->SetIDFrereM(0);
+    ElemBase* prev = previous ? base.GetElem(previous) : nullptr;
+    if (base.GetElem(x)->GetIDFils() == 0)
+      base.GetElem(x)->SetIDFils(id);
+    else if (prev && prev->GetIDPere() == x)
+      prev->SetIDFrereP(id);
+    else if (prev && prev->GetIDMere() == x)
+      prev->SetIDFrereM(id);
+    if (both) {
+      if (e->GetIDPere() != x && e->GetIDPere() != 0)
+        RebuildByScan(base, e->GetIDPere(), false);
+      if (e->GetIDMere() != x && e->GetIDMere() != 0)
+        RebuildByScan(base, e->GetIDMere(), false);
+    }
+    previous = id;
+  }
+}
+
+// What an edit step does: a new child of two parents, a parent link changed in place, a family
+// killed or revived, the records compacted (renumbered), an undo or a redo; then the chains of the
+// parents concerned rebuilt, as the tools do.
+enum class Pas { kEnfant, kNouveauPere, kNouvelleMere, kTuer, kRessusciter, kCompacter, kUndo, kRedo };
+struct Etape {
+  Pas pas;
+  std::uint32_t a = 0, b = 0;
+};
+
+void Appliquer(BaseDD& base, Etape const& e, bool parScan)
+{
+  auto rebuild = [&](std::uint32_t x, bool both) {
+    ElemBase* p = x ? base.GetElem(x) : nullptr;
+    if (!p)
+      return;
+    if (parScan)
+      RebuildByScan(base, x, both);
+    else
+      p->MiseAJourFamille(both ? 1 : 0);
+  };
+  const std::uint32_t n = base.GetNbElem();
+  auto valid = [&](std::uint32_t id) { return id <= n ? id : 0; };
+  switch (e.pas) {
+  case Pas::kEnfant: {
+    ASSERT_EQ(base.ReserveData(), 0);
+    AddChild(base, valid(e.a), valid(e.b));
+    rebuild(valid(e.a), true);
+    rebuild(valid(e.b), true);
+    break;
+  }
+  case Pas::kNouveauPere:
+  case Pas::kNouvelleMere: {
+    ElemBase* c = base.GetElem(valid(e.a));
+    if (!c)
+      break;
+    const std::uint32_t before = e.pas == Pas::kNouveauPere ? c->GetIDPere() : c->GetIDMere();
+    if (e.pas == Pas::kNouveauPere)
+      c->SetIDPere(valid(e.b));
+    else
+      c->SetIDMere(valid(e.b));
+    rebuild(before, true);
+    rebuild(valid(e.b), true);
+    break;
+  }
+  case Pas::kTuer:
+  case Pas::kRessusciter: {
+    ElemBase* c = base.GetElem(valid(e.a));
+    if (!c)
+      break;
+    const std::uint32_t father = c->GetIDPere(), mother = c->GetIDMere();
+    if (e.pas == Pas::kTuer)
+      c->TuerFamille(base.GetNOFonc());
+    else
+      c->Ressuciter();
+    rebuild(father, true);
+    rebuild(mother, true);
+    break;
+  }
+  case Pas::kCompacter:
+    base.Unlock();
+    base.Compacter();
+    break;
+  case Pas::kUndo:
+    base.Undo(nullptr);
+    for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
+      rebuild(id, false);
+    break;
+  case Pas::kRedo:
+    base.Redo(nullptr);
+    rebuild(valid(e.a), true);
+    break;
+  }
+  base.Unlock();
+}
+
+// Every link of every record.
+std::vector<std::uint32_t> Links(BaseDD& base)
+{
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    for (std::uint32_t link : {e->GetIDPere(), e->GetIDMere(), e->GetIDFils(), e->GetIDFrereP(), e->GetIDFrereM(),
+                               e->GetDeces()})
+      out.push_back(link);
+  }
+  base.Unlock();
+  return out;
+}
+
+}  // namespace
+
+// Rebuilding a chain from the children the database keeps leaves every link as reading every
+// record does, through new children, links changed in place, kills, revivals, renumbering and
+// undo; also when the kept children were read before the change.
+TEST(ElemBaseTest, ChainsRebuiltFromTheKeptChildrenEqualChainsRebuiltByReadingEveryRecord)
+{
+  using P = Pas;
+  const std::vector<std::vector<Etape>> sequences = {
+      // Children of one parent, then of two; a child of itself.
+      {{P::kEnfant, 1, 0}, {P::kEnfant, 1, 2}, {P::kEnfant, 3, 3}, {P::kEnfant, 2, 1}, {P::kEnfant, 1, 0}},
+      // A child moved to another father and mother after its chains were read.
+      {{P::kEnfant, 1, 2}, {P::kEnfant, 1, 0}, {P::kNouveauPere, 4, 2}, {P::kNouvelleMere, 5, 3}, {P::kEnfant, 1, 0},
+       {P::kNouveauPere, 4, 1}},
+      // Kills and revivals in between.
+      {{P::kEnfant, 1, 2}, {P::kEnfant, 1, 2}, {P::kTuer, 4, 0}, {P::kEnfant, 2, 0}, {P::kRessusciter, 4, 0},
+       {P::kTuer, 1, 0}, {P::kEnfant, 2, 3}},
+      // Renumbering by compaction, then more children that reach the old count again.
+      {{P::kEnfant, 2, 0}, {P::kEnfant, 3, 2}, {P::kTuer, 1, 0}, {P::kCompacter}, {P::kEnfant, 2, 1},
+       {P::kEnfant, 2, 0}, {P::kEnfant, 3, 2}, {P::kNouveauPere, 5, 2}},
+      // Undo and redo swap the records under the kept children.
+      {{P::kEnfant, 1, 0}, {P::kEnfant, 1, 2}, {P::kUndo}, {P::kEnfant, 2, 1}, {P::kUndo}, {P::kRedo, 1},
+       {P::kEnfant, 1, 3}, {P::kNouveauPere, 4, 3}},
+  };
+  std::mt19937 random(7);
+  for (std::size_t s = 0; s < sequences.size() + 20; ++s) {
+    SCOPED_TRACE(s);
+    // The table's sequences, then random ones over the same steps.
+    std::vector<Etape> steps;
+    if (s < sequences.size()) {
+      steps = sequences[s];
+    } else {
+      for (int i = 0; i < 40; ++i)
+        steps.push_back({Pas(random() % 8), std::uint32_t(random() % 12), std::uint32_t(random() % 12)});
+    }
+    TestBase kept, scanned;
+    for (BaseDD* base : {&kept.base, &scanned.base})
+      for (int i = 0; i < 3; ++i)
+        Add<BoxElem>(*base);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      Appliquer(kept.base, steps[i], false);
+      Appliquer(scanned.base, steps[i], true);
+      ASSERT_EQ(Links(kept.base), Links(scanned.base)) << "step " << i;
+    }
+  }
+}

@@ -96,16 +96,26 @@ TEST(SpatialIndex, IndexedAndFullScansGiveTheSameAnswersTiesIncluded)
     TestBase t;
     const int extent = seed % 2 ? 30 : 200;
     Fill(t.base, rng, 300 + int(seed) * 150, extent);
-    for (int q = 0; q < 300; ++q) {
-      XPoint3 p(Lattice(rng, extent + 5) + (q % 3) * 0.5, Lattice(rng, extent + 5), Lattice(rng, 2));
-      const double tol = tols[std::size_t(q) % std::size(tols)];
-      const std::uint32_t mask = q % 4 == 0 ? elemflag::kSelected : 0;
-      BaseDD::Filtre filter = filters[std::size_t(q / 7) % std::size(filters)];
-      const Answers full = Ask(t.base, false, p, tol, mask, filter);
-      const Answers indexed = Ask(t.base, true, p, tol, mask, filter);
-      ASSERT_EQ(indexed, full) << "query " << q << " at " << p.x << ", " << p.y << ", " << p.z << " tol " << tol;
-      found += full.one != 0 && full.point != 0 && full.picked != 0;
-    }
+    std::vector<XPoint3> points;
+    for (int q = 0; q < 300; ++q)
+      points.emplace_back(Lattice(rng, extent + 5) + (q % 3) * 0.5, Lattice(rng, extent + 5), Lattice(rng, 2));
+    // All the questions by the full scan, then all through the grids (built once).
+    std::vector<Answers> full;
+    for (bool indexed : {false, true})
+      for (int q = 0; q < 300; ++q) {
+        XPoint3 const& p = points[std::size_t(q)];
+        const double tol = tols[std::size_t(q) % std::size(tols)];
+        const std::uint32_t mask = q % 4 == 0 ? elemflag::kSelected : 0;
+        BaseDD::Filtre filter = filters[std::size_t(q / 7) % std::size(filters)];
+        const Answers a = Ask(t.base, indexed, p, tol, mask, filter);
+        if (!indexed) {
+          full.push_back(a);
+          found += a.one != 0 && a.point != 0 && a.picked != 0;
+          continue;
+        }
+        ASSERT_EQ(a, full[std::size_t(q)]) << "query " << q << " at " << p.x << ", " << p.y << ", " << p.z
+                                           << " tol " << tol;
+      }
   }
   EXPECT_GT(found, 200) << "the queries must mostly find something to compare";
 }
@@ -135,4 +145,120 @@ TEST(SpatialIndex, FollowsTheDatabaseWhenItChanges)
   EXPECT_EQ(e->GetID(), s);
   t.base.Unlock();
   EXPECT_EQ(t.base.ChercherUn(&p, 1.0, 0, nullptr), nullptr);
+}
+
+namespace {
+
+// One edit of a user, applied the same way to any database filled alike: a new element, an element
+// moved (or its box lost or found), an element killed, a kind changed into a wall or an opening,
+// the selection erased and the records compacted, an undo or a redo. Edits that change records
+// take an undo snapshot first, as the tools do.
+void Edit(BaseDD& base, std::mt19937& rng, int extent)
+{
+  std::uniform_int_distribution<int> kind(0, 9);
+  const std::uint32_t n = base.GetNbElem();
+  const std::uint32_t id = std::uniform_int_distribution<std::uint32_t>(1, std::max<std::uint32_t>(n, 1))(rng);
+  const XPoint3 a(Lattice(rng, extent), Lattice(rng, extent), Lattice(rng, 2));
+  const XVecteur3 v(Lattice(rng, 6), Lattice(rng, 6), 0);
+  switch (kind(rng)) {
+  case 0:
+  case 1:
+    ASSERT_EQ(base.ReserveData(), 0);
+    AddTrait(base, a, a + v, id % 2 ? elemtype::kCercle : elemtype::kSegment3);
+    break;
+  case 2:
+  case 3:
+  case 4: {
+    ASSERT_EQ(base.ReserveData(), 0);
+    ElemBase* e = base.GetElem(id);
+    if (auto* t = dynamic_cast<Trait*>(e)) {
+      t->a = a;
+      t->b = a + v;
+    } else if (auto* k = dynamic_cast<Tache*>(e)) {
+      k->lo = a;
+      k->hi = a + XVecteur3(std::fabs(v.x) + 1, std::fabs(v.y) + 1, 2);
+      k->boxed = !k->boxed || id % 3 != 0;
+    }
+    if (e)
+      e->Modified();
+    base.Unlock();
+    base.Modified(1);
+    break;
+  }
+  case 5:
+    ASSERT_EQ(base.ReserveData(), 0);
+    if (ElemBase* e = base.GetElem(id)) {
+      e->Tuer(base.GetNOFonc());
+      if (auto* k = dynamic_cast<Tache*>(e); k && id % 2)
+        k->type = id % 4 == 1 ? elemtype::kBloc : elemtype::kOuv;
+    }
+    base.Unlock();
+    base.Modified(1);
+    break;
+  case 6:
+    ASSERT_EQ(base.ReserveData(), 0);
+    if (ElemBase* e = base.GetElem(id))
+      e->FlagON(elemflag::kPickableSelected);
+    base.Unlock();
+    base.Effacer(1);
+    base.Modified(1);
+    break;
+  case 7:
+  case 8:
+    base.Undo(nullptr);
+    break;
+  default:
+    base.Redo(nullptr);
+    break;
+  }
+  base.Unlock();
+}
+
+}  // namespace
+
+// The grids follow a run of edits element by element; after each edit every search answers as it
+// does through grids built anew from the same records, and as the full scan does.
+TEST(SpatialIndex, GridsKeptUpThroughEditsAnswerAsGridsBuiltAnew)
+{
+  VueDouble vue;
+  KindsDouble kinds;
+  int compared = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    vue.perspective = seed % 2 == 0;
+    vue.eye = XPoint3(-40, -25, 60);
+    const int extent = seed % 2 ? 40 : 150;
+    std::mt19937 fillKept(seed), fillAnew(seed);
+    TestBase kept, anew;
+    Fill(kept.base, fillKept, 400, extent);
+    Fill(anew.base, fillAnew, 400, extent);
+    std::mt19937 queries(seed + 100);
+    for (int step = 0; step < 40; ++step) {
+      std::mt19937 editKept(seed * 1000 + unsigned(step)), editAnew = editKept;
+      Edit(kept.base, editKept, extent);
+      Edit(anew.base, editAnew, extent);
+      ASSERT_EQ(kept.base.GetNbElem(), anew.base.GetNbElem());
+      std::vector<XPoint3> points;
+      for (int q = 0; q < 12; ++q)
+        points.emplace_back(Lattice(queries, extent + 5) + (q % 3) * 0.5, Lattice(queries, extent + 5),
+                            Lattice(queries, 2));
+      auto ask = [&](BaseDD& base, bool indexed, int q) {
+        return Ask(base, indexed, points[std::size_t(q)], q % 4 == 0 ? 0.5 : 3.0,
+                   q % 5 == 0 ? elemflag::kSelected : 0, nullptr);
+      };
+      // The full scan turns the grids off, which lets them go: the next search builds them anew.
+      std::vector<Answers> full;
+      for (int q = 0; q < 12; ++q)
+        full.push_back(ask(anew.base, false, q));
+      for (int q = 0; q < 12; ++q) {
+        const Answers built = ask(anew.base, true, q);
+        const Answers followed = ask(kept.base, true, q);
+        ASSERT_EQ(followed, built) << "step " << step << " query " << q << " at " << points[std::size_t(q)].x << ", "
+                                   << points[std::size_t(q)].y;
+        ASSERT_EQ(built, full[std::size_t(q)]) << "step " << step << " query " << q;
+        compared += built.one != 0 || built.point != 0 || built.picked != 0;
+      }
+    }
+  }
+  EXPECT_GT(compared, 700) << "the queries must mostly find something to compare";
 }
