@@ -267,9 +267,10 @@ void BaseDD::ExchangeContents(BaseDD& read)
     base->Unlock();
     // Element addresses taken before now point into the other database's records.
     ++base->fGeneration;
-    // The undo steps describe the other contents.
+    // The undo steps describe the other contents, and so does a snapshot that could be given back.
     base->fUndoLevels = 0;
     base->fRedoCount = 0;
+    base->fAbandonPossible = false;
     base->fBoxCount = -1;
     base->fDisplayListStale = 1;
     base->fGridListStale = 1;

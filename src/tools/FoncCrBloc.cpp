@@ -29,6 +29,7 @@ std::int16_t FoncCrBlocChaine::Fin()
 {
   fNbClics = 0;
   fPrecedent.Oublie();
+  fPremier.Oublie();
   if (fCompacter != 0)
     fBase->Compacter();
   fCompacter = 0;
@@ -55,6 +56,14 @@ std::int16_t FoncCrBlocChaine::Do()
   if (fPrecedent.id != 0 && fPrecedent.Get(*fBase) == nullptr)
     fPrecedent.Oublie();
   fBase->Unlock();
+  // The first wall's corners change with its junctions; only its being gone ends the link to it.
+  if (fPremier.id != 0) {
+    const ElemBase* first = ElementVivant(*fBase, fPremier.id, elemtype::kBloc);
+    if (first == nullptr || first->GetNaissance() != fPremier.naissance)
+      fPremier.Oublie();
+    if (first != nullptr)
+      fBase->Unlock();
+  }
   const std::uint32_t startWall = fPrecedent.id == 0 ? MurEn(p1) : 0;
   const std::uint32_t endWall = MurEn(p2);
 
@@ -122,7 +131,17 @@ std::int16_t FoncCrBlocChaine::Do()
         }
       }
     }
-    if (wall != 0 && endWall != 0) {
+    // Back at the start of the chain's own first wall: the chain closes on it, whatever the end
+    // junction kind says of walls found elsewhere.
+    const bool closes = wall != 0 && endWall != 0 && endWall == fPremier.id && fPrecedent.id != 0 &&
+                        fPrecedent.id != fPremier.id && !coin(endWall, p2);
+    if (closes) {
+      efface(endWall);
+      FoncRaccordL::FaireRaccordL(fBase, junctions, wall, 1, endWall, 3, keep, &replaced, 0);
+      fCompacter |= replaced;
+      trace(endWall);
+      stop = 1;
+    } else if (wall != 0 && endWall != 0) {
       if (settings->fEndJunction == BlocParam::kJunctionL) {
         const std::int16_t face = coin(endWall, p2) ? 0x201 : 3;
         efface(endWall);
@@ -148,9 +167,13 @@ std::int16_t FoncCrBlocChaine::Do()
       trace(previous);
     }
     trace(wall);
+    const bool starts = fPrecedent.id == 0;
     fPrecedent.Oublie();
-    if (auto* made = static_cast<Bloc*>(wall != 0 ? fBase->GetElem(wall) : nullptr))
+    if (auto* made = static_cast<Bloc*>(wall != 0 ? fBase->GetElem(wall) : nullptr)) {
       fPrecedent.Retient(made);
+      if (starts)
+        fPremier.Retient(made);
+    }
     fBase->Unlock();
     if (drawing != nullptr)
       drawing->EndDrawing(fBase);

@@ -223,3 +223,25 @@ TEST(UndoTest, NothingIsGivenBackAfterTheRingMovedOrWhenNoSnapshotWasTaken)
   t.base.Redo(nullptr);
   EXPECT_EQ(Records(t.base)[0].second, 1.0);
 }
+
+TEST(UndoTest, AfterTheContentsAreExchangedForAFileReadNothingBringsBackTheStatesBefore)
+{
+  // A revert reads the file into a database of its own and exchanges contents with it. The undo
+  // steps taken before describe the other contents: no way of giving back a snapshot may bring
+  // them back, and the first undo after an edit goes back to what the file held.
+  TestBase t;
+  Add<BoxElem>(t.base, [](BoxElem& e) { e.lo.x = 0; });
+  Edit(t.base, 1);
+  Edit(t.base, 2);
+  TestBase read;
+  Add<BoxElem>(read.base, [](BoxElem& e) { e.lo.x = 10; });
+  t.base.ExchangeContents(read.base);
+  EXPECT_FALSE(t.base.IsUndoable());
+  t.base.AbandonneReserve();
+  EXPECT_FALSE(t.base.IsUndoable()) << "the snapshot of the last edit before came back";
+  EXPECT_EQ(Records(t.base)[0].second, 10.0);
+  Edit(t.base, 11);
+  t.base.Undo(nullptr);
+  EXPECT_EQ(Records(t.base)[0].second, 10.0);
+  EXPECT_FALSE(t.base.IsUndoable()) << "undo reaches past what the file held";
+}

@@ -7,6 +7,7 @@
 #include "platform/framework/FrameworkText.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/framework/WindowSystem.h"
+#include "platform/system/Events.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -30,11 +31,13 @@ public:
   bool DoIdle(IdlePhase) override
   {
     ++idles;
-    return false;
+    return busy;
   }
   CommandNumber kind;
   fs::path readFrom;
   int idles = 0;
+  // Whether its idle work does something each time, as a label that cycles does.
+  bool busy = false;
 };
 
 // An application whose documents are plain documents; command 11 asks for another kind.
@@ -84,6 +87,7 @@ TEST_F(ApplicationTest, Run_OpensANewDocumentThenRunsPostedCommandsAndIdleTimeUn
     order.push_back(1);
     document = Document(0);
     document->SetIdleFreq(0);
+    document->busy = true;
     application->PostCommand(new RunCommand([&] { order.push_back(3); }));
   }));
   application->PostCommand(new RunCommand([&] { order.push_back(2); }));
@@ -102,6 +106,84 @@ TEST_F(ApplicationTest, Run_OpensANewDocumentThenRunsPostedCommandsAndIdleTimeUn
   ASSERT_NE(document, nullptr) << "with no file to open, the program starts with a new document";
   EXPECT_GE(idles, 3) << "the idle timer ran while the loop waited";
   EXPECT_TRUE(application->GetDocuments().empty()) << "quitting closed the document";
+}
+
+TEST_F(ApplicationTest, IdleTimer_SleepsWithNothingToDo_WakesForInputAndWhileIdleWorkGoesOn)
+{
+  // The counts are taken over 300 ms: at 60 a second that would be some 18 calls.
+  PlainDocument* document = nullptr;
+  int settled = 0;
+  int afterWait = 0;
+  int afterInput = 0;
+  int whileBusy = 0;
+  QObject target;
+  auto after = [](int ms, std::function<void()> then) { QTimer::singleShot(ms, std::move(then)); };
+  application->PostCommand(new RunCommand([&] {
+    document = Document(0);
+    document->SetIdleFreq(0);
+    after(300, [&] {
+      settled = document->idles;
+      after(300, [&] {
+        afterWait = document->idles;
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(&target, &enter);
+        after(300, [&] {
+          afterInput = document->idles;
+          document->busy = true;
+          QEvent leave(QEvent::Leave);
+          QCoreApplication::sendEvent(&target, &leave);
+          after(300, [&] {
+            whileBusy = document->idles;
+            application->Quit();
+          });
+        });
+      });
+    });
+  }));
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });
+
+  application->Run();
+
+  ASSERT_NE(document, nullptr);
+  EXPECT_GE(settled, 1) << "the commands that opened the document were followed by idle work";
+  EXPECT_EQ(afterWait, settled) << "nothing to do and no input: no idle call";
+  EXPECT_GE(afterInput, afterWait + 1) << "an input event brings idle work";
+  EXPECT_LE(afterInput, afterWait + 2) << "and the program sleeps again after it";
+  EXPECT_GE(whileBusy, afterInput + 6) << "idle work that did something is called again at its frequency";
+}
+
+TEST_F(ApplicationTest, NextIdleTicks_TheSoonestAnyHandlerWaitsFor)
+{
+  struct Case {
+    const char* name;
+    std::uint32_t frequency;
+    bool busy;
+    // A second Idle right after the first: the handler's turn has not come again.
+    bool again;
+    std::uint32_t least;
+    std::uint32_t most;
+  };
+  const Case cases[] = {
+      {"never idled", kMaxIdleTime, true, false, kMaxIdleTime, kMaxIdleTime},
+      {"nothing done", 0, false, false, kMaxIdleTime, kMaxIdleTime},
+      {"nothing done, slow", 30, false, false, kMaxIdleTime, kMaxIdleTime},
+      {"work done, every chance", 0, true, false, 1, 1},
+      {"work done, half a second", 30, true, false, 30, 30},
+      {"turn not come yet", 600, false, true, 1, 600},
+  };
+  application->OpenNew(cNew);
+  PlainDocument* document = Document(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    document->SetIdleFreq(c.frequency);
+    document->busy = c.busy;
+    document->SetLastIdle(TickCount() - c.frequency);
+    application->Idle();
+    if (c.again)
+      application->Idle();
+    EXPECT_GE(application->GetNextIdleTicks(), c.least);
+    EXPECT_LE(application->GetNextIdleTicks(), c.most);
+  }
 }
 
 TEST_F(ApplicationTest, OpenCommand_OpensEachChosenFileAsADocumentWithItsWindows)

@@ -11,6 +11,9 @@
 #include "elements/building/Raccord.h"
 #include "tools/FoncCrBloc.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kuvtest {
@@ -204,6 +207,64 @@ TEST_F(PolylineWallToolTest, ReplacedJunction_CompactedWhenTheChainEndsNotBefore
   const auto ls = DeType(elemtype::kRaccordL);
   EXPECT_EQ(ls.size(), 2u) << "the start junction and the chain junction";
   Base().Unlock();
+}
+
+TEST_F(PolylineWallToolTest, ChainBackAtItsStart_ClosesWithAnLLikeEveryOtherCorner_WhateverTheEndKind)
+{
+  struct Case {
+    const char* name;
+    std::int32_t endKind;
+  };
+  const Case cases[] = {{"finT", BlocParam::kJunctionT}, {"fin-", BlocParam::kJunctionNone}, {"finL", BlocParam::kJunctionL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolHarness::TearDown();
+    SetUp();
+    settings->fEndJunction = c.endKind;
+    ASSERT_EQ(Cmd(1001), kCmdDone);
+    for (auto [x, y] : {std::pair{-200, -200}, {200, -200}, {200, 200}, {-200, 200}, {-200, -200}})
+      Click(x, y);
+    EXPECT_EQ(Outil()->GetNbClics(), 0) << "closing the chain ends it";
+    EXPECT_EQ(Outil()->GetPremierMur(), 0u);
+    const auto blocs = DeType(elemtype::kBloc);
+    ASSERT_EQ(blocs.size(), 4u);
+    EXPECT_TRUE(DeType(elemtype::kRaccordT).empty());
+    const auto ls = DeType(elemtype::kRaccordL);
+    ASSERT_EQ(ls.size(), 4u) << "four corners, four L junctions";
+    const auto closing = std::find_if(ls.begin(), ls.end(), [&](ElemBase* j) {
+      return j->GetIDPere() == blocs[3]->GetID() && j->GetIDMere() == blocs[0]->GetID();
+    });
+    ASSERT_NE(closing, ls.end()) << "no junction of the last wall with the first";
+    EXPECT_EQ(static_cast<ElemRelation*>(*closing)->GetFace1() & 0xFF, 1) << "the far end of the last wall";
+    EXPECT_EQ(static_cast<ElemRelation*>(*closing)->GetFace2() & 0xFF, 3) << "against the start of the first";
+    // The closing corner is mitred: the first wall's start and the last wall's end share their
+    // corners, one outside the room's axis square and one inside it.
+    XPoint3 first[4];
+    XPoint3 firstTop[4];
+    XPoint3 last[4];
+    XPoint3 lastTop[4];
+    static_cast<Bloc*>(blocs[0])->GetPtBasHaut(first, firstTop);
+    static_cast<Bloc*>(blocs[3])->GetPtBasHaut(last, lastTop);
+    Base().Unlock();
+    const XPoint3 start[2] = {first[0], first[3]};
+    const XPoint3 end[2] = {last[1], last[2]};
+    const XPoint3 a = At(-200, -200);
+    const XPoint3 b = At(200, 200);
+    const XPoint3 centre((a.x + b.x) / 2, (a.y + b.y) / 2, 0);
+    const double half = std::abs(b.x - a.x) / 2;
+    int outside = 0;
+    int inside = 0;
+    for (const XPoint3& p : start) {
+      const bool shared = std::hypot(p.x - end[0].x, p.y - end[0].y) < 1 || std::hypot(p.x - end[1].x, p.y - end[1].y) < 1;
+      EXPECT_TRUE(shared) << "corner " << p.x << "," << p.y << " of the first wall is not one of the last wall's";
+      const double dx = std::abs(p.x - centre.x);
+      const double dy = std::abs(p.y - centre.y);
+      outside += dx > half + 1 && dy > half + 1 ? 1 : 0;
+      inside += dx < half - 1 && dy < half - 1 ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 1);
+    EXPECT_EQ(inside, 1);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ bool TDispatcher::ProcessPostedCommands()
     RunProtected([&] { ProcessCommand(std::move(command)); });
   }
   FreeClosedObjects();
+  // What the commands changed is the idle work's to follow (other views, buttons).
+  if (any)
+    if (WindowSystem* system = WindowSystem::Get())
+      system->ScheduleIdle(1);
   return any;
 }
 
@@ -355,18 +359,35 @@ void TDispatcher::EndDrag()
 void TDispatcher::Idle()
 {
   std::uint32_t now = TickCount();
+  fHandlersNextIdle = kMaxIdleTime;
   TrackTick();
   IdleAll(now);
   ProcessPostedCommands();
+  if (WindowSystem* system = WindowSystem::Get())
+    system->ScheduleIdle(GetNextIdleTicks());
+}
+
+std::uint32_t TDispatcher::GetNextIdleTicks() const
+{
+  if ((fTracker != nullptr && StillDown()) || fDragWait.view != nullptr || !fQueue.empty())
+    return 1;
+  return fHandlersNextIdle;
 }
 
 void TDispatcher::IdleHandler(TEventHandler& handler, std::uint32_t now)
 {
   std::uint32_t frequency = handler.GetIdleFreq();
-  if (frequency == kMaxIdleTime || now - handler.GetLastIdle() < frequency)
+  if (frequency == kMaxIdleTime)
     return;
+  std::uint32_t elapsed = now - handler.GetLastIdle();
+  if (elapsed < frequency) {
+    // Its turn comes later: the input that brought this call has not reached it yet.
+    fHandlersNextIdle = std::min(fHandlersNextIdle, frequency - elapsed);
+    return;
+  }
   handler.SetLastIdle(now);
-  handler.DoIdle(IdlePhase::Continue);
+  if (handler.DoIdle(IdlePhase::Continue))
+    fHandlersNextIdle = std::min(fHandlersNextIdle, std::max<std::uint32_t>(frequency, 1));
 }
 
 void TDispatcher::IdleAll(std::uint32_t now)

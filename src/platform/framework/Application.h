@@ -93,8 +93,14 @@ public:
   // Ends a drag session (after the drop or the abandon).
   void EndDrag();
 
-  // Called 60 times a second: idles the handlers whose idle frequency has passed, frees closed objects.
+  // Called from the idle timer: idles the handlers whose idle frequency has passed, frees closed
+  // objects, then asks the timer for the next call only when something waits for one.
   virtual void Idle();
+  // Ticks until the next idle call is wanted, as the last Idle left things: one while a tracking or
+  // a drag goes on or commands wait; a handler whose turn had not come yet waits for its turn; one
+  // whose idle work did something comes back at its frequency; kMaxIdleTime when nothing waits, so
+  // that only input brings the next call.
+  std::uint32_t GetNextIdleTicks() const;
 
   // Runs work from the window system, turning an escaped failure into an error alert.
   void RunProtected(const std::function<void()>& work);
@@ -146,6 +152,8 @@ private:
   VPoint fLastClickWhere;
   std::vector<TWindow*> fModalWindows;
   bool fIdleTimerStarted = false;
+  // The soonest call any handler asked for during the current Idle.
+  std::uint32_t fHandlersNextIdle = kMaxIdleTime;
   bool fEventLoopRunning = false;
 };
 

@@ -98,9 +98,13 @@ public:
   // Hands the keys that polls took to their receivers, in the order typed, once the long loop that
   // polled has ended; Escape, which only stops loops, is dropped.
   virtual void DeliverPolledKeys() {}
-  // Starts the idle timer: tick() is called 60 times a second from the loop.
+  // Starts the idle timer: tick() is called from the loop within a tick of every input event, and
+  // otherwise only when ScheduleIdle asked for it, so that a program with nothing to do sleeps.
   virtual void StartIdleTimer(std::function<void()> tick) = 0;
   virtual void StopIdleTimer() = 0;
+  // The next tick within that many ticks at the latest (an earlier one already due stays);
+  // kMaxIdleTime asks for none.
+  virtual void ScheduleIdle(std::uint32_t ticks) = 0;
 
   // Shows a pop-up menu's items at the control and answers the item chosen (0: none).
   virtual std::int16_t PopUpMenu(TPopup& popup) = 0;

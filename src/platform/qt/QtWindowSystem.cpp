@@ -36,6 +36,51 @@ namespace {
 
 constexpr int kIdleInterval = 1000 / 60;
 
+// The events a person makes, and those that follow from them (focus, activation): each is a chance
+// for the idle work, which follows the keys held and what the event changed. Paints and timers are
+// not: the idle work would then wake the program for nothing, or keep it awake on its own paints.
+bool IsInputEvent(QEvent::Type type)
+{
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationStateChange:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class IdleWaker : public QObject {
+public:
+  explicit IdleWaker(QtWindowSystem& system) : fSystem(system) {}
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (IsInputEvent(event->type()))
+      fSystem.ScheduleIdle(1);
+    return false;
+  }
+
+private:
+  QtWindowSystem& fSystem;
+};
+
 // A modal window takes every pointer event while it is up, the release of a press that opened it
 // included: when it goes, the button is whatever it really is now. Otherwise a tracking begun by
 // that press would still think the button held, take the next click in the view as its drag and
@@ -229,13 +274,19 @@ std::optional<std::filesystem::path> QtFileDialogs::ChooseFolder(const FileDialo
   return ToPath(folder);
 }
 
-QtWindowSystem::QtWindowSystem() : fFilter(std::make_unique<InputFilter>())
+QtWindowSystem::QtWindowSystem() : fFilter(std::make_unique<InputFilter>()), fIdleWaker(std::make_unique<IdleWaker>(*this))
 {
   QApplication::setQuitOnLastWindowClosed(false);
   qApp->installEventFilter(fFilter.get());
-  fIdleTimer.setInterval(kIdleInterval);
+  qApp->installEventFilter(fIdleWaker.get());
+  fIdleTimer.setSingleShot(true);
   QObject::connect(&fIdleTimer, &QTimer::timeout, &fIdleTimer, [this] {
-    if (!fPolling && fTick)
+    if (!fTick)
+      return;
+    // A poll inside a long computation is no time for idle work: it comes after the computation.
+    if (fPolling)
+      ScheduleIdle(1);
+    else
       fTick();
   });
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &fIdleTimer, [](Qt::ApplicationState state) {
@@ -247,8 +298,10 @@ QtWindowSystem::QtWindowSystem() : fFilter(std::make_unique<InputFilter>())
 QtWindowSystem::~QtWindowSystem()
 {
   fIdleTimer.stop();
-  if (qApp != nullptr)
+  if (qApp != nullptr) {
+    qApp->removeEventFilter(fIdleWaker.get());
     qApp->removeEventFilter(fFilter.get());
+  }
 }
 
 std::unique_ptr<WindowPeer> QtWindowSystem::MakeWindowPeer(TWindow& window)
@@ -289,6 +342,8 @@ void QtWindowSystem::RunSoon(std::function<void()> work)
       gApplication->RunProtected(work);
     else
       work();
+    if (WindowSystem* system = WindowSystem::Get())
+      system->ScheduleIdle(1);
   });
 }
 
@@ -328,13 +383,23 @@ void QtWindowSystem::DeliverPolledKeys()
 void QtWindowSystem::StartIdleTimer(std::function<void()> tick)
 {
   fTick = std::move(tick);
-  fIdleTimer.start();
+  fIdleTimer.start(kIdleInterval);
 }
 
 void QtWindowSystem::StopIdleTimer()
 {
   fIdleTimer.stop();
   fTick = nullptr;
+}
+
+void QtWindowSystem::ScheduleIdle(std::uint32_t ticks)
+{
+  if (!fTick || ticks == kMaxIdleTime)
+    return;
+  const int wait = int(std::min<std::uint32_t>(ticks, 60u * 60u)) * kIdleInterval;
+  if (fIdleTimer.isActive() && fIdleTimer.remainingTime() <= wait)
+    return;
+  fIdleTimer.start(wait);
 }
 
 std::int16_t QtWindowSystem::PopUpMenu(TPopup& popup)

@@ -47,6 +47,7 @@ public:
   void DeliverPolledKeys() override;
   void StartIdleTimer(std::function<void()> tick) override;
   void StopIdleTimer() override;
+  void ScheduleIdle(std::uint32_t ticks) override;
 
   std::int16_t PopUpMenu(TPopup& popup) override;
   void RunDrag(DragSession& session) override;
@@ -65,6 +66,9 @@ public:
 
 private:
   std::unique_ptr<InputFilter> fFilter;
+  // Starts an idle tick after each input event.
+  std::unique_ptr<QObject> fIdleWaker;
+  // One shot at a time, started for the soonest tick asked for.
   QTimer fIdleTimer;
   std::function<void()> fTick;
   bool fWakePending = false;
