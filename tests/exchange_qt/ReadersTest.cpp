@@ -286,6 +286,39 @@ TEST_F(TextReaders, Hpgl2LabelsOfEverySizeAreReadAtEveryScale)
   }
 }
 
+TEST_F(TextReaders, Hpgl2LabelsWithAccentedLettersPlotEveryLetter)
+{
+  NEED_READER(KUV_HP2XX);
+  // The same label with its letters beyond ASCII and with blanks in their place: the plots differ
+  // only when those letters are drawn.
+  const auto plotted = [&](const char* name, const char* label) {
+    BaseDD model;
+    model.IBaseDD(nullptr, 1, 1);
+    AddScripted(model, elemtype::kTexte, [&](ProcAction& p) {
+      p.ActionPlume(0, 0, 0x000000, 0);
+      p.ActionSeg({0, 0, 0}, {200000, 100000, 0});
+      p.ActionTxt({20000, 20000, 0}, {0, 20000, 0}, {10000, 0, 0}, 0, 0, label);
+    }, [](exporttest::ScriptedElem& e) { e.max = {200000, 100000, 0}; });
+    const std::string file = WriteToText(std::string(name) + ".hpgl2",
+                                         [&](TKuvFile* f) { return WriteHPGL2(model, f, nullptr, HPGL2Settings()); });
+    const fs::path plot = ReaderOutput(std::string(name) + ".hpgl2"), png = ReaderOutput(std::string(name) + ".png");
+    std::ofstream(plot, std::ios::binary) << file;
+    fs::remove(png);
+    const int code = RunReader(std::string(KUV_HP2XX) + " -m png -f '" + png.string() + "' '" + plot.string() + "'",
+                               ReaderOutput(std::string(name) + ".txt"), ReaderOutput(std::string(name) + ".err"));
+    const std::string report =
+        ReadAll(ReaderOutput(std::string(name) + ".txt")) + ReadAll(ReaderOutput(std::string(name) + ".err"));
+    EXPECT_EQ(code, 0) << report;
+    EXPECT_EQ(report.find("Illegal char"), std::string::npos) << name << "\n" << report;
+    EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << name << "\n" << report;
+    return ReadAll(png);
+  };
+  const std::string accented = plotted("accented", "Caf\x8E \xAF\xBF");
+  const std::string blank = plotted("blank", "Caf    ");
+  ASSERT_FALSE(accented.empty());
+  EXPECT_NE(accented, blank) << "the accented letters are drawn, not left blank";
+}
+
 // A wall 4 m wide and 2.5 m high in black, the walls' default, with an opening of 1 m by 1.2 m,
 // exported and rendered by the VRML viewer on its own X server: the wall shows in the light grey
 // of the shaded views and the opening shows what lies behind it.
