@@ -228,7 +228,7 @@ std::int16_t TKuVPrintHandler::DoPrintCommand(std::int16_t command)
     if (job->RunPageSetupDialog())
       KeepPageSetup();
   } else if (PoseJobDialog()) {
-    KeepPageSetup();
+    // The print dialog's choices are for this print: only page setup changes the document.
     // Accepted without a printer and without a file to print into: there is nowhere to print.
     if (job->Error() == platform::kPrintNoPrinter)
       Question1(kMsgNoPrinter);

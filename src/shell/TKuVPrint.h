@@ -85,7 +85,7 @@ public:
   void SetOutputPdfFile(const std::filesystem::path& file);
 
 private:
-  // The paper of the dialog just accepted becomes the document's.
+  // The paper of the page setup just accepted becomes the document's.
   void KeepPageSetup();
   // The print-framing tool made the document's active tool, in place of the page-setup dialog.
   std::int16_t StartFramingTool();

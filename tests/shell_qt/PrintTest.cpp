@@ -386,6 +386,10 @@ TEST_F(PrintTest, TextStartingLeftOfTheSheet_PrintsTheLettersOnIt)
 TEST_F(PrintTest, PaperChosenInPageSetup_IsTheDocumentsAndPrintsTheNextPage)
 {
   SetSheets(1, 1);
+  // A print leaves the document as it was: only page setup changes it.
+  doc->GetBase()->Modified(0);
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(177), 0);
+  EXPECT_FALSE(doc->GetBase()->IsModified()) << "printing changes nothing to save";
   dialogs.setupPaper = {297, 420};
   EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(176), 0);
   const PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
