@@ -2,8 +2,6 @@
 // fixtures, the counters and the log, the switches, and the wall-block chains.
 #include "ImportStand.h"
 
-#include "../platform/ScriptedDialogServer.h"
-
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "elements/drafting/Cercle.h"
@@ -14,7 +12,6 @@
 #include "elements/drafting/Texte.h"
 #include "exchange/import/Old2DMacLoader.h"
 #include "exchange/import/Old3DMacLoader.h"
-#include "foundation/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -261,23 +258,12 @@ TEST(Importation, AnUntranslatableRecordIsLoggedAndTheRestImported)
       {"text of height 0", 0, {elemtype::kSegment3, elemtype::kSegment3}, "Translated Objects :\t2\nNot translated :\t1\n"},
       {"text of height 12", 12, {elemtype::kSegment3, elemtype::kTexte, elemtype::kSegment3}, "Translated Objects :\t3\n"},
   };
-  LoadMessageTables();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImportStand stand;
-    ScriptedDialogServer server;
     EXPECT_EQ(ImportRecords(stand, Cat({Line(0, 0, 0, 10, 10), Text(0, c.height, 30, "label"), Line(0, 10, 10, 20, 0)}),
                             "partial"),
               0);
-    // One message after a partial import says how many records were left and where the log is.
-    if (c.height == 0) {
-      ASSERT_EQ(server.asked.size(), 1u);
-      EXPECT_EQ(server.asked[0].text.rfind("1 records of the drawing could not be translated.", 0), 0u)
-          << server.asked[0].text;
-      EXPECT_NE(server.asked[0].text.find("KuvImport.txt"), std::string::npos) << server.asked[0].text;
-    } else {
-      EXPECT_TRUE(server.asked.empty());
-    }
     EXPECT_EQ(stand.Types(), c.types);
     EXPECT_EQ(stand.counters[kCountLines], 2u);
     EXPECT_EQ(stand.counters[kCountTexts], c.height != 0 ? 1u : 0u);
@@ -287,7 +273,6 @@ TEST(Importation, AnUntranslatableRecordIsLoggedAndTheRestImported)
     EXPECT_EQ(entry.find("Translation error"), std::string::npos) << entry;
     EXPECT_EQ(entry.find("not translated : ") != std::string::npos, c.height == 0) << entry;
   }
-  FreeMessageTables();
 }
 
 TEST(Importation, TextStylesFollowHeightLinesAndSlantAndAreShared)

@@ -5,14 +5,11 @@
 #include "database/BaseDD.h"
 #include "database/OutputParams.h"
 #include "exchange/import/BiblioAcc.h"
-#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "platform/system/Events.h"
 #include "platform/system/FileName.h"
-#include "platform/system/Folders.h"
 #include "platform/system/Memory.h"
 #include "platform/system/ResourceFork.h"
-#include "platform/system/Utf.h"
 
 #include <algorithm>
 #include <ctime>
@@ -31,7 +28,6 @@ constexpr const char* kLabels[kCountWalked] = {"Lines", "Texts", "Arcs/Circles",
 
 // Longest file name the import reports.
 constexpr std::size_t kMaxFileName = 63;
-constexpr std::int16_t kMsgNonTraduits = 491;
 
 // Free memory as the progress information holds it.
 std::uint32_t FreeMemory32()
@@ -276,11 +272,6 @@ std::int16_t Importation::Importer(KnowLoader& loader)
   fBase.Unlock();
   EcrireLog(result);
   fLog.Close();
-  // A drawing that opens without some of its records says so once, and where the log names them.
-  if (fCounters[kCountSkipped] != 0) {
-    const std::string log = platform::Utf8ToMacRoman((platform::DataFolder() / ImportLog::kFileName).string());
-    Question1(kMsgNonTraduits, static_cast<long>(fCounters[kCountSkipped]), log.c_str());
-  }
   return result;
 }
 
