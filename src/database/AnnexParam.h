@@ -15,10 +15,13 @@ struct AnnexParam {
   XPoint3 fBoite1;
   XPoint3 fBoite2;
   std::uint8_t fBoiteVisible = 0;
-  // Values kept for older documents; nothing uses them.
+  // The print origin (x, y) and the print scale, which the plot also takes as its offsets and scale.
   double fReserve1 = 0.0;
   double fReserve2 = 0.0;
   double fReserve3 = 100.0;
+  // Whether the user chose the print origin; until then a print centres the drawing on its sheets.
+  // Kept beside the document's settings, as the paper of page setup is.
+  std::uint8_t fPrintOriginChosen = 0;
   // The saved view shown when the file was written, and the camera of that moment.
   std::int32_t fIndexPhoto = 0;
   Photo fPhoto;

@@ -32,6 +32,7 @@ class LCalque;
 class LReglageCalque;
 class PntC;
 class PrefSnap;
+class PrintingParam;
 class ProcAction;
 class Projection;
 class SpatialIndex;
@@ -225,7 +226,12 @@ public:
   std::int16_t WriteListe(TKuvFile* file, std::uint32_t tag) override;
   std::int16_t WriteAnnexParam(TKuvFile* file);
   // The settings chunk content of 'PRM1' (version 1) to 'PRM8' (version 8).
-  std::int16_t ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc);
+  // end: where the settings chunk ends (-1 when unknown), so that what follows the settings is read
+  // only when the chunk holds it.
+  std::int16_t ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc, std::int32_t end = -1);
+  // The paper of page setup and the print origin's choice, written after the settings.
+  std::int16_t WritePageSetup(TKuvFile* file, const PrintingParam* printing);
+  std::int16_t ReadPageSetup(TKuvFile* file, std::int32_t end, AnnexParam& annex, PrintingParam* printing);
   void SetAnnexparam(TKuvDoc* doc);
   void DoNeedDataDiskSpace(std::int32_t& total);
   void DoNeedDiskListesSpace(std::int32_t& total);

@@ -11,6 +11,7 @@
 #include "database/Groupe.h"
 #include "database/Action.h"
 #include "database/Historique.h"
+#include "database/OutputParams.h"
 #include "database/Preference.h"
 #include "foundation/BDate.h"
 #include "foundation/TKuvFile.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -38,6 +40,10 @@ constexpr std::int32_t kElemHeader = 12;
 // Fields 1 to 11, then fields 13 to 15, around the camera of the settings chunk.
 constexpr std::int32_t kAnnexAvantPhoto = 90;
 constexpr std::int32_t kAnnexApresPhoto = 52;
+// After the settings: a mark, the paper of page setup (width, height, orientation) and whether the
+// print origin was chosen. Readers that do not know it pass it over with the rest of the chunk.
+constexpr std::int32_t kPageSetupMark = 'PGST';
+constexpr std::int32_t kPageSetupSize = 4 + 8 + 8 + 1 + 1;
 
 // Bytes from the stream position to the end of the file; 0 when that cannot be told.
 std::int32_t BytesLeft(TKuvFile* file)
@@ -296,6 +302,7 @@ void BaseDD::DoNeedDiskSpaceAnnexParam(std::int32_t& total)
   total += kAnnexApresPhoto + 4;
   if (PreferenceDoc* prefs = SettingsOf(static_cast<TKuvDoc*>(GetProprietaire())))
     prefs->DoNeedDiskSpaceParam(total);
+  total += kPageSetupSize;
 }
 
 void BaseDD::DoNeedDiskSpace(std::int32_t& total)
@@ -358,7 +365,48 @@ std::int16_t BaseDD::WriteAnnexParam(TKuvFile* file)
   err |= file->Write(&settings);
   if (prefs)
     err |= prefs->WriteParam(file);
+  return std::int16_t(err | WritePageSetup(file, prefs != nullptr ? prefs->fPrintingParam : nullptr));
+}
+
+std::int16_t BaseDD::WritePageSetup(TKuvFile* file, const PrintingParam* printing)
+{
+  std::int32_t mark = kPageSetupMark;
+  double width = printing != nullptr ? printing->fPaperWidth : 0.0;
+  double height = printing != nullptr ? printing->fPaperHeight : 0.0;
+  std::int16_t err = file->Write(&mark);
+  err |= file->Write(&width);
+  err |= file->Write(&height);
+  err |= file->Write(char(printing != nullptr ? printing->fPaperLandscape : 0));
+  err |= file->Write(char(fAnnex.fPrintOriginChosen));
   return err;
+}
+
+std::int16_t BaseDD::ReadPageSetup(TKuvFile* file, std::int32_t end, AnnexParam& annex, PrintingParam* printing)
+{
+  std::int32_t at = 0;
+  if (end < 0 || file->GetDataMark(at) != 0 || end - at < kPageSetupSize)
+    return 0;
+  std::int32_t mark = 0;
+  double width = 0.0, height = 0.0;
+  char landscape = 0, chosen = 0;
+  std::int16_t err = file->Read(&mark);
+  if (err != 0 || mark != kPageSetupMark)
+    return err;
+  err |= file->Read(&width);
+  err |= file->Read(&height);
+  err |= file->Read(&landscape);
+  err |= file->Read(&chosen);
+  if (err != 0)
+    return err;
+  annex.fPrintOriginChosen = chosen != 0 ? 1 : 0;
+  // A paper that is not a size is the printer's own.
+  const bool paper = std::isfinite(width) && std::isfinite(height) && width > 0.0 && height > 0.0;
+  if (printing != nullptr) {
+    printing->fPaperWidth = paper ? width : 0.0;
+    printing->fPaperHeight = paper ? height : 0.0;
+    printing->fPaperLandscape = landscape != 0 ? 1 : 0;
+  }
+  return 0;
 }
 
 std::int16_t BaseDD::WriteListes(TKuvFile* file)
@@ -459,7 +507,7 @@ std::int16_t BaseDD::ReadKuVFile(TKuvFile* file, TKuvDoc* doc)
   return err;
 }
 
-std::int16_t BaseDD::ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc)
+std::int16_t BaseDD::ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc, std::int32_t end)
 {
   AnnexParam a = fAnnex;
   std::uint8_t impose = fImposeCouleur;
@@ -509,6 +557,8 @@ std::int16_t BaseDD::ReadAnnexParam(TKuvFile* file, int version, TKuvDoc* doc)
       err = prefs->ReadParam(file);
     else
       err = file->SetDataMark(settings, platform::kFromMark);
+    if (err == 0 && version >= 8)
+      err = ReadPageSetup(file, end, a, prefs != nullptr && settings == expected ? prefs->fPrintingParam : nullptr);
     if (err != 0)
       return err;
   }
@@ -555,7 +605,7 @@ std::int16_t BaseDD::ReadListes(TKuvFile* file, TKuvDoc* doc)
       err = gFileEntete.Read(file, length);
     } else if (tag >= 'PRM1' && tag <= 'PRM8') {
       const int version = int(tag - 'PRM0');
-      err = ReadAnnexParam(file, version, doc);
+      err = ReadAnnexParam(file, version, doc, end);
       // The document's settings are written anew at the next save.
       if (err != 0 && version == 8) {
         alert(settingsAlert, kMsgChunkInconnu);

@@ -48,6 +48,12 @@ public:
   std::uint8_t fWidthsKept;
   EReel fPenWidths[kPens];  // stored interleaved with the colours, pen by pen
   EULong fPenColours[kPens];
+  // The paper chosen in page setup, in millimetres in portrait (0: the printer's own), and its
+  // orientation. Not in the settings sequence: a document keeps them beside its settings, so that
+  // the preference files and the documents of other versions keep their layout.
+  double fPaperWidth = 0.0;
+  double fPaperHeight = 0.0;
+  std::uint8_t fPaperLandscape = 0;
 };
 
 // Settings of the importers of the older drawing formats (69 bytes stored, in the application

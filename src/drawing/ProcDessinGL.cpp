@@ -1,5 +1,6 @@
 // The OpenGL drawing procedures of the two OpenGL display modes, and the lighting of the faces mode.
 #include "drawing/ProcDessinGL.h"
+#include "drawing/ShadedColour.h"
 
 #include "database/ElemBase.h"
 #include "database/Photo.h"
@@ -120,12 +121,13 @@ ProcDessinGL::Texels ProcDessinGL::PatternTexels(std::uint32_t n)
 void ProcDessinGL::PenColour(std::uint32_t colour, bool blackToGrey, std::uint16_t rgb[3]) const
 {
   RGBColor c;
-  TDessinDevice::AdaptRgb(colour, &c, 0);
+  if (blackToGrey)
+    AdaptRgbShaded(colour, &c);
+  else
+    TDessinDevice::AdaptRgb(colour, &c, 0);
   rgb[0] = c.red;
   rgb[1] = c.green;
   rgb[2] = c.blue;
-  if (blackToGrey && rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0)
-    rgb[0] = rgb[1] = rgb[2] = kGreyForBlack;
 }
 
 void ProcDessinGL::LineState(std::uint32_t lineType, std::uint32_t width)

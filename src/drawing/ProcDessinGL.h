@@ -33,8 +33,6 @@ public:
   // The texture pixels of a set and of a clear pattern bit (red, green, blue, alpha).
   static constexpr std::array<std::uint8_t, 4> kTexelSet = {17, 17, 17, 127};
   static constexpr std::array<std::uint8_t, 4> kTexelClear = {238, 238, 238, 127};
-  // What a black pen draws in this mode: light grey, so that lines stay visible on dark faces.
-  static constexpr std::uint16_t kGreyForBlack = 0xEFFF;
   using Texels = std::array<std::uint8_t, kTextureSize * kTextureSize * 4>;
 
   ProcDessinGL(TDessin* drawing, std::int32_t mode);

@@ -5,6 +5,7 @@
 #include "database/OutputParams.h"
 #include "database/Preference.h"
 #include "drawing/DrawPort.h"
+#include "drawing/Projection.h"
 #include "drawing/TDessinPrinter.h"
 #include "foundation/Messages.h"
 #include "platform/framework/Application.h"
@@ -14,6 +15,7 @@
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuvDoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +39,19 @@ public:
     return true;
   }
 };
+
+// The paper the document keeps from page setup, when it keeps one.
+void ApplyPageSetup(platform::PrintJob& job, const PrintingParam& printing)
+{
+  if (printing.fPaperWidth <= 0.0 || printing.fPaperHeight <= 0.0)
+    return;
+  double width = 0.0, height = 0.0;
+  job.GetPaperSize(width, height);
+  if (width != printing.fPaperWidth || height != printing.fPaperHeight)
+    job.SetPaperSize(printing.fPaperWidth, printing.fPaperHeight);
+  if (job.IsLandscape() != (printing.fPaperLandscape != 0))
+    job.SetLandscape(printing.fPaperLandscape != 0);
+}
 
 // Half a sheet in dots, truncated as the grid is laid out.
 double HalfDots(int dots)
@@ -85,6 +100,37 @@ void SetPrintOrigin(TKuvDoc& doc, const XPoint2& origin)
   AnnexParam& annex = doc.GetBase()->GetAnnexParam();
   annex.fReserve1 = origin.x;
   annex.fReserve2 = origin.y;
+  annex.fPrintOriginChosen = 1;
+}
+
+bool HasPrintOrigin(const TKuvDoc& doc)
+{
+  const AnnexParam& annex = doc.GetBase()->GetAnnexParam();
+  // Documents written before the choice was kept hold an origin other than 0 only when one was set.
+  return annex.fPrintOriginChosen != 0 || annex.fReserve1 != 0.0 || annex.fReserve2 != 0.0;
+}
+
+XPoint2 DrawingCentre(TKuvDoc& doc)
+{
+  BaseDD* base = doc.GetBase();
+  TKuVView* view = doc.GetDrawingView();
+  TDessin* screen = view != nullptr ? view->PeekDessin() : nullptr;
+  Projection* projection = screen != nullptr ? screen->GetProj() : nullptr;
+  XPoint3 min, max;
+  if (base == nullptr || base->GetNbElem() == 0 || base->GetEncombrement(&min, &max) == 0)
+    return {};
+  // The box's eight corners as the view projects them: the printed page shows that projection.
+  XPoint2 low{0.0, 0.0}, high{0.0, 0.0};
+  for (int corner = 0; corner < 8; ++corner) {
+    const XPoint3 p{(corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
+                    (corner & 4) != 0 ? max.z : min.z};
+    const XPoint2 q = projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y))
+      return {};
+    low = corner == 0 ? q : XPoint2(std::min(low.x, q.x), std::min(low.y, q.y));
+    high = corner == 0 ? q : XPoint2(std::max(high.x, q.x), std::max(high.y, q.y));
+  }
+  return {(low.x + high.x) / 2, (low.y + high.y) / 2};
 }
 
 double GetPrintScale(const TKuvDoc& doc)
@@ -154,6 +200,7 @@ bool TKuVPrintHandler::GetGrid(PrintGrid& grid)
   // Without a printer the sheets are those of the PDF printer that stands in for one.
   if (job == nullptr || prefs == nullptr || prefs->fPrintingParam == nullptr || fDoc->GetBase() == nullptr)
     return false;
+  ApplyPageSetup(*job, *prefs->fPrintingParam);
   const platform::PortRect page = job->PageRect();
   grid.across = std::max<int>(1, static_cast<std::int16_t>(prefs->fPrintingParam->fPagesAcross));
   grid.down = std::max<int>(1, static_cast<std::int16_t>(prefs->fPrintingParam->fPagesDown));
@@ -161,7 +208,8 @@ bool TKuVPrintHandler::GetGrid(PrintGrid& grid)
   grid.pageHeight = static_cast<int>(page.bottom - page.top);
   grid.px = ModelUnitsPerDot(GetPrintScale(*fDoc), job->HorizontalResolution());
   grid.py = ModelUnitsPerDot(GetPrintScale(*fDoc), job->VerticalResolution());
-  grid.origin = GetPrintOrigin(*fDoc);
+  // Until the user sets a print origin, the sheets are centred on what the document draws.
+  grid.origin = HasPrintOrigin(*fDoc) ? GetPrintOrigin(*fDoc) : DrawingCentre(*fDoc);
   return grid.pageWidth > 0 && grid.pageHeight > 0 && grid.px > 0 && grid.py > 0;
 }
 
@@ -177,8 +225,10 @@ std::int16_t TKuVPrintHandler::DoPrintCommand(std::int16_t command)
     return StartFramingTool();
   platform::TEventHandler* target = platform::TEventHandler::GetTarget();
   if (command == kPageSetupCommand) {
-    job->RunPageSetupDialog();
+    if (job->RunPageSetupDialog())
+      KeepPageSetup();
   } else if (PoseJobDialog()) {
+    // The print dialog's choices are for this print: only page setup changes the document.
     // Accepted without a printer and without a file to print into: there is nowhere to print.
     if (job->Error() == platform::kPrintNoPrinter)
       Question1(kMsgNoPrinter);
@@ -188,6 +238,25 @@ std::int16_t TKuVPrintHandler::DoPrintCommand(std::int16_t command)
   if (target != nullptr && platform::TEventHandler::GetTarget() != target)
     target->BecomeTarget();
   return 0;
+}
+
+void TKuVPrintHandler::KeepPageSetup()
+{
+  PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPreferences() : nullptr;
+  platform::PrintJob* job = GetJob();
+  if (prefs == nullptr || prefs->fPrintingParam == nullptr || job == nullptr)
+    return;
+  PrintingParam& printing = *prefs->fPrintingParam;
+  double width = 0.0, height = 0.0;
+  job->GetPaperSize(width, height);
+  const std::uint8_t landscape = job->IsLandscape() ? 1 : 0;
+  if (width == printing.fPaperWidth && height == printing.fPaperHeight && landscape == printing.fPaperLandscape)
+    return;
+  printing.fPaperWidth = width;
+  printing.fPaperHeight = height;
+  printing.fPaperLandscape = landscape;
+  if (fDoc->GetBase() != nullptr)
+    fDoc->GetBase()->Modified(1);
 }
 
 std::int16_t TKuVPrintHandler::StartFramingTool()

@@ -85,6 +85,8 @@ public:
   void SetOutputPdfFile(const std::filesystem::path& file);
 
 private:
+  // The paper of the page setup just accepted becomes the document's.
+  void KeepPageSetup();
   // The print-framing tool made the document's active tool, in place of the page-setup dialog.
   std::int16_t StartFramingTool();
 
@@ -96,7 +98,11 @@ private:
 
 // The print origin and print scale of a document's database.
 XPoint2 GetPrintOrigin(const TKuvDoc& doc);
+// Setting the origin is the user's choice of it: the print is no longer centred on the drawing.
 void SetPrintOrigin(TKuvDoc& doc, const XPoint2& origin);
+bool HasPrintOrigin(const TKuvDoc& doc);
+// The centre of what the document draws, as its drawing view projects it; (0, 0) for an empty one.
+XPoint2 DrawingCentre(TKuvDoc& doc);
 double GetPrintScale(const TKuvDoc& doc);
 void SetPrintScale(TKuvDoc& doc, double scale);
 

@@ -174,13 +174,15 @@ TEST_F(KuvDocFileSettingsTest, WrittenEmptyBaseHasTheStoredForms)
   EXPECT_EQ(Word(b, 76), 3u);
   EXPECT_EQ(Word(b, 180), 0u);
   EXPECT_EQ(Word(b, 184), 0u);
-  // 'PRM8': 90 + camera 72 + 56 + the settings sequence of 6221 bytes.
+  // 'PRM8': 90 + camera 72 + 56 + the settings sequence of 6221 bytes, then the page setup's 22:
+  // its mark, the paper's width and height, the orientation and the print origin's choice.
   EXPECT_EQ(Word(b, 188), std::uint32_t('PRM8'));
-  EXPECT_EQ(Word(b, 192), 6439u);
+  EXPECT_EQ(Word(b, 192), 6461u);
   EXPECT_EQ(Word(b, 196 + 90 + 72 + 52), 6221u);
+  EXPECT_EQ(Word(b, 196 + 90 + 72 + 56 + 6221), std::uint32_t('PGST'));
   // A new document's sub-lists in file order, each skipped by its length; then 'DATA' of length 4 and
   // count 0, then 'FINI' alone.
-  std::size_t data = 196 + 6439;
+  std::size_t data = 196 + 6461;
   std::vector<std::uint32_t> lists;
   while (data + 8 <= b.size() && Word(b, data) != kuvtag::kData && lists.size() < 11) {
     lists.push_back(Word(b, data));

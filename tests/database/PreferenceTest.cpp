@@ -124,12 +124,13 @@ TEST_F(PreferenceTest, TheSettingsSequenceAddsUpTheRecordsTables)
   EXPECT_EQ(SettingsOf(doc_).size(), std::size_t(sequence));
 
   // The settings chunk: 90 bytes before the camera, the camera, the working plane, the command and
-  // the settings length, then the settings.
+  // the settings length, then the settings, then the page setup (mark, paper width and height,
+  // orientation, whether the print origin was chosen).
   Photo camera;
   std::int32_t chunk = 90;
   camera.DoNeedDiskSpace(chunk);
-  chunk += 24 + 24 + 4 + 4 + sequence;
-  EXPECT_EQ(chunk, 6439);
+  chunk += 24 + 24 + 4 + 4 + sequence + 4 + 8 + 8 + 1 + 1;
+  EXPECT_EQ(chunk, 6461);
 }
 
 TEST_F(PreferenceTest, TheSettingsSequenceReadsBackWhole)

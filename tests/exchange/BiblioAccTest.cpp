@@ -260,13 +260,62 @@ TEST(BiblioAcc, SymbolsWhoseFileNamesClashGetTheirOwnFilesAndOnlyTheSameBytesAre
   }
 }
 
-TEST(BiblioAcc, ACancelledDialogSkipsThePlacementAndAsksAgain)
+// Cancelled once for a drawing, the library is not asked for again at each of its five placements;
+// the next drawing asks again.
+TEST(BiblioAcc, ACancelledDialogSkipsThePlacementsAndIsAskedOncePerDrawing)
 {
   platform::ScriptedFileDialogs dialogs;
-  ImportStand stand;
-  EXPECT_EQ(ImportPlacements(stand, dialogs), 0);
-  EXPECT_EQ(stand.base.GetNbElem(), 0u);
-  EXPECT_EQ(dialogs.GetAsked().size(), 5u);
+  OublierBiblioAcc();
+  platform::SetFileDialogs(&dialogs);
+  for (std::size_t drawing = 1; drawing <= 2; ++drawing) {
+    SCOPED_TRACE(drawing);
+    auto file = OpenFile(Fixture("placements"));
+    Old2DMacLoader loader;
+    loader.IOld2DMacLoader(file.get());
+    ImportStand stand;
+    EXPECT_EQ(stand.Import(loader), 0);
+    EXPECT_EQ(stand.base.GetNbElem(), 0u);
+    EXPECT_EQ(dialogs.GetAsked().size(), drawing);
+  }
+  platform::SetFileDialogs(nullptr);
+  OublierBiblioAcc();
+}
+
+// A symbol whose name nearly fills a file name converts under that name, and one that cannot be
+// written is neither registered nor placed.
+TEST(BiblioAcc, SymbolsWithLongNamesConvertAndOnesThatCannotBeWrittenAreNotRegistered)
+{
+  const auto folder = OutputFolder("longname");
+  struct Case {
+    const char* what;
+    bool folderIsAFile;
+    std::uint32_t placed;
+    std::uint32_t entries;
+  };
+  const Case cases[] = {{"a folder to write into", false, 2, 1}, {"a file in place of the folder", true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    if (c.folderIsAFile)
+      WriteFile(folder, {'f', 'i', 'l', 'e'});
+    else
+      std::filesystem::create_directories(folder);
+    platform::ScriptedFileDialogs dialogs;
+    dialogs.AnswerChooseFiles({Fixture("longname")});
+    dialogs.AnswerChooseFolder(folder);
+    ImportStand stand;
+    ImportPlacements(stand, dialogs, "long-placements");
+    EXPECT_EQ(stand.base.GetNbElem(), c.placed);
+    EXPECT_EQ(stand.base.GetAcc3Liste()->GetNbElem(), c.entries);
+    if (!c.folderIsAFile) {
+      const auto converted = folder / (std::string(250, 'L') + ".krcd");
+      EXPECT_TRUE(std::filesystem::is_regular_file(converted));
+      EXPECT_GT(std::filesystem::file_size(converted), 8u);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+          << "no temporary file stays behind";
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

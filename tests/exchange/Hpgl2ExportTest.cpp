@@ -47,7 +47,7 @@ std::string Header(long w, long h)
     text += "PC" + std::to_string(i) + "," + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
             std::to_string(c.blue) + "\n";
   }
-  return text;
+  return text + "CS0\nCA7\n";
 }
 
 // What the visitor writes between its header and its trailer for the body's calls.
@@ -468,6 +468,28 @@ TEST(Hpgl2Plot, LabelsCarryHeightDirectionAndOneTerminator)
     v.ActionTxt({5, 5, 0}, {0, 100, 0}, {0, 0, 0}, 1, 0, "none");
   });
   EXPECT_EQ(body, "PU0,0\nSI1.2500,2.5000\nDI1.0000,0.0000\nLBABC\x03\n");
+}
+
+// Letters beyond ASCII plot from Roman-8's upper half, shifted out and back in around each, or as
+// their nearest ASCII letter where Roman-8 has none; none is left blank.
+TEST(Hpgl2Plot, LabelLettersBeyondAsciiPlotInRoman8OrTheirNearestAscii)
+{
+  struct Case {
+    const char* name;
+    const char* text;  // the program's single-byte set
+    std::string label;
+  };
+  const Case cases[] = {
+      {"accented and Nordic letters", "Caf\x8E \xAF\xBF", "Caf\x0E" "E\x0F \x0ER\x0F\x0EV\x0F"},
+      {"German and French capitals", "\x80\x85\x86\xA7\xCB", "\x0E" "X\x0F\x0EZ\x0F\x0E[\x0F\x0E^\x0F\x0E!\x0F"},
+      {"quotes and dashes Roman-8 lacks", "\xD2x\xD3 \xD0 \xC9", "\"x\" - ."},
+      {"shifts inside the text are left out", "a\x0E" "b\x0F" "c", "abc"},
+  };
+  for (const Case& c : cases) {
+    const std::string body =
+        Plot([&](ProcExportHPGL2& v) { v.ActionTxt({0, 0, 0}, {0, 1000, 0}, {500, 0, 0}, 1, 0, c.text); });
+    EXPECT_EQ(body, "PU0,0\nSI1.2500,2.5000\nDI1.0000,0.0000\nLB" + c.label + "\x03\n") << c.name;
+  }
 }
 
 // Labels in a row that share their height and direction, change them, or have none: each gets the

@@ -2,12 +2,15 @@
 #include "ExportSupport.h"
 
 #include "database/BddListe.h"
+#include "database/Calque.h"
+#include "exchange/export/StarterLibrary.h"
 #include "exchange/export/ExportMetre.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
 #include "conversion/MetreServices.h"
 #include "foundation/Messages.h"
 #include "platform/system/Locale.h"
+#include "platform/system/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -361,7 +365,7 @@ TEST_F(MetreExport, ManyRoomsAndBlocksKeepTheirOwnMeasuresInTheOrderOfTheRecords
 TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
 {
   platform::ScopedDecimalSeparator point('.');
-  // The entry paths give the short names " Door 90" and " Chair".
+  // The entries are named as the palette lists them: "Door 90" and "Chair".
   auto* frames = dynamic_cast<BddListe*>(base.GetHuiListe());
   auto* accessories = dynamic_cast<BddListe*>(base.GetAcc3Liste());
   ASSERT_NE(frames, nullptr);
@@ -387,9 +391,60 @@ TEST_F(MetreExport, FramesAndAccessoriesAreListedInTheirOwnSectionsOnly)
   const std::string frameRows = text.substr(frames0 + 23, acc0 - 1 - frames0 - 23);
   const std::string accRows = text.substr(acc0 + 12, text.find("\nWall blocks") - acc0 - 12);
   EXPECT_EQ(std::count(frameRows.begin(), frameRows.end(), '\n'), 2) << frameRows;
-  EXPECT_EQ(frameRows.substr(0, 10), "R\t Door 90") << frameRows;
-  EXPECT_NE(frameRows.find("\nS\t Door 90\t\t\t\n"), std::string::npos) << frameRows;
-  EXPECT_EQ(accRows, " Chair\tLayer 1\n");
+  EXPECT_EQ(frameRows.substr(0, 10), "R\tDoor 90\t") << frameRows;
+  EXPECT_NE(frameRows.find("\nS\tDoor 90\t\t\t\n"), std::string::npos) << frameRows;
+  EXPECT_EQ(accRows, "Chair\tLayer 1\n");
+}
+
+// Every frame of the starter library, placed once: the take-off names each as the palette lists it.
+TEST_F(MetreExport, StarterFramesAreNamedExactlyAsThePaletteListsThem)
+{
+  const std::filesystem::path root = exporttest::OutputFile("metre-starter") / "Library";
+  std::filesystem::remove_all(root);
+  ASSERT_EQ(starterlibrary::WriteAll(root), 0);
+  auto* frames = dynamic_cast<BddListe*>(base.GetHuiListe());
+  ASSERT_NE(frames, nullptr);
+  ASSERT_NE(frames->AddStarterLibrary(root), 0u);
+  std::vector<std::string> expected;
+  for (const starterlibrary::Entry& entry : starterlibrary::Entries())
+    if (entry.listType == frames->GetType())
+      expected.push_back(entry.name);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_FALSE(expected.empty());
+  ASSERT_EQ(frames->GetNbElem(), expected.size());
+  for (std::uint32_t id = 1; id <= frames->GetNbElem(); ++id)
+    AddAccessory(id, kAccHuisserie);
+  const std::string text = Write();
+  const std::size_t first = text.find("Door and window frames\n") + 23, end = text.find("\n\nAccessories");
+  std::vector<std::string> names;
+  std::istringstream rows(text.substr(first, end - first));
+  for (std::string row; std::getline(rows, row);)
+    names.push_back(row.substr(2, row.find('\t', 2) - 2));
+  EXPECT_EQ(names, expected);
+}
+
+// Room labels and layer names are held in the program's single-byte set, file names in UTF-8: the
+// take-off writes every one of them in UTF-8.
+TEST_F(MetreExport, EveryTextOfTheFileIsUtf8)
+{
+  platform::ScopedDecimalSeparator point('.');
+  auto* accessories = dynamic_cast<BddListe*>(base.GetAcc3Liste());
+  ASSERT_NE(accessories, nullptr);
+  const std::uint32_t shelf = accessories->AddAcc(platform::TFileName(":Furniture:\xC3\x89tag\xC3\xA8re.krcd", true, 0));
+  ASSERT_NE(shelf, 0u);
+  AddAccessory(shelf, 0);
+  LCalque* layers = base.GetListeCalque();
+  ASSERT_NE(layers, nullptr);
+  ElemListe* layer = layers->GetElement(1);
+  ASSERT_NE(layer, nullptr);
+  layer->SetName("Caf\x8E \xAF");
+  layers->Unlock();
+  const std::uint32_t room = AddScripted(base, elemtype::kContourPiece, {});
+  metre.rooms[room] = {"2.5", "14", 12.0, 30.0, "S\x8Ajour \x8E"};
+  const std::string text = Write();
+  EXPECT_NE(text.find("\tS\xC3\xA4jour \xC3\xA9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n\xC3\x89tag\xC3\xA8re\tCaf\xC3\xA9 \xC3\x98\n"), std::string::npos) << text;
+  EXPECT_EQ(platform::Utf16ToUtf8(platform::Utf8ToUtf16(text)), text) << "the file is UTF-8 throughout";
 }
 
 }  // namespace
@@ -403,7 +458,7 @@ std::vector<std::string> ReadWithPythonCsv(const std::filesystem::path& file)
   const std::filesystem::path out = exporttest::OutputFile("metre-rows.txt");
   std::filesystem::remove(out);
   const std::string script = "import csv,sys\n"
-                             "rows=csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter='\\t')\n"
+                             "rows=csv.reader(open(sys.argv[1],newline='',encoding='utf-8'),delimiter='\\t')\n"
                              "open(sys.argv[2],'w').write(''.join('|'.join(r)+'\\n' for r in rows))\n";
   const std::filesystem::path py = exporttest::OutputFile("metre-rows.py");
   std::ofstream(py) << script;
@@ -456,10 +511,10 @@ TEST_F(MetreExport, FixtureModelReadByCsvGivesTheQuantitiesWorkedOutByHand)
       "2.5|14|12.000000|30.000000|Living",
       "",
       "Door and window frames",
-      "S| Door|90.0|210.0|20.0",  // in the new database's unit, centimetres with one decimal
+      "S|Door|90.0|210.0|20.0",  // in the new database's unit, centimetres with one decimal
       "",
       "Accessories",
-      " Table|Layer 1",
+      "Table|Layer 1",
       "",
       "Wall blocks",
       "Identifier|Reference|Layer|Volume (m3)|Reserved|Reserved",

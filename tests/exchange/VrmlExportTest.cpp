@@ -6,6 +6,7 @@
 #include "drawing/StyleTexte.h"
 #include "exchange/export/ExportText.h"
 #include "exchange/export/ExportWriters.h"
+#include "drawing/ShadedColour.h"
 #include "exchange/export/ProcExport.h"
 #include "foundation/Fontes.h"
 
@@ -78,17 +79,51 @@ TEST_F(VrmlExport, SegmentsAndFacesAreWrittenInMetresInThePenColour)
                         "coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
 }
 
+// Each shape carries its element's colour as the shaded views show it: a wall in black, the
+// default, is light grey as in those views, so that a viewer shows its faces and its openings; every
+// other colour is the pen's.
+TEST_F(VrmlExport, ShapesCarryTheirElementsColourAsTheShadedViewShowsIt)
+{
+  struct Case {
+    const char* what;
+    std::uint32_t pen;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"a wall in black", 0x000000, "0.9375 0.9375 0.9375"},
+      {"a frame in green", 0x00BB00, "0.0000 0.7333 0.0000"},
+      {"an element in white", 0xFFFFFF, "1.0000 1.0000 1.0000"},
+      {"a nearly black element", 0x010000, "0.0039 0.0000 0.0000"},
+  };
+  for (const Case& c : cases)
+    AddScripted(base, elemtype::kBloc, [&](ProcAction& p) {
+      p.ActionPlume(0, 0, c.pen, 0);
+      p.ActionFac4({0, 0, 0}, {100000, 0, 0}, {100000, 0, 250000}, {0, 0, 250000});
+      p.ActionSeg({0, 0, 0}, {100000, 0, 0});
+    });
+  const std::string body = Body();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string material = std::string("diffuseColor ") + c.written + " emissiveColor " + c.written + "}}";
+    std::size_t shapes = 0;
+    for (std::size_t at = body.find(material); at != std::string::npos; at = body.find(material, at + 1))
+      ++shapes;
+    EXPECT_EQ(shapes, 2u) << body;
+  }
+}
+
 TEST_F(VrmlExport, PenStartsAsTheFirstTableColour)
 {
   AddScripted(base, elemtype::kSegment3, [](ProcAction& p) { p.ActionSeg({0, 0, 0}, {1, 0, 0}); });
-  const std::uint32_t c = ColorFromClut(0);
-  const auto component = [](std::uint32_t v) {
+  // As the shaded views show that colour: black, the first colour number's, as light grey.
+  RGBColor c;
+  AdaptRgbShaded(ColorFromClut(0), &c);
+  const auto component = [](std::uint16_t v) {
     std::string s;
-    AppendFixed(s, v * 257 / 65535.0, 4);
+    AppendFixed(s, v / 65535.0, 4);
     return s;
   };
-  const std::string colour =
-      component((c >> 16) & 0xFF) + " " + component((c >> 8) & 0xFF) + " " + component(c & 0xFF);
+  const std::string colour = component(c.red) + " " + component(c.green) + " " + component(c.blue);
   EXPECT_NE(Body().find("diffuseColor " + colour + " emissiveColor " + colour + "}}"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -46,9 +47,11 @@ int RunReader(const std::string& command, const fs::path& out, const fs::path& e
   return status == -1 ? -1 : WEXITSTATUS(status);
 }
 
+// scripts/install-deps installs every reader: one that is missing is a machine not set up, which
+// must not pass for a file the readers accept.
 #define NEED_READER(path)                                                    \
   if (std::string(path).empty())                                             \
-  GTEST_SKIP() << "reader not installed (scripts/install-deps installs it)"
+  GTEST_FAIL() << "reader not installed (scripts/install-deps installs it)"
 
 using picttest::Op;
 using picttest::ParsePict;
@@ -281,6 +284,75 @@ TEST_F(TextReaders, Hpgl2LabelsOfEverySizeAreReadAtEveryScale)
     EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << name << "\n" << report;
     EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0) << name;
   }
+}
+
+TEST_F(TextReaders, Hpgl2LabelsWithAccentedLettersPlotEveryLetter)
+{
+  NEED_READER(KUV_HP2XX);
+  // The same label with its letters beyond ASCII and with blanks in their place: the plots differ
+  // only when those letters are drawn.
+  const auto plotted = [&](const char* name, const char* label) {
+    BaseDD model;
+    model.IBaseDD(nullptr, 1, 1);
+    AddScripted(model, elemtype::kTexte, [&](ProcAction& p) {
+      p.ActionPlume(0, 0, 0x000000, 0);
+      p.ActionSeg({0, 0, 0}, {200000, 100000, 0});
+      p.ActionTxt({20000, 20000, 0}, {0, 20000, 0}, {10000, 0, 0}, 0, 0, label);
+    }, [](exporttest::ScriptedElem& e) { e.max = {200000, 100000, 0}; });
+    const std::string file = WriteToText(std::string(name) + ".hpgl2",
+                                         [&](TKuvFile* f) { return WriteHPGL2(model, f, nullptr, HPGL2Settings()); });
+    const fs::path plot = ReaderOutput(std::string(name) + ".hpgl2"), png = ReaderOutput(std::string(name) + ".png");
+    std::ofstream(plot, std::ios::binary) << file;
+    fs::remove(png);
+    const int code = RunReader(std::string(KUV_HP2XX) + " -m png -f '" + png.string() + "' '" + plot.string() + "'",
+                               ReaderOutput(std::string(name) + ".txt"), ReaderOutput(std::string(name) + ".err"));
+    const std::string report =
+        ReadAll(ReaderOutput(std::string(name) + ".txt")) + ReadAll(ReaderOutput(std::string(name) + ".err"));
+    EXPECT_EQ(code, 0) << report;
+    EXPECT_EQ(report.find("Illegal char"), std::string::npos) << name << "\n" << report;
+    EXPECT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << name << "\n" << report;
+    return ReadAll(png);
+  };
+  const std::string accented = plotted("accented", "Caf\x8E \xAF\xBF");
+  const std::string blank = plotted("blank", "Caf    ");
+  ASSERT_FALSE(accented.empty());
+  EXPECT_NE(accented, blank) << "the accented letters are drawn, not left blank";
+}
+
+// A wall 4 m wide and 2.5 m high in black, the walls' default, with an opening of 1 m by 1.2 m,
+// exported and rendered by the VRML viewer on its own X server: the wall shows in the light grey
+// of the shaded views and the opening shows what lies behind it.
+TEST_F(TextReaders, VrmlWallAndItsOpeningAreTellableApartInTheViewer)
+{
+  AddScripted(base, elemtype::kBloc, [](ProcAction& p) {
+    p.ActionPlume(0, 0, 0x000000, 0);
+    const double w = 400000, h = 250000, x0 = 150000, x1 = 250000, z0 = 80000, z1 = 200000;
+    p.ActionFac4({0, 0, 0}, {x0, 0, 0}, {x0, 0, h}, {0, 0, h});
+    p.ActionFac4({x1, 0, 0}, {w, 0, 0}, {w, 0, h}, {x1, 0, h});
+    p.ActionFac4({x0, 0, 0}, {x1, 0, 0}, {x1, 0, z0}, {x0, 0, z0});
+    p.ActionFac4({x0, 0, z1}, {x1, 0, z1}, {x1, 0, h}, {x0, 0, h});
+  });
+  const std::string file = WriteToText("wall.wrl", [&](TKuvFile* f) { return WriteVRMLFile(base, f, nullptr); });
+  NEED_READER(KUV_VIEW3DSCENE);
+  NEED_READER(KUV_XVFB_RUN);
+  const fs::path world = ReaderOutput("wall.wrl"), png = ReaderOutput("wall-rendered.png");
+  std::ofstream(world, std::ios::binary) << file;
+  fs::remove(png);
+  ASSERT_EQ(RunReader(std::string(KUV_XVFB_RUN) + " -a -s '-screen 0 800x600x24' " + KUV_VIEW3DSCENE + " '" +
+                          world.string() + "' --screenshot 0 '" + png.string() + "'",
+                      ReaderOutput("view3dscene.txt"), ReaderOutput("view3dscene.err")),
+            0)
+      << ReadAll(ReaderOutput("view3dscene.err"));
+  const QImage picture(QString::fromStdString(png.string()));
+  ASSERT_FALSE(picture.isNull());
+  // The viewer frames the whole wall: its opening at the middle, the wall itself left and right of it.
+  const auto at = [&](double fx, double fy) { return picture.pixelColor(int(fx * picture.width()), int(fy * picture.height())); };
+  for (const double fx : {0.2, 0.8}) {
+    const QColor wall = at(fx, 0.5);
+    EXPECT_GT(std::min({wall.red(), wall.green(), wall.blue()}), 200) << "the wall at " << fx << " is light, not black";
+  }
+  const QColor opening = at(0.5, 0.45);
+  EXPECT_LT(std::min({opening.red(), opening.green(), opening.blue()}), 120) << "the opening shows what lies behind";
 }
 
 TEST_F(TextReaders, VrmlWorldIsReadWithOneShapePerShapeWritten)

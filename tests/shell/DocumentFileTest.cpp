@@ -6,7 +6,9 @@
 #include "../platform/ScriptedDialogServer.h"
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
+#include "database/OutputParams.h"
 #include "database/Param.h"
+#include "database/Preference.h"
 #include "database/ViewParams.h"
 #include "drawing/Segment3Trace.h"
 #include "exchange/import/KnowLoader.h"
@@ -632,6 +634,78 @@ std::size_t ChunkAt(const std::vector<unsigned char>& b, std::uint32_t tag)
     if (WordAt(b, at) == tag)
       return at;
   return 0;
+}
+
+TEST_F(DocumentFileTest, PaperOfPageSetupAndChosenPrintOrigin_AreKeptWithTheDocument)
+{
+  struct Case {
+    const char* what;
+    double width, height;
+    std::uint8_t landscape;
+    std::uint8_t originChosen;
+  };
+  const Case cases[] = {{"A3 upright, origin chosen", 297, 420, 0, 1},
+                        {"A4 across, centred on the drawing", 210, 297, 1, 0},
+                        {"the printer's own paper", 0, 0, 0, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TKuvDoc* doc = NewDocument();
+    AddSegment(doc, {0, 0, 0}, {1000, 0, 0});
+    PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+    printing.fPaperWidth = c.width;
+    printing.fPaperHeight = c.height;
+    printing.fPaperLandscape = c.landscape;
+    doc->GetBase()->GetAnnexParam().fPrintOriginChosen = c.originChosen;
+    const fs::path file = folder / ("paper" + std::to_string(++n) + ".kf01");
+    SaveAs(doc, file);
+    doc->DoMenuCommand(platform::cClose);
+    application->ProcessPostedCommands();
+    TKuvDoc* opened = Open(file);
+    ASSERT_NE(opened, nullptr);
+    const PrintingParam& read = *opened->GetPreferences()->fPrintingParam;
+    EXPECT_EQ(read.fPaperWidth, c.width);
+    EXPECT_EQ(read.fPaperHeight, c.height);
+    EXPECT_EQ(read.fPaperLandscape, c.landscape);
+    EXPECT_EQ(opened->GetBase()->GetAnnexParam().fPrintOriginChosen, c.originChosen);
+    opened->DoMenuCommand(platform::cClose);
+    application->ProcessPostedCommands();
+  }
+}
+
+TEST_F(DocumentFileTest, SettingsChunkWithoutPageSetup_OpensWithThePrintersPaperAndNoAlert)
+{
+  ScriptedDialogServer server;
+  TKuvDoc* doc = NewDocument();
+  AddSegment(doc, {0, 0, 0}, {1000, 0, 0});
+  doc->GetPreferences()->fPrintingParam->fPaperWidth = 297;
+  doc->GetPreferences()->fPrintingParam->fPaperHeight = 420;
+  SaveAs(doc, folder / "with.kf01");
+  doc->DoMenuCommand(platform::cClose);
+  application->ProcessPostedCommands();
+  // The file as a version that knew nothing of page setup wrote it: the settings chunk ends with
+  // the settings.
+  std::vector<unsigned char> b = Bytes(folder / "with.kf01");
+  const std::size_t settings = ChunkAt(b, 'PRM8');
+  ASSERT_NE(settings, 0u);
+  std::uint32_t length = 0;
+  std::memcpy(&length, b.data() + settings + 4, 4);
+  const std::size_t tail = 22;
+  ASSERT_GT(length, tail);
+  const std::size_t end = settings + 8 + length;
+  ASSERT_EQ(b[end - tail], 'T') << "the page setup mark closes the chunk";
+  b.erase(b.begin() + std::ptrdiff_t(end - tail), b.begin() + std::ptrdiff_t(end));
+  length -= tail;
+  std::memcpy(b.data() + settings + 4, &length, 4);
+  WriteBytes(folder / "without.kf01", b);
+
+  TKuvDoc* opened = Open(folder / "without.kf01");
+  ASSERT_NE(opened, nullptr);
+  application->ProcessPostedCommands();
+  EXPECT_TRUE(server.asked.empty());
+  EXPECT_EQ(opened->GetPreferences()->fPrintingParam->fPaperWidth, 0.0);
+  EXPECT_EQ(opened->GetBase()->GetAnnexParam().fPrintOriginChosen, 0);
+  EXPECT_EQ(opened->GetBase()->GetNbElem(), 1u);
 }
 
 TEST_F(DocumentFileTest, DamagedSettingsChunk_OneAlertThatTheFileCannotBeOpenedAndNoWordOfSkippedSettings)

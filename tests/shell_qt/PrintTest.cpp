@@ -4,6 +4,7 @@
 #include "NewDocument.h"
 
 #include "../platform/ScriptedDialogServer.h"
+#include "database/AnnexParam.h"
 #include "database/BaseDD.h"
 #include "database/OutputParams.h"
 #include "database/Param.h"
@@ -11,6 +12,7 @@
 #include "drawing/CercleTrace.h"
 #include "foundation/Messages.h"
 #include "drawing/Segment3Trace.h"
+#include "drawing/TexteTrace.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Menus.h"
 #include "platform/graphics/Print.h"
@@ -35,9 +37,11 @@ namespace {
 // shown with; when told to, picks a PDF file in the print dialog as a user without a printer does.
 class AcceptingPrintDialogs : public platform::PrintDialogs {
 public:
-  bool RunPageSetup(platform::PrintJob&) override
+  bool RunPageSetup(platform::PrintJob& job) override
   {
     ++setups;
+    if (setupPaper.first > 0)
+      job.SetPaperSize(setupPaper.first, setupPaper.second);
     return true;
   }
   bool RunPrint(platform::PrintJob& job) override
@@ -52,6 +56,8 @@ public:
   int setups = 0;
   int prints = 0;
   std::filesystem::path chosenFile;
+  // The paper chosen in page setup, in millimetres; none when not positive.
+  std::pair<double, double> setupPaper{0, 0};
 };
 
 // The print-framing tool, as the tools layer registers it.
@@ -308,6 +314,97 @@ TEST_F(PrintTest, A3At1200Dpi_KeepsEveryLine)
   EXPECT_NEAR(pages[0].height() / double(pages[0].width()), 420.0 / 297.0, 0.01);
   for (const Line& line : lines)
     EXPECT_TRUE(InkNear(pages[0], line.checkX, line.checkY)) << line.what;
+}
+
+// Whether the page has ink in the band of rows from fy0 to fy1 between the columns fx0 and fx1.
+bool InkIn(const QImage& page, double fx0, double fx1, double fy0, double fy1)
+{
+  for (int y = int(fy0 * page.height()); y < int(fy1 * page.height()); ++y)
+    for (int x = int(fx0 * page.width()); x < int(fx1 * page.width()); ++x)
+      if (page.rect().contains(x, y) && qAlpha(page.pixel(x, y)) > 128 && qGray(page.pixel(x, y)) < 200)
+        return true;
+  return false;
+}
+
+TEST_F(PrintTest, WithoutAChosenOrigin_ARoomFarFromTheOriginIsCentredOnTheSheetAtThePrintScale)
+{
+  SetSheets(1, 1);
+  PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+  printing.fPaperWidth = 210;
+  printing.fPaperHeight = 297;
+  AnnexParam& annex = doc->GetBase()->GetAnnexParam();
+  annex.fPrintOriginChosen = 0;
+  annex.fReserve1 = annex.fReserve2 = 0;
+  // A room of 10 m by 8 m whose corner stands at 20 m, 15 m.
+  const double x0 = 2000000, y0 = 1500000, x1 = 3000000, y1 = 2300000;
+  const XPoint3 corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+  for (int i = 0; i < 4; ++i)
+    Add(Segment3FabriqueRegistration::Get()->Nouveau(doc->GetBase(), &params, corners[i], corners[(i + 1) % 4]));
+  EXPECT_EQ(doc->GetPrintHandler()->Print(), platform::kPrintNoError);
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].height() / double(pages[0].width()), 297.0 / 210.0, 0.01) << "the document's paper";
+  // At 1:100 the room is 100 mm by 80 mm on paper, around the sheet's centre.
+  struct Wall {
+    const char* name;
+    double fx, fy;
+  };
+  const Wall walls[] = {{"west", 0.5 - 50 / 210.0, 0.5},
+                        {"east", 0.5 + 50 / 210.0, 0.5},
+                        {"north", 0.5, 0.5 - 40 / 297.0},
+                        {"south", 0.5, 0.5 + 40 / 297.0}};
+  for (const Wall& w : walls)
+    EXPECT_TRUE(InkNear(pages[0], w.fx, w.fy)) << "the " << w.name << " wall";
+  EXPECT_FALSE(InkNear(pages[0], 0.5, 0.5)) << "inside the room";
+  EXPECT_FALSE(InkIn(pages[0], 0, 1, 0, 0.3)) << "a margin above the room";
+  EXPECT_FALSE(InkIn(pages[0], 0, 1, 0.7, 1)) << "a margin below the room";
+  EXPECT_FALSE(InkIn(pages[0], 0, 0.2, 0, 1)) << "a margin left of the room";
+  EXPECT_FALSE(InkIn(pages[0], 0.8, 1, 0, 1)) << "a margin right of the room";
+}
+
+TEST_F(PrintTest, TextStartingLeftOfTheSheet_PrintsTheLettersOnIt)
+{
+  SetSheets(1, 1);
+  PrintGrid grid;
+  ASSERT_TRUE(doc->GetPrintHandler()->GetGrid(grid));
+  const double left = grid.origin.x - grid.PageHalfSize().x;
+  // A line of letters 1 m high (10 mm on paper) starting 2 m left of the sheet and running well
+  // into it.
+  TexteNouveau text;
+  text.texte = u"MMMMMMMMMMMMMMMMMMMMMMMM";
+  text.origine = {left - 200000, grid.origin.y, 0};
+  text.hauteur = {0, 100000, 0};
+  text.largeur = {100000, 0, 0};
+  ElemBase* e = TexteFabriqueRegistration::Get()->Nouveau(doc->GetBase(), &params, text);
+  Add(e);
+  EXPECT_EQ(doc->GetPrintHandler()->Print(), platform::kPrintNoError);
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(InkIn(pages[0], 0.0, 0.3, 0.4, 0.5)) << "the letters that fall on the sheet";
+}
+
+TEST_F(PrintTest, PaperChosenInPageSetup_IsTheDocumentsAndPrintsTheNextPage)
+{
+  SetSheets(1, 1);
+  // A print leaves the document as it was: only page setup changes it.
+  doc->GetBase()->Modified(0);
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(177), 0);
+  EXPECT_FALSE(doc->GetBase()->IsModified()) << "printing changes nothing to save";
+  dialogs.setupPaper = {297, 420};
+  EXPECT_EQ(doc->GetPrintHandler()->DoPrintCommand(176), 0);
+  const PrintingParam& printing = *doc->GetPreferences()->fPrintingParam;
+  EXPECT_NEAR(printing.fPaperWidth, 297, 0.5);
+  EXPECT_NEAR(printing.fPaperHeight, 420, 0.5);
+  EXPECT_TRUE(doc->GetBase()->IsModified()) << "the document has a change to save";
+  // Another job, as the next session's, takes the paper from the document.
+  doc->GetPrintHandler()->GetJob()->SetPaperSize(210, 297);
+  EXPECT_EQ(doc->GetPrintHandler()->PrintAll(), platform::kPrintNoError);
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].height() / double(pages[0].width()), 420.0 / 297.0, 0.01);
+  QPdfDocument file;
+  ASSERT_EQ(file.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+  EXPECT_NEAR(file.pagePointSize(0).width() * 25.4 / 72, 297, 1) << "an A3 page";
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "foundation/TKuvFile.h"
 #include "foundation/Unite.h"
 #include "platform/system/Locale.h"
+#include "platform/system/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -33,7 +35,8 @@ constexpr double kUnitesParMetre = 100000.0;
 // Points of an opening whose distances give a frame's three measures.
 constexpr std::uint32_t kMesuresHuisserie[3][2] = {{22, 24}, {20, 25}, {21, 23}};
 
-// The short name of a library entry placed by an element; empty when it has none.
+// The name of a library entry placed by an element as the palette lists it: its file's name
+// without the library suffix; empty when it has none. File names are UTF-8 already.
 std::string LibraryName(Liste* library, ElemBase& e)
 {
   auto* placed = dynamic_cast<ElemBibliotheque*>(&e);
@@ -43,7 +46,22 @@ std::string LibraryName(Liste* library, ElemBase& e)
   auto* entry = dynamic_cast<ElemBddListe*>(library->GetElement(placed->GetBibID()));
   std::string name = entry != nullptr ? ElemBddListe::GetShortName(entry->GetPathName()) : std::string();
   library->Unlock();
+  if (!name.empty() && name.front() == ' ')
+    name.erase(0, 1);
+  const std::string_view suffix(kLibrarySuffix);
+  if (name.size() > suffix.size() && name.ends_with(suffix))
+    name.resize(name.size() - suffix.size());
   return name;
+}
+
+// A text of the program's single-byte set in UTF-8, the one encoding of the whole file. ASCII is
+// the same in both and is handed back as it is; other texts are converted into buffer.
+std::string_view AsUtf8(std::string_view text, std::string& buffer)
+{
+  if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return text;
+  buffer = platform::Utf16ToUtf8(platform::MacRomanToUtf16(text));
+  return buffer;
 }
 
 // A measure as the take-off writes it: one that is not a number (or not finite) says nothing of the
@@ -203,7 +221,8 @@ std::string_view CText(std::string const& text)
 void Title(ExportLine& line, std::int16_t message)
 {
   const char* text = GetKuvMessage(message);
-  line.Text(text != nullptr ? text : "").Text(std::string_view(&kLineEnd, 1));
+  std::string buffer;
+  line.Text(AsUtf8(text != nullptr ? text : "", buffer)).Text(std::string_view(&kLineEnd, 1));
   line.Write();
 }
 
@@ -223,16 +242,19 @@ void RoomRow(MetreServices* services, char separator, PieceMetre& piece, ElemBas
   // Both measures are read before any byte is written: a byte written may alias them, and read late
   // the second one's conversion would wait for the first one's digits.
   const double surface = Measured(piece.surface), volume = Measured(piece.volume);
+  // The label is written in UTF-8, the file's one encoding.
+  std::string utf8;
+  const std::string_view label = AsUtf8(CText(piece.texte), utf8);
   // The room is reckoned from the texts' sizes, at least their lengths up to a NUL, with the slack
   // the last text's words may write past it.
-  char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + piece.texte.size() +
-                        2 * kStrReelRoom + 5 + kWordSlack);
   const Stops marks = Stops::Marks(separator);
+  char* at = line.Begin(piece.hauteurMoyenne.size() + piece.perimetre.size() + label.size() + 2 * kStrReelRoom + 5 +
+                  kWordSlack);
   at = PutChar(PutMarked(at, piece.hauteurMoyenne.data(), piece.hauteurMoyenne.size(), marks, separator), kTab);
   at = PutChar(PutMarked(at, piece.perimetre.data(), piece.perimetre.size(), marks, separator), kTab);
   at = PutChar(FormatStrReel(at, surface, separator), kTab);
   at = PutChar(FormatStrReel(at, volume, separator), kTab);
-  at = PutMarked(at, piece.texte.data(), piece.texte.size(), Stops::EndOnly(), separator);
+  at = PutMarked(at, label.data(), label.size(), Stops::EndOnly(), separator);
   line.End(PutChar(at, kLineEnd));
 }
 
@@ -336,7 +358,8 @@ void WriteAccessoire(BaseDD& base, ElemBase& e, ExportLine& line)
     if (ElemListe* layer = layers->GetElement(e.GetCalque()))
       layer->GetName(name);
     layers->Unlock();
-    line.Text(std::string_view(name, strnlen(name, sizeof name)));
+    std::string utf8;
+    line.Text(AsUtf8(std::string_view(name, strnlen(name, sizeof name)), utf8));
   }
   line.Text(std::string_view(&kLineEnd, 1));
   line.Write();

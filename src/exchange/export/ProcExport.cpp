@@ -6,6 +6,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "drawing/ShadedColour.h"
 #include "drawing/TDessinDevice.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/STxtListe.h"
@@ -111,10 +112,12 @@ std::optional<ArcFrame> ArcParam(XPoint3 const& start, XPoint3 const& end, XPoin
   return std::nullopt;
 }
 
+// A shape's colour is the pen's as the view's shaded faces show it: elements drawn in black, as
+// walls are by default, would be a black mass in a viewer, their openings lost in it.
 void AppendColour(std::string& text, std::uint32_t colour)
 {
   RGBColor rgb;
-  TDessinDevice::AdaptRgb(colour, &rgb, 0);
+  AdaptRgbShaded(colour, &rgb);
   AppendFixed(text, rgb.red / 65535.0, 4);
   text += ' ';
   AppendFixed(text, rgb.green / 65535.0, 4);

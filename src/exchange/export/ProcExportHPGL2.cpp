@@ -33,6 +33,48 @@ constexpr double kUnitesTraceurParMm = 40.0;
 // The colour table the pens are defined from.
 constexpr std::int16_t kColourTable = 8;
 constexpr char kEtx = 3;
+// Labels are plotted in ASCII with Roman-8's upper half as the alternate set (set 7): shift out
+// (SO) draws the next characters from it, shift in (SI) goes back.
+constexpr char kShiftOut = 14;
+constexpr char kShiftIn = 15;
+// What each letter of the program's text set from 128 up plots as: a Roman-8 code (128 and up),
+// drawn from the alternate set as that code less 128, or the nearest ASCII letter where Roman-8
+// has none.
+constexpr std::uint8_t kRoman8[128] = {
+    0xD8, 0xD0, 0xB4, 0xDC, 0xB6, 0xDA, 0xDB, 0xC4, 0xC8, 0xC0, 0xCC, 0xE2, 0xD4, 0xB5, 0xC5, 0xC9,
+    0xC1, 0xCD, 0xD5, 0xD9, 0xD1, 0xDD, 0xB7, 0xC6, 0xCA, 0xC2, 0xCE, 0xEA, 0xC7, 0xCB, 0xC3, 0xCF,
+    0x2B, 0xB3, 0xBF, 0xBB, 0xBD, 0x2A, 0xF4, 0xDE, 0x52, 0x43, 0x54, 0xA8, 0xAB, 0x23, 0xD3, 0xD2,
+    0x38, 0xFE, 0x3C, 0x3E, 0xBC, 0xF3, 0x64, 0x53, 0x50, 0x70, 0x53, 0xF9, 0xFA, 0x4F, 0xD7, 0xD6,
+    0xB9, 0xB8, 0x2D, 0x76, 0xBE, 0x7E, 0x44, 0xFB, 0xFD, 0x2E, 0x20, 0xA1, 0xE1, 0xE9, 0x4F, 0x6F,
+    0x2D, 0xF6, 0x22, 0x22, 0x27, 0x27, 0x2F, 0x6F, 0xEF, 0xEE, 0x2F, 0x45, 0x3C, 0x3E, 0x66, 0x66,
+    0x2B, 0xF2, 0x2C, 0x22, 0x25, 0xA2, 0xA4, 0xE0, 0xA5, 0xA3, 0xE5, 0xA6, 0xA7, 0xE6, 0xE7, 0xDF,
+    0x3F, 0xE8, 0xED, 0xAE, 0xAD, 0x69, 0xAA, 0xAC, 0xB0, 0x5E, 0x2E, 0x6F, 0x2C, 0x22, 0x2C, 0x5E,
+};
+
+// Writes a label's letters for the plotter's sets: ASCII as it is, the others shifted into the
+// alternate set or replaced by their nearest ASCII letter. The terminator and the shifts, which
+// would end the label early or change the set of what follows, are left out.
+char* PutLabelText(char* at, std::string_view text)
+{
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<std::uint8_t>(c) < 0x80 && c != kEtx && c != kShiftOut && c != kShiftIn;
+  });
+  if (plain)
+    return PutText(at, text);
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == kEtx || c == kShiftOut || c == kShiftIn)
+      continue;
+    if (byte < 0x80) {
+      at = PutChar(at, c);
+    } else if (const std::uint8_t code = kRoman8[byte - 0x80]; code >= 0x80) {
+      at = PutChar(PutChar(PutChar(at, kShiftOut), static_cast<char>(code - 0x80)), kShiftIn);
+    } else {
+      at = PutChar(at, static_cast<char>(code));
+    }
+  }
+  return at;
+}
 // The largest plotter coordinate written, either sign: 2^30 plotter units.
 constexpr double kPlotLimit = 1073741824.0;
 // The smallest character size written, in centimetres: readers refuse a size of 0.
@@ -351,6 +393,9 @@ ProcExportHPGL2::ProcExportHPGL2(TKuvFile* file, XPoint2 p1, XPoint2 p2, Project
     HVIndex2Color(static_cast<std::uint32_t>(i), &c);
     fLine.Text("PC").Long(i).Text(",").Long(c.red).Text(",").Long(c.green).Text(",").Long(c.blue).Text("\n");
   }
+  // ASCII as the standard set and Roman-8's upper half as the alternate one, for the accented
+  // letters of the labels.
+  fLine.Text("CS0\nCA7\n");
   fLine.Write();
 }
 
@@ -802,7 +847,7 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
     place = {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
   }
   const std::size_t textLength = std::strlen(text);
-  char* at = fLine.Begin(kLabelRoom + textLength);
+  char* at = fLine.Begin(kLabelRoom + 3 * textLength);
   at = PutChar(PutPoint(PutText(at, "PU"), place), '\n');
   if (fLabelLength <= kLabelCopy) {
     std::memcpy(at, fLabelLines, kLabelCopy);
@@ -810,15 +855,7 @@ std::int32_t ProcExportHPGL2::ActionTxt(XPoint3 const& origin, XVecteur3 const& 
   } else {
     at = PutText(at, std::string_view(fLabelLines, fLabelLength));
   }
-  // The label ends at its terminator: one inside the text would end it early.
-  at = PutText(at, "LB");
-  if (std::memchr(text, kEtx, textLength) == nullptr) {
-    at = PutText(at, std::string_view(text, textLength));
-  } else {
-    for (const char c : std::string_view(text, textLength))
-      if (c != kEtx)
-        at = PutChar(at, c);
-  }
+  at = PutLabelText(PutText(at, "LB"), std::string_view(text, textLength));
   fLine.End(PutChar(PutChar(at, kEtx), '\n'));
   return 0;
 }

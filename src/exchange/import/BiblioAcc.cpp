@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "exchange/import/KnowLoader.h"
+#include "foundation/Messages.h"
 #include "foundation/TKuvFile.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/FileDialogs.h"
@@ -28,6 +29,7 @@ constexpr std::uint32_t kCreateur = 'KUV1';
 constexpr std::uint32_t kRessourceSymbole = 'ACC1';
 constexpr std::int16_t kMsgChoixBibliotheque = 314;
 constexpr std::int16_t kMsgNomBibliotheque = 315;
+constexpr std::int16_t kMsgSymboleNonConverti = 490;
 // The command whose folder dialog receives the converted files.
 constexpr platform::CommandNumber kChoixDossier = 1001;
 constexpr const char* kSuffixe = ".krcd";
@@ -48,8 +50,12 @@ struct Conversion {
   bool connue = false;
   std::filesystem::path bibliotheque;
   std::filesystem::path dossier;
-  // The file each symbol of the library was converted into during this run.
-  std::map<std::int16_t, std::filesystem::path> converties;
+  // The file each symbol of the library was converted into during this run; none for a symbol
+  // that could not be converted.
+  std::map<std::int16_t, std::optional<std::filesystem::path>> converties;
+  // The user cancelled the library or the folder for the drawing being imported: its other
+  // placements do not ask again.
+  bool refusee = false;
 };
 
 Conversion& Etat()
@@ -152,6 +158,9 @@ bool DemanderBibliotheque()
   Conversion& etat = Etat();
   if (etat.connue)
     return true;
+  if (etat.refusee)
+    return false;
+  etat.refusee = true;
   platform::TFileName bibliotheque(kMsgChoixBibliotheque, kMsgNomBibliotheque);
   if (platform::SelectFile(bibliotheque, {kTypeSymboles}) != 0 || !bibliotheque.IsValid())
     return false;
@@ -160,12 +169,12 @@ bool DemanderBibliotheque()
                              : platform::GetFileDialogs().ChooseFolder({});
   if (!dossier)
     return false;
-  etat = Conversion{true, bibliotheque.GetPath(), *dossier, {}};
+  etat = Conversion{true, bibliotheque.GetPath(), *dossier, {}, false};
   return true;
 }
 
 // Writes the converted symbol through a temporary file renamed over the target, so that a failed
-// conversion never leaves half a file for a later run to reuse. A failure is not reported.
+// conversion never leaves half a file for a later run to reuse.
 std::string LireOctets(const std::filesystem::path& path)
 {
   std::ifstream in(path, std::ios::binary);
@@ -189,14 +198,16 @@ std::filesystem::path NomCandidat(const std::filesystem::path& cible, int n)
   return cible.parent_path() / (tronc + suffixe);
 }
 
-// Converts a symbol into the folder under its name and answers the file it lies in. A file of that
-// name already there is reused only when it holds the same converted bytes; a name taken by another
-// symbol (names that differ only by characters a file name cannot hold) gives a numbered name.
-std::filesystem::path Convertir(std::span<const std::uint8_t> resource, const std::filesystem::path& cible)
+// Converts a symbol into the folder under its name and answers the file it lies in; none when it
+// could not be written. A file of that name already there is reused only when it holds the same
+// converted bytes; a name taken by another symbol (names that differ only by characters a file
+// name cannot hold) gives a numbered name.
+std::optional<std::filesystem::path> Convertir(std::span<const std::uint8_t> resource,
+                                               const std::filesystem::path& cible)
 {
   std::filesystem::path temporaire;
   if (platform::MakeTemporaryBeside(cible, temporaire) != 0)
-    return cible;
+    return std::nullopt;
   TKuvFile file(kTypeBibliotheque, kCreateur);
   file.Specify(temporaire);
   std::int16_t code = file.OpenDataFork(platform::kWritePermission);
@@ -206,14 +217,15 @@ std::filesystem::path Convertir(std::span<const std::uint8_t> resource, const st
   // A symbol without records gives a file of its format word alone, as it always has.
   if ((code != 0 && code != -1) || closed != 0) {
     std::filesystem::remove(temporaire);
-    return cible;
+    return std::nullopt;
   }
   const std::string octets = LireOctets(temporaire);
   for (int n = 1; n < 10000; ++n) {
     const std::filesystem::path candidat = NomCandidat(cible, n);
     std::error_code err;
     if (!std::filesystem::exists(candidat, err)) {
-      platform::ReplaceWithTemporary(temporaire, candidat, false);
+      if (platform::ReplaceWithTemporary(temporaire, candidat, false) != 0)
+        return std::nullopt;
       return candidat;
     }
     if (LireOctets(candidat) == octets) {
@@ -223,7 +235,7 @@ std::filesystem::path Convertir(std::span<const std::uint8_t> resource, const st
   }
   std::error_code err;
   std::filesystem::remove(temporaire, err);
-  return cible;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -344,6 +356,11 @@ void OublierBiblioAcc()
   Etat() = Conversion{};
 }
 
+void NouvelImportBiblioAcc()
+{
+  Etat().refusee = false;
+}
+
 std::uint32_t BaseDD::LoadBiblioAcc(TCanAccessory* placement, double* sx, double* sy)
 {
   if (!placement || !DemanderBibliotheque())
@@ -361,9 +378,15 @@ std::uint32_t BaseDD::LoadBiblioAcc(TCanAccessory* placement, double* sx, double
   if (!fichier)
     return 0;
   auto [dejaConvertie, nouvelle] = etat.converties.try_emplace(id);
-  if (nouvelle)
+  if (nouvelle) {
     dejaConvertie->second = Convertir(*resource, etat.dossier / *fichier);
-  const std::filesystem::path cible = dejaConvertie->second;
+    // Told once, at the symbol's first placement; its placements are then left out.
+    if (!dejaConvertie->second)
+      Question1(kMsgSymboleNonConverti, nom->c_str());
+  }
+  if (!dejaConvertie->second)
+    return 0;
+  const std::filesystem::path cible = *dejaConvertie->second;
 
   double w = U16(*resource, 0);
   double h = U16(*resource, 2);

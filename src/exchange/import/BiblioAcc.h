@@ -55,3 +55,5 @@ std::optional<std::string> NomFichierSymbole(const std::string& resourceName);
 // Forgets the symbol library and the destination folder, as at the start of a run: the next symbol
 // asks for them again.
 void OublierBiblioAcc();
+// A new drawing is being imported: a library the user refused for the previous one is asked again.
+void NouvelImportBiblioAcc();

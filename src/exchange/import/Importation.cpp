@@ -4,6 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/OutputParams.h"
+#include "exchange/import/BiblioAcc.h"
 #include "foundation/TKuvFile.h"
 #include "platform/system/Events.h"
 #include "platform/system/FileName.h"
@@ -205,6 +206,7 @@ std::int16_t Importation::Importer(KnowLoader& loader)
     platform::ResourceFork::GetFinderInfo(file->GetPath(), finder);
   }
   fLog.Open(fileName);
+  NouvelImportBiblioAcc();
 
   fCounters.fill(0);
   std::int16_t code = loader.ReadInfo();

@@ -42,6 +42,8 @@ class PrintJob {
   virtual void SetFullPage(bool full) = 0;
   // The paper by its size in millimetres, in portrait; sizes that are not positive are ignored.
   virtual void SetPaperSize(double widthMillimetres, double heightMillimetres) = 0;
+  // The paper's size in millimetres, in portrait, whatever the orientation.
+  virtual void GetPaperSize(double& widthMillimetres, double& heightMillimetres) const = 0;
   virtual void SetLandscape(bool landscape) = 0;
   virtual bool IsLandscape() const = 0;
 

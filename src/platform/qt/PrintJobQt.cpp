@@ -50,6 +50,13 @@ class QtPrintJob : public PrintJob {
     printer_.setPageSize(QPageSize(QSizeF(widthMillimetres, heightMillimetres), QPageSize::Millimeter));
   }
 
+  void GetPaperSize(double& widthMillimetres, double& heightMillimetres) const override
+  {
+    const QSizeF size = printer_.pageLayout().pageSize().size(QPageSize::Millimeter);
+    widthMillimetres = size.width();
+    heightMillimetres = size.height();
+  }
+
   int HorizontalResolution() const override { return printer_.resolution(); }
   int VerticalResolution() const override { return printer_.resolution(); }
   PortRect PageRect() const override { return ToPortRect(printer_.pageRect(QPrinter::DevicePixel)); }

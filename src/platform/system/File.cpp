@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <string_view>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,7 +306,18 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& file)
 std::int16_t MakeTemporaryBeside(const std::filesystem::path& link, std::filesystem::path& temporary)
 {
   const std::filesystem::path target = ResolveLinks(link);
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+  // The temporary's name must stay within a file name's 255 bytes however long the target's is: the
+  // target's name is cut, at a whole UTF-8 character, and the random part keeps it unique.
+  constexpr std::string_view kMarks = ".saving-XXXXXX";
+  constexpr std::size_t kMostNameBytes = 255 - 1 - kMarks.size();
+  std::string kept = target.filename().string();
+  if (kept.size() > kMostNameBytes) {
+    std::size_t cut = kMostNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80)
+      --cut;
+    kept.resize(cut);
+  }
+  std::string pattern = (target.parent_path() / ("." + kept + std::string(kMarks))).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());

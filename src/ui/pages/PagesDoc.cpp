@@ -86,7 +86,10 @@ void ActionPrintValues(void* control)
   if (doc == nullptr || values == nullptr)
     return;
   SetPrintScale(*doc, values->fScale.Get());
-  SetPrintOrigin(*doc, {values->fOriginX.Get(), values->fOriginY.Get()});
+  // Only an origin the user changes is chosen: a changed scale keeps the drawing centred.
+  const XPoint2 origin{values->fOriginX.Get(), values->fOriginY.Get()};
+  if (origin.x != GetPrintOrigin(*doc).x || origin.y != GetPrintOrigin(*doc).y)
+    SetPrintOrigin(*doc, origin);
   doc->GetBase()->Modified(1);
 }
 
