@@ -20,16 +20,14 @@ OK = (360, 226)
 
 def body(walk):
     doc, tools, _ = start_with_room(walk)
-    view = doc.view_rect
-
     def idle(what):
         walk.settle(0.5)
         walk.wait_for(lambda: not busy(walk), 120, what)
         walk.check_alive(what)
 
     def state(name):
-        """What a person sees of the display: the bottom-bar buttons, the view, and the View menu's
-        ticks beside the three display items."""
+        """What a person sees of the display: the bottom-bar buttons and the View menu's ticks
+        beside the three display items."""
         parked(walk)
         shot = walk.shot(name)
         menu_index = menu_place("View", DISPLAYS[0])[0]
@@ -42,14 +40,14 @@ def body(walk):
             ticks.append((row.left - 20, row.top - 2, row.left, row.bottom + 2))
         return {"shot": shot, "menu": menu, "ticks": ticks}
 
-    def same(a, b, what, picture=True):
+    # Each placing of the camera sees the room from elsewhere (its clicks fall in the view of the
+    # moment), so the display is compared by what names it: the button and the ticks.
+    def same(a, b, what):
         check(a["shot"].count_differing(b["shot"], doc.switches_rect) == 0,
               f"{what}: the bottom-bar button shows another display")
         for label, rect in zip(DISPLAYS, a["ticks"]):
             check(a["menu"].count_differing(b["menu"], rect) == 0,
                   f"{what}: the View menu's tick beside {label} differs")
-        if picture:
-            check(a["shot"].count_differing(b["shot"], view) < 60, f"{what}: the view shows another picture")
 
     def camera_dialog(tick):
         """The camera placed with the tool; its dialog's box set to tick, then OK."""
@@ -83,11 +81,9 @@ def body(walk):
     camera_dialog(True)
     same(state("dialog-ticked"), reference["Show Hidden Lines Removed"],
          "the box ticked against View > Show Hidden Lines Removed")
-    # Unticked, the camera computes its hidden lines once, as it always does with the display off:
-    # the picture differs from every line, the display is the same.
+    # Unticked, the camera computes its hidden lines once, as it always does with the display off.
     camera_dialog(False)
-    same(state("dialog-unticked"), reference["Show All Lines"], "the box unticked against View > Show All Lines",
-         picture=False)
+    same(state("dialog-unticked"), reference["Show All Lines"], "the box unticked against View > Show All Lines")
 
     doc.menu("View", "Show All Lines")
     idle("View > Show All Lines")

@@ -1,7 +1,7 @@
-"""A paste says what it added: one wall copied and pasted, then the whole room of four walls, each
-through Edit > Paste. The pasted elements are selected, and the status line after the paste of one
-wall reads otherwise than after the paste of four; a second paste of the same four reads as the
-first."""
+"""A paste says what it added: one wall copied and pasted, then everything (the room and that
+pasted wall, five walls), each through Edit > Paste. The pasted elements are selected, and the
+status line after the paste of one wall reads otherwise than after the paste of five; a second paste
+of the same five reads as the first."""
 
 import sys
 
@@ -33,12 +33,12 @@ def body(walk):
 
     walk.key("ctrl+a")
     doc.menu("Edit", "Copy")
-    four = paste("02-four-walls-pasted")
-    again = paste("03-four-walls-pasted-again")
+    five = paste("02-five-walls-pasted")
+    again = paste("03-five-walls-pasted-again")
 
-    check(one.count_differing(four, status) > 20,
-          "the status line after pasting one wall reads as after pasting four: it does not tell what was pasted")
-    check(four.count_differing(again, status) == 0, "two pastes of the same four walls tell the same")
+    check(one.count_differing(five, status) > 20,
+          "the status line after pasting one wall reads as after pasting five: it does not tell what was pasted")
+    check(five.count_differing(again, status) == 0, "two pastes of the same five walls tell the same")
     walk.check_alive("after the pastes")
 
 
