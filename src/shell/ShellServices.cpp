@@ -331,9 +331,10 @@ public:
         return line;
       case platform::FrameworkText::Error: {
         JournalFailure(number, code);
-        const char* reason = KnownReason(false, code);
-        FormatText(line, sizeof line, GetKuvMessage(kErrorMessage),
-                   reason != nullptr ? reason : GetKuvMessage(kUnexpectedMessage));
+        // Each message is read into the same buffer: the reason is kept before the sentence is read.
+        const char* known = KnownReason(false, code);
+        const std::string reason = known != nullptr ? known : GetKuvMessage(kUnexpectedMessage);
+        FormatText(line, sizeof line, GetKuvMessage(kErrorMessage), reason.c_str());
         return line;
       }
       case platform::FrameworkText::Message:

@@ -476,7 +476,7 @@ void TKuvDoc::AfficheMessage(std::string_view text)
 
 void TKuvDoc::SayLastWord(std::string_view text)
 {
-  AfficheMessage(text);
+  PrintMessage("%s", std::string(text).c_str());
   ++fLastWords;
 }
 

@@ -217,6 +217,7 @@ TEST_F(KeySection, ASectionThatGivesWayStopsOnAnyNewKeyOrWheelTurn)
     KbArretEnd();
     KbArretEnd();
     // The next section, a redraw, does not give way unless asked.
+    platform::input::Reset();
     KbArretStart(1);
     platform::input::KeyPressed('z');
     EXPECT_EQ(KbArret(), 0);

@@ -238,8 +238,9 @@ TEST_F(DispatchTest, MessageCommand_ShowsTheMessageInTheStatusLine)
 
 // The automatic room's second click bounds the search for the walls; only the third places the
 // label. Each step's prompt asks for what that click does.
-TEST(RoomPromptsTest, TheSearchClickAndTheLabelClickAreEachAskedForWhatTheyDo)
+TEST_F(DispatchTest, RoomFoundAutomatically_AsksForTheSearchClickAndTheLabelClickByWhatTheyDo)
 {
+  NewDocument();
   for (std::uint32_t command : {1608u, 1618u}) {
     SCOPED_TRACE(command);
     const std::string inside = PromptOf(command, 0);

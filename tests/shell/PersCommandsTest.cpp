@@ -379,15 +379,16 @@ TEST_F(PersCommandsTest, ViewRedrawnAfterAHiddenLineRun_TheStatusLineSaysEveryLi
   platform::input::Reset();
   doc->DoMenuChoice(27002);
   TDessin* drawing = doc->GetDessin();
+  TKuVView* view = doc->GetDrawingView();
+  ASSERT_NE(view, nullptr);
   ASSERT_EQ(drawing->IsPers(), 1);
-  ASSERT_FALSE(server.statusTexts.empty());
-  EXPECT_EQ(server.statusTexts.back(), "Hidden lines computed.") << "the command's words, no number";
-  doc->Tracer(3);
+  EXPECT_EQ(StatusLine(doc), "Hidden lines computed.") << "the command's words, no number";
+  doc->Tracer(view);
   EXPECT_EQ(drawing->IsPers(), 0);
-  EXPECT_EQ(server.statusTexts.back(), GetKuvMessage(520));
-  server.statusTexts.clear();
-  doc->Tracer(3);
-  EXPECT_TRUE(server.statusTexts.empty()) << "a redraw of every line says nothing more";
+  EXPECT_EQ(StatusLine(doc), GetKuvMessage(520));
+  doc->AfficheMessage("");
+  doc->Tracer(view);
+  EXPECT_EQ(StatusLine(doc), "") << "a redraw of every line says nothing more";
 }
 
 TEST_F(PersCommandsTest, ViewLight_RisesFromTheHorizontalPartOfTheView)
