@@ -364,9 +364,10 @@ void TKuvDoc::TracerElements(TKuVView* view)
   TDessin* drawing = view->GetDessin();
   bool gl = drawing->UseOpenGL() != 0;
   // A hidden-line picture replaced by every line (the view zoomed or moved since the run): the
-  // status line no longer says hidden lines are removed.
-  if (drawing->IsPers() != 0 && view == GetDrawingView())
-    AfficheMessage(GetKuvMessage(kMsgHiddenLinesLeft));
+  // status line no longer says hidden lines are removed. A tool's prompt still follows it: this is
+  // no word of the tool's.
+  if (drawing->IsPers() != 0 && view == GetDrawingView() && fMainWindow != nullptr)
+    fMainWindow->AfficheMessage(GetKuvMessage(kMsgHiddenLinesLeft));
   view->Focus();
   if (fBase != nullptr && fBase->IsModified() != 0)
     drawing->MakeNewClip();
