@@ -8,6 +8,7 @@
 #include "platform/system/Events.h"
 
 #include <iterator>
+#include <optional>
 #include <utility>
 
 std::int32_t gKbArretStartCount = 0;
@@ -23,6 +24,9 @@ constexpr double kDefaultPollInterval = 0.1;
 constexpr double kTicksPerSecond = 60.0;
 
 std::function<std::uint32_t()> gClock;
+
+// Set while the outermost section gives way to input: the input count when it began to.
+std::optional<std::uint32_t> gInputAtGiveWay;
 
 std::uint32_t Now()
 {
@@ -76,6 +80,12 @@ void KbArretStart(std::uint8_t arrowsAllowed)
   ++gKbArretStartCount;
 }
 
+void KbArretGiveWayToInput()
+{
+  if (gKbArretStartCount > 0 && !gInputAtGiveWay)
+    gInputAtGiveWay = platform::InputCount();
+}
+
 std::uint8_t KbArret()
 {
   if (gKbArretStop)
@@ -85,8 +95,10 @@ std::uint8_t KbArret()
     return 0;
   gTickStartRel = now;
   platform::PollKeyMap();
-  // A document window asked to close during the section stops it as Escape does.
-  bool const escape = platform::TakeStopRequest() || KeyHit(kStopKeys[0]);
+  // A document window asked to close during the section stops it as Escape does, and so does any
+  // input in a section that gives way to it.
+  bool const input = gInputAtGiveWay.has_value() && platform::InputCount() != *gInputAtGiveWay;
+  bool const escape = platform::TakeStopRequest() || KeyHit(kStopKeys[0]) || input;
   int arrows = 0;
   for (std::size_t i = 1; i < std::size(kStopKeys); ++i)
     arrows += KeyHit(kStopKeys[i]) ? 1 : 0;
@@ -112,6 +124,7 @@ void KbArretEnd()
     --gKbArretStartCount;
   if (gKbArretStartCount == 0) {
     gKbArretFlecheStop = 0;
+    gInputAtGiveWay.reset();
     platform::DeliverPolledKeys();
   }
 }

@@ -20,6 +20,11 @@ extern std::uint8_t gKbDown;
 // Opens a section; only the outermost one clears the stop request, records whether arrow keys may
 // stop it and restarts the poll clock.
 void KbArretStart(std::uint8_t arrowsAllowed);
+// Makes the outermost open section stop, as Escape does, on any key pressed or wheel turned from now
+// on: a long computation whose picture the person's next command would throw away (a zoom, a
+// scroll, a close typed during a hidden-line run) gives way to that command at once. The keys stay
+// queued and are done when the section ends. Lasts until the outermost section closes.
+void KbArretGiveWayToInput();
 // Non-zero when the user asked to stop. The keyboard is read at most once per poll interval of the
 // application preferences; in between, only the tick count is compared.
 std::uint8_t KbArret();

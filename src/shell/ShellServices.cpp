@@ -75,10 +75,30 @@ constexpr FileFailureReason kFileFailureReasons[] = {
     {platform::kFileBadName, 138, 138},
     {platform::kMemFull, 139, 139},
     {platform::kFileIsFolder, 141, 141},
+    {platform::kFileEndOfFile, 523, 523},
+    {platform::kFileIOError, 524, 524},
 };
-// The reason of any other code, with the code: "could not be read" or "could not be written".
+// The reason of any other code: "could not be read" or "could not be written", or, for a failure
+// that is not a file's, that something unexpected went wrong.
 constexpr std::int16_t kUnreadableFileMessage = 133;
 constexpr std::int16_t kUnwritableFileMessage = 140;
+constexpr std::int16_t kUnexpectedMessage = 525;
+
+// A failure's code says nothing to the person: it goes to the journal, for whoever looks into it.
+void JournalFailure(std::int32_t message, std::int32_t code)
+{
+  const std::string line = "Failure: message " + std::to_string(message) + ", error " + std::to_string(code);
+  TKuvDoc::WriteJournalES(nullptr, line.c_str());
+}
+
+// The reason of a code in words, when the table knows it: opening's wording, or saving's.
+const char* KnownReason(bool saving, std::int32_t code)
+{
+  for (const FileFailureReason& reason : kFileFailureReasons)
+    if (reason.code == code)
+      return GetKuvMessage(saving ? reason.saving : reason.opening);
+  return nullptr;
+}
 
 class ShellDocumentServices : public DocumentServices {
 public:
@@ -313,9 +333,14 @@ public:
       case platform::FrameworkText::Untitled:
         FormatText(line, sizeof line, GetKuvMessage(kUntitledMessage), number);
         return line;
-      case platform::FrameworkText::Error:
-        FormatText(line, sizeof line, GetKuvMessage(kErrorMessage), number, code);
+      case platform::FrameworkText::Error: {
+        JournalFailure(number, code);
+        // Each message is read into the same buffer: the reason is kept before the sentence is read.
+        const char* known = KnownReason(false, code);
+        const std::string reason = known != nullptr ? known : GetKuvMessage(kUnexpectedMessage);
+        FormatText(line, sizeof line, GetKuvMessage(kErrorMessage), reason.c_str());
         return line;
+      }
       case platform::FrameworkText::Message:
         return GetKuvMessage(static_cast<std::int16_t>(number));
       case platform::FrameworkText::SaveChanges:
@@ -338,14 +363,12 @@ private:
   // The failure's own message when it has one, else the reason its code gives in that direction.
   static std::string FailureReason(bool saving, std::int32_t message, std::int32_t code)
   {
+    JournalFailure(message, code);
     if (message > 0 && message <= INT16_MAX)
       return GetKuvMessage(static_cast<std::int16_t>(message));
-    for (const FileFailureReason& reason : kFileFailureReasons)
-      if (reason.code == code)
-        return GetKuvMessage(saving ? reason.saving : reason.opening);
-    char line[kMessageLineSize];
-    FormatText(line, sizeof line, GetKuvMessage(saving ? kUnwritableFileMessage : kUnreadableFileMessage), code);
-    return line;
+    if (const char* reason = KnownReason(saving, code))
+      return reason;
+    return GetKuvMessage(saving ? kUnwritableFileMessage : kUnreadableFileMessage);
   }
 };
 

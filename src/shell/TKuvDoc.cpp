@@ -16,6 +16,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Failure.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ViewServer.h"
 #include "platform/system/Events.h"
 #include "shell/CommandHandlers.h"
@@ -32,8 +33,35 @@ namespace {
 constexpr std::int16_t kDocumentWindowView = 1000;
 // Idle comes about every 50 ms, enough to follow the modifier keys on the picture buttons.
 constexpr std::uint32_t kIdleTicks = 3;
+// Said when the view worked in goes from a hidden-line picture back to every line.
+constexpr std::int16_t kMsgHiddenLinesLeft = 520;
+
+// Said of a command that is not available here and has no menu item to name it by.
+constexpr std::int16_t kMsgUnnamedCommandUnknown = 521;
 
 std::function<std::uint32_t()> gShellClock;
+
+// The name a person knows a command by: the label of its menu item, without the dots of an item that
+// opens a dialog, else the tool's name that starts its first prompt ("Walls: click ..."); empty when
+// it has neither.
+std::string CommandName(std::int32_t command)
+{
+  const platform::TMenuBar& bar = platform::GetMenuBar();
+  const auto place = bar.FindCommand(command);
+  const platform::Menu* menu = place ? bar.GetMenu(place->first) : nullptr;
+  if (menu != nullptr && place->second >= 1 && static_cast<std::size_t>(place->second) <= menu->items.size()) {
+    std::string label = menu->items[static_cast<std::size_t>(place->second - 1)].text;
+    if (label.ends_with("..."))
+      label.resize(label.size() - 3);
+    return label;
+  }
+  const std::string prompt = PromptOf(static_cast<std::uint32_t>(command), 0);
+  const std::size_t start = prompt.find_first_not_of(' ');
+  const std::size_t colon = prompt.find(':');
+  if (start == std::string::npos || colon == std::string::npos || colon <= start)
+    return {};
+  return prompt.substr(start, colon - start);
+}
 
 }  // namespace
 
@@ -335,6 +363,11 @@ void TKuvDoc::TracerElements(TKuVView* view)
 {
   TDessin* drawing = view->GetDessin();
   bool gl = drawing->UseOpenGL() != 0;
+  // A hidden-line picture replaced by every line (the view zoomed or moved since the run): the
+  // status line no longer says hidden lines are removed. A tool's prompt still follows it: this is
+  // no word of the tool's.
+  if (drawing->IsPers() != 0 && view == GetDrawingView() && fMainWindow != nullptr)
+    fMainWindow->AfficheMessage(GetKuvMessage(kMsgHiddenLinesLeft));
   view->Focus();
   if (fBase != nullptr && fBase->IsModified() != 0)
     drawing->MakeNewClip();
@@ -442,14 +475,28 @@ void TKuvDoc::AfficheMessage(std::string_view text)
     fMainWindow->AfficheMessage(text);
 }
 
+void TKuvDoc::SayLastWord(std::string_view text)
+{
+  PrintMessage("%s", std::string(text).c_str());
+  ++fLastWords;
+}
+
 void TKuvDoc::AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt)
 {
   if (message == kMsgUnknownCommand && fDeferUnknown) {
     fUnknownCommand = command;
     return;
   }
+  // The status line names a command in words: its number means nothing to the person.
+  const std::string label = CommandName(command);
+  if (message == kMsgUnknownCommand && label.empty()) {
+    AfficheMessage(GetKuvMessage(kMsgUnnamedCommandUnknown));
+    return;
+  }
+  const std::size_t start = prompt.find_first_not_of(' ');
+  const std::string words = message == kMsgUnknownCommand || start == std::string::npos ? label : prompt.substr(start);
   char line[kMessageLineSize];
-  FormatText(line, sizeof line, GetKuvMessage(message), command, prompt.c_str());
+  FormatText(line, sizeof line, GetKuvMessage(message), words.c_str());
   AfficheMessage(line);
 }
 

@@ -200,7 +200,9 @@ public:
 
   // Status line and buttons.
   void AfficheMessage(std::string_view text);
-  // Shows general message n formatted with the command number and its prompt.
+  // Shows what a command has to say as its last word: the command's confirmation does not hide it.
+  void SayLastWord(std::string_view text);
+  // Shows general message n formatted with the command's prompt, else its menu item's label.
   void AfficheCommande(std::int16_t message, std::int32_t command, const std::string& prompt);
   // After a press or a release: the prompt of the active tool's next step, unless the tool wrote its
   // own message meanwhile or the click changed nothing.
@@ -256,6 +258,8 @@ public:
   void NavPutFileParms(platform::CommandNumber command, platform::FileDialogParams& params) override;
   platform::SaveChangesAnswer PoseSaveDialog() override;
   void FreeData() override;
+  // Asks before the changes made since the last save are thrown away, then reads the file again.
+  void DoRevert() override;
   // Reads the file into a database of its own, and takes its contents only when the whole file read.
   bool RevertFromFile() override;
   // Appends a line to "Journal.txt": the date, the text and the quoted file name (each may be null).
@@ -323,8 +327,9 @@ private:
   TKuVWin* fMainWindow = nullptr;
   // Counts the messages shown, so a click can tell whether its tool said something.
   std::uint32_t fMessagesShown = 0;
-  // Counts the hidden-line runs the user stopped, so a command that ran one can tell.
-  std::uint32_t fPersStopped = 0;
+  // Counts the last words commands said (a stopped hidden-line run, what a paste added), so that the
+  // command's confirmation can tell it must not hide them.
+  std::uint32_t fLastWords = 0;
   // A press the click-edit dialog dropped: its release is dropped too.
   bool fPressDropped = false;
   // The tool said something at the press of the click (nothing to pick under the pointer): the

@@ -135,11 +135,11 @@ std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
   if (command != 27011 && command != 27014)
     LibereMemoirePers();
   Fonction* before = fActive;
-  const std::uint32_t stopped = fPersStopped;
+  const std::uint32_t lastWords = fLastWords;
   std::int16_t answer = command > 30999 ? RunChain(command) : InitFonction(command);
-  // A hidden-line run the user stopped has said its picture is incomplete: the command's name
-  // would hide that.
-  if (answer == kCmdDone && fPersStopped == stopped) {
+  // A command that said its last word (a hidden-line run stopped, what a paste added): the
+  // command's name would hide it.
+  if (answer == kCmdDone && fLastWords == lastWords) {
     if (fActive == before || fActive == nullptr)
       AfficheCommande(160, command, PromptOf(static_cast<std::uint32_t>(command), 0));
     else

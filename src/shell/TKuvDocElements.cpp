@@ -245,6 +245,9 @@ const Edition* TrouveEdition(std::int16_t command)
 
 // The cut of the selection is carried out by the tool registered for 23003, run at once.
 constexpr std::int16_t kCouperSelection = 23003;
+// What a paste added. args: the number of elements.
+constexpr std::int16_t kMsgPasted = 526;
+constexpr std::int16_t kMsgPastedOne = 527;
 
 bool ActionEditConnue(std::int16_t command)
 {
@@ -285,10 +288,20 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
     case 104:
       base->Copier();
       break;
-    case 105:
+    case 105: {
       base->Coller(&doc);
       Redessiner(doc, 2);
-      return OutilSous(doc, 105, 105);
+      const std::int16_t answer = OutilSous(doc, 105, 105);
+      // The paste says what it added: the pasted elements are the selection.
+      const std::int32_t pasted = static_cast<std::int32_t>(base->GetNbSelection(1));
+      char line[kMessageLineSize];
+      if (pasted == 1)
+        FormatText(line, sizeof line, GetKuvMessage(kMsgPastedOne));
+      else
+        FormatText(line, sizeof line, GetKuvMessage(kMsgPasted), pasted);
+      doc.SayLastWord(line);
+      return answer;
+    }
     case 106:
       if (repetitive != nullptr) {
         repetitive->GetLastPntS().pntC.ForceALaVole();

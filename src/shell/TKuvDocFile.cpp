@@ -34,7 +34,7 @@ std::uint8_t gCreatePreview = 1;
 namespace {
 
 constexpr std::int16_t kMsgUnreadable = 176;
-// An older drawing refused: the file's name, the reason and its code.
+// An older drawing refused: the file's name and the reason.
 constexpr std::int16_t kMsgImportRefused = 177;
 constexpr std::int16_t kMsgAccessoriesAndFramesMissing = 213;
 constexpr std::int16_t kMsgAccessoriesMissing = 216;
@@ -42,6 +42,8 @@ constexpr std::int16_t kMsgFramesMissing = 217;
 constexpr std::int16_t kMsgSymbolsMissing = 218;
 constexpr std::int16_t kMsgNestedMissing = 223;
 constexpr std::int16_t kMsgRevertFailed = 482;
+// args: the document's title.
+constexpr std::int16_t kMsgRevertQuestion = 522;
 constexpr std::int16_t kMsgUnreadRecords = 483;
 constexpr std::int16_t kMsgOneUnreadRecord = 484;
 constexpr std::int16_t kMsgNoElementRead = 497;
@@ -266,7 +268,10 @@ void TKuvDoc::ReadDocument(platform::TFile& file, bool forPrinting)
       // One alert names the file and the reason; the framework then has nothing more to say.
       const std::string name = file.GetPath().filename().string();
       const char* reason = GetKuvMessage(ImportRefusalReason(err));
-      Alerte(kMsgImportRefused, name.c_str(), reason != nullptr ? reason : "", err);
+      // The reader's code means nothing to the person: it goes to the journal.
+      const std::string code = "Refused, code " + std::to_string(err);
+      WriteJournalES(name.c_str(), code.c_str());
+      Alerte(kMsgImportRefused, name.c_str(), reason != nullptr ? reason : "");
       throw platform::Failure(platform::kUserCanceled);
     }
   }
@@ -406,6 +411,13 @@ void TKuvDoc::FreeData()
 {
   if (fBase != nullptr)
     fBase->Vider();
+}
+
+void TKuvDoc::DoRevert()
+{
+  if (IsChanged() && Question2(kMsgRevertQuestion, GetTitle().c_str()) != 'okok')
+    return;
+  platform::TFileBasedDocument::DoRevert();
 }
 
 bool TKuvDoc::RevertFromFile()

@@ -11,6 +11,7 @@
 #include "database/ElemD.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
+#include "drawing/KbArret.h"
 #include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "foundation/BDate.h"
@@ -52,6 +53,8 @@ constexpr std::int16_t kCmdSectionPage = 32192;
 constexpr std::int32_t kCmdFitView = 31022;
 // The palette of the three clip-type buttons.
 constexpr std::uint32_t kClipPalette = 1015;
+// The selection tool, which a result document opens with.
+constexpr std::int32_t kCmdSelectTool = 9997;
 // The kind of document a result opens as.
 constexpr platform::CommandNumber kNewResultDocument = 10;
 // Every element of a result document carries this display bit.
@@ -80,6 +83,19 @@ constexpr std::int16_t kArrete = 1;
 constexpr std::int16_t kMemoire = 2;
 // The result block object itself could not be made: told apart from a stop by the user.
 constexpr std::int16_t kSansBloc = 3;
+
+// The section of a run that any key or wheel turn stops; the keys are done when it closes.
+class GiveWayToInput {
+public:
+  GiveWayToInput()
+  {
+    KbArretStart(0);
+    KbArretGiveWayToInput();
+  }
+  ~GiveWayToInput() { KbArretEnd(); }
+  GiveWayToInput(GiveWayToInput const&) = delete;
+  GiveWayToInput& operator=(GiveWayToInput const&) = delete;
+};
 
 class PersCommandHandler : public CommandHandler {
 public:
@@ -226,10 +242,17 @@ std::int16_t TKuvDoc::CalculPers()
     TKuVView::gAfficheDureeTracer = false;
     RapportPers report;
     report.Init();
-    result = fBase->CalculPers(prm, block.get(), &count, &report, 1);
-    if (result == kFini && settings.fShadowMode != 0 && settings.fFaces != 0) {
-      RapportPers::Affiche(4);
-      OmbrerSelonReglages(*prm, settings, *drawing->GetProj());
+    {
+      // A zoom, a scroll or a close typed during the run would throw its picture away: the run
+      // gives way to it, and the key is done once the run has stopped.
+      const GiveWayToInput section;
+      result = fBase->CalculPers(prm, block.get(), &count, &report, 1);
+      if (result == kFini && settings.fShadowMode != 0 && settings.fFaces != 0) {
+        RapportPers::Affiche(4);
+        OmbrerSelonReglages(*prm, settings, *drawing->GetProj());
+      }
+      if (result == kFini && KbArret())
+        result = kArrete;
     }
     if (result == kFini) {
       report.Stamp(3);
@@ -240,10 +263,8 @@ std::int16_t TKuvDoc::CalculPers()
     TKuVView::gAfficheDureeTracer = durees;
   }
   ChangeTypeClip(*this, *drawing, typeClip);
-  if (result == kArrete) {
-    ++fPersStopped;
-    PrintMessage("%s", GetKuvMessage(kMessageStop));
-  }
+  if (result == kArrete)
+    SayLastWord(GetKuvMessage(kMessageStop));
   ProblemeFinPers(result, prm->GetTaillePlace() + kEnteteObjet, count);
   prm->LibereTableFac();
   if (result != kFini) {
@@ -391,6 +412,8 @@ void TKuvDoc::CreateNewDocForPers()
     dest->SetFileAutoPersParam(doc);
   }
   PostCommand(new TCommandKuV(kCmdFitView, doc));
+  // The result is there to be worked on: its lines are picked, moved and edited at once.
+  PostCommand(new TCommandKuV(kCmdSelectTool, doc));
   if (!written) {
     // The empty document is neither named after the drawing nor saved: the user is told instead.
     doc->PostAlerteCommand(kMessageResultatTropGrand);

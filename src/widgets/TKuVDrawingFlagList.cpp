@@ -33,9 +33,9 @@ constexpr IdentifierType kDrawingButtons = 'DRWG';
 constexpr std::uint32_t kCountedFlags = 0x7E1;
 constexpr std::uint32_t kFrameType = 5;
 // The commands that show a projection kind: none, hidden lines, section.
-constexpr CommandNumber kShowPlain = 31042;
-constexpr CommandNumber kShowHidden = 31041;
-constexpr CommandNumber kShowSection = 31057;
+constexpr CommandNumber kShowPlain = 31057;
+constexpr CommandNumber kShowHidden = 31042;
+constexpr CommandNumber kShowSection = 31041;
 
 BoundControlServices* Services()
 {

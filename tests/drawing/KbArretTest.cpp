@@ -176,3 +176,51 @@ TEST_F(KeySection, TheEscapeThatStoppedASectionStopsTheNextOnlyWhenPressedAgain)
     KbArretEnd();
   }
 }
+
+// A hidden-line run gives way to whatever the person asks next (a zoom key, an arrow that scrolls,
+// Ctrl+W, the wheel); a redraw does not, and neither does a key from before the run or a held
+// key's repeats. Giving way ends with the outermost section.
+TEST_F(KeySection, ASectionThatGivesWayStopsOnAnyNewKeyOrWheelTurn)
+{
+  struct Row {
+    char const* name;
+    bool givesWay;
+    void (*during)();
+    bool stops;
+  };
+  Row const rows[] = {
+      {"nothing typed", true, [] {}, false},
+      {"a zoom key", true, [] { platform::input::KeyPressed('>'); }, true},
+      {"an arrow, arrows not allowed", true, [] { platform::input::KeyPressed(kLeft); }, true},
+      {"Ctrl+W", true, [] {
+         platform::input::SetModifiers(platform::kCommandKey);
+         platform::input::KeyPressed('w');
+       }, true},
+      {"a wheel turn", true, [] { platform::input::WheelTurned(); }, true},
+      {"a held key repeating", true, [] { platform::input::KeyPressed('>', true); }, false},
+      {"a release", true, [] { platform::input::KeyReleased('a'); }, false},
+      {"a zoom key, not giving way", false, [] { platform::input::KeyPressed('>'); }, false},
+      {"a wheel turn, not giving way", false, [] { platform::input::WheelTurned(); }, false},
+  };
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::input::Reset();
+    platform::input::KeyPressed('a');  // typed before the run: never its stop
+    KbArretStart(0);
+    if (row.givesWay)
+      KbArretGiveWayToInput();
+    KbArretStart(0);  // the run's own section, nested
+    EXPECT_EQ(KbArret(), 0);
+    row.during();
+    EXPECT_EQ(KbArret() != 0, row.stops);
+    EXPECT_EQ(gKbDown, 0);
+    KbArretEnd();
+    KbArretEnd();
+    // The next section, a redraw, does not give way unless asked.
+    platform::input::Reset();
+    KbArretStart(1);
+    platform::input::KeyPressed('z');
+    EXPECT_EQ(KbArret(), 0);
+    KbArretEnd();
+  }
+}

@@ -3,8 +3,8 @@
 A room saved in one folder is opened again through a symbolic link kept in another folder, changed
 and saved: the link stays a link, and the file it names takes the change and keeps its
 permissions. The file is then cut short behind the program's back; the first window, with a wall
-just deleted, is reverted: the program says why it cannot, and the window keeps the three walls
-it showed, unsaved change included. Last, a copy of the room whose first two records are of a kind
+just deleted, is reverted: the program asks first, then says why it cannot, and the window keeps
+the three walls it showed, unsaved change included. Last, a copy of the room whose first two records are of a kind
 this version does not know opens with one message, and saving it writes those records back byte
 for byte."""
 
@@ -107,7 +107,8 @@ def body(walk):
     walk.wait_screen("wall-deleted", lambda s: room_state(s, walls) == changed, timeout=20,
                      what="the north wall deleted")
     told = alerts_after(lambda: doc.menu("File", "Revert"), "revert refused")
-    check(told == 1, f"Revert of a file cut short says once why it cannot, not {told} times")
+    check(told == 2, f"Revert asks before it throws the changes away, then says once why it cannot of a file "
+                     f"cut short: two windows, not {told}")
     walk.wait_screen("after-revert", lambda s: room_state(s, walls) == changed, timeout=20,
                      what="the window keeping its three walls after the refused revert")
     check(open(work, "rb").read() == cut, "the refused revert writes nothing to the file")

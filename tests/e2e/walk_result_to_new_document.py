@@ -1,6 +1,7 @@
 """The result of a hidden-line run taken out of the view through the View menu, as a person does: a
 room in a parallel view, View > New Document from the Result opens a second document whose drawing
-holds the room's visible lines as elements of its own (Select All selects them); View > New Drawing
+holds the room's visible lines as elements of its own, ready for work (a click selects a line, a
+double-click reports no failure, Select All selects them all); View > New Drawing
 from the Result asks for the drawing's name and adds it to the document's named drawings, which the
 Drawings page then lists."""
 
@@ -9,6 +10,18 @@ import sys
 from kuvwalk import check, run
 from kuvroom import is_selected, start_with_room
 from kuvscreen import DocumentWindow, is_ink
+
+
+def first_ink(shot, rect):
+    """A pixel of a drawn line well inside rect (the cross-hair, at the pointer parked in a corner,
+    left out), or None."""
+    left, top, right, bottom = rect
+    dx, dy = (right - left) // 8, (bottom - top) // 8
+    for y in range(top + dy, bottom - dy, 2):
+        for x in range(left + dx, right - dx):
+            if is_ink(shot.pixel(x, y)):
+                return (x, y)
+    return None
 
 
 def body(walk):
@@ -26,6 +39,26 @@ def body(walk):
     walk.move(*away)
     shot = walk.wait_screen("01-result-document", lambda s: s.count(result.view_rect, is_ink) > 1000, 60,
                             "the result's lines in the new document")
+    walk.activate(result.window)
+    # The new document is ready for work: a click on one of its lines selects that line, and a
+    # double-click on it goes to the line, with no failure to report.
+    line = first_ink(shot, result.view_rect)
+    check(line is not None, "the result document shows a line to click")
+    walk.click(*line)
+    walk.move(*away)
+    walk.wait_screen("01-line-clicked", lambda s: s.count(result.view_rect, is_selected) > 10, 30,
+                     "a click on a line of the new document to select it")
+    before = {w.id for w in walk.windows(untitled=True)}
+    walk.dclick(*line)
+    walk.settle(2.0)
+    opened = [w for w in walk.windows(untitled=True) if w.id not in before]
+    walk.shot("01-line-double-clicked")
+    check(not [w for w in opened if w.title in ("", "KuV")],
+          f"a double-click on a line of the new document reports no failure ({opened})")
+    for window in opened:
+        walk.activate(window)
+        walk.key("Escape")
+        walk.wait_closed(window, 30)
     walk.activate(result.window)
     result.menu("Edit", "Select All")
     walk.move(*away)

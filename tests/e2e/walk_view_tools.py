@@ -13,9 +13,9 @@ from kuvwalk import check, run
 from kuvroom import start_with_room, walls_seen
 from kuvscreen import TOOL_BUTTONS, extent, is_drawn, is_wall
 
-# The status line's first words, "Command 32204: Section view:" and "Command 32207: Cut view:", in
-# pixels from its left edge: the same for every step of the tool, another text for another tool.
-PROMPT_HEADS = {"Section View": 175, "Cut View": 145}
+# The status line's first words, "Section view:" and "Cut view:", in pixels from its left edge: the
+# same for every step of the tool, another text for another tool.
+PROMPT_HEADS = {"Section View": 80, "Cut View": 52}
 # The working-plane palette's button that swaps back to the previous plane: (left, top) inside the
 # palette, 32 pixels square.
 PREVIOUS_PLANE_BUTTON = (164, 4)

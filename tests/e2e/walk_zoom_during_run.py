@@ -77,7 +77,8 @@ def body(walk):
     walk.wait_screen("04-zoomed-after-stop", lambda s: s.count_differing(zoomed, view) < 40,
                      what="the picture of the zoomed scale, as the zoom without a run drew it")
     # The zoom key pressed while a run is under way, the pointer where the zoom should centre: the
-    # key waits for the run, which Escape then stops, and the picture ends at the zoomed scale.
+    # run gives way to the key, and the picture ends at the zoomed scale; an Escape pressed on top,
+    # as an impatient hand does, changes nothing of that.
     doc.menu("View", "Previous Zoom")
     walk.move(*away)
     walk.wait_screen("05-back-again", lambda s: s.count_differing(start_shot, view) < 40,

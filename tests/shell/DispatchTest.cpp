@@ -55,7 +55,8 @@ TEST_F(DispatchTest, NumbersTheToolTableDoesNotList_ShowMessage161AndAnswer2)
   TKuvDoc* doc = NewDocument();
   for (std::int16_t command : {1609, 1906, 1908, 4321}) {
     EXPECT_EQ(doc->DoMenuChoice(command), kCmdNotMine) << command;
-    EXPECT_EQ(StatusLine(doc), "Command " + std::to_string(command) + " is not available here.");
+    EXPECT_EQ(StatusLine(doc).find(std::to_string(command)), std::string::npos) << "no bare number: " << StatusLine(doc);
+    EXPECT_TRUE(StatusLine(doc).ends_with("is not available here.")) << StatusLine(doc);
   }
   EXPECT_TRUE(made.empty()) << "no maker is asked for a number the table leaves out";
   EXPECT_EQ(doc->DoMenuChoice(1608), kCmdDone);
@@ -77,7 +78,7 @@ TEST_F(DispatchTest, LayoutDocument_PerspectiveCommandSkipsThePerspectiveHandler
   EXPECT_EQ(layout->DoMenuChoice(27001), kCmdNotMine);
   EXPECT_TRUE(pers.asked.empty());
   EXPECT_EQ(acc2d.asked, std::vector<std::int16_t>{27001});
-  EXPECT_EQ(StatusLine(layout), "Command 27001 is not available here.");
+  EXPECT_EQ(StatusLine(layout), "\"Compute Perspective\" is not available here.");
 
   TKuvDoc* plain = NewDocument();
   pers.asked.clear();
@@ -233,6 +234,31 @@ TEST_F(DispatchTest, MessageCommand_ShowsTheMessageInTheStatusLine)
   doc->PostCommand(new TCommandMessageKuV(doc, 408));
   application->ProcessPostedCommands();
   EXPECT_EQ(StatusLine(doc), "Ready.");
+}
+
+// The automatic room's second click bounds the search for the walls; only the third places the
+// label. Each step's prompt asks for what that click does.
+TEST_F(DispatchTest, RoomFoundAutomatically_AsksForTheSearchClickAndTheLabelClickByWhatTheyDo)
+{
+  NewDocument();
+  for (std::uint32_t command : {1608u, 1618u}) {
+    SCOPED_TRACE(command);
+    const std::string inside = PromptOf(command, 0);
+    const std::string bound = PromptOf(command, 1);
+    const std::string label = PromptOf(command, 2);
+    EXPECT_NE(inside.find("inside the room"), std::string::npos) << inside;
+    EXPECT_EQ(bound.find("label"), std::string::npos) << bound;
+    EXPECT_NE(bound.find("outside the room"), std::string::npos) << bound;
+    EXPECT_NE(label.find("label"), std::string::npos) << label;
+  }
+}
+
+// A command's confirmation on the status line is its words alone, never its number.
+TEST_F(DispatchTest, StatusLineAfterACommand_ShowsItsWordsWithoutItsNumber)
+{
+  TKuvDoc* doc = NewDocument();
+  EXPECT_EQ(doc->DoMenuChoice(31057), kCmdDone);
+  EXPECT_EQ(StatusLine(doc), "All lines are shown.");
 }
 
 }  // namespace

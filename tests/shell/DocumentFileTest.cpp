@@ -284,7 +284,7 @@ TEST_F(DocumentFileTest, FailingWrite_FailsTheSaveAndLeavesThePreviousFileByteId
     }
     ASSERT_EQ(runner.GetErrorsShown().size(), alertsBefore + 1) << "one alert for the failed save";
     EXPECT_EQ(runner.GetErrorsShown().back(),
-              "\"keep.kf01\" could not be saved. The file could not be written (error " + std::to_string(platform::kFileIOError) + ").");
+              "\"keep.kf01\" could not be saved. The disk could not read or write the file.");
     EXPECT_EQ(gOutputFormat, 1) << "after a failed write in format " << format;
     EXPECT_EQ(Bytes(folder / "keep.kf01"), before);
     EXPECT_TRUE(doc->IsChanged()) << "the changes are still unsaved";
@@ -354,7 +354,9 @@ TEST_F(DocumentFileTest, UnknownFile_GivesOneAlertWithTheCodeOfTheReaderThatKnew
     if (c.code != 0) {
       const std::string& alert = server.asked.back().text;
       EXPECT_NE(alert.find("\"junk.bin\""), std::string::npos) << alert;
-      EXPECT_NE(alert.find("(code " + std::to_string(c.code) + ")"), std::string::npos) << alert;
+      EXPECT_EQ(alert.find(std::to_string(c.code)), std::string::npos) << "the reason in words, no code: " << alert;
+      EXPECT_NE(LastJournalLine().find("code " + std::to_string(c.code)), std::string::npos)
+          << "the code goes to the journal";
     }
     EXPECT_NE(LastJournalLine().find("junk.bin"), std::string::npos);
   }
@@ -469,6 +471,38 @@ std::size_t FirstRecord(const std::vector<unsigned char>& b)
     if (WordAt(b, at) == 'DATA')
       return at + 12;
   return 0;
+}
+
+// Revert throws away what was done since the save: it asks first, naming the document, and Cancel
+// leaves the document and its changes as they were.
+TEST_F(DocumentFileTest, Revert_AsksBeforeItThrowsTheChangesAway)
+{
+  ScriptedDialogServer server;
+  struct Case {
+    std::uint32_t answer;
+    std::uint32_t elements;
+    bool changed;
+  };
+  for (const Case& c : {Case{'cncl', 2, true}, Case{'okok', 1, false}}) {
+    TKuvDoc* doc = NewDocument();
+    AddSegment(doc, {0, 0, 0}, {100000, 0, 0});
+    SaveAs(doc, folder / "asks.kf01");
+    AddSegment(doc, {0, 0, 0}, {0, 300000, 0});
+    doc->DocumentModified(1);
+    server.asked.clear();
+    server.answers = {c.answer};
+
+    doc->DoMenuCommand(platform::cRevert);
+    application->ProcessPostedCommands();
+
+    ASSERT_EQ(server.asked.size(), 1u) << "one question, nothing else";
+    EXPECT_EQ(server.asked.front().kind, ScriptedDialogServer::Asked::Kind::Question);
+    EXPECT_NE(server.asked.front().text.find("asks"), std::string::npos) << server.asked.front().text;
+    EXPECT_EQ(doc->GetBase()->GetNbElem(), c.elements);
+    EXPECT_EQ(doc->IsChanged(), c.changed);
+    doc->Close(false);
+    application->ProcessPostedCommands();
+  }
 }
 
 TEST_F(DocumentFileTest, Revert_ReadsTheFileOrLeavesTheDocumentAsItWasWithItsChanges)
@@ -591,8 +625,13 @@ TEST_F(DocumentFileTest, FileFailures_NameTheFileAndTheReasonInWordsForOpeningAn
       {true, platform::kMemFull, "\"a.kf01\" could not be saved. There is not enough memory."},
       {false, platform::kFileIsFolder, "\"a.kf01\" could not be opened. There is a folder of that name."},
       {true, platform::kFileIsFolder, "\"a.kf01\" could not be saved. There is a folder of that name."},
-      {false, platform::kFileIOError, "\"a.kf01\" could not be opened. The file could not be read (error -36)."},
-      {true, platform::kFileIOError, "\"a.kf01\" could not be saved. The file could not be written (error -36)."},
+      {false, platform::kFileIOError, "\"a.kf01\" could not be opened. The disk could not read or write the file."},
+      {true, platform::kFileIOError, "\"a.kf01\" could not be saved. The disk could not read or write the file."},
+      {false, platform::kFileEndOfFile,
+       "\"a.kf01\" could not be opened. The file ends before its contents do: it is damaged or cut short."},
+      // A code with no words of its own: the direction's reason, and the code in the journal alone.
+      {false, platform::kFileBadPosition, "\"a.kf01\" could not be opened. The file could not be read."},
+      {true, platform::kFileBadPosition, "\"a.kf01\" could not be saved. The file could not be written."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + (c.saving ? " saving" : " opening"));
@@ -602,6 +641,14 @@ TEST_F(DocumentFileTest, FileFailures_NameTheFileAndTheReasonInWordsForOpeningAn
   EXPECT_EQ(platform::SaveFailureText(folder / "a.kf01", 176, platform::kFileIOError),
             std::string("\"a.kf01\" could not be saved. ") + GetKuvMessage(176))
       << "a failure's own message comes before the code's reason";
+  EXPECT_NE(LastJournalLine().find("error " + std::to_string(platform::kFileIOError)), std::string::npos)
+      << "the code goes to the journal";
+  // A failure that is no file's: the reason in words too, never a number.
+  EXPECT_EQ(platform::GetFrameworkText(platform::FrameworkText::Error, 0, platform::kMemFull),
+            "The operation could not be completed. There is not enough memory.");
+  EXPECT_EQ(platform::GetFrameworkText(platform::FrameworkText::Error, 0, 272),
+            "The operation could not be completed. Something the program did not expect went wrong.");
+  EXPECT_NE(LastJournalLine().find("error 272"), std::string::npos);
 }
 
 TEST_F(DocumentFileTest, SaveAsIntoAFolderThatIsNotThere_SaysSoAndKeepsTheDocumentAsItWas)

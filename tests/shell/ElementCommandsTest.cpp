@@ -83,7 +83,8 @@ TEST_F(ElementCommandsTest, ToolCommands_StartOnlyRegisteredToolsOfTheirTables)
     if (c.answer == kCmdDone)
       EXPECT_EQ(doc->FonctionActive()->GetCommand(), static_cast<std::uint32_t>(c.command));
     else
-      EXPECT_EQ(StatusLine(doc), "Command " + std::to_string(c.command) + " is not available here.");
+      EXPECT_TRUE(StatusLine(doc).ends_with("is not available here.") && StatusLine(doc).find(std::to_string(c.command)) == std::string::npos)
+          << "no bare number: " << StatusLine(doc);
   }
 }
 

@@ -663,7 +663,7 @@ TEST_F(MenuItemsTest, StatusLineNamesWhatRanAndNeverCallsAFrameworkCommandUnavai
   }
   platform::SetFileDialogs(nullptr);
   doc->DoMenuCommand(4321);
-  EXPECT_EQ(StatusLine(doc), "Command 4321 is not available here.") << "a number nobody takes still says so";
+  EXPECT_EQ(StatusLine(doc), "This command is not available here.") << "a number nobody takes still says so";
 }
 
 }  // namespace

@@ -314,6 +314,83 @@ TEST_F(PersCommandsTest, StoppedRedrawInTheHiddenLineDisplay_DrawsTheNewViewWith
   EXPECT_FALSE(Alerted(server, Prefix(148)));
 }
 
+// Whatever the person types during a run (a zoom key, an arrow, Ctrl+W, the wheel) would throw its
+// picture away: the run gives way at its next poll, says it stopped, and leaves no result behind.
+class KeyAtFirstReport : public PersProgression {
+public:
+  explicit KeyAtFirstReport(void (*press)()) : fPress(press) {}
+  void Avance(PhasePers, std::uint32_t, std::uint32_t) override
+  {
+    if (reports++ == 0)
+      fPress();
+  }
+  int reports = 0;
+
+private:
+  void (*fPress)();
+};
+
+TEST_F(PersCommandsTest, InputDuringARun_StopsItAndTheStatusLineSaysSo)
+{
+  struct Case {
+    const char* name;
+    void (*press)();
+    bool stops;
+  };
+  const Case cases[] = {
+      {"the zoom key", [] { platform::input::KeyPressed('>'); }, true},
+      {"an arrow", [] { platform::input::KeyPressed(platform::kRightArrowChar); }, true},
+      {"Ctrl+W", [] {
+         platform::input::SetModifiers(platform::kCommandKey);
+         platform::input::KeyPressed('w');
+       }, true},
+      {"a wheel turn", [] { platform::input::WheelTurned(); }, true},
+      {"a key held from before, repeating", [] { platform::input::KeyPressed('>', true); }, false},
+  };
+  ScriptedDialogServer server;
+  for (int i = 0; i < 20; ++i)
+    AddSegment(doc, {0, 10.0 * i, 0}, {100, 10.0 * i, 0});
+  gPref->fKbArret.Set(0.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::input::Reset();
+    server.statusTexts.clear();
+    KeyAtFirstReport key(c.press);
+    PersProgression* const saved = platform::Registration<PersProgression>::Set(&key);
+    doc->DoMenuChoice(27002);
+    platform::Registration<PersProgression>::Set(saved);
+    platform::input::Reset();
+    EXPECT_GE(key.reports, 1);
+    EXPECT_EQ(doc->HasPersResult(), !c.stops);
+    EXPECT_EQ(doc->GetDessin()->IsPers(), c.stops ? 0 : 1);
+    ASSERT_FALSE(server.statusTexts.empty());
+    EXPECT_EQ(server.statusTexts.back() == GetKuvMessage(174), c.stops) << server.statusTexts.back();
+  }
+  application->ProcessPostedCommands();
+}
+
+// A hidden-line picture replaced by every line (a zoom redraws the view after the run) never stays
+// under a status line that says hidden lines were computed.
+TEST_F(PersCommandsTest, ViewRedrawnAfterAHiddenLineRun_TheStatusLineSaysEveryLineIsShown)
+{
+  ScriptedDialogServer server;
+  AddSegment(doc, {0, 0, 0}, {100, 0, 0});
+  AddSegment(doc, {0, 50, 0}, {100, 50, 0});
+  platform::input::Reset();
+  doc->DoMenuChoice(27002);
+  TDessin* drawing = doc->GetDessin();
+  TKuVView* view = doc->GetDrawingView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(drawing->IsPers(), 1);
+  EXPECT_EQ(StatusLine(doc), "Hidden lines computed.") << "the command's words, no number";
+  doc->Tracer(view);
+  EXPECT_EQ(drawing->IsPers(), 0);
+  EXPECT_EQ(StatusLine(doc), GetKuvMessage(520));
+  doc->AfficheMessage("");
+  doc->Tracer(view);
+  EXPECT_EQ(StatusLine(doc), "") << "a redraw of every line says nothing more";
+}
+
 TEST_F(PersCommandsTest, ViewLight_RisesFromTheHorizontalPartOfTheView)
 {
   double const s45 = std::sin(M_PI / 4);

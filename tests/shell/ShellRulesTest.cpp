@@ -680,7 +680,8 @@ TEST_F(ShellRulesTest, ApplicationPages_OpenThroughTheDialogLayerAndTheLastOneRe
     EXPECT_TRUE(platform::IsCommandEnabled(c)) << c;
   EXPECT_TRUE(application->DoMenuCommand(32198)) << "before any page, the colour page";
   EXPECT_TRUE(application->DoMenuCommand(32116));
-  EXPECT_EQ(StatusLine(doc).rfind("Command 32116:", 0), 0u) << StatusLine(doc);
+  EXPECT_EQ(StatusLine(doc).find("32116"), std::string::npos) << "no bare number: " << StatusLine(doc);
+  EXPECT_FALSE(StatusLine(doc).empty());
   EXPECT_TRUE(application->DoMenuCommand(32198));
   EXPECT_TRUE(application->DoMenuCommand(32115));
   EXPECT_TRUE(application->DoMenuCommand(32122));

@@ -112,7 +112,8 @@ TEST_F(StateCommandsTest, CommandsAreOfferedToTheStagesInOrder_WorkingPlaneNotIn
   order.clear();
   EXPECT_EQ(layout->DoMenuChoice(31999), kCmdNotMine);
   EXPECT_EQ(order, (std::vector<std::string>{"plan", "print", "zoom"}));
-  EXPECT_EQ(StatusLine(layout), "Command 31999 is not available here.");
+  EXPECT_EQ(StatusLine(layout).find("31999"), std::string::npos) << "no bare number: " << StatusLine(layout);
+  EXPECT_TRUE(StatusLine(layout).ends_with("is not available here.")) << StatusLine(layout);
 }
 
 TEST_F(StateCommandsTest, Switches_FlipTheirFlagAndTheHistorySwitchAnswers3)
@@ -197,7 +198,8 @@ TEST_F(StateCommandsTest, ToolCommands_StartTheirToolOrAreUnknownWithoutOne)
   std::vector<std::uint32_t> options;
   TKuvDoc* doc = NewDocument();
   EXPECT_EQ(doc->DoMenuChoice(31029), kCmdNotMine);
-  EXPECT_EQ(StatusLine(doc), "Command 31029 is not available here.");
+  EXPECT_EQ(StatusLine(doc).find("31029"), std::string::npos) << "no bare number: " << StatusLine(doc);
+  EXPECT_TRUE(StatusLine(doc).ends_with("is not available here.")) << StatusLine(doc);
   for (std::uint32_t c : {31029u, 31054u, 32208u})
     RegisterToolMaker(c, [&options](std::uint32_t command) { return std::make_unique<Told>(command, options); });
   for (std::int16_t c : {31029, 31054, 32208}) {

@@ -172,6 +172,36 @@ TEST_F(DialAcc2DTest, ScaleChosenFromThePopupRescalesAboutTheBoxCentre)
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
 }
 
+// A scale of 0 (or below the field's range) is refused with the field's alert, and the symbol keeps
+// its scale: the dialog, posed again, keeps the value the field kept.
+TEST_F(DialAcc2DTest, ScaleOfZeroIsRefusedAndTheSymbolKeepsItsScale)
+{
+  for (const char16_t* typed : {u"0", u"-50"}) {
+    const std::uint32_t id = AddSymbol(0);
+    const double before = Elem<Accessoire2D>(id).GetEchelle();
+    Base().Unlock();
+    const std::size_t alerts = runner.GetAlertsShown().size();
+    std::u16string shown;
+    runner.ExpectDialog()
+        .Inspect([&](platform::TWindow& w) { shown = FieldText(w, 'echl'); })
+        .Type('echl', typed)
+        .Press('okok');
+    runner.ExpectDialog()
+        .Inspect([&](platform::TWindow& w) {
+          application.ProcessPostedCommands();
+          ASSERT_EQ(runner.GetAlertsShown().size(), alerts + 1);
+          EXPECT_NE(runner.GetAlertsShown().back().find("is not taken"), std::string::npos)
+              << runner.GetAlertsShown().back();
+          EXPECT_EQ(FieldText(w, 'echl'), shown) << "the field shows the value it kept";
+        })
+        .Press('okok');
+    EXPECT_EQ(Elem<Accessoire2D>(id).Edit(doc), 1);
+    EXPECT_NEAR(Elem<Accessoire2D>(id).GetEchelle(), before, 1e-12);
+    Base().Unlock();
+  }
+  EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
 TEST_F(DialAcc2DTest, FrameAndFitBoxesShowTheirCompanionsAndCancelChangesNothing)
 {
   const std::uint32_t id = AddSymbol(0);

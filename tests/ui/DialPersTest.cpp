@@ -7,6 +7,8 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/EditText.h"
 #include "platform/system/Utf.h"
+#include "shell/TKuVView.h"
+#include "shell/TKuVWin.h"
 #include "tools/FoncVue.h"
 #include "ui/dialogs/DialPers.h"
 #include "ui/frame/DialogFrame.h"
@@ -151,6 +153,45 @@ TEST_F(DialPersTest, TakeAllWithHiddenLinesOffMakesAPlainViewAndHidesTheSectionC
   EXPECT_EQ(record.fCalcul, ElemD::kCalculAucun);
   EXPECT_EQ(record.fIndexPhoto, drawing->GetIndexPhoto());
   EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+}
+
+// The box "Show hidden lines removed" does what the View menu's items of those names do, and the
+// window's switch, its bottom-bar button and the menu's ticks follow: ticked, hidden lines removed
+// (even when the section was the last one-off choice); unticked, every line.
+TEST_F(DialPersTest, HiddenLinesBoxShowsWhatTheViewMenuNames)
+{
+  struct Case {
+    const char* name;
+    std::int16_t before;  // the display command in force when the dialog opens
+    std::uint8_t sectionAsked;
+    bool tick;
+    std::uint8_t display;
+    std::uint8_t section;
+    std::int16_t buttonPicture;  // the button shows the display and sends the next one
+  };
+  const Case cases[] = {
+      {"ticked", 31057, 0, true, 1, 0, 31041},
+      {"ticked, the section chosen last", 31057, 1, true, 1, 0, 31041},
+      {"unticked from hidden lines", 31042, 0, false, 0, 0, 31042},
+      {"unticked from the section", 31041, 1, false, 0, 1, 31042},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc->DoMenuChoice(c.before);
+    settings->fSectionOn = c.sectionAsked;
+    runner.ExpectDialog().Check('ared', c.tick).Press('okok');
+    Open();
+    EXPECT_EQ(settings->fHiddenLineDisplay, c.display);
+    EXPECT_EQ(settings->fSectionOn, c.section);
+    TKuVView* view = doc->GetDrawingView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetHiddenLineDisplay(), c.display != 0);
+    EXPECT_EQ(view->GetHiddenLineDisplay() && view->GetHiddenLineSection(), c.display != 0 && c.section != 0);
+    auto* button = dynamic_cast<platform::TPicture*>(doc->GetMainWindow()->FindSubView('PERS'));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetPictureRsrcID(), c.buttonPicture);
+    EXPECT_TRUE(runner.GetProblems().empty()) << runner.GetProblems().front();
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct State {
   std::set<KeyCode> pressed;
   std::set<KeyCode> spent;
   bool stopRequested = false;
+  std::uint32_t inputs = 0;
 };
 
 State& GetState()
@@ -96,6 +97,11 @@ bool TakeStopRequest()
   return std::exchange(GetState().stopRequested, false);
 }
 
+std::uint32_t InputCount()
+{
+  return GetState().inputs;
+}
+
 namespace input {
 
 void SetModifiers(std::uint16_t modifiers)
@@ -118,6 +124,7 @@ void KeyPressed(KeyCode key, bool repeat)
   GetState().held.insert(key);
   if (repeat)
     return;
+  ++GetState().inputs;
   GetState().pressed.insert(key);
   GetState().spent.erase(key);
 }
@@ -131,6 +138,11 @@ void KeyReleased(KeyCode key)
 void RequestStop()
 {
   GetState().stopRequested = true;
+}
+
+void WheelTurned()
+{
+  ++GetState().inputs;
 }
 
 void Reset()

@@ -33,6 +33,10 @@ bool TakeKeyPressed(KeyCode key);
 // True when something asked the long loop polling the key map to stop since the last call, as
 // Escape does (a document window asked to close while the loop runs).
 bool TakeStopRequest();
+// How many key presses (repeats and lone modifiers left out) and wheel turns the window system has
+// taken in: a long loop that gives way to whatever the person asks next compares it with the count
+// at its start.
+std::uint32_t InputCount();
 // Called when the outermost long loop ends: the keys typed during it, other than Escape, go on to
 // where they were typed, so typing ahead of a long redraw loses nothing.
 void DeliverPolledKeys();
@@ -46,6 +50,8 @@ void SetMouseLocation(VPoint where);
 void KeyPressed(KeyCode key, bool repeat = false);
 void KeyReleased(KeyCode key);
 void RequestStop();
+// A wheel turn taken in while the key map is polled: it counts as input as a key press does.
+void WheelTurned();
 void Reset();
 }  // namespace input
 

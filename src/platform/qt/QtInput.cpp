@@ -244,6 +244,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event)
   QEvent::Type type = event->type();
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
     return HandleKey(watched, *static_cast<QKeyEvent*>(event), type == QEvent::KeyPress);
+  if (fPolling && type == QEvent::Wheel) {
+    // A wheel turn is a zoom asked for: it waits, as a typed key does, for the loop's end, and
+    // counts as input for a loop that gives way to it. It is taken where it first arrives (the
+    // window, before its widget), and goes there again.
+    input::WheelTurned();
+    fPolled.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+    return true;
+  }
   if (fPolling && IsInput(type))
     return true;
   if (fPolling && type == QEvent::Close)

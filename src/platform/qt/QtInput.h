@@ -29,16 +29,17 @@ class InputFilter : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void SetPolling(bool polling) { fPolling = polling; }
-  // Posts the keys taken while polling (Escape left out) to their receivers, then the requests to
-  // close a window taken meanwhile, and forgets them.
+  // Posts the keys and wheel turns taken while polling (Escape left out) to their receivers, then
+  // the requests to close a window taken meanwhile, and forgets them.
   void DeliverPolledKeys();
 
 private:
   bool HandleKey(QObject* watched, QKeyEvent& event, bool pressed);
 
+  // A key or a wheel turn taken while polling.
   struct PolledKey {
     QPointer<QObject> receiver;
-    std::unique_ptr<QKeyEvent> event;
+    std::unique_ptr<QEvent> event;
   };
   std::vector<PolledKey> fPolled;
   // Windows asked to close while polling: the request would open its save question inside the poll,

@@ -29,6 +29,10 @@ constexpr std::uint32_t kCadre = 0x80000000;
 constexpr std::uint32_t kSansTextes = 0x20000000;
 constexpr std::uint32_t kCouleurUnie = 0x40000000;
 constexpr std::uint32_t kRecalculAuto = 0x10000000;
+// The reciprocal scales the scale field takes, from a thousand times larger to a hundred thousand
+// times smaller.
+constexpr double kScaleMin = 0.001;
+constexpr double kScaleMax = 100000.0;
 
 constexpr platform::IdentifierType kPdfIds[] = {'mdia', 'bmml', 'sta1', 'nump'};
 constexpr platform::IdentifierType kVueIds[] = {'popr', 'lset', 'notx', 'fnbc', 'aclc', 'calc'};
@@ -94,6 +98,8 @@ std::int16_t DialAcc2D(TKuvDoc* doc, ElemListe& record)
   std::uint8_t autoRecompute = acc.Is(kRecalculAuto) ? 1 : 0;
   const double oldScale = acc.GetEchelle();
   EReel reciprocal(oldScale != 0.0 ? 1.0 / oldScale : 0.0);
+  // A scale of 0 would shrink the drawing to a point: the field refuses it with its alert.
+  reciprocal.SetLimits(kScaleMin, kScaleMax);
   EULong colour(acc.GetCouleur(1));
   EShort texture(static_cast<std::int16_t>(acc.GetTexture()));
   EShort thickness(static_cast<std::int16_t>(acc.GetEpaisseur()));

@@ -40,10 +40,10 @@ constexpr std::int16_t kMsgNewPlane = 295;
 constexpr std::int16_t kToolPalette = 1001;
 constexpr std::int16_t kViewPalette = 1019;
 
-// The hidden-line display commands: off, plain perspective, section perspective.
-constexpr std::int32_t kCmdHiddenLineOff = 31042;
-constexpr std::int32_t kCmdPerspective = 31041;
-constexpr std::int32_t kCmdSectionPerspective = 31057;
+// The hidden-line display commands, as the View menu names them.
+constexpr std::int32_t kCmdShowAllLines = 31057;
+constexpr std::int32_t kCmdShowHiddenLinesRemoved = 31042;
+constexpr std::int32_t kCmdShowSection = 31041;
 
 constexpr std::array<platform::IdentifierType, 6> kCameraFields = {'cibx', 'ciby', 'cibz', 'obsx', 'obsy', 'obsz'};
 constexpr std::array<platform::IdentifierType, 5> kSectionControls = {'spln', 'mpln', 'sens', 'sctp', 'mctp'};
@@ -102,12 +102,13 @@ void SetCameraPoint(int first, const XPoint3& p)
   gCamera[first + 2].Set(p.z);
 }
 
-// The hidden-line command that shows the settings' display: off, or a plain or section perspective.
+// The display command that shows what the settings ask for: every line, hidden lines removed, or
+// the section.
 std::int32_t DisplayCommand(bool displayOn, bool section)
 {
   if (!displayOn)
-    return kCmdHiddenLineOff;
-  return section ? kCmdSectionPerspective : kCmdPerspective;
+    return kCmdShowAllLines;
+  return section ? kCmdShowSection : kCmdShowHiddenLinesRemoved;
 }
 
 void ShowDrawingOnly(TKuvDoc& doc, std::uint32_t drawing)
@@ -164,8 +165,13 @@ void DialEditPers(TKuvDoc& doc)
   camera.fTarget = CameraPoint(0);
   camera.fEye = CameraPoint(3);
   PersParam& settings = *prefs->fPersParam;
-  if (copy.fHiddenLineDisplay != settings.fHiddenLineDisplay)
-    doc.DoMenuCommand(DisplayCommand(copy.fHiddenLineDisplay != 0, copy.fSectionOn != 0));
+  if (copy.fHiddenLineDisplay != settings.fHiddenLineDisplay) {
+    // The box names one display, as the View menu does: ticked, hidden lines removed (not the
+    // section a one-off run may have left chosen); unticked, every line.
+    if (copy.fHiddenLineDisplay != 0)
+      copy.fSectionOn = 0;
+    doc.DoMenuCommand(DisplayCommand(copy.fHiddenLineDisplay != 0, false));
+  }
   settings = copy;
   if (settings.fDialogByte == 0) {
     const PlaneFrame f = FrameOf(*drawing);
@@ -302,9 +308,7 @@ void ActionUpdateD(void* control)
     case 'sall':
       SetPersparam(p);
       SetProjection(drawing, p);
-      doc->DoSelPers(gCurElemD.fCalcul == ElemD::kCalculAucun ? kCmdHiddenLineOff
-                     : gCurElemD.fCoupeActive == 0             ? kCmdPerspective
-                                                               : kCmdSectionPerspective);
+      doc->DoMenuCommand(DisplayCommand(gCurElemD.fCalcul != ElemD::kCalculAucun, gCurElemD.fCoupeActive != 0));
       ShowDrawingOnly(*doc, gCurElemD.GetID());
       doc->Tracer(3);
       break;

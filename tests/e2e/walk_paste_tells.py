@@ -1,0 +1,46 @@
+"""A paste says what it added: one wall copied and pasted, then everything (the room and that
+pasted wall, five walls), each through Edit > Paste. The pasted elements are selected, and the
+status line after the paste of one wall reads otherwise than after the paste of five; a second paste
+of the same five reads as the first."""
+
+import sys
+
+from kuvwalk import check, run
+from kuvroom import is_selected, parked, start_with_room, wall_middle
+from kuvscreen import TOOL_BUTTONS
+
+
+def body(walk):
+    doc, tools, walls = start_with_room(walk)
+    view = doc.view_rect
+    status = doc.status_rect
+
+    def paste(name):
+        # Nothing selected before the paste: what is selected after it is what it added.
+        walk.key("ctrl+shift+a")
+        parked(walk)
+        walk.wait_screen(name + "-before", lambda s: s.count(view, is_selected) < 10, 30, "nothing selected")
+        doc.menu("Edit", "Paste")
+        parked(walk)
+        return walk.wait_screen(name, lambda s: s.count(view, is_selected) > 100, 30,
+                                "Edit > Paste to add the copy, selected")
+
+    x, y = TOOL_BUTTONS["select"]
+    walk.click(tools.x + x + 16, tools.y + y + 16)
+    walk.click(*wall_middle(walls[0]))
+    doc.menu("Edit", "Copy")
+    one = paste("01-one-wall-pasted")
+
+    walk.key("ctrl+a")
+    doc.menu("Edit", "Copy")
+    five = paste("02-five-walls-pasted")
+    again = paste("03-five-walls-pasted-again")
+
+    check(one.count_differing(five, status) > 20,
+          "the status line after pasting one wall reads as after pasting five: it does not tell what was pasted")
+    check(five.count_differing(again, status) == 0, "two pastes of the same five walls tell the same")
+    walk.check_alive("after the pastes")
+
+
+if __name__ == "__main__":
+    sys.exit(run("paste_tells", body))
