@@ -113,6 +113,10 @@ void TKuvDoc::AutoSave()
   platform::TFile* file = GetFile();
   if (file == nullptr || file->GetPath().empty() || file->IsStationery())
     return;
+  // A file another program changed, or one that can no longer be written where it is, needs the
+  // person's answer: the automatic save leaves that to the next Save they ask for.
+  if (!CanSaveQuietly())
+    return;
   if (IsChanged() && gPref != nullptr && gPref->fAutoSave != 0)
     PostCommand(new TCommandKuV(platform::cSave, this));
 }

@@ -176,14 +176,12 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {13, "d"},          // drawing number
       {26, "s"},          // full path of a missing library file
       {124, "d"},         // number of a new document
-      {125, "dd"},        // message number and error code of a failure
-      {133, "d"},         // the system error of a file that could not be read
-      {140, "d"},         // the system error of a file that could not be written
-      {177, "ssd"},       // a refused drawing: its name, the reason, the reader's code
+      {125, "s"},         // the reason of a failure, in words
+      {177, "ss"},        // a refused drawing: its name, the reason
       {148, "ffs"},       // memory needed, largest free block (MB), details
       {150, "dd"},        // elements of a run, its result code
-      {160, "ds"},        // command number, its prompt
-      {161, "d"},         // command number
+      {160, "s"},         // a command's prompt
+      {161, "s"},         // a command's name
       {162, "dddd"},      // elements, their bytes, selected elements, their bytes
       {165, "ddsssss"},   // elements computed, elements of the document, five durations
       {232, "d"},         // layer number
@@ -202,6 +200,9 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {487, "sss"},       // a typed text out of a strict minimum and a maximum, the two limits
       {488, "ss"},        // a typed text above a maximum, that maximum
       {489, "s"},         // a typed text past a limit beyond any real size
+      {490, "s"},         // a symbol that could not be converted
+      {522, "s"},         // the title of the document to revert
+      {526, "d"},         // elements pasted
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

@@ -7,6 +7,10 @@
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 namespace kuvtest {
 namespace {
 
@@ -126,6 +130,51 @@ TEST_F(DispatchTest, AutoSave_PostsASaveOnlyAfterMoreThan600Ticks)
   while (application->CountPostedCommands() > 0)
     application->ProcessPostedCommands();
   std::filesystem::remove(std::filesystem::temp_directory_path() / "kuv-autosave.kf01");
+}
+
+// The automatic save never asks: a file another program changed, or one whose folder became
+// read-only, waits for a Save the person asks for, which asks or says why.
+TEST_F(DispatchTest, AutoSave_LeavesAFileChangedOutsideOrNotWritableToTheNextSaveAsked)
+{
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> meanwhile;
+    std::size_t posted;
+  };
+  const Case cases[] = {
+      {"unchanged", [](const fs::path&) {}, 1},
+      {"changed by another program",
+       [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "outside"; }, 0},
+      {"folder made read-only",
+       [](const fs::path& file) { fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::remove); },
+       0},
+  };
+  gPref->fAutoSave = 1;
+  for (const Case& c : cases) {
+    const fs::path folder = fs::temp_directory_path() / "kuv-autosave-quiet";
+    fs::create_directories(folder);
+    const fs::path path = folder / "room.kf01";
+    TKuvDoc* doc = NewDocument();
+    std::unique_ptr<platform::TFile> file = static_cast<platform::TDocument*>(doc)->DoMakeFile(platform::cSaveAs);
+    ASSERT_NE(file, nullptr);
+    file->Specify(path);
+    doc->SetFile(std::move(file));
+    doc->DoSave(platform::cSave);
+    ASSERT_TRUE(fs::exists(path)) << c.name;
+    doc->DocumentModified(1);
+    c.meanwhile(path);
+    ResetAutoSaveClock();
+    ticks = 601;
+    doc->AutoSave();
+    EXPECT_EQ(application->CountPostedCommands(), c.posted) << c.name;
+    while (application->CountPostedCommands() > 0)
+      application->ProcessPostedCommands();
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    doc->Close(false);
+    application->ProcessPostedCommands();
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(DispatchTest, ToolSlots_OneOfEachKindAndTheReplacedToolIsToldFirst)

@@ -274,6 +274,14 @@ void TFileBasedDocument::RememberFileState()
   fFileState = fFile != nullptr ? StateOf(fFile->GetPath()) : std::nullopt;
 }
 
+bool TFileBasedDocument::CanSaveQuietly() const
+{
+  if (fFile == nullptr || fFile->GetPath().empty() || !CanReplaceInPlace(*fFile))
+    return false;
+  const std::optional<FileState> now = StateOf(fFile->GetPath());
+  return !fFileState || !now || *now == *fFileState;
+}
+
 CommandNumber TFileBasedDocument::CheckSaveInPlace()
 {
   const std::filesystem::path path = fFile->GetPath();

@@ -116,6 +116,9 @@ public:
   // Takes note of the file as it now is on the disk (time of change, size, identity): a later Save that
   // finds it otherwise asks before writing over it. Done after each read and save.
   void RememberFileState();
+  // Whether Save would write the file where it is without a word: it can be written there and no
+  // other program changed it since. A save nobody asked for (the automatic one) waits otherwise.
+  bool CanSaveQuietly() const;
 
   bool DoMenuCommand(CommandNumber command) override;
   void DoSetupMenus() override;
