@@ -366,7 +366,8 @@ void TKuvDoc::TracerElements(TKuVView* view)
   // A hidden-line picture replaced by every line (the view zoomed or moved since the run): the
   // status line no longer says hidden lines are removed. A tool's prompt still follows it: this is
   // no word of the tool's.
-  if (drawing->IsPers() != 0 && view == GetDrawingView() && fMainWindow != nullptr)
+  if (drawing->IsPers() != 0 && view == GetDrawingView() && fMainWindow != nullptr &&
+      fMessagesAtRunStatus == fMessagesShown)
     fMainWindow->AfficheMessage(GetKuvMessage(kMsgHiddenLinesLeft));
   view->Focus();
   if (fBase != nullptr && fBase->IsModified() != 0)

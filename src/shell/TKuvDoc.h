@@ -330,6 +330,9 @@ private:
   // Counts the last words commands said (a stopped hidden-line run, what a paste added), so that the
   // command's confirmation can tell it must not hide them.
   std::uint32_t fLastWords = 0;
+  // The count of messages when the status line last told of a hidden-line run: while nothing else was
+  // said since, the status line still speaks of that picture.
+  std::optional<std::uint32_t> fMessagesAtRunStatus;
   // A press the click-edit dialog dropped: its release is dropped too.
   bool fPressDropped = false;
   // The tool said something at the press of the click (nothing to pick under the pointer): the

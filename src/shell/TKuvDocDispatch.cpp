@@ -29,6 +29,10 @@ constexpr std::int16_t kToolPaletteCommand = 31000;
 constexpr std::int16_t kCoordPaletteCommand = 32235;
 // More than this many ticks between two checks lets an auto-save happen.
 constexpr std::uint32_t kAutoSaveTicks = 600;
+// The commands whose words on the status line tell of a hidden-line picture: perspective, hidden
+// lines, section.
+constexpr std::int16_t kFirstRunCommand = 27001;
+constexpr std::int16_t kLastRunCommand = 27003;
 
 std::uint32_t gLastAutoSave = 0;
 
@@ -144,8 +148,11 @@ std::int16_t TKuvDoc::DoMenuChoice(std::int16_t command)
   // A command that said its last word (a hidden-line run stopped, what a paste added): the
   // command's name would hide it.
   if (answer == kCmdDone && fLastWords == lastWords) {
-    if (fActive == before || fActive == nullptr)
+    if (fActive == before || fActive == nullptr) {
       AfficheCommande(160, command, PromptOf(static_cast<std::uint32_t>(command), 0));
+      if (command >= kFirstRunCommand && command <= kLastRunCommand)
+        fMessagesAtRunStatus = fMessagesShown;
+    }
     else
       AfficheCommande(160, static_cast<std::int32_t>(fActive->GetCommand()),
                       fActive->GetTexte(fActive->GetCommand(), fActive->GetNbClics()));

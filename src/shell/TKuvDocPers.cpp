@@ -361,6 +361,7 @@ void TKuvDoc::PrintMessageFinPers(RapportPers& report, std::int32_t count)
   FormatText(line, sizeof line, GetKuvMessage(kMessageFin), count, static_cast<std::int32_t>(fBase->GetNbElem()),
              durees[0], durees[1], durees[2], durees[3], total);
   AfficheMessage(line);
+  fMessagesAtRunStatus = fMessagesShown;
 }
 
 void TKuvDoc::ProblemeFinPers(std::int16_t result, std::uint64_t size, std::int32_t count)

@@ -79,8 +79,14 @@ def body(walk):
     check(not [n for n in os.listdir(walk.files) if ".saving-" in n], "no temporary file is left")
     walk.check_alive("after the question")
 
-    # Revert reads the other program's version: the four walls again, nothing left to save.
+    # Revert, once the person agrees to lose the deletion, reads the other program's version: the four
+    # walls again, nothing left to save.
     room.menu("File", "Revert")
+    revert_question = walk.wait_for(lambda: next(iter(others(walk, {room.window.id})), None), 20,
+                                    "File > Revert to ask before it throws the deletion away")
+    walk.activate(revert_question)
+    walk.key("Return")
+    walk.wait_closed(revert_question, 30)
     walk.wait_screen("05-reverted", lambda s: room_state(s, walls) == ["wall"] * 4, 60, "the other version read")
     walk.key("ctrl+q")
     check(walk.wait_exit() == 0, "the program quits without a question")
