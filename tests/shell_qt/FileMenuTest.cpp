@@ -10,6 +10,7 @@
 #include "database/Preference.h"
 #include "drawing/Segment3Trace.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/Modal.h"
 #include "platform/graphics/Thumbnail.h"
 #include "shell/CommandHandlers.h"
 #include "shell/TKuVPrint.h"
@@ -134,7 +135,12 @@ TEST_F(FileMenuTest, NewElementsSaveAsCloseOpen_GivesTheSameDatabaseAndSaveOpenS
   reopened->GetBase()->AjouterElement(
       Segment3FabriqueRegistration::Get()->Nouveau(reopened->GetBase(), &params, {9, 9, 9}, {10, 10, 10}), 1, 0);
   reopened->GetBase()->Unlock();
+  // Revert asks before it throws the changes away; OK goes on.
+  platform::ScriptedModalRunner runner;
+  runner.ExpectDialog().Press('okok');
+  platform::SetModalRunner(&runner);
   Menu(reopened, platform::cRevert);
+  platform::SetModalRunner(nullptr);
   EXPECT_EQ(Segments(reopened), drawn);
 }
 
