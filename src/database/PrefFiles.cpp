@@ -7,7 +7,6 @@
 #include "foundation/TKuvFile.h"
 #include "platform/system/File.h"
 
-#include <fstream>
 #include <map>
 #include <new>
 #include <string>
@@ -40,23 +39,22 @@ std::map<std::string, PrefFileFound>& FoundFiles()
 
 // Whether the header at the start of file is that of a preference file of this kind written by a
 // later version than this program's: same type, creator and kind, a greater version or date.
-bool IsNewerPrefFile(const std::filesystem::path& file, const FileHead& expected)
+bool IsNewerPrefFile(const std::filesystem::path& path, const FileHead& expected)
 {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char bytes[32];
-  if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+  TKuvFile file('pref', 'KUV1');
+  file.Specify(path);
+  FileHead found;
+  const bool read = file.OpenDataFork(platform::kReadPermission) == 0 && found.Read(&file) == 0;
+  file.CloseFile();
+  if (!read)
     return false;
-  std::uint32_t words[8];
-  for (int i = 0; i < 8; ++i)
-    words[i] = std::uint32_t(bytes[4 * i]) | std::uint32_t(bytes[4 * i + 1]) << 8 |
-               std::uint32_t(bytes[4 * i + 2]) << 16 | std::uint32_t(bytes[4 * i + 3]) << 24;
   for (int i = 0; i < 3; ++i)
-    if (words[i] != expected.GetWord(i))
+    if (found.GetWord(i) != expected.GetWord(i))
       return false;
   // Version, year, month and day hold decimal digits packed from the first: they compare as numbers.
   for (int i = 3; i < 7; ++i)
-    if (words[i] != expected.GetWord(i))
-      return words[i] > expected.GetWord(i);
+    if (found.GetWord(i) != expected.GetWord(i))
+      return found.GetWord(i) > expected.GetWord(i);
   return false;
 }
 

@@ -274,12 +274,16 @@ void TFileBasedDocument::RememberFileState()
   fFileState = fFile != nullptr ? StateOf(fFile->GetPath()) : std::nullopt;
 }
 
+bool TFileBasedDocument::ChangedOutside() const
+{
+  const std::optional<FileState> now = StateOf(fFile->GetPath());
+  // A file gone from the disk holds nothing to lose: the save puts the document back.
+  return fFileState && now && *now != *fFileState;
+}
+
 bool TFileBasedDocument::CanSaveQuietly() const
 {
-  if (fFile == nullptr || fFile->GetPath().empty() || !CanReplaceInPlace(*fFile))
-    return false;
-  const std::optional<FileState> now = StateOf(fFile->GetPath());
-  return !fFileState || !now || *now == *fFileState;
+  return fFile != nullptr && !fFile->GetPath().empty() && CanReplaceInPlace(*fFile) && !ChangedOutside();
 }
 
 CommandNumber TFileBasedDocument::CheckSaveInPlace()
@@ -289,9 +293,7 @@ CommandNumber TFileBasedDocument::CheckSaveInPlace()
     GetModalRunner().ShowError(FileText(FrameworkText::CannotSaveInPlace, path));
     return cSaveAs;
   }
-  const std::optional<FileState> now = StateOf(path);
-  // A file gone from the disk holds nothing to lose: the save puts the document back.
-  if (!fFileState || !now || *now == *fFileState)
+  if (!ChangedOutside())
     return cSave;
   switch (GetModalRunner().ShowAlert(kChangedOutsideAlert, FileText(FrameworkText::ChangedOutside, path))) {
     case kReplaceTheirs:

@@ -137,6 +137,8 @@ private:
     bool operator==(const FileState&) const = default;
   };
   static std::optional<FileState> StateOf(const std::filesystem::path& file);
+  // Whether the file on the disk is no longer the one read or saved here last.
+  bool ChangedOutside() const;
 
   void SaveOrReport(CommandNumber command, TFile& file, bool makingCopy);
   std::optional<std::filesystem::path> AskSavePath(CommandNumber command, std::uint32_t fileType);
