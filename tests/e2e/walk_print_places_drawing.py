@@ -12,7 +12,7 @@ import time
 
 from kuvwalk import check, run
 from kuvscreen import DocumentWindow
-from walk_print_to_pdf import hex_fixture_bytes, printed_page, ink_near
+from walk_print_to_pdf import check_room_centred, hex_fixture_bytes, ink_near, printed_page, sheet_place
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "..", "fixtures", "kuvdoc", "room-four-walls.hex")
@@ -77,13 +77,8 @@ def body(walk):
     check(pages == 1, f"the room fills one sheet, the PDF has {pages} pages")
 
     # At 1:100 the 10 m by 8 m room is 100 mm by 80 mm of paper around the sheet's centre.
-    def at(x_m, y_m):
-        return 0.5 + x_m * 10 / width_mm, 0.5 - y_m * 10 / height_mm
-
-    for name, x_m, y_m in [("south wall", 0, -3.9), ("north wall", 0, 3.9), ("west wall", -4.9, 0),
-                           ("east wall", 4.9, 0)]:
-        check(ink_near(picture, *at(x_m, y_m)), f"the printed page shows the {name} where it belongs")
-    check(not ink_near(picture, *at(0, 0)), "the printed page is blank inside the room")
+    check_room_centred(picture, width_mm, height_mm, " where it belongs")
+    at = sheet_place(width_mm, height_mm)
     left, top = at(-5.5, 4.5)
     right, bottom = at(5.5, -4.5)
     for name, box in [("above", (0, 1, 0, top)), ("below", (0, 1, bottom, 1)), ("left of", (0, left, 0, 1)),

@@ -58,6 +58,22 @@ def ink_near(picture, fx, fy, reach=6):
                for x in range(max(cx - reach, 0), min(cx + reach + 1, width)))
 
 
+def sheet_place(width_mm, height_mm):
+    """Where a point of the room, in metres from its centre, lies on the sheet (as fractions of its
+    width and height) at 1:100, a metre being 10 mm of paper, the room centred on the sheet."""
+    return lambda x_m, y_m: (0.5 + x_m * 10 / width_mm, 0.5 - y_m * 10 / height_mm)
+
+
+def check_room_centred(picture, width_mm, height_mm, where=""):
+    """The room of four walls, 10 m by 8 m, printed at 1:100 around the sheet's centre: ink on each
+    wall, none inside the room."""
+    at = sheet_place(width_mm, height_mm)
+    for name, x_m, y_m in [("south wall", 0, -3.9), ("north wall", 0, 3.9), ("west wall", -4.9, 0),
+                           ("east wall", 4.9, 0)]:
+        check(ink_near(picture, *at(x_m, y_m)), f"the printed page shows the {name}{where}")
+    check(not ink_near(picture, *at(0, 0)), "the printed page is blank inside the room")
+
+
 def body(walk):
     # A File > Print... that no longer sends the print command is a broken menu, not a walk to skip.
     check(menu_command("File", "Print...") == PRINT_COMMAND,
@@ -84,14 +100,7 @@ def body(walk):
     pages, width_mm, height_mm, picture = printed_page(pdf, walk.out)
     check(pages == 1, f"the room fills one sheet, the PDF has {pages} pages")
 
-    # At 1:100 a metre of the model is 10 mm of paper, from the sheet's centre (the print origin).
-    def at(x_m, y_m):
-        return 0.5 + x_m * 10 / width_mm, 0.5 - y_m * 10 / height_mm
-
-    for name, x_m, y_m in [("south wall", 0, -3.9), ("north wall", 0, 3.9), ("west wall", -4.9, 0),
-                           ("east wall", 4.9, 0)]:
-        check(ink_near(picture, *at(x_m, y_m)), f"the printed page shows the {name}")
-    check(not ink_near(picture, *at(0, 0)), "the printed page is blank inside the room")
+    check_room_centred(picture, width_mm, height_mm)
 
     walk.key("ctrl+q")
     check(walk.wait_exit() == 0, "the program quits cleanly after printing")
