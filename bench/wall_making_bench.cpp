@@ -19,10 +19,10 @@
 
 namespace {
 
-// Walls per chain, their length and the chains' spacing; two openings per wall.
+// Walls per chain, their length and the chains' spacing; two openings per wall. 1 m is 100 000 units.
 constexpr int kParChaine = 50;
-constexpr double kLongueur = 3000;
-constexpr double kPasRangee = 40000;
+constexpr double kLongueur = 300'000;
+constexpr double kPasRangee = 4'000'000;
 
 // The plan made by the tools: walls in staircase chains, their junctions and openings. Undo is held
 // meanwhile, as a replay takes no snapshot either, and snapping is off, as the clicks give model
@@ -32,15 +32,15 @@ struct WallMaking : benchplan::PlanViewDocument {
   {
     PreferenceDoc* prefs = doc->GetPreferences();
     BlocParam* settings = prefs->fBlocParam;
-    settings->fWidth.Set(200);
-    settings->fHeight.Set(2500);
+    settings->fWidth.Set(20'000);
+    settings->fHeight.Set(250'000);
     settings->fAlignment = BlocParam::kCentre;
     settings->fStartJunction = BlocParam::kJunctionL;
     settings->fEndJunction = BlocParam::kJunctionNone;
     OuvParam* openings = prefs->fOuvParam;
-    openings->fWidth.Set(600);
-    openings->fHeight.Set(1200);
-    openings->fSill.Set(500);
+    openings->fWidth.Set(60'000);
+    openings->fHeight.Set(120'000);
+    openings->fSill.Set(50'000);
     prefs->fPrefSnap->fSnap = 0;
     prefs->fPrefSnap->fHist = 1;
     prefs->fPrefSnap->fAutoHist = 0;
