@@ -32,8 +32,12 @@ const std::string kHeader =
     "groundAngle[1.0 , 1.5707]groundColor[0.2500 0.2500 0.0000,0.0625 0.5000 0.0625,0.0312 0.2500 0.0312]\n"
     "}\n"
     "Transform { rotation 1 0 0 -1.57 children [\n";
-const std::string kShape = "Shape { appearance Appearance { material Material { diffuseColor 0.2000 0.4000 0.6000 "
-                           "emissiveColor 0.2000 0.4000 0.6000}} geometry ";
+// A line gives off its whole colour (a viewer does not light lines); a face a quarter of it, so that
+// the viewer's light shades it by how it turns.
+const std::string kLine = "Shape { appearance Appearance { material Material { diffuseColor 0.2000 0.4000 0.6000 "
+                          "emissiveColor 0.2000 0.4000 0.6000}} geometry ";
+const std::string kFace = "Shape { appearance Appearance { material Material { diffuseColor 0.2000 0.4000 0.6000 "
+                          "emissiveColor 0.0500 0.1000 0.1500}} geometry ";
 constexpr std::uint32_t kColour = 0x336699;
 
 class VrmlExport : public ExportBase {
@@ -67,13 +71,13 @@ TEST_F(VrmlExport, SegmentsAndFacesAreWrittenInMetresInThePenColour)
     p.ActionFac3({0, 0, 0}, {100000, 0, 0}, {0, 250000, -50});
     p.ActionFac4({1, 2, 3}, {100000, 0, 0}, {100000, 100000, 0}, {0, 100000, 0});
   });
-  EXPECT_EQ(Body(), kShape +
+  EXPECT_EQ(Body(), kLine +
                         "IndexedLineSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 0.000000 "
                         "0.000000]} coordIndex[0,1,-1,1,0,-1]}}\n" +
-                        kShape +
+                        kFace +
                         "IndexedFaceSet {coord Coordinate { point [0.000000 0.000000 0.000000,1.000000 0.000000 "
                         "0.000000,0.000000 2.500000 -0.000500]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n" +
-                        kShape +
+                        kFace +
                         "IndexedFaceSet {coord Coordinate { point [0.000010 0.000020 0.000030,1.000000 0.000000 "
                         "0.000000,1.000000 1.000000 0.000000,0.000000 1.000000 0.000000]} solid FALSE "
                         "coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
@@ -81,19 +85,20 @@ TEST_F(VrmlExport, SegmentsAndFacesAreWrittenInMetresInThePenColour)
 
 // Each shape carries its element's colour as the shaded views show it: a wall in black, the
 // default, is light grey as in those views, so that a viewer shows its faces and its openings; every
-// other colour is the pen's.
+// other colour is the pen's. Lines give it off whole, faces a quarter of it.
 TEST_F(VrmlExport, ShapesCarryTheirElementsColourAsTheShadedViewShowsIt)
 {
   struct Case {
     const char* what;
     std::uint32_t pen;
     const char* written;
+    const char* glow;  // what a face gives off
   };
   const Case cases[] = {
-      {"a wall in black", 0x000000, "0.9375 0.9375 0.9375"},
-      {"a frame in green", 0x00BB00, "0.0000 0.7333 0.0000"},
-      {"an element in white", 0xFFFFFF, "1.0000 1.0000 1.0000"},
-      {"a nearly black element", 0x010000, "0.0039 0.0000 0.0000"},
+      {"a wall in black", 0x000000, "0.9375 0.9375 0.9375", "0.2344 0.2344 0.2344"},
+      {"a frame in green", 0x00BB00, "0.0000 0.7333 0.0000", "0.0000 0.1833 0.0000"},
+      {"an element in white", 0xFFFFFF, "1.0000 1.0000 1.0000", "0.2500 0.2500 0.2500"},
+      {"a nearly black element", 0x010000, "0.0039 0.0000 0.0000", "0.0010 0.0000 0.0000"},
   };
   for (const Case& c : cases)
     AddScripted(base, elemtype::kBloc, [&](ProcAction& p) {
@@ -104,11 +109,15 @@ TEST_F(VrmlExport, ShapesCarryTheirElementsColourAsTheShadedViewShowsIt)
   const std::string body = Body();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string material = std::string("diffuseColor ") + c.written + " emissiveColor " + c.written + "}}";
-    std::size_t shapes = 0;
-    for (std::size_t at = body.find(material); at != std::string::npos; at = body.find(material, at + 1))
-      ++shapes;
-    EXPECT_EQ(shapes, 2u) << body;
+    const auto count = [&](const std::string& shape) {
+      std::size_t shapes = 0;
+      for (std::size_t at = body.find(shape); at != std::string::npos; at = body.find(shape, at + 1))
+        ++shapes;
+      return shapes;
+    };
+    const std::string material = std::string("diffuseColor ") + c.written + " emissiveColor ";
+    EXPECT_EQ(count(material + c.glow + "}} geometry IndexedFaceSet"), 1u) << body;
+    EXPECT_EQ(count(material + c.written + "}} geometry IndexedLineSet"), 1u) << body;
   }
 }
 

@@ -355,6 +355,64 @@ TEST_F(TextReaders, VrmlWallAndItsOpeningAreTellableApartInTheViewer)
   EXPECT_LT(std::min({opening.red(), opening.green(), opening.blue()}), 120) << "the opening shows what lies behind";
 }
 
+// A wall 20 cm thick in black with its opening's four reveals, looked at from the left of the
+// opening by a viewpoint of the test's own that takes the exported world in: the viewer's light
+// shades each face by how it turns, so the wall's face and the reveal that faces the eye are told
+// apart. A face giving off its whole colour would show both in the same flat grey.
+TEST_F(TextReaders, VrmlRevealsOfAnOpeningAreShadedApartFromTheWallsFace)
+{
+  AddScripted(base, elemtype::kBloc, [](ProcAction& p) {
+    p.ActionPlume(0, 0, 0x000000, 0);
+    const double w = 400000, h = 250000, t = 20000, x0 = 150000, x1 = 250000, z0 = 80000, z1 = 200000;
+    for (const double y : {0.0, t}) {
+      p.ActionFac4({0, y, 0}, {x0, y, 0}, {x0, y, h}, {0, y, h});
+      p.ActionFac4({x1, y, 0}, {w, y, 0}, {w, y, h}, {x1, y, h});
+      p.ActionFac4({x0, y, 0}, {x1, y, 0}, {x1, y, z0}, {x0, y, z0});
+      p.ActionFac4({x0, y, z1}, {x1, y, z1}, {x1, y, h}, {x0, y, h});
+    }
+    p.ActionFac4({x0, 0, z0}, {x1, 0, z0}, {x1, t, z0}, {x0, t, z0});
+    p.ActionFac4({x0, 0, z1}, {x1, 0, z1}, {x1, t, z1}, {x0, t, z1});
+    p.ActionFac4({x0, 0, z0}, {x0, t, z0}, {x0, t, z1}, {x0, 0, z1});
+    p.ActionFac4({x1, 0, z0}, {x1, t, z0}, {x1, t, z1}, {x1, 0, z1});
+  });
+  const std::string file = WriteToText("room.wrl", [&](TKuvFile* f) { return WriteVRMLFile(base, f, nullptr); });
+  NEED_READER(KUV_VIEW3DSCENE);
+  NEED_READER(KUV_XVFB_RUN);
+  const fs::path world = ReaderOutput("room.wrl"), scene = ReaderOutput("room-seen.wrl"),
+                 png = ReaderOutput("room-rendered.png");
+  std::ofstream(world, std::ios::binary) << file;
+  // VRML's y is the model's z and its z the model's -y: the eye stands 3 m in front of the wall, at
+  // x = 0.9 m and the opening's height, turned towards the opening's right reveal.
+  std::ofstream(scene, std::ios::binary)
+      << "#VRML V2.0 utf8\nViewpoint { position 0.9 1.4 3.0 orientation 0 1 0 -0.33 fieldOfView 0.6 }\n"
+         "Inline { url \"room.wrl\" }\n";
+  fs::remove(png);
+  ASSERT_EQ(RunReader(std::string(KUV_XVFB_RUN) + " -a -s '-screen 0 800x600x24' " + KUV_VIEW3DSCENE + " '" +
+                          scene.string() + "' --screenshot 0 '" + png.string() + "'",
+                      ReaderOutput("room-view3dscene.txt"), ReaderOutput("room-view3dscene.err")),
+            0)
+      << ReadAll(ReaderOutput("room-view3dscene.err"));
+  EXPECT_EQ(ReadAll(ReaderOutput("room-view3dscene.err")), "");
+  const QImage picture(QString::fromStdString(png.string()));
+  ASSERT_FALSE(picture.isNull());
+  // Greys, as the black pen's faces are: light where a face turns to the eye, darker where it turns away.
+  std::size_t light = 0, shaded = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      const int low = std::min({c.red(), c.green(), c.blue()}), high = std::max({c.red(), c.green(), c.blue()});
+      if (high - low > 6)
+        continue;
+      if (low >= 225)
+        ++light;
+      else if (low >= 60 && low <= 200)
+        ++shaded;
+    }
+  const double pixels = double(picture.width()) * picture.height();
+  EXPECT_GT(light / pixels, 0.3) << "the wall's face is light";
+  EXPECT_GT(shaded / pixels, 0.01) << "the reveal turned aside is shaded darker than the wall's face";
+}
+
 TEST_F(TextReaders, VrmlWorldIsReadWithOneShapePerShapeWritten)
 {
   AddScripted(base, elemtype::kBloc, [](ProcAction& p) {

@@ -113,17 +113,25 @@ std::optional<ArcFrame> ArcParam(XPoint3 const& start, XPoint3 const& end, XPoin
 }
 
 // A shape's colour is the pen's as the view's shaded faces show it: elements drawn in black, as
-// walls are by default, would be a black mass in a viewer, their openings lost in it.
-void AppendColour(std::string& text, std::uint32_t colour)
+// walls are by default, would be a black mass in a viewer, their openings lost in it. The colour
+// is written at that share of its strength.
+void AppendColour(std::string& text, std::uint32_t colour, double share)
 {
   RGBColor rgb;
   AdaptRgbShaded(colour, &rgb);
-  AppendFixed(text, rgb.red / 65535.0, 4);
+  AppendFixed(text, share * rgb.red / 65535.0, 4);
   text += ' ';
-  AppendFixed(text, rgb.green / 65535.0, 4);
+  AppendFixed(text, share * rgb.green / 65535.0, 4);
   text += ' ';
-  AppendFixed(text, rgb.blue / 65535.0, 4);
+  AppendFixed(text, share * rgb.blue / 65535.0, 4);
 }
+
+// The share of a face's colour that it gives off whatever the light. A viewer adds the light a face
+// reflects to the colour it gives off: a face giving off its whole colour shows it flat whichever
+// way it turns, so a wall and the reveals of its openings merge into one patch. A quarter keeps
+// every face visible without a light, and lets the viewer's light shade faces by how they turn.
+// Lines are not lit in a viewer: they give off their whole colour.
+constexpr double kFaceGlow = 0.25;
 
 void WritePoint(ExportLine& line, XPoint3 const& p)
 {
@@ -192,21 +200,23 @@ std::int32_t ProcExport::ActionOnElem(ElemBase* e)
 void ProcExport::ActionPlume(std::uint32_t, std::uint32_t, std::uint32_t colour, std::uint32_t)
 {
   if (colour != fColour)
-    fApparenceAJour = false;
+    fApparenceAJour = {};
   fColour = colour;
 }
 
-void ProcExport::ShapeStart(const char* geometry)
+void ProcExport::ShapeStart(Geometry geometry)
 {
-  if (!fApparenceAJour) {
-    fApparence = "Shape { appearance Appearance { material Material { diffuseColor ";
-    AppendColour(fApparence, fColour);
-    fApparence += " emissiveColor ";
-    AppendColour(fApparence, fColour);
-    fApparence += "}} geometry ";
-    fApparenceAJour = true;
+  const bool faces = geometry == Geometry::kFaces;
+  std::string& apparence = fApparence[faces];
+  if (!fApparenceAJour[faces]) {
+    apparence = "Shape { appearance Appearance { material Material { diffuseColor ";
+    AppendColour(apparence, fColour, 1.0);
+    apparence += " emissiveColor ";
+    AppendColour(apparence, fColour, faces ? kFaceGlow : 1.0);
+    apparence += faces ? "}} geometry IndexedFaceSet" : "}} geometry IndexedLineSet";
+    fApparenceAJour[faces] = true;
   }
-  fLine.Text(fApparence).Text(geometry).Text(" {coord Coordinate { point [");
+  fLine.Text(apparence).Text(" {coord Coordinate { point [");
 }
 
 void ProcExport::PointList(std::initializer_list<XPoint3 const*> points)
@@ -225,7 +235,7 @@ std::int32_t ProcExport::ActionFac4(XPoint3 const& p1, XPoint3 const& p2, XPoint
   // A point that is not a number would be written as 0: the primitive is left out instead.
   if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3) || !IsFinite(p4))
     return 0;
-  ShapeStart("IndexedFaceSet");
+  ShapeStart(Geometry::kFaces);
   PointList({&p1, &p2, &p3, &p4});
   fLine.Text("]} solid FALSE coordIndex[0,1,2,3,-1,3,2,1,0,-1]}}\n");
   fLine.Write();
@@ -236,7 +246,7 @@ std::int32_t ProcExport::ActionFac3(XPoint3 const& p1, XPoint3 const& p2, XPoint
 {
   if (!IsFinite(p1) || !IsFinite(p2) || !IsFinite(p3))
     return 0;
-  ShapeStart("IndexedFaceSet");
+  ShapeStart(Geometry::kFaces);
   PointList({&p1, &p2, &p3});
   fLine.Text("]} solid FALSE coordIndex[0,1,2,-1,2,1,0,-1]}}\n");
   fLine.Write();
@@ -247,7 +257,7 @@ std::int32_t ProcExport::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 {
   if (!IsFinite(a) || !IsFinite(b))
     return 0;
-  ShapeStart("IndexedLineSet");
+  ShapeStart(Geometry::kLines);
   PointList({&a, &b});
   fLine.Text("]} coordIndex[0,1,-1,1,0,-1]}}\n");
   fLine.Write();
@@ -256,7 +266,7 @@ std::int32_t ProcExport::ActionSeg(XPoint3 const& a, XPoint3 const& b)
 
 void ProcExport::Polyline(std::vector<XPoint3> const& points, bool closing)
 {
-  ShapeStart("IndexedLineSet");
+  ShapeStart(Geometry::kLines);
   for (XPoint3 const& p : points) {
     WritePoint(fLine, p);
     fLine.Text(",");

@@ -4,6 +4,7 @@
 #include "drawing/ProcAction.h"
 #include "exchange/export/ExportText.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,8 +47,11 @@ public:
   void WriteRaw(const char* text);
 
 private:
-  // "Shape { ... diffuseColor r g b emissiveColor r g b}} geometry " with the pen's colour.
-  void ShapeStart(const char* geometry);
+  enum class Geometry { kLines, kFaces };
+  // "Shape { ... diffuseColor r g b emissiveColor r g b}} geometry Indexed...Set {coord Coordinate
+  // { point [" with the pen's colour: lines give it off whole, faces only in part so that a viewer's
+  // light shades them.
+  void ShapeStart(Geometry geometry);
   void PointList(std::initializer_list<XPoint3 const*> points);
   void Polyline(std::vector<XPoint3> const& points, bool closing);
 
@@ -55,10 +59,10 @@ private:
   ExportLine fLine;
   // The pen's colour; line type, width and pattern have no VRML form.
   std::uint32_t fColour;
-  // The appearance text of fColour, made again only when the pen's colour changes: the elements
-  // keep one pen for many shapes.
-  std::string fApparence;
-  bool fApparenceAJour = false;
+  // The appearance texts of fColour for lines and for faces, made again only when the pen's colour
+  // changes: the elements keep one pen for many shapes.
+  std::array<std::string, 2> fApparence;
+  std::array<bool, 2> fApparenceAJour{};
   std::uint32_t fStyle = 0;
   // The points of the arc or circle being written, kept for the next one.
   std::vector<XPoint3> fPoints;
