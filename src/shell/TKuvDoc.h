@@ -267,6 +267,8 @@ public:
   // Fills the database, emptied by the read step, with the elements an older-format reader's
   // records translate into, under the application's import settings: 0, or the first code met.
   std::int16_t Importer(KnowLoader* loader);
+  // The records of the last older drawing imported that made no element.
+  std::uint32_t GetUntranslatedRecords() const { return fUntranslatedRecords; }
 
   // The explode command: every selected element (but segments, arcs, openings and groups) replaced
   // by the segments, arcs and texts it draws; 0.
@@ -341,6 +343,7 @@ private:
   std::unique_ptr<TKuVViewPrint> fPrintView;
   std::unique_ptr<TKuVPrintHandler> fPrintHandler;
   std::uint8_t fNativeRead = 0;
+  std::uint32_t fUntranslatedRecords = 0;
   // The alerts raised by the read under way (none outside a read).
   std::optional<std::vector<std::uint32_t>> fAlertsOfTheRead;
   std::int32_t fCurrentDrawing = 0;

@@ -11,6 +11,7 @@
 #include "database/ViewParams.h"
 #include "drawing/DrawPort.h"
 #include "drawing/TDessin.h"
+#include "exchange/import/Importation.h"
 #include "exchange/import/Old2DMacLoader.h"
 #include "exchange/import/Old3DMacLoader.h"
 #include "foundation/Messages.h"
@@ -20,6 +21,7 @@
 #include "platform/system/File.h"
 #include "platform/system/FileName.h"
 #include "platform/system/Folders.h"
+#include "platform/system/Utf.h"
 #include "shell/CommandHandlers.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
@@ -47,6 +49,9 @@ constexpr std::int16_t kMsgRevertQuestion = 522;
 constexpr std::int16_t kMsgUnreadRecords = 483;
 constexpr std::int16_t kMsgOneUnreadRecord = 484;
 constexpr std::int16_t kMsgNoElementRead = 497;
+// args: the count of records an import left out and the import log's path; the log's path alone.
+constexpr std::int16_t kMsgUntranslatedRecords = 491;
+constexpr std::int16_t kMsgOneUntranslatedRecord = 492;
 // What a save reserves for the preview: a picture of at most 150 × 150 pixels.
 constexpr std::int64_t kPreviewBytes = 90000;
 // An output format that nothing in the program can write.
@@ -252,6 +257,7 @@ void TKuvDoc::ReadDocument(platform::TFile& file, bool forPrinting)
       }
     }
   } else {
+    fUntranslatedRecords = 0;
     const std::int16_t err2D = ImportAs<Old2DMacLoader>(*this, *kuvFile, &Old2DMacLoader::IOld2DMacLoader);
     err = err2D;
     if (err != 0) {
@@ -279,6 +285,15 @@ void TKuvDoc::ReadDocument(platform::TFile& file, bool forPrinting)
   // document as it was and says so itself.
   if (err != 0)
     throw platform::Failure(err, kMsgUnreadable);
+  // An older drawing opens with what could be translated, and says once how much was left out; the
+  // symbols its placements convert keep their own records in the log and add no message.
+  if (fNativeRead == 0 && gNiveau == 0 && fUntranslatedRecords != 0) {
+    const std::string log = platform::Utf8ToMacRoman((platform::DataFolder() / ImportLog::kFileName).string());
+    if (fUntranslatedRecords == 1)
+      Question1(kMsgOneUntranslatedRecord, log.c_str());
+    else
+      Question1(kMsgUntranslatedRecords, std::int32_t(fUntranslatedRecords), log.c_str());
+  }
   if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() == 1)
     Question1(kMsgOneUnreadRecord);
   else if (fNativeRead != 0 && gNiveau == 0 && fBase->GetUnreadRecords() != 0)

@@ -9,5 +9,7 @@ std::int16_t TKuvDoc::Importer(KnowLoader* loader)
   if (loader == nullptr || fBase == nullptr || fPrefs == nullptr || gPref == nullptr || gPref->fImport == nullptr)
     return kLoaderNotProvided;
   Importation import(*fBase, *fPrefs, *gPref->fImport);
-  return import.Importer(*loader);
+  const std::int16_t code = import.Importer(*loader);
+  fUntranslatedRecords = import.GetCounter(kCountSkipped);
+  return code;
 }

@@ -1,8 +1,10 @@
 """A person opens an older two-dimensional drawing that places chair symbols. File > Open asks for
-the symbol library and then for a folder to keep the converted symbols in; after View > Fit All the
-placed symbols are drawn in the plan, and in the parallel view too. The document is saved in
-the program's own format, the program quit and started again on it: the symbols are drawn again,
-now from the converted files alone."""
+the symbol library and then for a folder to keep the converted symbols in. Two placements cannot be
+translated (a symbol without a name, one the library lacks): one message, not one per symbol
+converted, says so and names the import log, which lists them. After View > Fit All the placed
+symbols are drawn in the plan, and in the parallel view too. The document is saved in the program's
+own format, the program quit and started again on it: the symbols are drawn again, now from the
+converted files alone."""
 
 import os
 import shutil
@@ -22,6 +24,29 @@ def answer(walk, title, text):
     walk.type(text)
     walk.key("Return")
     walk.wait_closed(dialog, 30)
+
+
+def is_message(window):
+    """Messages come untitled or under the program's name."""
+    return window.title in ("", "KuV")
+
+
+def answer_messages(walk, before, until):
+    """Answers each message that comes up until a window titled until opens; their screenshots."""
+    shots, seen = [], set()
+    while walk.find_window(until) is None:
+        message = walk.wait_for(lambda: next((w for w in walk.windows(untitled=True) if w.id not in before
+                                               and w.id not in seen and is_message(w)), None)
+                                or walk.find_window(until), 120, f"a message or the window {until}")
+        if not is_message(message):
+            break
+        seen.add(message.id)
+        walk.settle(1.0)
+        shots.append((walk.shot(f"{len(seen):02d}-message"), message))
+        walk.activate(message)
+        walk.key("Return")
+        walk.wait_closed(message, 30)
+    return shots
 
 
 def pointer_aside(walk, doc):
@@ -70,6 +95,17 @@ def body(walk):
     walk.wait_closed(dialog, 30)
     answer(walk, "^Choose the symbol library", walk.file("symbols"))
     answer(walk, "^Choose the accessory folder", walk.file("converted"))
+    told = answer_messages(walk, before, "^placements$")
+    check(len(told) == 1, f"one message for the records left out, not {len(told)}")
+    shot, message = told[0]
+    text = extent(shot, (message.x + 8, message.y + 8, message.x + message.width - 8,
+                         message.y + message.height - 48), lambda rgb: max(rgb) < 100)
+    check(text is not None and text[3] - text[1] >= 20, f"the message tells in words (text box {text})")
+    log = os.path.join(walk.home, "data", "KuV", "KuvImport.txt")
+    check(os.path.exists(log), "the import log the message names is written")
+    entry = open(log, encoding="mac_roman").read().split("\nFile : placements\n")
+    check(len(entry) == 2 and "Not translated :\t2\n" in entry[1],
+          "the log's entry for the drawing counts the two records left out")
     doc = DocumentWindow(walk, walk.wait_window("^placements$", 120))
     check(os.path.exists(walk.file("converted/Chair-big.krcd")), "the chair symbol was converted into the folder")
     plan_shot, _ = fit_and_check(walk, doc, "01-imported-fit-all")

@@ -201,6 +201,8 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {488, "ss"},        // a typed text above a maximum, that maximum
       {489, "s"},         // a typed text past a limit beyond any real size
       {490, "s"},         // a symbol that could not be converted
+      {491, "ds"},        // records an import left out, the import log's path
+      {492, "s"},         // the import log's path
       {522, "s"},         // the title of the document to revert
       {526, "d"},         // elements pasted
   };

@@ -2,6 +2,8 @@
 // three-dimensional one when it refuses, the elements, layer names and log of the new document.
 #include "ShellFixture.h"
 
+#include "../platform/ScriptedDialogServer.h"
+
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/Calque.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,6 +173,63 @@ TEST_F(LegacyImportTest, PlacedSymbolsShowTheirDrawingAtTheirPlaceAndKeepItOnceS
   auto* reopened = dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
   ASSERT_NE(reopened, nullptr);
   check(reopened->GetBase(), "saved and reopened");
+  fs::remove_all(folder);
+}
+
+// An older drawing with records that cannot be translated opens with the rest, and one message
+// tells how many were left out and where the log is; the symbols its placements convert, which have
+// records of their own left out, add none.
+TEST_F(LegacyImportTest, APartialImportSaysOnceHowManyRecordsWereLeftOutAndWhereTheLogIs)
+{
+  const fs::path folder = fs::temp_directory_path() / ("kuv-partial-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "converted");
+  for (const char* name : {"symbols", "._symbols"})
+    fs::copy_file(fs::path(KUV_FIXTURES_DIR) / "legacy" / name, folder / name);
+  const std::string log = (platform::DataFolder() / ImportLog::kFileName).string();
+  struct Case {
+    const char* file;
+    bool library;      // the symbol library is chosen when asked for, else the question is cancelled
+    std::string told;  // empty: no such message
+  };
+  const Case cases[] = {
+      // The placement of a symbol whose library is not given.
+      {"plan2d", false, "The drawing opens without 1 of its records: it could not be translated. The import log \"" + log +
+                     "\" names it."},
+      // The placements of a symbol without a name and of one the library lacks.
+      {"placements", true, "The drawing opens without 2 of its records: they could not be translated. The import log \"" +
+                         log + "\" lists them."},
+      {"walls3d", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::ScriptedFileDialogs dialogs;
+    platform::SetFileDialogs(&dialogs);
+    if (c.library) {
+      dialogs.AnswerChooseFiles({folder / "symbols"});
+      dialogs.AnswerChooseFolder(folder / "converted");
+    } else {
+      dialogs.AnswerChooseFiles({});
+    }
+    OublierBiblioAcc();
+    ScriptedDialogServer server;
+    TKuvDoc* doc = Open(c.file);
+    platform::SetFileDialogs(nullptr);
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> told;
+    for (const ScriptedDialogServer::Asked& a : server.asked)
+      if (a.text.find("records: ") != std::string::npos)
+        told.push_back(a.text);
+    if (c.told.empty()) {
+      EXPECT_TRUE(told.empty()) << told.front();
+    } else {
+      ASSERT_EQ(told.size(), 1u) << "one message for the import, none for the symbols it converts";
+      EXPECT_EQ(told[0], c.told);
+    }
+    EXPECT_NE(Log().find(std::string("\nFile : ") + c.file + "\n"), std::string::npos);
+    doc->DoMenuCommand(platform::cClose);
+    application->ProcessPostedCommands();
+  }
   fs::remove_all(folder);
 }
 
