@@ -52,6 +52,17 @@ protected:
     return dynamic_cast<TKuvDoc*>(application->GetDocuments().back().get());
   }
 
+  // A new folder of that prefix holding the symbol library and an empty "converted" folder.
+  static fs::path SymbolLibraryFolder(const std::string& prefix)
+  {
+    const fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "converted");
+    for (const char* name : {"symbols", "._symbols"})
+      fs::copy_file(fs::path(KUV_FIXTURES_DIR) / "legacy" / name, folder / name);
+    return folder;
+  }
+
   static std::string Log()
   {
     std::ifstream in(platform::DataFolder() / ImportLog::kFileName, std::ios::binary);
@@ -123,11 +134,7 @@ std::vector<Placed> PlacedSymbols(BaseDD* base)
 
 TEST_F(LegacyImportTest, PlacedSymbolsShowTheirDrawingAtTheirPlaceAndKeepItOnceSaved)
 {
-  const fs::path folder = fs::temp_directory_path() / ("kuv-placed-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "converted");
-  for (const char* name : {"symbols", "._symbols"})
-    fs::copy_file(fs::path(KUV_FIXTURES_DIR) / "legacy" / name, folder / name);
+  const fs::path folder = SymbolLibraryFolder("kuv-placed-");
   platform::ScriptedFileDialogs dialogs;
   platform::SetFileDialogs(&dialogs);
   dialogs.AnswerChooseFiles({folder / "symbols"});
@@ -181,11 +188,7 @@ TEST_F(LegacyImportTest, PlacedSymbolsShowTheirDrawingAtTheirPlaceAndKeepItOnceS
 // records of their own left out, add none.
 TEST_F(LegacyImportTest, APartialImportSaysOnceHowManyRecordsWereLeftOutAndWhereTheLogIs)
 {
-  const fs::path folder = fs::temp_directory_path() / ("kuv-partial-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "converted");
-  for (const char* name : {"symbols", "._symbols"})
-    fs::copy_file(fs::path(KUV_FIXTURES_DIR) / "legacy" / name, folder / name);
+  const fs::path folder = SymbolLibraryFolder("kuv-partial-");
   const std::string log = (platform::DataFolder() / ImportLog::kFileName).string();
   struct Case {
     const char* file;
