@@ -1,25 +1,29 @@
-// The export writers on a 10 000-element model against writing the same number of bytes raw
-// through the same file stream in the same iteration ("over_raw" = writer time / raw time; the
-// goal is 3 or less). "explode_share" is the part of the writer's time the elements take to
-// describe themselves (a walk into a visitor that only counts), "format_share" the part that
-// formatting numbers of the writer's kind alone takes for as many points (take-off: elements);
-// "arc_share", for HPGL/2, the part its arcs' points take to compute. "walk_over_raw" is the walk
-// alone against the raw writes. Each share is the least of ten rounds of its phase.
-// "rewrite_over_raw", for the text formats, is what writing the same file takes once every number in it
-// is known, against the raw writes: its fixed text and its numbers written again through the same
-// stream by the writers' line builder, with no walk, projection or choice. Turning short numbers into
-// digits costs several times copying the digits, so a text format of short numbers stays well above
-// the raw writes whatever the walk costs.
-// The vector picture writes binary words: "draw_share" is the part the drawing's path takes into a
-// port that keeps nothing, "record_share" the part the recording takes (the drawing included) when
-// its bytes go nowhere; the rest is writing them. "draw_over_raw" is the drawing's path alone against
-// the raw writes, the least the writer can take while it draws through that path.
+// The export writers on a 10 000-element model. The text formats (VRML, HPGL/2, take-off) are set
+// against writing the same number of bytes raw through the same file stream in the same iteration
+// ("over_raw" = writer time / raw time; the goal is 3 or less). "explode_share" is the part of the
+// writer's time the elements take to describe themselves (a walk into a visitor that only counts),
+// "format_share" the part that formatting numbers of the writer's kind alone takes for as many points
+// (take-off: elements); "arc_share", for HPGL/2, the part its arcs' points take to compute.
+// "walk_over_raw" is the walk alone against the raw writes. Each share is the least of ten rounds of
+// its phase. "rewrite_over_raw" is what writing the same file takes once every number in it is known,
+// against the raw writes: its fixed text and its numbers written again through the same stream by the
+// writers' line builder, with no walk, projection or choice. Turning short numbers into digits costs
+// several times copying the digits, so a text format of short numbers stays well above the raw writes
+// whatever the walk costs.
+// The vector picture is not set against raw writes, which say nothing of what drawing a picture
+// takes: it is drawn as its export draws the view (each element's own drawing, not its explosion,
+// texts laid out by the graphics backend) and set against a peer, Qt's PDF writer, given the same
+// drawing through a port on its painter in the same iteration ("peer_over_writer"; the time of each
+// per primitive drawn). "draw_share" is the part the drawing's path takes into a port that keeps
+// nothing, "record_share" the part the recording takes (the drawing included) when its bytes go
+// nowhere; the rest is writing them.
 #include "database/BaseDD.h"
 #include "database/Element3D.h"
 #include "drawing/ProcAction.h"
 #include "drawing/TDessin.h"
 #include "exchange/export/ExportPict.h"
 #include "exchange/export/ExportText.h"
+#include "exchange/export/ExportView.h"
 #include "exchange/export/ExportWriters.h"
 #include "exchange/export/ProcExport.h"
 #include "conversion/MetreServices.h"
@@ -27,6 +31,13 @@
 #include "foundation/TKuvFile.h"
 #include "platform/graphics/Port.h"
 #include "platform/graphics/Text.h"
+#include "platform/qt/GraphicsBackend.h"
+#include "platform/qt/PainterPort.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -273,7 +284,7 @@ using Formatter = std::function<void(std::string&, double)>;
 
 // The counters of one writer's run; extra phases, measured once, are added as shares of the writer.
 void Measure(benchmark::State& state, const char* name, const std::function<void(TKuvFile*)>& write,
-             const Formatter& format, bool perElement = false, bool textFile = true,
+             const Formatter& format, bool perElement = false,
              const std::function<void(benchmark::State&, double)>& phases = {})
 {
   BaseDD& base = Model();
@@ -303,16 +314,14 @@ void Measure(benchmark::State& state, const char* name, const std::function<void
   const double n = static_cast<double>(state.iterations());
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["over_raw"] = writer / raw;
-  if (textFile) {
-    // Timed against raw writes of the same rounds.
-    const CutFile pieces = CutIntoPieces(BenchFile(name));
-    double rewrite = 0, rawAgain = 0;
-    for (int round = 0; round < 20; ++round) {
-      rewrite += Seconds([&] { WritePieces(pieces); });
-      rawAgain += Seconds([&] { WriteRaw(bytes); });
-    }
-    state.counters["rewrite_over_raw"] = rewrite / rawAgain;
+  // Timed against raw writes of the same rounds.
+  const CutFile pieces = CutIntoPieces(BenchFile(name));
+  double rewrite = 0, rawAgain = 0;
+  for (int round = 0; round < 20; ++round) {
+    rewrite += Seconds([&] { WritePieces(pieces); });
+    rawAgain += Seconds([&] { WriteRaw(bytes); });
   }
+  state.counters["rewrite_over_raw"] = rewrite / rawAgain;
   state.counters["explode_share"] = explode * n / writer;
   // The walk alone against the raw writes: no writer of the model's elements goes below it.
   state.counters["walk_over_raw"] = explode * n / raw;
@@ -366,14 +375,15 @@ void BM_HPGL2(benchmark::State& state)
     s.counters["arc_share"] = arcs / writer;
   };
   Measure(state, "kuv-export.hpgl2", [](TKuvFile* file) { WriteHPGL2File(Model(), file, nullptr); }, FormatPlotter,
-          false, true, phases);
+          false, phases);
 }
 
-// A port that keeps nothing: what the drawing costs before anything is recorded.
+// A port that keeps nothing: what the drawing costs before anything is recorded. It counts the
+// primitives it is given: whole lines and arcs, stroked and filled paths, and lines of text.
 class DiscardPort : public platform::Port, public platform::TextPort {
 public:
-  int Width() const override { return 1024; }
-  int Height() const override { return 1024; }
+  int Width() const override { return kFrame; }
+  int Height() const override { return kFrame; }
   void Save() override {}
   void Restore() override {}
   void Translate(double, double) override {}
@@ -393,11 +403,19 @@ public:
   void AddArc(double cx, double cy, double, double, double, bool) override { Point(cx, cy); }
   void ClosePath() override { current_ = false; }
   bool HasCurrentPoint() const override { return current_; }
-  void StrokePath() override { current_ = false; }
+  void StrokePath() override { Primitive(); }
   // Whole lines and arcs in one call each, as the recorder takes them.
-  void StrokeLine(double x0, double y0, double x1, double y1) override { sum_ += x0 + y0 + x1 + y1; }
-  void StrokeArc(double cx, double cy, double, double, double, bool) override { sum_ += cx + cy; }
-  void FillPath() override { current_ = false; }
+  void StrokeLine(double x0, double y0, double x1, double y1) override
+  {
+    sum_ += x0 + y0 + x1 + y1;
+    ++primitives_;
+  }
+  void StrokeArc(double cx, double cy, double, double, double, bool) override
+  {
+    sum_ += cx + cy;
+    ++primitives_;
+  }
+  void FillPath() override { Primitive(); }
   void ClipToPath() override { current_ = false; }
   void ClipToRect(const platform::PortRect&) override {}
   void FillRect(const platform::PortRect&) override {}
@@ -409,8 +427,15 @@ public:
   void DrawTextLine(std::u16string_view text, const platform::TextStyle&, const platform::TextPlacement&) override
   {
     sum_ += static_cast<double>(text.size());
+    ++primitives_;
+    ++texts_;
   }
   double Sum() const { return sum_; }
+  std::int64_t Primitives() const { return primitives_; }
+  std::int64_t Texts() const { return texts_; }
+
+  // The side of the square frame the picture is drawn in.
+  static constexpr int kFrame = 1024;
 
 private:
   void Point(double x, double y)
@@ -418,50 +443,102 @@ private:
     sum_ += x + y;
     current_ = true;
   }
+  void Primitive()
+  {
+    current_ = false;
+    ++primitives_;
+  }
   double sum_ = 0;
   bool current_ = false;
+  std::int64_t primitives_ = 0;
+  std::int64_t texts_ = 0;
 };
 
-void BM_PICTvec(benchmark::State& state)
+// The drawing the picture exports draw the view in: the model fitted into the frame.
+TDessin& PictureDrawing()
 {
   static TDessin* drawing = [] {
     TDessinDevice::InitDessinSystem();
     auto* d = new TDessin;
     d->ITDessinDevice(nullptr, 0, 0);
-    d->SetDeviceRect(DevRectReel{0, 0, 1024, 1024});
+    d->SetDeviceRect(DevRectReel{0, 0, DiscardPort::kFrame, DiscardPort::kFrame});
     d->SelectPhoto(0);
     XPoint2 origin(30000000, 20000000);
     d->SetScale(&origin, 1, 60000, 0);
+    // As the export draws: through the path that does not use OpenGL.
+    d->SetModeOpenGL(0);
     return d;
   }();
-  const auto phases = [](benchmark::State& s, double writer) {
-    const double draw = Least([] {
-      DiscardPort port;
-      platform::Port* previous = drawing->GetCurrentCGContext();
-      drawing->SetCurrentCGContext(&port);
-      ProcDessin proc(drawing, 1);
-      Model().Do(proc);
-      drawing->SetCurrentCGContext(previous);
-      benchmark::DoNotOptimize(port.Sum());
-    });
-    const double record = Least([] {
-      ProcDessin proc(drawing, 1);
-      std::size_t bytes = 0;
-      CreatePictHandle(Model(), proc, [&](std::span<const std::uint8_t> piece) { bytes += piece.size(); });
-      benchmark::DoNotOptimize(bytes);
-    });
-    s.counters["draw_share"] = draw / writer;
-    s.counters["record_share"] = record / writer;
-    // The drawing path alone against the raw writes: what no recorder can go below.
-    s.counters["draw_over_raw"] = draw / writer * s.counters["over_raw"];
-  };
-  Measure(
-      state, "kuv-export.pict",
-      [](TKuvFile* file) {
-        ProcDessin proc(drawing, 1);
+  return *drawing;
+}
+
+// Draws the model into port as the vector picture export draws the view: each element's own
+// drawing operation with its family, in the view's order.
+void DrawAsExported(platform::Port& port)
+{
+  TDessin& drawing = PictureDrawing();
+  platform::Port* previous = drawing.GetCurrentCGContext();
+  drawing.SetCurrentCGContext(&port);
+  ProcDessin proc(&drawing, 3);
+  DrawAsShown(Model(), &drawing, proc);
+  drawing.SetCurrentCGContext(previous);
+}
+
+// The peer: Qt's PDF writer given the same drawing through a port on its painter, one page the size
+// of the frame.
+void WritePdf(const std::filesystem::path& path)
+{
+  QPdfWriter pdf(QString::fromStdString(path.string()));
+  pdf.setResolution(72);
+  pdf.setPageSize(QPageSize(QSizeF(DiscardPort::kFrame, DiscardPort::kFrame), QPageSize::Point));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&pdf);
+  platform::qt::PainterPort port(&painter);
+  DrawAsExported(port);
+  painter.end();
+}
+
+void BM_PICTvec(benchmark::State& state)
+{
+  DiscardPort counted;
+  DrawAsExported(counted);
+  const double draw = Least([] {
+    DiscardPort port;
+    DrawAsExported(port);
+    benchmark::DoNotOptimize(port.Sum());
+  });
+  const double record = Least([] {
+    ProcDessin proc(&PictureDrawing(), 3);
+    std::size_t bytes = 0;
+    CreatePictHandle(Model(), proc, [&](std::span<const std::uint8_t> piece) { bytes += piece.size(); });
+    benchmark::DoNotOptimize(bytes);
+  });
+  const std::filesystem::path pdf = BenchFile("kuv-export-peer.pdf");
+  double writer = 0, peer = 0;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    writer += Seconds([&] {
+      bytes = WriteFile("kuv-export.pict", [](TKuvFile* file) {
+        ProcDessin proc(&PictureDrawing(), 3);
         WritePictRecording(file, Model(), proc);
-      },
-      [](std::string&, double) {}, false, false, phases);
+      });
+    });
+    // The benchmark's own time is the writer's alone.
+    state.PauseTiming();
+    peer += Seconds([&] { WritePdf(pdf); });
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double primitives = static_cast<double>(counted.Primitives());
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["peer_bytes"] = static_cast<double>(std::filesystem::file_size(pdf));
+  state.counters["primitives"] = primitives;
+  state.counters["texts"] = static_cast<double>(counted.Texts());
+  state.counters["us_per_primitive"] = writer / n / primitives * 1e6;
+  state.counters["peer_us_per_primitive"] = peer / n / primitives * 1e6;
+  state.counters["peer_over_writer"] = peer / writer;
+  state.counters["draw_share"] = draw * n / writer;
+  state.counters["record_share"] = record * n / writer;
 }
 
 void BM_Metre(benchmark::State& state)
@@ -479,3 +556,15 @@ BENCHMARK(BM_PICTvec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Metre)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+  // Texts are laid out by the graphics backend, as in the program: without it they draw nothing.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
