@@ -2,12 +2,15 @@
 
 With two documents open, the first minimised comes back when its name is chosen in the second's
 Window menu. Five palettes opened by a double-click on their tools' buttons each open in a place
-of their own on the screen, clear of each other and of the document window. Ctrl+N opens a new document and Ctrl+O the open dialog whichever window is in front:
+of their own on the screen, clear of each other and of the document window. With the tool palette
+against the screen's left edge, the pop-up copy of a group held down and the palette torn off from it
+and dropped against that edge lie wholly on the screen. Ctrl+N opens a new document and Ctrl+O the open dialog whichever window is in front:
 the tool palette after a click on its title bar, the settings window, the document lists and the
 shortcut sheet. Last, Ctrl+Q typed with a palette in front after a click on its title bar ends the
 program."""
 
 import sys
+import time
 
 from kuvwalk import SCREEN, check, run
 from kuvscreen import TOOL_BUTTONS, DocumentWindow, start_plan
@@ -37,6 +40,58 @@ def overlap(a, b):
 
 def new_windows(walk, before):
     return [w for w in walk.windows() if w.id not in before]
+
+
+def on_screen(rect):
+    return 0 <= rect[0] and 0 <= rect[1] and rect[2] <= SCREEN[0] and rect[3] <= SCREEN[1]
+
+
+def group_popup_on_screen(walk, tools):
+    """The tool palette against the screen's left edge: held down, its Outlines button shows the
+    group's pop-up copy wholly on the screen, and the copy torn off and dropped against the left
+    edge stays wholly on it, title bar and all. Answers the tool palette where it now is."""
+    walk._xdotool("windowmove", "--relative", tools.id, str(-tools.x), "0")
+    tools = walk.wait_for(lambda: (lambda w: w if w and w.x <= 1 else None)(walk.find_window_by_id(tools.id)), 20,
+                          "the tool palette moved against the left edge")
+    x, y = TOOL_BUTTONS["outline"]
+    button = (tools.x + x + 16, tools.y + y + 16)
+    known = {w.id for w in walk.windows(untitled=True)} | {p[0] for p in walk.popups()}
+    walk.note("press on the Outlines button")
+    walk._xdotool("mousemove", "--sync", *map(str, button))
+    walk._xdotool("mousedown", "1")
+    # The copy shows at the first move of the pointer held down.
+    walk._xdotool("mousemove", "--sync", str(button[0] + 1), str(button[1] + 1))
+
+    def copy():
+        for w in walk.windows(untitled=True):
+            if w.id not in known and w.width > 100:
+                return (w.x, w.y, w.x + w.width, w.y + w.height)
+        for wid, left, top, width, height in walk.popups():
+            if wid not in known and width > 100:
+                return (left, top, left + width, top + height)
+        return None
+
+    shown = walk.wait_for(copy, 20, "the Outlines group's pop-up copy while its button is held")
+    walk.settle(0.5)
+    walk.shot("03-group-popup")
+    walk.note(f"pop-up copy at {shown}")
+    check(on_screen(shown), f"the group's pop-up copy lies wholly on the screen: {shown} (see 03-group-popup.png)")
+    # Dragged away from the copy and dropped against the left edge: the real palette is torn off.
+    for point in ((300, 500), (150, 600), (40, 650), (2, 660), (1, 661)):
+        walk._xdotool("mousemove", "--sync", *map(str, point))
+        time.sleep(0.15)
+    walk._xdotool("mouseup", "1")
+    walk.move(800, 990)
+    torn = walk.wait_window("^Outlines and rooms$")
+    torn = walk.wait_for(lambda: (lambda w: w if w and w.y > 500 else None)(walk.find_window("^Outlines and rooms$")), 20,
+                         "the torn-off palette where it was dropped")
+    walk.settle(1.0)
+    walk.shot("04-torn-off")
+    rect = framed(walk.find_window("^Outlines and rooms$"))
+    walk.note(f"torn-off palette at {rect}")
+    check(on_screen(rect) and rect[0] <= 4, f"the torn-off palette lies wholly on the screen against its left edge: {rect} "
+          "(see 04-torn-off.png)")
+    return tools
 
 
 def body(walk):
@@ -84,6 +139,8 @@ def body(walk):
         for other, other_rect in placed[:i]:
             check(not overlap(rect, other_rect),
                   f"the {title} palette opened over the {other} palette (see 02-palettes-opened.png)")
+
+    tools = group_popup_on_screen(walk, tools)
 
     def command_keys_answer(front, name):
         """Ctrl+N opens a new document and Ctrl+O the open dialog while front is the window in front."""
