@@ -5,6 +5,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/Input.h"
 #include "platform/framework/Window.h"
+#include "platform/framework/WindowSystem.h"
 #include "platform/system/Registration.h"
 #include "widgets/PalKuV.h"
 #include "widgets/PictButton.h"
@@ -66,6 +67,7 @@ TPictButtonTracker::~TPictButtonTracker()
   fRealPalette->Locate(fDropLocation, false);
   fRealPalette->Show(true, false);
   fRealPalette->Open();
+  fRealPalette->ForceOnScreen();
   fRealPalette->Update();
 }
 
@@ -98,16 +100,33 @@ void TPictButtonTracker::LayShownCommandOverButton()
   TView* root = fPopupCopy->GetRootView();
   if (root == nullptr)
     return;
+  const VPoint button = fButton->LocalToGlobal(VPoint{});
+  std::optional<VPoint> shownAt;
   for (const auto& sub : root->GetSubViews()) {
     auto* picture = sub->GetStandardSignature() == 'pctb' ? dynamic_cast<TPicture*>(sub.get()) : nullptr;
-    if (picture == nullptr || picture->GetPictureRsrcID() != fCommand)
-      continue;
-    const VPoint button = fButton->LocalToGlobal(VPoint{});
-    fPopupCopy->Locate(button - (picture->LocalToGlobal(VPoint{}) - button), false);
-    return;
+    if (picture != nullptr && picture->GetPictureRsrcID() == fCommand) {
+      // The copy was made at the button's corner: the picture's place from there is its place inside.
+      shownAt = picture->LocalToGlobal(VPoint{}) - button;
+      break;
+    }
   }
-  // A command the copy does not hold: the copy opens below the button and leaves it uncovered.
-  fPopupCopy->Locate(fButton->LocalToGlobal(VPoint{fButton->GetSize().v, 0}), false);
+  fPopupCopy->Locate(PopupCopyLocation(fButton->LocalToGlobal(fButton->GetExtent()), shownAt, fPopupCopy->GetSize(),
+                                       GetDesktopBounds()),
+                     false);
+}
+
+VPoint TPictButtonTracker::PopupCopyLocation(const VRect& button, std::optional<VPoint> shownAt, VPoint copySize,
+                                             const VRect& desktop)
+{
+  if (shownAt) {
+    const VRect over = VRect::FromLocationSize(button.TopLeft() - *shownAt, copySize);
+    if (KeepWithin(over, desktop) == over.TopLeft())
+      return over.TopLeft();
+  }
+  VRect beside = VRect::FromLocationSize({button.bottom, button.left}, copySize);
+  if (beside.bottom > desktop.bottom)
+    beside = VRect::FromLocationSize({button.top - copySize.v, button.left}, copySize);
+  return KeepWithin(beside, desktop);
 }
 
 void TPictButtonTracker::TrackMouse(TrackPhase phase, VPoint& anchor, VPoint& previous, VPoint& next, bool mouseDidMove)
@@ -197,6 +216,9 @@ void TPictButtonTracker::FollowPointer(VPoint pointer)
     fRealPalette->Select();
   else
     fRealPalette->Open();
+  // Dragged against the screen's edge, the palette stops there, title bar and all, where it will stay.
+  fRealPalette->ForceOnScreen();
+  fDropLocation = fRealPalette->GetLocation();
 }
 
 void TPictButtonTracker::HandleTrackContinue()

@@ -5,6 +5,7 @@
 #include "platform/framework/Tracker.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 class TDocument;
@@ -30,14 +31,22 @@ public:
   void HandleTrackContinue() override;
   void HandleTrackEnd() override;
 
+  // Where a group's pop-up copy of copySize opens for the pressed button (global frame): with its
+  // button of the shown command (at shownAt inside the copy, when the copy holds it) over the pressed
+  // button when the copy then lies wholly on the desktop; else below the pressed button, or above it
+  // when below runs off the desktop, moved along onto the desktop, so that the pressed button stays
+  // uncovered and keeps the command it shows.
+  static platform::VPoint PopupCopyLocation(const platform::VRect& button, std::optional<platform::VPoint> shownAt,
+                                            platform::VPoint copySize, const platform::VRect& desktop);
+
 private:
   // Detached while a palette is being torn off.
   bool IsDetached() const { return GetView() == nullptr; }
   platform::TDocument* GetButtonDocument() const;
   // Lays the pop-up copy so that its button of the command this button shows covers this button, or
-  // below this button when the copy does not hold that command: a press released without moving
-  // keeps the command the button shows, however long it was held (a group shows the command last
-  // picked from it, not always its first).
+  // leaves this button uncovered when the copy does not hold that command or would reach past the
+  // desktop there: a press released without moving keeps the command the button shows, however long
+  // it was held (a group shows the command last picked from it, not always its first).
   void LayShownCommandOverButton();
   void TrackPopupCopy(platform::TrackPhase phase);
   // The feedback steps of a palette being torn off.

@@ -3,7 +3,10 @@
 #include "WidgetFixture.h"
 
 #include "platform/framework/Application.h"
+#include "platform/framework/WindowSystem.h"
+#include "widgets/PictButtonTracker.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -250,6 +253,73 @@ TEST_F(PictButtonTrackerTest, ComingBackToThePopupCopy_PicksInsteadOfTearingOff)
   application->ProcessPostedCommands();
   EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1100});
   EXPECT_EQ(Palettes(1003), std::vector<PalKuV*>{before});
+}
+
+TEST(PopupCopyLocation, LiesOnTheDesktopAndLeavesTheButtonItsCommandWhereTheShownCommandCannotCoverIt)
+{
+  // A 32-pixel button; a copy of 40 x 328 whose shown command's button is 228 pixels along it.
+  const VRect desktop{0, 0, 1000, 1600};
+  const VPoint copy{40, 328};
+  struct Case {
+    const char* what;
+    VRect button;
+    std::optional<VPoint> shownAt;
+    VPoint expected;
+  };
+  for (const Case& c : {
+           Case{"room for the shown command over the button", {100, 600, 132, 632}, VPoint{4, 228}, {96, 372}},
+           Case{"the left edge: below the button", {60, 132, 92, 164}, VPoint{4, 228}, {92, 132}},
+           Case{"the right edge", {60, 1560, 92, 1592}, VPoint{4, 4}, {92, 1272}},
+           Case{"the bottom edge: above the button", {960, 100, 992, 132}, VPoint{4, 228}, {920, 100}},
+           Case{"the bottom right corner", {960, 1560, 992, 1592}, VPoint{4, 4}, {920, 1272}},
+           Case{"a command the copy does not hold", {100, 600, 132, 632}, std::nullopt, {132, 600}},
+       }) {
+    SCOPED_TRACE(c.what);
+    const VPoint at = TPictButtonTracker::PopupCopyLocation(c.button, c.shownAt, copy, desktop);
+    EXPECT_EQ(at, c.expected);
+    const VRect frame = VRect::FromLocationSize(at, copy);
+    EXPECT_EQ(frame.Intersection(desktop), frame) << "wholly on the desktop";
+    if (at != c.button.TopLeft() - c.shownAt.value_or(VPoint{})) {
+      EXPECT_FALSE(frame.Intersects(c.button)) << "the pressed button stays uncovered";
+    }
+  }
+}
+
+TEST_F(PictButtonTrackerTest, NearTheScreensEdge_TheCopyAndTheTornOffPaletteLieOnTheDesktop)
+{
+  const VRect desktop = GetDesktopBounds();
+  const auto onDesktop = [&](const TWindow* window) {
+    const VRect frame = window->GetFrame();
+    return frame.Intersection(desktop) == frame;
+  };
+  PalKuV* edgePalette = OpenPalette(1001, {300, desktop.right - 60});
+  ASSERT_NE(edgePalette, nullptr);
+  TPictButton* group = Button(edgePalette, 'b103');
+  group->SetPictureRsrcID(1100, false);
+  Press(group);
+  PalKuV* popup = PopupCopy();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(onDesktop(popup)) << "the shown command over the button would reach past the right edge";
+  const VPoint pressed = group->LocalToGlobal(VPoint{5, 5});
+  MoveTo(pressed);
+  MoveTo(pressed);
+  ReleaseAt(pressed);
+  application->ProcessPostedCommands();
+  EXPECT_EQ(host.PostedCommands(), std::vector<CommandNumber>{1100}) << "released where pressed: the command it shows";
+
+  Press(group);
+  const VPoint corner{desktop.bottom - 2, desktop.right - 2};
+  MoveTo({600, 600});
+  MoveTo({610, 610});
+  MoveTo(corner);
+  MoveTo(corner - VPoint{1, 1});
+  ReleaseAt(corner - VPoint{1, 1});
+  application->ProcessPostedCommands();
+  std::vector<PalKuV*> torn = Palettes(1003);
+  ASSERT_EQ(torn.size(), 1u);
+  EXPECT_TRUE(torn.front()->IsOpen());
+  EXPECT_TRUE(onDesktop(torn.front())) << "dropped in the screen's corner, torn off against its edges";
+  EXPECT_EQ(torn.front()->GetFrame().BotRight(), desktop.BotRight());
 }
 
 TEST_F(PictButtonTrackerTest, DoubleClickOnTheDocumentWindow_SendsTheCommandAndItsFollowUp)

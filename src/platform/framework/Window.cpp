@@ -218,10 +218,13 @@ void TWindow::ForceOnScreen()
   VRect desk = GetDesktopBounds();
   VRect structure = GetStructureFrame();
   VPoint offset = GetLocation() - structure.TopLeft();
-  VPoint topLeft = structure.TopLeft();
-  topLeft.h = std::max(desk.left, std::min(topLeft.h, desk.right - structure.Width()));
-  topLeft.v = std::max(desk.top, std::min(topLeft.v, desk.bottom - structure.Height()));
-  Locate(topLeft + offset, false);
+  Locate(KeepWithin(structure, desk) + offset, false);
+}
+
+VPoint KeepWithin(const VRect& frame, const VRect& area)
+{
+  return {std::max(area.top, std::min(frame.top, area.bottom - frame.Height())),
+          std::max(area.left, std::min(frame.left, area.right - frame.Width()))};
 }
 
 void TWindow::Center(bool horizontally, bool vertically, bool forDialog)

@@ -181,6 +181,10 @@ protected:
 // where the eye falls; the top-left corner of the dialog's frame.
 VPoint DialogPlaceOver(const VRect& over, VPoint size);
 
+// The top-left corner that puts frame wholly inside area, moved no further than it must be; a frame
+// larger than area keeps its top-left corner in it, where its title bar can be reached.
+VPoint KeepWithin(const VRect& frame, const VRect& area);
+
 // The framework's close command (31) posted to a window: closes it when it still exists.
 class TCloseWindowCommand : public TCommand {
 public:
