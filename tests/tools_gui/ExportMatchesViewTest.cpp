@@ -1,7 +1,7 @@
 // A model drawn with the tools, shown in plan, in a south elevation and in perspective, each with and
-// without hidden lines, and exported as a vector picture and as an HPGL/2 plot: each file, drawn
-// again (the picture by its own opcodes, the plot by hp2xx), covers the view's picture and nothing
-// else, within a few pixels.
+// without hidden lines, and in plan as a section, and exported as a vector picture and as an HPGL/2
+// plot: each file, drawn again (the picture by its own opcodes, the plot by hp2xx), covers the view's
+// picture and nothing else, within a few pixels, and no line of the picture strays off the view's.
 #include "GuiDriver.h"
 #include "shell_qt/NewDocument.h"
 
@@ -380,7 +380,7 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
   struct Case {
     const char* name;
     platform::CommandNumber view;
-    int hidden;
+    int hidden;  // 0 every line, 1 hidden lines removed, 2 the section
   };
   const Case cases[] = {
       {"plan", 32200, 0},      {"plan-hidden", 32200, 1},       {"elevation", 32206, 0},
