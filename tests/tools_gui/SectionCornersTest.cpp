@@ -84,17 +84,8 @@ void HatchedFaces(PersGroupe& g, Pieces& out)
   }
 }
 
-class SectionCornersTest : public testing::Test {
+class SectionCornersTest : public ProgramTest {
 protected:
-  void SetUp() override { platform::SetModalRunner(&runner); }
-  void TearDown() override
-  {
-    CloseAllAndExit(application);
-    platform::SetModalRunner(nullptr);
-  }
-
-  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
-
   // The footprints of the document's walls.
   static std::vector<Footprint> Walls(TKuvDoc* doc)
   {
@@ -112,9 +103,6 @@ protected:
     base.Unlock();
     return walls;
   }
-
-  platform::ScriptedModalRunner runner;
-  TApplicationKuV application;
 };
 
 TEST_F(SectionCornersTest, TheHatchedCutOfEveryCornerEndsAtTheWallsOuterFaces)
