@@ -1,7 +1,8 @@
 """The room most walks start from: four walls drawn with the wall tool in the middle of the view,
 and the questions walks ask about it on screen."""
 
-from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, extent, is_ink, is_wall, start_plan
+from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, extent, is_ink, is_wall, open_tool_palette, start_plan
+from kuvwalk import check
 
 THICKNESS = 12
 
@@ -76,6 +77,55 @@ def wall_middle(wall):
     xs = [x for x, _ in wall]
     ys = [y for _, y in wall]
     return ((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+
+
+# The chained wall tool's button in the Wall blocks palette (its top left corner).
+CHAIN_BUTTON = (292, 4)
+# Inside the Width field, right of its label in the palette's first row below the buttons.
+WIDTH_FIELD = (144, 57)
+
+
+def is_wall_line(rgb):
+    """A pixel of a wall's outline in the plan: the walls' green."""
+    r, g, b = rgb
+    return g > 120 and r < 100 and b < 100
+
+
+def start_with_chained_room(walk):
+    """Starts the program and draws a room as one chain of 60 cm walls, as a person does: the chained
+    wall tool from the Wall blocks palette, the four corners clicked in turn and the first clicked
+    again, then Escape. Answers the document window, the four axis corners (top left, then
+    clockwise), a point of the view away from the drawing, the plan's screenshot and half a wall's
+    width on screen."""
+    doc, tools = start_plan(walk)
+    palette = open_tool_palette(walk, tools, "wall", "Wall blocks", place=(1100, 400))
+    # Walls wide enough to see their corners at the plan's scale: 60 cm, some 12 pixels.
+    walk.click(palette.x + WIDTH_FIELD[0], palette.y + WIDTH_FIELD[1])
+    walk.key("ctrl+a")
+    walk.type("60")
+    walk.click(palette.x + CHAIN_BUTTON[0] + 16, palette.y + CHAIN_BUTTON[1] + 16)
+    walk.settle(0.5)
+
+    left, top = doc.view_point(0.3, 0.25)
+    right, bottom = doc.view_point(0.7, 0.75)
+    corners = [(left, top), (right, top), (right, bottom), (left, bottom)]
+    for corner in corners + [corners[0]]:
+        walk.move(*corner)
+        walk.settle(0.3)
+        walk.click(*corner)
+    away = doc.view_point(0.02, 0.98)
+    walk.move(*away)
+    walk.key("Escape")
+    plan = walk.wait_screen("01-room-chained", lambda s: s.count((left + 40, top - 20, right - 40, bottom + 20), is_wall_line) > 100,
+                            what="the chained room drawn")
+
+    # The walls' half width on screen: the top wall's two long lines, across its middle.
+    middle = (left + right) // 2
+    rows = [y for y in range(top - 20, top + 21) if is_wall_line(plan.pixel(middle, y))]
+    check(len(rows) >= 2, "the top wall shows both its faces (see 01-room-chained.png)")
+    half = (max(rows) - min(rows)) // 2
+    walk.note(f"half a wall's width: {half} px")
+    return doc, corners, away, plan, half
 
 
 def busy(walk):

@@ -242,3 +242,120 @@ TEST_F(WallSectionTest, LineCrossingsInASectionCountOnlyTheMasonryTheSectionKeep
   EXPECT_EQ(wall->InterDroiteCoupe(a, b, t, 8, coupe), 0);
   fresh.base.Unlock();
 }
+
+namespace {
+
+// A wall block whose footprint is any convex quadrilateral, counter-clockwise seen from above: the
+// mitred ends of walls that meet at a corner.
+struct Footprint {
+  XPoint3 c[4];
+  double Area() const
+  {
+    double a = 0;
+    for (int i = 0; i < 4; ++i)
+      a += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    return a / 2;
+  }
+  // Whether p lies within `slack` of the inside of every side.
+  bool Holds(XPoint3 const& p, double slack) const
+  {
+    for (int i = 0; i < 4; ++i) {
+      XPoint3 const& a = c[i];
+      XPoint3 const& b = c[(i + 1) % 4];
+      double const cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      if (cross < -slack * std::hypot(b.x - a.x, b.y - a.y))
+        return false;
+    }
+    return true;
+  }
+};
+
+void AddFootprint(BaseDD& base, Footprint const& f, int firstCorner, bool clockwise, double height)
+{
+  XPoint3 bottom[4];
+  XPoint3 top[4];
+  for (int i = 0; i < 4; ++i) {
+    XPoint3 const& p = f.c[(clockwise ? 4 + firstCorner - i : i + firstCorner) % 4];
+    bottom[i] = XPoint3(p.x, p.y, 0);
+    top[i] = XPoint3(p.x, p.y, height);
+  }
+  Add<Bloc>(base, [&](Bloc& b) {
+    b.SetPtBasHaut(bottom, top);
+    b.CalculEncombrement();
+  });
+  base.Unlock();
+}
+
+// The corners of every visible piece of a face, as the hatching fills them.
+struct Pieces {
+  std::vector<XPoint3> corners;
+  void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+  {
+    corners.insert(corners.end(), {a, b, c, d});
+  }
+};
+
+}  // namespace
+
+// Walls that meet at mitred corners are cut along their own footprints: the hatched cut of a corner
+// ends at the walls' outer faces, and the cuts together cover the footprints once.
+TEST_F(WallSectionTest, TheCutOfMitredAndButtedCornersIsExactlyTheWallsFootprints)
+{
+  // 5 m walls, 20 cm thick, 2.5 m high, cut at 1 m.
+  double const l = 500000;
+  double const t = 20000;
+  double const h = 250000;
+  auto p = [](double x, double y) { return XPoint3(x, y, 0); };
+  struct JunctionCase {
+    char const* name;
+    std::vector<Footprint> walls;
+  };
+  JunctionCase const cases[] = {
+      {"L corner, mitred",
+       {{{p(0, 0), p(l, 0), p(l - t, t), p(0, t)}}, {{p(l, 0), p(l, l), p(l - t, l), p(l - t, t)}}}},
+      {"T junction",
+       {{{p(0, 0), p(l, 0), p(l, t), p(0, t)}},
+        {{p(l / 2 - t / 2, t), p(l / 2 + t / 2, t), p(l / 2 + t / 2, l), p(l / 2 - t / 2, l)}}}},
+      {"closed room of four walls, mitred",
+       {{{p(0, 0), p(l, 0), p(l - t, t), p(t, t)}},
+        {{p(l, 0), p(l, l), p(l - t, l - t), p(l - t, t)}},
+        {{p(l, l), p(0, l), p(t, l - t), p(l - t, l - t)}},
+        {{p(0, l), p(0, 0), p(t, t), p(t, l - t)}}}},
+  };
+  // A cut at 1 m crosses the walls; one at their foot lies on their bottom faces, which keep their
+  // own outline: a mitred end's is narrower than the parallelogram of its corners.
+  for (double z : {100000.0, 0.0}) {
+    XPlan const level(XPoint3(0, 0, z), XVecteur3(0, 0, -1));
+    for (JunctionCase const& c : cases) {
+      double footprints = 0;
+      for (Footprint const& f : c.walls)
+        footprints += f.Area();
+      // Every corner may come first in a block's outline, which may turn either way.
+      for (int first = 0; first < 8; ++first) {
+        SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(z) + ", outline from corner " +
+                     std::to_string(first % 4) + (first < 4 ? " anticlockwise" : " clockwise"));
+        TestBase fresh;
+        for (Footprint const& f : c.walls)
+          AddFootprint(fresh.base, f, first % 4, first >= 4, h);
+        SectionRun run(Eye(l / 2, -l, 3 * l), level);
+        run.prm.GetCoupe().AttributPlan(0).SetHachureFixe(7, &fresh.base);
+        ASSERT_EQ(run.Go(fresh.base), 0);
+        double area = 0;
+        Pieces pieces;
+        for (PersFace* f : run.Faces()) {
+          EXPECT_EQ(f->GetTypeFace(), kFaceHachuree);
+          area += f->GetAire();
+          f->BalayageSousFac(pieces);
+        }
+        EXPECT_NEAR(area, footprints, footprints * 1e-3);
+        ASSERT_FALSE(pieces.corners.empty());
+        for (XPoint3 const& q : pieces.corners) {
+          bool const inside =
+              std::any_of(c.walls.begin(), c.walls.end(), [&](Footprint const& f) { return f.Holds(q, 50); });
+          EXPECT_TRUE(inside) << "a hatched point beyond the walls' faces at " << q.x << ", " << q.y;
+          EXPECT_NEAR(q.z, z, 1);
+        }
+      }
+    }
+  }
+}

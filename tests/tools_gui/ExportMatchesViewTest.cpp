@@ -1,7 +1,7 @@
 // A model drawn with the tools, shown in plan, in a south elevation and in perspective, each with and
-// without hidden lines, and exported as a vector picture and as an HPGL/2 plot: each file, drawn
-// again (the picture by its own opcodes, the plot by hp2xx), covers the view's picture and nothing
-// else, within a few pixels.
+// without hidden lines, and in plan as a section, and exported as a vector picture and as an HPGL/2
+// plot: each file, drawn again (the picture by its own opcodes, the plot by hp2xx), covers the view's
+// picture and nothing else, within a few pixels, and no line of the picture strays off the view's.
 #include "GuiDriver.h"
 #include "shell_qt/NewDocument.h"
 
@@ -176,6 +176,41 @@ QImage DrawPicture(const std::string& file)
   return image;
 }
 
+// The lines of a vector picture, each as its two ends, that draw where the view shows nothing: an
+// end or the middle farther than `reach` pixels from the view's ink. A line of no length counts: the
+// picture draws it as a dot, and a row of them reads as a dotted line.
+std::vector<std::pair<QPoint, QPoint>> StrayLines(const std::string& file, const Ink& view, int reach)
+{
+  const auto near = [&](QPoint p) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (view.At(p.x() + dx, p.y() + dy))
+          return true;
+    return false;
+  };
+  std::vector<std::pair<QPoint, QPoint>> stray;
+  bool complete = false;
+  QPoint at;
+  for (const picttest::Op& op : picttest::ParsePict(file, complete)) {
+    const std::uint8_t* d = op.data.data();
+    const auto point = [&](std::size_t q) {
+      return QPoint(std::int16_t(d[q + 2] << 8 | d[q + 3]), std::int16_t(d[q] << 8 | d[q + 1]));
+    };
+    QPoint from = at;
+    if (op.code == 0x0020) {
+      from = point(0);
+      at = point(4);
+    } else if (op.code == 0x0021) {
+      at = point(0);
+    } else {
+      continue;
+    }
+    if (!near(from) || !near(at) || !near((from + at) / 2))
+      stray.emplace_back(from, at);
+  }
+  return stray;
+}
+
 // The ink of b laid in a picture of width x height, its bounds of ink scaled onto a's.
 Ink Fitted(const Ink& a, int width, int height, const QImage& b)
 {
@@ -345,17 +380,19 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
   struct Case {
     const char* name;
     platform::CommandNumber view;
-    int hidden;
+    int hidden;  // 0 every line, 1 hidden lines removed, 2 the section
   };
   const Case cases[] = {
       {"plan", 32200, 0},      {"plan-hidden", 32200, 1},       {"elevation", 32206, 0},
       {"elevation-hidden", 32206, 1}, {"perspective", 32202, 0}, {"perspective-hidden", 32202, 1},
+      {"plan-section", 32200, 2},
   };
   PersParam& settings = *doc->GetPreferences()->fPersParam;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = c.name;
-    settings.fHiddenLineDisplay = c.hidden;
+    settings.fHiddenLineDisplay = c.hidden != 0 ? 1 : 0;
+    settings.fSectionOn = c.hidden == 2 ? 1 : 0;
     Menu(doc, c.view);
     FrameModel(doc);
     doc->Tracer(doc->GetDrawingView());
@@ -377,6 +414,10 @@ TEST_F(ExportMatchesViewTest, PictureAndPlotOfEachViewCoverWhatTheViewShows)
     const Ink pict = InkOf(picture);
     EXPECT_GT(CoveredBy(view, pict, 3), 0.97) << "the picture holds what the view shows";
     EXPECT_GT(CoveredBy(pict, view, 3), 0.97) << "the picture holds nothing the view leaves out";
+    const auto stray = StrayLines(ReadFile(pictPath), view, 3);
+    EXPECT_TRUE(stray.empty()) << stray.size() << " lines of the picture draw off the view's drawing, the first from "
+                               << stray.front().first.x() << ", " << stray.front().first.y() << " to "
+                               << stray.front().second.x() << ", " << stray.front().second.y();
 
     if (hp2xx.empty())
       continue;

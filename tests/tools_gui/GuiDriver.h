@@ -6,11 +6,13 @@
 #include "database/Preference.h"
 #include "database/Trame.h"
 #include "platform/framework/Input.h"
+#include "platform/framework/Modal.h"
 #include "platform/qt/QtPeers.h"
 #include "shell/TApplicationKuV.h"
 #include "shell/TKuVView.h"
 #include "shell/TKuvDoc.h"
 #include "drawing/TDessin.h"
+#include "shell_qt/NewDocument.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,6 +36,23 @@ inline void SendMenu(TApplicationKuV& application, TKuvDoc* doc, platform::Comma
   application.RunProtected([&] { application.DispatchCommand(command); });
   application.ProcessPostedCommands();
 }
+
+// A test of the whole program: its application object, its dialogs answered by a scripted runner,
+// and every document closed after it.
+class ProgramTest : public testing::Test {
+protected:
+  void SetUp() override { platform::SetModalRunner(&runner); }
+  void TearDown() override
+  {
+    CloseAllAndExit(application);
+    platform::SetModalRunner(nullptr);
+  }
+
+  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
+
+  platform::ScriptedModalRunner runner;
+  TApplicationKuV application;
+};
 
 // The pointer moved to model point (x, y) of the plan view, then pressed and released there when
 // click is set.

@@ -50,17 +50,8 @@ public:
   std::vector<std::pair<XPoint3, XVecteur3>> texts;
 };
 
-class RoomDimensionTest : public testing::Test {
+class RoomDimensionTest : public ProgramTest {
 protected:
-  void SetUp() override { platform::SetModalRunner(&runner); }
-  void TearDown() override
-  {
-    CloseAllAndExit(application);
-    platform::SetModalRunner(nullptr);
-  }
-
-  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
-
   // A click of the plan view at model point (x, y): the pointer moved there, pressed and released.
   void Click(TKuvDoc* doc, double x, double y) { PointerAt(doc, x, y); }
 
@@ -74,9 +65,6 @@ protected:
     base.Unlock();
     return kinds;
   }
-
-  platform::ScriptedModalRunner runner;
-  TApplicationKuV application;
 };
 
 TEST_F(RoomDimensionTest, AutomaticRoomInFourWallsWithItsLabelAndADimensionAlongAWall)

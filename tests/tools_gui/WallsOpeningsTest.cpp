@@ -31,23 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WallsOpeningsTest : public testing::Test {
+class WallsOpeningsTest : public ProgramTest {
 protected:
-  void SetUp() override { platform::SetModalRunner(&runner); }
-  void TearDown() override
-  {
-    CloseAllAndExit(application);
-    platform::SetModalRunner(nullptr);
-  }
-
-  void Menu(TKuvDoc* doc, platform::CommandNumber command) { SendMenu(application, doc, command); }
-
   // The pointer moved to model point (x, y) of the plan view, then pressed and released there when
   // click is set.
   void Pointer(TKuvDoc* doc, double x, double y, bool click) { PointerAt(doc, x, y, click); }
-
-  platform::ScriptedModalRunner runner;
-  TApplicationKuV application;
 };
 
 TEST_F(WallsOpeningsTest, RoomChainedWith1001AndAWindowPlacedWith1100)

@@ -129,10 +129,10 @@ void Bloc::CoupeFaceBis(PersSur& face, EqPers* clip, std::uint8_t all) const
   list.Get()->AjouteFixe(kPA);
   CreeVolOuvBis(*volume.Get(), clip, all);
   // The observer-free occluders hide what lies in the masonry and outside the holes: the cut is
-  // what they hide.
+  // what they hide of the face. A block face lying in the plane keeps its own outline, which for a
+  // mitred end is narrower than the corners' parallelogram.
   volume.Get()->CalculAutoCache(*list.Get());
-  face.PartVisible(*list.Get());
-  face.Inverser();
+  face.PartCachee(*list.Get());
 }
 
 void Bloc::CoupeFace(PersFac& face) const

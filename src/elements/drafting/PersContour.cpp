@@ -115,7 +115,13 @@ public:
     s->SetTaille(work.Capacite());
     s->Init(a, b);
     fListe->PartVisible(*s);
+    // Where a line crosses the extension of an edge, outside the polygon, the region may answer a
+    // piece one step of the partition long: it has no ink on screen, but a picture or a plot draws
+    // it as a dot, and a hatch would leave a dotted line along that extension.
+    CoupSeg const& cut = s->GetCoupSeg();
     for (std::int32_t i = 0; i < s->GetNbSousElement(); ++i) {
+      if (cut.GetFinSousSegment(i) - cut.GetDebutSousSegment(i) <= 1)
+        continue;
       pieces.push_back(s->GetDebutSousElement(i));
       pieces.push_back(s->GetFinSousElement(i));
     }

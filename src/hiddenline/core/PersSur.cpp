@@ -486,6 +486,16 @@ bool PersSur::CoupePar(EqPers& eq, Envelope const* vu)
   return true;
 }
 
+void PersSur::PartCachee(EqPers& eq)
+{
+  if (fCoupe->VisibleGlobal() == kCA)
+    return;
+  CoupFacE4 outside;
+  eq.Couper(fCoins, outside);
+  outside.Inverser();
+  fCoupe->AjouterCA(outside);
+}
+
 void PersSur::CoupeVisible(EqPers& eq, CoupFac& t) const
 {
   eq.Couper(fCoins, t);

@@ -128,6 +128,9 @@ public:
   void CacherTout() override;
   void PartVisible(EqPers& eq) override;
   bool PartVisibleVu(EqPers& eq, Envelope const& vu) override;
+  // Keeps of what is visible only the part that eq hides: a cut face brought down to the solid
+  // whose occluders eq holds, without showing what the face's own outline left out.
+  void PartCachee(EqPers& eq);
   void PartieVisible(PersGroupe& dest, EqPers& eq) override;
   void PartieCache(PersGroupe& dest, EqPers& eq) override;
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
