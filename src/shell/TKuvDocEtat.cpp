@@ -44,8 +44,10 @@ constexpr std::int16_t kMsgReferencesRecomputed = 571;
 constexpr std::int16_t kMsgReferencesSkipped = 572;
 constexpr std::int16_t kMsgReferencesMore = 578;
 constexpr std::int16_t kMsgLibraryEntry = 579;
-// The skipped references an alert names one by one; the rest it counts.
-constexpr std::size_t kSkippedListed = 8;
+// The skipped references the report names one by one; the rest it counts.
+constexpr std::size_t kSkippedListed = 6;
+// The question that has room for a line per reference.
+constexpr std::int16_t kReportView = 1066;
 constexpr std::uint32_t kHistorySound = 0x50000;
 constexpr std::int16_t kDocumentWindowView = 1000;
 
@@ -211,14 +213,19 @@ std::string SkippedLine(BaseDD& base, std::uint32_t id, ElemSymbole2D::Recalcul 
   const std::uint32_t entry = reference != nullptr ? reference->GetBibID() : 0;
   const std::int32_t drawing = reference != nullptr ? reference->GetDessin() : 0;
   base.Unlock();
-  char name[kMessageLineSize] = {};
+  // The library's file name as the person chose it, without its folder.
+  std::string file;
   Liste* libraries = base.GetAcc2Liste();
-  if (ElemListe* library = libraries != nullptr && entry != 0 ? libraries->GetElement(entry) : nullptr)
-    library->GetName(name);
+  auto* library = dynamic_cast<ElemBddListe*>(libraries != nullptr && entry != 0 ? libraries->GetElement(entry) : nullptr);
+  if (library != nullptr && library->GetFileName().IsValid())
+    file = library->GetFileName().GetPath().filename().string();
   if (libraries != nullptr)
     libraries->Unlock();
-  if (name[0] == 0)
+  char name[kMessageLineSize] = {};
+  if (file.empty())
     FormatText(name, sizeof name, GetKuvMessage(kMsgLibraryEntry), static_cast<std::int32_t>(entry));
+  else
+    FormatText(name, sizeof name, "%s", file.c_str());
   char line[kMessageLineSize];
   const auto message = why == ElemSymbole2D::Recalcul::kCopie
                            ? kCopiedDrawing
@@ -227,19 +234,23 @@ std::string SkippedLine(BaseDD& base, std::uint32_t id, ElemSymbole2D::Recalcul 
   return line;
 }
 
-// Says how many drawing references a refill recomputed: in the status line when it left none out,
-// else in an alert that names those it left as they were and why.
+// Says how many drawing references a refill recomputed in the status line, and when it left some as
+// they were, names them in a report with the reason for each.
 void TellRecomputed(TKuvDoc& doc, const RapportRecalculAcc2& report)
 {
   char line[kMessageLineSize];
   const auto done = static_cast<std::int32_t>(report.faits);
-  if (report.sautes.empty()) {
+  if (report.sautes.empty())
     FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesRecomputed), done);
-    doc.SayLastWord(line);
+  else
+    FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesSkipped), done,
+               static_cast<std::int32_t>(report.sautes.size()));
+  // Into the document's own status line, whatever view the menu left as the target, and as the
+  // command's last word, so that its prompt does not replace it.
+  doc.AfficheMessage(line);
+  doc.SayLastWord(line);
+  if (report.sautes.empty())
     return;
-  }
-  FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesSkipped), done,
-             static_cast<std::int32_t>(report.sautes.size()));
   std::string text = line;
   for (std::size_t i = 0; i < report.sautes.size() && i < kSkippedListed; ++i)
     text += "\n" + SkippedLine(*doc.GetBase(), report.sautes[i].first, report.sautes[i].second);
@@ -249,7 +260,7 @@ void TellRecomputed(TKuvDoc& doc, const RapportRecalculAcc2& report)
     text += "\n";
     text += line;
   }
-  QuestionStr(kQuestionView, text.c_str());
+  QuestionStr(kReportView, text.c_str());
 }
 
 // Writes the database dump; false when the file cannot be made.
