@@ -5,6 +5,8 @@
 #include "foundation/XPoint.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class BaseDD;
 class TMatrice4;
@@ -26,6 +28,30 @@ public:
 // implements it.
 class ElemSymbole2D {
 public:
+  // What a refill came to: done, or why the symbol kept the content it had.
+  enum class Recalcul : std::uint8_t {
+    kFait,
+    kSansBibliotheque,  // its library document is not loaded or could not be read
+    kSansDessin,        // its drawing is no longer in the library
+    kImage,             // it shows an image file, read again whenever it is drawn
+    kMemoire,           // no room for its content or the hidden-line run
+    kArrete,            // the hidden-line run was stopped or could not run
+    kCopie,             // it copies a plan drawing, refilled only when every symbol is
+  };
+
   virtual ~ElemSymbole2D() = default;
-  virtual void RecalculPers() const = 0;
+  virtual Recalcul RecalculPers() const = 0;
+  // Whether the symbol shows an image file rather than a library document's drawing.
+  virtual bool EstImage() const = 0;
 };
+
+// What a refill of a database's 2-D symbols did: how many it refilled, and each symbol it left as it
+// was (its identifier) with the reason.
+struct RapportRecalculAcc2 {
+  std::uint32_t faits = 0;
+  std::vector<std::pair<std::uint32_t, ElemSymbole2D::Recalcul>> sautes;
+};
+
+// Refills the database's 2-D symbols that show a view computed from a library (every symbol with
+// force) and reports on each symbol: BaseDD::RecalculAcc2 with its report.
+RapportRecalculAcc2 RecalculSymboles2D(BaseDD& base, std::uint8_t force);

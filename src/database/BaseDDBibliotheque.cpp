@@ -94,20 +94,34 @@ void BaseDD::SetAccListeVisibleClip()
   MettreDansClip(GetAcc2Liste());
 }
 
-void BaseDD::RecalculAcc2(std::uint8_t force)
+RapportRecalculAcc2 RecalculSymboles2D(BaseDD& base, std::uint8_t force)
 {
-  const bool locked = IsLocked();
-  for (std::uint32_t id = 1; id <= GetNbElem(); ++id) {
-    ElemBase* e = GetElem(id);
+  const bool locked = base.IsLocked();
+  RapportRecalculAcc2 rapport;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
     if (!e || e->GetType() != elemtype::kAccessoire2D || e->Is(elemflag::kKilled))
       continue;
-    if (!force && !e->Is(kSymboleCalcule))
+    auto* symbol = dynamic_cast<ElemSymbole2D*>(e);
+    if (!symbol)
       continue;
-    if (auto* symbol = dynamic_cast<ElemSymbole2D*>(e))
-      symbol->RecalculPers();
+    // Without force only the symbols computed from a library are refilled; the others are told of.
+    const ElemSymbole2D::Recalcul result = force || e->Is(kSymboleCalcule) ? symbol->RecalculPers()
+                                           : symbol->EstImage()           ? ElemSymbole2D::Recalcul::kImage
+                                                                          : ElemSymbole2D::Recalcul::kCopie;
+    if (result == ElemSymbole2D::Recalcul::kFait)
+      ++rapport.faits;
+    else
+      rapport.sautes.emplace_back(id, result);
   }
   if (!locked)
-    Unlock();
+    base.Unlock();
+  return rapport;
+}
+
+void BaseDD::RecalculAcc2(std::uint8_t force)
+{
+  RecalculSymboles2D(*this, force);
 }
 
 std::int16_t BaseDD::ExploseAcc3D(std::uint32_t id)

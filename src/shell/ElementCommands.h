@@ -3,11 +3,14 @@
 // above the shell.
 #pragma once
 
+#include "foundation/Constructions.h"
 #include "foundation/EValue.h"
+#include "foundation/XPoint.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/system/Registration.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class BaseDD;
@@ -55,6 +58,10 @@ public:
   virtual bool DoPrintCommand(TKuvDoc& doc, platform::CommandNumber command) = 0;
 };
 using DocumentPrintingRegistration = platform::Registration<DocumentPrinting>;
+
+// How far to move a pasted extent, on the drawing's plane, so that the visible area shows it: none
+// when the area already shows it whole, else the move that centres it on the area.
+std::optional<XPoint2> ShiftIntoView(const Rect2& extent, const Rect2& visible);
 
 // Puts the family handlers in their places of the dispatch chain.
 void RegisterElementCommandHandlers();

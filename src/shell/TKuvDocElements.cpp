@@ -8,6 +8,9 @@
 #include "database/ElemParams.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
+#include "drawing/Projection.h"
+#include "drawing/TDessin.h"
+#include "foundation/Constructions.h"
 #include "foundation/Messages.h"
 #include "foundation/TMatrice4.h"
 #include "platform/framework/Input.h"
@@ -18,6 +21,7 @@
 #include "widgets/PalKuV.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -257,6 +261,52 @@ bool ActionEditConnue(std::int16_t command)
   return e != nullptr && (!e->services || Services() != nullptr);
 }
 
+// The box, on the drawing's plane, of the selected elements; false when none of them has one.
+bool SelectionExtent(BaseDD& base, const TDessin& drawing, Rect2& extent)
+{
+  bool any = false;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    ElemBase* e = base.GetElem(id);
+    XPoint3 lo;
+    XPoint3 hi;
+    if (e == nullptr || !e->Is(elemflag::kPickableSelected) || e->GetEncombrement(&lo, &hi) == 0)
+      continue;
+    for (int corner = 0; corner < 8; ++corner) {
+      const XPoint2 p = drawing.Projette(XPoint3(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                                 corner & 4 ? hi.z : lo.z));
+      if (!any)
+        extent = Rect2{p.x, p.y, p.x, p.y};
+      extent.AddPnt2(&p);
+      any = true;
+    }
+  }
+  base.Unlock();
+  return any;
+}
+
+// A paste into a layout lands where the person looks: pasted elements the visible area does not
+// wholly show (a model's plan pasted at its model coordinates lies far off the sheet) are moved
+// together, keeping their places to each other, so that their extent is centred on the visible area.
+void BringPasteIntoView(TKuvDoc& doc)
+{
+  TKuVView* view = doc.GetDrawingView();
+  TDessin* drawing = view != nullptr ? view->GetDessin() : nullptr;
+  Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
+  Rect2 extent;
+  if (!doc.IsLayout() || projection == nullptr || !SelectionExtent(*doc.GetBase(), *drawing, extent))
+    return;
+  const std::optional<XPoint2> shift = ShiftIntoView(extent, drawing->GetUserRect());
+  if (!shift)
+    return;
+  const XPoint2 from((extent.xmin + extent.xmax) / 2, (extent.ymin + extent.ymax) / 2);
+  const XPoint2 to(from.x + shift->x, from.y + shift->y);
+  const XVecteur3 move = projection->Proj3ToTrav3(projection->Proj2ToProj3(to))
+                         - projection->Proj3ToTrav3(projection->Proj2ToProj3(from));
+  TMatrice4 m;
+  m.InitTranslate(move.x, move.y, move.z);
+  doc.GetBase()->Transformer(m, 1);
+}
+
 // Makes the tool registered for command and runs its commit without making it active.
 void ExecuteOutil(TKuvDoc& doc, std::int16_t command)
 {
@@ -290,6 +340,7 @@ std::int16_t ActionEdit(TKuvDoc& doc, std::int16_t command)
       break;
     case 105: {
       base->Coller(&doc);
+      BringPasteIntoView(doc);
       Redessiner(doc, 2);
       const std::int16_t answer = OutilSous(doc, 105, 105);
       // The paste says what it added: the pasted elements are the selection.
@@ -439,6 +490,15 @@ public:
 };
 
 }  // namespace
+
+std::optional<XPoint2> ShiftIntoView(const Rect2& extent, const Rect2& visible)
+{
+  if (extent.xmin >= visible.xmin && extent.xmax <= visible.xmax && extent.ymin >= visible.ymin
+      && extent.ymax <= visible.ymax)
+    return std::nullopt;
+  return XPoint2((visible.xmin + visible.xmax - extent.xmin - extent.xmax) / 2,
+                 (visible.ymin + visible.ymax - extent.ymin - extent.ymax) / 2);
+}
 
 void RegisterElementCommandHandlers()
 {

@@ -1,6 +1,7 @@
 // The state commands above 30999: switches and their buttons, the grid and drawing filter, the
 // hidden-line modes, palettes and preference pages, the user box, library refresh, history replay
 // and the database dump.
+#include "database/AccessoireServices.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemBase.h"
@@ -10,6 +11,7 @@
 #include "database/Trame.h"
 #include "database/ViewParams.h"
 #include "drawing/TDessin.h"
+#include "elements/building/Accessoire2D.h"
 #include "foundation/FormatText.h"
 #include "foundation/Messages.h"
 #include "platform/framework/ViewServer.h"
@@ -38,6 +40,14 @@ constexpr std::int16_t kQuestionRestorePrefs = 202;
 constexpr std::int16_t kMsgAllDrawings = 225;
 constexpr std::int16_t kMsgOneDrawing = 226;
 constexpr std::int16_t kMsgElementCounts = 330;
+constexpr std::int16_t kMsgReferencesRecomputed = 571;
+constexpr std::int16_t kMsgReferencesSkipped = 572;
+constexpr std::int16_t kMsgReferencesMore = 578;
+constexpr std::int16_t kMsgLibraryEntry = 579;
+// The skipped references the report names one by one; the rest it counts.
+constexpr std::size_t kSkippedListed = 6;
+// The question that has room for a line per reference.
+constexpr std::int16_t kReportView = 1066;
 constexpr std::uint32_t kHistorySound = 0x50000;
 constexpr std::int16_t kDocumentWindowView = 1000;
 
@@ -191,6 +201,66 @@ void RefreshLibrary(TKuvDoc& doc, Liste* list)
   if (auto* libraries = dynamic_cast<BddListe*>(list))
     libraries->UpdateAll(&doc);
   doc.GetBase()->CalculEncombrement(1);
+}
+
+// The line that says why one drawing reference kept its content: its library's name, its drawing.
+std::string SkippedLine(BaseDD& base, std::uint32_t id, ElemSymbole2D::Recalcul why)
+{
+  // One message per reason, in the order of the reasons after "done"; the copied drawing's before.
+  constexpr std::int16_t kFirstReason = 573;
+  constexpr std::int16_t kCopiedDrawing = 570;
+  auto* reference = dynamic_cast<Accessoire2D*>(base.GetElem(id));
+  const std::uint32_t entry = reference != nullptr ? reference->GetBibID() : 0;
+  const std::int32_t drawing = reference != nullptr ? reference->GetDessin() : 0;
+  base.Unlock();
+  // The library's file name as the person chose it, without its folder.
+  std::string file;
+  Liste* libraries = base.GetAcc2Liste();
+  auto* library = dynamic_cast<ElemBddListe*>(libraries != nullptr && entry != 0 ? libraries->GetElement(entry) : nullptr);
+  if (library != nullptr && library->GetFileName().IsValid())
+    file = library->GetFileName().GetPath().filename().string();
+  if (libraries != nullptr)
+    libraries->Unlock();
+  char name[kMessageLineSize] = {};
+  if (file.empty())
+    FormatText(name, sizeof name, GetKuvMessage(kMsgLibraryEntry), static_cast<std::int32_t>(entry));
+  else
+    FormatText(name, sizeof name, "%s", file.c_str());
+  char line[kMessageLineSize];
+  const auto message = why == ElemSymbole2D::Recalcul::kCopie
+                           ? kCopiedDrawing
+                           : static_cast<std::int16_t>(kFirstReason + static_cast<int>(why) - 1);
+  FormatText(line, sizeof line, GetKuvMessage(message), name, drawing);
+  return line;
+}
+
+// Says how many drawing references a refill recomputed in the status line, and when it left some as
+// they were, names them in a report with the reason for each.
+void TellRecomputed(TKuvDoc& doc, const RapportRecalculAcc2& report)
+{
+  char line[kMessageLineSize];
+  const auto done = static_cast<std::int32_t>(report.faits);
+  if (report.sautes.empty())
+    FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesRecomputed), done);
+  else
+    FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesSkipped), done,
+               static_cast<std::int32_t>(report.sautes.size()));
+  // Into the document's own status line, whatever view the menu left as the target, and as the
+  // command's last word, so that its prompt does not replace it.
+  doc.AfficheMessage(line);
+  doc.SayLastWord(line);
+  if (report.sautes.empty())
+    return;
+  std::string text = line;
+  for (std::size_t i = 0; i < report.sautes.size() && i < kSkippedListed; ++i)
+    text += "\n" + SkippedLine(*doc.GetBase(), report.sautes[i].first, report.sautes[i].second);
+  if (report.sautes.size() > kSkippedListed) {
+    FormatText(line, sizeof line, GetKuvMessage(kMsgReferencesMore),
+               static_cast<std::int32_t>(report.sautes.size() - kSkippedListed));
+    text += "\n";
+    text += line;
+  }
+  QuestionStr(kReportView, text.c_str());
 }
 
 // Writes the database dump; false when the file cannot be made.
@@ -422,9 +492,12 @@ std::int16_t TKuvDoc::InitFonctionEtat(std::int16_t command)
       // only once they are filled again from the reloaded file.
       RefreshLibrary(*this, fBase->GetAcc2Liste());
       UpdatePalKuV(kPaletteAcc2D, 0);
-      fBase->RecalculAcc2(option ? 1 : 0);
-      fBase->CalculEncombrement(1);
-      Tracer(1);
+      {
+        const RapportRecalculAcc2 report = RecalculSymboles2D(*fBase, option ? 1 : 0);
+        fBase->CalculEncombrement(1);
+        Tracer(1);
+        TellRecomputed(*this, report);
+      }
       return kCmdDone;
     case 32099:
     case 32224:

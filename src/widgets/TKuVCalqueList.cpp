@@ -340,20 +340,34 @@ void TKuVCalqueList::Cache(const char* pattern, unsigned char prefixOnly)
   Liste* layers = GetListe();
   if (layers == nullptr || pattern == nullptr)
     return;
+  MarkMatching(*layers, pattern, prefixOnly != 0);
+  layers->Trier(1);
+  FitRowsToListed();
+}
+
+void TKuVCalqueList::ShowMatching(const char* pattern)
+{
+  Liste* layers = GetListe();
+  if (layers == nullptr || pattern == nullptr)
+    return;
+  MarkMatching(*layers, pattern, false);
+  MAJAffichable();
+}
+
+void TKuVCalqueList::MarkMatching(Liste& layers, const char* pattern, bool prefixOnly)
+{
   std::string wanted = Upper(pattern);
   // Every layer is tested, not only those listed now: a wider pattern brings back what a narrower
   // one took away, so the list always shows exactly the layers that match.
-  for (std::uint32_t id = 1; id <= layers->GetNbElem(); ++id) {
-    ElemListe* layer = layers->GetElement(id);
+  for (std::uint32_t id = 1; id <= layers.GetNbElem(); ++id) {
+    ElemListe* layer = layers.GetElement(id);
     if (layer == nullptr)
       continue;
     char name[ECalque::kNameSize + 1] = {};
     layer->GetName(name);
-    layer->Affichable(NameMatches(Upper(name), wanted, prefixOnly != 0) ? 1 : 0);
+    layer->Affichable(NameMatches(Upper(name), wanted, prefixOnly) ? 1 : 0);
   }
-  layers->Unlock();
-  layers->Trier(1);
-  FitRowsToListed();
+  layers.Unlock();
 }
 
 void TKuVCalqueList::MAJAffichable()

@@ -38,6 +38,8 @@ public:
   void CacheSelection();
   // Lists exactly the layers whose upper-cased name matches pattern ('*' any one character).
   void Cache(const char* pattern, unsigned char prefixOnly);
+  // The same, anywhere in the names, keeping the list's order: what the Filter field lets through.
+  void ShowMatching(const char* pattern);
   void MAJAffichable();
 
   // The state a click at horizontal h picks in a row whose right edge is right; 0 for the name area.
@@ -49,6 +51,8 @@ protected:
   TKuVCalqueList(const TKuVCalqueList& other) = default;
 
 private:
+  // Lists exactly the layers whose name matches, the order left to the caller.
+  static void MarkMatching(Liste& layers, const char* pattern, bool prefixOnly);
   void ClickName(TKuvDoc* doc, std::int32_t row, bool option);
   void ClickState(TKuvDoc* doc, std::int32_t row, std::int16_t state, std::uint16_t modifiers);
   // Drops the rows past the number of listed layers after an operation unlisted or erased some.

@@ -1,6 +1,8 @@
 """The room most walks start from: four walls drawn with the wall tool in the middle of the view,
 and the questions walks ask about it on screen."""
 
+import os
+
 from kuvscreen import DocumentWindow, TOOL_BUTTONS, drawn_in, extent, is_ink, is_wall, open_tool_palette, start_plan
 from kuvwalk import check
 
@@ -190,3 +192,16 @@ def second_window_in_perspective(walk, doc, timeout):
                                   and s.count(other.view_rect, is_wall) > 100, timeout,
                                   "the second window in perspective, every line in the walls' green")
     return second, other, every_line
+
+
+def save_and_reopen(walk, doc, name):
+    """Saves doc's document as name in the walk's folder, quits, and starts the program again on
+    that file: the reopened document's window."""
+    saved = walk.file(name)
+    walk.activate(doc.window)
+    doc.file_dialog("Save As...", saved)
+    walk.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, 30, f"{name} saved")
+    walk.key("ctrl+q")
+    walk.wait_exit()
+    walk.start(saved)
+    return DocumentWindow(walk, walk.wait_window("^" + os.path.splitext(name)[0], 60))

@@ -670,3 +670,55 @@ TEST(Accessoire2DContent, OptionBHidesTheLibraryTextsForTheRunOnly)
   }
   s.t.base.Unlock();
 }
+
+TEST(Accessoire2DContent, RecomputingTellsWhichReferencesItRefilledAndWhyItLeftTheOthers)
+{
+  WithImages images;
+  SymbolStand s;
+  WithEngine engine;
+  const std::uint32_t photo = AddEntry(s.t.base.GetAcc2Liste(), EmptyFile("photo.png"));
+  using R = ElemSymbole2D::Recalcul;
+  struct Case {
+    const char* name;
+    std::uint32_t entry;
+    std::int16_t drawing;
+    std::int16_t run;
+    R expected;
+  } const cases[] = {
+      {"a plan drawing is copied", 1, 1, SymbolePers::kFait, R::kFait},
+      {"a computed drawing is run", 1, 2, SymbolePers::kFait, R::kFait},
+      {"a drawing the library no longer holds", 1, 9, SymbolePers::kFait, R::kSansDessin},
+      {"an entry the library list does not hold", 7, 1, SymbolePers::kFait, R::kSansBibliotheque},
+      {"an image file", photo, 1, SymbolePers::kFait, R::kImage},
+      {"a run stopped", 1, 2, SymbolePers::kArrete, R::kArrete},
+  };
+  // One at a time: each symbol answers for itself.
+  std::vector<std::uint32_t> ids;
+  for (Case const& c : cases) {
+    engine.run.result = c.run;
+    const std::uint32_t id = s.AddSymbol(c.entry, c.drawing, 0);
+    ids.push_back(id);
+    EXPECT_EQ(s.S(id)->RecalculPers(), c.expected) << c.name;
+    EXPECT_NE(s.S(id)->GetSousBase(), nullptr) << c.name << ": the content is made even when it stays empty";
+    s.t.base.Unlock();
+  }
+
+  // Unforced, only symbols marked as computed from their library are refilled: none here. The others
+  // are told of as copies, or as images.
+  const RapportRecalculAcc2 unforced = RecalculSymboles2D(s.t.base, 0);
+  EXPECT_EQ(unforced.faits, 0u);
+  ASSERT_EQ(unforced.sautes.size(), ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(unforced.sautes[i], std::make_pair(ids[i], ids[i] == ids[4] ? R::kImage : R::kCopie)) << cases[i].name;
+
+  // The whole database, forced: the report counts the refilled ones and names each other one, in
+  // the order of the database, with its reason; the stopped run stops every computed drawing.
+  engine.run.result = SymbolePers::kArrete;
+  const RapportRecalculAcc2 report = RecalculSymboles2D(s.t.base, 1);
+  EXPECT_EQ(report.faits, 1u) << "only the plan drawing is copied";
+  const std::vector<std::pair<std::uint32_t, R>> left = {{ids[1], R::kArrete}, {ids[2], R::kSansDessin},
+                                                        {ids[3], R::kSansBibliotheque}, {ids[4], R::kImage},
+                                                        {ids[5], R::kArrete}};
+  EXPECT_EQ(report.sautes, left);
+  EXPECT_FALSE(s.t.base.IsLocked());
+}

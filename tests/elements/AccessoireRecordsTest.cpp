@@ -32,7 +32,12 @@ class SymbolDouble : public Element3D, public ElemSymbole2D {
 public:
   SymbolDouble() { taille = tailleMax = sizeof(SymbolDouble); }
   std::uint32_t GetType() const override { return elemtype::kAccessoire2D; }
-  void RecalculPers() const override { ++const_cast<SymbolDouble*>(this)->recomputed; }
+  Recalcul RecalculPers() const override
+  {
+    ++const_cast<SymbolDouble*>(this)->recomputed;
+    return Recalcul::kFait;
+  }
+  bool EstImage() const override { return false; }
   int recomputed = 0;
 };
 

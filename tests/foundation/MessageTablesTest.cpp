@@ -205,6 +205,16 @@ TEST(ShippedMessages, ConversionsMatchWhatCallersPass)
       {492, "s"},         // the import log's path
       {522, "s"},         // the title of the document to revert
       {526, "d"},         // elements pasted
+      {570, "sd"},        // a reference left as it was: its library, its drawing
+      {571, "d"},         // drawing references recomputed
+      {572, "dd"},        // drawing references recomputed, those left as they were
+      {573, "sd"},
+      {574, "sd"},
+      {575, "sd"},
+      {576, "sd"},
+      {577, "sd"},
+      {578, "d"},         // references left as they were and not named
+      {579, "d"},         // a library entry without a name
   };
   auto text = platform::GetTextResource(platform::FourCC("STR#"), 1999);
   ASSERT_TRUE(text);

@@ -5,6 +5,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemParams.h"
+#include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
 #include "exchange/export/StarterLibrary.h"
 #include "platform/system/FileName.h"
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace kuvtest {
 namespace {
@@ -239,6 +242,88 @@ TEST_F(ElementCommandsTest, EmptyTextToPlace_ShowsMessage163AndKeepsTheTool)
   EXPECT_EQ(doc->DoMenuChoice(1400), kCmdDone);
   EXPECT_EQ(doc->FonctionActive()->GetCommand(), 1400u);
   gInputTexte.SetStr("");
+}
+
+TEST(PasteIntoView, AnExtentTheAreaShowsStaysAndAnyOtherIsCentredOnIt)
+{
+  const Rect2 visible{0, 0, 1000, 500};
+  struct Case {
+    const char* name;
+    Rect2 extent;
+    std::optional<XPoint2> shift;
+  } const cases[] = {
+      {"inside", {100, 100, 200, 200}, std::nullopt},
+      {"on the edges", {0, 0, 1000, 500}, std::nullopt},
+      {"far off", {1e7, 2e7, 1e7 + 100, 2e7 + 50}, XPoint2(450 - 1e7, 225 - 2e7)},
+      {"across an edge", {900, 0, 1100, 100}, XPoint2(-500, 200)},
+      {"wider than the area", {-1000, 200, 2000, 300}, XPoint2(0, 0)},
+  };
+  for (const Case& c : cases) {
+    const std::optional<XPoint2> shift = ShiftIntoView(c.extent, visible);
+    ASSERT_EQ(shift.has_value(), c.shift.has_value()) << c.name;
+    if (shift) {
+      EXPECT_EQ(*shift, *c.shift) << c.name;
+    }
+  }
+}
+
+// The clipboard and the element copies the paste needs, as the program's launch makes them.
+class PasteTest : public ElementCommandsTest {
+protected:
+  void SetUp() override
+  {
+    ElementCommandsTest::SetUp();
+    ASSERT_EQ(ElemBase::AtLaunch(), 0);
+    ASSERT_EQ(BaseDD::AtLaunch(), 0);
+  }
+  void TearDown() override
+  {
+    ElementCommandsTest::TearDown();
+    BaseDD::AtExit();
+    ElemBase::AtExit();
+  }
+};
+
+TEST_F(PasteTest, IntoALayout_LandsInTheVisibleAreaKeepingItsShape)
+{
+  RegisterFake(105, true);
+  // A model's segment far from the origin, as a plan's walls lie, copied.
+  AddSegment(XPoint3(5000000, 3000000, 0), XPoint3(5100000, 3040000, 0));
+  doc->GetBase()->SelectAll(doc);
+  ASSERT_EQ(doc->DoMenuChoice(104), kCmdDone);
+
+  TKuvDoc* layout = NewDocument(11);
+  ASSERT_TRUE(layout->IsLayout());
+  ASSERT_NE(layout->GetDessin(), nullptr);
+  const Rect2 visible = layout->GetDessin()->GetUserRect();
+  ASSERT_LT(visible.xmin, visible.xmax);
+  ASSERT_LT(visible.ymin, visible.ymax);
+  auto pasted = [layout] {
+    BaseDD* base = layout->GetBase();
+    auto* s = static_cast<Segment3*>(base->GetElem(base->GetNbElem()));
+    std::pair<XPoint3, XPoint3> ends{s->GetPt1(), s->GetPt2()};
+    base->Unlock();
+    return ends;
+  };
+  ASSERT_EQ(layout->DoMenuChoice(105), kCmdDone);
+  ASSERT_EQ(layout->GetBase()->GetNbElem(), 1u) << "the segment pasted";
+  auto [a, b] = pasted();
+  EXPECT_NEAR(b.x - a.x, 100000, 1e-6) << "the pasted elements keep their shape";
+  EXPECT_NEAR(b.y - a.y, 40000, 1e-6);
+  EXPECT_NEAR((a.x + b.x) / 2, (visible.xmin + visible.xmax) / 2, 1e-6) << "centred on the visible area";
+  EXPECT_NEAR((a.y + b.y) / 2, (visible.ymin + visible.ymax) / 2, 1e-6);
+
+  // What the sheet shows already, copied and pasted on the sheet, lands on its original.
+  layout->GetBase()->DeselectAll(layout, 1);
+  layout->GetBase()->SelectAll(layout);
+  ASSERT_EQ(layout->DoMenuChoice(104), kCmdDone);
+  ASSERT_EQ(layout->DoMenuChoice(105), kCmdDone);
+  EXPECT_EQ(layout->GetBase()->GetNbElem(), 2u);
+  EXPECT_EQ(pasted(), std::make_pair(a, b));
+
+  // Undo takes the paste away whole.
+  ASSERT_EQ(layout->DoMenuChoice(10101), kCmdDone);
+  EXPECT_EQ(layout->GetBase()->GetNbElem(), 1u);
 }
 
 }  // namespace

@@ -236,6 +236,32 @@ TEST_F(PageLayersTest, FilteringListsOnlyTheMatchingLayersAndShowAllBringsThemBa
   EXPECT_EQ(Layers().GetNbElemTrier(), static_cast<std::uint32_t>(all));
 }
 
+TEST_F(PageLayersTest, OpeningThePageListsWhatTheFilterFieldLetsThroughWhateverTheFileListed)
+{
+  Layers().AddECalque("Roof beams");
+  Layers().AddECalque("Roof tiles");
+  Layers().AddECalque("Stairs");
+  const std::uint32_t all = Layers().GetNbElem();
+  // As a file saved while a filter listed only the roof layers reads back: the others unlisted.
+  for (std::uint32_t id = 1; id <= all; ++id) {
+    ElemListe* layer = Layers().GetElement(id);
+    char name[64] = {};
+    layer->GetName(name);
+    layer->Affichable(std::string(name).starts_with("Roof") ? 1 : 0);
+  }
+  Layers().Unlock();
+  struct Case {
+    const char* filter;
+    std::uint32_t listed;
+  };
+  for (const Case& c : {Case{"", all}, Case{"roof", 2}, Case{"tiles", 1}, Case{"", all}}) {
+    doc->GetPreferences()->fRecherche = EVStr(c.filter);
+    Command(32114);
+    EXPECT_EQ(Layers().GetNbElemTrier(), c.listed) << '"' << c.filter << '"';
+    EXPECT_EQ(List()->GetNumberOfRows(), static_cast<std::int32_t>(c.listed)) << '"' << c.filter << '"';
+  }
+}
+
 TEST_F(PageLayersTest, EveryPictureButtonShowsAPictureAndSaysWhatItDoes)
 {
   Command(32114);

@@ -146,11 +146,9 @@ void Accessoire2D::Tuer(std::uint32_t stamp)
 
 BaseDD* Accessoire2D::GetAccBase()
 {
-  if (!fSousBase) {
-    fSousBase = GetNewAccBase();
-    if (fSousBase)
-      RecalculPers();
-  }
+  // The refill makes the sub-database first; without one it can do nothing.
+  if (!fSousBase)
+    RecalculPers();
   return fSousBase;
 }
 

@@ -117,8 +117,10 @@ public:
   // Content and history (Accessoire2DHisto.cpp).
   // Whether the named drawing of the library document is a computed one.
   bool UsePers() const;
-  // Fills the sub-database from the library document: a copy of a plan drawing, or the engine's run.
-  void RecalculPers() const override;
+  // Fills the sub-database from the library document: a copy of a plan drawing, or the engine's run;
+  // makes the sub-database first when there is none. Answers what came of it.
+  Recalcul RecalculPers() const override;
+  bool EstImage() const override { return IsImageExt(); }
   // Fits the content into the clip frame: 0, or -1 without frame, content or size.
   std::int16_t FitToClip();
   // Whether a reference may be drawn at this scale: a number from 1/10 000 to 10 000.

@@ -103,28 +103,30 @@ bool Accessoire2D::UsePers() const
   return library && Dessin(*library, fDessin, d) && EstCalcule(d);
 }
 
-void Accessoire2D::RecalculPers() const
+ElemSymbole2D::Recalcul Accessoire2D::RecalculPers() const
 {
-  if (!fSousBase || fBibID == 0 || !fBase)
-    return;
-  BaseDD* library = fBase->GetAcc2Base(fBibID);
+  if (!fSousBase)
+    fSousBase = GetNewAccBase();
+  if (!fSousBase)
+    return Recalcul::kMemoire;
+  BaseDD* library = fBibID != 0 && fBase ? fBase->GetAcc2Base(fBibID) : nullptr;
   if (!library)
-    return;
+    return IsImageExt() ? Recalcul::kImage : Recalcul::kSansBibliotheque;
   library->ShowOnlyDrawingAndLayer(fDessin, fReglageCalque);
   ElemD d;
   if (!library->GetCoupeListe() || !library->GetListeEnvTrv() || !Dessin(*library, fDessin, d))
-    return;
+    return Recalcul::kSansDessin;
   if (!EstCalcule(d)) {
     library->LClone(fSousBase);
     library->DeselectAll(nullptr, 0);
     fSousBase->DeselectAll(nullptr, 0);
     library->Unlock();
     fSousBase->Unlock();
-    return;
+    return Recalcul::kFait;
   }
   SymbolePers* engine = SymbolePersRegistration::Get();
   if (!engine)
-    return;
+    return Recalcul::kArrete;
   std::int16_t result = SymbolePers::kArrete;
   {
     std::optional<TextesCaches> hidden;
@@ -132,10 +134,15 @@ void Accessoire2D::RecalculPers() const
       hidden.emplace(*library);
     result = engine->Calculer({library, &d, Is(kOptionA), fSousBase});
   }
-  if (result == SymbolePers::kFait)
+  if (result == SymbolePers::kFait) {
     const_cast<Accessoire2D*>(this)->fDate.Now();
-  else if (result == SymbolePers::kMemoire)
+    return Recalcul::kFait;
+  }
+  if (result == SymbolePers::kMemoire) {
     PostAlerte(kMsgMemoire);
+    return Recalcul::kMemoire;
+  }
+  return Recalcul::kArrete;
 }
 
 bool Accessoire2D::EtendueContenu(XPoint3& lo, XPoint3& hi)

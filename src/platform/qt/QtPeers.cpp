@@ -952,6 +952,9 @@ void WindowFrame::RebuildMenuBar()
       QAction* action = qmenu->addAction(text);
       auto index = static_cast<std::int16_t>(i + 1);
       QObject::connect(action, &QAction::triggered, action, [id, index] {
+        // An item chosen with a key held means more (Alt: every drawing reference, not only the
+        // computed ones); the open menu took the key, so its state is asked of the system.
+        input::SetModifiers(ModifiersFromQt(QGuiApplication::queryKeyboardModifiers()));
         if (gApplication != nullptr)
           gApplication->MenuEvent(id, index);
       });

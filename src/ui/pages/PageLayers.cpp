@@ -444,6 +444,10 @@ void SelectPalPrefLayer(TKuvDoc& doc, std::int32_t command)
   BaseDD* base = doc.GetBase();
   base->MAJListeCalque();
   ICalqueList(page, 'LIST', base, prefs->fElemParam != nullptr ? &prefs->fElemParam->fLayer : nullptr, nullptr);
+  // The list shows what the Filter field lets through: a file keeps which layers were listed when it
+  // was saved, but not the filter that listed them, so after a reopen the empty field lists them all.
+  if (TKuVCalqueList* list = LayerListOf(page))
+    list->ShowMatching(Upper(SearchText(&doc)).c_str());
   IPopMenu(page, 'rcal', nullptr, base->GetReglageCalque(), 0, GetKuvMessage(kMsgNewItem), ActionReglageCalque,
            nullptr);
   for (IdentifierType id : {'ntri', 'tric', 'trid', 'calc', 'dele', 'newi', 'gro1', 'gro2', 'afft', 'hsel'})
