@@ -7,8 +7,13 @@
 #include "platform/framework/Input.h"
 #include "platform/system/Events.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 std::int32_t gKbArretStartCount = 0;
@@ -28,9 +33,57 @@ std::function<std::uint32_t()> gClock;
 // Set while the outermost section gives way to input: the input count when it began to.
 std::optional<std::uint32_t> gInputAtGiveWay;
 
+// The system's tick count as a word a poll reads for next to nothing. The engine asks for a stop
+// tens of millions of times in a large run, for each object against each occluder; reading the
+// system's clock each time cost the run more than its own work. While a section is open a helper
+// thread keeps the word within a few milliseconds of the clock, well inside one tick.
+class HorlogeDeSection {
+public:
+  static HorlogeDeSection& Get()
+  {
+    // Never destroyed: the thread may still be waiting when the program exits.
+    static auto* clock = new HorlogeDeSection;
+    return *clock;
+  }
+
+  std::uint32_t Ticks() const { return fTicks.load(std::memory_order_relaxed); }
+
+  // The outermost section opens or closes; the word is exact when a section opens.
+  void Active(bool on)
+  {
+    std::lock_guard<std::mutex> const lock(fMutex);
+    fActive = on;
+    if (on)
+      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
+    fChange.notify_one();
+  }
+
+private:
+  static constexpr std::chrono::milliseconds kPas{2};
+
+  HorlogeDeSection() { std::thread([this] { Tourne(); }).detach(); }
+
+  void Tourne()
+  {
+    std::unique_lock<std::mutex> lock(fMutex);
+    for (;;) {
+      fChange.wait(lock, [this] { return fActive; });
+      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
+      fChange.wait_for(lock, kPas, [this] { return !fActive; });
+    }
+  }
+
+  std::mutex fMutex;
+  std::condition_variable fChange;
+  bool fActive = false;
+  std::atomic<std::uint32_t> fTicks{0};
+};
+
 std::uint32_t Now()
 {
-  return gClock ? gClock() : platform::TickCount();
+  if (gClock)
+    return gClock();
+  return gKbArretStartCount > 0 ? HorlogeDeSection::Get().Ticks() : platform::TickCount();
 }
 
 double PollIntervalTicks()
@@ -72,6 +125,7 @@ public:
 void KbArretStart(std::uint8_t arrowsAllowed)
 {
   if (gKbArretStartCount == 0) {
+    HorlogeDeSection::Get().Active(true);
     gKbArretStop = 0;
     gKbArretFlecheStop = arrowsAllowed;
     gTickStartRel = Now();
@@ -123,6 +177,7 @@ void KbArretEnd()
   if (gKbArretStartCount > 0)
     --gKbArretStartCount;
   if (gKbArretStartCount == 0) {
+    HorlogeDeSection::Get().Active(false);
     gKbArretFlecheStop = 0;
     gInputAtGiveWay.reset();
     platform::DeliverPolledKeys();
