@@ -96,8 +96,12 @@ struct MoteurSeul {
     prm.Init(doc.GetBase(), drawing.GetProj(), clip, prefs.fPersParam, prefs.fCoupeParam);
     std::int32_t count = 0;
     PersArret* const poll = platform::Registration<PersArret>::Set(nullptr);
-    bool const ok = doc.GetBase()->CalculPers(&prm, &block, &count, nullptr, 1) == 0;
+    bool ok = false;
+    Duree const feed = Mesure([&] { ok = doc.GetBase()->CalculPers(&prm, &block, &count, nullptr, 0) == 0; });
+    if (ok)
+      prm.CalculVisible();
     platform::Registration<PersArret>::Set(poll);
+    feedCpu.push_back(feed.cpu);
     if (ok && drawn != nullptr && prm.GetObjet() != nullptr)
       drawn->Groupe(*prm.GetObjet());
     block.UnlockAll();
@@ -106,6 +110,9 @@ struct MoteurSeul {
 
   TKuvDoc& doc;
   TMemo block;
+  // The processor time of each run's feeding (the elements' conversion, the sizing and the clip),
+  // the rest being the classification.
+  std::vector<double> feedCpu;
 };
 
 // The result the document's last run drew, folded as the engine's is.
@@ -171,6 +178,8 @@ void BM_HiddenLineCommand(benchmark::State& state)
   Etendue(state, "command_wall_s", commandWall);
   Etendue(state, "engine_cpu_s", engineCpu);
   Etendue(state, "engine_wall_s", engineWall);
+  engine.feedCpu.erase(engine.feedCpu.begin());
+  Etendue(state, "engine_feed_cpu_s", engine.feedCpu);
   state.counters["command_over_engine_cpu"] = Mediane(commandCpu) / Mediane(engineCpu);
   state.counters["command_over_engine_wall"] = Mediane(commandWall) / Mediane(engineWall);
   state.counters["elements"] = double(doc->GetBase()->GetNbElem());
