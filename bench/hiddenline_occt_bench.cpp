@@ -145,7 +145,7 @@ struct Couverture {
 
 Couverture Compare(std::vector<Trait> const& kuv, std::vector<Trait> const& occt)
 {
-  constexpr int kCote = 400;
+  constexpr int kCote = 1000;
   double lo[2] = {1e300, 1e300};
   double hi[2] = {-1e300, -1e300};
   for (auto const* lines : {&kuv, &occt})
