@@ -30,6 +30,11 @@ constexpr double kTicksPerSecond = 60.0;
 
 std::function<std::uint32_t()> gClock;
 
+// The tick at which the window system was last asked for input, and whether the next poll asks it
+// whatever the tick (the first poll of a section does).
+std::uint32_t gTickSysteme = 0;
+bool gSystemeADemander = true;
+
 // Set while the outermost section gives way to input: the input count when it began to.
 std::optional<std::uint32_t> gInputAtGiveWay;
 
@@ -129,6 +134,7 @@ void KbArretStart(std::uint8_t arrowsAllowed)
     gKbArretStop = 0;
     gKbArretFlecheStop = arrowsAllowed;
     gTickStartRel = Now();
+    gSystemeADemander = true;
     ForgetEarlierPresses();
   }
   ++gKbArretStartCount;
@@ -148,7 +154,14 @@ std::uint8_t KbArret()
   if (double(now - gTickStartRel) < PollIntervalTicks())
     return 0;
   gTickStartRel = now;
-  platform::PollKeyMap();
+  // The window system is asked for new input once a tick at most: with a poll interval of 0 a large
+  // run polls tens of millions of times, and handling the window's events at each one made the run
+  // last minutes. The keys it already delivered are read at every poll.
+  if (gSystemeADemander || now != gTickSysteme) {
+    gSystemeADemander = false;
+    gTickSysteme = now;
+    platform::PollKeyMap();
+  }
   // A document window asked to close during the section stops it as Escape does, and so does any
   // input in a section that gives way to it.
   bool const input = gInputAtGiveWay.has_value() && platform::InputCount() != *gInputAtGiveWay;
