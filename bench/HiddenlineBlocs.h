@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -97,14 +98,15 @@ inline XPoint3 OrigineGrille(int i, int n)
 }
 
 // The settings of a benchmark run seen by obs (an eye point for a perspective, a direction for a
-// parallel view): segments and faces, volumes kept, the program's inside and outside modes.
-inline void Reglages(PrmPers& prm, PVec3 const& obs)
+// parallel view): segments, and faces unless `faces` is false (the walls' volumes hide either way),
+// volumes kept, the program's inside and outside modes.
+inline void Reglages(PrmPers& prm, PVec3 const& obs, bool faces = true)
 {
   prm.SetObs(obs);
   prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
   prm.GetFiltre() = PrmFiltre{};
   prm.GetFiltre().fSeg = 1;
-  prm.GetFiltre().fFac = 1;
+  prm.GetFiltre().fFac = faces ? 1 : 0;
   prm.SetAccumuleVolume(true);
 }
 
@@ -116,11 +118,23 @@ inline XPoint3 Oeil(XPoint3 const& centre)
 
 // What a run's result draws, folded into a count and a checksum: each object's kind and colour, a
 // segment's visible stretches, a face's corners, its state and its visible pieces, in the group's
-// order. Two results that draw the same fold to the same numbers.
+// order. Two results that draw the same fold to the same numbers. With `traits` set, each visible
+// stretch of a segment is also kept there, for a comparison with another program's lines.
 struct Empreinte {
   std::uint64_t hash = 1469598103934665603ull;
   std::int64_t stretches = 0;
   std::int64_t pieces = 0;
+  std::vector<std::array<XPoint3, 2>>* traits = nullptr;
+
+  // Forgets what was folded, keeping where the stretches go (emptied).
+  void Recommence()
+  {
+    std::vector<std::array<XPoint3, 2>>* const kept = traits;
+    *this = {};
+    traits = kept;
+    if (traits)
+      traits->clear();
+  }
 
   void Mot(double v)
   {
@@ -142,6 +156,8 @@ struct Empreinte {
         PersSeg const& s = static_cast<PersSeg&>(*o);
         for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
           ++stretches;
+          if (traits)
+            traits->push_back({s.GetDebutSousElement(i), s.GetFinSousElement(i)});
           for (XPoint3 const& p : {s.GetDebutSousElement(i), s.GetFinSousElement(i)})
             for (double v : {p.x, p.y, p.z})
               Mot(v);
@@ -179,10 +195,11 @@ inline void CompteursDessin(benchmark::State& state, std::string const& run, Emp
   state.counters[run + "_checksum"] = double(drawn.hash & 0xFFFFFFFFFFull);
 }
 
-// One run of the engine with faces, from the eye or along the direction towards it, into `result`,
-// the block the runs before it used, as a document's view runs again into its last result's: its
-// seconds (-1 when it fails), and what it draws folded into `drawn` when one is given.
-inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& result, Empreinte* drawn = nullptr)
+// One run of the engine, with faces or edges only, from the eye or along the direction towards it,
+// into `result`, the block the runs before it used, as a document's view runs again into its last
+// result's: its seconds (-1 when it fails), and what it draws folded into `drawn` when one is given.
+inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& result, Empreinte* drawn = nullptr,
+                  bool faces = true)
 {
   PVec3 eye;
   if (perspective)
@@ -190,7 +207,7 @@ inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& 
   else
     eye.Init(Oeil(centre) - centre);
   PrmPers prm;
-  Reglages(prm, eye);
+  Reglages(prm, eye, faces);
   std::int32_t count = 0;
   auto const t = std::chrono::steady_clock::now();
   bool const ok = base.CalculPers(&prm, &result, &count, nullptr, 1) == 0;
@@ -204,7 +221,7 @@ inline double Run(BaseDD& base, XPoint3 const& centre, bool perspective, TMemo& 
 // The comparison scene: n of the product's walls in a grid at the program's unit, in a database
 // opened as the program opens one at launch (its work buffers hold the walls' replayed histories).
 // Each Runs() runs the engine from the eye and then along its direction, each into the block of the
-// run before, as a document's view runs again into its last result's.
+// run before, as a document's view runs again into its last result's; with faces, or edges only.
 class SceneComparee {
   struct Tampons {
     Tampons()
@@ -220,17 +237,18 @@ class SceneComparee {
     }
   };
   Tampons tampons_;
+  bool faces_;
   BaseDD base_;
   XPoint3 centre_;
   TMemo block_;
 
 public:
-  explicit SceneComparee(int n)
+  explicit SceneComparee(int n, bool faces = true) : faces_(faces)
   {
     base_.IBaseDD(nullptr, 0, 1);
     centre_ = Scene(base_, n, true);
     // The first run touches the run's memory for the first time; it is kept apart from the others.
-    premier = Run(base_, centre_, true, block_);
+    premier = Run(base_, centre_, true, block_, nullptr, faces_);
   }
   SceneComparee(SceneComparee const&) = delete;
   SceneComparee& operator=(SceneComparee const&) = delete;
@@ -241,10 +259,10 @@ public:
   // False when one of them did not complete.
   bool Runs(double* perspective, double* parallel)
   {
-    dessinPerspective = {};
-    dessinParallele = {};
-    *perspective = Run(base_, centre_, true, block_, &dessinPerspective);
-    *parallel = Run(base_, centre_, false, block_, &dessinParallele);
+    dessinPerspective.Recommence();
+    dessinParallele.Recommence();
+    *perspective = Run(base_, centre_, true, block_, &dessinPerspective, faces_);
+    *parallel = Run(base_, centre_, false, block_, &dessinParallele, faces_);
     return *perspective >= 0 && *parallel >= 0;
   }
 
@@ -252,8 +270,8 @@ public:
   // seconds (-1 when it did not complete); what it draws replaces the last one's.
   [[gnu::noinline]] double RunParallele()
   {
-    dessinParallele = {};
-    return Run(base_, centre_, false, block_, &dessinParallele);
+    dessinParallele.Recommence();
+    return Run(base_, centre_, false, block_, &dessinParallele, faces_);
   }
 
   // The mean seconds of the runs of `state`'s iterations and what the last ones drew, as counters.

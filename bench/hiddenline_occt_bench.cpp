@@ -1,10 +1,12 @@
 // The product's wall blocks with two windows each, at the program's unit, hidden by OpenCASCADE (boxes
-// minus hole boxes), exact and polygonal, timed beside our engine on the same walls: the exact removal
-// against a perspective run from the same eye, the polygonal one (which knows no perspective) against a
-// parallel run along the same direction, its meshing reported beside it. The counters give the times
-// and their ratios to ours, each the mean of the iterations.
+// minus hole boxes), exact and polygonal, timed beside our engine on the same walls, both making edges
+// only: the exact removal against a perspective run from the same eye, the polygonal one (which knows
+// no perspective) against a parallel run along the same direction, its meshing reported beside it.
+// Both sides' visible lines are drawn into one small bitmap and must cover each other; the counters
+// give each side's minimum, median and maximum and the ratios of the medians.
 #include "HiddenlineBlocs.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -19,12 +21,17 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,12 +99,112 @@ HLRAlgo_Projector Projecteur(XPoint3 const& centre, bool perspective)
   return perspective ? HLRAlgo_Projector(frame, back.Magnitude()) : HLRAlgo_Projector(frame);
 }
 
-int Aretes(TopoDS_Shape const& shape)
+// A visible line in the projection plane.
+using Trait = std::array<double, 4>;
+
+// The visible edges of an OpenCASCADE result (drawn in the projector's plane), a straight edge as
+// one line, a curved one as a polyline.
+void Traits(TopoDS_Shape const& shape, std::vector<Trait>& lines)
 {
-  int n = 0;
-  for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
-    ++n;
-  return n;
+  for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+    BRepAdaptor_Curve const curve(TopoDS::Edge(e.Current()));
+    int const steps = curve.GetType() == GeomAbs_Line ? 1 : 16;
+    double const t0 = curve.FirstParameter();
+    double const dt = (curve.LastParameter() - t0) / steps;
+    gp_Pnt a = curve.Value(t0);
+    for (int i = 1; i <= steps; ++i) {
+      gp_Pnt const b = curve.Value(t0 + i * dt);
+      lines.push_back({a.X(), a.Y(), b.X(), b.Y()});
+      a = b;
+    }
+  }
+}
+
+// Our engine's visible stretches brought into the same plane by the same projector.
+std::vector<Trait> Traits(std::vector<std::array<XPoint3, 2>> const& stretches, HLRAlgo_Projector const& projector)
+{
+  std::vector<Trait> lines;
+  for (auto const& s : stretches) {
+    gp_Pnt2d a;
+    gp_Pnt2d b;
+    projector.Project(gp_Pnt(s[0].x, s[0].y, s[0].z), a);
+    projector.Project(gp_Pnt(s[1].x, s[1].y, s[1].z), b);
+    lines.push_back({a.X(), a.Y(), b.X(), b.Y()});
+  }
+  return lines;
+}
+
+// How much of each picture the other covers: both line sets drawn into one bitmap of kCote pixels
+// a side over their common extent, a drawn pixel of one counting as covered when the other has a
+// pixel within one. A line that one side shows and the other hides, or draws elsewhere, leaves its
+// pixels uncovered.
+struct Couverture {
+  double kuvParOcct = 0;
+  double occtParKuv = 0;
+};
+
+Couverture Compare(std::vector<Trait> const& kuv, std::vector<Trait> const& occt)
+{
+  constexpr int kCote = 1000;
+  double lo[2] = {1e300, 1e300};
+  double hi[2] = {-1e300, -1e300};
+  for (auto const* lines : {&kuv, &occt})
+    for (Trait const& t : *lines)
+      for (int k = 0; k < 4; ++k) {
+        lo[k % 2] = std::min(lo[k % 2], t[k]);
+        hi[k % 2] = std::max(hi[k % 2], t[k]);
+      }
+  double const scale = (kCote - 1) / std::max({hi[0] - lo[0], hi[1] - lo[1], 1e-9});
+  auto dessine = [&](std::vector<Trait> const& lines) {
+    std::vector<std::uint8_t> bitmap(kCote * kCote, 0);
+    for (Trait const& t : lines) {
+      double const x0 = (t[0] - lo[0]) * scale, y0 = (t[1] - lo[1]) * scale;
+      double const x1 = (t[2] - lo[0]) * scale, y1 = (t[3] - lo[1]) * scale;
+      int const steps = 1 + static_cast<int>(2 * std::max(std::abs(x1 - x0), std::abs(y1 - y0)));
+      for (int i = 0; i <= steps; ++i) {
+        double const f = double(i) / steps;
+        int const x = static_cast<int>(std::lround(x0 + f * (x1 - x0)));
+        int const y = static_cast<int>(std::lround(y0 + f * (y1 - y0)));
+        bitmap[y * kCote + x] = 1;
+      }
+    }
+    return bitmap;
+  };
+  std::vector<std::uint8_t> const a = dessine(kuv);
+  std::vector<std::uint8_t> const b = dessine(occt);
+  auto couvre = [&](std::vector<std::uint8_t> const& drawn, std::vector<std::uint8_t> const& other) {
+    int total = 0;
+    int covered = 0;
+    for (int y = 0; y < kCote; ++y)
+      for (int x = 0; x < kCote; ++x) {
+        if (!drawn[y * kCote + x])
+          continue;
+        ++total;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            int const u = x + dx, v = y + dy;
+            near = u >= 0 && v >= 0 && u < kCote && v < kCote && other[v * kCote + u];
+          }
+        covered += near ? 1 : 0;
+      }
+    return total > 0 ? double(covered) / total : 0.0;
+  };
+  return {couvre(a, b), couvre(b, a)};
+}
+
+// The share of either picture the other must cover: what a few pixels of rounding along a line's
+// ends leave over, far below one wall's lines in the 1 000-wall picture.
+constexpr double kCouvertureMin = 0.99;
+
+// Minimum, median and maximum of a series, as counters named after `name`; answers the median.
+double Etendue(benchmark::State& state, std::string const& name, std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  state.counters[name + "_min"] = v.front();
+  state.counters[name + "_median"] = v[v.size() / 2];
+  state.counters[name + "_max"] = v.back();
+  return v[v.size() / 2];
 }
 
 void BM_OcctAgainstTheEngine(benchmark::State& state)
@@ -110,17 +217,21 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     }
     return;
   }
-  blocs::SceneComparee scene(n);
+  blocs::SceneComparee scene(n, false);
+  std::vector<std::array<XPoint3, 2>> kuvPerspectiveLines;
+  std::vector<std::array<XPoint3, 2>> kuvParallelLines;
+  scene.dessinPerspective.traits = &kuvPerspectiveLines;
+  scene.dessinParallele.traits = &kuvParallelLines;
   XPoint3 const centre = scene.Centre();
   TopoDS_Compound const grille = Grille(n);
   HLRAlgo_Projector const projector = Projecteur(centre, true);
   HLRAlgo_Projector const parallel = Projecteur(centre, false);
-  // Sums of: our perspective run, our parallel run, the exact removal, the polygonal removal and
-  // extraction; the meshing is done once, by the first iteration, and kept.
-  double sums[4] = {};
+  // Our perspective run, our parallel run, the exact removal, the polygonal removal and extraction;
+  // the meshing is done by the first iteration and kept.
+  std::vector<double> times[4];
   double meshS = 0;
-  int polyEdges = 0;
-  int exactEdges = 0;
+  std::vector<Trait> exactLines;
+  std::vector<Trait> polyLines;
   for (auto _ : state) {
     double kuv = 0;
     double kuvParallel = 0;
@@ -134,7 +245,8 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     exact->Update();
     exact->Hide();
     HLRBRep_HLRToShape exactShapes(exact);
-    exactEdges = Aretes(exactShapes.VCompound()) + Aretes(exactShapes.OutLineVCompound());
+    TopoDS_Shape const exactVisible = exactShapes.VCompound();
+    TopoDS_Shape const exactOutline = exactShapes.OutLineVCompound();
     double const exactS = Secondes(t);
 
     t = Horloge::now();
@@ -145,29 +257,46 @@ void BM_OcctAgainstTheEngine(benchmark::State& state)
     poly->Load(grille);
     poly->Projector(parallel);
     poly->Update();
-    double const hideS = Secondes(t);
-    t = Horloge::now();
     HLRBRep_PolyHLRToShape polyShapes;
     polyShapes.Update(poly);
-    polyEdges = Aretes(polyShapes.VCompound()) + Aretes(polyShapes.OutLineVCompound());
-    double const extractS = Secondes(t);
-    double const times[4] = {kuv, kuvParallel, exactS, hideS + extractS};
+    TopoDS_Shape const polyVisible = polyShapes.VCompound();
+    TopoDS_Shape const polyOutline = polyShapes.OutLineVCompound();
+    double const polyS = Secondes(t);
+
+    double const each[4] = {kuv, kuvParallel, exactS, polyS};
     for (int i = 0; i < 4; ++i)
-      sums[i] += times[i];
+      times[i].push_back(each[i]);
+    exactLines.clear();
+    Traits(exactVisible, exactLines);
+    Traits(exactOutline, exactLines);
+    polyLines.clear();
+    Traits(polyVisible, polyLines);
+    Traits(polyOutline, polyLines);
   }
-  double const k = 1.0 / double(state.iterations());
-  double const kuv = sums[0] * k, kuvParallel = sums[1] * k, exactS = sums[2] * k, polyView = sums[3] * k;
-  scene.Compteurs(state, sums[0], sums[1]);
+  double const kuv = Etendue(state, "kuv_perspective_s", times[0]);
+  double const kuvParallel = Etendue(state, "kuv_parallel_s", times[1]);
+  double const exactS = Etendue(state, "exact_s", times[2]);
+  double const polyS = Etendue(state, "poly_hide_extract_s", times[3]);
+  blocs::CompteursDessin(state, "kuv_perspective", scene.dessinPerspective);
+  blocs::CompteursDessin(state, "kuv_parallel", scene.dessinParallele);
   state.counters["kuv_first_view_s"] = scene.premier;
-  state.counters["exact_s"] = exactS;
   state.counters["poly_mesh_s"] = meshS;
-  state.counters["poly_hide_extract_s"] = polyView;
   state.counters["exact_over_kuv_perspective"] = exactS / kuv;
-  state.counters["poly_over_kuv_parallel"] = polyView / kuvParallel;
-  state.counters["poly_and_mesh_over_kuv_parallel"] = (polyView + meshS) / kuvParallel;
-  state.counters["exact_edges"] = exactEdges;
-  state.counters["poly_edges"] = polyEdges;
+  state.counters["poly_over_kuv_parallel"] = polyS / kuvParallel;
+  state.counters["poly_and_mesh_over_kuv_parallel"] = (polyS + meshS) / kuvParallel;
+  state.counters["exact_lines"] = double(exactLines.size());
+  state.counters["poly_lines"] = double(polyLines.size());
+
+  Couverture const exactPicture = Compare(Traits(kuvPerspectiveLines, projector), exactLines);
+  Couverture const polyPicture = Compare(Traits(kuvParallelLines, parallel), polyLines);
+  state.counters["perspective_kuv_covered"] = exactPicture.kuvParOcct;
+  state.counters["perspective_occt_covered"] = exactPicture.occtParKuv;
+  state.counters["parallel_kuv_covered"] = polyPicture.kuvParOcct;
+  state.counters["parallel_occt_covered"] = polyPicture.occtParKuv;
+  for (double c : {exactPicture.kuvParOcct, exactPicture.occtParKuv, polyPicture.kuvParOcct, polyPicture.occtParKuv})
+    if (c < kCouvertureMin)
+      state.SkipWithError("our engine and OpenCASCADE draw different visible lines");
 }
-BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OcctAgainstTheEngine)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,36 +1,49 @@
-// Whole hidden-line runs over rows of walls with two window holes each, fed as face volumes and
-// segments, timed phase by phase (feeding, classification) for N = 100 and 1000 walls.
+// Whole hidden-line runs over the product's walls with two window openings each at the program's unit,
+// fed as segments with the walls' volumes hiding them, timed phase by phase (feeding, classification)
+// for N = 100 and 1000 walls; and the engine alone on the scene the comparison with OpenCASCADE times.
 #include "HiddenlineBlocs.h"
-#include "HiddenlineWalls.h"
 
 #include "hiddenline/core/InitPers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 void BM_RunWalls(benchmark::State& state)
 {
+  blocs::gMetre = blocs::kMetreProgramme;
+  BaseDD::OpenBuffer();
   InitPers();
-  int const n = static_cast<int>(state.range(0));
   {
     BaseDD base;
     base.IBaseDD(nullptr, 0, 1);
-    XPoint3 centre;
-    murs::Scene(base, n, centre);
+    XPoint3 const centre = blocs::Scene(base, static_cast<int>(state.range(0)), true);
     double feed = 0;
     double visibility = 0;
     for (auto _ : state) {
-      murs::Temps const t = murs::Run(base, centre);
-      if (!t.ok)
+      PVec3 eye;
+      eye.Init(blocs::Oeil(centre));
+      PrmPers prm;
+      blocs::Reglages(prm, eye, false);
+      TMemo result;
+      std::int32_t count = 0;
+      auto const t0 = std::chrono::steady_clock::now();
+      if (base.CalculPers(&prm, &result, &count, nullptr, 0) != 0)
         state.SkipWithError("the run did not complete");
-      feed += t.feed;
-      visibility += t.visibility;
+      auto const t1 = std::chrono::steady_clock::now();
+      prm.CalculVisible();
+      auto const t2 = std::chrono::steady_clock::now();
+      feed += std::chrono::duration<double>(t1 - t0).count();
+      visibility += std::chrono::duration<double>(t2 - t1).count();
+      result.UnlockAll();
     }
     state.counters["feed_s"] = benchmark::Counter(feed / double(state.iterations()));
     state.counters["visibility_s"] = benchmark::Counter(visibility / double(state.iterations()));
   }
   DeleteBufPers();
+  BaseDD::CloseBuffer();
 }
 BENCHMARK(BM_RunWalls)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

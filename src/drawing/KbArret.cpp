@@ -7,8 +7,13 @@
 #include "platform/framework/Input.h"
 #include "platform/system/Events.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 std::int32_t gKbArretStartCount = 0;
@@ -25,12 +30,65 @@ constexpr double kTicksPerSecond = 60.0;
 
 std::function<std::uint32_t()> gClock;
 
+// The tick at which the window system was last asked for input, and whether the next poll asks it
+// whatever the tick (the first poll of a section does).
+std::uint32_t gTickSysteme = 0;
+bool gSystemeADemander = true;
+
 // Set while the outermost section gives way to input: the input count when it began to.
 std::optional<std::uint32_t> gInputAtGiveWay;
 
+// The system's tick count as a word a poll reads for next to nothing. The engine asks for a stop
+// tens of millions of times in a large run, for each object against each occluder; reading the
+// system's clock each time cost the run more than its own work. While a section is open a helper
+// thread keeps the word within a few milliseconds of the clock, well inside one tick.
+class HorlogeDeSection {
+public:
+  static HorlogeDeSection& Get()
+  {
+    // Never destroyed: the thread may still be waiting when the program exits.
+    static auto* clock = new HorlogeDeSection;
+    return *clock;
+  }
+
+  std::uint32_t Ticks() const { return fTicks.load(std::memory_order_relaxed); }
+
+  // The outermost section opens or closes; the word is exact when a section opens.
+  void Active(bool on)
+  {
+    std::lock_guard<std::mutex> const lock(fMutex);
+    fActive = on;
+    if (on)
+      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
+    fChange.notify_one();
+  }
+
+private:
+  static constexpr std::chrono::milliseconds kPas{2};
+
+  HorlogeDeSection() { std::thread([this] { Tourne(); }).detach(); }
+
+  void Tourne()
+  {
+    std::unique_lock<std::mutex> lock(fMutex);
+    for (;;) {
+      fChange.wait(lock, [this] { return fActive; });
+      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
+      fChange.wait_for(lock, kPas, [this] { return !fActive; });
+    }
+  }
+
+  std::mutex fMutex;
+  std::condition_variable fChange;
+  bool fActive = false;
+  std::atomic<std::uint32_t> fTicks{0};
+};
+
 std::uint32_t Now()
 {
-  return gClock ? gClock() : platform::TickCount();
+  if (gClock)
+    return gClock();
+  return gKbArretStartCount > 0 ? HorlogeDeSection::Get().Ticks() : platform::TickCount();
 }
 
 double PollIntervalTicks()
@@ -72,9 +130,11 @@ public:
 void KbArretStart(std::uint8_t arrowsAllowed)
 {
   if (gKbArretStartCount == 0) {
+    HorlogeDeSection::Get().Active(true);
     gKbArretStop = 0;
     gKbArretFlecheStop = arrowsAllowed;
     gTickStartRel = Now();
+    gSystemeADemander = true;
     ForgetEarlierPresses();
   }
   ++gKbArretStartCount;
@@ -94,7 +154,14 @@ std::uint8_t KbArret()
   if (double(now - gTickStartRel) < PollIntervalTicks())
     return 0;
   gTickStartRel = now;
-  platform::PollKeyMap();
+  // The window system is asked for new input once a tick at most: with a poll interval of 0 a large
+  // run polls tens of millions of times, and handling the window's events at each one made the run
+  // last minutes. The keys it already delivered are read at every poll.
+  if (gSystemeADemander || now != gTickSysteme) {
+    gSystemeADemander = false;
+    gTickSysteme = now;
+    platform::PollKeyMap();
+  }
   // A document window asked to close during the section stops it as Escape does, and so does any
   // input in a section that gives way to it.
   bool const input = gInputAtGiveWay.has_value() && platform::InputCount() != *gInputAtGiveWay;
@@ -123,6 +190,7 @@ void KbArretEnd()
   if (gKbArretStartCount > 0)
     --gKbArretStartCount;
   if (gKbArretStartCount == 0) {
+    HorlogeDeSection::Get().Active(false);
     gKbArretFlecheStop = 0;
     gInputAtGiveWay.reset();
     platform::DeliverPolledKeys();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +121,28 @@ TEST_F(KeySection, KeyboardIsReadAtMostOncePerPollInterval)
   SetInterval(0.0);
   KbArretStart(1);
   EXPECT_NE(KbArret(), 0);
+}
+
+TEST_F(KeySection, OnTheSystemClockTheKeyboardIsReadOnceTheIntervalHasPassed)
+{
+  // The section's clock is a word kept up to date beside the loop, not the clock read at each
+  // poll: a section that lasts past its interval must still come to read the keys.
+  SetInterval(0.05);  // 3 ticks
+  KbArretStart(1);
+  Hold({kEscape});
+  EXPECT_EQ(KbArret(), 0) << "the interval has not passed yet";
+  auto const start = std::chrono::steady_clock::now();
+  while (KbArret() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_NE(KbArret(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  KbArretEnd();
+
+  // The next section starts its interval afresh.
+  platform::input::Reset();
+  KbArretStart(1);
+  Hold({kEscape});
+  EXPECT_EQ(KbArret(), 0);
 }
 
 TEST_F(KeySection, AQuickPressBetweenPollsStillStopsButOneFromBeforeTheSectionDoesNot)
