@@ -37,8 +37,8 @@ void DecaleBord(PrmPers const& prm, XPlan& plane)
 // The holes' occluders in the list that reopens the block's shadow. A hole reopens it only within the
 // shadow of the hole's box, so the holes go in lists of the same view whose coarse member is the
 // shadow of the box of their pairs: a piece outside it asks none of their occluders. The box's
-// shadow is tighter than a pyramid around the box, so fewer pieces ask the holes: a wall of 400
-// openings takes about a quarter less, and the drawing is the same. A wall of few openings gives each hole a list of its own, so that a piece not seen
+// shadow is tighter than a pyramid around the box, so no more pieces ask the holes: the drawing is
+// the same and a wall of hundreds of openings is no slower. A wall of few openings gives each hole a list of its own, so that a piece not seen
 // through a hole skips that hole's occluders whole (most pieces behind a wall lie beside its
 // openings); a wall of many goes by runs of neighbours along the wall, so that a piece costs the
 // runs it lies in rather than every hole. Outside its shadow a list answers its complement, which
