@@ -176,7 +176,7 @@ std::uint64_t TailleBDD(PersGroupe& g)
   return size;
 }
 
-// A mesh reserved for n pieces, flagged as written from pieces; null without room.
+// An empty mesh reserved for n pieces, flagged as written from pieces; null without room.
 MultiFace* NouveauMaillage(BaseDD& base, std::uint64_t size, ElemParam& param)
 {
   MultiFace* m = Reserver<MultiFace>(base, size);
@@ -184,6 +184,12 @@ MultiFace* NouveauMaillage(BaseDD& base, std::uint64_t size, ElemParam& param)
     return nullptr;
   m->IMultiFace(&base, &param, 0, 0, 0, 0);
   m->FlagON(kFlagMorceaux);
+  // The pieces are added one by one to an empty mesh.
+  if (m->SetNbPSFMini() != 0) {
+    m->~MultiFace();
+    base.Unlock();
+    return nullptr;
+  }
   return m;
 }
 

@@ -381,8 +381,6 @@ protected:
   // The drawing's default family drawing walks the family and keeps the display lists.
   friend class ElemDessinTDessin;
 
-  // InterBip2 of the part of line d inside the box; 0 when the line misses it.
-  std::int32_t InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n);
   // The new ID of a link through a compaction table; IDs without a cell are kept, 0 stays 0.
   static std::uint32_t RenumberedLink(Table* renumbering, std::uint32_t old);
   // Element id of the database, null when there is no database or no such record.

@@ -176,20 +176,17 @@ std::int32_t ElemBase::InterDroite(XPoint3&, XPoint3&, double*, std::int32_t) { 
 std::int32_t ElemBase::InterDroiteCoupe(XPoint3&, XPoint3&, double*, std::int32_t, PrmCoupe&) { return 0; }
 std::int32_t ElemBase::InterBip2(XDroite&, double*, std::int32_t) { return 0; }
 
-std::int32_t ElemBase::InterDroite2(XDroite& d, double* t, std::int32_t n) { return InterDroiteBoite(GetVolume(), d, t, n); }
-
-std::int32_t ElemBase::InterDroiteBoite(Envelope const& box, XDroite& d, double* t, std::int32_t n)
+std::int32_t ElemBase::InterDroite2(XDroite& d, double* t, std::int32_t n)
 {
+  Envelope box = GetVolume();
   if (!box.EstReelle())
     return 0;
-  XPoint3 lo = box.GetMin();
-  XPoint3 hi = box.GetMax();
-  // The six faces of the box, their normals inwards: the line keeps what lies inside.
-  XPlan const faces[6] = {
-      XPlan(lo, XVecteur3(1.0, 0.0, 0.0)),  XPlan(hi, XVecteur3(-1.0, 0.0, 0.0)),
-      XPlan(lo, XVecteur3(0.0, 1.0, 0.0)),  XPlan(hi, XVecteur3(0.0, -1.0, 0.0)),
-      XPlan(lo, XVecteur3(0.0, 0.0, 1.0)),  XPlan(hi, XVecteur3(0.0, 0.0, -1.0)),
-  };
+  // A flat box's sides would be planes through a line; thickened, every side is a plane and the
+  // line keeps what lies inside all six.
+  box.Gonfle();
+  XPlan faces[6];
+  if (box.CreeAntiEq(faces) != kPA)
+    return 0;
   XDroite copy = d;
   for (XPlan const& face : faces) {
     copy.Raccourci(face);
@@ -375,7 +372,13 @@ void ElemBase::FCreeMasqueInterCoupe(PrmPers& prm, std::int32_t j)
 
 // Occluders
 
-void ElemBase::FCreeMasqueGlobal(PrmPers& prm) const { CreeMasqueGlobalSimple(prm); }
+void ElemBase::FCreeMasqueGlobal(PrmPers& prm) const
+{
+  Envelope box;
+  box.InitVide();
+  FGetEncombrement(box);
+  box.CalculMasque(prm);
+}
 
 void ElemBase::CreeMasqueGlobalSimple(PrmPers& prm) const
 {
@@ -392,7 +395,11 @@ void ElemBase::CreeMasqueGlobal(PrmPers& prm) const
     Anomaly(146, 310);
     return;
   }
-  prm.GetMasque()->AjouteFixe(kPA);
+  Envelope const box = GetVolume();
+  if (box.EstVide())
+    prm.GetMasque()->AjouteFixe(kPA);
+  else
+    box.CalculMasque(prm);
 }
 
 namespace {

@@ -153,6 +153,12 @@ TEST(MultiFaceAdds, AFullRecordAnswersTheFailureValueAndAddsNoItemOnAFailedPoint
   EXPECT_EQ(CountsOf(*m.mesh), (Counts{2, 1, 0, 0}));
   EXPECT_EQ(m->SetNbPointSegFac3Fac4(100, 0, 0, 0), -1);
   EXPECT_EQ(CountsOf(*m.mesh), (Counts{2, 1, 0, 0}));
+  // Emptied, the record takes its items again from the start.
+  EXPECT_EQ(m->SetNbPSFMini(), 0);
+  EXPECT_EQ(CountsOf(*m.mesh), (Counts{0, 0, 0, 0}));
+  EXPECT_EQ(m->GetTaille(), MultiFace::EvalueTaille(0, 0, 0, 0));
+  EXPECT_EQ(m->AjouterPoint(XPoint3(20, 0, 0)), 0);
+  EXPECT_EQ(CountsOf(*m.mesh), (Counts{1, 0, 0, 0}));
 }
 
 TEST(MultiFaceQueries, DistanceMeasuresLinesAndInsides)

@@ -279,3 +279,36 @@ TEST(OuvTest, ThePlacementFrameIsTheTwelveEdgesOfTheOpeningsSolid)
     EXPECT_EQ(lengths, (std::map<long, int>{{20000, 4}, {120000, 4}, {140000, 4}}));
   }
 }
+
+// The front outline runs B0 B1 H1 H0 and the back one B3 B2 H2 H3: front point i and back point i
+// end one front-to-back edge, and both outlines together are the reveals' outlines.
+TEST(OuvTest, FrontAndBackOutlinesPairTheirPointsAcrossTheWall)
+{
+  WallStand s;
+  const std::uint32_t id = s.AddOuvHisto(s.wall, 1100, {P::Pt({100000, 10000, 50000})}, {140000, 120000, 80000, 0, 2});
+  ASSERT_EQ(s.Replay(id), 0);
+  Ouv const& o = *s.O(id);
+  XPoint3 front[4], back[4], bothFront[4], bothBack[4], reveals[4], revealsBack[4];
+  o.PointsAv(front);
+  o.PointsAr(back);
+  EXPECT_EQ(o.PointsAvAr(bothFront, bothBack), 4);
+  EXPECT_EQ(o.GetTableau(reveals, revealsBack), 4);
+  EXPECT_EQ(front[0], o.GetPtBas(0));
+  EXPECT_EQ(front[1], o.GetPtBas(1));
+  EXPECT_EQ(front[2], o.GetPtHaut(1));
+  EXPECT_EQ(front[3], o.GetPtHaut(0));
+  EXPECT_EQ(back[0], o.GetPtBas(3));
+  EXPECT_EQ(back[1], o.GetPtBas(2));
+  EXPECT_EQ(back[2], o.GetPtHaut(2));
+  EXPECT_EQ(back[3], o.GetPtHaut(3));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(bothFront[i], front[i]);
+    EXPECT_EQ(bothBack[i], back[i]);
+    EXPECT_EQ(reveals[i], front[i]);
+    EXPECT_EQ(revealsBack[i], back[i]);
+    // Across the wall only: the same x and z, the other face's y.
+    EXPECT_NEAR(front[i].x, back[i].x, 1e-6);
+    EXPECT_NEAR(front[i].z, back[i].z, 1e-6);
+    EXPECT_NEAR(std::fabs(front[i].y - back[i].y), 20000, 1e-6);
+  }
+}

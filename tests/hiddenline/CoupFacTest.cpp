@@ -747,6 +747,20 @@ TEST_F(FacePartitions, StoreSizesComputeWideAndClampToZero)
   EXPECT_EQ(CoupFac::GetNbCoupure(std::uint64_t{212}), 49);
 }
 
+// The third store is chained only after the second: asked again on a whole chain it reports and
+// leaves the chain as it is.
+TEST_F(FacePartitions, TheThirdStoreGoesOnlyAfterTheSecond)
+{
+  TabFacM& m1 = *CoupFac::GetSurplu();
+  auto& m2 = *static_cast<TabFacM*>(m1.GetSuivant());
+  auto* m3 = m2.GetSuivant();
+  gBilanPers.RAZGenerale();
+  m1.SetChainageSuivant3(&m2);
+  EXPECT_EQ(NbAnomalies(0, "CoupFacM1"), 1);
+  EXPECT_EQ(m2.GetSuivant(), m3);
+  EXPECT_EQ(m3->GetSuivant(), nullptr);
+}
+
 // A run's work zone is large and mostly unused: its stores write only the entries they hand out
 // (or that are read), so the rest of the zone is never faulted in. Every entry still reads as a
 // free one.

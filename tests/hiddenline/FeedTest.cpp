@@ -68,6 +68,15 @@ public:
     gLog.push_back("m" + std::to_string(GetID()));
     Element3D::CreeMasque(prm);
   }
+  // The stretch of the line the box kept, as the two ends' positions along it.
+  std::int32_t InterBip2(XDroite& d, double* t, std::int32_t n) override
+  {
+    if (n < 2)
+      return 0;
+    t[0] = d.GetCoef(d.GetExtremG());
+    t[1] = d.GetCoef(d.GetExtremD());
+    return 2;
+  }
 
   std::uint32_t type = 0x7002;
   XPoint3 lo{0, 0, 0};
@@ -104,11 +113,11 @@ protected:
 
 // Run parameters seen from in front of the scene, wanting segments, laid out for the estimates given.
 struct RunFeed {
-  explicit RunFeed(std::uint64_t objet, std::uint64_t volume, std::uint64_t masque)
+  explicit RunFeed(std::uint64_t objet, std::uint64_t volume, std::uint64_t masque, double unit = 1)
     : area((prm.MAJTailles(volume, masque, objet), prm.AjusteTailles(), prm.GetOctetsPlace()))
   {
     prm.SetPlace(area.Start(), prm.GetTaillePlace());
-    prm.SetObs(Oeil(0.5, -50, 0.5));
+    prm.SetObs(Oeil(0.5 * unit, -50 * unit, 0.5 * unit));
     prm.SetModes(PrmPers::kInterieur, PrmPers::kExterieur, PrmPers::kInterieur, PrmPers::kExterieur);
     prm.GetFiltre().fSeg = 1;
   }
@@ -248,6 +257,57 @@ TEST_F(FeedTest, FeedPutsVolumesThenOccludersThenObjectsAndStaysWithinItsEstimat
   t.base.Unlock();
 }
 
+// A family's occluders go in a list of their own whose coarse member is the occluder of the whole
+// family's box: beside the family's shadow it answers alone, behind a child outside the head's own
+// box it leaves the members to answer.
+TEST_F(FeedTest, AFamilysListOpensWithTheOccluderOfTheFamilysBox)
+{
+  constexpr double k = 1000;
+  std::uint32_t head = Solid(0, {0, 0, 0}, {4 * k, k, 3 * k});
+  Solid(head, {5 * k, 0, 0}, {6 * k, k, k});
+  RunFeed run(40000, 40000, 40000, k);
+  ActionBDD feed;
+  feed.Init(&run.prm);
+  feed.SetPers();
+  feed.ActionObj(E(head));
+  EqListe const* masks = run.prm.GetMasque();
+  EqPers const* family = masks->GetFirst();
+  for (EqPers const* m = family; m; m = masks->GetNext(m))
+    family = m;
+  auto const* list = dynamic_cast<EqListe const*>(family);
+  ASSERT_NE(list, nullptr);
+  EqPers const* global = list->GetGlobal();
+  ASSERT_EQ(dynamic_cast<EqFixe const*>(global), nullptr) << "a real box's occluder, not a fixed answer";
+  EXPECT_EQ(global->VoirP(XPoint3(30 * k, 10 * k, 0.5 * k)), list->GetComplement());
+  EXPECT_EQ(global->VoirP(XPoint3(0.5 * k, 10 * k, 9 * k)), list->GetComplement());
+  // Behind the child, beside the head.
+  XPoint3 const behindChild(6.5 * k, 10.6 * k, 0.5 * k);
+  EXPECT_NE(global->VoirP(behindChild), list->GetComplement());
+  EXPECT_EQ(list->ExactVoirP(behindChild), kCA);
+  t.base.Unlock();
+}
+
+// An element's coarse occluder is that of its box, or undecided for an element without one.
+TEST_F(FeedTest, AnElementsCoarseOccluderIsItsBoxsOrUndecidedWithoutABox)
+{
+  std::uint32_t id = Solid(0, {0, 0, 0}, {4, 1, 3});
+  MasqueRun box(Oeil(0.5, -50, 0.5));
+  E(id)->CreeMasqueGlobal(box.prm);
+  ASSERT_EQ(box.t.Membres(), 1);
+  EXPECT_EQ(box.t.list->ExactVoirP(XPoint3(30, 10, 0.5)), kVI);
+  EXPECT_EQ(box.t.list->ExactVoirP(XPoint3(2, 10, 0.5)), kCA);
+  t.base.Unlock();
+
+  std::uint32_t none = Add<Element3D>(t.base, [](Element3D&) {});
+  MasqueRun empty(Oeil(0.5, -50, 0.5));
+  E(none)->CreeMasqueGlobal(empty.prm);
+  ASSERT_EQ(empty.t.Membres(), 1);
+  auto const* fixed = dynamic_cast<EqFixe const*>(empty.t.list->GetFirst());
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->GetCode(), kPA);
+  t.base.Unlock();
+}
+
 TEST_F(FeedTest, HeadWhoseVolumeBlockCannotOpenStillGivesOccludersAndObjects)
 {
   std::uint32_t head = Solid(0, {0, 0, 0}, {4, 1, 3});
@@ -377,11 +437,24 @@ TEST_F(FeedTest, FlatElementLyingInTwoCutPlanesIsDrawnOnceAndSeenEdgeOnFromItsPl
 TEST_F(FeedTest, BoxDefaultsAnswerLineSightAndAttributeQueries)
 {
   std::uint32_t id = Solid(0, {0, 0, 0}, {1, 1, 1});
-  ElemBase* e = E(id);
   double t_[4];
+  // A line through a box of a metre keeps the stretch inside the box for the exact crossings; a
+  // line beside it, or one that passes above it, gives none.
+  constexpr double m = 100000;
+  ElemBase* metre = E(Solid(0, {0, 0, 0}, {m, m, m}));
+  XDroite through;
+  through.Init(XPoint3(-3 * m, 0.5 * m, 0.5 * m), XPoint3(-2 * m, 0.5 * m, 0.5 * m));
+  ASSERT_EQ(metre->InterDroite2(through, t_, 4), 2);
+  EXPECT_NEAR(std::min(t_[0], t_[1]), through.GetCoef(XPoint3(0, 0.5 * m, 0.5 * m)), 1e-3);
+  EXPECT_NEAR(std::max(t_[0], t_[1]), through.GetCoef(XPoint3(m, 0.5 * m, 0.5 * m)), 1e-3);
+  XDroite beside;
+  beside.Init(XPoint3(-3 * m, 2 * m, 0.5 * m), XPoint3(-2 * m, 2 * m, 0.5 * m));
+  EXPECT_EQ(metre->InterDroite2(beside, t_, 4), 0);
   XDroite miss;
-  miss.Init(XPoint3(5, 5, 5), XPoint3(6, 6, 6));
-  EXPECT_EQ(e->InterDroite2(miss, t_, 4), 0);
+  miss.Init(XPoint3(5 * m, 5 * m, 5 * m), XPoint3(6 * m, 7 * m, 5 * m));
+  EXPECT_EQ(metre->InterDroite2(miss, t_, 4), 0);
+  t.base.Unlock();
+  ElemBase* e = E(id);
 
   Viseur sight;
   EXPECT_FALSE(e->IsInSight(sight));

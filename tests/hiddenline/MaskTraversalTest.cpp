@@ -154,7 +154,7 @@ TEST_F(MaskTraversalTest, RunsOfNeighboursAskedByWhatIsLeftVisibleHideWhatEachOc
       loose.push_back({XPoint3(gen.U(-150, 150), gen.U(-150, 150), gen.U(-150, 150)),
                        XPoint3(gen.U(-150, 150), gen.U(-150, 150), gen.U(-150, 150))});
 
-    MasqueRun run(eye);
+    MasqueRun run(eye, true, 65536);
     std::vector<std::unique_ptr<GroupeTest>> volumes;
     constexpr std::size_t kParRun = 2 * 6;
     for (std::size_t first = 0; first < scene.faces.size(); first += kParRun) {

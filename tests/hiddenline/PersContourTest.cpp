@@ -206,3 +206,41 @@ TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionK
   c->CreeMasqueCoupe(removed.prm);
   EXPECT_EQ(removed.t.Membres(), 0);
 }
+
+// The outline's sub-elements one after the other, the first when none is given, none past the last;
+// and the concave occluder of its inside alone, from an eye or along a direction, which hides a
+// point below exactly when its sight line crosses the outline's plane inside the L.
+TEST_F(PersContourTest, SubElementsInTurnAndTheConcaveOccluderOfTheInside)
+{
+  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+  Points const first(kL.begin(), kL.begin() + 2);
+  Points const rest(kL.begin() + 2, kL.end());
+  Contour* c = C(Ajouter<Contour>(b.t.base, {first, rest}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  Contour::SousElPlace a{}, next{};
+  ASSERT_TRUE(c->GetSousElem(nullptr, a));
+  EXPECT_EQ(a.entete.count, 2);
+  ASSERT_TRUE(c->GetSousElem(&a, next));
+  EXPECT_EQ(next.entete.count, 4);
+  EXPECT_EQ(c->GetPnt(next, 0), kL[2]);
+  EXPECT_FALSE(c->GetSousElem(&next, a));
+  EXPECT_EQ(c->GetSousElems().size(), 2u);
+
+  XVecteur3 const d = kL[0] - kL[1];
+  for (PVec3 const& eye : {Oeil(500, 500, 8000), Direction(0.2, -0.1, 1)}) {
+    ListeTest t;
+    if (eye.IsPoint())
+      c->GetFac(*t.list, eye.GetPoint(), d);
+    else
+      c->GetFac(*t.list, eye.GetVecteur(), d);
+    ASSERT_EQ(t.Membres(), 1);
+    int wrong = 0;
+    for (double x = -125; x <= 1125; x += 50)
+      for (double y = -125; y <= 1125; y += 50) {
+        XPoint3 const p(x, y, -200);
+        XVecteur3 const to = eye.IsPoint() ? XVecteur3(eye.GetPoint() - p) : eye.GetVecteur();
+        double const s = 200.0 / to.z;
+        wrong += (t.list->ExactVoirP(p) == kCA) != DansL(p.x + to.x * s, p.y + to.y * s);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}

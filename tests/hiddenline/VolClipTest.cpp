@@ -17,7 +17,12 @@ namespace {
 
 class VolClipTest : public ::testing::Test {
 protected:
-  void SetUp() override { InitPersTolerances(); }
+  // The report keeps a bounded number of places: each test counts its own anomalies.
+  void SetUp() override
+  {
+    InitPersTolerances();
+    gBilanPers.RAZGenerale();
+  }
 };
 
 // The window: a square at z = 0 from (-100, -100) to (100, 100).

@@ -168,54 +168,52 @@ TEST_F(VolGroupeTest, GroupOfBoxFacesAgreesWithTheRayCast)
   EXPECT_GT(checked, 2500);
 }
 
-// The group's list opens with a coarse member that answers alone for what lies outside the
-// pyramid from the eye around the group, and stays undecided when the eye is inside the group.
-TEST_F(VolGroupeTest, CoarseMemberDecidesAloneOutsideTheGroup)
+// The group's list opens with its box's own shadow (or, reversed, all but that shadow): the coarse
+// member answers the list's complement for every point the box does not hide, as the ray cast through
+// the box's faces says, and leaves the members to answer for every point behind the box. A cut wholly
+// beside the shadow asks no member.
+TEST_F(VolGroupeTest, CoarseMemberIsTheShadowOfTheGroupsBox)
 {
   GroupeTest g;
   g.group->AjouteFac4(kQuad);
   g.group->AjouteFac3(kTri);
-  for (PVec3 const& eye : {Oeil(30, 30, 400), Direction(0.1, 0.2, 1)}) {
-    ListeTest t;
-    g.group->CalculEqV(*t.list, eye);
-    auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
-    ASSERT_NE(nested, nullptr);
-    EqPers const* global = nested->GetGlobal();
-    EXPECT_EQ(global->VoirP(XPoint3(500, 50, -100)), kVI);
-    EXPECT_EQ(global->VoirP(XPoint3(50, 50, 300)), kVI);
-    EXPECT_NE(global->VoirP(XPoint3(40, 40, -100)), kVI);
-    EXPECT_EQ(nested->VoirP(XPoint3(500, 50, -100)), kVI);
+  oracle::Scene box;
+  oracle::Generator gen(5);
+  gen.Box(box, XPoint3(0, 0, 0), XVecteur3(100, 0, 0), XVecteur3(0, 100, 0), XVecteur3(0, 0, 50));
+  int beside = 0;
+  int behind = 0;
+  for (bool reversed : {false, true}) {
+    for (PVec3 const& eye : {Oeil(300, -200, 250), Oeil(30, 30, 400), Direction(0.6, -0.5, 0.7)}) {
+      ListeTest t(16384, reversed ? kVI : kCA);
+      if (reversed)
+        g.group->CalculAntiEq(*t.list, eye);
+      else
+        g.group->CalculEqV(*t.list, eye);
+      auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
+      ASSERT_NE(nested, nullptr);
+      std::int32_t const complement = nested->GetComplement();
+      EqPers const* global = nested->GetGlobal();
+      for (int k = 0; k < 400; ++k) {
+        XPoint3 const p(gen.U(-200, 300), gen.U(-200, 300), gen.U(-150, 120));
+        oracle::Seen const seen = oracle::Cast(box, eye, p, 1.0L);
+        if (seen == oracle::Seen::Unsure)
+          continue;
+        if (seen == oracle::Seen::Visible) {
+          EXPECT_EQ(global->VoirP(p), complement) << k;
+          ++beside;
+        } else {
+          EXPECT_NE(global->VoirP(p), complement) << k;
+          ++behind;
+        }
+      }
+      XPoint3 const far[2] = {XPoint3(500, 50, -100), XPoint3(600, 80, -100)};
+      CoupSegE cut;
+      nested->Couper(far, cut);
+      EXPECT_EQ(cut.VisibleGlobal(), complement);
+    }
   }
-  ListeTest t;
-  g.group->CalculEqV(*t.list, Oeil(20, 20, 25));
-  auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
-  ASSERT_NE(nested, nullptr);
-  EXPECT_EQ(dynamic_cast<EqFixe const*>(nested->GetGlobal())->GetCode(), kPA);
-}
-
-// The reversed list of a group ('__VI' view) opens with the same pyramid turned inwards: outside it
-// the coarse member gives the list's complement, inside it leaves the members to answer; a cut
-// wholly outside asks no member.
-TEST_F(VolGroupeTest, ReversedListsCoarseMemberDecidesAloneOutsideTheGroup)
-{
-  GroupeTest g;
-  g.group->AjouteFac4(kQuad);
-  g.group->AjouteFac3(kTri);
-  for (PVec3 const& eye : {Oeil(30, 30, 400), Direction(0.1, 0.2, 1)}) {
-    ListeTest t;
-    g.group->CalculAntiEq(*t.list, eye);
-    auto const* nested = dynamic_cast<EqListe const*>(t.list->GetFirst());
-    ASSERT_NE(nested, nullptr);
-    std::int32_t const complement = nested->GetComplement();
-    EqPers const* global = nested->GetGlobal();
-    EXPECT_EQ(global->VoirP(XPoint3(500, 50, -100)), complement);
-    EXPECT_EQ(global->VoirP(XPoint3(50, 50, 300)), complement);
-    EXPECT_NE(global->VoirP(XPoint3(40, 40, -100)), complement);
-    XPoint3 const far[2] = {XPoint3(500, 50, -100), XPoint3(600, 80, -100)};
-    CoupSegE cut;
-    nested->Couper(far, cut);
-    EXPECT_EQ(cut.VisibleGlobal(), complement);
-  }
+  EXPECT_GT(beside, 1000);
+  EXPECT_GT(behind, 100);
 }
 
 TEST_F(VolGroupeTest, RunMaskOpensASubListWithTheRunsHidingCode)

@@ -41,7 +41,7 @@ struct GroupeTest {
 // Run parameters appending to a fresh test list, seen from the observer, faces and section faces
 // interior, borders exterior.
 struct MasqueRun {
-  explicit MasqueRun(PVec3 const& observer, bool cacheInt = true)
+  explicit MasqueRun(PVec3 const& observer, bool cacheInt = true, std::uint32_t capacity = 16384) : t(capacity)
   {
     prm.SetMasque(t.list);
     prm.SetObs(observer);

@@ -5,8 +5,11 @@
 #include "RunSupport.h"
 #include "WallStand.h"
 
+#include "hiddenline/core/EqPers.h"
+#include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PersFac.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PrmCoupe.h"
 #include "foundation/XDroite.h"
 
@@ -358,4 +361,47 @@ TEST_F(WallSectionTest, TheCutOfMitredAndButtedCornersIsExactlyTheWallsFootprint
       }
     }
   }
+}
+
+// A section repeats a wall's masks and objects by where the wall lies: once without a hiding
+// section, none for a wall the section removes, once for a wall it keeps whole, and once per domain
+// and more for a wall it crosses; the size counters grow by those repeats and the lists that hold them.
+TEST_F(WallSectionTest, ASectionRepeatsAWallsMasksAndObjectsByWhereTheWallLies)
+{
+  TestBase fresh;
+  std::uint32_t const id = AddWall(fresh.base, Straight({Opening{200, 400, 50, 200}}));
+  auto* wall = static_cast<Bloc*>(fresh.base.GetElem(id));
+  struct Case {
+    char const* name;
+    double cut;  // the height of the plane that keeps what lies below it; 0: no section
+    std::int32_t masks, objects;
+  };
+  Case const cases[] = {
+      {"no section", 0, 1, 1},
+      {"above the wall", 500, 1, 1},
+      {"across the wall", 150, 3, 1},
+      {"below the wall", -100, 0, 0},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionRun run(Eye(500, -800, 900), XPlan(XPoint3(0, 0, c.cut), XVecteur3(0, 0, -1)));
+    if (c.cut == 0)
+      run.prm.SetModeCache(0);
+    EXPECT_EQ(wall->GetMultiCoupeMasque(run.prm), c.masks);
+    std::int32_t const objects = wall->GetMultiCoupeObj(run.prm);
+    if (c.cut == 150)
+      EXPECT_EQ(objects, run.prm.GetCoupe().GetNbDomaine(wall->GetVolume()));
+    else
+      EXPECT_EQ(objects, c.objects);
+    std::uint64_t const lists =
+        c.masks > 1 ? std::uint64_t(c.masks) * 3 * (EqListe::EvalueTaille() + EqFixe::kTaille + Faclip::EvalueTaille(2))
+                    : 0;
+    std::uint64_t const masksBefore = run.prm.GetTailleMasque();
+    std::uint64_t const objectsBefore = run.prm.GetTailleObjet();
+    wall->MAJTailles(run.prm);
+    EXPECT_EQ(run.prm.GetTailleMasque() - masksBefore, wall->GetTailleMasque() + lists);
+    EXPECT_EQ(run.prm.GetTailleObjet() - objectsBefore,
+              std::uint64_t(objects) * wall->GetTailleObj(run.prm) + PersGroupe::EvalueTaille());
+  }
+  fresh.base.Unlock();
 }

@@ -548,6 +548,53 @@ void Accessoire2D::Trace(TDessin* d)
     TraceBoite(d);
 }
 
+namespace {
+
+// For the time of a symbol's drawing, the drawing looks through the saved view its content carries
+// (a view 1 to 6 with its eye and target, the other camera values those of the drawing's view 0), and
+// has its own current view back afterwards.
+class VueDuContenu {
+public:
+  VueDuContenu(TDessin* d, BaseDD* content)
+  {
+    if (d == nullptr || content == nullptr)
+      return;
+    AnnexParam const& annex = content->GetAnnexParam();
+    if (annex.fIndexPhoto < 1 || annex.fIndexPhoto >= std::int32_t{TDessin::kNbPhotos} ||
+        annex.fPhoto.fEye == annex.fPhoto.fTarget)
+      return;
+    fDessin = d;
+    fIndex = static_cast<std::uint32_t>(annex.fIndexPhoto);
+    fIndexAvant = d->GetIndexPhoto();
+    d->GetPhoto(fIndex, &fVueAvant);
+    d->GetCurrentPhoto(&fCouranteAvant);
+    Photo plan;
+    d->GetPhoto(0, &plan);
+    Photo const vue(annex.fPhoto.fTarget, annex.fPhoto.fEye, plan.fNumerator, plan.fDenominator, plan.fOffset);
+    d->SetPhoto(fIndex, vue);
+    d->SetIndexPhoto(fIndex);
+    d->SelectPhoto(fIndex, vue);
+  }
+  ~VueDuContenu()
+  {
+    if (fDessin == nullptr)
+      return;
+    fDessin->SetPhoto(fIndex, fVueAvant);
+    fDessin->SelectPhoto(fIndexAvant, fCouranteAvant);
+  }
+  VueDuContenu(VueDuContenu const&) = delete;
+  VueDuContenu& operator=(VueDuContenu const&) = delete;
+
+private:
+  TDessin* fDessin = nullptr;
+  std::uint32_t fIndex = 0;
+  std::uint32_t fIndexAvant = 0;
+  Photo fVueAvant;
+  Photo fCouranteAvant;
+};
+
+}  // namespace
+
 void Accessoire2D::TraceGL(ProcDessin* p)
 {
   if (!p)
@@ -569,7 +616,10 @@ void Accessoire2D::TraceGL(ProcDessin* p)
       glEnable(GL_CLIP_PLANE0 + i);
     }
   }
-  ElemBase::TraceGL(p);
+  {
+    VueDuContenu const vue(p->GetDessin(), fSousBase);
+    ElemBase::TraceGL(p);
+  }
   for (GLenum i = 0; i < 4; ++i) {
     glClipPlane(GL_CLIP_PLANE0 + i, equations[i]);
     if (enabled[i])

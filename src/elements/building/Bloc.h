@@ -61,6 +61,13 @@ public:
   std::uint64_t GetTailleVolume() const override;
   std::uint64_t GetTailleMasque() const override;
   std::uint64_t GetTailleMasqueCoupe(PrmPers& prm) const override;
+  // How many times a section repeats the block's masks and its objects: 1 when the run does not hide
+  // with its section; else by where the block's box lies (none, whole, or once per domain and more).
+  std::int32_t GetMultiCoupeMasque(PrmPers& prm) const;
+  std::int32_t GetMultiCoupeObj(PrmPers& prm) const;
+  // The block's needs with its section's repeats and the lists that hold them.
+  void MAJTailles(PrmPers& prm) override;
+  void MAJTaillesC(PrmPers& prm) override;
   void CreeSeg(PrmPers& prm) const override;
   void CreeFac(PrmPers& prm) const override;
   void CreeObj(PrmPers& prm) const override;

@@ -54,6 +54,8 @@ public:
   static std::uint32_t CalculTailleMax();
   // Sets the counts and the record size when they fit the record's room: 0, else -1 and no change.
   std::int16_t SetNbPointSegFac3Fac4(std::uint32_t p, std::uint32_t s, std::uint32_t t, std::uint32_t q);
+  // Empties the mesh, all four counts 0: 0, else -1 and no change.
+  std::int16_t SetNbPSFMini() { return SetNbPointSegFac3Fac4(0, 0, 0, 0); }
 
   std::uint32_t GetNbPoint() const { return fNbPoint; }
   std::uint32_t GetNbSegment() const override { return fNbSegment; }

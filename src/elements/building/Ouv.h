@@ -60,7 +60,13 @@ public:
   void CreeFaceCoupe(PrmPers&, std::int32_t) const override {}
   void CreeFaceCoupeSeule(PrmPers&, std::int32_t) const override {}
   void CreeObjInterCoupe(PrmPers&, std::int32_t) const override {}
-  // Front outline B0 B1 H1 H0 and back outline B3 B2 H2 H3; answers 4.
+  // The front outline B0 B1 H1 H0; the back outline B3 B2 H2 H3: front point i and back point i end
+  // the i-th front-to-back edge.
+  void PointsAv(XPoint3* front) const;
+  void PointsAr(XPoint3* back) const;
+  // Both outlines; answers 4.
+  std::int32_t PointsAvAr(XPoint3* front, XPoint3* back) const;
+  // The reveals' outlines, the two outlines of the solid; answers 4.
   std::int32_t GetTableau(XPoint3* front, XPoint3* back) const;
   // The hole's four point pairs, front point first; answers 4.
   std::int32_t GetTableau(BipO* pairs) const;

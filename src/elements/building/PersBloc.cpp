@@ -9,11 +9,13 @@
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/Faclip.h"
 #include "hiddenline/core/MasqueGlobal.h"
+#include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PFace4.h"
 #include "hiddenline/core/PersCodes.h"
 #include "hiddenline/core/PersFac.h"
 #include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersSeg.h"
+#include "hiddenline/core/PrmCoupe.h"
 #include "hiddenline/core/PrmPers.h"
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
@@ -166,6 +168,55 @@ std::uint64_t Bloc::GetTailleMasqueCoupe(PrmPers& prm) const
     return base;
   return m * base +
          2 * m * (EqListe::EvalueTaille() + EqFixe::kTaille + Faclip::EvalueTaille(2) + 2 * Faclip::EvalueTaille(9));
+}
+
+std::int32_t Bloc::GetMultiCoupeMasque(PrmPers& prm) const
+{
+  if (!prm.IsCacheCoupe())
+    return 1;
+  PrmCoupe const& coupe = prm.GetCoupe();
+  switch (coupe.IsOpaque(GetVolume())) {
+    case kVI:
+      return 0;
+    case kCA:
+      return 1;
+    default:
+      return coupe.GetNbInterPlan() + 1;
+  }
+}
+
+std::int32_t Bloc::GetMultiCoupeObj(PrmPers& prm) const
+{
+  if (!prm.IsCacheCoupe())
+    return 1;
+  PrmCoupe const& coupe = prm.GetCoupe();
+  Envelope const box = GetVolume();
+  switch (coupe.IsAffichable(box)) {
+    case kCA:
+      return 0;
+    case kVI:
+      return 1;
+    default:
+      return coupe.GetNbDomaine(box);
+  }
+}
+
+void Bloc::MAJTailles(PrmPers& prm)
+{
+  std::uint64_t mask = GetTailleMasque();
+  if (std::int32_t const m = GetMultiCoupeMasque(prm); m > 1)
+    mask += std::uint64_t(m) * 3 * (EqListe::EvalueTaille() + EqFixe::kTaille + Faclip::EvalueTaille(2));
+  std::uint64_t const objects =
+      std::uint64_t(GetMultiCoupeObj(prm)) * GetTailleObj(prm) + PersGroupe::EvalueTaille();
+  prm.MAJTailles(GetTailleVolume(), mask, objects);
+}
+
+void Bloc::MAJTaillesC(PrmPers& prm)
+{
+  std::uint64_t objects = GetTailleObj(prm);
+  if (std::int32_t const m = GetMultiCoupeObj(prm); m > 1)
+    objects = PersGroupe::EvalueTaille() + std::uint64_t(m) * GetTailleObj(prm);
+  prm.MAJTailles(GetTailleVolume(), GetTailleMasqueCoupe(prm), objects);
 }
 
 // ---- objects ----

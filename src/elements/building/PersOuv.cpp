@@ -11,18 +11,30 @@
 #include "hiddenline/core/VolBloc.h"
 #include "hiddenline/core/VolTrou.h"
 
-std::int32_t Ouv::GetTableau(XPoint3* front, XPoint3* back) const
+void Ouv::PointsAv(XPoint3* front) const
 {
   front[0] = GetPtBas(0);
   front[1] = GetPtBas(1);
   front[2] = GetPtHaut(1);
   front[3] = GetPtHaut(0);
+}
+
+void Ouv::PointsAr(XPoint3* back) const
+{
   back[0] = GetPtBas(3);
   back[1] = GetPtBas(2);
   back[2] = GetPtHaut(2);
   back[3] = GetPtHaut(3);
+}
+
+std::int32_t Ouv::PointsAvAr(XPoint3* front, XPoint3* back) const
+{
+  PointsAv(front);
+  PointsAr(back);
   return 4;
 }
+
+std::int32_t Ouv::GetTableau(XPoint3* front, XPoint3* back) const { return PointsAvAr(front, back); }
 
 std::int32_t Ouv::GetTableau(BipO* pairs) const
 {
@@ -114,7 +126,7 @@ void Ouv::CreeSegReticule(PersGroupe& group) const
     group.SetAttribut(attribut);
   XPoint3 front[4];
   XPoint3 back[4];
-  GetTableau(front, back);
+  PointsAvAr(front, back);
   for (int i = 0; i < 4; ++i) {
     int const next = (i + 1) % 4;
     group.AjouteSeg(front[i], back[i], attribut);

@@ -101,25 +101,32 @@ std::uint32_t Contour::GetCouleurInt() const
   return fCouleurInt;
 }
 
+bool Contour::GetSousElem(SousElPlace const* cur, SousElPlace& next) const
+{
+  // Never past the data length, nor past the room the record has after its fixed part.
+  const std::uint64_t fin = std::min<std::uint64_t>(fLongueurData < 0 ? 0 : std::uint64_t(fLongueurData), PlaceData(0));
+  const std::uint64_t at =
+      cur ? cur->debutPoints + std::uint64_t(cur->entete.NbPoints()) * SousElContour::kTaillePoint : 0;
+  if (at + SousElContour::kTailleEntete > fin)
+    return false;
+  SousElPlace se{};
+  std::memcpy(&se.entete.kind, GetFirstSousElem() + at, 2);
+  std::memcpy(&se.entete.count, GetFirstSousElem() + at + 2, 2);
+  if (se.entete.count < 0)
+    return false;
+  se.debutPoints = std::uint32_t(at + SousElContour::kTailleEntete);
+  if (se.debutPoints + std::uint64_t(se.entete.NbPoints()) * SousElContour::kTaillePoint > fin)
+    return false;
+  next = se;
+  return true;
+}
+
 std::vector<Contour::SousElPlace> Contour::GetSousElems() const
 {
   std::vector<SousElPlace> out;
-  // Never past the data length, nor past the room the record has after its fixed part.
-  const std::uint64_t fin = std::min<std::uint64_t>(fLongueurData < 0 ? 0 : std::uint64_t(fLongueurData), PlaceData(0));
-  std::uint64_t at = 0;
-  while (at + SousElContour::kTailleEntete <= fin) {
-    SousElPlace se{};
-    std::memcpy(&se.entete.kind, GetFirstSousElem() + at, 2);
-    std::memcpy(&se.entete.count, GetFirstSousElem() + at + 2, 2);
-    if (se.entete.count < 0)
-      break;
-    const std::uint64_t points = std::uint64_t(se.entete.NbPoints()) * SousElContour::kTaillePoint;
-    se.debutPoints = std::uint32_t(at + SousElContour::kTailleEntete);
-    if (se.debutPoints + points > fin)
-      break;
+  SousElPlace se{};
+  for (bool more = GetSousElem(nullptr, se); more; more = GetSousElem(&se, se))
     out.push_back(se);
-    at = se.debutPoints + points;
-  }
   return out;
 }
 

@@ -91,6 +91,8 @@ public:
     std::uint32_t debutPoints;
   };
   std::vector<SousElPlace> GetSousElems() const;
+  // The sub-element after `cur` (the first when cur is null) into `next`; false past the end.
+  bool GetSousElem(SousElPlace const* cur, SousElPlace& next) const;
   std::uint32_t GetNbPt() const;
   // Point i of a sub-element, mapped once through the database.
   XPoint3 GetPnt(SousElPlace const& se, std::uint32_t i) const;
@@ -142,6 +144,11 @@ public:
   void CreeMasqueSansCoupe(PrmPers&) const override {}
   void CreeMasqueInterCoupe(PrmPers&, std::int32_t) const override {}
   std::int32_t ExactVisibleGlobal(EqListe& masks) override;
+  // Appends to the list the concave occluder of the outline's inside, hiding ('__CA') what lies
+  // behind it as seen from the eye, or along the direction, `d` the in-plane direction its crossings
+  // are counted along.
+  void GetFac(EqListe& list, XPoint3 const& eye, XVecteur3 const& d) const;
+  void GetFac(EqListe& list, XVecteur3 const& direction, XVecteur3 const& d) const;
   // The fill's lines alone (hatching or vector pattern), as the drawing explosion sends them.
   std::int32_t DoExplosionRemplissage(ProcAction& v) const;
   // Opaque: filled by a solid hatch style that the document holds.

@@ -613,19 +613,37 @@ void Contour::CreeMasque(EqListe& list, PVec3 const& observer) const
     MakeVisi(plane, observer);
   plane.EcarterM();
   list.AjouteFaclip(&plane, 1, kCA);
+  if (observer.IsPoint())
+    GetFac(list, observer.GetPoint(), d);
+  else
+    GetFac(list, observer.IsVecteur() ? observer.GetVecteur() : normal, d);
+}
+
+namespace {
+
+// The concave occluder of the outline's inside, one piece per edge of its whole border from the
+// apex or along the direction `from`.
+template <class From>
+void RegionConcave(Contour const& c, EqListe& list, From const& from, XVecteur3 const& d)
+{
   EqConcave* region = list.GetSEqConcave();
   if (!region) {
     Anomalie(0, 600);
     return;
   }
   region->SetVue(kCA, kVI);
-  for (Bord const& e : edges) {
-    if (observer.IsPoint())
-      region->AjouteFaceContour(e[0], e[1], observer.GetPoint(), d);
-    else
-      region->AjouteFaceContour(e[0], e[1], observer.IsVecteur() ? observer.GetVecteur() : normal, d);
-  }
+  for (Bord const& e : BordsFermes(c))
+    region->AjouteFaceContour(e[0], e[1], from, d);
   list.AjouteLeSuivant();
+}
+
+}  // namespace
+
+void Contour::GetFac(EqListe& list, XPoint3 const& eye, XVecteur3 const& d) const { RegionConcave(*this, list, eye, d); }
+
+void Contour::GetFac(EqListe& list, XVecteur3 const& direction, XVecteur3 const& d) const
+{
+  RegionConcave(*this, list, direction, d);
 }
 
 std::int32_t Contour::ExactVisibleGlobal(EqListe& masks)

@@ -8,7 +8,6 @@
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
 #include "hiddenline/core/Attribut.h"
-#include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/EqPers.h"
 #include "hiddenline/core/InitPers.h"
 #include "hiddenline/core/PTexte.h"
@@ -90,15 +89,6 @@ std::int32_t Segment3::InterBip2(XDroite& d, double* t, std::int32_t n)
     return 0;
   t[0] = d.GetCoef(A);
   return 1;
-}
-
-std::int32_t Segment3::InterDroite2(XDroite& d, double* t, std::int32_t n)
-{
-  // The box of a segment is flat: inflated, its faces do not cut the line away.
-  Envelope box = GetVolume();
-  if (box.EstReelle())
-    box.Gonfle();
-  return InterDroiteBoite(box, d, t, n);
 }
 
 std::int32_t Segment3::InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n)

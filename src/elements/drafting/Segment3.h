@@ -73,7 +73,6 @@ public:
   std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t n) override;
   std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t n, PrmCoupe& c) override;
   std::int32_t InterBip2(XDroite& d, double* t, std::int32_t n) override;
-  std::int32_t InterDroite2(XDroite& d, double* t, std::int32_t n) override;
   bool IsInSight(Viseur& sight) override;
   XPoint3 GetPointProche(Viseur& sight) override;
   double DistanceOeil(Viseur& sight) override;

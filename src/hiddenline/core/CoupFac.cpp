@@ -676,12 +676,12 @@ void CoupFac::InitSurplu(char* zone, std::uint64_t size)
   CoupFacM2* m2 = Construire<CoupFacM2>(at, end, Reste(std::int64_t(size) - s1) / 2);
   if (m2 == nullptr)
     return;
-  m1->SetChainageSuivant(m2);
+  m1->SetChainageSuivant2(m2);
   std::int64_t const s2 = m2->EvalueTaille(m2->GetNbMax());
   at += ArrondiSeize(m2->GetOctets());
   CoupFacM3* m3 = Construire<CoupFacM3>(at, end, Reste(std::int64_t(size) - s1 - s2 - 32));
   if (m3 != nullptr)
-    m1->SetChainageSuivant(m3);
+    m1->SetChainageSuivant3(m3);
 }
 
 void CoupFac::RAZSurplu()

@@ -14,8 +14,16 @@ class PVec3;
 // Appends to `list` the pyramid from the eye (or the prism along the viewing direction) around the box
 // widened by a margin, closed on the eye's side by the plane of the box's nearest corner, with code
 // `interieur`: what lies outside it takes the list's complement without asking the members. A fixed
-// '__PA' for a box that is not real, for no observer and for an eye at the box.
+// '__PA' for a box that is not real, for no observer and for an eye at the box. Looser than the box's
+// shadow but of five planes only: the runs of neighbouring elements keep it, where the shadow gave the
+// same drawing and was no faster (the run bench's checksums and times).
 void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t interieur);
+
+// Appends to `list` the coarse member of a list of view `view` around the box: the box's own shadow
+// from the observer for a '__CA' list, its reverse for a '__VI' one, so that what lies outside the
+// shadow takes the list's complement without asking the members; a fixed '__PA' when the box gives
+// no occluder (an eye inside it sees none of its faces).
+void AjouteOmbre(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t view);
 
 // The widening of a run's box before its pyramid is made: the members' planes are moved off their
 // faces by the tolerance, so the pyramid keeps a margin past them.

@@ -94,3 +94,14 @@ void TabFacM::SetChainageSuivant(TabFacM* t)
     last = last->GetSuivant();
   SetSuivantDe(last, t, last->GetBase() + last->GetNbMax());
 }
+
+void TabFacM::SetChainageSuivant2(TabFacM* m2) { SetSuivantDe(this, m2, GetBase() + GetNbMax()); }
+
+void TabFacM::SetChainageSuivant3(TabFacM* m3)
+{
+  if (GetSuivant() == nullptr || GetSuivant()->GetSuivant() != nullptr) {
+    gBilanPers.SetBug(0, __LINE__, kSource, fNom);
+    return;
+  }
+  SetChainageSuivant(m3);
+}

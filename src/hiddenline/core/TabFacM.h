@@ -28,6 +28,10 @@ public:
   void SetCapaciteDe(std::uint64_t budget, std::uint64_t room) { SetCapacite(budget, room); }
   // Appends t at the end of the chain that starts here.
   void SetChainageSuivant(TabFacM* t);
+  // The second store right after this first one, whatever followed it before.
+  void SetChainageSuivant2(TabFacM* m2);
+  // The third store right after the second; anomaly 0 unless the chain holds exactly two stores.
+  void SetChainageSuivant3(TabFacM* m3);
   // The store's own class name, under which it reports.
   char const* GetNom() const { return fNom; }
 

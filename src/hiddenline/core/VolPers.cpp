@@ -80,6 +80,17 @@ void AjouteGlobal(EqListe& list, Envelope const& box, PVec3 const& observer, std
 }
 
 
+// The box's own shadow (or its reverse) holds whatever a member inside the box hides (or shows).
+void AjouteOmbre(EqListe& list, Envelope const& box, PVec3 const& observer, std::int32_t view)
+{
+  if (view == kCA)
+    box.CreeEquation(list, observer);
+  else
+    box.CreeAntiEquation(list, observer);
+  if (list.GetNb() == 0)
+    list.AjouteFixe(kPA);
+}
+
 VolGroupe* VolPers::fAuxil = nullptr;
 
 void VolPers::InitAuxil(char* region, std::uint32_t size)
@@ -239,7 +250,7 @@ void VolGroupe::CalculListe(EqListe& list, PVec3 const& observer, std::int32_t v
     Anomaly(anomaly, 140);
     return;
   }
-  AjouteGlobal(*sub, fVolume, observer, view);
+  AjouteOmbre(*sub, fVolume, observer, view);
   ForEach([&](VolPers& v) { member(v, *sub); });
   list.AjouteLeSuivant();
 }
@@ -267,7 +278,7 @@ void VolGroupe::CalculMasque(PrmPers& prm)
     Anomaly(336, 150);
     return;
   }
-  AjouteGlobal(*sub.GetMasque(), fVolume, sub.GetObs(), sub.GetCacheInt());
+  fVolume.CalculMasque(sub);
   ForEach([&](VolPers& v) { v.CalculMasque(sub); });
   prm.AjouteSousMasque();
   prm.SetObsInStone(sub);
