@@ -52,7 +52,8 @@ public:
   explicit UnderPixelCull(TDessin& d)
       : fDessin(d), fPort(d.GetCurrentCGContext()), fProj(d.GetProj()),
         fOn(fPort != nullptr && fProj != nullptr && !d.IsPrinter() && d.GetWrMode() == TDessinDevice::kModeCopy
-            && fProj->EstDeTypeAxo())
+            && fProj->EstDeTypeAxo() && d.GetNumerator() > 0),
+        fUnitsPerPixel(fOn ? static_cast<double>(d.GetDenominator()) / d.GetNumerator() : 0.0)
   {
   }
 
@@ -65,6 +66,10 @@ public:
     XPoint2 lo;
     XPoint2 hi;
     if (!HasBox(e, min, max) || !ProjectedBox(min, max, lo, hi))
+      return false;
+    // A screen pixel is never larger than a unit pixel of the scale: a box that spans one is drawn,
+    // without asking the port.
+    if (hi.x - lo.x >= fUnitsPerPixel || hi.y - lo.y >= fUnitsPerPixel)
       return false;
     double x0 = 0;
     double y0 = 0;
@@ -110,6 +115,7 @@ private:
   platform::Port* fPort;
   Projection* fProj;
   bool fOn;
+  double fUnitsPerPixel;
 };
 
 // Keeps the drawing's pass, the list's locks and the extra occluder of one pass, and puts them back
