@@ -1,104 +1,105 @@
-// One OpenGL frame of a drawing view under the X server: drawn, swapped, copied into the view's backing
-// image and shown in its window, against the same frame drawn and read back from OpenGL alone: what
-// the path from the OpenGL context to the screen costs per frame.
-#include "drawing/DrawGL.h"
-#include "platform/framework/Application.h"
-#include "platform/framework/ViewServer.h"
-#include "platform/framework/Window.h"
+// A plan of real segment elements in a document's drawing view in OpenGL display mode 1, under the X
+// server (xvfb-run): one frame of the model (the display lists replayed, read back and shown in the
+// view), and one pointer move with the idle tool's cross-hair, side by side in the same run.
+#include "database/BaseDD.h"
+#include "drawing/TDessin.h"
+#include "elements/drafting/Segment3.h"
 #include "platform/graphics/GL.h"
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/QtBackend.h"
+#include "shell/ShellServices.h"
+#include "tools/RegisterTools.h"
 
-#include <GL/gl.h>
-
-#include "GLApplication.h"
+#include "PlanViewDocument.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <chrono>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 800;
-constexpr int kLines = 2000;
+constexpr int kMoves = 200;
 
-
-// A fan of lines over the whole buffer, on white.
-void DrawFrame()
-{
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, kWidth, 0.0, kHeight, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glColor3f(0.1f, 0.2f, 0.6f);
-  glBegin(GL_LINES);
-  for (int i = 0; i < kLines; ++i) {
-    glVertex2f(kWidth / 2.0f, kHeight / 2.0f);
-    glVertex2f(static_cast<float>(i % kWidth), static_cast<float>((i * 7) % kHeight));
+// A new document whose plan holds the given number of segments of 2 to 30 cm (1 m = 100 000) spread
+// over its view, shown through OpenGL line mode, its lists built by a first frame.
+struct GLPlan : benchplan::PlanViewDocument {
+  explicit GLPlan(int elements)
+  {
+    const Rect2& r = drawing->GetUserRect();
+    BaseDD* base = doc->GetBase();
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> x(r.xmin, r.xmax);
+    std::uniform_real_distribution<double> y(r.ymin, r.ymax);
+    std::uniform_real_distribution<double> length(2000.0, 30000.0);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    for (int i = 0; i < elements; ++i) {
+      XPoint3 a(x(rng), y(rng), 0.0);
+      const double l = length(rng);
+      const double w = angle(rng);
+      XPoint3 b = a + XVecteur3(l * std::cos(w), l * std::sin(w), 0.0);
+      auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+      s->ISegment3(&a, &b, base, nullptr);
+      base->AjouterElement(s, 0, 0);
+      base->Unlock();
+    }
+    drawing->SetModeOpenGL(1);
+    view->SetDrawArea(false);
+    ready = drawing->UseOpenGL() != 0 && drawing->GetSurface().glContext != nullptr;
+    if (ready) {
+      doc->Tracer(view);
+      view->Flush();
+    }
+    moves = benchplan::RandomViewPoints(view, rng, kMoves);
   }
-  glEnd();
-}
 
-void BM_FrameToViewOnScreen(benchmark::State& state)
+  bool ready = false;
+  std::vector<CLongPoint_AC> moves;
+};
+
+// The frame a redraw ends with: every element's list replayed into the buffer, read back and shown.
+void BM_GLModelFrame(benchmark::State& state)
 {
-  glbench::Application();
-  const std::string text = "TWindow id='WIND' loc=0,0 size=" + std::to_string(kHeight) + "," + std::to_string(kWidth)
-                           + " title=\"Plan\"\n{\n  TView id='VKUV' size=" + std::to_string(kHeight) + ","
-                           + std::to_string(kWidth) + "\n}\n";
-  platform::TWindow* window = platform::TViewServer::NewWindowFromText(text, nullptr);
-  if (window == nullptr) {
-    state.SkipWithError("no window");
+  GLPlan plan(static_cast<int>(state.range(0)));
+  if (!plan.ready) {
+    state.SkipWithError("no OpenGL context: run under an X server (xvfb-run)");
     return;
   }
-  platform::TView* view = window->FindSubView('VKUV');
-  view->SetBackingImage(true);
-  window->Open();
-  QApplication::processEvents();
-  TDessin2D d;
-  d.ITDessinDevice(view, 0, 0);
-  d.SetModeOpenGL(2);
-  DrawSurface surface;
-  SetDrawArea(d, surface, kWidth, kHeight);
-  if (surface.glContext == nullptr) {
-    state.SkipWithError("no OpenGL context");
-    return;
-  }
-  for (auto _ : state) {
-    BeginDrawing(d, surface, 1);
-    DrawFrame();
-    EndDrawing(d, surface);
-    SwapBuffers(surface);
-  }
-  CleanupOpenGL(surface);
-  window->Close();
-  QApplication::processEvents();
+  for (auto _ : state)
+    plan.view->Flush();
+  plan.Close();
 }
-BENCHMARK(BM_FrameToViewOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLModelFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-void BM_FrameReadBackOnly(benchmark::State& state)
+// A pointer move over the same plan: the snap, the cross-hair and whatever frame it costs.
+void BM_GLPointerMove(benchmark::State& state)
 {
-  glbench::Application();
-  auto context = platform::CreateGLContext(platform::GLPixelFormat{});
-  if (context == nullptr || !context->SetBufferSize(kWidth, kHeight)) {
-    state.SkipWithError("no OpenGL context");
+  GLPlan plan(static_cast<int>(state.range(0)));
+  if (!plan.ready) {
+    state.SkipWithError("no OpenGL context: run under an X server (xvfb-run)");
     return;
   }
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-  for (auto _ : state) {
-    context->MakeCurrent();
-    context->SetViewport(0, 0, kWidth, kHeight);
-    DrawFrame();
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    benchmark::DoNotOptimize(pixels.data());
-  }
+  benchplan::TimeMoves(state, plan, plan.moves);
 }
-BENCHMARK(BM_FrameReadBackOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLPointerMove)->Arg(10'000)->Arg(100'000)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+  QApplication application(argc, argv);
+  platform::qt::InstallGraphicsBackend();
+  platform::qt::InstallBackend();
+  RegisterShellClasses();
+  RegisterShellServices();
+  RegisterTools();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  platform::qt::UninstallBackend();
+  return 0;
+}

@@ -27,11 +27,19 @@ namespace {
 // User coordinates stay within this distance from the origin.
 constexpr double kLimite = 1e20;
 
+// Lists compiled so far, the feedback list's aside: a kept frame shows the lists as they were at its
+// count, and any list compiled since may change what the frame shows.
+std::uint64_t gListsCompiled = 0;
+
 // The display lists as OpenGL lists of the current context.
 class GLDisplayLists final : public DisplayListServices {
 public:
   std::uint32_t GenList() override { return glGenLists(1); }
-  void NewList(std::uint32_t name) override { glNewList(name, GL_COMPILE); }
+  void NewList(std::uint32_t name) override
+  {
+    ++gListsCompiled;
+    glNewList(name, GL_COMPILE);
+  }
   void EndList() override { glEndList(); }
   void DeleteList(std::uint32_t name) override { glDeleteLists(name, 1); }
 };
@@ -60,6 +68,7 @@ void MakeEmptyList(std::uint32_t& name)
   name = glGenLists(1);
   if (name == 0)
     return;
+  ++gListsCompiled;
   glNewList(name, GL_COMPILE);
   glEndList();
 }
@@ -67,6 +76,115 @@ void MakeEmptyList(std::uint32_t& name)
 double Clamp(double v)
 {
   return std::clamp(v, -kLimite, kLimite);
+}
+
+// One frame of the database's lists. The grid, the box and the model are drawn and the frame kept
+// aside, then the feedback list goes on top. With feedbackOnly, a kept frame that shows the same lists
+// through the same camera is copied back instead: a pointer move costs the feedback, not the model.
+// The feedback is drawn last and wins where it lies at the depth of the model, as when it came first.
+std::uint8_t DrawFrameGL(BaseDD& base, TDessin* d, bool feedbackOnly)
+{
+  if (d == nullptr)
+    return 0;
+  if (d->IsOverlayGL() == 1)
+    return 1;
+  if (!HasContext(d) || !d->GetSurface().glContext->MakeCurrent())
+    return 0;
+  for (auto [get, set] : {std::pair{&BaseDD::GetGridDisplayList, &BaseDD::SetGridDisplayList},
+                          std::pair{&BaseDD::GetReticuleDisplayList, &BaseDD::SetReticuleDisplayList},
+                          std::pair{&BaseDD::GetBoxDisplayList, &BaseDD::SetBoxDisplayList}}) {
+    std::uint32_t name = (base.*get)();
+    MakeEmptyList(name);
+    (base.*set)(name);
+  }
+  DrawSurface& surface = d->GetSurface();
+  DrawSurface::KeptGLFrame frame;
+  GetGLWidthHeight(*d, frame.width, frame.height);
+  Photo camera;
+  d->GetCurrentPhoto(&camera);
+
+  XPoint3 min;
+  XPoint3 max;
+  base.GetEncombrement(&min, &max);
+  if (min == max) {
+    base.CalculEncombrement(0);
+    base.GetEncombrement(&min, &max);
+  }
+  // A shown user box lies within the depth range even when it reaches beyond the elements, or when
+  // there are none.
+  if (base.IsBoiteVisible() != 0) {
+    const AnnexParam& annex = base.GetAnnexParam();
+    if (min == max)
+      min = max = annex.fBoite1;
+    for (XPoint3 const& corner : {annex.fBoite1, annex.fBoite2}) {
+      min = XPoint3(std::min(min.x, corner.x), std::min(min.y, corner.y), std::min(min.z, corner.z));
+      max = XPoint3(std::max(max.x, corner.x), std::max(max.y, corner.y), std::max(max.z, corner.z));
+    }
+  }
+  const XVecteur3 extent = max - min;
+  min = min - extent;
+  max = max + extent;
+  XPoint3 toolPoint;
+  if (ActiveToolPoint* tool = ActiveToolPointRegistration::Get(); tool != nullptr && tool->GetLastPnt3(&base, toolPoint))
+    WidenDepthBox(min, max, toolPoint);
+
+  const std::uint32_t index = d->GetIndexPhoto();
+  frame.view = camera.GL_MatrixView(index);
+  frame.projection = camera.GL_MatrixProjection(index, frame.width, frame.height, min, max);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(frame.view.data());
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(frame.projection.data());
+  glMatrixMode(GL_MODELVIEW);
+
+  PreferenceDoc* prefs = PreferencesOf(d);
+  frame.mode = d->UseOpenGL();
+  if (frame.mode == 1) {
+    glPolygonMode(GL_FRONT, GL_LINE);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LINE_SMOOTH);
+  } else {
+    SetLighting(prefs != nullptr ? prefs->fOpenGLParam : nullptr, d);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_POLYGON_SMOOTH);
+
+  Trame* grid = prefs != nullptr ? prefs->fTrame : nullptr;
+  if (base.IsDisplayListStale())
+    base.CreerGL(d);
+  if (base.IsGridListStale())
+    base.CreerTrameGL(grid, d);
+  frame.grid = base.GetGridDisplayList() != 0 && grid != nullptr && grid->fAffiche != 0;
+  frame.box = base.IsBoiteVisible() != 0 && base.GetBoxDisplayList() != 0;
+  frame.compiled = gListsCompiled;
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, frame.clearColour.data());
+  frame.valid = true;
+
+  if (!(feedbackOnly && frame == surface.keptGL && surface.glContext->RestoreKeptFrame())) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.grid)
+      glCallList(base.GetGridDisplayList());
+    // The box's list holds its edges only: its colour is given here, or it would take whatever
+    // colour the lists before it left.
+    if (frame.box) {
+      if (ProcDessin* proc = d->GetProcDessin())
+        proc->ActionPlume(0, 0, CouleurBoite(), 0);
+      glCallList(base.GetBoxDisplayList());
+    }
+    if (base.GetModelDisplayList() != 0)
+      glCallList(base.GetModelDisplayList());
+    frame.valid = surface.glContext->KeepFrame();
+    surface.keptGL = frame;
+  }
+  if (base.GetReticuleDisplayList() != 0) {
+    glDepthFunc(GL_LEQUAL);
+    glCallList(base.GetReticuleDisplayList());
+    glDepthFunc(GL_LESS);
+  }
+  SwapBuffers(surface);
+  return 1;
 }
 
 }  // namespace
@@ -120,6 +238,7 @@ std::uint8_t BaseDD::CreerGL(TDessin* d)
   if (GetModelDisplayList() == 0)
     SetModelDisplayList(glGenLists(1));
   if (GetModelDisplayList() != 0) {
+    ++gListsCompiled;
     glNewList(GetModelDisplayList(), GL_COMPILE);
     CreateGL(d);
     glEndList();
@@ -191,6 +310,7 @@ void BaseDD::CreerTrameGL(Trame* grid, TDessin* d)
   ProcDessin* proc = d->GetProcDessin();
   if (proc == nullptr || GetGridDisplayList() == 0)
     return;
+  ++gListsCompiled;
   glNewList(GetGridDisplayList(), GL_COMPILE);
   grid->DoExplosion(*proc);
   glEndList();
@@ -226,90 +346,10 @@ std::uint8_t BaseDD::CompileReticuleGL(TDessin* d, std::function<void()> const& 
 
 std::uint8_t BaseDD::FlushGL(TDessin* d)
 {
-  if (d == nullptr)
-    return 0;
-  if (d->IsOverlayGL() == 1)
-    return 1;
-  if (!HasContext(d) || !d->GetSurface().glContext->MakeCurrent())
-    return 0;
-  for (auto [get, set] : {std::pair{&BaseDD::GetGridDisplayList, &BaseDD::SetGridDisplayList},
-                          std::pair{&BaseDD::GetReticuleDisplayList, &BaseDD::SetReticuleDisplayList},
-                          std::pair{&BaseDD::GetBoxDisplayList, &BaseDD::SetBoxDisplayList}}) {
-    std::uint32_t name = (this->*get)();
-    MakeEmptyList(name);
-    (this->*set)(name);
-  }
-  int width = 0;
-  int height = 0;
-  GetGLWidthHeight(*d, width, height);
-  Photo camera;
-  d->GetCurrentPhoto(&camera);
+  return DrawFrameGL(*this, d, false);
+}
 
-  XPoint3 min;
-  XPoint3 max;
-  GetEncombrement(&min, &max);
-  if (min == max) {
-    CalculEncombrement(0);
-    GetEncombrement(&min, &max);
-  }
-  // A shown user box lies within the depth range even when it reaches beyond the elements, or when
-  // there are none.
-  if (IsBoiteVisible() != 0) {
-    const AnnexParam& annex = GetAnnexParam();
-    if (min == max)
-      min = max = annex.fBoite1;
-    for (XPoint3 const& corner : {annex.fBoite1, annex.fBoite2}) {
-      min = XPoint3(std::min(min.x, corner.x), std::min(min.y, corner.y), std::min(min.z, corner.z));
-      max = XPoint3(std::max(max.x, corner.x), std::max(max.y, corner.y), std::max(max.z, corner.z));
-    }
-  }
-  const XVecteur3 extent = max - min;
-  min = min - extent;
-  max = max + extent;
-  XPoint3 toolPoint;
-  if (ActiveToolPoint* tool = ActiveToolPointRegistration::Get(); tool != nullptr && tool->GetLastPnt3(this, toolPoint))
-    WidenDepthBox(min, max, toolPoint);
-
-  const std::uint32_t index = d->GetIndexPhoto();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixd(camera.GL_MatrixView(index).data());
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixd(camera.GL_MatrixProjection(index, width, height, min, max).data());
-  glMatrixMode(GL_MODELVIEW);
-
-  PreferenceDoc* prefs = PreferencesOf(d);
-  if (d->UseOpenGL() == 1) {
-    glPolygonMode(GL_FRONT, GL_LINE);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
-    glDisable(GL_LINE_SMOOTH);
-  } else {
-    SetLighting(prefs != nullptr ? prefs->fOpenGLParam : nullptr, d);
-  }
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_POLYGON_SMOOTH);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  Trame* grid = prefs != nullptr ? prefs->fTrame : nullptr;
-  if (IsDisplayListStale())
-    CreerGL(d);
-  if (IsGridListStale())
-    CreerTrameGL(grid, d);
-
-  if (GetGridDisplayList() != 0 && grid != nullptr && grid->fAffiche != 0)
-    glCallList(GetGridDisplayList());
-  if (GetReticuleDisplayList() != 0)
-    glCallList(GetReticuleDisplayList());
-  // The box's list holds its edges only: its colour is given here, or it would take whatever colour
-  // the lists before it left.
-  if (IsBoiteVisible() != 0 && GetBoxDisplayList() != 0) {
-    if (ProcDessin* proc = d->GetProcDessin())
-      proc->ActionPlume(0, 0, CouleurBoite(), 0);
-    glCallList(GetBoxDisplayList());
-  }
-  if (GetModelDisplayList() != 0)
-    glCallList(GetModelDisplayList());
-  SwapBuffers(d->GetSurface());
-  return 1;
+std::uint8_t FlushFeedbackGL(BaseDD& base, TDessin* d)
+{
+  return DrawFrameGL(base, d, true);
 }

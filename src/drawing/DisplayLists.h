@@ -21,6 +21,13 @@ std::uint32_t CouleurBoite();
 class DisplayListServices;
 DisplayListServices* RegisterDisplayListServices();
 
+// A frame of the database's lists after only the feedback list changed: the last frame kept by the
+// view's context, when it shows the same lists through the same camera, with the new feedback on top;
+// otherwise a whole frame (BaseDD::FlushGL). 1 when a frame was shown or skipped for the feedback
+// being recorded, 0 without an OpenGL context.
+class TDessin;
+std::uint8_t FlushFeedbackGL(BaseDD& base, TDessin* d);
+
 // What a frame of the database asks of the document's active tool. The shell registers it;
 // unregistered, no tool point takes part in the depth range.
 class ActiveToolPoint {

@@ -4,6 +4,7 @@
 
 #include "drawing/TDessinDevice.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,23 @@ struct DrawSurface {
   std::unique_ptr<platform::GLContext> glContext;
   // The document's hardware-acceleration switch of its OpenGL settings: picks the pixel format.
   bool glAccelerated = false;
+  // What the frame kept in the OpenGL context shows: the lists as compiled up to a count, seen
+  // through a camera, with the scene's switches. A pointer move over the same frame finishes a copy
+  // of it with the new feedback instead of replaying the model.
+  struct KeptGLFrame {
+    bool valid = false;
+    std::uint64_t compiled = 0;
+    std::array<double, 16> view{};
+    std::array<double, 16> projection{};
+    std::array<float, 4> clearColour{};
+    int width = 0;
+    int height = 0;
+    std::uint8_t mode = 0;
+    bool grid = false;
+    bool box = false;
+    bool operator==(const KeptGLFrame&) const = default;
+  };
+  KeptGLFrame keptGL;
 };
 
 // Records the view as the port (its backing image), or makes the recorded one the focused view again;

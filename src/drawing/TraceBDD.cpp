@@ -8,9 +8,13 @@
 #include "foundation/Fontes.h"
 #include "drawing/DrawPort.h"
 #include "drawing/KbArret.h"
+#include "drawing/Projection.h"
 #include "drawing/TDessin.h"
 #include "hiddenline/core/ClipVue.h"
 #include "hiddenline/core/PersCodes.h"
+#include "platform/graphics/Port.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +40,83 @@ bool HasBox(ElemBase const* e, XPoint3& min, XPoint3& max)
 {
   return e->GetEncombrement(&min, &max) != 0;
 }
+
+// Leaves out what a model seen from far draws into pixels already inked. In a parallel view drawn in
+// copy mode, a hairline segment or circle whose box falls under one pixel can only ink the few
+// pixels around it; when the port tells that all of them already differ from the background, drawing
+// it changes colours at most, never which pixels show the model, and a far-out frame of a large model
+// is mostly such elements. Anything larger than a pixel is always drawn, so a view where the elements
+// show is drawn exactly as before.
+class UnderPixelCull {
+public:
+  explicit UnderPixelCull(TDessin& d)
+      : fDessin(d), fPort(d.GetCurrentCGContext()), fProj(d.GetProj()),
+        fOn(fPort != nullptr && fProj != nullptr && !d.IsPrinter() && d.GetWrMode() == TDessinDevice::kModeCopy
+            && fProj->EstDeTypeAxo() && d.GetNumerator() > 0),
+        fUnitsPerPixel(fOn ? static_cast<double>(d.GetDenominator()) / d.GetNumerator() : 0.0)
+  {
+  }
+
+  bool Skips(ElemBase const* e) const
+  {
+    if (!fOn || !IsCulledKind(e))
+      return false;
+    XPoint3 min;
+    XPoint3 max;
+    XPoint2 lo;
+    XPoint2 hi;
+    if (!HasBox(e, min, max) || !ProjectedBox(min, max, lo, hi))
+      return false;
+    // A screen pixel is never larger than a unit pixel of the scale: a box that spans one is drawn,
+    // without asking the port.
+    if (hi.x - lo.x >= fUnitsPerPixel || hi.y - lo.y >= fUnitsPerPixel)
+      return false;
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+    if (fDessin.UserToDeviceCoord(lo.x, lo.y, &x0, &y0) != 0 || fDessin.UserToDeviceCoord(hi.x, hi.y, &x1, &y1) != 0)
+      return false;
+    return fPort->InkedUnderPixel({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+  }
+
+private:
+  // Kinds that draw nothing beyond their box with a hairline pen: a selected element adds markers,
+  // a family head draws its children too.
+  static bool IsCulledKind(ElemBase const* e)
+  {
+    const std::uint32_t type = e->GetType();
+    return (type == elemtype::kSegment3 || type == elemtype::kCercle) && e->GetIDFils() == 0
+           && e->GetEpaisseur() == 0 && !e->Is(elemflag::kSelected);
+  }
+
+  // The 2-D box of the view coordinates of the box's corners: a parallel view maps the box into it.
+  bool ProjectedBox(XPoint3 const& min, XPoint3 const& max, XPoint2& lo, XPoint2& hi) const
+  {
+    if (fProj->IsUnturnedPlan()) {
+      lo = XPoint2(min.x, min.y);
+      hi = XPoint2(max.x, max.y);
+      return true;
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+      const XPoint2 p = fDessin.Projette(
+          XPoint3((corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y, (corner & 4) != 0 ? max.z : min.z));
+      if (corner == 0) {
+        lo = hi = p;
+        continue;
+      }
+      lo = XPoint2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+      hi = XPoint2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    return true;
+  }
+
+  TDessin& fDessin;
+  platform::Port* fPort;
+  Projection* fProj;
+  bool fOn;
+  double fUnitsPerPixel;
+};
 
 // Keeps the drawing's pass, the list's locks and the extra occluder of one pass, and puts them back
 // however the pass ends.
@@ -123,6 +204,7 @@ bool FirstPass(BaseDD& base, TDessin& d)
 void SecondPass(BaseDD& base, TDessin& d)
 {
   d.SetPasse(1);
+  const UnderPixelCull cull(d);
   for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
     ElemBase* e = base.GetElem(id);
     if (e == nullptr)
@@ -130,7 +212,7 @@ void SecondPass(BaseDD& base, TDessin& d)
     const std::uint32_t type = e->GetType();
     if (type == elemtype::kContour || type == elemtype::kContourPiece)
       continue;
-    if (IsDrawnHead(e)) {
+    if (IsDrawnHead(e) && !cull.Skips(e)) {
       e->TraceFamille(&d);
       FlushPixMap(d, 0);
     }

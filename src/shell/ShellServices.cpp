@@ -399,6 +399,7 @@ class DatabasePass final : public DrawingPass {
 public:
   void Trace(BaseDD& base, TDessin& drawing) override { base.Trace(&drawing, nullptr, 0); }
   bool FlushGL(BaseDD& base, TDessin& drawing) override { return base.FlushGL(&drawing) != 0; }
+  bool FlushFeedbackGL(BaseDD& base, TDessin& drawing) override { return ::FlushFeedbackGL(base, &drawing) != 0; }
 };
 
 }  // namespace

@@ -485,7 +485,7 @@ void TKuVView::DrawReticule(XPoint3& point)
   });
   if (tool == nullptr || tool->AutoFlush())
     if (DrawingPass* pass = DrawingPassRegistration::Get())
-      pass->FlushGL(*base, *fDessin);
+      pass->FlushFeedbackGL(*base, *fDessin);
 }
 
 void TKuVView::ResetOverlayWindow()

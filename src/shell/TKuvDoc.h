@@ -43,6 +43,9 @@ public:
   virtual void Trace(BaseDD& base, TDessin& drawing) = 0;
   // Replays the display lists of the database into the drawing's view; false when none was shown.
   virtual bool FlushGL(BaseDD& base, TDessin& drawing) = 0;
+  // The same after only the feedback list changed (a pointer move): a pass that keeps the last frame
+  // shows it again with the new feedback instead of replaying the model.
+  virtual bool FlushFeedbackGL(BaseDD& base, TDessin& drawing) { return FlushGL(base, drawing); }
 };
 using DrawingPassRegistration = platform::Registration<DrawingPass>;
 

@@ -240,6 +240,67 @@ TEST_F(DisplayListsTest, ARedrawBuildsListsAndItsEndShowsTheFrame)
   d->SetOverlayGL(0);
 }
 
+// Every pixel of the last frame shown.
+std::vector<platform::PackedColor> ShownPixels(TDessin& d)
+{
+  const platform::OffscreenImage* frame = d.GetSurface().glContext->ShownFrame();
+  std::vector<platform::PackedColor> pixels;
+  for (int y = 0; y < frame->Height(); ++y)
+    for (int x = 0; x < frame->Width(); ++x)
+      pixels.push_back(frame->PixelAt(x, y));
+  return pixels;
+}
+
+// A blue cross-hair through model point (x, y) across the view, at the ground's depth.
+void CompileCross(BaseDD& base, TDessin& d, double x, double y)
+{
+  base.CompileReticuleGL(&d, [&] {
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINES);
+    glVertex3d(-300.0, y + 0.5, 0.0);
+    glVertex3d(300.0, y + 0.5, 0.0);
+    glVertex3d(x + 0.5, -300.0, 0.0);
+    glVertex3d(x + 0.5, 300.0, 0.0);
+    glEnd();
+  });
+}
+
+TEST_F(DisplayListsTest, APointerMoveShowsTheKeptFrameWithTheCrossHairAsAWholeFrameWould)
+{
+  // A square on the ground the cross-hair crosses at its depth, and one above that hides it.
+  Add(-150, -100, 0, 0xFF0000);
+  Add(20, 20, 10, 0x00C000);
+  CompileCross(t->base, *d, -120, -80);
+  ASSERT_EQ(t->base.FlushGL(d.get()), 1);
+  const auto before = ShownPixels(*d);
+
+  CompileCross(t->base, *d, 60, 50);
+  ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+  const auto moved = ShownPixels(*d);
+  EXPECT_EQ(Pixel(-130, 50), 0x0000FFu) << "the cross-hair at its new place";
+  EXPECT_EQ(Pixel(60, -120), 0x0000FFu) << "over the ground square, at its depth";
+  EXPECT_NE(Pixel(60, 80), 0x0000FFu) << "hidden under the square above the ground";
+  EXPECT_FALSE(Background(60, 80));
+  EXPECT_TRUE(Background(-180, -80)) << "gone from its old place";
+  ASSERT_EQ(t->base.FlushGL(d.get()), 1);
+  EXPECT_TRUE(ShownPixels(*d) == moved) << "a whole frame with the cross-hair at the new place";
+  EXPECT_FALSE(before == moved);
+
+  // The move did not replay the model: with its list emptied behind the frame's back, the kept frame
+  // still shows it.
+  glNewList(t->base.GetModelDisplayList(), GL_COMPILE);
+  glEndList();
+  CompileCross(t->base, *d, -120, -80);
+  ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+  EXPECT_TRUE(ShownPixels(*d) == before) << "the kept model with the cross-hair back where it was";
+  // A list compiled since (an element added) makes the move draw the whole frame.
+  Add(-150, 60, 0, 0xFF00FF);
+  CompileCross(t->base, *d, -120, -80);
+  ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+  EXPECT_FALSE(Background(-100, 110)) << "the added square";
+  EXPECT_FALSE(Background(-100, -50)) << "the model drawn again from its lists";
+}
+
 TEST_F(DisplayListsTest, WithoutAContextNothingIsBuiltAndTheStaleFlagsStay)
 {
   TDessin orphan;

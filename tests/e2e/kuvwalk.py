@@ -364,13 +364,21 @@ class Walk:
 
     # Input ---------------------------------------------------------------------------------------
 
+    def pointer_to(self, x, y):
+        """Puts the pointer at (x, y) and waits until it is there. xdotool's --sync waits for the
+        pointer to leave where it was, which never happens when it is already at (x, y): it then
+        gives up only after some fifteen seconds, so the move is left out."""
+        where = self._xdotool("getmouselocation", "--shell", ok_codes=(0, 1)) or ""
+        if f"X={x}\nY={y}\n" not in where:
+            self._xdotool("mousemove", "--sync", str(x), str(y))
+
     def move(self, x, y):
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self.pointer_to(x, y)
         self.settle()
 
     def click(self, x, y, button=1):
         self.note(f"click {x} {y} {button}")
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self.pointer_to(x, y)
         self._xdotool("click", str(button))
         self.settle()
 
@@ -378,7 +386,7 @@ class Walk:
         """A click as a hand makes it: the button held a moment before it is let go, long enough for
         the program's tracking to run while it is down."""
         self.note(f"held click {x} {y} {seconds}")
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self.pointer_to(x, y)
         self._xdotool("mousedown", "1")
         time.sleep(seconds)
         self._xdotool("mouseup", "1")
@@ -386,18 +394,17 @@ class Walk:
 
     def dclick(self, x, y):
         self.note(f"double click {x} {y}")
-        self._xdotool("mousemove", "--sync", str(x), str(y))
+        self.pointer_to(x, y)
         self._xdotool("click", "--repeat", "2", "--delay", "80", "1")
         self.settle()
 
     def drag(self, x1, y1, x2, y2, steps=8):
         """A slow drag, as a hand makes it: press, several moves, release."""
         self.note(f"drag {x1} {y1} {x2} {y2}")
-        self._xdotool("mousemove", "--sync", str(x1), str(y1))
+        self.pointer_to(x1, y1)
         self._xdotool("mousedown", "1")
         for i in range(1, steps + 1):
-            self._xdotool("mousemove", "--sync", str(x1 + (x2 - x1) * i // steps),
-                          str(y1 + (y2 - y1) * i // steps))
+            self.pointer_to(x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps)
             time.sleep(0.03)
         self._xdotool("mouseup", "1")
         self.settle()

@@ -326,6 +326,46 @@ TEST_F(PortTest, ClearRect_MakesTransparentImagesTransparent)
   EXPECT_EQ(overlay->PixelAt(40, 10), kRed);
 }
 
+// A hairline within a rectangle under a pixel touches at most the pixels one beyond it: only when all
+// of them are inked can it be left out, and a port that transforms or writes otherwise must say no.
+TEST_F(PortTest, InkedUnderPixel_OnlyWhereEveryPixelALineCouldTouchIsInked)
+{
+  image_->Fill(kWhite);
+  port().SetBackgroundColor(kWhite);
+  port().SetFillColor(kRed);
+  port().FillRect({10, 10, 20, 20});
+  struct Case {
+    PortRect rect;
+    bool inked;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{14.2, 14.2, 14.8, 14.9}, true, "inside the inked square"},
+      {{14.9, 14.9, 15.1, 15.1}, true, "across a pixel corner, the square around still inked"},
+      {{10.2, 14.2, 10.8, 14.8}, false, "on the square's edge: the pixel to the left is white"},
+      {{14.2, 18.5, 14.8, 18.9}, true, "the last row but one"},
+      {{14.2, 19.1, 14.8, 19.4}, false, "on the last row: the row below is white"},
+      {{12.0, 12.0, 13.0, 12.5}, false, "one pixel wide is not under a pixel"},
+      {{14.8, 14.8, 14.2, 14.2}, true, "corners given the other way round"},
+      {{-0.5, 14.2, -0.2, 14.8}, false, "beyond the image"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(port().InkedUnderPixel(c.rect), c.inked) << c.what;
+  // Inked means other than the background colour, whatever that is.
+  port().SetBackgroundColor(kRed);
+  EXPECT_FALSE(port().InkedUnderPixel({14.2, 14.2, 14.8, 14.8})) << "red is the background now";
+  port().SetBackgroundColor(kWhite);
+  port().SetWriteMode(WriteMode::Xor);
+  EXPECT_FALSE(port().InkedUnderPixel({14.2, 14.2, 14.8, 14.8})) << "an exclusive or could clear a pixel";
+  port().SetWriteMode(WriteMode::Copy);
+  // Scaled by 4, the same rectangle spans two pixels and more.
+  port().Save();
+  port().Scale(4.0, 4.0);
+  EXPECT_FALSE(port().InkedUnderPixel({3.5, 3.5, 3.8, 3.8})) << "under a unit, but not under a pixel";
+  EXPECT_TRUE(port().InkedUnderPixel({3.6, 3.6, 3.7, 3.7})) << "under a pixel once scaled";
+  port().Restore();
+}
+
 TEST(OffscreenImage, SizesAndScaledCopies)
 {
   EXPECT_EQ(platform::CreateOffscreenImage(0, 10), nullptr);

@@ -34,6 +34,11 @@ class GLContext {
   // glViewport on this context (made current first).
   virtual void SetViewport(int x, int y, int width, int height) = 0;
 
+  // Copies the drawing buffer, colour and depth, aside; RestoreKeptFrame copies it back, so that a
+  // frame can be finished again with other feedback on top without drawing what lies under it again.
+  // False when it cannot (no buffer, nothing kept, or kept at another size).
+  virtual bool KeepFrame() = 0;
+  virtual bool RestoreKeptFrame() = 0;
   // Ends the frame: the drawing buffer becomes the shown frame. False when nothing could be read.
   virtual bool SwapBuffers() = 0;
   // The last frame shown (null before the first swap).

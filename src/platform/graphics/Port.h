@@ -126,6 +126,12 @@ class Port {
   // Draws an image scaled into a rectangle of the port; the part beyond the coordinate limit is cut.
   virtual void DrawImage(const OffscreenImage& image, const PortRect& destination) = 0;
 
+  // Whether a hairline drawn in copy mode anywhere within the rectangle could only change colours,
+  // never which pixels are inked: the rectangle spans less than one device pixel each way, and every
+  // pixel such a line could touch already differs from the background colour. A drawing far out
+  // leaves such lines out. False where the port cannot tell (a printer, a recording).
+  virtual bool InkedUnderPixel(const PortRect&) const { return false; }
+
   // Hands what was drawn so far to the screen, through the handler the owner of the port set;
   // long drawing loops call it from time to time.
   virtual void Flush() = 0;

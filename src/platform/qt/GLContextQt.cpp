@@ -65,6 +65,7 @@ class QtGLContext : public GLContext {
   {
     const KeepCurrentContext keep(&context_);
     if (fbo_ && context_.makeCurrent(&surface_)) {
+      kept_.reset();
       fbo_.reset();
       context_.doneCurrent();
     }
@@ -100,6 +101,13 @@ class QtGLContext : public GLContext {
     return fbo_->bind();
   }
 
+  // The colour, and the depth when the buffer has one.
+  GLbitfield BlitBuffers() const
+  {
+    return fbo_->attachment() == QOpenGLFramebufferObject::NoAttachment ? GL_COLOR_BUFFER_BIT
+                                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  }
+
   int BufferWidth() const override { return fbo_ ? fbo_->width() : 0; }
   int BufferHeight() const override { return fbo_ ? fbo_->height() : 0; }
 
@@ -111,6 +119,28 @@ class QtGLContext : public GLContext {
   {
     if (MakeCurrent())
       context_.functions()->glViewport(x, y, std::max(width, 0), std::max(height, 0));
+  }
+
+  bool KeepFrame() override
+  {
+    if (!MakeCurrent() || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit())
+      return false;
+    if (!kept_ || kept_->size() != fbo_->size()) {
+      auto kept = std::make_unique<QOpenGLFramebufferObject>(fbo_->size(), fbo_->format());
+      if (!kept->isValid())
+        return false;
+      kept_ = std::move(kept);
+    }
+    QOpenGLFramebufferObject::blitFramebuffer(kept_.get(), fbo_.get(), BlitBuffers(), GL_NEAREST);
+    return fbo_->bind();
+  }
+
+  bool RestoreKeptFrame() override
+  {
+    if (!kept_ || !MakeCurrent() || kept_->size() != fbo_->size())
+      return false;
+    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), BlitBuffers(), GL_NEAREST);
+    return fbo_->bind();
   }
 
   bool SwapBuffers() override
@@ -136,6 +166,8 @@ class QtGLContext : public GLContext {
   QOffscreenSurface surface_;
   QOpenGLContext context_;
   std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+  // The frame KeepFrame set aside.
+  std::unique_ptr<QOpenGLFramebufferObject> kept_;
   std::unique_ptr<QtOffscreenImage> shown_;
   std::function<void(const OffscreenImage&)> presenter_;
 };

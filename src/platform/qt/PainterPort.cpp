@@ -578,6 +578,40 @@ void PainterPort::ClearRect(const PortRect& rect)
   FillDeviceOutline(DeviceRect(rect), QColor(Qt::transparent), QPainter::CompositionMode_Clear);
 }
 
+bool PainterPort::InkedUnderPixel(const PortRect& rect) const
+{
+  QPaintDevice* device = painter_->device();
+  if (state_.mode != WriteMode::Copy || device == nullptr || device->devType() != QInternal::Image)
+    return false;
+  const auto* image = static_cast<const QImage*>(device);
+  const QImage::Format format = image->format();
+  const bool opaque = format == QImage::Format_RGB32;
+  if (!opaque && format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  const QRectF r = painter_->deviceTransform().mapRect(
+      QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)).normalized());
+  if (!(r.width() < 1.0 && r.height() < 1.0))
+    return false;
+  // An aliased hairline inks pixels whose centres lie within a pixel of it: one pixel around those
+  // the rectangle overlaps holds them all.
+  const int x0 = static_cast<int>(std::floor(r.left())) - 1;
+  const int x1 = static_cast<int>(std::floor(r.right())) + 1;
+  const int y0 = static_cast<int>(std::floor(r.top())) - 1;
+  const int y1 = static_cast<int>(std::floor(r.bottom())) + 1;
+  if (x0 < 0 || y0 < 0 || x1 >= image->width() || y1 >= image->height())
+    return false;
+  const QRgb background = state_.background.rgb() & 0xFFFFFFu;
+  for (int y = y0; y <= y1; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+    for (int x = x0; x <= x1; ++x) {
+      const QRgb pixel = line[x];
+      if ((!opaque && qAlpha(pixel) != 255) || (pixel & 0xFFFFFFu) == background)
+        return false;
+    }
+  }
+  return true;
+}
+
 void PainterPort::DrawImage(const OffscreenImage& image, const PortRect& destination)
 {
   const QImage* source = ImageOf(image);

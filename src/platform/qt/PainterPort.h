@@ -68,6 +68,7 @@ class PainterPort : public Port {
   void EraseRect(const PortRect& rect) override;
   void ClearRect(const PortRect& rect) override;
   void DrawImage(const OffscreenImage& image, const PortRect& destination) override;
+  bool InkedUnderPixel(const PortRect& rect) const override;
 
   void Flush() override;
   void SetFlushHandler(std::function<void()> handler) override;
