@@ -297,13 +297,13 @@ BENCHMARK(DeplacementPntC)
     ->Unit(benchmark::kMicrosecond);
 
 // The first snap after an edit (a new segment near the pointer, or a segment moved there, in
-// turn), in the plan view: the grids kept up with the edit (1), or built anew as a whole (0, the
-// baseline). Only the snap is timed.
+// turn), in a plan (0) or perspective (1) view: the grids kept up with the edit (1), or built anew
+// as a whole (0, the baseline). Only the snap is timed.
 void PremierPntCApresEdition(benchmark::State& state)
 {
   Model& m = TheModel();
   m.base.SetRechercheIndexee(true);
-  Services services(false);
+  Services services(state.range(1) != 0);
   PrefSnap snap;
   snap.IPrefSnap(0xFFFFFFFFu);
   std::vector<double> snaps, cpu;
@@ -347,8 +347,15 @@ void PremierPntCApresEdition(benchmark::State& state)
   state.counters["first_snap_p50_ms"] = Percentile(snaps, 0.50);
   state.counters["first_snap_max_ms"] = Percentile(snaps, 1.0);
   state.counters["first_snap_cpu_max_ms"] = Percentile(cpu, 1.0);
-  state.SetLabel(state.range(0) ? "grid kept up" : "grid built anew (baseline)");
+  state.SetLabel(std::string(state.range(1) ? "perspective, " : "plan, ") +
+                 (state.range(0) ? "grid kept up" : "grid built anew (baseline)"));
 }
-BENCHMARK(PremierPntCApresEdition)->Arg(1)->Arg(0)->Iterations(kEdits)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PremierPntCApresEdition)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Iterations(kEdits)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,7 +25,9 @@ constexpr double kLongueur = 300'000;
 constexpr double kPasRangee = 4'000'000;
 
 // The plan made by the tools: walls in staircase chains, their junctions and openings. Undo is held
-// meanwhile, as a replay takes no snapshot either, and snapping is off, as the clicks give model
+// for every click (a tool's first new element lets the hold go, so it is set again before each),
+// as a replay takes no snapshot either: an undo snapshot copies every record by design, a cost per
+// edit that grows with the model whatever the tools do. Snapping is off, as the clicks give model
 // points as they are.
 struct WallMaking : benchplan::PlanViewDocument {
   explicit WallMaking(int walls)
@@ -44,17 +46,20 @@ struct WallMaking : benchplan::PlanViewDocument {
     prefs->fPrefSnap->fSnap = 0;
     prefs->fPrefSnap->fHist = 1;
     prefs->fPrefSnap->fAutoHist = 0;
-    doc->GetBase()->SetUndoHold(1);
+    auto cliquer = [&](XPoint3 const& p) {
+      doc->GetBase()->SetUndoHold(1);
+      benchplan::ClickModel(*this, p);
+    };
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
     std::vector<XPoint3> milieux;
     for (int chaine = 0; chaine * kParChaine < walls; ++chaine) {
       doc->DoMenuChoice(1001);
       XPoint3 p((chaine % 10) * kPasRangee, (chaine / 10) * kPasRangee, 0);
-      benchplan::ClickModel(*this, p);
+      cliquer(p);
       for (int i = 0; i < kParChaine && chaine * kParChaine + i < walls; ++i) {
         const XPoint3 q = p + (i % 2 == 0 ? XVecteur3(kLongueur, 0, 0) : XVecteur3(0, kLongueur, 0));
-        benchplan::ClickModel(*this, q);
+        cliquer(q);
         milieux.push_back(p + (q - p) * (1.0 / 3.0));
         milieux.push_back(p + (q - p) * (2.0 / 3.0));
         p = q;
@@ -62,7 +67,7 @@ struct WallMaking : benchplan::PlanViewDocument {
     }
     doc->DoMenuChoice(1100);
     for (XPoint3 const& m : milieux)
-      benchplan::ClickModel(*this, m);
+      cliquer(m);
     faire = std::chrono::duration<double>(Clock::now() - t0).count();
   }
 

@@ -150,12 +150,12 @@ TEST(SpatialIndex, FollowsTheDatabaseWhenItChanges)
 namespace {
 
 // One edit of a user, applied the same way to any database filled alike: a new element, an element
-// moved (or its box lost or found), an element killed, a kind changed into a wall or an opening,
-// the selection erased and the records compacted, an undo or a redo. Edits that change records
-// take an undo snapshot first, as the tools do.
+// moved (or its box lost or found, or hidden), an element killed, a kind changed into a wall or an
+// opening, the selection erased and the records compacted (then new ones added), an undo or a
+// redo. Edits that change records take an undo snapshot first, as the tools do.
 void Edit(BaseDD& base, std::mt19937& rng, int extent)
 {
-  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> kind(0, 10);
   const std::uint32_t n = base.GetNbElem();
   const std::uint32_t id = std::uniform_int_distribution<std::uint32_t>(1, std::max<std::uint32_t>(n, 1))(rng);
   const XPoint3 a(Lattice(rng, extent), Lattice(rng, extent), Lattice(rng, 2));
@@ -179,6 +179,8 @@ void Edit(BaseDD& base, std::mt19937& rng, int extent)
       k->hi = a + XVecteur3(std::fabs(v.x) + 1, std::fabs(v.y) + 1, 2);
       k->boxed = !k->boxed || id % 3 != 0;
     }
+    if (e && id % 5 == 0)
+      e->FlagOFF(elemflag::kNotHidden);
     if (e)
       e->Modified();
     base.Unlock();
@@ -201,6 +203,19 @@ void Edit(BaseDD& base, std::mt19937& rng, int extent)
       e->FlagON(elemflag::kPickableSelected);
     base.Unlock();
     base.Effacer(1);
+    base.Modified(1);
+    break;
+  case 10:
+    // Records erased and compacted, then as many added, all before the next search: the new
+    // records take identifiers the grids read before.
+    ASSERT_EQ(base.ReserveData(), 0);
+    for (std::uint32_t k = 0; k < 3; ++k)
+      if (ElemBase* e = base.GetElem((id + k * 7) % std::max<std::uint32_t>(n, 1) + 1))
+        e->FlagON(elemflag::kPickableSelected);
+    base.Unlock();
+    base.Effacer(1);
+    for (int k = 0; k < 3; ++k)
+      AddTrait(base, a + XVecteur3(k, 0, 0), a + v + XVecteur3(0, k, 0), elemtype::kSegment3);
     base.Modified(1);
     break;
   case 7:
