@@ -155,16 +155,21 @@ platform::TCommand* TDragTrackerKuV::DoMakeDragDropCommand()
   if (tool == nullptr || tool->GetCommand() != kDragSelectTool || sourceDoc->GetBase() == nullptr
       || targetDoc->GetBase() == nullptr || gPressePapier == nullptr)
     return nullptr;
-  if (IsKuvOptionKeyDown())
+  // As Edit's Cut and Paste do, each database changed keeps a snapshot first, so that Undo there
+  // takes back the drop and nothing done before it.
+  if (IsKuvOptionKeyDown()) {
+    sourceDoc->GetBase()->ReserveData();
     sourceDoc->GetBase()->Couper();
-  else
+  } else {
     sourceDoc->GetBase()->Copier();
+  }
   source->InvalidateAll(1, 1);
   XPoint3 drop = target->Saisie(fLastDrag, false);
   TMatrice4 shift;
   XVecteur3 offset = drop - sourceDoc->GetDragStart();
   shift.InitTranslate(offset.x, offset.y, offset.z);
   gPressePapier->Transformer(shift, 1);
+  targetDoc->GetBase()->ReserveData();
   targetDoc->GetBase()->Coller(targetDoc);
   targetDoc->PostCommand(new TCommandKuV(31013, targetDoc));
   return new TCommandKuV(static_cast<std::int32_t>(tool->GetCommand()), sourceDoc);

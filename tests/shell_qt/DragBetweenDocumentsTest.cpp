@@ -1,6 +1,7 @@
 // Dragging the selection out of one document's drawing view and releasing it over another
 // document's: a copy lands there (the source moves with Option held), shifted from the snapped
-// press to the snapped release; other tools and drops that do not qualify change nothing.
+// press to the snapped release, and Undo takes it back; other tools and drops that do not qualify
+// change nothing.
 #include "NewDocument.h"
 
 #include "database/BaseDD.h"
@@ -74,6 +75,11 @@ protected:
                                           source->GetBase(), &params, {1 * kMetre, 2 * kMetre, 0}, {4 * kMetre, 2 * kMetre, 0}),
                                       1, 0);
     wall = SegmentsOf(source).at(0);
+    // Something drawn in the target before, with its own undo step.
+    target->GetBase()->ReserveData();
+    target->GetBase()->AjouterElement(
+        Segment3FabriqueRegistration::Get()->Nouveau(target->GetBase(), &params, {0, 0, 0}, {kMetre, 0, 0}), 1, 0);
+    target->GetBase()->Unlock();
     source->GetBase()->GetElem(1)->FlagON(elemflag::kSelected);
     source->GetBase()->Unlock();
   }
@@ -153,6 +159,14 @@ TEST_F(DragBetweenDocumentsTest, ReleaseOverAnotherDocumentCopiesOrWithOptionMov
       source->GetBase()->Unlock();
     }
     EXPECT_EQ(source->FonctionActive()->GetCommand(), 9997u) << "the source keeps its tool";
+
+    // Undo takes back the drop, and only the drop, in each document it changed.
+    target->GetBase()->Undo(target);
+    EXPECT_EQ(SegmentsOf(target), before) << "undone in the target";
+    if (option) {
+      source->GetBase()->Undo(source);
+      EXPECT_EQ(SegmentsOf(source), Segments{wall}) << "undone in the source";
+    }
   }
 }
 
