@@ -6,6 +6,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TMatrice4.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
 #include "shell/PostedCommands.h"
 #include "shell/TKuVView.h"
@@ -20,6 +21,18 @@ constexpr std::uint32_t kDragSelectTool = 9997;
 CLongPoint_AC ToViewPoint(platform::VPoint p)
 {
   return CLongPoint_AC{p.v, p.h};
+}
+
+// The window showing at a global point, front to back, when it is another document window than
+// source: a floating window or source itself in front hides what lies behind.
+platform::TWindow* OtherWindowAt(const platform::TWindow* source, platform::VPoint global)
+{
+  if (platform::gApplication == nullptr)
+    return nullptr;
+  for (platform::TWindow* window : platform::gApplication->GetWindowList())
+    if (window->IsOpen() && window->GetExtent().Contains(window->GlobalToLocal(global)))
+      return window == source || window->IsFloating() ? nullptr : window;
+  return nullptr;
 }
 
 }  // namespace
@@ -40,14 +53,36 @@ void TTrackerKuV::TrackMouse(platform::TrackPhase phase, platform::VPoint& ancho
 {
   auto* view = dynamic_cast<TKuVView*>(GetView());
   bool modal = platform::gApplication != nullptr && platform::gApplication->InModalState();
-  if (view != nullptr && view->GetIdentifier() == kDrawingViewId && !modal && view->GetExtent().Contains(next)) {
+  bool drawing = view != nullptr && view->GetIdentifier() == kDrawingViewId && !modal;
+  if (drawing && view->GetExtent().Contains(next)) {
     view->DoReticule(ToViewPoint(next), phase != platform::TrackPhase::Continue);
     if (view->IsRetPending()) {
+      if (phase == platform::TrackPhase::Begin)
+        fDoc->SetDragStart(view->GetRetPt());
       fDoc->DoTrackMouse(view->GetRetPt(), phase);
       view->ClearRetPending();
     }
+  } else if (drawing && phase == platform::TrackPhase::End) {
+    DropOnOtherWindow(*view, next);
   }
   platform::TTracker::TrackMouse(phase, anchor, previous, next, mouseDidMove);
+}
+
+void TTrackerKuV::DropOnOtherWindow(TKuVView& view, platform::VPoint where)
+{
+  // Only the selection is dragged between windows; moves within the view keep this tracker, whose
+  // steps the selection tool follows, so the drag becomes a drop only once it is released outside.
+  Fonction* tool = fDoc->FonctionActive();
+  if (tool == nullptr || tool->GetCommand() != kDragSelectTool)
+    return;
+  platform::VPoint global = view.LocalToGlobal(where);
+  platform::TWindow* window = OtherWindowAt(view.GetWindow(), global);
+  if (window == nullptr)
+    return;
+  platform::DragSession session(&view);
+  view.DoAddDragContent(session);
+  session.MoveTo(window, global);
+  session.Drop();
 }
 
 TDragTrackerKuV::TDragTrackerKuV(TKuvDoc* doc, platform::CommandNumber command, platform::TView* view,
@@ -120,16 +155,21 @@ platform::TCommand* TDragTrackerKuV::DoMakeDragDropCommand()
   if (tool == nullptr || tool->GetCommand() != kDragSelectTool || sourceDoc->GetBase() == nullptr
       || targetDoc->GetBase() == nullptr || gPressePapier == nullptr)
     return nullptr;
-  if (IsKuvOptionKeyDown())
+  // As Edit's Cut and Paste do, each database changed keeps a snapshot first, so that Undo there
+  // takes back the drop and nothing done before it.
+  if (IsKuvOptionKeyDown()) {
+    sourceDoc->GetBase()->ReserveData();
     sourceDoc->GetBase()->Couper();
-  else
+  } else {
     sourceDoc->GetBase()->Copier();
+  }
   source->InvalidateAll(1, 1);
   XPoint3 drop = target->Saisie(fLastDrag, false);
   TMatrice4 shift;
   XVecteur3 offset = drop - sourceDoc->GetDragStart();
   shift.InitTranslate(offset.x, offset.y, offset.z);
   gPressePapier->Transformer(shift, 1);
+  targetDoc->GetBase()->ReserveData();
   targetDoc->GetBase()->Coller(targetDoc);
   targetDoc->PostCommand(new TCommandKuV(31013, targetDoc));
   return new TCommandKuV(static_cast<std::int32_t>(tool->GetCommand()), sourceDoc);

@@ -8,7 +8,8 @@
 class TKuvDoc;
 class TKuVView;
 
-// Follows a press in a drawing view to its release, handing each snapped point to the document.
+// Follows a press in a drawing view to its release, handing each snapped point to the document; a
+// release of the selection over another document's window drops it there.
 class TTrackerKuV : public platform::TTracker {
 public:
   static constexpr platform::CommandNumber kCommand = 403;
@@ -23,6 +24,10 @@ public:
                   platform::VPoint& next, bool mouseDidMove) override;
 
 private:
+  // A selection drag released over another document's window drops the selection there (copied,
+  // or moved with Option held), as a drag and drop between the two views does.
+  void DropOnOtherWindow(TKuVView& view, platform::VPoint where);
+
   TKuvDoc* fDoc;
 };
 
