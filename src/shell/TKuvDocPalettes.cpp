@@ -124,6 +124,10 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   }
   palette->SwapSize();
   palette->SwapSize();
+  // Shown first at a free place for its size without a border, not at the screen's corner, where a
+  // window manager may choose a place of its own.
+  if (!placed)
+    PlaceClearOfOthers(*palette);
   palette->Open();
   // Once open, the window's border counts too: a place remembered on a larger screen, or against
   // its edge, comes back wholly on this one.
