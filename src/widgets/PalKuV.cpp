@@ -389,7 +389,7 @@ void TCmdOpenPalette::DoIt()
       throw Failure(TViewServer::GetLastError() != kNoError ? TViewServer::GetLastError() : kNoSuchResource);
     palette->InitPalKuV(number);
     // One with no place of its own is shown first at a free place for the size it opens with, not at
-    // the screen's corner, where a window manager may put it a place of its own choosing.
+    // the screen's corner, where a window manager may choose a place of its own for it.
     if (!fLocation)
       if (WidgetHost* host = Host())
         host->PlaceNewPalette(*palette);
