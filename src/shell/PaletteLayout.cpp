@@ -43,3 +43,20 @@ std::optional<platform::VPoint> FreePlace(platform::VPoint size, const platform:
     }
   return std::nullopt;
 }
+
+std::optional<platform::VPoint> PalettePlace(platform::VPoint size, const platform::VRect& desk,
+                                             std::span<const ScreenWindow> others)
+{
+  std::vector<platform::VRect> windows;
+  std::vector<platform::VRect> mustStayVisible;
+  for (const ScreenWindow& w : others) {
+    windows.push_back(w.frame);
+    if (w.palette)
+      mustStayVisible.push_back(w.frame);
+    else if (!w.drawing.IsEmpty())
+      mustStayVisible.push_back({w.frame.top, w.frame.left, w.drawing.bottom, w.frame.right});
+  }
+  if (std::optional<platform::VPoint> place = FreePlace(size, desk, windows))
+    return place;
+  return FreePlace(size, desk, mustStayVisible);
+}

@@ -21,7 +21,20 @@ inline constexpr std::int32_t kPaletteGap = 4;
 std::optional<platform::VPoint> FreePlace(platform::VPoint size, const platform::VRect& area,
                                           std::span<const platform::VRect> taken, std::int32_t gap = kPaletteGap);
 
-// Moves a newly opened palette, which has no remembered place, to the highest free place on the
-// screen: clear of the other windows, else at least of the other palettes and of the drawing areas.
-// With no free place left it stays where it opened, wholly on the screen.
+// A window already on the screen, as a new palette's place must keep clear of it.
+struct ScreenWindow {
+  platform::VRect frame;    // frame, title bar included
+  bool palette = false;
+  platform::VRect drawing;  // a document window's drawing area; empty for other windows
+};
+
+// Where a new palette of that outer size opens: the highest free place clear of every window; with
+// none, the highest clear at least of the other palettes and of each document window from its title
+// bar and menu bar down to the bottom of its drawing, so that only a document's scroll bars and status
+// line may end up under it. Nothing when the screen has no such place either.
+std::optional<platform::VPoint> PalettePlace(platform::VPoint size, const platform::VRect& desk,
+                                             std::span<const ScreenWindow> others);
+
+// Moves a palette just opened that has no place of its own to the place PalettePlace finds among the
+// windows on the screen. With no such place it stays where it opened, wholly on the screen.
 void PlaceClearOfOthers(platform::TWindow& palette);

@@ -117,9 +117,7 @@ bool BibliothequeChargee(TKuvDoc& doc, Biblio biblio)
     return true;
   doc.AfficheMessage(GetKuvMessage(message));
   platform::Beep();
-  const CLongPoint_AC& where = doc.GetPaletteLocation();
-  doc.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, &doc, palette, platform::VPoint{where.v, where.h},
-                                      TCmdOpenPalette::kExpand));
+  doc.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, &doc, palette, TCmdOpenPalette::kExpand));
   return false;
 }
 

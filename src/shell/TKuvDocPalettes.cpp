@@ -64,23 +64,16 @@ void PlaceClearOfOthers(platform::TWindow& palette)
 {
   if (platform::gApplication == nullptr)
     return;
-  std::vector<platform::VRect> windows;
-  std::vector<platform::VRect> palettesAndDrawings;
+  std::vector<ScreenWindow> others;
   for (platform::TWindow* window : platform::gApplication->GetWindowList()) {
     if (window == &palette || !window->IsOpen() || !window->IsShown() || window->IsBorderless() || window->IsModal())
       continue;
-    windows.push_back(window->GetStructureFrame());
-    if (window->IsFloating())
-      palettesAndDrawings.push_back(window->GetStructureFrame());
-    else if (platform::TView* drawing = window->FindSubView('VKUV'))
-      palettesAndDrawings.push_back(drawing->LocalToGlobal(drawing->GetExtent()));
+    ScreenWindow& other = others.emplace_back(ScreenWindow{window->GetStructureFrame(), window->IsFloating(), {}});
+    if (platform::TView* drawing = other.palette ? nullptr : window->FindSubView('VKUV'))
+      other.drawing = drawing->LocalToGlobal(drawing->GetExtent());
   }
   const platform::VRect outer = palette.GetStructureFrame();
-  const platform::VRect desk = platform::GetDesktopBounds();
-  std::optional<platform::VPoint> place = FreePlace(outer.Size(), desk, windows);
-  if (!place)
-    place = FreePlace(outer.Size(), desk, palettesAndDrawings);
-  if (place)
+  if (std::optional<platform::VPoint> place = PalettePlace(outer.Size(), platform::GetDesktopBounds(), others))
     palette.Locate(palette.GetLocation() - outer.TopLeft() + *place, false);
   palette.ForceOnScreen();
 }
@@ -131,6 +124,10 @@ PalKuV* TKuvDoc::CreatePalWin(std::uint32_t number, const platform::CLongRect_AC
   }
   palette->SwapSize();
   palette->SwapSize();
+  // Shown first at a free place for its size without a border, not at the screen's corner, where a
+  // window manager may choose a place of its own.
+  if (!placed)
+    PlaceClearOfOthers(*palette);
   palette->Open();
   // Once open, the window's border counts too: a place remembered on a larger screen, or against
   // its edge, comes back wholly on this one.

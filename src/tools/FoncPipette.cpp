@@ -15,7 +15,6 @@ namespace {
 
 // Snapping on with the point-on-opening mode alone: the snapped point names the opening under the pointer.
 constexpr std::uint32_t kSnapSurOuverture = 0x202;
-constexpr std::uint32_t kPaletteOutils = 1001;
 constexpr std::int16_t kPageElemParam = 32103;
 
 // The common settings copied by 31055.
@@ -96,12 +95,7 @@ void FoncPipette::OpenOrSelectPal(std::uint32_t pal)
     UpdatePal(pal);
     return;
   }
-  platform::VPoint where{fDoc->GetPaletteLocation().v, fDoc->GetPaletteLocation().h};
-  if (PalKuV* tools = fDoc->GetPal(kPaletteOutils)) {
-    const platform::VRect frame = tools->GetFrame();
-    where = platform::VPoint{static_cast<std::int16_t>(frame.bottom + 20), frame.left};
-  }
-  fDoc->PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, fDoc, pal, where, TCmdOpenPalette::kExpand));
+  fDoc->PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, fDoc, pal, TCmdOpenPalette::kExpand));
 }
 
 std::int16_t FoncPipette::Do()

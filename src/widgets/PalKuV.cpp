@@ -354,13 +354,18 @@ void InitUPalKuV()
 }
 
 TCmdOpenPalette::TCmdOpenPalette(CommandNumber command, TDocument* doc, std::uint32_t paletteNumber, VPoint location,
-                                 std::int16_t sizeMode, bool placeFreely)
+                                 std::int16_t sizeMode)
     : TCommand(command, doc, false, false, nullptr),
       fDocument(doc),
       fPaletteNumber(paletteNumber),
       fLocation(location),
-      fSizeMode(sizeMode),
-      fPlaceFreely(placeFreely)
+      fSizeMode(sizeMode)
+{
+}
+
+TCmdOpenPalette::TCmdOpenPalette(CommandNumber command, TDocument* doc, std::uint32_t paletteNumber,
+                                 std::int16_t sizeMode)
+    : TCommand(command, doc, false, false, nullptr), fDocument(doc), fPaletteNumber(paletteNumber), fSizeMode(sizeMode)
 {
 }
 
@@ -379,10 +384,15 @@ void TCmdOpenPalette::DoIt()
     if (fPaletteNumber == 0 || fPaletteNumber > 0x7FFF)
       return;
     auto number = static_cast<std::int16_t>(fPaletteNumber);
-    palette = CreatePal(PalKuV::kPaletteTemplate, number, fDocument, fLocation);
+    palette = CreatePal(PalKuV::kPaletteTemplate, number, fDocument, fLocation.value_or(VPoint{}));
     if (palette == nullptr)
       throw Failure(TViewServer::GetLastError() != kNoError ? TViewServer::GetLastError() : kNoSuchResource);
     palette->InitPalKuV(number);
+    // One with no place of its own is shown first at a free place for the size it opens with, not at
+    // the screen's corner, where a window manager may choose a place of its own for it.
+    if (!fLocation)
+      if (WidgetHost* host = Host())
+        host->PlaceNewPalette(*palette);
     palette->Open();
     // A place remembered on a larger screen must not leave the palette out of reach.
     palette->ForceOnScreen();
@@ -404,8 +414,8 @@ void TCmdOpenPalette::DoIt()
     default:
       break;
   }
-  // Placed at the size it shows, so that the place found is free for the whole of it.
-  if (made && fPlaceFreely)
+  // Placed again at the size it shows, so that the place found is free for the whole of it.
+  if (made && !fLocation)
     if (WidgetHost* host = Host())
       host->PlaceNewPalette(*palette);
 }

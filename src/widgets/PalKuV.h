@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -123,16 +124,18 @@ public:
   static constexpr platform::CommandNumber kOpenPalette = 32236;
   static constexpr platform::CommandNumber kSwapPalette = 32237;
 
-  // A palette made with placeFreely is moved, once open, to a free place on the screen: palettes
-  // opened one after the other from the same button row lie side by side, never on each other.
+  // Opens the palette at location, the place the person gave it before.
   TCmdOpenPalette(platform::CommandNumber command, platform::TDocument* doc, std::uint32_t paletteNumber,
-                  platform::VPoint location, std::int16_t sizeMode, bool placeFreely = false);
+                  platform::VPoint location, std::int16_t sizeMode);
+  // Opens a palette that has no place of its own at a free place on the screen, once it shows its
+  // size: never on another palette or over a document's menu bar.
+  TCmdOpenPalette(platform::CommandNumber command, platform::TDocument* doc, std::uint32_t paletteNumber,
+                  std::int16_t sizeMode);
   void DoIt() override;
 
 private:
   platform::TDocument* fDocument;
   std::uint32_t fPaletteNumber;
-  platform::VPoint fLocation;
+  std::optional<platform::VPoint> fLocation;
   std::int16_t fSizeMode;
-  bool fPlaceFreely;
 };

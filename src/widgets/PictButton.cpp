@@ -93,15 +93,16 @@ void DoubleClick(TPictButton& button)
   IdentifierType id = window->GetIdentifier();
   if (IsPreferenceWindow(id))
     return;
-  WidgetHost* host = Host();
-  VPoint location = host != nullptr && doc != nullptr ? host->GetLastPaletteLocation(doc) : VPoint{};
   bool toolPalette = id == 1001 || id == 1017 || (id == 1015 && HostFlag(kDoubleClickPaletteFlag));
-  if (toolPalette)
+  if (toolPalette) {
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, doc,
-                                           static_cast<std::uint16_t>(button.GetPaletteNumber()), location,
-                                           TCmdOpenPalette::kExpand, true));
-  else
+                                           static_cast<std::uint16_t>(button.GetPaletteNumber()),
+                                           TCmdOpenPalette::kExpand));
+  } else {
+    WidgetHost* host = Host();
+    VPoint location = host != nullptr && doc != nullptr ? host->GetLastPaletteLocation(doc) : VPoint{};
     button.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kSwapPalette, doc, id, location, TCmdOpenPalette::kSwap));
+  }
 }
 
 PortRect ToPortRect(const VRect& r)

@@ -2,7 +2,7 @@
 chosen plainly, the command leaves that copied plan as it is and says so in an alert, naming it and
 how to refill it; chosen with Alt held, it refills the plan and says how many in the status line,
 with no alert; with the model's file gone, it keeps the plan as drawn before and names it in an
-alert with the reason."""
+alert with the reason. The library palette the missing file opens leaves the menu bar free."""
 
 import os
 import sys
@@ -12,6 +12,7 @@ from kuvroom import parked, room_walls, walls_seen
 from kuvscreen import DocumentWindow, menu_place
 from walk_layout_paste_once import make_layout
 from walk_opening_tools_in_plan import leave_alt_clicks_to_programs
+from walk_every_window_reached import TITLE_BAR, framed, overlap
 
 
 def close_alerts(walk, name, before=None, first_wait=8):
@@ -80,13 +81,18 @@ def body(walk):
     told = close_alerts(walk, "04-opening-without-library", before=set(), first_wait=30)
     walk.note(f"{len(told)} alerts while the layout opened without its library")
     layout = DocumentWindow(walk, walk.wait_window("^sheet", 60))
-    # The missing library opens the 2-D symbols palette to choose another: out of the menu bar's way.
-    walk.settle(2.0)
-    symbols = walk.find_window("^2-D symbols$")
-    if symbols is not None:
-        walk._xdotool("windowmove", symbols.id, "1000", "400")
-        walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(symbols.id)), 20,
-                      "the 2-D symbols palette moved aside")
+    # The missing library opens the 2-D symbols palette to choose another, in a free place: never
+    # over the document's title and menu bars nor on another palette.
+    symbols_id = walk.wait_window("^2-D symbols$", 30).id
+    walk.settle(1.0)
+    symbols = framed(walk.find_window_by_id(symbols_id))
+    shown = walk.find_window_by_id(layout.window.id)
+    heading = (shown.x, shown.y - TITLE_BAR, shown.x + shown.width, shown.y + layout.menubar_height)
+    walk.note(f"2-D symbols palette at {symbols}, the layout's title and menu bars at {heading}")
+    check(not overlap(symbols, heading), "the 2-D symbols palette leaves the layout's menu bar free")
+    for other in walk.windows():
+        if other.id not in (shown.id, symbols_id):
+            check(not overlap(symbols, framed(other)), f"the 2-D symbols palette opened over {other.title}")
     parked(walk)
     walk.wait_screen("04-opened-without-library", lambda s: all(walls_seen(s, walls)), 60, "the stored plan")
     alerts, _ = recompute("05-library-gone", alt=True)

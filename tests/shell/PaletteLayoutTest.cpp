@@ -64,6 +64,41 @@ TEST(PaletteLayout, KeepsTheGapAndTheScreenOfAnyScreen)
   EXPECT_EQ(*place, (VPoint{306, -200})) << "too wide to pass the window: under it, the gap between";
 }
 
+TEST(PaletteLayout, ANewPaletteKeepsClearOfPalettesAndOfEveryDocumentsMenuBar)
+{
+  // The document window as it opens, its drawing under the title and menu bars and above its status line.
+  const ScreenWindow document{kDocument, false, VRect{200, 44, 620, 744}};
+  // A document window filling the screen but for a strip at its top: only its menu bar lies there.
+  const ScreenWindow wide{VRect{0, 0, 1000, 1600}, false, VRect{90, 0, 960, 1600}};
+  const ScreenWindow settings{VRect{0, 800, 1000, 1600}, false, VRect{}};
+  struct Case {
+    const char* what;
+    VPoint size;
+    std::vector<ScreenWindow> others;
+    std::optional<VPoint> place;
+  };
+  const Case cases[] = {
+      {"room beside the document: clear of every window", {300, 256}, {document}, VPoint{0, 764}},
+      {"beside another palette, not on it",
+       {300, 256},
+       {document, {VRect{0, 764, 300, 1020}, true, {}}},
+       VPoint{0, 1024}},
+      {"a settings window may be covered when nothing else is free, a document's menu bar not",
+       {400, 700},
+       {document, settings},
+       VPoint{0, 764}},
+      {"only the status line under the drawing is left: the palette goes over it",
+       {120, 700},
+       {{VRect{0, 0, 1000, 1600}, false, VRect{90, 0, 870, 1600}}},
+       VPoint{874, 0}},
+      {"no place but on the menu bar: none", {60, 300}, {wide}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PalettePlace(c.size, kScreen, c.others), c.place);
+  }
+}
+
 bool Clear(const VRect& r, const VRect& area, const std::vector<VRect>& taken, std::int32_t gap)
 {
   if (r.top < area.top || r.left < area.left || r.bottom > area.bottom || r.right > area.right)

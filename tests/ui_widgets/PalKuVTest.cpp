@@ -220,20 +220,20 @@ TEST_F(PalKuVTest, OpenPalette_BuildsOpensAndSizesANewPalette)
 
 TEST_F(PalKuVTest, OpenPaletteToPlaceFreely_MovesTheNewPaletteAtItsShownSizeOnly)
 {
-  // Palettes opened by a double-click all start from the same point: each new one is moved to a
-  // free place once it has the size it shows, and one already open stays where the person put it.
+  // A palette opened with no place of its own (by a double-click, a command, a missing library) is
+  // moved to a free place once it has the size it shows; one already open stays where the person put it.
   host.placedFreely.clear();
-  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 1}, TCmdOpenPalette::kExpand, true).DoIt();
+  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, TCmdOpenPalette::kExpand).DoIt();
   PalKuV* palette = FindPalette(document, 1003);
   ASSERT_NE(palette, nullptr);
-  ASSERT_EQ(host.placedFreely, std::vector<TWindow*>{palette});
+  ASSERT_EQ(host.placedFreely, (std::vector<TWindow*>{palette, palette})) << "placed before it shows and once sized";
   EXPECT_EQ(palette->GetSize(), palette->GetMaximumSize()) << "placed at its expanded size";
-  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 1}, TCmdOpenPalette::kExpand, true).DoIt();
-  EXPECT_EQ(host.placedFreely.size(), 1u) << "an open palette is not moved";
+  TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, TCmdOpenPalette::kExpand).DoIt();
+  EXPECT_EQ(host.placedFreely.size(), 2u) << "an open palette is not moved";
   palette->Close();
   application->ProcessPostedCommands();
   TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, document, 1003, {120, 700}, TCmdOpenPalette::kExpand).DoIt();
-  EXPECT_EQ(host.placedFreely.size(), 1u) << "a palette reopened at its remembered place keeps it";
+  EXPECT_EQ(host.placedFreely.size(), 2u) << "a palette reopened at its remembered place keeps it";
   FindPalette(document, 1003)->Close();
   application->ProcessPostedCommands();
 }

@@ -346,8 +346,9 @@ TEST_F(PictButtonTrackerTest, DoubleClickOnAToolPalette_OpensTheToolsPaletteExpa
   ASSERT_NE(opened, nullptr);
   EXPECT_TRUE(opened->IsOpen());
   EXPECT_EQ(opened->GetSize(), opened->GetMaximumSize());
-  // Below the tool palette: its content height (32) and the button's (24) under its top.
-  EXPECT_EQ(opened->GetLocation(), (VPoint{300 + 32 + 24, 501}));
+  // It has no place of its own: the host puts it at a free place.
+  EXPECT_FALSE(host.placedFreely.empty());
+  EXPECT_EQ(host.placedFreely.back(), opened);
   EXPECT_TRUE(host.posted.empty());
 }
 
