@@ -1,8 +1,11 @@
 // Views built from descriptions get native peers on the Qt backend once their window is open.
 #include "FrameworkFixture.h"
 
+#include "platform/framework/Controls.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/ViewServer.h"
+#include "platform/framework/WindowSystem.h"
 #include "platform/qt/QtPeers.h"
 
 #include <QWidget>
@@ -140,6 +143,44 @@ TEST_F(FrameworkTest, DialogItsCallerDidNotPlace_OpensOverTheFrontWindow_APlaced
       EXPECT_LT(seen.bottom, front.bottom);
     }
     dialog->Close();
+  }
+}
+
+TEST_F(FrameworkTest, QuestionWithALongText_GrowsUntilEveryLineShows)
+{
+  DialogServer* server = RegisteredDialogServer();
+  ASSERT_NE(server, nullptr);
+  const std::string shortText = "Hidden lines computed.";
+  const std::string longText =
+      "The drawing opens without 2 of its records: they could not be translated. The import log "
+      "\"/home/someone/a/rather/deep/folder/of/projects/2026/house-on-the-hill/build/KuvImport.txt\" "
+      "lists them. Open the log to see each record by its place in the file, its kind and why it "
+      "could not be translated; the rest of the drawing is shown as it was saved.";
+  ASSERT_GT(WrappedTextHeight(longText, 328), 60) << "the long text needs more lines than the field has";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool grows;
+  };
+  for (const Case& c : {Case{"short", shortText, false}, Case{"long", longText, true}}) {
+    SCOPED_TRACE(c.name);
+    VPoint fieldSize;
+    VPoint okPlace;
+    VPoint windowSize;
+    runner.ExpectDialog()
+        .Inspect([&](TWindow& posed) {
+          fieldSize = posed.FindSubView('stat')->GetSize();
+          okPlace = posed.FindSubView('okok')->GetLocation();
+          windowSize = posed.GetSize();
+        })
+        .Press('okok');
+    DialogPoint where;
+    EXPECT_EQ(server->PoseQuestion(1056, c.text, where), std::uint32_t('okok'));
+    // The text's lines fit the field, and OK stays below the field inside the window.
+    EXPECT_GE(fieldSize.v, WrappedTextHeight(c.text, fieldSize.h));
+    EXPECT_GE(okPlace.v, 16 + fieldSize.v);
+    EXPECT_LE(okPlace.v + 24, windowSize.v);
+    EXPECT_EQ(windowSize.v > 130, c.grows) << "the one-button question is 130 high as described";
   }
 }
 

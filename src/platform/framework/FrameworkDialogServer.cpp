@@ -10,6 +10,8 @@
 #include "platform/framework/Window.h"
 #include "platform/framework/WindowSystem.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -32,6 +34,28 @@ private:
   PostedAlertShow fShow;
 };
 
+// A text longer than its field gets the lines it needs: the field grows, what lies below it moves
+// down and the window grows with them, as far as the desktop has room. A long file name in a
+// message would otherwise leave one line ending in an ellipsis, hiding what the message says.
+void FitTextField(TWindow& window, TStaticText& field)
+{
+  const VPoint size = field.GetSize();
+  const std::int32_t need = WrappedTextHeight(field.GetText(), size.h);
+  const VRect desktop = GetDesktopBounds();
+  // Room kept for the window's title bar and border.
+  constexpr std::int32_t kFrameRoom = 48;
+  const std::int32_t room = desktop.bottom - desktop.top - kFrameRoom - window.GetSize().v;
+  const std::int32_t grow = std::min(need - size.v, room);
+  if (grow <= 0)
+    return;
+  const std::int32_t below = field.GetLocation().v + size.v;
+  for (const auto& sub : window.GetSubViews())
+    if (sub.get() != &field && sub->GetLocation().v >= below)
+      sub->Locate({sub->GetLocation().v + grow, sub->GetLocation().h}, false);
+  field.Resize({size.v + grow, size.h}, false);
+  window.Resize({window.GetSize().v + grow, window.GetSize().h}, false);
+}
+
 }  // namespace
 
 std::int16_t FrameworkDialogServer::ShowAlert(std::int16_t alertId, std::string_view text)
@@ -44,8 +68,10 @@ std::uint32_t FrameworkDialogServer::PoseQuestion(std::int16_t viewId, std::stri
   TWindow* window = TViewServer::NewTemplateWindow(viewId, nullptr);
   if (window == nullptr)
     return 0;
-  if (auto* stat = dynamic_cast<TStaticText*>(window->FindSubView('stat')))
+  if (auto* stat = dynamic_cast<TStaticText*>(window->FindSubView('stat'))) {
     stat->SetText(std::string(text), false);
+    FitTextField(*window, *stat);
+  }
   if (position.h != 0 || position.v != 0)
     window->Locate({position.v, position.h}, false);
   CommandNumber answer = window->PoseModally();

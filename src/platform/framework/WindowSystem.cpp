@@ -74,4 +74,10 @@ VRect GetDesktopBounds()
   return system != nullptr ? system->GetDesktopBounds() : kHeadlessScreen;
 }
 
+std::int32_t WrappedTextHeight(const std::string& text, std::int32_t width)
+{
+  WindowSystem* system = WindowSystem::Get();
+  return system != nullptr ? system->WrappedTextHeight(text, width) : 0;
+}
+
 }  // namespace platform

@@ -120,6 +120,9 @@ public:
   // The part of the screens that windows may use (without docks and panels).
   virtual VRect GetDesktopBounds() const = 0;
   virtual std::uint32_t GetDoubleClickTicks() const = 0;
+  // The height a static text field of that width needs to show the text wrapped at whole words;
+  // 0 where the backend cannot measure text.
+  virtual std::int32_t WrappedTextHeight(const std::string&, std::int32_t) const { return 0; }
 
   virtual ModalRunner& GetModalRunner() = 0;
   virtual FileDialogs& GetFileDialogs() = 0;
@@ -140,6 +143,7 @@ void PlaySound(std::int16_t id);
 void SetCursor(std::int16_t id);
 VRect GetMainScreenBounds();
 VRect GetDesktopBounds();
+std::int32_t WrappedTextHeight(const std::string& text, std::int32_t width);
 // The clipboard's text (UTF-8): the system's with a backend, the process's own without.
 std::string GetClipboardText();
 void SetClipboardText(const std::string& text);

@@ -179,12 +179,12 @@ void DrawStandardLookOf(QPainter& painter, TView& view, QWidget& widget)
                 : text->GetJustification() == Justification::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft;
     painter.setPen(widget.palette().color(view.IsViewEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const QRect inside = rect.adjusted(2, 0, -2, 0);
+    const QRect inside = StaticTextInside(rect);
     const QString shown = ToQString(text->GetText());
     // Text that does not fit the field's height once wrapped (a long prompt on the one-line status
     // line) is shown on one line ending in an ellipsis, rather than as lines cut through the middle.
     const QFontMetrics metrics = painter.fontMetrics();
-    if (metrics.boundingRect(inside, Qt::TextWordWrap, shown).height() > inside.height())
+    if (StaticTextHeight(metrics, rect.width(), shown) > inside.height())
       painter.drawText(inside, align | Qt::AlignVCenter, metrics.elidedText(shown, Qt::ElideRight, inside.width()));
     else
       painter.drawText(inside, align | Qt::AlignVCenter | Qt::TextWordWrap, shown);
@@ -245,6 +245,16 @@ void DrawRowLook(QPainter& painter, QWidget& widget, const VRect& row, const std
 }
 
 }  // namespace
+
+QRect StaticTextInside(const QRect& frame)
+{
+  return frame.adjusted(2, 0, -2, 0);
+}
+
+int StaticTextHeight(const QFontMetrics& metrics, int width, const QString& text)
+{
+  return metrics.boundingRect(StaticTextInside(QRect(0, 0, width, 1 << 20)), Qt::TextWordWrap, text).height();
+}
 
 QRect ToQRect(const VRect& r)
 {

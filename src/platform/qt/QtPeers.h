@@ -200,6 +200,10 @@ QRect ToQRect(const VRect& r);
 VRect FromQRect(const QRect& r);
 VPoint FromQPoint(const QPoint& p);
 QString ToQString(const std::string& text);
+// The inside of a static text field of that frame, where its text is drawn.
+QRect StaticTextInside(const QRect& frame);
+// The height the text takes wrapped at whole words inside a static text field of that width.
+int StaticTextHeight(const QFontMetrics& metrics, int width, const QString& text);
 QString ToQString(const std::u16string& text);
 std::u16string FromQString(const QString& text);
 QColor ToQColor(const RGBColor& colour);

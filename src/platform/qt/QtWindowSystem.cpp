@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QDrag>
 #include <QFileDialog>
 #include <QMenu>
@@ -482,6 +483,11 @@ VRect QtWindowSystem::GetDesktopBounds() const
 {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? FromQRect(screen->availableGeometry()) : VRect{0, 0, 1024, 1280};
+}
+
+std::int32_t QtWindowSystem::WrappedTextHeight(const std::string& text, std::int32_t width) const
+{
+  return StaticTextHeight(QFontMetrics(QApplication::font()), width, ToQString(text));
 }
 
 std::uint32_t QtWindowSystem::GetDoubleClickTicks() const

@@ -61,6 +61,7 @@ public:
 
   ModalRunner& GetModalRunner() override { return fModal; }
   FileDialogs& GetFileDialogs() override { return fFiles; }
+  std::int32_t WrappedTextHeight(const std::string& text, std::int32_t width) const override;
   std::string GetClipboardText() const override;
   void SetClipboardText(const std::string& text) override;
 
