@@ -162,9 +162,10 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const s
       found = id;
     }
   };
+  // An element that gives no box is never answered here.
   std::vector<std::uint32_t> ids;
   SpatialIndex* index = GetIndexRecherche();
-  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
+  Parcourir(*this, index && index->Candidats(*p, tol, false, ids), ids, examiner);
   if (found)
     return GetElem(found);
   if (!wasLocked)
@@ -195,7 +196,7 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second,
   // every element this search can keep.
   std::vector<std::uint32_t> ids;
   SpatialIndex* index = GetIndexRecherche();
-  Parcourir(*this, index && index->Candidats(*p, tol, ids), ids, examiner);
+  Parcourir(*this, index && index->Candidats(*p, tol, true, ids), ids, examiner);
   *first = id1 ? GetElem(id1) : nullptr;
   *second = id2 ? GetElem(id2) : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/ParcoursRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,13 +75,16 @@ void RetirerTrie(std::vector<std::uint32_t>& v, std::uint32_t id)
 
 }  // namespace
 
-SpatialIndex::Lu SpatialIndex::Lire(BaseDD& base, std::uint32_t id)
+SpatialIndex::Lu SpatialIndex::Lire(ElemBase* e)
 {
   Lu lu;
-  ElemBase* e = base.GetElem(id);
   if (!e)
     return lu;
   lu.type = e->GetType();
+  // An element that refuses a box with none pending refuses it until its record changes (the kinds
+  // without a box answer so always); a stale box may be worked out at a later reading, so such an
+  // element stays among those every question reads.
+  const bool stale = e->Is(elemflag::kBoxStale);
   XPoint3 lo, hi;
   if (e->GetEncombrement(&lo, &hi) != 0) {
     const Boite b{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
@@ -88,6 +92,8 @@ SpatialIndex::Lu SpatialIndex::Lire(BaseDD& base, std::uint32_t id)
       lu.boite = b;
       lu.aBoite = true;
     }
+  } else if (!stale) {
+    lu.sansBoite = true;
   }
   XPoint3 c;
   double r = 0.0;
@@ -115,11 +121,12 @@ void SpatialIndex::MiseAJour(BaseDD& base)
     std::vector<std::pair<std::uint32_t, Lu>> changes;
     const std::uint32_t communs = std::min<std::uint32_t>(n, std::uint32_t(fLu.size()));
     const std::uint32_t seuil = n / kPartChangee + 16;
-    for (std::uint32_t id = 1; id <= communs && changes.size() <= seuil; ++id) {
-      Lu lu = Lire(base, id);
+    ParcourirRecords(base, 1, communs, [&](std::uint32_t id, ElemBase* e) {
+      Lu lu = Lire(e);
       if (!(lu == fLu[id - 1]))
         changes.emplace_back(id, lu);
-    }
+      return changes.size() <= seuil;
+    });
     if (changes.size() > seuil) {
       Construire(base);
     } else {
@@ -131,10 +138,11 @@ void SpatialIndex::MiseAJour(BaseDD& base)
       for (std::uint32_t id = std::uint32_t(fLu.size()); id > n; --id)
         Retirer(id, fLu[id - 1]);
       fLu.resize(n);
-      for (std::uint32_t id = communs + 1; id <= n; ++id) {
-        fLu[id - 1] = Lire(base, id);
+      ParcourirRecords(base, communs + 1, n, [&](std::uint32_t id, ElemBase* e) {
+        fLu[id - 1] = Lire(e);
         Placer(id, fLu[id - 1]);
-      }
+        return true;
+      });
     }
   }
   fModifiedCount = base.ModifiedCount();
@@ -146,19 +154,24 @@ void SpatialIndex::MiseAJour(BaseDD& base)
 void SpatialIndex::Construire(BaseDD& base)
 {
   const std::uint32_t n = base.GetNbElem();
+  // Room for the elements to come, so that the first ones added after a build move nothing.
+  const std::size_t place = std::size_t(n) + n / 2 + 64;
+  fLu.reserve(place);
   fLu.resize(n);
   std::vector<Boite> boites, spheres;
-  for (std::uint32_t id = 1; id <= n; ++id) {
-    fLu[id - 1] = Lire(base, id);
+  ParcourirRecords(base, 1, n, [&](std::uint32_t id, ElemBase* e) {
+    fLu[id - 1] = Lire(e);
     if (fLu[id - 1].aBoite)
       boites.push_back(fLu[id - 1].boite);
     if (fLu[id - 1].aSphere)
       spheres.push_back(fLu[id - 1].sphere);
-  }
-  fBoites.Disposer(boites);
-  fSpheres.Disposer(spheres);
+    return true;
+  });
+  fBoites.Disposer(boites, place);
+  fSpheres.Disposer(spheres, place);
   fMurs.clear();
   fOuvertures.clear();
+  fSansBoite.clear();
   for (std::uint32_t id = 1; id <= n; ++id)
     Placer(id, fLu[id - 1]);
   fNbDispose = n;
@@ -167,7 +180,10 @@ void SpatialIndex::Construire(BaseDD& base)
 
 void SpatialIndex::Placer(std::uint32_t id, Lu const& lu)
 {
-  fBoites.Placer(id, lu.aBoite ? &lu.boite : nullptr);
+  if (lu.sansBoite)
+    InsererTrie(fSansBoite, id);
+  else
+    fBoites.Placer(id, lu.aBoite ? &lu.boite : nullptr);
   fSpheres.Placer(id, lu.aSphere ? &lu.sphere : nullptr);
   if (lu.type == elemtype::kBloc)
     InsererTrie(fMurs, id);
@@ -177,7 +193,10 @@ void SpatialIndex::Placer(std::uint32_t id, Lu const& lu)
 
 void SpatialIndex::Retirer(std::uint32_t id, Lu const& lu)
 {
-  fBoites.Retirer(id, lu.aBoite ? &lu.boite : nullptr);
+  if (lu.sansBoite)
+    RetirerTrie(fSansBoite, id);
+  else
+    fBoites.Retirer(id, lu.aBoite ? &lu.boite : nullptr);
   fSpheres.Retirer(id, lu.aSphere ? &lu.sphere : nullptr);
   if (lu.type == elemtype::kBloc)
     RetirerTrie(fMurs, id);
@@ -185,12 +204,24 @@ void SpatialIndex::Retirer(std::uint32_t id, Lu const& lu)
     RetirerTrie(fOuvertures, id);
 }
 
-bool SpatialIndex::Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const
+void SpatialIndex::AjouterSansBoite(std::vector<std::uint32_t>& out) const
+{
+  const auto milieu = out.insert(out.end(), fSansBoite.begin(), fSansBoite.end());
+  std::inplace_merge(out.begin(), milieu, out.end());
+}
+
+bool SpatialIndex::Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const
 {
   if (!fConstruit || !std::isfinite(tol))
     return false;
   const double r = std::fabs(tol);
-  return fBoites.Candidats(p.x - r, p.y - r, p.x + r, p.y + r, true, out);
+  const double x0 = p.x - r, y0 = p.y - r, x1 = p.x + r, y1 = p.y + r;
+  auto touche = [&](std::uint32_t, Boite const& b) { return b.x0 <= x1 && x0 <= b.x1 && b.y0 <= y1 && y0 <= b.y1; };
+  if (!fBoites.Candidats(x0, y0, x1, y1, touche, out))
+    return false;
+  if (sansBoite)
+    AjouterSansBoite(out);
+  return true;
 }
 
 bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
@@ -200,18 +231,44 @@ bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 cons
   if (!fConstruit || !std::isfinite(marge))
     return false;
   const double m = std::fabs(marge);
-  const bool couper = forme == kSpheres;
-  if (g.GetZMin() > g.GetZMax())
-    return g.Candidats(0.0, 0.0, 0.0, 0.0, false, out);
-  // A point of the line near a box lies between the lowest and highest box, widened by the margin;
-  // the line's plan image between those heights bounds where such boxes can be.
-  if (dir.z == 0.0)
-    return false;
-  const double t0 = (g.GetZMin() - m - a.z) / dir.z;
-  const double t1 = (g.GetZMax() + m - a.z) / dir.z;
-  const XPoint3 p0 = a + dir * t0, p1 = a + dir * t1;
-  return g.Candidats(std::min(p0.x, p1.x) - m, std::min(p0.y, p1.y) - m, std::max(p0.x, p1.x) + m,
-                     std::max(p0.y, p1.y) + m, couper, out);
+  // Whether the line meets box b widened by the margin (b comes widened by a cell already, which
+  // covers the rounding of this test against the exact one).
+  auto traverse = [&](std::uint32_t id, Boite const& b) {
+    if (forme == kBoites && fLu[id - 1].type == elemtype::kTexte)
+      return true;
+    const double lo[3] = {b.x0 - m, b.y0 - m, b.z0 - m}, hi[3] = {b.x1 + m, b.y1 + m, b.z1 + m};
+    const double o[3] = {a.x, a.y, a.z}, d[3] = {dir.x, dir.y, dir.z};
+    double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+      if (d[k] == 0.0) {
+        if (o[k] < lo[k] || o[k] > hi[k])
+          return false;
+        continue;
+      }
+      const double u = (lo[k] - o[k]) / d[k], v = (hi[k] - o[k]) / d[k];
+      t0 = std::max(t0, std::min(u, v));
+      t1 = std::min(t1, std::max(u, v));
+    }
+    // A line or box beyond what a double measures is kept: the exact test decides.
+    return !(t0 > t1);
+  };
+  bool answered = false;
+  if (g.GetZMin() > g.GetZMax()) {
+    answered = g.Candidats(0.0, 0.0, 0.0, 0.0, traverse, out);
+  } else {
+    // A point of the line near a box lies between the lowest and highest box, widened by the
+    // margin; the line's plan image between those heights bounds where such boxes can be.
+    if (dir.z == 0.0)
+      return false;
+    const double t0 = (g.GetZMin() - m - a.z) / dir.z;
+    const double t1 = (g.GetZMax() + m - a.z) / dir.z;
+    const XPoint3 p0 = a + dir * t0, p1 = a + dir * t1;
+    answered = g.Candidats(std::min(p0.x, p1.x) - m, std::min(p0.y, p1.y) - m, std::max(p0.x, p1.x) + m,
+                           std::max(p0.y, p1.y) + m, traverse, out);
+  }
+  if (answered && forme == kBoites)
+    AjouterSansBoite(out);
+  return answered;
 }
 
 std::int64_t SpatialIndex::Grille::CelluleX(double x) const
@@ -224,7 +281,7 @@ std::int64_t SpatialIndex::Grille::CelluleY(double y) const
   return Cellule(y, fMinY, fCelluleY, fNbY);
 }
 
-void SpatialIndex::Grille::Disposer(std::vector<Boite> const& boites)
+void SpatialIndex::Grille::Disposer(std::vector<Boite> const& boites, std::size_t place)
 {
   fPartout.clear();
   std::vector<double> xs, ys;
@@ -254,6 +311,7 @@ void SpatialIndex::Grille::Disposer(std::vector<Boite> const& boites)
   fZMax = -1.0;
   fCellules.assign(std::size_t(fNbX * fNbY), {});
   fBoite.clear();
+  fBoite.reserve(place);
 }
 
 bool SpatialIndex::Grille::Cellules(Boite const* b, std::int64_t& cx0, std::int64_t& cy0, std::int64_t& cx1,
@@ -306,7 +364,8 @@ void SpatialIndex::Grille::Retirer(std::uint32_t id, Boite const* b)
       RetirerTrie(fCellules[std::size_t(cy * fNbX + cx)], id);
 }
 
-bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1, bool couper,
+template <class Garder>
+bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1, Garder&& garder,
                                      std::vector<std::uint32_t>& out) const
 {
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
@@ -317,12 +376,22 @@ bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1,
   const std::int64_t cy0 = std::max<std::int64_t>(CelluleY(y0) - 1, 0), cy1 = std::min(CelluleY(y1) + 1, fNbY - 1);
   if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) * kPartQuestion > std::max<std::int64_t>(fNbX * fNbY, kPartQuestion))
     return false;
-  // Only the boxes that meet the question, widened by a cell for the same rounding, are answered:
-  // a cell or the list read by every question holds many that lie beyond the pick radius.
-  const double mx0 = x0 - fCelluleX, mx1 = x1 + fCelluleX, my0 = y0 - fCelluleY, my1 = y1 + fCelluleY;
+  // Only the boxes the question keeps, widened by a cell for the same rounding, are answered: a
+  // cell or the list read by every question holds many that lie beyond the pick radius.
+  // An element met in several cells is weighed once: its identifier is stamped with this question.
+  if (++fQuestion == 0) {
+    fVu.assign(fVu.size(), 0);
+    fQuestion = 1;
+  }
+  fVu.resize(fBoite.size(), 0);
   auto prendre = [&](std::uint32_t id) {
+    if (fVu[id - 1] == fQuestion)
+      return;
+    fVu[id - 1] = fQuestion;
     Boite const& b = fBoite[id - 1];
-    if (!couper || b.x0 == kSansBoite.x0 || (b.x0 <= mx1 && mx0 <= b.x1 && b.y0 <= my1 && my0 <= b.y1))
+    if (b.x0 == kSansBoite.x0 ||
+        garder(id, Boite{b.x0 - fCelluleX, b.y0 - fCelluleY, b.z0 - fCelluleX - fCelluleY, b.x1 + fCelluleX,
+                         b.y1 + fCelluleY, b.z1 + fCelluleX + fCelluleY}))
       out.push_back(id);
   };
   out.clear();
@@ -333,6 +402,5 @@ bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1,
       for (std::uint32_t id : fCellules[std::size_t(cy * fNbX + cx)])
         prendre(id);
   std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
   return true;
 }

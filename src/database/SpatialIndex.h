@@ -4,10 +4,12 @@
 
 #include "foundation/XPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class BaseDD;
+class ElemBase;
 
 // Buckets element identifiers by the grid cells their boxes (or the boxes of their bounding
 // spheres) cover in x and y, and lists the walls and the openings. It answers which elements may
@@ -23,13 +25,14 @@ public:
   // Brings the grids up to date with base (leaves base's records locked).
   void MiseAJour(BaseDD& base);
   // Identifiers, in increasing order, of the elements whose box may hold a point within tol of p
-  // on each axis, and of every element without a usable box; those whose box lies beyond tol of p
-  // are left out before any exact test. False, with out untouched, when the question covers so many
-  // cells that a full scan is as quick.
-  bool Candidats(XPoint3 const& p, double tol, std::vector<std::uint32_t>& out) const;
+  // on each axis, and of every element without a usable box (of those that give no box at all only
+  // with sansBoite: a search that answers only elements with a box leaves them out); those whose
+  // box lies beyond tol of p are left out before any exact test. False, with out untouched, when
+  // the question covers so many cells that a full scan is as quick.
+  bool Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const;
   // The same for the elements whose box widened by marge (kBoites), or whose bounding sphere
-  // (kSpheres), may meet the infinite line through a along dir. Spheres beyond the line are left
-  // out; boxes only by cells, as a pick along the line (of a text) may lie beyond the element's box.
+  // (kSpheres), may meet the infinite line through a along dir; those whose box (or the sphere's)
+  // the line misses are left out, but for texts, whose pick along the line may lie beyond their box.
   bool CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
                        std::vector<std::uint32_t>& out) const;
   // Wall blocks and openings, in increasing identifier order.
@@ -51,6 +54,8 @@ private:
     Boite sphere{};
     std::uint32_t type = 0;
     bool aBoite = false;
+    // The element gives no box at all (rather than one of no use to the grid).
+    bool sansBoite = false;
     bool aSphere = false;
     bool operator==(Lu const&) const = default;
   };
@@ -58,16 +63,18 @@ private:
   // One grid: identifiers by cell, and those every question reads.
   class Grille {
   public:
-    // Lays the cells out over the given boxes (which it does not place) and empties the grid.
-    void Disposer(std::vector<Boite> const& boites);
+    // Lays the cells out over the given boxes (which it does not place) and empties the grid,
+    // keeping room for place elements.
+    void Disposer(std::vector<Boite> const& boites, std::size_t place);
     // Places element id under its box, or among those every question reads when it has none.
     void Placer(std::uint32_t id, Boite const* boite);
     // Takes element id out of where Placer put it under that box.
     void Retirer(std::uint32_t id, Boite const* boite);
     // The elements of the cells the rectangle from (x0, y0) to (x1, y1) covers, and those without
-    // a box; with couper, only those whose box meets the rectangle widened by a cell (for questions
-    // that nothing beyond an element's box answers). False when the rectangle covers too many cells.
-    bool Candidats(double x0, double y0, double x1, double y1, bool couper, std::vector<std::uint32_t>& out) const;
+    // a box, for which garder(id, box widened by a cell) holds: a question cuts there the boxes
+    // that nothing beyond them answers. False when the rectangle covers too many cells.
+    template <class Garder>
+    bool Candidats(double x0, double y0, double x1, double y1, Garder&& garder, std::vector<std::uint32_t>& out) const;
     double GetZMin() const { return fZMin; }
     double GetZMax() const { return fZMax; }
 
@@ -95,9 +102,13 @@ private:
     // The box of element id at id - 1, which a question tests before it answers the element; a
     // box from x0 = +infinity for an element without one, which every question answers.
     std::vector<Boite> fBoite;
+    // The question that last weighed element id, at id - 1, and the number of the current one.
+    mutable std::vector<std::uint32_t> fVu;
+    mutable std::uint32_t fQuestion = 0;
   };
 
-  static Lu Lire(BaseDD& base, std::uint32_t id);
+  // Reads element e (null for a missing record).
+  static Lu Lire(ElemBase* e);
   void Construire(BaseDD& base);
   void Placer(std::uint32_t id, Lu const& lu);
   void Retirer(std::uint32_t id, Lu const& lu);
@@ -115,4 +126,9 @@ private:
   Grille fSpheres;
   std::vector<std::uint32_t> fMurs;
   std::vector<std::uint32_t> fOuvertures;
+  // Elements that give no box, kept out of the grid of boxes (junctions, relations), in increasing
+  // identifier order.
+  std::vector<std::uint32_t> fSansBoite;
+  // Adds the elements that give no box to out, in increasing order with the rest.
+  void AjouterSansBoite(std::vector<std::uint32_t>& out) const;
 };

@@ -277,3 +277,34 @@ TEST(SpatialIndex, GridsKeptUpThroughEditsAnswerAsGridsBuiltAnew)
   }
   EXPECT_GT(compared, 700) << "the queries must mostly find something to compare";
 }
+
+// An element whose box cannot be worked out yet (its stale box is refused, as an opening's before
+// its wall is linked) and can be later, with nothing told to the database in between: the point
+// searches through the grids still weigh it, as the full scan and grids built anew do. Only an
+// element that refuses a box with none pending is left out of them.
+TEST(SpatialIndex, AnElementWhoseStaleBoxIsRefusedIsStillWeighedOnceItHasOne)
+{
+  TestBase t;
+  AddTrait(t.base, {0, 0, 0}, {10, 0, 0});
+  const std::uint32_t late = Add<Tache>(t.base, [](Tache& k) {
+    k.lo = XPoint3(100, 100, 0);
+    k.hi = XPoint3(110, 110, 2);
+    k.boxed = false;
+  });
+  t.base.GetElem(late)->FlagON(elemflag::kBoxStale);
+  t.base.Unlock();
+  XPoint3 p(105, 105, 1);
+  t.base.SetRechercheIndexee(true);
+  EXPECT_EQ(t.base.ChercherUn(&p, 1.0, 0, nullptr), nullptr) << "no box yet";
+  t.base.Unlock();
+  static_cast<Tache*>(t.base.GetElem(late))->boxed = true;
+  t.base.Unlock();
+  for (bool indexed : {true, false}) {
+    SCOPED_TRACE(indexed ? "through the grids kept" : "by the full scan");
+    t.base.SetRechercheIndexee(indexed);
+    ElemBase* e = t.base.ChercherUn(&p, 1.0, 0, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetID(), late);
+    t.base.Unlock();
+  }
+}
