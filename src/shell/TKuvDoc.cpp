@@ -27,6 +27,7 @@
 #include "widgets/PalKuV.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -256,8 +257,10 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
     view->UpdateScrolls();
   }
   platform::TDocument::DoPostMakeViews(forPrinting);
-  if (fMainWindow == nullptr)
+  if (fMainWindow == nullptr) {
+    fViewsSetUp = true;
     return;
+  }
   if (!forPrinting)
     fMainWindow->Select();
   if (PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
@@ -271,8 +274,19 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
   if (gPref != nullptr && gPref->fRouvrirPalettes != 0 && fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     for (const PaletteToReopen& p : PalettesToReopen(*fPrefs->fWindowParam))
       PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, this, p.palette, p.where, p.sizeMode));
+  fViewsSetUp = true;
+  for (std::uint32_t palette : std::exchange(fPalettesAwaitingWindow, {}))
+    OpenPaletteWhenShown(palette);
   PostCommand(new TCommandMessageKuV(this, 408));
   PostCommand(new TCommandKuV(32302, this));
+}
+
+void TKuvDoc::OpenPaletteWhenShown(std::uint32_t palette)
+{
+  if (!fViewsSetUp)
+    fPalettesAwaitingWindow.push_back(palette);
+  else
+    PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, this, palette, TCmdOpenPalette::kExpand));
 }
 
 TKuVView* TKuvDoc::GetDrawingView() const

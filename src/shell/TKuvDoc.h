@@ -148,6 +148,10 @@ public:
   TKuVView* GetDrawingView() const;
   // The document's drawing windows.
   int GetNbKuVWin() const;
+  // Opens palette number, at a free place and expanded, once the document's window is on screen: a
+  // palette asked for while the file is still being read would otherwise be placed before the window
+  // exists and could land over its menu bar.
+  void OpenPaletteWhenShown(std::uint32_t palette);
   // A drawing window closing: when it was the main window, the last other open drawing window
   // takes its place until a window of the document is activated.
   void ForgetDrawingWindow(const TKuVWin& window);
@@ -338,6 +342,9 @@ private:
   // The count of messages when the status line last told of a hidden-line run: while nothing else was
   // said since, the status line still speaks of that picture.
   std::optional<std::uint32_t> fMessagesAtRunStatus;
+  // Palettes asked for before the document's views were made and set up, opened once they are.
+  std::vector<std::uint32_t> fPalettesAwaitingWindow;
+  bool fViewsSetUp = false;
   // A press the click-edit dialog dropped: its release is dropped too.
   bool fPressDropped = false;
   // The tool said something at the press of the click (nothing to pick under the pointer): the

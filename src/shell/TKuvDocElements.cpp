@@ -117,7 +117,7 @@ bool BibliothequeChargee(TKuvDoc& doc, Biblio biblio)
     return true;
   doc.AfficheMessage(GetKuvMessage(message));
   platform::Beep();
-  doc.PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, &doc, palette, TCmdOpenPalette::kExpand));
+  doc.OpenPaletteWhenShown(palette);
   return false;
 }
 
