@@ -66,10 +66,7 @@ void PlaceClearOfOthers(platform::TWindow& palette)
     return;
   std::vector<ScreenWindow> others;
   for (platform::TWindow* window : platform::gApplication->GetWindowList()) {
-    // A document window still opening counts before it is shown: a palette its file asked for is
-    // placed while the window is on its way to the screen.
-    if (window == &palette || !window->IsOpen() || (!window->IsShown() && window->IsFloating()) ||
-        window->IsBorderless() || window->IsModal())
+    if (window == &palette || !window->IsOpen() || !window->IsShown() || window->IsBorderless() || window->IsModal())
       continue;
     ScreenWindow& other = others.emplace_back(ScreenWindow{window->GetStructureFrame(), window->IsFloating(), {}});
     if (platform::TView* drawing = other.palette ? nullptr : window->FindSubView('VKUV'))
