@@ -254,3 +254,21 @@ XPoint2 ProjZ::Projette(XPoint3 const& P) const
     DoDepRot(p);
   return p;
 }
+
+std::optional<Rect2> ProjectedBox(const Projection& projection, XPoint3 const& min, XPoint3 const& max)
+{
+  // The plan not turned, the most drawn of all, maps a point to its x and y.
+  if (projection.IsUnturnedPlan())
+    return Rect2{min.x, min.y, max.x, max.y};
+  Rect2 box;
+  for (int corner = 0; corner < 8; ++corner) {
+    const XPoint2 p = projection.Projette(XPoint3((corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
+                                                  (corner & 4) != 0 ? max.z : min.z));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return std::nullopt;
+    if (corner == 0)
+      box = Rect2{p.x, p.y, p.x, p.y};
+    box.AddPnt2(&p);
+  }
+  return box;
+}

@@ -1,6 +1,7 @@
 // The projection kinds of a view: plan, parallel, perspective and none, with the view's working plane.
 #pragma once
 
+#include "foundation/Constructions.h"
 #include "foundation/PlanProj.h"
 #include "foundation/TMatrice4.h"
 #include "foundation/XDroite.h"
@@ -9,6 +10,7 @@
 #include "hiddenline/core/Viseur.h"
 
 #include <cstdint>
+#include <optional>
 
 class XPlan;
 
@@ -246,3 +248,7 @@ public:
   XPoint3 DeProjette(XPoint2 const& p) const override { return {p.x, p.y, 0.0}; }
   XPoint2 Projette(XPoint3 const& P) const override;
 };
+
+// The 2-D box, in view coordinates, of the eight corners of a model box as the projection maps them;
+// nothing when a corner has no finite image (behind the eye of a perspective).
+std::optional<Rect2> ProjectedBox(const Projection& projection, XPoint3 const& min, XPoint3 const& max);

@@ -63,19 +63,19 @@ public:
       return false;
     XPoint3 min;
     XPoint3 max;
-    XPoint2 lo;
-    XPoint2 hi;
-    if (!HasBox(e, min, max) || !ProjectedBox(min, max, lo, hi))
+    if (!HasBox(e, min, max))
       return false;
+    const std::optional<Rect2> box = ProjectedBox(*fProj, min, max);
     // A screen pixel is never larger than a unit pixel of the scale: a box that spans one is drawn,
     // without asking the port.
-    if (hi.x - lo.x >= fUnitsPerPixel || hi.y - lo.y >= fUnitsPerPixel)
+    if (!box || box->xmax - box->xmin >= fUnitsPerPixel || box->ymax - box->ymin >= fUnitsPerPixel)
       return false;
     double x0 = 0;
     double y0 = 0;
     double x1 = 0;
     double y1 = 0;
-    if (fDessin.UserToDeviceCoord(lo.x, lo.y, &x0, &y0) != 0 || fDessin.UserToDeviceCoord(hi.x, hi.y, &x1, &y1) != 0)
+    if (fDessin.UserToDeviceCoord(box->xmin, box->ymin, &x0, &y0) != 0
+        || fDessin.UserToDeviceCoord(box->xmax, box->ymax, &x1, &y1) != 0)
       return false;
     return fPort->InkedUnderPixel({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
   }
@@ -88,27 +88,6 @@ private:
     const std::uint32_t type = e->GetType();
     return (type == elemtype::kSegment3 || type == elemtype::kCercle) && e->GetIDFils() == 0
            && e->GetEpaisseur() == 0 && !e->Is(elemflag::kSelected);
-  }
-
-  // The 2-D box of the view coordinates of the box's corners: a parallel view maps the box into it.
-  bool ProjectedBox(XPoint3 const& min, XPoint3 const& max, XPoint2& lo, XPoint2& hi) const
-  {
-    if (fProj->IsUnturnedPlan()) {
-      lo = XPoint2(min.x, min.y);
-      hi = XPoint2(max.x, max.y);
-      return true;
-    }
-    for (int corner = 0; corner < 8; ++corner) {
-      const XPoint2 p = fDessin.Projette(
-          XPoint3((corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y, (corner & 4) != 0 ? max.z : min.z));
-      if (corner == 0) {
-        lo = hi = p;
-        continue;
-      }
-      lo = XPoint2(std::min(lo.x, p.x), std::min(lo.y, p.y));
-      hi = XPoint2(std::max(hi.x, p.x), std::max(hi.y, p.y));
-    }
-    return true;
   }
 
   TDessin& fDessin;

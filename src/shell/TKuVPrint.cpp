@@ -120,17 +120,12 @@ XPoint2 DrawingCentre(TKuvDoc& doc)
   if (base == nullptr || base->GetNbElem() == 0 || base->GetEncombrement(&min, &max) == 0)
     return {};
   // The box's eight corners as the view projects them: the printed page shows that projection.
-  XPoint2 low{0.0, 0.0}, high{0.0, 0.0};
-  for (int corner = 0; corner < 8; ++corner) {
-    const XPoint3 p{(corner & 1) != 0 ? max.x : min.x, (corner & 2) != 0 ? max.y : min.y,
-                    (corner & 4) != 0 ? max.z : min.z};
-    const XPoint2 q = projection != nullptr ? projection->Projette(p) : XPoint2(p.x, p.y);
-    if (!std::isfinite(q.x) || !std::isfinite(q.y))
-      return {};
-    low = corner == 0 ? q : XPoint2(std::min(low.x, q.x), std::min(low.y, q.y));
-    high = corner == 0 ? q : XPoint2(std::max(high.x, q.x), std::max(high.y, q.y));
-  }
-  return {(low.x + high.x) / 2, (low.y + high.y) / 2};
+  const std::optional<Rect2> box =
+      projection != nullptr ? ProjectedBox(*projection, min, max) : Rect2{min.x, min.y, max.x, max.y};
+  if (!box || !std::isfinite(box->xmin) || !std::isfinite(box->ymin) || !std::isfinite(box->xmax)
+      || !std::isfinite(box->ymax))
+    return {};
+  return {(box->xmin + box->xmax) / 2, (box->ymin + box->ymax) / 2};
 }
 
 double GetPrintScale(const TKuvDoc& doc)

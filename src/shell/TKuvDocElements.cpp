@@ -260,7 +260,7 @@ bool ActionEditConnue(std::int16_t command)
 }
 
 // The box, on the drawing's plane, of the selected elements; false when none of them has one.
-bool SelectionExtent(BaseDD& base, const TDessin& drawing, Rect2& extent)
+bool SelectionExtent(BaseDD& base, const Projection& projection, Rect2& extent)
 {
   bool any = false;
   for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
@@ -269,14 +269,16 @@ bool SelectionExtent(BaseDD& base, const TDessin& drawing, Rect2& extent)
     XPoint3 hi;
     if (e == nullptr || !e->Is(elemflag::kPickableSelected) || e->GetEncombrement(&lo, &hi) == 0)
       continue;
-    for (int corner = 0; corner < 8; ++corner) {
-      const XPoint2 p = drawing.Projette(XPoint3(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
-                                                 corner & 4 ? hi.z : lo.z));
-      if (!any)
-        extent = Rect2{p.x, p.y, p.x, p.y};
-      extent.AddPnt2(&p);
-      any = true;
-    }
+    const std::optional<Rect2> box = ProjectedBox(projection, lo, hi);
+    if (!box)
+      continue;
+    if (!any)
+      extent = *box;
+    const XPoint2 low(box->xmin, box->ymin);
+    const XPoint2 high(box->xmax, box->ymax);
+    extent.AddPnt2(&low);
+    extent.AddPnt2(&high);
+    any = true;
   }
   base.Unlock();
   return any;
@@ -291,7 +293,7 @@ void BringPasteIntoView(TKuvDoc& doc)
   TDessin* drawing = view != nullptr ? view->GetDessin() : nullptr;
   Projection* projection = drawing != nullptr ? drawing->GetProj() : nullptr;
   Rect2 extent;
-  if (!doc.IsLayout() || projection == nullptr || !SelectionExtent(*doc.GetBase(), *drawing, extent))
+  if (!doc.IsLayout() || projection == nullptr || !SelectionExtent(*doc.GetBase(), *projection, extent))
     return;
   const std::optional<XPoint2> shift = ShiftIntoView(extent, drawing->GetUserRect());
   if (!shift)
