@@ -46,8 +46,6 @@ constexpr std::int16_t kMsgReferencesMore = 578;
 constexpr std::int16_t kMsgLibraryEntry = 579;
 // The skipped references the report names one by one; the rest it counts.
 constexpr std::size_t kSkippedListed = 6;
-// The question that has room for a line per reference.
-constexpr std::int16_t kReportView = 1066;
 constexpr std::uint32_t kHistorySound = 0x50000;
 constexpr std::int16_t kDocumentWindowView = 1000;
 
@@ -260,7 +258,7 @@ void TellRecomputed(TKuvDoc& doc, const RapportRecalculAcc2& report)
     text += "\n";
     text += line;
   }
-  QuestionStr(kReportView, text.c_str());
+  QuestionStr(kQuestionView, text.c_str());
 }
 
 // Writes the database dump; false when the file cannot be made.
