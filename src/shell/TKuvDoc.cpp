@@ -257,10 +257,9 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
     view->UpdateScrolls();
   }
   platform::TDocument::DoPostMakeViews(forPrinting);
-  if (fMainWindow == nullptr) {
-    fViewsSetUp = true;
+  fViewsSetUp = true;
+  if (fMainWindow == nullptr)
     return;
-  }
   if (!forPrinting)
     fMainWindow->Select();
   if (PersParam* pers = fPrefs != nullptr ? fPrefs->fPersParam : nullptr)
@@ -274,7 +273,6 @@ void TKuvDoc::DoPostMakeViews(bool forPrinting)
   if (gPref != nullptr && gPref->fRouvrirPalettes != 0 && fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     for (const PaletteToReopen& p : PalettesToReopen(*fPrefs->fWindowParam))
       PostCommand(new TCmdOpenPalette(TCmdOpenPalette::kOpenPalette, this, p.palette, p.where, p.sizeMode));
-  fViewsSetUp = true;
   for (std::uint32_t palette : std::exchange(fPalettesAwaitingWindow, {}))
     OpenPaletteWhenShown(palette);
   PostCommand(new TCommandMessageKuV(this, 408));
