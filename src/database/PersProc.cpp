@@ -61,7 +61,9 @@ bool SousObjMasque(PrmPers& s, PrmPers& prm, ElemBase const* head, std::int32_t 
     Anomaly(anomaly, 130, label);
     return false;
   }
-  head->FCreeMasqueGlobal(s);
+  // A family whose objects are also occluders opens its group with a fixed answer, not with the
+  // occluder of the family's box that a group of occluders alone opens with.
+  head->CreeMasqueGlobalSimple(s);
   return true;
 }
 

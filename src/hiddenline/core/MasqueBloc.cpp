@@ -38,10 +38,10 @@ void DecaleBord(PrmPers const& prm, XPlan& plane)
 // shadow of the hole's box, so the holes go in lists of the same view whose coarse member is the
 // shadow of the box of their pairs: a piece outside it asks none of their occluders. The box's
 // shadow is tighter than a pyramid around the box, so no more pieces ask the holes: the drawing is
-// the same and a wall of hundreds of openings is no slower. A wall of few openings gives each hole a list of its own, so that a piece not seen
-// through a hole skips that hole's occluders whole (most pieces behind a wall lie beside its
-// openings); a wall of many goes by runs of neighbours along the wall, so that a piece costs the
-// runs it lies in rather than every hole. Outside its shadow a list answers its complement, which
+// the same and a wall of hundreds of openings is no slower. A wall of few openings gives each hole a
+// list of its own, so that a piece not seen through a hole skips that hole's occluders whole (most
+// pieces behind a wall lie beside its openings); a wall of many goes by runs of neighbours along the
+// wall, so that a piece costs the runs it lies in rather than every hole. Outside its shadow a list answers its complement, which
 // adds nothing to the reopening list, exactly as the holes' own occluders would have answered.
 void MasquesDesTrous(VolBloc const& bloc, PrmPers& reopen, std::int32_t view)
 {
