@@ -5,6 +5,7 @@
 #include "database/PrefRecords.h"
 #include "database/Preference.h"
 #include "drawing/TDessin.h"
+#include "elements/drafting/Segment3.h"
 #include "platform/qt/GraphicsBackend.h"
 #include "platform/qt/QtBackend.h"
 #include "shell/ShellServices.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -40,6 +42,28 @@ struct PlanViewDocument {
     PrefSnap& snap = *doc->GetPreferences()->fPrefSnap;
     snap.IPrefSnap(PrefSnap::kMaskSnap | PrefSnap::kMaskOSnap | PrefSnap::kMaskExtremite);
     snap.fFly = 1;
+  }
+
+  // Adds count segments starting anywhere in the view, of any direction and of a length between
+  // shortest and longest, drawn from rng in the same order for a given seed.
+  void AddRandomSegments(std::mt19937& rng, int count, double shortest, double longest)
+  {
+    const Rect2& r = drawing->GetUserRect();
+    BaseDD* base = doc->GetBase();
+    std::uniform_real_distribution<double> x(r.xmin, r.xmax);
+    std::uniform_real_distribution<double> y(r.ymin, r.ymax);
+    std::uniform_real_distribution<double> length(shortest, longest);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    for (int i = 0; i < count; ++i) {
+      XPoint3 a(x(rng), y(rng), 0.0);
+      const double l = length(rng);
+      const double w = angle(rng);
+      XPoint3 b = a + XVecteur3(l * std::cos(w), l * std::sin(w), 0.0);
+      auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
+      s->ISegment3(&a, &b, base, nullptr);
+      base->AjouterElement(s, 0, 0);
+      base->Unlock();
+    }
   }
 
   // Closes the document without saving it.
@@ -92,11 +116,12 @@ inline void TimeMoves(benchmark::State& state, PlanViewDocument& plan, const std
   plan.Close();
 }
 
-// Runs the benchmarks in an offscreen Qt application with the shell's classes and services, after
-// registerTools has registered the tools they drive.
-inline int RunWithShell(int argc, char** argv, const std::function<void()>& registerTools)
+// Runs the benchmarks in a Qt application with the shell's classes and services, after registerTools
+// has registered the tools they drive: offscreen, or on the X server for benchmarks that need OpenGL.
+inline int RunWithShell(int argc, char** argv, const std::function<void()>& registerTools, bool offscreen = true)
 {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (offscreen)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   platform::qt::InstallGraphicsBackend();
   platform::qt::InstallBackend();

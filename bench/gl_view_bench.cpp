@@ -3,21 +3,14 @@
 // view), and one pointer move with the idle tool's cross-hair, side by side in the same run.
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
-#include "elements/drafting/Segment3.h"
 #include "platform/graphics/GL.h"
-#include "platform/qt/GraphicsBackend.h"
-#include "platform/qt/QtBackend.h"
-#include "shell/ShellServices.h"
 #include "tools/RegisterTools.h"
 
 #include "PlanViewDocument.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -30,23 +23,8 @@ constexpr int kMoves = 200;
 struct GLPlan : benchplan::PlanViewDocument {
   explicit GLPlan(int elements)
   {
-    const Rect2& r = drawing->GetUserRect();
-    BaseDD* base = doc->GetBase();
     std::mt19937 rng(29);
-    std::uniform_real_distribution<double> x(r.xmin, r.xmax);
-    std::uniform_real_distribution<double> y(r.ymin, r.ymax);
-    std::uniform_real_distribution<double> length(2000.0, 30000.0);
-    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
-    for (int i = 0; i < elements; ++i) {
-      XPoint3 a(x(rng), y(rng), 0.0);
-      const double l = length(rng);
-      const double w = angle(rng);
-      XPoint3 b = a + XVecteur3(l * std::cos(w), l * std::sin(w), 0.0);
-      auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
-      s->ISegment3(&a, &b, base, nullptr);
-      base->AjouterElement(s, 0, 0);
-      base->Unlock();
-    }
+    AddRandomSegments(rng, elements, 2000.0, 30000.0);
     drawing->SetModeOpenGL(1);
     view->SetDrawArea(false);
     ready = drawing->UseOpenGL() != 0 && drawing->GetSurface().glContext != nullptr;
@@ -91,15 +69,5 @@ BENCHMARK(BM_GLPointerMove)->Arg(10'000)->Arg(100'000)->Iterations(kMoves)->Unit
 
 int main(int argc, char** argv)
 {
-  QApplication application(argc, argv);
-  platform::qt::InstallGraphicsBackend();
-  platform::qt::InstallBackend();
-  RegisterShellClasses();
-  RegisterShellServices();
-  RegisterTools();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  platform::qt::UninstallBackend();
-  return 0;
+  return benchplan::RunWithShell(argc, argv, RegisterTools, false);
 }

@@ -58,23 +58,8 @@ public:
 struct Fixture : benchplan::PlanViewDocument {
   Fixture()
   {
-    const Rect2& r = drawing->GetUserRect();
-    BaseDD* base = doc->GetBase();
     std::mt19937 rng(17);
-    std::uniform_real_distribution<double> x(r.xmin, r.xmax);
-    std::uniform_real_distribution<double> y(r.ymin, r.ymax);
-    std::uniform_real_distribution<double> length(200.0, 3000.0);
-    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
-    for (int i = 0; i < kElements; ++i) {
-      XPoint3 a(x(rng), y(rng), 0.0);
-      double l = length(rng);
-      double w = angle(rng);
-      XPoint3 b = a + XVecteur3(l * std::cos(w), l * std::sin(w), 0.0);
-      auto* s = new (base->GetNouveau(sizeof(Segment3))) Segment3;
-      s->ISegment3(&a, &b, base, nullptr);
-      base->AjouterElement(s, 0, 0);
-      base->Unlock();
-    }
+    AddRandomSegments(rng, kElements, 200.0, 3000.0);
     platform::VPoint size = view->GetSize();
     std::uniform_int_distribution<int> v(0, size.v - 1);
     std::uniform_int_distribution<int> h(0, size.h - 1);
