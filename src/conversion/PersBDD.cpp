@@ -446,6 +446,12 @@ void GetBDDLum(PersGroupe& objets, BaseDD& dest, Projection& projection, bool li
   });
 }
 
+// A layer of a result document is shown, whatever it was in the source.
+void ActionAllVisible(ECalque& layer)
+{
+  layer.SetState(ECalque::kShown);
+}
+
 // Layers shown, settings and styles of the source copied into the destination when both have the list.
 void CopieListes(BaseDD const& source, BaseDD& dest)
 {
@@ -461,7 +467,7 @@ void CopieListes(BaseDD const& source, BaseDD& dest)
   if (LCalque* layers = dest.GetListeCalque()) {
     for (std::uint32_t id = 1; id <= layers->GetNbElem(); ++id)
       if (auto* layer = static_cast<ECalque*>(layers->GetElement(id)))
-        layer->SetState(ECalque::kShown);
+        ActionAllVisible(*layer);
     layers->Unlock();
   }
 }
