@@ -207,6 +207,30 @@ TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionK
   EXPECT_EQ(removed.t.Membres(), 0);
 }
 
+// A run with a section reserves its mask list from the elements' estimates before any occluder is
+// made: a solid outline's estimate covers the section occluders it then adds, one share for each
+// domain of the section its box meets.
+TEST_F(PersContourTest, InASectionASolidOutlineReservesRoomForTheOccludersItAdds)
+{
+  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
+  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  ASSERT_TRUE(c->IsOpaque());
+  MasqueRun masks(Oeil(500, -8000, 500));
+  masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
+  std::uint64_t const estimate = c->GetTailleMasqueCoupe(masks.prm);
+  std::uint32_t const before = masks.t.list->GetTaille();
+  c->CreeMasqueCoupe(masks.prm);
+  ASSERT_EQ(masks.t.Membres(), 1);
+  EXPECT_GE(estimate, std::uint64_t{masks.t.list->GetTaille() - before});
+  EXPECT_EQ(estimate, 2 * c->GetTailleMasque()) << "the box meets the domains on both sides of the cut";
+
+  // A cut wholly to one side of the outline: its box meets one domain.
+  MasqueRun away(Oeil(500, -8000, 500));
+  away.prm.GetCoupe().InitCoupe(XPlan(XPoint3(5000, 0, 0), XVecteur3(1, 0, 0)));
+  EXPECT_EQ(c->GetTailleMasqueCoupe(away.prm), c->GetTailleMasque()) << "one domain, the one the cut removes";
+}
+
 // The outline's sub-elements one after the other, the first when none is given, none past the last;
 // and the concave occluder of its inside alone, from an eye or along a direction, which hides a
 // point below exactly when its sight line crosses the outline's plane inside the L.
