@@ -71,6 +71,13 @@ protected:
     b.t.base.Unlock();
     return c;
   }
+  // A wall-like solid square of side 1000 standing in the plane y = 0, filled by a bitmap pattern.
+  Contour* CarreDebout()
+  {
+    std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+    Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
+    return C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  }
   // The area of the outline's facet.
   double Aire(Contour const& c)
   {
@@ -183,10 +190,8 @@ TEST_F(PersContourTest, AnLShapedOutlineOfTwoRunsHidesAlongItsWholeBorderLikeIts
 
 TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionKeeps)
 {
-  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
-  // A wall-like solid square standing in the plane y = 0; the cut x = 500 keeps what lies at x > 500.
-  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
-  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  // The cut x = 500 keeps what lies at x > 500.
+  Contour* c = CarreDebout();
   ASSERT_TRUE(c->IsOpaque());
   MasqueRun masks(Oeil(500, -8000, 500));
   masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
@@ -212,9 +217,7 @@ TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionK
 // domain of the section its box meets.
 TEST_F(PersContourTest, InASectionASolidOutlineReservesRoomForTheOccludersItAdds)
 {
-  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
-  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
-  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  Contour* c = CarreDebout();
   ASSERT_TRUE(c->IsOpaque());
   MasqueRun masks(Oeil(500, -8000, 500));
   masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
