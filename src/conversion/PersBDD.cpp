@@ -141,43 +141,43 @@ std::int16_t AjouterContour34(BaseDD& base, XPoint3* points, Attribut const& att
   return AjouterContourN(base, kept, n, attribut, brush);
 }
 
-// Bytes the visible objects of a group take as elements. Texts and dimensions are left out: what
+// Bytes the visible parts of one object take as elements. Texts and dimensions are left out: what
 // they become depends on their style and the view, and their builders check their own room.
-std::uint64_t TailleBDD(PersGroupe& g)
+std::uint64_t GetTailleBDD(PersObj& o)
+{
+  switch (o.GetType()) {
+    case PersObj::kSegment:
+      return std::uint64_t{sizeof(Segment3)} * static_cast<std::uint32_t>(static_cast<PersSeg&>(o).GetNbSousElement());
+    case PersObj::kArc:
+      if (std::int32_t const n = static_cast<PersCer&>(o).GetNbSousElement(); n > 0)
+        return TailleMaillageArc(n);
+      return 0;
+    case PersObj::kPoint:
+      return o.VisibleGlobal() == kVI ? sizeof(PntB) : 0;
+    case PersObj::kFacette:
+    case PersObj::kFace: {
+      auto const n = static_cast<std::uint32_t>(NbSousFacettes(static_cast<PersSur&>(o)));
+      if (n == 0)
+        return 0;
+      bool const hachuree =
+        o.GetType() == PersObj::kFace && static_cast<PersFace&>(o).GetTypeFace() == kFaceHachuree;
+      return hachuree ? n * TailleContour(4) : MultiFace::EvalueTaille(4 * n, 0, 0, n);
+    }
+    default:
+      return 0;
+  }
+}
+
+// Bytes the visible objects of a group take as elements.
+std::uint64_t GetTailleBDDSeg(PersGroupe& g)
 {
   std::uint64_t size = 0;
-  PourChaqueObjet(g, [&size](PersObj& o) {
-    switch (o.GetType()) {
-      case PersObj::kSegment:
-        size += std::uint64_t{sizeof(Segment3)} * static_cast<std::uint32_t>(static_cast<PersSeg&>(o).GetNbSousElement());
-        break;
-      case PersObj::kArc:
-        if (std::int32_t const n = static_cast<PersCer&>(o).GetNbSousElement(); n > 0)
-          size += TailleMaillageArc(n);
-        break;
-      case PersObj::kPoint:
-        if (o.VisibleGlobal() == kVI)
-          size += sizeof(PntB);
-        break;
-      case PersObj::kFacette:
-      case PersObj::kFace: {
-        auto const n = static_cast<std::uint32_t>(NbSousFacettes(static_cast<PersSur&>(o)));
-        if (n == 0)
-          break;
-        bool const hachuree =
-          o.GetType() == PersObj::kFace && static_cast<PersFace&>(o).GetTypeFace() == kFaceHachuree;
-        size += hachuree ? n * TailleContour(4) : MultiFace::EvalueTaille(4 * n, 0, 0, n);
-        break;
-      }
-      default:
-        break;
-    }
-  });
+  PourChaqueObjet(g, [&size](PersObj& o) { size += GetTailleBDD(o); });
   return size;
 }
 
 // An empty mesh reserved for n pieces, flagged as written from pieces; null without room.
-MultiFace* NouveauMaillage(BaseDD& base, std::uint64_t size, ElemParam& param)
+MultiFace* GetMultiFace(BaseDD& base, std::uint64_t size, ElemParam& param)
 {
   MultiFace* m = Reserver<MultiFace>(base, size);
   if (!m)
@@ -206,14 +206,14 @@ bool AjouterMaillage(BaseDD& base, MultiFace* m)
 }
 
 // An arc's visible pieces as one polyline in the projection plane, one chord every 7.5 degrees.
-void EcrireArc(BaseDD& dest, Projection const& projection, PersCer& arc)
+void GetBDD(PersCer& arc, BaseDD& dest, Projection const& projection)
 {
   std::int32_t const n = arc.GetNbSousElement();
   if (n <= 0)
     return;
   ElemParam param;
   arc.GetAttribut().GetElemParam(&param);
-  MultiFace* m = NouveauMaillage(dest, TailleMaillageArc(n), param);
+  MultiFace* m = GetMultiFace(dest, TailleMaillageArc(n), param);
   if (!m) {
     gBilanPers.SetBug(638, __LINE__, "Source/S2/Pers/S/PersCer", "PersCer");
     return;
@@ -240,6 +240,17 @@ void EcrireArc(BaseDD& dest, Projection const& projection, PersCer& arc)
   AjouterMaillage(dest, m);
 }
 
+// Adds each visible piece of a surface, projected, as a quadrilateral of a mesh.
+struct ActionSFPMultiFace {
+  MultiFace* m;
+  Projection const& projection;
+  void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+  {
+    m->AjouterFacette4(projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
+                       projection.BDDToProj2Z0(d));
+  }
+};
+
 // The visible pieces of a facet or a plain face as one mesh of quadrilaterals in the projection plane.
 // A lit facet's mesh takes the lit colour of the facet's first corner as its face colour, so that the
 // written result keeps the light the view showed.
@@ -258,43 +269,51 @@ void EcrireMaillageFaces(BaseDD& dest, Projection const& projection, PersSur& su
   }
   ElemParam param;
   attribut.GetElemParam(&param);
-  MultiFace* m = NouveauMaillage(dest, MultiFace::EvalueTaille(4 * n, 0, 0, n), param);
+  MultiFace* m = GetMultiFace(dest, MultiFace::EvalueTaille(4 * n, 0, 0, n), param);
   if (!m) {
     gBilanPers.SetBug(static_cast<std::int32_t>(anomaly), __LINE__, "Source/S2/Pers/S/PersFac", "PersFac");
     return;
   }
-  struct Pieces {
-    MultiFace* m;
-    Projection const& projection;
-    void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
-    {
-      m->AjouterFacette4(projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
-                         projection.BDDToProj2Z0(d));
-    }
-  } pieces{m, projection};
+  ActionSFPMultiFace pieces{m, projection};
   sur.BalayageSousFac(pieces);
   m->SetAttributFac(attribut);
   AjouterMaillage(dest, m);
 }
 
-// Each visible piece of a hatched section face as an outline filled by the face's hatch style.
-void EcrireFaceHachuree(BaseDD& dest, Projection const& projection, PersFace& face)
+// Adds each visible piece of a surface, projected, as an outline filled by a hatch style; stops at
+// the first piece the database refuses.
+struct ActionSFPHachure {
+  BaseDD& dest;
+  Projection const& projection;
+  Attribut const& attribut;
+  std::uint32_t style;
+  bool ok = true;
+  void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
+  {
+    if (!ok)
+      return;
+    XPoint3 p[4] = {projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
+                    projection.BDDToProj2Z0(d)};
+    ok = AjouterContour34(dest, p, attribut, style) != 0;
+  }
+};
+
+// A facet's visible pieces as one mesh, lit or not.
+void GetBDDLum(PersFac& facette, BaseDD& dest, Projection const& projection, bool lit)
 {
-  struct Pieces {
-    BaseDD& dest;
-    Projection const& projection;
-    Attribut const& attribut;
-    std::uint32_t style;
-    bool ok = true;
-    void ActionFac4(XPoint3 const& a, XPoint3 const& b, XPoint3 const& c, XPoint3 const& d)
-    {
-      if (!ok)
-        return;
-      XPoint3 p[4] = {projection.BDDToProj2Z0(a), projection.BDDToProj2Z0(b), projection.BDDToProj2Z0(c),
-                      projection.BDDToProj2Z0(d)};
-      ok = AjouterContour34(dest, p, attribut, style) != 0;
-    }
-  } pieces{dest, projection, face.GetAttribut(), face.GetHachure().GetHachure()};
+  EcrireMaillageFaces(dest, projection, facette, 312, lit);
+}
+
+// A plain face's visible pieces as one mesh.
+void GetFaceSimple(PersFace& face, BaseDD& dest, Projection const& projection)
+{
+  EcrireMaillageFaces(dest, projection, face, 774, false);
+}
+
+// Each visible piece of a hatched section face as an outline filled by the face's hatch style.
+void GetFaceCoupe(PersFace& face, BaseDD& dest, Projection const& projection)
+{
+  ActionSFPHachure pieces{dest, projection, face.GetAttribut(), face.GetHachure().GetHachure()};
   face.BalayageSousFac(pieces);
   if (!pieces.ok)
     gBilanPers.SetBug(772, __LINE__, "Source/S2/Pers/S/PersFac", "PersFace");
@@ -302,7 +321,7 @@ void EcrireFaceHachuree(BaseDD& dest, Projection const& projection, PersFace& fa
 
 // A text of which some part is visible, whole, with the frame the run saw it in, drawn into the
 // projection plane: a text cut into pieces would no longer read, so only a wholly hidden one is left out.
-void EcrireTexte(BaseDD& dest, Projection& projection, PersFace& face)
+void GetFaceTexte(PersFace& face, BaseDD& dest, Projection& projection)
 {
   if (face.VisibleGlobal() == kCA)
     return;
@@ -339,7 +358,7 @@ void EcrireTexte(BaseDD& dest, Projection& projection, PersFace& face)
 }
 
 // A dimension of which some part is visible, copied or exploded into the projection plane.
-void EcrireCotation(BaseDD& dest, Projection& projection, PersFace& face)
+void GetFaceCotation(PersFace& face, BaseDD& dest, Projection& projection)
 {
   if (face.VisibleGlobal() == kCA)
     return;
@@ -354,24 +373,83 @@ void EcrireCotation(BaseDD& dest, Projection& projection, PersFace& face)
   dest.Unlock();
 }
 
-void EcrireFace(BaseDD& dest, Projection& projection, PersFace& face)
+// A face written by its kind.
+void GetBDD(PersFace& face, BaseDD& dest, Projection& projection)
 {
   switch (face.GetTypeFace()) {
     case kFacePlaine:
-      EcrireMaillageFaces(dest, projection, face, 774, false);
+      GetFaceSimple(face, dest, projection);
       break;
     case kFaceHachuree:
-      EcrireFaceHachuree(dest, projection, face);
+      GetFaceCoupe(face, dest, projection);
       break;
     case kFaceTexte:
-      EcrireTexte(dest, projection, face);
+      GetFaceTexte(face, dest, projection);
       break;
     case kFaceCotation:
-      EcrireCotation(dest, projection, face);
+      GetFaceCotation(face, dest, projection);
       break;
     default:
       break;
   }
+}
+
+// Each visible stretch of a segment as a database segment in the projection plane; stops at the first
+// one the database refuses.
+void GetBDDSeg(PersSeg& s, BaseDD& dest, Projection const& projection)
+{
+  ElemParam param;
+  s.GetAttribut().GetElemParam(&param);
+  for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
+    XPoint3 a = Plan(projection, s.GetDebutSousElement(i));
+    XPoint3 b = Plan(projection, s.GetFinSousElement(i));
+    if (dest.AjouteSeg(&a, &b, s.GetAttribut(), &param) == 0) {
+      gBilanPers.SetBug(265, __LINE__, "Source/S2/Pers/S/PersSeg", "PersSeg");
+      break;
+    }
+  }
+}
+
+// A visible point as a database point in the projection plane.
+void GetBDD(PersPnt& p, BaseDD& dest, Projection const& projection)
+{
+  if (p.VisibleGlobal() != kVI)
+    return;
+  ElemParam param;
+  p.GetAttribut().GetElemParam(&param);
+  dest.AjoutePntB(Plan(projection, p.GetPoint()), p.GetRayon(), p.GetAttribut(), param);
+}
+
+// Every visible object of a group written into the projection plane, facets with the run's light when lit.
+void GetBDDLum(PersGroupe& objets, BaseDD& dest, Projection& projection, bool lit)
+{
+  PourChaqueObjet(objets, [&](PersObj& o) {
+    switch (o.GetType()) {
+      case PersObj::kSegment:
+        GetBDDSeg(static_cast<PersSeg&>(o), dest, projection);
+        break;
+      case PersObj::kArc:
+        GetBDD(static_cast<PersCer&>(o), dest, projection);
+        break;
+      case PersObj::kPoint:
+        GetBDD(static_cast<PersPnt&>(o), dest, projection);
+        break;
+      case PersObj::kFacette:
+        GetBDDLum(static_cast<PersFac&>(o), dest, projection, lit);
+        break;
+      case PersObj::kFace:
+        GetBDD(static_cast<PersFace&>(o), dest, projection);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+// A layer of a result document is shown, whatever it was in the source.
+void ActionAllVisible(ECalque& layer)
+{
+  layer.SetState(ECalque::kShown);
 }
 
 // Layers shown, settings and styles of the source copied into the destination when both have the list.
@@ -389,7 +467,7 @@ void CopieListes(BaseDD const& source, BaseDD& dest)
   if (LCalque* layers = dest.GetListeCalque()) {
     for (std::uint32_t id = 1; id <= layers->GetNbElem(); ++id)
       if (auto* layer = static_cast<ECalque*>(layers->GetElement(id)))
-        layer->SetState(ECalque::kShown);
+        ActionAllVisible(*layer);
     layers->Unlock();
   }
 }
@@ -455,7 +533,7 @@ std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam* setting
   if (!dest || !prm || !prm->GetObjet() || !projection)
     return -1;
   PersGroupe& objets = *prm->GetObjet();
-  std::uint64_t const size = TailleBDD(objets);
+  std::uint64_t const size = GetTailleBDDSeg(objets);
   dest->Unlock();
   if (size > 0xFFFFFFFFull || (size > 0 && !dest->GetNouveau(static_cast<std::uint32_t>(size)))) {
     dest->Unlock();
@@ -465,43 +543,7 @@ std::int16_t BaseDD::PersToBaseDD(BaseDD* dest, PrmPers* prm, PersParam* setting
   dest->Modified(1);
   CopieListes(*this, *dest);
   dest->SetUniteLongeur(GetUniteLongeurIndex());
-  PourChaqueObjet(objets, [&](PersObj& o) {
-    switch (o.GetType()) {
-      case PersObj::kSegment: {
-        auto& s = static_cast<PersSeg&>(o);
-        ElemParam param;
-        s.GetAttribut().GetElemParam(&param);
-        for (std::int32_t i = 0; i < s.GetNbSousElement(); ++i) {
-          XPoint3 a = Plan(*projection, s.GetDebutSousElement(i));
-          XPoint3 b = Plan(*projection, s.GetFinSousElement(i));
-          if (dest->AjouteSeg(&a, &b, s.GetAttribut(), &param) == 0) {
-            gBilanPers.SetBug(265, __LINE__, "Source/S2/Pers/S/PersSeg", "PersSeg");
-            break;
-          }
-        }
-        break;
-      }
-      case PersObj::kArc:
-        EcrireArc(*dest, *projection, static_cast<PersCer&>(o));
-        break;
-      case PersObj::kPoint:
-        if (o.VisibleGlobal() == kVI) {
-          auto& p = static_cast<PersPnt&>(o);
-          ElemParam param;
-          p.GetAttribut().GetElemParam(&param);
-          dest->AjoutePntB(Plan(*projection, p.GetPoint()), p.GetRayon(), p.GetAttribut(), param);
-        }
-        break;
-      case PersObj::kFacette:
-        EcrireMaillageFaces(*dest, *projection, static_cast<PersSur&>(o), 312, lit);
-        break;
-      case PersObj::kFace:
-        EcrireFace(*dest, *projection, static_cast<PersFace&>(o));
-        break;
-      default:
-        break;
-    }
-  });
+  GetBDDLum(objets, *dest, *projection, lit);
   Unlock();
   dest->Unlock();
   return 0;

@@ -41,6 +41,12 @@ bool IsContourBitMap(PersFace const& f)
   return bitmap;
 }
 
+// Whether the face is a section face hatched with lines, which the line pass draws.
+bool IsVraieHachure(PersFace const& f)
+{
+  return f.GetTypeFace() == kFaceHachuree && !IsContourBitMap(f);
+}
+
 // Hands each visible piece of a section face to `piece` as a four-point outline filled by the
 // face's hatch style, its border not drawn, so that every output fills the pieces as one face.
 template <class Piece>
@@ -134,7 +140,7 @@ void TraceFaceLigne(PersFace& f, TDessin* d)
 {
   switch (f.GetTypeFace()) {
     case kFaceHachuree:
-      if (!IsContourBitMap(f))
+      if (IsVraieHachure(f))
         TraceHachure(f, d);
       break;
     case kFaceTexte:

@@ -125,7 +125,7 @@ void ChangeTypeClip(TKuvDoc& doc, TDessin& drawing, std::int16_t type)
   drawing.MiseAJourClipVol();
 }
 
-void MontreCalque(Liste* list, void*)
+void ActionShowAllCalque(Liste* list, void*)
 {
   if (list == nullptr)
     return;
@@ -135,6 +135,13 @@ void MontreCalque(Liste* list, void*)
         layer->SetState(ECalque::kShown);
     layers->Unlock();
   }
+}
+
+// A displayable element belongs to the new drawing; the others stay out of it.
+void SetForNewDrawing(ElemBase& e, std::uint16_t drawing)
+{
+  if (e.Is(kAffichable))
+    e.SetDrawingFlag(drawing, 1);
 }
 
 }  // namespace
@@ -405,7 +412,7 @@ void TKuvDoc::CreateNewDocForPers()
   BaseDD* dest = doc->GetBase();
   bool const written = fBase->PersToBaseDD(dest, prm, fPrefs->fPersParam, projection) == 0;
   if (written) {
-    dest->DoToAllListe(MontreCalque, nullptr);
+    dest->DoToAllListe(ActionShowAllCalque, nullptr);
     for (std::uint32_t id = 1; id <= dest->GetNbElem(); ++id)
       if (ElemBase* e = dest->GetElem(id))
         e->FlagON(kFlagResultat);
@@ -454,10 +461,8 @@ void TKuvDoc::CreateNewDrawing()
   drawings->Unlock();
   if (number == 0)
     return;
-  for (std::uint32_t id = 1; id <= fBase->GetNbElem(); ++id) {
-    ElemBase* e = fBase->GetElem(id);
-    if (e != nullptr && e->Is(kAffichable))
-      e->SetDrawingFlag(static_cast<std::uint16_t>(number), 1);
-  }
+  for (std::uint32_t id = 1; id <= fBase->GetNbElem(); ++id)
+    if (ElemBase* e = fBase->GetElem(id))
+      SetForNewDrawing(*e, static_cast<std::uint16_t>(number));
   fBase->Unlock();
 }

@@ -71,6 +71,13 @@ protected:
     b.t.base.Unlock();
     return c;
   }
+  // A wall-like solid square of side 1000 standing in the plane y = 0, filled by a bitmap pattern.
+  Contour* CarreDebout()
+  {
+    std::uint32_t const style = Style(b, StyleHachure::kBrosse);
+    Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
+    return C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  }
   // The area of the outline's facet.
   double Aire(Contour const& c)
   {
@@ -183,10 +190,8 @@ TEST_F(PersContourTest, AnLShapedOutlineOfTwoRunsHidesAlongItsWholeBorderLikeIts
 
 TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionKeeps)
 {
-  std::uint32_t const style = Style(b, StyleHachure::kBrosse);
-  // A wall-like solid square standing in the plane y = 0; the cut x = 500 keeps what lies at x > 500.
-  Points const square = {XPoint3(0, 0, 0), XPoint3(1000, 0, 0), XPoint3(1000, 0, 1000), XPoint3(0, 0, 1000)};
-  Contour* c = C(Ajouter<Contour>(b.t.base, {square}, kPlein, [&](Contour& k) { k.SetBrosse(style); }));
+  // The cut x = 500 keeps what lies at x > 500.
+  Contour* c = CarreDebout();
   ASSERT_TRUE(c->IsOpaque());
   MasqueRun masks(Oeil(500, -8000, 500));
   masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
@@ -205,6 +210,28 @@ TEST_F(PersContourTest, InASectionASolidOutlineHidesOnlyBehindThePartTheSectionK
   removed.prm.GetCoupe().InitCoupe(XPlan(XPoint3(2000, 0, 0), XVecteur3(1, 0, 0)));
   c->CreeMasqueCoupe(removed.prm);
   EXPECT_EQ(removed.t.Membres(), 0);
+}
+
+// A run with a section reserves its mask list from the elements' estimates before any occluder is
+// made: a solid outline's estimate covers the section occluders it then adds, one share for each
+// domain of the section its box meets.
+TEST_F(PersContourTest, InASectionASolidOutlineReservesRoomForTheOccludersItAdds)
+{
+  Contour* c = CarreDebout();
+  ASSERT_TRUE(c->IsOpaque());
+  MasqueRun masks(Oeil(500, -8000, 500));
+  masks.prm.GetCoupe().InitCoupe(XPlan(XPoint3(500, 0, 0), XVecteur3(1, 0, 0)));
+  std::uint64_t const estimate = c->GetTailleMasqueCoupe(masks.prm);
+  std::uint32_t const before = masks.t.list->GetTaille();
+  c->CreeMasqueCoupe(masks.prm);
+  ASSERT_EQ(masks.t.Membres(), 1);
+  EXPECT_GE(estimate, std::uint64_t{masks.t.list->GetTaille() - before});
+  EXPECT_EQ(estimate, 2 * c->GetTailleMasque()) << "the box meets the domains on both sides of the cut";
+
+  // A cut wholly to one side of the outline: its box meets one domain.
+  MasqueRun away(Oeil(500, -8000, 500));
+  away.prm.GetCoupe().InitCoupe(XPlan(XPoint3(5000, 0, 0), XVecteur3(1, 0, 0)));
+  EXPECT_EQ(c->GetTailleMasqueCoupe(away.prm), c->GetTailleMasque()) << "one domain, the one the cut removes";
 }
 
 // The outline's sub-elements one after the other, the first when none is given, none past the last;

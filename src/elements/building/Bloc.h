@@ -15,6 +15,7 @@ class PersSeg;
 class PersSur;
 class PrmCoupe;
 class VolBloc;
+class XDroiteInfinie;
 
 // A length of wall, element type 1: father of its openings, face meshes and junctions, which it
 // draws, explodes, recolours and revives with itself. Its corners come from its construction history.
@@ -101,6 +102,8 @@ public:
   // openings that take part (all of them without a clip).
   void CreeVol(VolBloc& volume) const;
   void CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const;
+  // The solid with the holes of every opening: what the line crossings meet.
+  void CreeVolOuv(VolBloc& volume) const;
   // The same with the holes of the displayable openings as far as the section keeps them; or of
   // the openings that take part.
   void CreeVolOuvCoupe(VolBloc& volume, PrmCoupe const& coupe) const;
@@ -112,6 +115,13 @@ public:
   // occluder sets they and the filters use, each into the given list.
   std::int32_t DoSegFac34(ProcAction& pa) const;
   std::int32_t DoGreenSegFac34(ProcAction& pa, XPlan const& plane) const;
+  // The visible pieces of the marked edges, each after its normal; of one edge from p to q.
+  void DecomposeAretes(EqListe& outer, ProcAction& pa) const;
+  void DecomposeArete(XPoint3 const& p, XPoint3 const& q, Attribut const& attribute, EqListe& outer,
+                      ProcAction& pa) const;
+  // The visible parts of the faces no mesh dresses, each after its normal, and their outlines
+  // where the edge occluders leave them.
+  void DecomposeFaces(EqListe& outer, EqListe& edges, ProcAction& pa) const;
   void CreeMasqueArete(EqListe& list) const;
   void CreeMasqueFace(EqListe& list) const;
   void CreeMasqueExt(EqListe& list) const;
@@ -126,6 +136,10 @@ public:
   std::int32_t InterBipSO(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
   std::int32_t InterBip2(XDroite& line, double* t, std::int32_t max) override;
   std::int32_t InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t max) override;
+  // InterBip between two positions of a line, answered as positions of that line.
+  std::int32_t InterBip3(XDroiteInfinie const& line, double t1, double t2, double* t, std::int32_t max);
+  // Whether the line passes outside the block's box.
+  bool EstTropLoin(XDroiteInfinie const& line) const;
   // The crossings of the infinite line with the masonry that the section shows.
   std::int32_t InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t max, PrmCoupe& coupe) override;
 

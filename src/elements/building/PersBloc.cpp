@@ -114,6 +114,11 @@ void Bloc::CreeVolOuvBis(VolBloc& volume, EqPers* clip, std::uint8_t all) const
       o->CreeVol(planes, volume);
 }
 
+void Bloc::CreeVolOuv(VolBloc& volume) const
+{
+  CreeVolOuvBis(volume, nullptr, 1);
+}
+
 // ---- estimates ----
 
 std::uint64_t Bloc::GetTailleSeg() const
@@ -258,11 +263,24 @@ public:
   // every opening builds its own, in one work area.
   EqListe* Cote(Ouv const& o, std::int32_t side) const
   {
-    ::Masque(fCote.Get(), fPrm, &PrmPers::InitSp4, true, fTravail.Get(), [&](VolBloc& v) {
-      v.InitForme(fVolume);
-      o.CreeVol(fTests, v, side);
-    });
+    ::Masque(fCote.Get(), fPrm, &PrmPers::InitSp4, true, fTravail.Get(),
+             [&](VolBloc& v) { CreeVolumeOuvS(v, o, side); });
     return fCote.Get();
+  }
+
+  // The solid with side `side` only of o's hole.
+  void CreeVolumeOuvS(VolBloc& v, Ouv const& o, std::int32_t side) const
+  {
+    v.InitForme(fVolume);
+    o.CreeVol(fTests, v, side);
+  }
+
+  // The solid with the holes of `holes`: the masonry around an opening when they are its neighbours.
+  void CreeVolumeS(VolBloc& v, std::vector<Ouv const*> const& holes) const
+  {
+    v.InitForme(fVolume);
+    for (Ouv const* o : holes)
+      o->CreeVol(fTests, v);
   }
 
   // The mask of the solid with the holes of `holes`, seen by the sub-parameters of the run's inside
@@ -275,11 +293,8 @@ public:
         return m.list->Get();
       }
     auto list = std::make_unique<ListeTravail>(budget);
-    ::Masque(list->Get(), fPrm, outside ? &PrmPers::InitSp3 : &PrmPers::InitSp2, true, fTravail.Get(), [&](VolBloc& v) {
-      v.InitForme(fVolume);
-      for (Ouv const* o : holes)
-        o->CreeVol(fTests, v);
-    });
+    ::Masque(list->Get(), fPrm, outside ? &PrmPers::InitSp3 : &PrmPers::InitSp2, true, fTravail.Get(),
+             [&](VolBloc& v) { CreeVolumeS(v, holes); });
     fMasques.push_back({outside, budget, holes, std::move(list), fTour});
     return fMasques.back().list->Get();
   }
@@ -330,7 +345,19 @@ EqListe* OwnOccluders(Solide const& solid)
   return solid.Masque(false, BudgetMasque(b.GetNbOuverture()), holes);
 }
 
-void Edges(Solide const& solid, PrmPers& prm, Attribut const& attribute)
+// One edge from p to q, less what the block's own occluders hide.
+void Cree1Seg(PrmPers& prm, XPoint3 const& p, XPoint3 const& q, Attribut const& attribute, EqListe* own)
+{
+  PersSeg segment;
+  segment.Init(p, q, attribute);
+  if (own)
+    segment.PartVisible(*own);
+  if (!segment.EstVide())
+    prm.GetObjet()->Ajoute(segment);
+}
+
+// The edges whose visibility bits are set.
+void CreeSegSeul(Solide const& solid, PrmPers& prm, Attribut const& attribute)
 {
   Bloc const& b = solid.GetBloc();
   EqListe* own = OwnOccluders(solid);
@@ -340,12 +367,7 @@ void Edges(Solide const& solid, PrmPers& prm, Attribut const& attribute)
     XPoint3 p;
     XPoint3 q;
     Arete(b, e, p, q);
-    PersSeg segment;
-    segment.Init(p, q, attribute);
-    if (own)
-      segment.PartVisible(*own);
-    if (!segment.EstVide())
-      prm.GetObjet()->Ajoute(segment);
+    Cree1Seg(prm, p, q, attribute, own);
   }
 }
 
@@ -362,7 +384,8 @@ XPoint3 SurPlan(XPlan const& plane, XPoint3 const& p, PVec3 const& observer)
   return plane.Projette(p);
 }
 
-void Faces(Solide const& solid, PrmPers& prm, Attribut& attribute)
+// The faces no mesh dresses, in tiles.
+void CreeFacSeul(Solide const& solid, PrmPers& prm, Attribut& attribute)
 {
   Bloc const& b = solid.GetBloc();
   EqListe* own = OwnOccluders(solid);
@@ -489,7 +512,7 @@ struct Reveals {
     return solid.Masque(outside, BudgetMasque(met), voisins);
   }
 
-  void Make(Ouv const& o) const
+  void CreeObjPourUneOuv(Ouv const& o) const
   {
     solid.OuvertureSuivante();
     Boite const zone = BoiteTrou(o);
@@ -498,12 +521,12 @@ struct Reveals {
     XPoint3 front[4];
     XPoint3 back[4];
     o.GetTableau(front, back);
-    Quad(tests, front, masonry);
-    Quad(tests, back, masonry);
+    TableauObj(tests, front, masonry);
+    TableauObj(tests, back, masonry);
     EqListe* const crossing = crossings ? MasqueMaconnerie(true, o, zone) : nullptr;
     for (std::int32_t i = 0; i < 4; ++i) {
       XPoint3 const quad[4] = {front[i], front[(i + 1) % 4], back[(i + 1) % 4], back[i]};
-      if (!Quad(tests, quad, masonry) || !crossings)
+      if (!TableauObj(tests, quad, masonry) || !crossings)
         continue;
       EqListe* const side = solid.Cote(o, i);
       XPlan const reveal(quad[0], quad[1], quad[2]);
@@ -549,14 +572,13 @@ struct Reveals {
   }
 
   // One reveal quadrilateral, when it is a real jamb face; true when it was.
-  bool Quad(XPlan const* tests, XPoint3 const* quad, EqListe* masonry) const
+  bool TableauObj(XPlan const* tests, XPoint3 const* quad, EqListe* masonry) const
   {
     if (!VolBloc::IsTableau(tests, quad))
       return false;
     PersFac fac;
     fac.Init(quad, seg);
-    if (masonry)
-      fac.PartVisible(*masonry);
+    Trouer(fac, masonry);
     if (fac.EstVide())
       return true;
     if (segments)
@@ -566,6 +588,13 @@ struct Reveals {
       prm.GetObjet()->Ajoute(fac);
     }
     return true;
+  }
+
+  // A reveal face less the masonry around its opening.
+  static void Trouer(PersFac& fac, EqListe* masonry)
+  {
+    if (masonry)
+      fac.PartVisible(*masonry);
   }
 };
 
@@ -580,10 +609,10 @@ void Bloc::CreeSeg(PrmPers& prm) const
   }
   Attribut const attribute = GetAttributPers(prm);
   Solide const solid(*this, s);
-  Edges(solid, s, attribute);
+  CreeSegSeul(solid, s, attribute);
   Reveals const reveals{solid, s, attribute, attribute, true, false, false, nullptr};
   for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
-    reveals.Make(*o);
+    reveals.CreeObjPourUneOuv(*o);
   prm.AjouteSousObjet();
 }
 
@@ -596,10 +625,10 @@ void Bloc::CreeFac(PrmPers& prm) const
   }
   Attribut attribute = GetAttributPers();
   Solide const solid(*this, s);
-  Faces(solid, s, attribute);
+  CreeFacSeul(solid, s, attribute);
   Reveals const reveals{solid, s, attribute, attribute, false, true, false, nullptr};
   for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
-    reveals.Make(*o);
+    reveals.CreeObjPourUneOuv(*o);
   prm.AjouteSousObjet();
 }
 
@@ -616,9 +645,9 @@ void Bloc::CreeObj(PrmPers& prm) const
   Attribut const seg = GetAttributPers(prm);
   Solide const solid(*this, s);
   if (s.IsSeg())
-    Edges(solid, s, seg);
+    CreeSegSeul(solid, s, seg);
   if (s.IsFac())
-    Faces(solid, s, face);
+    CreeFacSeul(solid, s, face);
   if (GetFirstOuverture()) {
     ListeTravail filter(1024);
     if (filter.Get()) {
@@ -631,7 +660,7 @@ void Bloc::CreeObj(PrmPers& prm) const
     // A wall may hold hundreds of openings: the user's stop is heard between two of them.
     for (Ouv* o = GetFirstOuverture(); o && !PersKbArret(); o = GetNextOuverture(o))
       if (!o->Is(Ouv::kSansTablette) && o->IsChildForPers(prm.GetClip(), Tous(prm)))
-        reveals.Make(*o);
+        reveals.CreeObjPourUneOuv(*o);
   }
   prm.AjouteSousObjet();
 }

@@ -78,26 +78,6 @@ void Morceaux(PersSeg const& s, ProcAction& pa)
     pa.ActionSeg(s.GetDebutSousElement(i), s.GetFinSousElement(i));
 }
 
-void Aretes(Bloc const& b, EqListe& outer, ProcAction& pa)
-{
-  Attribut const attribute = b.GetAttributPers();
-  for (std::int16_t e = 0; e < 12; ++e) {
-    if (!b.VisibiliteIs(1u << e))
-      continue;
-    std::uint32_t two[2];
-    FacesDeArete(e, two);
-    pa.ActionNormal(Unitaire(Unitaire(b.GetNormal(two[0])) + Unitaire(b.GetNormal(two[1]))));
-    XPoint3 p;
-    XPoint3 q;
-    Arete(b, e, p, q);
-    PersSeg segment;
-    segment.Init(p, q, attribute);
-    segment.PartVisible(outer);
-    if (!segment.EstVide())
-      Morceaux(segment, pa);
-  }
-}
-
 void EnvoieFace(PersFac& fac, XVecteur3 const& normal, EqListe& outer, EqListe& edges, ProcAction& pa)
 {
   fac.PartVisible(outer);
@@ -109,12 +89,40 @@ void EnvoieFace(PersFac& fac, XVecteur3 const& normal, EqListe& outer, EqListe& 
     fac.BalayageContour(pa, edges);
 }
 
-void Faces(Bloc const& b, EqListe& outer, EqListe& edges, ProcAction& pa)
+}  // namespace
+
+void Bloc::DecomposeAretes(EqListe& outer, ProcAction& pa) const
 {
-  Attribut attribute = b.GetAttributPers();
-  PourChaqueFaceNue(b, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
+  Attribut const attribute = GetAttributPers();
+  for (std::int16_t e = 0; e < 12; ++e) {
+    if (!VisibiliteIs(1u << e))
+      continue;
+    std::uint32_t two[2];
+    FacesDeArete(e, two);
+    pa.ActionNormal(Unitaire(Unitaire(GetNormal(two[0])) + Unitaire(GetNormal(two[1]))));
+    XPoint3 p;
+    XPoint3 q;
+    Arete(*this, e, p, q);
+    DecomposeArete(p, q, attribute, outer, pa);
+  }
+}
+
+void Bloc::DecomposeArete(XPoint3 const& p, XPoint3 const& q, Attribut const& attribute, EqListe& outer,
+                          ProcAction& pa) const
+{
+  PersSeg segment;
+  segment.Init(p, q, attribute);
+  segment.PartVisible(outer);
+  if (!segment.EstVide())
+    Morceaux(segment, pa);
+}
+
+void Bloc::DecomposeFaces(EqListe& outer, EqListe& edges, ProcAction& pa) const
+{
+  Attribut attribute = GetAttributPers();
+  PourChaqueFaceNue(*this, [&](std::int32_t, std::int16_t face, PFace4 const& outline) {
     attribute.SetSousId(face);
-    XVecteur3 const normal = Unitaire(b.GetNormal(static_cast<std::uint32_t>(face)));
+    XVecteur3 const normal = Unitaire(GetNormal(static_cast<std::uint32_t>(face)));
     if (outline.EstCoplanaire()) {
       PersFac fac;
       fac.Init(outline, attribute);
@@ -131,6 +139,8 @@ void Faces(Bloc const& b, EqListe& outer, EqListe& edges, ProcAction& pa)
     }
   });
 }
+
+namespace {
 
 // The block's solid without its openings; null with the anomaly when it is degenerate.
 class SolideSansOuv {
@@ -204,21 +214,9 @@ void Classe(Bloc const& b, PersSeg& segment, Occluders&& occluders)
   if (!list.Get() || !volume.Get())
     return;
   list.Get()->AjouteFixe(kPA);
-  b.CreeVolOuvBis(*volume.Get(), nullptr, 1);
+  b.CreeVolOuv(*volume.Get());
   occluders(*volume.Get(), *list.Get());
   segment.PartVisible(*list.Get());
-}
-
-// InterBip between two positions of a line, answered as positions of that line.
-std::int32_t EntreDeux(Bloc& b, XDroiteInfinie const& line, double t1, double t2, double* t, std::int32_t max)
-{
-  XPoint3 p = line.GetPointPosition(t1);
-  XPoint3 q = line.GetPointPosition(t2);
-  std::int32_t const k = b.InterBip(p, q, t, max);
-  XVecteur3 const d = Unitaire(q - p);
-  for (std::int32_t i = 0; i < k; ++i)
-    t[i] = line.GetPosition(p + d * t[i]);
-  return k;
 }
 
 }  // namespace
@@ -294,9 +292,9 @@ std::int32_t Bloc::DoSegFac34(ProcAction& pa) const
   CreeMasqueFace(*faces.Get());
   CreeMasqueExt(*outer.Get());
   if (pa.GetMode() != 2)
-    Aretes(*this, *outer.Get(), pa);
+    DecomposeAretes(*outer.Get(), pa);
   if (!IsTransparent())
-    Faces(*this, *outer.Get(), *edges.Get(), pa);
+    DecomposeFaces(*outer.Get(), *edges.Get(), pa);
   // The children in chain order: each opening's reveals, each face mesh's facets.
   XPlan tests[6];
   {
@@ -364,6 +362,17 @@ std::int32_t Bloc::InterBip2(XDroite& line, double* t, std::int32_t max)
   return 2 * m;
 }
 
+std::int32_t Bloc::InterBip3(XDroiteInfinie const& line, double t1, double t2, double* t, std::int32_t max)
+{
+  XPoint3 p = line.GetPointPosition(t1);
+  XPoint3 q = line.GetPointPosition(t2);
+  std::int32_t const k = InterBip(p, q, t, max);
+  XVecteur3 const d = Unitaire(q - p);
+  for (std::int32_t i = 0; i < k; ++i)
+    t[i] = line.GetPosition(p + d * t[i]);
+  return k;
+}
+
 std::int32_t Bloc::InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t max)
 {
   XDroiteInfinie line;
@@ -375,14 +384,19 @@ std::int32_t Bloc::InterDroite(XPoint3& a, XPoint3& b, double* t, std::int32_t m
   if (r > d)
     return 0;
   double const s = line.GetPosition(line.PlusProche(b0));
-  return EntreDeux(*this, line, s - (r + d), s + (r + d), t, max);
+  return InterBip3(line, s - (r + d), s + (r + d), t, max);
+}
+
+bool Bloc::EstTropLoin(XDroiteInfinie const& line) const
+{
+  return Distance(line, GetVolume()) != 0;
 }
 
 std::int32_t Bloc::InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int32_t max, PrmCoupe& coupe)
 {
   XDroiteInfinie line;
   line.Init(a, b);
-  if (Distance(line, GetVolume()) != 0)
+  if (EstTropLoin(line))
     return 0;
   // The faces' crossings that the section shows bound the stretch of the line searched.
   bool any = false;
@@ -414,7 +428,7 @@ std::int32_t Bloc::InterDroiteCoupe(XPoint3& a, XPoint3& b, double* t, std::int3
     largest = any ? std::max(largest, s) : s;
     any = true;
   }
-  return any ? EntreDeux(*this, line, smallest, largest, t, max) : 0;
+  return any ? InterBip3(line, smallest, largest, t, max) : 0;
 }
 
 // ---- registration ----

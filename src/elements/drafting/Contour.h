@@ -128,6 +128,8 @@ public:
   std::uint64_t GetTailleObj(PrmPers& prm) override;
   std::uint64_t GetTailleVolume() const override { return 0; }
   std::uint64_t GetTailleMasque() const override;
+  // The room of its section occluders: one share of its mask for each domain its box meets.
+  std::uint64_t GetTailleMasqueCoupe(PrmPers& prm) const override;
   void CreeObj(PrmPers& prm) const override;
   void CreeSeg(PrmPers& prm) const override;
   void CreeFac(PrmPers& prm) const override;

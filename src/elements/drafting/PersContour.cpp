@@ -462,6 +462,12 @@ std::uint64_t Contour::GetTailleMasque() const
          edges * EqFaceC::EvalueTaille(3);
 }
 
+std::uint64_t Contour::GetTailleMasqueCoupe(PrmPers& prm) const
+{
+  std::int32_t const domains = prm.GetCoupe().GetNbDomaine3D(GetVolume());
+  return domains > 0 ? static_cast<std::uint64_t>(domains) * GetTailleMasque() : 0;
+}
+
 void Contour::CreeObj(PrmPers& prm) const
 {
   PrmPers s;

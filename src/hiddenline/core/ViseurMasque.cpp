@@ -6,6 +6,11 @@
 
 MasqueViseur::MasqueViseur()
 {
+  InitMasque();
+}
+
+void MasqueViseur::InitMasque()
+{
   fListe = PersElem::Placer<EqListe>(fZone, fZone + kOctets);
   fListe->Init(kTaille, kCA);
   fListe->AjouteFixe(kPA);
@@ -14,22 +19,21 @@ MasqueViseur::MasqueViseur()
 std::unique_ptr<ViseurMasque> ConstructeurMasqueViseur::CalculMasque(Viseur const& sight)
 {
   auto mask = std::make_unique<MasqueViseur>();
-  EqListe& list = *mask->GetListe();
   switch (sight.GetMode()) {
   case Viseur::kToujours:
-    list.AjouteFixe(kCA);
+    mask->MasqueToujours();
     break;
   case Viseur::kJamais:
-    list.AjouteFixe(kVI);
+    mask->MasqueJamais();
     break;
   default: {
     XPlan planes[Viseur::kMaxPlans];
     std::int32_t const n = sight.GetPlansMasque(planes);
     // A sight without a direction or a finite point has no volume: nothing is in it.
     if (n == 0)
-      list.AjouteFixe(kVI);
+      mask->MasqueJamais();
     else
-      list.AjouteFac(n, planes);
+      mask->MasquePlan(planes, n);
   }
   }
   return mask;

@@ -23,9 +23,17 @@ public:
   MasqueViseur& operator=(MasqueViseur const&) = delete;
 
   EqListe const* GetListe() const override { return fListe; }
-  EqListe* GetListe() { return fListe; }
+
+  // The volume's planes as one convex member, inside '__CA'.
+  void MasquePlan(XPlan const* planes, std::int32_t n) { fListe->AjouteFac(n, planes); }
+  // A last member that puts everything in sight, or nothing.
+  void MasqueToujours() { fListe->AjouteFixe(kCA); }
+  void MasqueJamais() { fListe->AjouteFixe(kVI); }
 
 private:
+  // Builds the list in place with its constant first member.
+  void InitMasque();
+
   // The real bytes of the list, its constant member and the largest last member.
   static constexpr std::size_t kOctets =
       PersElem::Octets<EqListe>() + PersElem::Octets<EqFixe>() +
