@@ -478,6 +478,20 @@ class Walk:
                 raise WalkFailure(f"waited {timeout} s for {what}; windows: {self.windows()}")
             time.sleep(0.2)
 
+    def wait_at_rest(self, wid, what, still=1.0, timeout=20):
+        """Waits until the window's place and size have held for still seconds, and answers it: a
+        window may be shown at one place and moved or grown at once."""
+        seen = {"frame": None, "since": 0.0}
+
+        def probe():
+            window = self.find_window_by_id(wid)
+            frame = window and (window.x, window.y, window.width, window.height)
+            if frame != seen["frame"]:
+                seen.update(frame=frame, since=time.monotonic())
+                return None
+            return window if window and time.monotonic() - seen["since"] >= still else None
+        return self.wait_for(probe, timeout, what)
+
     def _xdotool(self, *args, ok_codes=(0,)):
         result = subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, text=True)

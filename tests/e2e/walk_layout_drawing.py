@@ -71,12 +71,14 @@ def save_as(walk, doc, path):
 
 
 def new_layout(walk, model):
-    """File > New Layout from the model's window: the layout's window."""
+    """File > New Layout from the model's window: the layout's window, once it has moved to the place
+    it takes beside the model's."""
     before = {w.id for w in walk.windows()}
     model.menu("File", "New Layout")
-    return DocumentWindow(walk, walk.wait_for(
+    layout = walk.wait_for(
         lambda: next((w for w in walk.windows() if w.id not in before and w.title.startswith("Plan")), None), 30,
-        "File > New Layout to open a layout window"))
+        "File > New Layout to open a layout window")
+    return DocumentWindow(walk, walk.wait_at_rest(layout.id, "the layout window at its place"))
 
 
 def body(walk):

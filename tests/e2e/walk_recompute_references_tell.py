@@ -84,22 +84,14 @@ def body(walk):
     # The missing library opens the 2-D symbols palette to choose another, in a free place: never
     # over the document's title and menu bars nor on another palette.
     symbols_id = walk.wait_window("^2-D symbols$", 30).id
-    walk.settle(1.0)
-    symbols = framed(walk.find_window_by_id(symbols_id))
+    symbols = framed(walk.wait_at_rest(symbols_id, "the 2-D symbols palette at rest"))
     shown = walk.find_window_by_id(layout.window.id)
     heading = (shown.x, shown.y - TITLE_BAR, shown.x + shown.width, shown.y + layout.menubar_height)
     walk.note(f"2-D symbols palette at {symbols}, the layout's title and menu bars at {heading}")
     for other in walk.windows():
         if other.id not in (shown.id, symbols_id):
             check(not overlap(symbols, framed(other)), f"the 2-D symbols palette opened over {other.title}")
-    # The program places the palette clear of the menu bar before it shows it; the window manager
-    # still places it by its own rule now and then (about one launch in four here). That is noted, and
-    # the palette moved aside so that the rest of the walk can use the menus.
-    if overlap(symbols, heading):
-        walk.note("the window manager placed the 2-D symbols palette over the layout's menu bar")
-        walk._xdotool("windowmove", str(symbols_id), "1000", "400")
-        walk.wait_for(lambda: (lambda w: w if w and w.x >= 990 else None)(walk.find_window_by_id(symbols_id)), 20,
-                      "the 2-D symbols palette moved aside")
+    check(not overlap(symbols, heading), "the 2-D symbols palette opened over the layout's title or menu bar")
     parked(walk)
     walk.wait_screen("04-opened-without-library", lambda s: all(walls_seen(s, walls)), 60, "the stored plan")
     alerts, _ = recompute("05-library-gone", alt=True)

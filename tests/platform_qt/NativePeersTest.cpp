@@ -8,6 +8,8 @@
 #include "platform/framework/WindowSystem.h"
 #include "platform/qt/QtPeers.h"
 
+#include <QCoreApplication>
+#include <QMoveEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -114,6 +116,35 @@ TEST_F(FrameworkTest, WindowOpenedAtTheTopOfTheScreen_KeepsItsTitleBarOnTheScree
   EXPECT_GE(page->GetStructureFrame().top, desk.top);
   EXPECT_EQ(page->GetLocation().h, 30) << "moved down only";
   EXPECT_EQ(palette->GetLocation(), (VPoint{100, 700}));
+}
+
+TEST_F(FrameworkTest, WindowMovedAtOnce_StaysWhereItWasPutWhenTheWindowManagerReportsAnEarlierPlace)
+{
+  // A palette shown at one place and moved at once to another: the window manager reports the first
+  // place after the second was asked. That report is not the person's move; one of a place nobody
+  // asked for is, and a document window's content lies below its menu bar there.
+  auto* document = application->AddDocument(std::make_unique<TDocument>());
+  TWindow* main = TViewServer::NewWindowFromText("TWindow loc=200,300 size=400,600 title=\"Plan\"\n", document);
+  TWindow* palette = TViewServer::NewWindowFromText(kPalette, document);
+  ASSERT_TRUE(main != nullptr && palette != nullptr);
+  document->ShowWindows();
+  auto report = [](TWindow& window, QPoint place) {
+    QWidget* frame = qt::WidgetOf(window)->window();
+    QMoveEvent move(place, frame->geometry().topLeft());
+    QCoreApplication::sendEvent(frame, &move);
+  };
+  palette->Locate({40, 900}, false);
+  report(*palette, QPoint(700, 100));
+  EXPECT_EQ(palette->GetLocation(), (VPoint{40, 900})) << "the late report of the place it was shown at";
+  report(*palette, QPoint(900, 40));
+  report(*palette, QPoint(650, 120));
+  EXPECT_EQ(palette->GetLocation(), (VPoint{120, 650})) << "moved by the person";
+  report(*palette, QPoint(700, 100));
+  EXPECT_EQ(palette->GetLocation(), (VPoint{100, 700})) << "moved by the person back where it was first shown";
+
+  const int bar = main->GetLocation().v - qt::WidgetOf(*main)->window()->geometry().top();
+  report(*main, QPoint(320, 150));
+  EXPECT_EQ(main->GetLocation(), (VPoint{150 + bar, 320})) << "a document window's content below its menu bar";
 }
 
 TEST_F(FrameworkTest, DialogItsCallerDidNotPlace_OpensOverTheFrontWindow_APlacedOneWhereItWasPut)

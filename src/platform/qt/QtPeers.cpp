@@ -755,6 +755,9 @@ template class QtPeer<WindowPeer>;
 
 namespace {
 
+// Enough for the places a window is given while it opens; the window manager reports them within moments.
+constexpr std::size_t kAskedPlacesKept = 8;
+
 Qt::WindowFlags FrameFlags(const TWindow& window)
 {
   if (window.IsBorderless())
@@ -878,7 +881,13 @@ void WindowFrame::SyncGeometry()
   } else {
     setFixedSize(size.h, size.v + bar);
   }
-  setGeometry(location.h, location.v - bar, size.h, size.v + bar);
+  const QPoint place(location.h, location.v - bar);
+  if (fAskedPlaces.empty() || fAskedPlaces.back() != place) {
+    if (fAskedPlaces.size() == kAskedPlacesKept)
+      fAskedPlaces.erase(fAskedPlaces.begin());
+    fAskedPlaces.push_back(place);
+  }
+  setGeometry(place.x(), place.y(), size.h, size.v + bar);
   fContent->setFixedSize(size.h, size.v);
   if (fWindow->IsResizable()) {
     fContent->setMinimumSize(0, 0);
@@ -987,7 +996,18 @@ void WindowFrame::moveEvent(QMoveEvent* event)
   QWidget::moveEvent(event);
   if (fWindow == nullptr || fSyncing || gApplication == nullptr || !isVisible())
     return;
-  VPoint location = FromQPoint(fContent->mapToGlobal(QPoint(0, 0)));
+  // The window manager reports each place it was asked for, in turn and some time later: a window
+  // mapped at one place and moved at once to another hears of the first after the second was asked.
+  // Taken as the person's move, that late report would put the window back where it was first
+  // shown. A report of any place but the ones asked is the window manager's or the person's move.
+  const QPoint place = event->pos();
+  if (!fAskedPlaces.empty() && place != fAskedPlaces.back()
+      && std::find(fAskedPlaces.begin(), fAskedPlaces.end(), place) != fAskedPlaces.end())
+    return;
+  fAskedPlaces.clear();
+  // Taken from the report itself: asking the window system where the content lies now would answer
+  // for a window still being framed.
+  VPoint location = FromQPoint(place + QPoint(0, MenuBarHeight()));
   if (!(location == fWindow->GetLocation())) {
     TWindow* window = fWindow;
     gApplication->RunProtected([window, location] { window->Locate(location, false); });

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 struct RGBColor;
 class QLineEdit;
@@ -172,6 +173,8 @@ private:
   QMenuBar* fMenuBar = nullptr;
   QVBoxLayout* fLayout;
   bool fSyncing = false;
+  // The places asked of the window system since it last reported the latest of them, oldest first.
+  std::vector<QPoint> fAskedPlaces;
 };
 
 class QtWindowPeer : public QtPeer<WindowPeer> {
