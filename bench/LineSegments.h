@@ -25,25 +25,30 @@ struct Segment {
   double x0, y0, x1, y1;  // device pixels
 };
 
+// 100 000 segments of shortest to longest pixels, of any direction, each starting at least margin
+// pixels inside the image; the same ones for a given seed.
+inline std::vector<Segment> RandomSegments(unsigned seed, double shortest, double longest, double margin)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> length(shortest, longest);
+  std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
+  std::uniform_real_distribution<double> x(margin, kWidth - margin);
+  std::uniform_real_distribution<double> y(margin, kHeight - margin);
+  std::vector<Segment> list;
+  for (int i = 0; i < kSegments; ++i) {
+    const double l = length(random);
+    const double a = angle(random);
+    const double x0 = x(random);
+    const double y0 = y(random);
+    list.push_back({x0, y0, x0 + l * std::cos(a), y0 + l * std::sin(a)});
+  }
+  return list;
+}
+
 // The same 100 000 segments of 20 to 200 pixels, wholly inside the image, for every benchmark.
 inline const std::vector<Segment>& Segments()
 {
-  static const std::vector<Segment> segments = [] {
-    std::mt19937 random(13);
-    std::uniform_real_distribution<double> length(20.0, 200.0);
-    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
-    std::uniform_real_distribution<double> x(200.0, kWidth - 200.0);
-    std::uniform_real_distribution<double> y(200.0, kHeight - 200.0);
-    std::vector<Segment> list;
-    for (int i = 0; i < kSegments; ++i) {
-      const double l = length(random);
-      const double a = angle(random);
-      const double x0 = x(random);
-      const double y0 = y(random);
-      list.push_back({x0, y0, x0 + l * std::cos(a), y0 + l * std::sin(a)});
-    }
-    return list;
-  }();
+  static const std::vector<Segment> segments = RandomSegments(13, 20.0, 200.0, 200.0);
   return segments;
 }
 

@@ -1,7 +1,8 @@
 // A full redraw of a plan of 100 000 segment elements by the database drawing pass into a 1920 x 1080
 // image, against the same lines drawn straight with QPainter::drawLine: at 1 cm a pixel, where every
 // segment shows (with and without the clip change that recomputes the inside-clip bits), and from far
-// out, 1 m a pixel, where most segments fall into pixels other segments already inked.
+// out, 1 m a pixel, where most segments fall into pixels other segments already inked; and a site
+// of the same number of segments spread out as a person's large model is, seen whole.
 #include "database/BaseDD.h"
 #include "drawing/DessinServicesTDessin.h"
 #include "drawing/TDessin.h"
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -30,24 +32,37 @@ constexpr std::int32_t kPlanUnitsPerPixel = 1000;
 // From far out: the floor takes 15 x 7 pixels.
 constexpr std::int32_t kFarUnitsPerPixel = 100000;
 
-// The model point of a benchmark segment's device point in the plan where they show: the image's
-// centre at the origin, y up.
-XPoint3 ModelPoint(double x, double y)
+// A site seen whole at 10 cm a pixel: 190 m x 105 m.
+constexpr std::int32_t kSiteUnitsPerPixel = 10000;
+
+// The model point of a segment's device point in the plan where the segments show at unitsPerPixel:
+// the image's centre at the origin, y up.
+XPoint3 ModelPoint(double x, double y, std::int32_t unitsPerPixel = kPlanUnitsPerPixel)
 {
-  return XPoint3((x - kWidth / 2.0) * kPlanUnitsPerPixel, (kHeight / 2.0 - y) * kPlanUnitsPerPixel, 0.0);
+  return XPoint3((x - kWidth / 2.0) * unitsPerPixel, (kHeight / 2.0 - y) * unitsPerPixel, 0.0);
 }
 
-// The benchmark segments as segment elements of a database, and a plan view of them at a scale,
-// cut by the window clip.
+// 100 000 segments of 20 cm to 2 m spread over the whole site, in device pixels at 10 cm a pixel:
+// 2 to 20 pixels long, most pixels inked once at most, as a large model seen whole draws.
+const std::vector<Segment>& SiteSegments()
+{
+  static const std::vector<Segment> segments = RandomSegments(17, 2.0, 20.0, 20.0);
+  return segments;
+}
+
+// Segments as segment elements of a database, placed where a plan at placedUnitsPerPixel shows
+// them at their device points, and a plan view of them at unitsPerPixel, cut by the window clip.
 class Redraw {
 public:
-  explicit Redraw(std::int32_t unitsPerPixel) : image_(platform::CreateOffscreenImage(kWidth, kHeight))
+  explicit Redraw(std::int32_t unitsPerPixel, std::span<const Segment> segments = Segments(),
+                  std::int32_t placedUnitsPerPixel = kPlanUnitsPerPixel)
+      : image_(platform::CreateOffscreenImage(kWidth, kHeight)), first_(segments.front())
   {
     previous_ = RegisterDessinServices();
     base_.IBaseDD(nullptr, 1, 1);
-    for (const Segment& s : Segments()) {
-      XPoint3 a = ModelPoint(s.x0, s.y0);
-      XPoint3 b = ModelPoint(s.x1, s.y1);
+    for (const Segment& s : segments) {
+      XPoint3 a = ModelPoint(s.x0, s.y0, placedUnitsPerPixel);
+      XPoint3 b = ModelPoint(s.x1, s.y1, placedUnitsPerPixel);
       auto* e = new (base_.GetNouveau(sizeof(Segment3))) Segment3;
       e->ISegment3(&a, &b, &base_, nullptr);
       base_.AjouterElement(e, 0, 0);
@@ -67,11 +82,17 @@ public:
   Redraw(const Redraw&) = delete;
   Redraw& operator=(const Redraw&) = delete;
 
-  // Whether the first segment's middle was painted: a pass that drew nothing would time nothing.
+  // Whether a pixel at the first segment's middle was painted: a pass that drew nothing would time
+  // nothing. A short segment's middle may fall beside the pixel its line inks.
   bool Drawn() const
   {
-    const Segment& s = Segments().front();
-    return image_->PixelAt(static_cast<int>((s.x0 + s.x1) / 2), static_cast<int>((s.y0 + s.y1) / 2)) != 0xFFFFFF;
+    const int x = static_cast<int>((first_.x0 + first_.x1) / 2);
+    const int y = static_cast<int>((first_.y0 + first_.y1) / 2);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image_->PixelAt(x + dx, y + dy) != 0xFFFFFF)
+          return true;
+    return false;
   }
   BaseDD& Base() { return base_; }
   TDessin& Dessin() { return dessin_; }
@@ -82,6 +103,7 @@ private:
   std::unique_ptr<platform::OffscreenImage> image_;
   BaseDD base_;
   TDessin dessin_;
+  Segment first_;
 };
 
 BENCHMARK(BM_QPainterDrawLine)->Unit(benchmark::kMillisecond);
@@ -143,6 +165,37 @@ void BM_TraceFarOut(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kSegments);
 }
 BENCHMARK(BM_TraceFarOut)->Unit(benchmark::kMillisecond);
+
+// A person's large model seen whole: the site's segments drawn with QPainter on a view erased first,
+// one drawLine a segment.
+void BM_QPainterDrawLineSite(benchmark::State& state)
+{
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::black, 1.0));
+  for (auto _ : state) {
+    painter.fillRect(image.rect(), Qt::white);
+    for (const Segment& s : SiteSegments())
+      painter.drawLine(QLineF(s.x0, s.y0, s.x1, s.y1));
+  }
+  state.SetItemsProcessed(state.iterations() * kSegments);
+}
+BENCHMARK(BM_QPainterDrawLineSite)->Unit(benchmark::kMillisecond);
+
+void BM_TraceSite(benchmark::State& state)
+{
+  Redraw redraw(kSiteUnitsPerPixel, SiteSegments(), kSiteUnitsPerPixel);
+  if (!redraw.Drawn())
+    state.SkipWithError("the pass drew nothing");
+  platform::Port& port = *redraw.Dessin().GetCurrentCGContext();
+  for (auto _ : state) {
+    port.EraseRect({0, 0, kWidth, kHeight});
+    redraw.Base().Trace(&redraw.Dessin(), nullptr, 1);
+  }
+  state.SetItemsProcessed(state.iterations() * kSegments);
+}
+BENCHMARK(BM_TraceSite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "drawing/DrawPort.h"
 
 #include "database/Preference.h"
+#include "drawing/KbArret.h"
 #include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "platform/framework/Overlay.h"
@@ -23,7 +24,7 @@ std::function<std::uint32_t()> gFlushClock;
 
 std::uint32_t FlushTicksNow()
 {
-  return gFlushClock ? gFlushClock() : platform::TickCount();
+  return gFlushClock ? gFlushClock() : SectionTickCount();
 }
 
 double FlushIntervalSeconds()

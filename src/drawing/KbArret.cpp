@@ -86,9 +86,7 @@ private:
 
 std::uint32_t Now()
 {
-  if (gClock)
-    return gClock();
-  return gKbArretStartCount > 0 ? HorlogeDeSection::Get().Ticks() : platform::TickCount();
+  return gClock ? gClock() : SectionTickCount();
 }
 
 double PollIntervalTicks()
@@ -126,6 +124,11 @@ public:
 };
 
 }  // namespace
+
+std::uint32_t SectionTickCount()
+{
+  return gKbArretStartCount > 0 ? HorlogeDeSection::Get().Ticks() : platform::TickCount();
+}
 
 void KbArretStart(std::uint8_t arrowsAllowed)
 {

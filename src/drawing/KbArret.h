@@ -33,6 +33,10 @@ void KbArretEnd();
 // The clock of the poll interval, in ticks of 1/60 s (the system's tick count unless replaced); an
 // empty function puts the system's clock back.
 void SetKbArretClock(std::function<std::uint32_t()> clock);
+// The system's tick count, read for next to nothing while a section is open (a word kept within a
+// few milliseconds of the clock): a loop that asks the time for each element it draws pays no
+// system call for it.
+std::uint32_t SectionTickCount();
 // Lets the engine's long walks poll this section; answers the poll it replaces, so that a caller
 // can put it back.
 PersArret* RegisterKbArretForEngine();

@@ -2,6 +2,7 @@
 // recorded port, the overlay falling back, and the redraw's bracket on the device.
 #include "drawing/DrawGL.h"
 #include "drawing/DrawPort.h"
+#include "drawing/KbArret.h"
 
 #include "RecordingPort.h"
 #include "database/Preference.h"
@@ -9,6 +10,9 @@
 #include "platform/framework/View.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -81,6 +85,29 @@ TEST_F(FlushTest, TheIntervalIsSharedByEveryDrawing)
   EXPECT_EQ(FlushPixMap(d_, 0), 0);
   EXPECT_EQ(otherPort.Named("Flush").size(), 1u);
   EXPECT_TRUE(port_.Named("Flush").empty()) << "the other drawing's flush restarted the interval";
+}
+
+TEST_F(FlushTest, ALongRedrawOnTheSystemClockStillFlushesOnceTheIntervalHasPassed)
+{
+  // Within a key section the flush reads the section's clock word instead of the system clock: the
+  // word must keep moving while the loop draws, or a long redraw would never show its progress.
+  SetFlushClock({});
+  gPref->fFlush.Set(0.05);  // 3 ticks
+  d_.SetCurrentCGContext(&port_);
+  KbArretStart(1);
+  ResetFlushPixMapTime();
+  EXPECT_EQ(FlushPixMap(d_, 0), 0);
+  EXPECT_TRUE(port_.Named("Flush").empty()) << "the interval has not passed yet";
+  const auto start = std::chrono::steady_clock::now();
+  while (port_.Named("Flush").empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FlushPixMap(d_, 0);
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  KbArretEnd();
+  EXPECT_EQ(port_.Named("Flush").size(), 1u);
+  EXPECT_LT(waited, std::chrono::seconds(1));
+  EXPECT_GE(waited, std::chrono::milliseconds(25)) << "not before two of its three ticks";
 }
 
 TEST(DrawPort, TheFirstViewIsKeptAndFocusedAgain)

@@ -367,6 +367,9 @@ void ViewWidget::ScheduleBackingDraw()
 
 void ViewWidget::ShowBackingImage()
 {
+  // The picture covers all the widget paints, so the background under it need not be filled first:
+  // a large view showed its model frame after filling every pixel twice.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   if (PaintScope::IsPainting())
     update();
   else
