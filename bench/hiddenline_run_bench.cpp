@@ -67,12 +67,13 @@ void BM_BlocRuns(benchmark::State& state)
 }
 BENCHMARK(BM_BlocRuns)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The parallel run alone on the same scene, the one the polygonal comparison times: under
-// callgrind, --toggle-collect='*RunParallele*' counts its instructions without the perspective run
-// the scene's set-up makes.
+// The parallel run alone on the same scene, the one the polygonal comparison times (second
+// argument 0: edges only, as that comparison runs it): under callgrind,
+// --toggle-collect='*RunParallele*' counts its instructions without the perspective run the
+// scene's set-up makes.
 void BM_BlocRunParallel(benchmark::State& state)
 {
-  blocs::SceneComparee scene(static_cast<int>(state.range(0)));
+  blocs::SceneComparee scene(static_cast<int>(state.range(0)), state.range(1) != 0);
   double sum = 0;
   for (auto _ : state) {
     double const s = scene.RunParallele();
@@ -83,6 +84,6 @@ void BM_BlocRunParallel(benchmark::State& state)
   state.counters["kuv_parallel_s"] = sum / double(state.iterations());
   blocs::CompteursDessin(state, "kuv_parallel", scene.dessinParallele);
 }
-BENCHMARK(BM_BlocRunParallel)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BlocRunParallel)->ArgNames({"walls", "faces"})->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -64,6 +64,9 @@ public:
   // inside it, it answers the same.
   virtual void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const;
   virtual void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const;
+  // Whether CouperVu and CouperVuGlobal read their box: those that do not cut as Couper and
+  // CouperGlobal do, and the thing cut is spared the making of a box nobody reads.
+  virtual bool LitLeVu() const { return false; }
   // Couper and CouperVu of a face, answering the partition's global answer: a cut that knows it as
   // it lays the partition gives it without the walk of the bands that asking it afterwards takes.
   virtual std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const;
@@ -156,6 +159,7 @@ public:
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const override;
   void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
+  bool LitLeVu() const override { return true; }
   void PartVisible(PersObj& object) override;
 
 private:
@@ -252,6 +256,7 @@ public:
   void Couper(XPoint3 const* corners, CoupFac& out) const override;
   void CouperVu(XPoint3 const* pq, Envelope const& vu, CoupSeg& out) const override;
   void CouperVu(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
+  bool LitLeVu() const override { return true; }
   std::int32_t CouperGlobal(XPoint3 const* corners, CoupFac& out) const override;
   std::int32_t CouperVuGlobal(XPoint3 const* corners, Envelope const& vu, CoupFac& out) const override;
   void PartVisible(PersObj& object) override;

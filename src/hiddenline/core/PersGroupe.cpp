@@ -175,8 +175,11 @@ void PersGroupe::CalculVolume()
 
 Envelope PersGroupe::GetVolume()
 {
+  // The radius is measured here once, not by each occluder's question on a fresh copy: a group's
+  // box is asked of every occluder whose coarse member it crosses.
   if (fVolume.EstNouvelle())
     CalculVolume();
+  fVolume.GetRayon();
   return fVolume;
 }
 

@@ -272,8 +272,10 @@ bool PersSeg::CoupePar(EqPers& eq, Envelope const* vu)
   CoupSegE cut;
   // Only what is still visible of a segment partly hidden takes the cut: the occluders may leave
   // the rest undecided.
-  if (mine == kPA)
-    eq.CouperVu(pq, vu ? *vu : GetVolumeVisible(), cut);
+  if (mine == kPA && vu)
+    eq.CouperVu(pq, *vu, cut);
+  else if (mine == kPA && eq.LitLeVu())
+    eq.CouperVu(pq, GetVolumeVisible(), cut);
   else
     eq.Couper(pq, cut);
   if (cut.VisibleGlobal() == kVI)

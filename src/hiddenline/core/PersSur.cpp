@@ -478,8 +478,9 @@ bool PersSur::CoupePar(EqPers& eq, Envelope const* vu)
   CoupFacE4 t;
   // Only what is still visible of a face partly hidden takes the cut: the occluders may leave the
   // rest undecided.
-  std::int32_t const theirs = mine == kPA ? eq.CouperVuGlobal(fCoins, vu ? *vu : GetVolumeVisible(), t)
-                                          : eq.CouperGlobal(fCoins, t);
+  std::int32_t const theirs = mine == kPA && vu               ? eq.CouperVuGlobal(fCoins, *vu, t)
+                              : mine == kPA && eq.LitLeVu() ? eq.CouperVuGlobal(fCoins, GetVolumeVisible(), t)
+                                                            : eq.CouperGlobal(fCoins, t);
   if (theirs == kVI)
     return false;
   fCoupe->AjouterPA(t, kCA, mine, theirs);
