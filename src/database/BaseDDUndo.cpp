@@ -224,6 +224,7 @@ std::int16_t BaseDD::StoreReplayed(std::uint32_t id, const ElemBase* copy, std::
   ElemBase* e = GetElem(id);
   std::memcpy(static_cast<void*>(e), static_cast<const void*>(copy), newSize);
   Unlock();
+  NoterBoite(id);
   return 0;
 }
 
@@ -247,6 +248,7 @@ std::int16_t BaseDD::StoreInGap(std::uint32_t id, const ElemBase* copy, std::uin
   std::memcpy(record, static_cast<const void*>(copy), newSize);
   std::memset(record + newSize, 0, newFootprint - newSize);
   Unlock();
+  NoterBoite(id);
   return 0;
 }
 
