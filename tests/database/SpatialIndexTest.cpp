@@ -329,11 +329,12 @@ public:
 // Where the edits below put what they make or move.
 const XPoint3 kIci(3.5, -2.0, 0.0);
 
-// The first segment from identifier from on.
+// The first segment from identifier from on that lies far from where the edits put things, so that
+// moving it there changes the cells it is in.
 Trait* PremierTrait(BaseDD& base, std::uint32_t from)
 {
   for (std::uint32_t id = from; id <= base.GetNbElem(); ++id)
-    if (auto* t = dynamic_cast<Trait*>(base.GetElem(id)); t && !dynamic_cast<TraitRejoue*>(t))
+    if (auto* t = dynamic_cast<Trait*>(base.GetElem(id)); t && !dynamic_cast<TraitRejoue*>(t) && (t->a - kIci).Norme() > 20)
       return t;
   return nullptr;
 }
@@ -475,6 +476,7 @@ TEST(SpatialIndex, GridsFollowEveryWayRecordsChange)
 {
   VueDouble vue;
   KindsDouble kinds;
+  int found = 0, asked = 0;
   for (Edition const& edition : kEditions) {
     SCOPED_TRACE(edition.name);
     TestBase kept, anew;
@@ -491,21 +493,30 @@ TEST(SpatialIndex, GridsFollowEveryWayRecordsChange)
           },
           std::uint32_t(Historique::Taille(0, 0)));
     }
+    // Questions where the edits put things, and at an end of every segment, where one left.
+    std::vector<XPoint3> points;
+    for (int q = 0; q < 30; ++q)
+      points.push_back(kIci + XVecteur3(q % 6 - 1.5, q / 6 - 1.0, 0.0));
+    for (std::uint32_t id = 1; id <= kept.base.GetNbElem(); ++id)
+      if (auto* t = dynamic_cast<Trait*>(kept.base.GetElem(id)))
+        points.push_back(t->a);
+    kept.base.Unlock();
     Chercher(kept.base);
     edition.edit(kept.base);
     edition.edit(anew.base);
     ASSERT_EQ(kept.base.GetNbElem(), anew.base.GetNbElem());
-    std::mt19937 rng(11);
-    int found = 0;
-    for (int q = 0; q < 60; ++q) {
-      const XPoint3 p = q < 30 ? kIci + XVecteur3(q % 6 - 1.5, q / 6 - 1.0, 0.0)
-                               : XPoint3(Lattice(rng, 40), Lattice(rng, 30), Lattice(rng, 1));
-      const double tol = q % 2 ? 1.0 : 3.0;
-      const Answers followed = Ask(kept.base, true, p, tol, 0, nullptr);
-      const Answers built = Ask(anew.base, true, p, tol, 0, nullptr);
+    // Grids an edit's own searches built are let go: the next search builds them from the records.
+    anew.base.SetRechercheIndexee(false);
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const XPoint3 p = points[q];
+      const double tol = q % 2 ? 0.5 : 2.0;
+      // Segments only: elements of no shape of their own answer too many questions at once.
+      const Answers followed = Ask(kept.base, true, p, tol, 0, SegmentSeul);
+      const Answers built = Ask(anew.base, true, p, tol, 0, SegmentSeul);
       ASSERT_EQ(followed, built) << "query " << q << " at " << p.x << ", " << p.y;
       found += built.one != 0;
+      ++asked;
     }
-    EXPECT_GT(found, 20) << "the queries must mostly find something to compare";
   }
+  EXPECT_GT(found, asked / 2) << "the queries must mostly find something to compare";
 }
