@@ -162,6 +162,19 @@ void AjouterSegment(BaseDD& base, XPoint3 a, XPoint3 b)
   Ajouter(base, s);
 }
 
+// Adds a wall of l along x from a, 20 cm thick and 2.5 m high.
+void AjouterMur(BaseDD& base, XPoint3 a, double l)
+{
+  Bloc box(a, a + XVecteur3(l, 20.0, 250.0));
+  XPoint3 bas[4], haut[4];
+  box.GetPtBasHaut(bas, haut);
+  auto* wall = new (base.GetNouveau(sizeof(Bloc))) Bloc;
+  wall->SetTaille(sizeof(Bloc));
+  wall->SetTailleMax(sizeof(Bloc));
+  wall->IBloc(bas, haut, &base, nullptr, 0);
+  Ajouter(base, wall);
+}
+
 // The 100 000 segments, arcs and walls of 20 cm to 3 m (one in ten a wall, one in five an arc), the
 // pointer positions, and a path of pointer moves of about a pick radius each, the same every run.
 struct Model {
@@ -179,14 +192,7 @@ struct Model {
       const XVecteur3 u(std::cos(w), std::sin(w), 0.0);
       XPoint3 b = a + u * l;
       if (i % 10 == 0) {
-        Bloc box(a, a + XVecteur3(l, 20.0, 250.0));
-        XPoint3 bas[4], haut[4];
-        box.GetPtBasHaut(bas, haut);
-        auto* wall = new (base.GetNouveau(sizeof(Bloc))) Bloc;
-        wall->SetTaille(sizeof(Bloc));
-        wall->SetTailleMax(sizeof(Bloc));
-        wall->IBloc(bas, haut, &base, nullptr, 0);
-        Ajouter(base, wall);
+        AjouterMur(base, a, l);
       } else if (i % 5 == 1) {
         XPoint3 m = a + u * (l / 2) + XVecteur3(-u.y, u.x, 0.0) * (l / 4);
         auto* c = new (base.GetNouveau(sizeof(Cercle))) Cercle;
@@ -296,9 +302,18 @@ BENCHMARK(DeplacementPntC)
     ->Iterations(kMoves)
     ->Unit(benchmark::kMicrosecond);
 
-// The first snap after an edit (a new segment near the pointer, or a segment moved there, in
-// turn), in a plan (0) or perspective (1) view: the grids kept up with the edit (1), or built anew
-// as a whole (0, the baseline). Only the snap is timed.
+// An element away from the path, picked afresh for each edit.
+std::uint32_t Choisi(BaseDD& base, std::size_t q)
+{
+  return 2 + std::uint32_t(q * 7919 % (base.GetNbElem() - 10));
+}
+
+// The first snap after an edit, in a plan (0) or perspective (1) view: in turn a new segment or
+// wall near the pointer, an element moved there, and an element deleted as the delete command
+// does (selected, then the database erases the selection and compacts its records). Each edit goes
+// through the elements' and the database's own operations and ends as a tool's does, by marking
+// the database modified; the grids then follow it (1), or are built anew as a whole (0, the
+// baseline). Only the snap is timed.
 void PremierPntCApresEdition(benchmark::State& state)
 {
   Model& m = TheModel();
@@ -316,12 +331,15 @@ void PremierPntCApresEdition(benchmark::State& state)
   }
   for (auto _ : state) {
     XPoint3 p = m.path[q++ % m.path.size()];
-    if (q % 2 == 0) {
+    switch (q % 4) {
+    case 0:
       AjouterSegment(m.base, p + XVecteur3(-30, 2, 0), p + XVecteur3(30, 2, 0));
-    } else {
-      // Segments are most elements; the one picked lies away from the path, and is moved onto it.
-      const std::uint32_t id = 2 + std::uint32_t(q * 7919 % (kElements - 10));
-      if (ElemBase* e = m.base.GetElem(id)) {
+      break;
+    case 1:
+      AjouterMur(m.base, p + XVecteur3(-40, -30, 0), 80.0);
+      break;
+    case 2:
+      if (ElemBase* e = m.base.GetElem(Choisi(m.base, q))) {
         XPoint3 lo, hi;
         e->GetEncombrement(&lo, &hi);
         TMatrice4 move;
@@ -329,6 +347,13 @@ void PremierPntCApresEdition(benchmark::State& state)
         e->ModifierElem(&move, 0);
       }
       m.base.Unlock();
+      break;
+    default:
+      if (ElemBase* e = m.base.GetElem(Choisi(m.base, q)))
+        e->FlagON(elemflag::kSelected);
+      m.base.Unlock();
+      m.base.Effacer(1);
+      break;
     }
     m.base.Modified(1);
     if (state.range(0) == 0) {
@@ -344,6 +369,7 @@ void PremierPntCApresEdition(benchmark::State& state)
     state.SetIterationTime(d);
     snaps.push_back(d * 1e3);
   }
+  state.counters["first_snap_min_ms"] = Percentile(snaps, 0.0);
   state.counters["first_snap_p50_ms"] = Percentile(snaps, 0.50);
   state.counters["first_snap_max_ms"] = Percentile(snaps, 1.0);
   state.counters["first_snap_cpu_max_ms"] = Percentile(cpu, 1.0);

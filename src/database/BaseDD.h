@@ -245,6 +245,13 @@ public:
   // MiseAJourFamille reads it); NoterFamille tells it that element id's links may have changed.
   FamilleIndex& GetIndexFamilles();
   void NoterFamille(std::uint32_t id);
+  // The box, bounding sphere or kind of element id may have changed, or its record was dropped:
+  // the searches' grids read it again before the next search.
+  void NoterBoite(std::uint32_t id);
+  // Compacts the records, renumbering the searches' grids with them.
+  std::uint32_t Compacter() override;
+  // Drops the last record, which the searches' grids then leave out.
+  void SupprimeLastElement(std::uint32_t id) override;
 
   // The colour a selected family is drawn in while it is drawn.
   std::uint8_t GetImposeCouleur() const { return fImposeCouleur; }

@@ -215,6 +215,7 @@ std::int16_t BaseDD::StoreReplayed(std::uint32_t id, const ElemBase* copy, std::
 {
   const std::uint32_t newSize = copy->GetTaille();
   if (newSize != oldSize) {
+    NoterBoite(id);
     if (fBatchReplay)
       return StoreInGap(id, copy, oldSize);
     std::int16_t err = AgrandirElement(id, std::int32_t(newSize) - std::int32_t(oldSize), std::int32_t(history));
@@ -222,6 +223,10 @@ std::int16_t BaseDD::StoreReplayed(std::uint32_t id, const ElemBase* copy, std::
       return err;
   }
   ElemBase* e = GetElem(id);
+  // A whole-database replay stores every element back: only those it changed are read again by the
+  // searches' grids.
+  if (std::memcmp(static_cast<const void*>(e), static_cast<const void*>(copy), newSize) != 0)
+    NoterBoite(id);
   std::memcpy(static_cast<void*>(e), static_cast<const void*>(copy), newSize);
   Unlock();
   return 0;

@@ -5,6 +5,7 @@
 #include "database/ChercherServices.h"
 #include "database/ElemBase.h"
 #include "database/ElementEdits.h"
+#include "database/ParcoursRecords.h"
 #include "database/SpatialIndex.h"
 #include "foundation/XDroite.h"
 #include "foundation/XPlan.h"
@@ -135,6 +136,37 @@ SpatialIndex* BaseDD::GetIndexRecherche()
   }
   fIndex->MiseAJour(*this);
   return fIndex.get();
+}
+
+void BaseDD::NoterBoite(std::uint32_t id)
+{
+  if (fIndex)
+    fIndex->Noter(id, GetNbElem());
+}
+
+std::uint32_t BaseDD::Compacter()
+{
+  const std::uint32_t avant = GetRenumerotations();
+  // The records compaction drops, which the grids take out and renumber around.
+  std::vector<std::uint32_t> retires;
+  if (fIndex) {
+    ParcourirRecords(*this, 1, GetNbElem(), [&](std::uint32_t id, ElemBase* e) {
+      if (e && e->EstEffacable())
+        retires.push_back(id);
+      return true;
+    });
+    Unlock();
+  }
+  const std::uint32_t removed = Liste::Compacter();
+  if (fIndex)
+    fIndex->Compacter(retires, avant, GetRenumerotations());
+  return removed;
+}
+
+void BaseDD::SupprimeLastElement(std::uint32_t id)
+{
+  Liste::SupprimeLastElement(id);
+  NoterBoite(id);
 }
 
 ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter)

@@ -63,6 +63,9 @@ ElemBase& ElemBase::operator=(const ElemBase& other)
 {
   if (this == &other)
     return *this;
+  // A record copied over may stand somewhere else, or for another element, from now on.
+  if (fBase)
+    fBase->NoterBoite(GetID());
   ElemListe::operator=(other);
   fIDPere = other.fIDPere;
   fIDFrereP = other.fIDFrereP;
@@ -84,6 +87,8 @@ ElemBase& ElemBase::operator=(const ElemBase& other)
   // Display lists belong to one element only.
   fIndexGL = 0;
   fIndexGreenGL = 0;
+  if (fBase)
+    fBase->NoterBoite(GetID());
   return *this;
 }
 
@@ -130,6 +135,13 @@ void ElemBase::GetElemParam(ElemParam* param) const
   param->fPlane = EULong(fNumPlan);
   param->fOption1 = fOption1;
   param->fOption2 = fOption2;
+}
+
+void ElemBase::Modified()
+{
+  FlagON(elemflag::kModified);
+  if (fBase)
+    fBase->NoterBoite(GetID());
 }
 
 // Renumbering
@@ -534,7 +546,8 @@ void ElemBase::Tuer(std::uint32_t stamp)
   if (stamp != 0)
     fDeces = stamp;
   FlagOFF(elemflag::kNotErased);
-  FlagON(elemflag::kModified | elemflag::kKilled);
+  FlagON(elemflag::kKilled);
+  Modified();
   DecNbUtilisationPntC();
   UnlinkFrom(fIDPere, true);
   if (fIDMere != fIDPere)
@@ -1157,4 +1170,6 @@ ElemRecordCopy::ElemRecordCopy(const ElemBase* e) : fSize(e->GetTaille()), fWord
 void ElemRecordCopy::CopyBackTo(ElemBase* e) const
 {
   std::memcpy(static_cast<void*>(e), fWords.data(), fSize);
+  if (BaseDD* base = e->GetBase())
+    base->NoterBoite(e->GetID());
 }

@@ -332,7 +332,8 @@ public:
   void FlagOFF(std::uint32_t mask) { fFlag &= ~mask; }
   void FlagONOFF(std::uint32_t mask) { fFlag ^= mask; }
   void SetFlag(std::uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
-  void Modified() { FlagON(elemflag::kModified); }
+  // Marks the box and display lists stale, and tells the database that the element changed.
+  void Modified();
 
   // Family drawing for tools: one family drawn or erased at once.
   void TraceUneFamille(TDessin* d);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -109,46 +110,173 @@ SpatialIndex::Lu SpatialIndex::Lire(ElemBase* e)
 
 void SpatialIndex::MiseAJour(BaseDD& base)
 {
-  if (fConstruit && fModifiedCount == base.ModifiedCount() && fNbElem == base.GetNbElem() &&
-      fTailleData == base.GetTailleData())
-    return;
   const std::uint32_t n = base.GetNbElem();
-  if (!fConstruit || n > std::max<std::uint32_t>(fNbDispose, 64) * kCroissance) {
+  if (fConstruit && fNotes.empty() && !fToutRelire && fModifiedCount == base.ModifiedCount() && fNbElem == n &&
+      fTailleData == base.GetTailleData() && fRenumerotations == base.GetRenumerotations())
+    return;
+  if (!fConstruit || n > std::max<std::uint32_t>(fNbDispose, 64) * kCroissance)
     Construire(base);
-  } else {
-    // Every box is read again (a box may follow other elements, as a group's follows its members),
-    // but only the elements whose reading changed move in the grids.
-    std::vector<std::pair<std::uint32_t, Lu>> changes;
-    const std::uint32_t communs = std::min<std::uint32_t>(n, std::uint32_t(fLu.size()));
-    const std::uint32_t seuil = n / kPartChangee + 16;
-    ParcourirRecords(base, 1, communs, [&](std::uint32_t id, ElemBase* e) {
-      Lu lu = Lire(e);
-      if (!(lu == fLu[id - 1]))
-        changes.emplace_back(id, lu);
-      return changes.size() <= seuil;
-    });
-    if (changes.size() > seuil) {
-      Construire(base);
-    } else {
-      for (auto const& [id, lu] : changes) {
-        Retirer(id, fLu[id - 1]);
-        Placer(id, lu);
-        fLu[id - 1] = lu;
-      }
-      for (std::uint32_t id = std::uint32_t(fLu.size()); id > n; --id)
-        Retirer(id, fLu[id - 1]);
-      fLu.resize(n);
-      ParcourirRecords(base, communs + 1, n, [&](std::uint32_t id, ElemBase* e) {
-        fLu[id - 1] = Lire(e);
-        Placer(id, fLu[id - 1]);
-        return true;
-      });
-    }
-  }
+  else if (fToutRelire || fRenumerotations != base.GetRenumerotations())
+    ToutRelire(base);
+  else
+    RelireNotes(base);
+  fNotes.clear();
+  fToutRelire = false;
   fModifiedCount = base.ModifiedCount();
   fNbElem = n;
   fTailleData = base.GetTailleData();
+  fRenumerotations = base.GetRenumerotations();
   fConstruit = true;
+}
+
+void SpatialIndex::Noter(std::uint32_t id, std::uint32_t n)
+{
+  if (!fConstruit || fToutRelire || id == 0)
+    return;
+  if (fNotes.size() > n / kPartChangee + 16) {
+    // Reading every element costs no more than reading so many one by one.
+    fToutRelire = true;
+    fNotes.clear();
+    return;
+  }
+  fNotes.push_back(id);
+}
+
+void SpatialIndex::Deplacer(std::uint32_t id, Lu const& lu)
+{
+  Retirer(id, fLu[id - 1]);
+  Placer(id, lu);
+  fLu[id - 1] = lu;
+}
+
+void SpatialIndex::ToutRelire(BaseDD& base)
+{
+  // Every box is read again, but only the elements whose reading changed move in the grids.
+  const std::uint32_t n = base.GetNbElem();
+  std::vector<std::pair<std::uint32_t, Lu>> changes;
+  const std::uint32_t communs = std::min<std::uint32_t>(n, std::uint32_t(fLu.size()));
+  const std::uint32_t seuil = n / kPartChangee + 16;
+  ParcourirRecords(base, 1, communs, [&](std::uint32_t id, ElemBase* e) {
+    Lu lu = Lire(e);
+    if (!(lu == fLu[id - 1]))
+      changes.emplace_back(id, lu);
+    return changes.size() <= seuil;
+  });
+  if (changes.size() > seuil) {
+    Construire(base);
+    return;
+  }
+  for (auto const& [id, lu] : changes)
+    Deplacer(id, lu);
+  for (std::uint32_t id = std::uint32_t(fLu.size()); id > n; --id)
+    Retirer(id, fLu[id - 1]);
+  fLu.resize(n);
+  ParcourirRecords(base, communs + 1, n, [&](std::uint32_t id, ElemBase* e) {
+    fLu[id - 1] = Lire(e);
+    Placer(id, fLu[id - 1]);
+    return true;
+  });
+}
+
+void SpatialIndex::RelireNotes(BaseDD& base)
+{
+  const std::uint32_t n = base.GetNbElem();
+  const std::uint32_t communs = std::min<std::uint32_t>(n, std::uint32_t(fLu.size()));
+  // A box may follow others' (a group's follows its members'): the elements above a noted or new
+  // one in its family are read again with it, level by level. A level holds no element read on
+  // one before, so a link loop from a damaged file ends.
+  std::vector<std::uint32_t> lus, niveau(fNotes);
+  for (std::uint32_t id = communs + 1; id <= n; ++id)
+    niveau.push_back(id);
+  while (!niveau.empty()) {
+    std::sort(niveau.begin(), niveau.end());
+    niveau.erase(std::unique(niveau.begin(), niveau.end()), niveau.end());
+    std::vector<std::uint32_t> suivant, tous;
+    std::set_difference(niveau.begin(), niveau.end(), lus.begin(), lus.end(), std::back_inserter(suivant));
+    if (suivant.empty())
+      break;
+    std::set_union(lus.begin(), lus.end(), suivant.begin(), suivant.end(), std::back_inserter(tous));
+    lus.swap(tous);
+    niveau.clear();
+    for (std::uint32_t id : suivant)
+      if (ElemBase* e = id <= n ? base.GetElem(id) : nullptr)
+        for (std::uint32_t parent : {e->GetIDPere(), e->GetIDMere()})
+          if (parent != 0 && parent <= n)
+            niveau.push_back(parent);
+  }
+  for (std::uint32_t id = std::uint32_t(fLu.size()); id > n; --id)
+    Retirer(id, fLu[id - 1]);
+  fLu.resize(n);
+  for (std::uint32_t id : lus) {
+    if (id > n)
+      continue;
+    const Lu lu = Lire(base.GetElem(id));
+    if (id > communs) {
+      fLu[id - 1] = lu;
+      Placer(id, lu);
+    } else if (!(lu == fLu[id - 1])) {
+      Deplacer(id, lu);
+    }
+  }
+}
+
+namespace {
+
+// Takes the positions of the identifiers of retires (in increasing order) out of v, which holds
+// what belongs to identifier id at id - 1.
+template <class T>
+void Retrancher(std::vector<T>& v, std::vector<std::uint32_t> const& retires)
+{
+  std::size_t ecrit = retires.front() - 1, r = 0;
+  for (std::size_t i = ecrit; i < v.size(); ++i) {
+    if (r < retires.size() && retires[r] == i + 1) {
+      ++r;
+      continue;
+    }
+    v[ecrit++] = std::move(v[i]);
+  }
+  v.resize(std::min(v.size(), ecrit));
+}
+
+// Gives the identifiers of sorted v from premier on their new values (kept in order, as nouveau
+// keeps the order of the identifiers it is given).
+template <class Nouveau>
+void RenumeroterTrie(std::vector<std::uint32_t>& v, std::uint32_t premier, Nouveau&& nouveau)
+{
+  for (auto it = std::lower_bound(v.begin(), v.end(), premier); it != v.end(); ++it)
+    *it = nouveau(*it);
+}
+
+}  // namespace
+
+void SpatialIndex::Compacter(std::vector<std::uint32_t> const& retires, std::uint32_t avant, std::uint32_t apres)
+{
+  // Grids that had not followed every renumbering already read every element at their next update.
+  if (!fConstruit || fRenumerotations != avant)
+    return;
+  fRenumerotations = apres;
+  if (retires.empty())
+    return;
+  for (std::uint32_t id : retires)
+    if (id <= fLu.size())
+      Retirer(id, fLu[id - 1]);
+  auto nouveau = [&](std::uint32_t id) {
+    return id - std::uint32_t(std::upper_bound(retires.begin(), retires.end(), id) - retires.begin());
+  };
+  const std::uint32_t premier = retires.front();
+  for (Grille* g : {&fBoites, &fSpheres})
+    g->Renumeroter(retires, nouveau);
+  for (std::vector<std::uint32_t>* v : {&fMurs, &fOuvertures, &fSansBoite})
+    RenumeroterTrie(*v, premier, nouveau);
+  if (premier <= fLu.size())
+    Retrancher(fLu, retires);
+  fNbElem = std::uint32_t(fLu.size());
+  // Notes of dropped records go with them; the others follow their records.
+  std::vector<std::uint32_t> notes;
+  for (std::uint32_t id : fNotes)
+    if (!std::binary_search(retires.begin(), retires.end(), id))
+      notes.push_back(nouveau(id));
+  fNotes.swap(notes);
 }
 
 void SpatialIndex::Construire(BaseDD& base)
@@ -362,6 +490,20 @@ void SpatialIndex::Grille::Retirer(std::uint32_t id, Boite const* b)
   for (std::int64_t cy = cy0; cy <= cy1; ++cy)
     for (std::int64_t cx = cx0; cx <= cx1; ++cx)
       RetirerTrie(fCellules[std::size_t(cy * fNbX + cx)], id);
+}
+
+template <class Nouveau>
+void SpatialIndex::Grille::Renumeroter(std::vector<std::uint32_t> const& retires, Nouveau&& nouveau)
+{
+  const std::uint32_t premier = retires.front();
+  for (std::vector<std::uint32_t>& cell : fCellules)
+    RenumeroterTrie(cell, premier, nouveau);
+  RenumeroterTrie(fPartout, premier, nouveau);
+  if (premier <= fBoite.size())
+    Retrancher(fBoite, retires);
+  // What a question stamped stays below every later question's number, whichever element it now
+  // stands for.
+  fVu.resize(fBoite.size());
 }
 
 template <class Garder>

@@ -14,16 +14,26 @@ class ElemBase;
 // Buckets element identifiers by the grid cells their boxes (or the boxes of their bounding
 // spheres) cover in x and y, and lists the walls and the openings. It answers which elements may
 // lie near a point or a line of sight; the searches then test those exactly as a full scan would,
-// in identifier order, so both give the same answers. Whenever the database's modification count,
-// record count or data size moved, it reads every element's box again and moves only the elements
-// whose box, sphere or kind changed; it builds its grids anew only when most elements changed or
-// the model outgrew the grids' layout.
+// in identifier order, so both give the same answers. The database notes the elements an edit
+// touched; whenever its modification count, record count or data size moved, or notes wait, the
+// index reads those elements again (and the ones whose box may follow them, up their families)
+// and moves only those whose box, sphere or kind changed. A compaction renumbers the identifiers
+// kept. It reads every element's box again when the records were replaced or renumbered in a way
+// it was not told of, or when the notes outgrew what reading them all costs; it builds its grids
+// anew only when most elements changed or the model outgrew the grids' layout.
 class SpatialIndex {
 public:
   enum Forme { kBoites, kSpheres };
 
   // Brings the grids up to date with base (leaves base's records locked).
   void MiseAJour(BaseDD& base);
+  // Element id of a database of n records may have changed its box, sphere or kind, or was
+  // dropped: the next update reads it again.
+  void Noter(std::uint32_t id, std::uint32_t n);
+  // The database of renumbering count avant was compacted, which made it apres: retires holds, in
+  // increasing order, the identifiers of the records dropped; every other record's identifier went
+  // down by the number of those below it.
+  void Compacter(std::vector<std::uint32_t> const& retires, std::uint32_t avant, std::uint32_t apres);
   // Identifiers, in increasing order, of the elements whose box may hold a point within tol of p
   // on each axis, and of every element without a usable box (of those that give no box at all only
   // with sansBoite: a search that answers only elements with a box leaves them out); those whose
@@ -70,6 +80,10 @@ private:
     void Placer(std::uint32_t id, Boite const* boite);
     // Takes element id out of where Placer put it under that box.
     void Retirer(std::uint32_t id, Boite const* boite);
+    // Drops the elements of retires (in increasing order, each already taken out) and gives every
+    // other identifier nouveau(id).
+    template <class Nouveau>
+    void Renumeroter(std::vector<std::uint32_t> const& retires, Nouveau&& nouveau);
     // The elements of the cells the rectangle from (x0, y0) to (x1, y1) covers, and those without
     // a box, for which garder(id, box widened by a cell) holds: a question cuts there the boxes
     // that nothing beyond them answers. False when the rectangle covers too many cells.
@@ -110,12 +124,24 @@ private:
   // Reads element e (null for a missing record).
   static Lu Lire(ElemBase* e);
   void Construire(BaseDD& base);
+  // Reads every element again, moving the ones whose reading changed (or building anew when most
+  // did).
+  void ToutRelire(BaseDD& base);
+  // Reads again the noted elements that the grids hold, and the elements above them in their
+  // families.
+  void RelireNotes(BaseDD& base);
+  // Moves element id to what lu reads.
+  void Deplacer(std::uint32_t id, Lu const& lu);
   void Placer(std::uint32_t id, Lu const& lu);
   void Retirer(std::uint32_t id, Lu const& lu);
 
   std::int32_t fModifiedCount = -1;
   std::uint32_t fNbElem = 0;
   std::uint32_t fTailleData = 0;
+  std::uint32_t fRenumerotations = 0;
+  // The elements noted since the last update, and whether they became too many to read one by one.
+  std::vector<std::uint32_t> fNotes;
+  bool fToutRelire = false;
   bool fConstruit = false;
   // Elements the grids' layout was made for; far more than that and it is made again.
   std::uint32_t fNbDispose = 0;

@@ -569,6 +569,7 @@ void Liste::Vider()
   fOffsets.Vider();
   fRecords->Resize(0);
   fDataSize = 0;
+  ++fRenumerotations;
 }
 
 void Liste::ForceInListe(EULong* field)
@@ -632,6 +633,7 @@ std::uint32_t Liste::Compacter()
   }
 
   fOffsets.SetNbElem(kept);
+  ++fRenumerotations;
   offset = 0;
   for (std::uint32_t id = 1; id <= kept; ++id) {
     StoreCell(cells, id, offset);
@@ -656,6 +658,7 @@ std::int16_t Liste::CloneInto(Liste* copy, bool reuseBlock)
   if (!copy || copy == this)
     return 0;
   copy->Unlock();
+  ++copy->fRenumerotations;
   if (reuseBlock) {
     copy->DestroyRecords();
     copy->fOffsets.SetNbElem(0);
@@ -836,4 +839,6 @@ void Liste::SwapRecords(Liste& other)
   fOffsets.Swap(other.fOffsets);
   std::swap(fRecords, other.fRecords);
   std::swap(fDataSize, other.fDataSize);
+  ++fRenumerotations;
+  ++other.fRenumerotations;
 }

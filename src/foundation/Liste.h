@@ -133,6 +133,9 @@ public:
   bool IsLocked() const { return fLocks > 0; }
   bool IsModified() const { return fModified != 0; }
   std::int32_t ModifiedCount() const { return fModifiedCount; }
+  // Counts the times the records were replaced, emptied or renumbered as a whole (compaction, an
+  // exchange, a copy made into the list): what is kept by record ID must then be read again.
+  std::uint32_t GetRenumerotations() const { return fRenumerotations; }
 
   // Locked address of record id, null when id is 0 or above the count.
   ElemListe* GetElement(std::uint32_t id);
@@ -162,7 +165,7 @@ public:
   // Grows (or shrinks, delta < 0) record id in place, the gap opened tail bytes before its end.
   std::int16_t AgrandirElement(std::uint32_t id, std::int32_t delta, std::int32_t tail);
   // Drops the last record from the list without destroying it; other IDs are ignored.
-  void SupprimeLastElement(std::uint32_t id);
+  virtual void SupprimeLastElement(std::uint32_t id);
   // A new block (owned by the caller) holding a byte copy of record id; null when none. Ends with
   // Unlock().
   TMemo* GetCopyElement(std::uint32_t id);
@@ -222,6 +225,7 @@ protected:
   void* fOwner = nullptr;
   std::uint8_t fModified = 0;
   std::int32_t fModifiedCount = 0;
+  std::uint32_t fRenumerotations = 0;
 
 private:
   // Releases n of the record-block locks the list holds (at most all of them).

@@ -308,3 +308,215 @@ TEST(SpatialIndex, AnElementWhoseStaleBoxIsRefusedIsStillWeighedOnceItHasOne)
     t.base.Unlock();
   }
 }
+
+namespace {
+
+// A segment whose history, replayed, moves it 40 along x: as a kind rebuilding itself, it marks its
+// box stale and tells nobody.
+class TraitRejoue : public Trait {
+public:
+  TraitRejoue() { taille = tailleMax = sizeof(TraitRejoue); }
+  Historique* GetHistoriquePos() override { return elemtest::After(this); }
+  std::int16_t ExecuteHisto(Historique*) override
+  {
+    a.x += 40;
+    b.x += 40;
+    FlagON(elemflag::kBoxStale);
+    return 0;
+  }
+};
+
+// Where the edits below put what they make or move.
+const XPoint3 kIci(3.5, -2.0, 0.0);
+
+// The first segment from identifier from on that lies far from where the edits put things, so that
+// moving it there changes the cells it is in.
+Trait* PremierTrait(BaseDD& base, std::uint32_t from)
+{
+  for (std::uint32_t id = from; id <= base.GetNbElem(); ++id)
+    if (auto* t = dynamic_cast<Trait*>(base.GetElem(id)); t && !dynamic_cast<TraitRejoue*>(t) && (t->a - kIci).Norme() > 20)
+      return t;
+  return nullptr;
+}
+
+void Vers(ElemBase* e, XPoint3 const& p)
+{
+  XPoint3 lo, hi;
+  e->GetEncombrement(&lo, &hi);
+  TMatrice4 m;
+  m.InitTranslate(p.x - lo.x, p.y - lo.y, 0.0);
+  e->ModifierElem(&m, 0);
+}
+
+// A search, after which the grids of a database that keeps them follow what came before.
+void Chercher(BaseDD& base)
+{
+  XPoint3 p = kIci;
+  base.ChercherUn(&p, 1.0, 0, nullptr);
+  base.Unlock();
+}
+
+void Selectionner(BaseDD& base, std::uint32_t id)
+{
+  base.GetElem(id)->FlagON(elemflag::kPickableSelected);
+  base.Unlock();
+}
+
+// Edits that move, replace, drop or renumber records by every way the database and the elements
+// offer, each ending as a tool's does.
+struct Edition {
+  const char* name;
+  void (*edit)(BaseDD& base);
+};
+
+const Edition kEditions[] = {
+    {"a new element", [](BaseDD& b) { AddTrait(b, kIci, kIci + XVecteur3(6, 1, 0)); }},
+    {"an element moved in place",
+     [](BaseDD& b) {
+       Vers(PremierTrait(b, 5), kIci);
+       b.Unlock();
+       b.Modified(1);
+     }},
+    {"a copy of a record, changed, assigned back over it",
+     [](BaseDD& b) {
+       Trait* t = PremierTrait(b, 9);
+       Trait copy(*t);
+       copy.a = kIci;
+       copy.b = kIci + XVecteur3(0, 5, 0);
+       copy.FlagON(elemflag::kBoxStale);
+       *t = copy;
+       b.Unlock();
+       b.Modified(1);
+     }},
+    {"a record moved, searched, then its byte copy put back",
+     [](BaseDD& b) {
+       const std::uint32_t id = PremierTrait(b, 14)->GetID();
+       const ElemRecordCopy before(b.GetElem(id));
+       Vers(b.GetElem(id), kIci);
+       b.Unlock();
+       b.Modified(1);
+       Chercher(b);
+       before.CopyBackTo(b.GetElem(id));
+       b.Unlock();
+       b.Modified(1);
+     }},
+    {"a history replayed and stored back",
+     [](BaseDD& b) {
+       ASSERT_EQ(b.ExecuteHistorique(b.GetNbElem()), 0);
+       b.Modified(1);
+     }},
+    {"the last record dropped and another added in its place",
+     [](BaseDD& b) {
+       b.SupprimeLastElement(b.GetNbElem());
+       AddTrait(b, kIci, kIci + XVecteur3(-3, 4, 0));
+     }},
+    {"the last record dropped, searched, and another added in its place",
+     [](BaseDD& b) {
+       b.SupprimeLastElement(b.GetNbElem());
+       Chercher(b);
+       AddTrait(b, kIci, kIci + XVecteur3(-3, 4, 0));
+     }},
+    {"elements erased as the delete command does",
+     [](BaseDD& b) {
+       for (std::uint32_t id : {3u, 40u, 41u, 200u})
+         Selectionner(b, id);
+       b.Effacer(1);
+       b.Modified(1);
+     }},
+    {"an element killed, the records compacted, as many added",
+     [](BaseDD& b) {
+       b.GetElem(7)->Tuer(b.GetNOFonc());
+       b.Unlock();
+       b.Compacter();
+       AddTrait(b, kIci, kIci + XVecteur3(2, 2, 0));
+     }},
+    {"an element moved, then the records compacted below it before any search",
+     [](BaseDD& b) {
+       Vers(PremierTrait(b, 60), kIci);
+       b.Unlock();
+       b.GetElem(2)->Tuer(b.GetNOFonc());
+       b.Unlock();
+       b.Compacter();
+       b.Modified(1);
+     }},
+    {"an element moved, searched, undone",
+     [](BaseDD& b) {
+       ASSERT_EQ(b.ReserveData(), 0);
+       Vers(PremierTrait(b, 20), kIci);
+       b.Unlock();
+       b.Modified(1);
+       Chercher(b);
+       b.Undo(nullptr);
+     }},
+    {"an element moved, undone, searched, redone",
+     [](BaseDD& b) {
+       ASSERT_EQ(b.ReserveData(), 0);
+       Vers(PremierTrait(b, 30), kIci);
+       b.Unlock();
+       b.Modified(1);
+       b.Undo(nullptr);
+       Chercher(b);
+       b.Redo(nullptr);
+     }},
+    {"the records emptied and as many made again",
+     [](BaseDD& b) {
+       const std::uint32_t n = b.GetNbElem();
+       b.Vider();
+       for (std::uint32_t i = 0; i < n; ++i)
+         AddTrait(b, kIci + XVecteur3(double(i % 7), double(i % 5), 0), kIci + XVecteur3(4, double(i % 3), 0));
+       b.Modified(1);
+     }},
+};
+
+}  // namespace
+
+// After each way of changing the records, the grids kept up through the edit answer every search as
+// grids built anew from the records left do, near the edit and away from it.
+TEST(SpatialIndex, GridsFollowEveryWayRecordsChange)
+{
+  VueDouble vue;
+  KindsDouble kinds;
+  int found = 0, asked = 0;
+  for (Edition const& edition : kEditions) {
+    SCOPED_TRACE(edition.name);
+    TestBase kept, anew;
+    for (BaseDD* base : {&kept.base, &anew.base}) {
+      std::mt19937 rng(7);
+      Fill(*base, rng, 300, 30);
+      elemtest::Add<TraitRejoue>(
+          *base,
+          [](TraitRejoue& t) {
+            t.a = XPoint3(-40, 1, 0);
+            t.b = XPoint3(-36, 1, 0);
+            Historique* h = nullptr;
+            t.GetNewHistorique(&h, 1, 0, 0);
+          },
+          std::uint32_t(Historique::Taille(0, 0)));
+    }
+    // Questions where the edits put things, and at an end of every segment, where one left.
+    std::vector<XPoint3> points;
+    for (int q = 0; q < 30; ++q)
+      points.push_back(kIci + XVecteur3(q % 6 - 1.5, q / 6 - 1.0, 0.0));
+    for (std::uint32_t id = 1; id <= kept.base.GetNbElem(); ++id)
+      if (auto* t = dynamic_cast<Trait*>(kept.base.GetElem(id)))
+        points.push_back(t->a);
+    kept.base.Unlock();
+    Chercher(kept.base);
+    edition.edit(kept.base);
+    edition.edit(anew.base);
+    ASSERT_EQ(kept.base.GetNbElem(), anew.base.GetNbElem());
+    // Grids an edit's own searches built are let go: the next search builds them from the records.
+    anew.base.SetRechercheIndexee(false);
+    for (std::size_t q = 0; q < points.size(); ++q) {
+      const XPoint3 p = points[q];
+      const double tol = q % 2 ? 0.5 : 2.0;
+      // Segments only: elements of no shape of their own answer too many questions at once.
+      const Answers followed = Ask(kept.base, true, p, tol, 0, SegmentSeul);
+      const Answers built = Ask(anew.base, true, p, tol, 0, SegmentSeul);
+      ASSERT_EQ(followed, built) << "query " << q << " at " << p.x << ", " << p.y;
+      found += built.one != 0;
+      ++asked;
+    }
+  }
+  EXPECT_GT(found, asked / 2) << "the queries must mostly find something to compare";
+}
