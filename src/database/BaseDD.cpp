@@ -344,6 +344,13 @@ void* BaseDD::GetNouveau(std::uint32_t size)
     if (fRecords->GetSize(&have) == 0)
       fRecords->Reserve(have + 8);
   }
+  // The list alone grows the block by a fixed slack, so that a model made one element at a time
+  // would move its whole block again every few elements; grown by half at least, the moves (and
+  // what starts over when the block moves) stay few however large the model. A locked list keeps
+  // its block: the addresses handed out must stay valid. Short of memory for that much, the list
+  // still tries its own smaller growth.
+  if (!IsLocked())
+    ReserveRecordRoom(size);
   void* room = Liste::GetNouveau(size);
   if (room == nullptr)
     return nullptr;

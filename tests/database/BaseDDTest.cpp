@@ -260,6 +260,22 @@ TEST(BaseDDTest, AddingStampsTheElementMarksDisplayListsStaleAndCountsHistoryUse
   t.base.Unlock();
 }
 
+// Each move of the record block copies every record, and what is kept by the database's
+// generation (the children of each element) starts over: a model made one element at a time must
+// move it a number of times that grows with the logarithm of its size, not with the size.
+TEST(BaseDDTest, AddingElementsOneAtATimeMovesTheRecordBlockOnlyAFewTimes)
+{
+  TestBase t;
+  constexpr std::uint32_t kElements = 5000;
+  const std::uint32_t before = t.base.GetGeneration();
+  for (std::uint32_t i = 0; i < kElements; ++i)
+    ASSERT_NE(Add<BoxElem>(t.base), 0u);
+  t.base.Unlock();
+  EXPECT_EQ(t.base.GetNbElem(), kElements);
+  // Grown by half each time from a block of one record: about 30 moves for 5 000 records.
+  EXPECT_LE(t.base.GetGeneration() - before, 40u);
+}
+
 TEST(BaseDDTest, LaunchOpensTheWorkBuffersAndTheClipboardQuitReleasesThem)
 {
   ASSERT_EQ(BaseDD::AtLaunch(), 0);

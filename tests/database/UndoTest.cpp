@@ -82,6 +82,46 @@ TEST(UndoTest, UndoThenRedoRestoresTheRecordsAndTheirIDs)
   t.base.Unlock();
 }
 
+// Every record's bytes, in identifier order.
+std::vector<std::vector<unsigned char>> RecordBytes(BaseDD& base)
+{
+  std::vector<std::vector<unsigned char>> out;
+  for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(base.GetElem(id));
+    out.emplace_back(bytes, bytes + base.GetElem(id)->GetTaille());
+  }
+  base.Unlock();
+  return out;
+}
+
+// Clicks of a tool on a growing model: each adds an element with its snapshot and changes an
+// earlier one, while the record block grows and moves under the snapshots that reuse their blocks.
+TEST(UndoTest, AfterManyAdditionsEachUndoBringsBackTheEarlierStateByteForByteAndRedoTheLater)
+{
+  TestBase t;
+  std::vector<std::vector<std::vector<unsigned char>>> states;
+  for (int i = 1; i <= 600; ++i) {
+    states.push_back(RecordBytes(t.base));
+    ASSERT_NE(Add<BoxElem>(t.base, [i](BoxElem& e) { e.lo.x = i; }, 0, 1), 0u);
+    Get<BoxElem>(t.base, std::uint32_t(i + 1) / 2)->hi.y = -i;
+    t.base.Unlock();
+  }
+  const auto last = RecordBytes(t.base);
+  for (std::size_t back = 1; back <= BaseDD::kUndoSlots; ++back) {
+    ASSERT_TRUE(t.base.IsUndoable());
+    t.base.Undo(nullptr);
+    EXPECT_EQ(RecordBytes(t.base), states[states.size() - back]) << back << " undos";
+  }
+  EXPECT_FALSE(t.base.IsUndoable());
+  for (std::size_t forward = BaseDD::kUndoSlots - 1; forward > 0; --forward) {
+    t.base.Redo(nullptr);
+    EXPECT_EQ(RecordBytes(t.base), states[states.size() - forward]) << forward << " undos left";
+  }
+  t.base.Redo(nullptr);
+  EXPECT_EQ(RecordBytes(t.base), last);
+  EXPECT_FALSE(t.base.IsRedoable());
+}
+
 TEST(UndoTest, UndoAndRedoWithNothingToDoChangeNothing)
 {
   TestBase t;
