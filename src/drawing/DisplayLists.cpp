@@ -178,9 +178,13 @@ std::uint8_t DrawFrameGL(BaseDD& base, TDessin* d, bool feedbackOnly)
     frame.valid = surface.glContext->KeepFrame();
     surface.keptGL = frame;
   }
+  // The feedback leaves the depth buffer as the model left it, so that the next move finds the model's
+  // depth there and need only bring its colours back.
   if (base.GetReticuleDisplayList() != 0) {
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glCallList(base.GetReticuleDisplayList());
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
   }
   SwapBuffers(surface);

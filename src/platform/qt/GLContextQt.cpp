@@ -101,13 +101,6 @@ class QtGLContext : public GLContext {
     return fbo_->bind();
   }
 
-  // The colour, and the depth when the buffer has one.
-  GLbitfield BlitBuffers() const
-  {
-    return fbo_->attachment() == QOpenGLFramebufferObject::NoAttachment ? GL_COLOR_BUFFER_BIT
-                                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-  }
-
   int BufferWidth() const override { return fbo_ ? fbo_->width() : 0; }
   int BufferHeight() const override { return fbo_ ? fbo_->height() : 0; }
 
@@ -126,12 +119,14 @@ class QtGLContext : public GLContext {
     if (!MakeCurrent() || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit())
       return false;
     if (!kept_ || kept_->size() != fbo_->size()) {
-      auto kept = std::make_unique<QOpenGLFramebufferObject>(fbo_->size(), fbo_->format());
+      QOpenGLFramebufferObjectFormat colourOnly = fbo_->format();
+      colourOnly.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+      auto kept = std::make_unique<QOpenGLFramebufferObject>(fbo_->size(), colourOnly);
       if (!kept->isValid())
         return false;
       kept_ = std::move(kept);
     }
-    QOpenGLFramebufferObject::blitFramebuffer(kept_.get(), fbo_.get(), BlitBuffers(), GL_NEAREST);
+    QOpenGLFramebufferObject::blitFramebuffer(kept_.get(), fbo_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return fbo_->bind();
   }
 
@@ -139,7 +134,7 @@ class QtGLContext : public GLContext {
   {
     if (!kept_ || !MakeCurrent() || kept_->size() != fbo_->size())
       return false;
-    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), BlitBuffers(), GL_NEAREST);
+    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return fbo_->bind();
   }
 
