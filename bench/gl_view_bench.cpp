@@ -1,6 +1,6 @@
 // A plan of real segment elements in a document's drawing view in OpenGL display mode 1, under the X
 // server (xvfb-run): one frame of the model (the display lists replayed, read back and shown in the
-// view), and one pointer move with the idle tool's cross-hair, side by side in the same run.
+// view), and one pointer move with the idle tool's cross-hair beside the snap alone, in the same run.
 #include "database/BaseDD.h"
 #include "drawing/TDessin.h"
 #include "platform/graphics/GL.h"
@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +55,9 @@ void BM_GLModelFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GLModelFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// A pointer move over the same plan: the snap, the cross-hair and whatever frame it costs.
+// A pointer move over the same plan: the snap, the cross-hair and whatever frame it costs. Each move
+// is preceded by the document's snap alone at the same point, so that the share the frame takes
+// (feedback_*: the move less its snap) shows apart from the snap's, which grows with the model.
 void BM_GLPointerMove(benchmark::State& state)
 {
   GLPlan plan(static_cast<int>(state.range(0)));
@@ -61,7 +65,28 @@ void BM_GLPointerMove(benchmark::State& state)
     state.SkipWithError("no OpenGL context: run under an X server (xvfb-run)");
     return;
   }
-  benchplan::TimeMoves(state, plan, plan.moves);
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  std::vector<double> move;
+  std::vector<double> snap;
+  std::vector<double> feedback;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const CLongPoint_AC& p = plan.moves[i++ % plan.moves.size()];
+    const auto t0 = Clock::now();
+    plan.doc->Saisie(plan.view, p, true);
+    const auto t1 = Clock::now();
+    plan.view->DoReticule(p, false);
+    const auto t2 = Clock::now();
+    snap.push_back(micros(t1 - t0));
+    move.push_back(micros(t2 - t1));
+    feedback.push_back(move.back() - snap.back());
+  }
+  for (auto [name, times] : {std::pair{"move", &move}, std::pair{"snap", &snap}, std::pair{"feedback", &feedback}}) {
+    state.counters[std::string(name) + "_p50_us"] = benchplan::Percentile(*times, 0.50);
+    state.counters[std::string(name) + "_p99_us"] = benchplan::Percentile(*times, 0.99);
+  }
+  plan.Close();
 }
 BENCHMARK(BM_GLPointerMove)->Arg(10'000)->Arg(100'000)->Iterations(kMoves)->Unit(benchmark::kMillisecond);
 

@@ -78,6 +78,16 @@ double Clamp(double v)
   return std::clamp(v, -kLimite, kLimite);
 }
 
+// Feedback is neither lit, smoothed nor textured as the faces are, and leaves the scene's state as it
+// found it: a feedback list opens with this and ends with glPopAttrib.
+void BeginFeedbackState()
+{
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
+}
+
 // One frame of the database's lists. The grid, the box and the model are drawn and the frame kept
 // aside, then the feedback list goes on top. With feedbackOnly, a kept frame that shows the same lists
 // through the same camera is copied back instead: a pointer move costs the feedback, not the model.
@@ -178,9 +188,13 @@ std::uint8_t DrawFrameGL(BaseDD& base, TDessin* d, bool feedbackOnly)
     frame.valid = surface.glContext->KeepFrame();
     surface.keptGL = frame;
   }
+  // The feedback leaves the depth buffer as the model left it, so that the next move finds the model's
+  // depth there and need only bring its colours back.
   if (base.GetReticuleDisplayList() != 0) {
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glCallList(base.GetReticuleDisplayList());
+    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
   }
   SwapBuffers(surface);
@@ -329,12 +343,7 @@ std::uint8_t BaseDD::CompileReticuleGL(TDessin* d, std::function<void()> const& 
     SetReticuleDisplayList(name);
   }
   glNewList(name, GL_COMPILE);
-  // Feedback is neither lit, smoothed nor textured as the faces are, and leaves the scene's state as
-  // it found it.
-  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_LINE_SMOOTH);
-  glDisable(GL_TEXTURE_2D);
+  BeginFeedbackState();
   const std::uint8_t feedback = d->IsOverlayGL();
   d->SetOverlayGL(1);
   draw();
@@ -352,4 +361,11 @@ std::uint8_t BaseDD::FlushGL(TDessin* d)
 std::uint8_t FlushFeedbackGL(BaseDD& base, TDessin* d)
 {
   return DrawFrameGL(base, d, true);
+}
+
+void ReopenFeedbackListGL(BaseDD& base)
+{
+  if (DisplayListServices* lists = DisplayListRegistration::Get())
+    lists->NewList(base.GetReticuleDisplayList());
+  BeginFeedbackState();
 }

@@ -28,6 +28,10 @@ DisplayListServices* RegisterDisplayListServices();
 class TDessin;
 std::uint8_t FlushFeedbackGL(BaseDD& base, TDessin* d);
 
+// Starts the database's feedback list again, with the feedback's own state, after a draw given to
+// BaseDD::CompileReticuleGL ended it to record another list; what it held before is dropped.
+void ReopenFeedbackListGL(BaseDD& base);
+
 // What a frame of the database asks of the document's active tool. The shell registers it;
 // unregistered, no tool point takes part in the depth range.
 class ActiveToolPoint {

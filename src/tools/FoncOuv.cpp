@@ -10,6 +10,7 @@
 #include "database/Param.h"
 #include "database/Preference.h"
 #include "database/ViewParams.h"
+#include "drawing/DisplayLists.h"
 #include "drawing/TDessin.h"
 #include "elements/building/Accessoire3D.h"
 #include "elements/building/Bloc.h"
@@ -317,7 +318,7 @@ void FoncCrOuv::RetraceMur(std::uint32_t id) const
   wall->TraceGL(drawing->GetProcDessin());
   if (inFeedback) {
     drawing->SetOverlayGL(overlay);
-    lists->NewList(fBase->GetReticuleDisplayList());
+    ReopenFeedbackListGL(*fBase);
   }
   fBase->Unlock();
 }

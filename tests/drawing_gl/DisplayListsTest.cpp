@@ -251,16 +251,16 @@ std::vector<platform::PackedColor> ShownPixels(TDessin& d)
   return pixels;
 }
 
-// A blue cross-hair through model point (x, y) across the view, at the ground's depth.
-void CompileCross(BaseDD& base, TDessin& d, double x, double y)
+// A blue cross-hair through model point (x, y) across the view, at the ground's depth or at height z.
+void CompileCross(BaseDD& base, TDessin& d, double x, double y, double z = 0.0)
 {
   base.CompileReticuleGL(&d, [&] {
     glColor3f(0.0f, 0.0f, 1.0f);
     glBegin(GL_LINES);
-    glVertex3d(-300.0, y + 0.5, 0.0);
-    glVertex3d(300.0, y + 0.5, 0.0);
-    glVertex3d(x + 0.5, -300.0, 0.0);
-    glVertex3d(x + 0.5, 300.0, 0.0);
+    glVertex3d(-300.0, y + 0.5, z);
+    glVertex3d(300.0, y + 0.5, z);
+    glVertex3d(x + 0.5, -300.0, z);
+    glVertex3d(x + 0.5, 300.0, z);
     glEnd();
   });
 }
@@ -299,6 +299,25 @@ TEST_F(DisplayListsTest, APointerMoveShowsTheKeptFrameWithTheCrossHairAsAWholeFr
   ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
   EXPECT_FALSE(Background(-100, 110)) << "the added square";
   EXPECT_FALSE(Background(-100, -50)) << "the model drawn again from its lists";
+}
+
+TEST_F(DisplayListsTest, AMovedCrossHairShowsWhereTheLastOneLayNearerTheEye)
+{
+  // The kept frame's depth is the model's alone: the last cross-hair, above the ground and so nearer
+  // the eye, must not hide the new one on the ground where their lines cross.
+  Add(-150, -100, 0, 0xFF0000);
+  Add(20, 20, 10, 0x00C000);
+  CompileCross(t->base, *d, -120, -80, 8);
+  ASSERT_EQ(t->base.FlushGL(d.get()), 1);
+  for (int move = 0; move < 2; ++move) {
+    CompileCross(t->base, *d, 60, -20);
+    ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+    EXPECT_EQ(Pixel(-120, -20), 0x0000FFu) << "across the last vertical line, move " << move;
+    EXPECT_EQ(Pixel(60, -80), 0x0000FFu) << "across the last horizontal line, move " << move;
+    EXPECT_EQ(Pixel(-130, -80), Pixel(-100, -50)) << "the ground square where the last cross-hair lay, move " << move;
+    CompileCross(t->base, *d, -120, -80, 8);
+    ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+  }
 }
 
 TEST_F(DisplayListsTest, WithoutAContextNothingIsBuiltAndTheStaleFlagsStay)

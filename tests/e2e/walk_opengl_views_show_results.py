@@ -85,7 +85,14 @@ def body(walk):
     doc.menu("View", "Plan")
     walk.wait_screen("08-plan-faces", lambda s: s.count(room.band(walls[0]), is_face) > 20,
                      what="the faces again in the plan")
-    plan, _ = steady("08-plan-faces")
+    plan, plan_shot = steady("08-plan-faces")
+    # The cross-hair drawn over the kept faces leaves no trail once the pointer is back in its corner:
+    # a one-pixel line left behind would hardly move a fingerprint, so the pixels are compared.
+    for fx, fy in ((0.5, 0.5), (0.3, 0.7), (0.8, 0.3)):
+        walk.move(*doc.view_point(fx, fy))
+    _, after_shot = steady("08b-plan-faces-after-moves")
+    trail = sum(1 for (_, _, p), (_, _, q) in zip(plan_shot.region(picture), after_shot.region(picture)) if p != q)
+    check(trail < 20, f"the faces show no cross-hair trail after the pointer moved ({trail} pixels changed, 08 vs 08b)")
 
     # The Zoom Window rectangle follows a held drag, and the zoom happens on release.
     doc.menu("View", "Zoom Window")

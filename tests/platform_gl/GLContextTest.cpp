@@ -133,6 +133,27 @@ TEST_F(GLContextTest, SwapShowsTheFrameTopDown)
   EXPECT_TRUE(frame->SavePNG(folder / "gl-frame.png"));
 }
 
+TEST_F(GLContextTest, EachSwapShowsItsOwnFrameAndAPixelNotOpaqueAsPremultiplied)
+{
+  glColor3f(1.0f, 0.0f, 0.0f);
+  Quad(0.0f, 0.0f, 64.0f, 12.0f);
+  ASSERT_TRUE(context_->SwapBuffers());
+  ASSERT_EQ(context_->ShownFrame()->PixelAt(32, 44), 0xFF0000u);
+
+  // Drawn without blending, a colour with alpha leaves its alpha in the buffer: the frame takes the
+  // buffer as premultiplied, as a read of a buffer with alpha does, and shows it opaque.
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor4f(0.25f, 0.0f, 0.0f, 0.5f);
+  Quad(0.0f, 36.0f, 64.0f, 48.0f);
+  ASSERT_TRUE(context_->SwapBuffers());
+  const platform::OffscreenImage* frame = context_->ShownFrame();
+  EXPECT_EQ(frame->PixelAt(32, 44), 0xFFFFFFu) << "the last frame's red is gone";
+  const platform::PackedColor shaded = frame->PixelAt(32, 4);
+  EXPECT_NEAR(static_cast<int>(shaded >> 16), 128, 1) << std::hex << shaded;
+  EXPECT_EQ(shaded & 0xFFFFu, 0u) << std::hex << shaded;
+  EXPECT_EQ(frame->AlphaAt(32, 4), 1.0);
+}
+
 TEST_F(GLContextTest, BufferFollowsTheDrawingArea)
 {
   ASSERT_TRUE(context_->SetBufferSize(128, 32));

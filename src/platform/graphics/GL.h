@@ -34,8 +34,9 @@ class GLContext {
   // glViewport on this context (made current first).
   virtual void SetViewport(int x, int y, int width, int height) = 0;
 
-  // Copies the drawing buffer, colour and depth, aside; RestoreKeptFrame copies it back, so that a
-  // frame can be finished again with other feedback on top without drawing what lies under it again.
+  // Copies the drawing buffer's colours aside; RestoreKeptFrame copies them back, so that a frame can
+  // be finished again with other feedback on top without drawing what lies under it again. The depth
+  // buffer is neither kept nor restored: feedback drawn over a kept frame must leave it unwritten.
   // False when it cannot (no buffer, nothing kept, or kept at another size).
   virtual bool KeepFrame() = 0;
   virtual bool RestoreKeptFrame() = 0;

@@ -101,13 +101,6 @@ class QtGLContext : public GLContext {
     return fbo_->bind();
   }
 
-  // The colour, and the depth when the buffer has one.
-  GLbitfield BlitBuffers() const
-  {
-    return fbo_->attachment() == QOpenGLFramebufferObject::NoAttachment ? GL_COLOR_BUFFER_BIT
-                                                                        : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-  }
-
   int BufferWidth() const override { return fbo_ ? fbo_->width() : 0; }
   int BufferHeight() const override { return fbo_ ? fbo_->height() : 0; }
 
@@ -126,12 +119,14 @@ class QtGLContext : public GLContext {
     if (!MakeCurrent() || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit())
       return false;
     if (!kept_ || kept_->size() != fbo_->size()) {
-      auto kept = std::make_unique<QOpenGLFramebufferObject>(fbo_->size(), fbo_->format());
+      QOpenGLFramebufferObjectFormat colourOnly = fbo_->format();
+      colourOnly.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+      auto kept = std::make_unique<QOpenGLFramebufferObject>(fbo_->size(), colourOnly);
       if (!kept->isValid())
         return false;
       kept_ = std::move(kept);
     }
-    QOpenGLFramebufferObject::blitFramebuffer(kept_.get(), fbo_.get(), BlitBuffers(), GL_NEAREST);
+    QOpenGLFramebufferObject::blitFramebuffer(kept_.get(), fbo_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return fbo_->bind();
   }
 
@@ -139,7 +134,7 @@ class QtGLContext : public GLContext {
   {
     if (!kept_ || !MakeCurrent() || kept_->size() != fbo_->size())
       return false;
-    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), BlitBuffers(), GL_NEAREST);
+    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return fbo_->bind();
   }
 
@@ -147,11 +142,8 @@ class QtGLContext : public GLContext {
   {
     if (!MakeCurrent())
       return false;
-    context_.functions()->glFinish();
-    QImage frame = fbo_->toImage(true);
-    if (frame.isNull())
+    if (!ReadFrame())
       return false;
-    shown_ = std::make_unique<QtOffscreenImage>(frame.convertToFormat(QImage::Format_RGB32));
     if (presenter_)
       presenter_(*shown_);
     return true;
@@ -162,6 +154,39 @@ class QtGLContext : public GLContext {
   void SetPresenter(std::function<void(const OffscreenImage&)> presenter) override { presenter_ = std::move(presenter); }
 
  private:
+  // Reads the drawing buffer into the shown frame, top row first. The frame's pixels are filled again
+  // in place: a pointer move shows a frame each time, and a new image for each would cost more than
+  // the read itself. The buffer's pixels are taken as premultiplied, as a read of a buffer with alpha
+  // is; the rare one not opaque is made so the way an image conversion does it.
+  bool ReadFrame()
+  {
+    const QSize size = fbo_->size();
+    if (!shown_ || shown_->Image().size() != size || shown_->Image().format() != QImage::Format_RGB32)
+      shown_ = std::make_unique<QtOffscreenImage>(QImage(size, QImage::Format_RGB32));
+    QImage& frame = shown_->Image();
+    if (frame.isNull())
+      return false;
+    QOpenGLFunctions* gl = context_.functions();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
+    const int width = size.width();
+    const int height = size.height();
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+      opaque = opaque && std::all_of(row, row + width, [](QRgb p) { return qAlpha(p) == 255; });
+    }
+    for (int y = 0; y < height / 2; ++y) {
+      auto* top = reinterpret_cast<QRgb*>(frame.scanLine(y));
+      std::swap_ranges(top, top + width, reinterpret_cast<QRgb*>(frame.scanLine(height - 1 - y)));
+    }
+    if (!opaque) {
+      frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+      frame.convertTo(QImage::Format_RGB32);
+    }
+    return true;
+  }
+
   GLPixelFormat format_;
   QOffscreenSurface surface_;
   QOpenGLContext context_;

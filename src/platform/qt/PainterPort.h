@@ -145,6 +145,8 @@ class QtOffscreenImage : public OffscreenImage {
   ~QtOffscreenImage() override;
 
   const QImage& Image() const { return image_; }
+  // The image itself, for an owner that fills its pixels again in place rather than making a new one.
+  QImage& Image() { return image_; }
 
   int Width() const override;
   int Height() const override;
