@@ -256,8 +256,10 @@ TEST_F(PersMultiFaceTest, OnACutPlaneAMeshShowsWhatLiesInItAndWhereItsFacetsCros
 TEST_F(PersMultiFaceTest, SectionOccludersComeOnlyFromFacetsAndNeedAnObserver)
 {
   std::array<XPoint3, 4> const above = {XPoint3(0, 0, 100), XPoint3(100, 0, 100), XPoint3(100, 100, 100), XPoint3(0, 100, 100)};
-  MultiFace* bare = Mesh({{XPoint3(0, 0, 100), XPoint3(10, 0, 100)}}, {}, {});
+  // Adding the second mesh may move the record block: the first is looked up again by its id.
+  std::uint32_t const bareId = Mesh({{XPoint3(0, 0, 100), XPoint3(10, 0, 100)}}, {}, {})->GetID();
   MultiFace* m = Mesh({}, {}, {above});
+  MultiFace* bare = Get<MultiFace>(t.base, bareId);
   struct Cas {
     const char* what;
     void (*make)(MultiFace const&, PrmPers&);
