@@ -442,8 +442,10 @@ public:
   using Filtre = std::uint8_t (*)(ElemBase*);
   // The element nearest to p within tol, a later element winning a tie; left locked when found.
   ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter);
-  // As above, with an exclusion test that may carry state of its own (answers true to leave out).
-  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude);
+  // As above, with an exclusion test that may carry state of its own (answers true to leave out),
+  // and, when seul is not 0, answering only elements of that kind.
+  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude,
+                       std::uint32_t seul = 0);
   // The two segments or arcs nearest to p within tol, an earlier element winning a tie; leaves the
   // list locked.
   void ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask);

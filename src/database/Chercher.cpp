@@ -2,6 +2,7 @@
 // and opening points on screen, and points picked along the line of sight.
 #include "database/BaseDD.h"
 
+#include "database/ChercherFiltres.h"
 #include "database/ChercherServices.h"
 #include "database/ElemBase.h"
 #include "database/ElementEdits.h"
@@ -173,17 +174,21 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre 
 {
   if (filter == nullptr)
     return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>());
-  return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>([filter](ElemBase* e) { return filter(e) != 0; }));
+  // The wall search, run on every pointer move of the wall and opening tools, reads only the walls
+  // near p rather than every element without a box.
+  return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>([filter](ElemBase* e) { return filter(e) != 0; }),
+                    filter == BlocSeul ? elemtype::kBloc : 0);
 }
 
-ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& filter)
+ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& filter,
+                             std::uint32_t seul)
 {
   const bool wasLocked = IsLocked();
   double best = tol;
   std::uint32_t found = 0;
   auto examiner = [&](std::uint32_t id) {
     ElemBase* e = GetElem(id);
-    if (!e || (filter && filter(e)) || !e->Is(mask))
+    if (!e || (seul != 0 && e->GetType() != seul) || (filter && filter(e)) || !e->Is(mask))
       return;
     XPoint3 lo, hi;
     if (e->GetEncombrement(&lo, &hi) == 0 || !DansBoite(*p, lo, hi, tol))
@@ -197,7 +202,7 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const s
   // An element that gives no box is never answered here.
   std::vector<std::uint32_t> ids;
   SpatialIndex* index = GetIndexRecherche();
-  Parcourir(*this, index && index->Candidats(*p, tol, false, ids), ids, examiner);
+  Parcourir(*this, index && index->Candidats(*p, tol, false, ids, seul), ids, examiner);
   if (found)
     return GetElem(found);
   if (!wasLocked)

@@ -332,23 +332,31 @@ void SpatialIndex::Retirer(std::uint32_t id, Lu const& lu)
     RetirerTrie(fOuvertures, id);
 }
 
-void SpatialIndex::AjouterSansBoite(std::vector<std::uint32_t>& out) const
+void SpatialIndex::AjouterSansBoite(std::vector<std::uint32_t>& out, std::uint32_t seul) const
 {
-  const auto milieu = out.insert(out.end(), fSansBoite.begin(), fSansBoite.end());
-  std::inplace_merge(out.begin(), milieu, out.end());
+  const std::size_t avant = out.size();
+  for (std::uint32_t id : fSansBoite)
+    if (seul == 0 || fLu[id - 1].type == seul)
+      out.push_back(id);
+  std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(avant), out.end());
 }
 
-bool SpatialIndex::Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const
+bool SpatialIndex::Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out,
+                             std::uint32_t seul) const
 {
   if (!fConstruit || !std::isfinite(tol))
     return false;
   const double r = std::fabs(tol);
   const double x0 = p.x - r, y0 = p.y - r, x1 = p.x + r, y1 = p.y + r;
-  auto touche = [&](std::uint32_t, Boite const& b) { return b.x0 <= x1 && x0 <= b.x1 && b.y0 <= y1 && y0 <= b.y1; };
+  auto touche = [&](std::uint32_t id, Boite const* b) {
+    if (seul != 0 && fLu[id - 1].type != seul)
+      return false;
+    return !b || (b->x0 <= x1 && x0 <= b->x1 && b->y0 <= y1 && y0 <= b->y1);
+  };
   if (!fBoites.Candidats(x0, y0, x1, y1, touche, out))
     return false;
   if (sansBoite)
-    AjouterSansBoite(out);
+    AjouterSansBoite(out, seul);
   return true;
 }
 
@@ -361,10 +369,10 @@ bool SpatialIndex::CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 cons
   const double m = std::fabs(marge);
   // Whether the line meets box b widened by the margin (b comes widened by a cell already, which
   // covers the rounding of this test against the exact one).
-  auto traverse = [&](std::uint32_t id, Boite const& b) {
-    if (forme == kBoites && fLu[id - 1].type == elemtype::kTexte)
+  auto traverse = [&](std::uint32_t id, Boite const* b) {
+    if (!b || (forme == kBoites && fLu[id - 1].type == elemtype::kTexte))
       return true;
-    const double lo[3] = {b.x0 - m, b.y0 - m, b.z0 - m}, hi[3] = {b.x1 + m, b.y1 + m, b.z1 + m};
+    const double lo[3] = {b->x0 - m, b->y0 - m, b->z0 - m}, hi[3] = {b->x1 + m, b->y1 + m, b->z1 + m};
     const double o[3] = {a.x, a.y, a.z}, d[3] = {dir.x, dir.y, dir.z};
     double t0 = -std::numeric_limits<double>::infinity(), t1 = std::numeric_limits<double>::infinity();
     for (int k = 0; k < 3; ++k) {
@@ -527,22 +535,30 @@ bool SpatialIndex::Grille::Candidats(double x0, double y0, double x1, double y1,
   }
   fVu.resize(fBoite.size(), 0);
   auto prendre = [&](std::uint32_t id) {
-    if (fVu[id - 1] == fQuestion)
-      return;
-    fVu[id - 1] = fQuestion;
     Boite const& b = fBoite[id - 1];
-    if (b.x0 == kSansBoite.x0 ||
-        garder(id, Boite{b.x0 - fCelluleX, b.y0 - fCelluleY, b.z0 - fCelluleX - fCelluleY, b.x1 + fCelluleX,
-                         b.y1 + fCelluleY, b.z1 + fCelluleX + fCelluleY}))
-      out.push_back(id);
+    if (b.x0 == kSansBoite.x0)
+      return garder(id, static_cast<Boite const*>(nullptr));
+    const Boite large{b.x0 - fCelluleX, b.y0 - fCelluleY, b.z0 - fCelluleX - fCelluleY,
+                      b.x1 + fCelluleX, b.y1 + fCelluleY, b.z1 + fCelluleX + fCelluleY};
+    return garder(id, &large);
   };
   out.clear();
-  for (std::uint32_t id : fPartout)
-    prendre(id);
   for (std::int64_t cy = cy0; cy <= cy1; ++cy)
     for (std::int64_t cx = cx0; cx <= cx1; ++cx)
-      for (std::uint32_t id : fCellules[std::size_t(cy * fNbX + cx)])
-        prendre(id);
+      for (std::uint32_t id : fCellules[std::size_t(cy * fNbX + cx)]) {
+        if (fVu[id - 1] == fQuestion)
+          continue;
+        fVu[id - 1] = fQuestion;
+        if (prendre(id))
+          out.push_back(id);
+      }
+  // The cells' few elements are sorted; the list every question reads, in increasing order already
+  // and holding no element of a cell, is merged with them.
   std::sort(out.begin(), out.end());
+  const std::size_t tries = out.size();
+  for (std::uint32_t id : fPartout)
+    if (prendre(id))
+      out.push_back(id);
+  std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(tries), out.end());
   return true;
 }

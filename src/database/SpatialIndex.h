@@ -37,9 +37,11 @@ public:
   // Identifiers, in increasing order, of the elements whose box may hold a point within tol of p
   // on each axis, and of every element without a usable box (of those that give no box at all only
   // with sansBoite: a search that answers only elements with a box leaves them out); those whose
-  // box lies beyond tol of p are left out before any exact test. False, with out untouched, when
-  // the question covers so many cells that a full scan is as quick.
-  bool Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const;
+  // box lies beyond tol of p are left out before any exact test; with seul not 0, so are those not
+  // of that kind. False, with out untouched, when the question covers so many cells that a full
+  // scan is as quick.
+  bool Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out,
+                 std::uint32_t seul = 0) const;
   // The same for the elements whose box widened by marge (kBoites), or whose bounding sphere
   // (kSpheres), may meet the infinite line through a along dir; those whose box (or the sphere's)
   // the line misses are left out, but for texts, whose pick along the line may lie beyond their box.
@@ -84,9 +86,10 @@ private:
     // other identifier nouveau(id).
     template <class Nouveau>
     void Renumeroter(std::vector<std::uint32_t> const& retires, Nouveau&& nouveau);
-    // The elements of the cells the rectangle from (x0, y0) to (x1, y1) covers, and those without
-    // a box, for which garder(id, box widened by a cell) holds: a question cuts there the boxes
-    // that nothing beyond them answers. False when the rectangle covers too many cells.
+    // The elements of the cells the rectangle from (x0, y0) to (x1, y1) covers, and those every
+    // question reads, for which garder(id, box widened by a cell, or null for an element without
+    // one) holds: a question cuts there the boxes that nothing beyond them answers. False when the
+    // rectangle covers too many cells.
     template <class Garder>
     bool Candidats(double x0, double y0, double x1, double y1, Garder&& garder, std::vector<std::uint32_t>& out) const;
     double GetZMin() const { return fZMin; }
@@ -155,6 +158,7 @@ private:
   // Elements that give no box, kept out of the grid of boxes (junctions, relations), in increasing
   // identifier order.
   std::vector<std::uint32_t> fSansBoite;
-  // Adds the elements that give no box to out, in increasing order with the rest.
-  void AjouterSansBoite(std::vector<std::uint32_t>& out) const;
+  // Adds the elements that give no box (of kind seul only, when not 0) to out, in increasing order
+  // with the rest.
+  void AjouterSansBoite(std::vector<std::uint32_t>& out, std::uint32_t seul = 0) const;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -307,6 +308,51 @@ TEST(SpatialIndex, AnElementWhoseStaleBoxIsRefusedIsStillWeighedOnceItHasOne)
     EXPECT_EQ(e->GetID(), late);
     t.base.Unlock();
   }
+}
+
+TEST(SpatialIndex, TheWallSearchAnswersAsAFullScanAmongJunctionsAndWallsOfEverySort)
+{
+  // Walls in cells, walls whose box spans everything (read by every question), walls that refuse
+  // their box, and many elements of another kind that give none (as wall junctions do), all at
+  // tied distances: the later wall must win whichever list of the grids holds it.
+  int found = 0;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    TestBase t;
+    Fill(t.base, rng, 200, 30);
+    std::uniform_int_distribution<int> sorte(0, 9);
+    for (int i = 0; i < 600; ++i) {
+      const int k = sorte(rng);
+      Add<Tache>(t.base, [&](Tache& w) {
+        w.type = k < 5 ? elemtype::kRaccordL : elemtype::kBloc;
+        w.lo = XPoint3(Lattice(rng, 30), Lattice(rng, 30), -1);
+        w.hi = w.lo + XVecteur3(Lattice(rng, 3) + 4, Lattice(rng, 3) + 4, 2);
+        w.dist = double(std::uniform_int_distribution<int>(0, 2)(rng));
+        w.boxed = k != 0 && k != 5;
+        if (k == 6)
+          w.lo = XPoint3(-1e300, -1e300, -1e300), w.hi = XPoint3(1e300, 1e300, 1e300);
+      });
+      t.base.Unlock();
+    }
+    auto pasUnMur = [](ElemBase* e) { return e->GetType() != elemtype::kBloc; };
+    for (int q = 0; q < 200; ++q) {
+      XPoint3 p(Lattice(rng, 33) + (q % 2) * 0.5, Lattice(rng, 33), 0);
+      const double tol = q % 5 == 0 ? 0.0 : 1.5;
+      std::uint32_t answers[3] = {};
+      for (int way = 0; way < 3; ++way) {
+        t.base.SetRechercheIndexee(way != 0);
+        ElemBase* e = way == 2 ? t.base.ChercherUn(&p, tol, 0, std::function<bool(ElemBase*)>(pasUnMur))
+                               : t.base.ChercherUn(&p, tol, 0, BlocSeul);
+        answers[way] = e ? e->GetID() : 0;
+        t.base.Unlock();
+      }
+      EXPECT_EQ(answers[1], answers[0]) << "wall search through the grids, query " << q;
+      EXPECT_EQ(answers[2], answers[0]) << "search through the grids for any kind, query " << q;
+      found += answers[0] != 0;
+    }
+  }
+  EXPECT_GT(found, 200) << "the queries must mostly find a wall to compare";
 }
 
 namespace {
