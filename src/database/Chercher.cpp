@@ -23,6 +23,8 @@ constexpr std::uint32_t kMaxIntersections = 32;
 constexpr double kProfondeurMax = 2e20;
 // The most points an element is asked for: the index of a point is a 16-bit number.
 constexpr std::uint32_t kMaxPoints = 32768;
+// How many candidates ahead of the one weighed are fetched from memory.
+constexpr std::size_t kAvance = 16;
 // Flag of an opening that its layer leaves selectable.
 constexpr std::uint32_t kSelectable = elemflag::kLayerUnlocked;
 
@@ -116,8 +118,17 @@ template <class F>
 void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
 {
   if (found) {
-    for (std::uint32_t id : ids)
-      f(id);
+    // The candidates lie scattered over the records: each is fetched from memory a few turns before
+    // it is weighed, so that a dense pick waits for memory once rather than once per element.
+    const std::size_t n = ids.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAvance < n)
+        if (auto const* ahead = reinterpret_cast<char const*>(base.GetElem(ids[k + kAvance]))) {
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 64);
+        }
+      f(ids[k]);
+    }
   } else {
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
       f(id);
