@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -64,6 +65,22 @@ inline void BM_QPainterDrawLine(benchmark::State& state)
       painter.drawLine(QLineF(s.x0, s.y0, s.x1, s.y1));
   }
   state.SetItemsProcessed(state.iterations() * kSegments);
+}
+
+// Raw QPainter as a redraw's frame is drawn: the image filled white at every frame, then the lines
+// drawn one drawLine each.
+inline void DrawLinesOnErasedImage(benchmark::State& state, const std::vector<QLineF>& lines)
+{
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::black, 1.0));
+  for (auto _ : state) {
+    painter.fillRect(image.rect(), Qt::white);
+    for (const QLineF& line : lines)
+      painter.drawLine(line);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
 // Runs the registered benchmarks on the offscreen Qt backend with the drawing system started.

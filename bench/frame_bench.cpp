@@ -8,10 +8,8 @@
 #include "elements/drafting/Segment3.h"
 #include "platform/framework/Window.h"
 
+#include "LineSegments.h"
 #include "PlanViewDocument.h"
-
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +23,6 @@ constexpr int kHeight = 1080;
 constexpr int kElements = 100'000;
 // 10 cm a pixel: the site is 190 m x 105 m.
 constexpr std::int32_t kUnitsPerPixel = 10'000;
-
-// A segment's ends in the view's device pixels.
-struct DeviceLine {
-  double x0, y0, x1, y1;
-};
 
 // A document whose drawing view is 1920 x 1080 pixels at 10 cm a pixel, holding segments of 20 cm
 // to 2 m anywhere in the view: most pixels are inked once at most, as a large model seen whole is.
@@ -53,10 +46,10 @@ struct SitePlan : benchplan::PlanViewDocument {
       const auto* s = static_cast<const Segment3*>(e);
       const XPoint3 a = s->GetPt1();
       const XPoint3 b = s->GetPt2();
-      DeviceLine line{};
-      drawing->UserToDeviceCoord(a.x, a.y, &line.x0, &line.y0);
-      drawing->UserToDeviceCoord(b.x, b.y, &line.x1, &line.y1);
-      lines.push_back(line);
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      drawing->UserToDeviceCoord(a.x, a.y, &x0, &y0);
+      drawing->UserToDeviceCoord(b.x, b.y, &x1, &y1);
+      lines.emplace_back(x0, y0, x1, y1);
     }
     if (!wasLocked)
       base->Unlock();
@@ -70,24 +63,14 @@ struct SitePlan : benchplan::PlanViewDocument {
     view->Update();
   }
 
-  std::vector<DeviceLine> lines;
+  std::vector<QLineF> lines;  // the segments' ends in the view's device pixels
   bool sized = false;
 };
 
 void BM_QPainterDrawLineSite(benchmark::State& state)
 {
   SitePlan plan;
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 1.0));
-  for (auto _ : state) {
-    painter.fillRect(image.rect(), Qt::white);
-    for (const DeviceLine& l : plan.lines)
-      painter.drawLine(QLineF(l.x0, l.y0, l.x1, l.y1));
-  }
-  state.SetItemsProcessed(state.iterations() * kElements);
-  painter.end();
+  linebench::DrawLinesOnErasedImage(state, plan.lines);
   plan.Close();
 }
 BENCHMARK(BM_QPainterDrawLineSite)->Unit(benchmark::kMillisecond);

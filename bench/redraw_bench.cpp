@@ -140,16 +140,7 @@ void BM_QPainterDrawLineFarOut(benchmark::State& state)
   for (const Segment& s : Segments())
     lines.emplace_back(kWidth / 2.0 + (s.x0 - kWidth / 2.0) * shrink, kHeight / 2.0 + (s.y0 - kHeight / 2.0) * shrink,
                        kWidth / 2.0 + (s.x1 - kWidth / 2.0) * shrink, kHeight / 2.0 + (s.y1 - kHeight / 2.0) * shrink);
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 1.0));
-  for (auto _ : state) {
-    painter.fillRect(image.rect(), Qt::white);
-    for (const QLineF& line : lines)
-      painter.drawLine(line);
-  }
-  state.SetItemsProcessed(state.iterations() * kSegments);
+  DrawLinesOnErasedImage(state, lines);
 }
 BENCHMARK(BM_QPainterDrawLineFarOut)->Unit(benchmark::kMillisecond);
 
@@ -170,16 +161,10 @@ BENCHMARK(BM_TraceFarOut)->Unit(benchmark::kMillisecond);
 // one drawLine a segment.
 void BM_QPainterDrawLineSite(benchmark::State& state)
 {
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 1.0));
-  for (auto _ : state) {
-    painter.fillRect(image.rect(), Qt::white);
-    for (const Segment& s : SiteSegments())
-      painter.drawLine(QLineF(s.x0, s.y0, s.x1, s.y1));
-  }
-  state.SetItemsProcessed(state.iterations() * kSegments);
+  std::vector<QLineF> lines;
+  for (const Segment& s : SiteSegments())
+    lines.emplace_back(s.x0, s.y0, s.x1, s.y1);
+  DrawLinesOnErasedImage(state, lines);
 }
 BENCHMARK(BM_QPainterDrawLineSite)->Unit(benchmark::kMillisecond);
 
