@@ -4,6 +4,7 @@
 // QPainter::drawLine each on an image erased first, in the same run.
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/Preference.h"
 #include "drawing/TDessin.h"
 #include "elements/drafting/Segment3.h"
 #include "platform/framework/Window.h"
@@ -29,6 +30,14 @@ constexpr std::int32_t kUnitsPerPixel = 10'000;
 struct SitePlan : benchplan::PlanViewDocument {
   SitePlan()
   {
+    // The preferences file of whoever runs the bench may poll the keyboard at every element (an
+    // interval of 0): the frame is timed with the program's own intervals.
+    if (gPref != nullptr) {
+      PreferenceApp defaults;
+      defaults.InitPreference();
+      gPref->fKbArret = defaults.fKbArret;
+      gPref->fFlush = defaults.fFlush;
+    }
     const platform::VPoint size = view->GetSize();
     view->GetWindow()->Resize({view->GetWindow()->GetSize().v + kHeight - size.v,
                                view->GetWindow()->GetSize().h + kWidth - size.h},
