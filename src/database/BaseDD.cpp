@@ -25,6 +25,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <array>
+#include <atomic>
 #include <new>
 #include <typeinfo>
 #include <utility>
@@ -96,6 +97,8 @@ std::array<WorkBuffer, 4> WorkBuffers()
 
 BaseDD::BaseDD()
 {
+  static std::atomic<std::uint64_t> serials{0};
+  fSerial = ++serials;
   I_BaseDD();
 }
 

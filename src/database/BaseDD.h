@@ -248,6 +248,11 @@ public:
   // The box, bounding sphere or kind of element id may have changed, or its record was dropped:
   // the searches' grids read it again before the next search.
   void NoterBoite(std::uint32_t id);
+  // Advances at every NoterBoite: what is kept from the elements' boxes is stale once it moves.
+  std::uint32_t GetBoxEdits() const { return fBoxEdits; }
+  // Tells this database apart from any other made in the program's run, one made later at the
+  // same address included.
+  std::uint64_t GetSerial() const { return fSerial; }
   // Compacts the records, renumbering the searches' grids with them.
   std::uint32_t Compacter() override;
   // Drops the last record, which the searches' grids then leave out.
@@ -559,6 +564,8 @@ private:
   XPoint3 fBoxMin;
   XPoint3 fBoxMax;
   std::int32_t fBoxCount = -1;
+  std::uint32_t fBoxEdits = 0;
+  std::uint64_t fSerial = 0;
 
   Liste* fUndo[kUndoSlots] = {};
   std::uint32_t fUndoLevels = 0;

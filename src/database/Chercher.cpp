@@ -152,6 +152,7 @@ SpatialIndex* BaseDD::GetIndexRecherche()
 
 void BaseDD::NoterBoite(std::uint32_t id)
 {
+  ++fBoxEdits;
   if (fIndex)
     fIndex->Noter(id, GetNbElem());
 }

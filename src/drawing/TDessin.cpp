@@ -146,13 +146,24 @@ void TDessin::RebuildClip()
   XPoint3 origin;
   XVecteur3 normal;
   fProj->GetPlanTravail(origin, normal);
-  fClip->Construire(coins, fProj->GetObs(), origin, normal);
+  const PVec3 observer = fProj->GetObs();
+  fClip->Construire(coins, observer, origin, normal);
   if (fTypeClip == kClipCoupe)
     fClipCourant = ListeClip::Coupe;
   else if (fTypeClip == kClipSection)
     fClipCourant = ListeClip::Section;
   else
     fClipCourant = ListeClip::Ecran;
+  ClipInputs inputs{{coins[0], coins[1], coins[2], coins[3]},
+                    observer.GetPoint(),
+                    observer.IsNul() ? 0 : observer.IsPoint() ? 1 : 2,
+                    origin,
+                    normal,
+                    fClipCourant};
+  if (fClipInputs != inputs) {
+    fClipInputs = inputs;
+    ++fClipStamp;
+  }
 }
 
 void TDessin::SetAutoScale(BaseDD* base)
@@ -378,7 +389,7 @@ void TDessin::DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force)
     DrawSegGL(A, B);
     return;
   }
-  DrawSegCoupe(A, B, fClipCourant, force);
+  DrawSegCoupe(A, B, fElementInsideClip ? std::nullopt : fClipCourant, force);
 }
 
 void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)

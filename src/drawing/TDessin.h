@@ -36,6 +36,20 @@ class Segment3Trace;
 class TexteTrace;
 class XPlan;
 
+// Whether each element of one database lay inside a view's screen clip, as the last frame that cut
+// them all found, with what that answer holds for: the database's serial and change counts and the
+// clip's stamp. By element ID: 0 not known (no box then, or not displayable), 1 cut by the clip,
+// 2 wholly outside, 3 wholly inside.
+struct ClipVerdicts {
+  std::uint64_t base = 0;
+  std::int32_t modifiedCount = 0;
+  std::int64_t listsModifiedCount = 0;
+  std::uint32_t boxEdits = 0;
+  std::uint32_t renumbers = 0;
+  std::uint32_t clipStamp = 0;
+  std::vector<std::uint8_t> inside;
+};
+
 // Adds a third dimension to the 2-D layer: the view's projection (and the one before it), seven
 // saved views indexed by view kind, a remembered second working plane, and the clip lists that
 // every three-dimensional primitive cuts by.
@@ -67,6 +81,11 @@ public:
   // MiseAJourClipVol until the scale is applied again, and whenever the engine registered no clip.
   std::optional<ListeClip> GetClipCourant() const { return fClipCourant; }
   ClipVue* GetClipVue() const { return fClip.get(); }
+  // Advances whenever the clip is built other than it was (other window corners, observer, working
+  // plane or list); what was cut by the clip holds while it stays.
+  std::uint32_t GetClipStamp() const { return fClipStamp; }
+  // The verdicts the drawing pass keeps between frames of this view.
+  ClipVerdicts& GetClipVerdicts() { return fClipVerdicts; }
 
   // Projection.
   Projection* GetProj() const { return fProj; }
@@ -131,7 +150,11 @@ public:
   void MoveTo(XPoint3* P);
   void LineTo(XPoint3* P);
   void DrawPLine(XPoint3* points, std::int32_t n, std::uint8_t closed);
+  // The segment cut by the current clip list, unless the element being drawn lies wholly inside it.
   void DrawSeg(XPoint3 const& A, XPoint3 const& B, std::uint8_t force);
+  // Set by the drawing pass while it draws an element whose box the current clip list leaves wholly
+  // visible, whose segments then need no cut.
+  void SetElementInsideClip(bool inside) { fElementInsideClip = inside; }
   // A segment drawn as a path of its own: as StartPath, DrawSeg(A, B, 1) and EndPath.
   void StrokeSeg(XPoint3 const& A, XPoint3 const& B);
   void DrawSegSansClip(XPoint3& A, XPoint3& B);
@@ -258,6 +281,20 @@ private:
   std::unique_ptr<ClipVue> fClip;
   std::optional<ListeClip> fClipCourant;
   std::uint8_t fNewClip = 0;
+  bool fElementInsideClip = false;
+  // What the clip was last built from, and the stamp that moves when it changes.
+  struct ClipInputs {
+    XPoint3 coins[4];
+    XPoint3 observer;
+    std::int32_t observerKind = -1;
+    XPoint3 origin;
+    XVecteur3 normal;
+    std::optional<ListeClip> liste;
+    bool operator==(ClipInputs const&) const = default;
+  };
+  std::optional<ClipInputs> fClipInputs;
+  std::uint32_t fClipStamp = 0;
+  ClipVerdicts fClipVerdicts;
   std::int16_t fTypeClip = kClipAucun;
   std::uint32_t fIndexPhoto = 0;
   std::array<Photo, kNbPhotos> fPhotos;

@@ -15,6 +15,7 @@
 #include "platform/graphics/Port.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -128,9 +129,55 @@ private:
   bool fAlias = false;
 };
 
-// The first pass after a clip change: every head's inside-clip bit is recomputed against the current
-// list while the outlines, rooms and meshes inside it are drawn. False when the user stopped it.
-bool FirstPassNewClip(BaseDD& base, TDessin& d)
+// What the database's records and sub-lists have counted of their changes.
+std::int64_t ListsModifiedCount(BaseDD& base)
+{
+  std::int64_t count = 0;
+  base.DoToAllListe(
+      [](Liste* list, void* sum) {
+        if (list != nullptr)
+          *static_cast<std::int64_t*>(sum) += std::int64_t(list->ModifiedCount()) + list->GetRenumerotations();
+      },
+      &count);
+  return count;
+}
+
+// The view's kept verdicts on the database's elements against its screen clip: those of the last
+// frame when neither the database nor the clip changed since, all unknown otherwise. A large model
+// redrawn without an edit (a zoom back, an undo of nothing, another window uncovering this one)
+// then cuts no box again, though every window of the document rewrites the elements' shared bits.
+ClipVerdicts& KeptVerdicts(BaseDD& base, TDessin& d)
+{
+  ClipVerdicts& kept = d.GetClipVerdicts();
+  ClipVerdicts now{base.GetSerial(),   base.ModifiedCount(),       ListsModifiedCount(base),
+                   base.GetBoxEdits(), base.GetRenumerotations(), d.GetClipStamp(),
+                   {}};
+  if (kept.base != now.base || kept.modifiedCount != now.modifiedCount
+      || kept.listsModifiedCount != now.listsModifiedCount || kept.boxEdits != now.boxEdits
+      || kept.renumbers != now.renumbers || kept.clipStamp != now.clipStamp)
+    kept = std::move(now);
+  kept.inside.resize(base.GetNbElem(), 0);
+  return kept;
+}
+
+// A box against the clip list: what ClipVerdicts keeps.
+constexpr std::uint8_t kCut = 1;
+constexpr std::uint8_t kOutside = 2;
+constexpr std::uint8_t kInside = 3;
+
+std::uint8_t Verdict(ClipVue* vue, ListeClip liste, XPoint3 const& min, XPoint3 const& max)
+{
+  if (vue == nullptr)
+    return kCut;
+  const std::int32_t seen = vue->ExactVoir(liste, min, max);
+  return seen == kCA ? kOutside : seen == kVI ? kInside : kCut;
+}
+
+// The first pass after a clip change: every head's inside-clip bit is set again against the current
+// list while the outlines, rooms and meshes inside it are drawn. A head's box is cut by the clip only
+// when kept (the view's verdicts, when it may keep them) holds no verdict on it. False when the user
+// stopped it.
+bool FirstPassNewClip(BaseDD& base, TDessin& d, std::vector<std::uint8_t>* kept)
 {
   d.SetNewClip(0);
   ClipVue* vue = d.GetClipVue();
@@ -146,9 +193,16 @@ bool FirstPassNewClip(BaseDD& base, TDessin& d)
     e->FlagOFF(elemflag::kInClip);
     if (!e->Is(elemflag::kDisplayable))
       continue;
-    XPoint3 min;
-    XPoint3 max;
-    if (HasBox(e, min, max) && (vue == nullptr || vue->ExactVoir(liste, min, max) != kCA)) {
+    std::uint8_t verdict = kept != nullptr ? (*kept)[id - 1] : 0;
+    if (verdict == 0) {
+      XPoint3 min;
+      XPoint3 max;
+      if (HasBox(e, min, max))
+        verdict = Verdict(vue, liste, min, max);
+      if (kept != nullptr)
+        (*kept)[id - 1] = verdict;
+    }
+    if (verdict == kCut || verdict == kInside) {
       e->FlagON(elemflag::kInClip);
       if (IsFirstPassType(e->GetType()))
         e->TraceFamille(&d);
@@ -156,7 +210,7 @@ bool FirstPassNewClip(BaseDD& base, TDessin& d)
     FlushPixMap(d, 0);
     if (KbArret()) {
       // The elements not yet visited still hold the bits of the previous clip: the next redraw
-      // recomputes them all.
+      // sets them all again.
       d.SetNewClip(1);
       return false;
     }
@@ -179,8 +233,16 @@ bool FirstPass(BaseDD& base, TDessin& d)
   return true;
 }
 
-// Everything but outlines and rooms; meshes are drawn a second time, with pass 1.
-void SecondPass(BaseDD& base, TDessin& d)
+// A lone segment draws nothing outside its box: when the box lies wholly inside the clip, cutting
+// it by the clip again would answer the segment as it is.
+bool DrawsWithinBox(ElemBase const* e)
+{
+  return e->GetType() == elemtype::kSegment3 && e->GetIDFils() == 0;
+}
+
+// Everything but outlines and rooms; meshes are drawn a second time, with pass 1. verdicts: those
+// the first pass has just set, when it kept them.
+void SecondPass(BaseDD& base, TDessin& d, std::vector<std::uint8_t> const* verdicts)
 {
   d.SetPasse(1);
   const UnderPixelCull cull(d);
@@ -192,7 +254,11 @@ void SecondPass(BaseDD& base, TDessin& d)
     if (type == elemtype::kContour || type == elemtype::kContourPiece)
       continue;
     if (IsDrawnHead(e) && !cull.Skips(e)) {
+      const bool inside = verdicts != nullptr && id <= verdicts->size() && (*verdicts)[id - 1] == kInside
+                          && DrawsWithinBox(e);
+      d.SetElementInsideClip(inside);
       e->TraceFamille(&d);
+      d.SetElementInsideClip(false);
       FlushPixMap(d, 0);
     }
     if (KbArret())
@@ -234,11 +300,20 @@ void BaseDD::Trace(TDessin* d, EqPers* clip, std::uint8_t flush)
       state.AddAlias(clip);
       d->InitPrmPers();
       d->SetPasse(2);
-      const bool drawn = d->IsNewClip() && d->GetClipCourant() ? FirstPassNewClip(*this, *d) : FirstPass(*this, *d);
+      // The clip lists are built from the view alone; an extra occluder is not, and keeps no verdict.
+      std::vector<std::uint8_t>* kept = nullptr;
+      bool drawn = false;
+      if (d->IsNewClip() && d->GetClipCourant()) {
+        if (clip == nullptr && d->GetClipVue() != nullptr)
+          kept = &KeptVerdicts(*this, *d).inside;
+        drawn = FirstPassNewClip(*this, *d, kept);
+      } else {
+        drawn = FirstPass(*this, *d);
+      }
       if (drawn) {
         FlushPixMap(*d, 0);
         if (!KbArret())
-          SecondPass(*this, *d);
+          SecondPass(*this, *d, kept);
       }
     }
     FlushPixMap(*d, flush);
