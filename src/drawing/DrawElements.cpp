@@ -308,6 +308,11 @@ void TDessin::DrawSegment3(Segment3Trace const& segment)
   if (AvantDans(b, a))
     std::swap(a, b);
   // Each path starts its dash pattern at its first point: the smaller end.
+  if (fElementInsideClip) {
+    // Nothing to cut: the segment is one line, stroked by itself.
+    StrokeSeg(a, b);
+    return;
+  }
   StartPath();
   DrawSeg(a, b, 1);
   EndPath();

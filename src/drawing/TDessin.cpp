@@ -403,7 +403,7 @@ void TDessin::StrokeSeg(XPoint3 const& A, XPoint3 const& B)
   // Most segments are drawn unclipped: they are projected here, without the call that cuts them,
   // into points kept between segments as ProjeterSegCoupe keeps its own; in the plan not turned,
   // most drawn of all, the ends are the projection and go to the port as they are.
-  const bool unclipped = !fClipCourant || !fClip;
+  const bool unclipped = !fClipCourant || !fClip || fElementInsideClip;
   if (unclipped && fProj->IsUnturnedPlan()) {
     StrokeLine2(A.x, A.y, B.x, B.y);
     return;
