@@ -491,6 +491,26 @@ void PainterPort::StrokePath()
   ClearPath();
 }
 
+void PainterPort::StrokeLine(double x0, double y0, double x1, double y1)
+{
+  // A plan is mostly lines drawn one by one: with no transform and both ends finite and within the
+  // limit, the line goes to the painter as StrokePath would send a path of these two points, without
+  // the path being built first.
+  const QPointF from(x0, y0);
+  const QPointF to(x1, y1);
+  if (painter_->worldTransform().type() != QTransform::TxNone || !Finite(from) || !Finite(to)
+      || std::max(std::fabs(x0), std::fabs(x1)) > limit_ || std::max(std::fabs(y0), std::fabs(y1)) > limit_) {
+    Port::StrokeLine(x0, y0, x1, y1);
+    return;
+  }
+  ClearPath();
+  if (PrepareDeviceDrawing(StrokePen(), Qt::NoBrush, std::nullopt)) {
+    const QLineF line(from, to);
+    painter_->drawLines(&line, 1);
+  }
+  EndDeviceDrawing();
+}
+
 void PainterPort::EndDeviceDrawing()
 {
   // Whoever draws next on the painter expects plain painting, not an exclusive or or a clear.

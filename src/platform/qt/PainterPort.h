@@ -60,6 +60,7 @@ class PainterPort : public Port {
   bool HasCurrentPoint() const override;
 
   void StrokePath() override;
+  void StrokeLine(double x0, double y0, double x1, double y1) override;
   void FillPath() override;
   void ClipToPath() override;
   void ClipToRect(const PortRect& rect) override;
