@@ -240,8 +240,9 @@ bool DrawsWithinBox(ElemBase const* e)
   return e->GetType() == elemtype::kSegment3 && e->GetIDFils() == 0;
 }
 
-// Everything but outlines and rooms; meshes are drawn a second time, with pass 1. verdicts: those
-// the first pass has just set, when it kept them.
+// Everything but outlines and rooms; meshes are drawn a second time, with pass 1. verdicts: the
+// view's kept verdicts, when it may keep them (none known after a change the first pass did not
+// look at again).
 void SecondPass(BaseDD& base, TDessin& d, std::vector<std::uint8_t> const* verdicts)
 {
   d.SetPasse(1);
@@ -302,14 +303,10 @@ void BaseDD::Trace(TDessin* d, EqPers* clip, std::uint8_t flush)
       d->SetPasse(2);
       // The clip lists are built from the view alone; an extra occluder is not, and keeps no verdict.
       std::vector<std::uint8_t>* kept = nullptr;
-      bool drawn = false;
-      if (d->IsNewClip() && d->GetClipCourant()) {
-        if (clip == nullptr && d->GetClipVue() != nullptr)
-          kept = &KeptVerdicts(*this, *d).inside;
-        drawn = FirstPassNewClip(*this, *d, kept);
-      } else {
-        drawn = FirstPass(*this, *d);
-      }
+      if (clip == nullptr && d->GetClipVue() != nullptr && d->GetClipCourant())
+        kept = &KeptVerdicts(*this, *d).inside;
+      const bool drawn =
+          d->IsNewClip() && d->GetClipCourant() ? FirstPassNewClip(*this, *d, kept) : FirstPass(*this, *d);
       if (drawn) {
         FlushPixMap(*d, 0);
         if (!KbArret())

@@ -1,7 +1,7 @@
-// One view redrawn again and again by the database drawing pass, which keeps between frames which
-// elements lie inside its clip and draws the segments wholly inside without cutting them: after every
-// scroll, edit, addition, hiding and showing, its picture is the one a new view draws element by
-// element, each segment cut by the clip.
+// One plan view, cut at its working plane, redrawn again and again by the database drawing pass,
+// which keeps between frames which elements lie inside its clip and draws the segments wholly inside
+// without cutting them: after every scroll, edit, addition, hiding and showing, its picture is the
+// one a new view draws element by element, each segment cut by the clip.
 #include "database/BaseDD.h"
 #include "drawing/DessinServicesTDessin.h"
 #include "drawing/TDessin.h"
@@ -48,6 +48,7 @@ protected:
       Add(a, a + XVecteur3(l * std::cos(t), l * std::sin(t), 0.0), colours[i % 3]);
     }
     view_ = std::make_unique<TDessin>();
+    view_->SetTypeClip(TDessin::kClipCoupe);
     view_->ITDessinDevice(nullptr, 0, 0);
     view_->SetDeviceRect(DevRectReel{0, 0, kWidth, kHeight});
     ASSERT_NE(view_->GetClipVue(), nullptr);
@@ -72,8 +73,9 @@ protected:
   }
 
   // A frame centred on centre into a new white image: by the kept view through the pass, as the
-  // document redraws it, or by a new view drawing every element in turn.
-  std::unique_ptr<platform::OffscreenImage> Frame(XPoint2 centre, bool keptView)
+  // document redraws it (its clip built again first when newClip), or by a new view drawing every
+  // element in turn.
+  std::unique_ptr<platform::OffscreenImage> Frame(XPoint2 centre, bool keptView, bool newClip = true)
   {
     auto image = platform::CreateOffscreenImage(kWidth, kHeight);
     image->Fill(kWhite);
@@ -81,13 +83,15 @@ protected:
     TDessin fresh;
     TDessin& d = keptView ? *view_ : fresh;
     if (!keptView) {
+      d.SetTypeClip(TDessin::kClipCoupe);
       EXPECT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
       d.SetDeviceRect(DevRectReel{0, 0, kWidth, kHeight});
     }
     d.SetScale(&centre, 1, kUnitsPerPixel, 0);
     d.SetCurrentCGContext(&image->GetPort());
     if (keptView) {
-      d.MiseAJourClipVol();
+      if (newClip)
+        d.MiseAJourClipVol();
       base_.Trace(&d, nullptr, 1);
     } else {
       // Every element asks to be drawn: its own drawing cuts it by the clip.
@@ -104,10 +108,10 @@ protected:
   }
 
   // The kept view's frame against a new view's, as the number of pixels that differ.
-  int Differences(XPoint2 centre)
+  int Differences(XPoint2 centre, bool newClip)
   {
     const auto reference = Frame(centre, false);
-    const auto drawn = Frame(centre, true);
+    const auto drawn = Frame(centre, true, newClip);
     int inked = 0;
     int differ = 0;
     for (int py = 0; py < kHeight; ++py)
@@ -131,9 +135,11 @@ TEST_F(KeptClipVerdicts, EveryRedrawOfTheViewShowsWhatANewViewShows)
   const std::uint32_t comes = Add({300000, 200000, 0}, {330000, 240000, 0}, 0x000000);
   const std::uint32_t goes = Add({-50000, -40000, 0}, {60000, 30000, 0}, 0xC02020);
   const std::uint32_t hidden = Add({-100000, 50000, 0}, {100000, 60000, 0}, 0x2060C0);
-  auto move = [&](std::uint32_t id, double dx, double dy) {
+  // Wholly inside the view; lifted above the plan's cut later, which then hides it.
+  const std::uint32_t crosses = Add({-20000, -20000, 0}, {20000, 10000, 0}, 0x000000);
+  auto move = [&](std::uint32_t id, double dx, double dy, double dz = 0) {
     TMatrice4 m;
-    m.InitTranslate(dx, dy, 0);
+    m.InitTranslate(dx, dy, dz);
     base_.GetElem(id)->ModifierElem(&m, 1);
     base_.Unlock();
   };
@@ -150,6 +156,7 @@ TEST_F(KeptClipVerdicts, EveryRedrawOfTheViewShowsWhatANewViewShows)
     const char* what;
     XPoint2 centre;
     std::function<void()> change;
+    bool newClip = true;
   };
   const Step steps[] = {
       {"the first frame", home, [] {}},
@@ -166,11 +173,15 @@ TEST_F(KeptClipVerdicts, EveryRedrawOfTheViewShowsWhatANewViewShows)
       {"a segment's layer hidden", home, [&] { layerShown(hidden, false); }},
       {"scrolled while it is hidden", away, [] {}},
       {"its layer shown again", away, [&] { layerShown(hidden, true); }},
+      {"scrolled back", home, [] {}},
+      {"redrawn with the clip as it was", home, [] {}, false},
+      {"a segment lifted above the plan's cut, redrawn with the clip as it was", home,
+       [&] { move(crosses, 0, 0, 50000); }, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    EXPECT_EQ(Differences(step.centre), 0);
+    EXPECT_EQ(Differences(step.centre, step.newClip), 0);
   }
 }
 
