@@ -45,7 +45,15 @@ protected:
       const XPoint3 a(x(random), y(random), 0.0);
       const double l = length(random);
       const double t = angle(random);
-      Add(a, a + XVecteur3(l * std::cos(t), l * std::sin(t), 0.0), colours[i % 3]);
+      const std::uint32_t id = Add(a, a + XVecteur3(l * std::cos(t), l * std::sin(t), 0.0), colours[i % 3]);
+      // Some dashed, some wider than a pixel: left uncut, they keep their pattern and width.
+      if (i % 4 == 1)
+        base_.GetElem(id)->SetTexture(2);
+      if (i % 5 == 2)
+        base_.GetElem(id)->SetEpaisseur(4);
+      base_.Unlock();
+      // Some dashed, some wider than a pixel: left uncut, they keep their pattern and width.
+      base_.Unlock();
     }
     view_ = std::make_unique<TDessin>();
     view_->SetTypeClip(TDessin::kClipCoupe);
