@@ -41,7 +41,7 @@ std::optional<std::uint32_t> gInputAtGiveWay;
 // The system's tick count as a word a poll reads for next to nothing. The engine asks for a stop
 // tens of millions of times in a large run, for each object against each occluder; reading the
 // system's clock each time cost the run more than its own work. While a section is open a helper
-// thread keeps the word within a few milliseconds of the clock, well inside one tick.
+// thread keeps the word up to date, within its wake-up's delay of the clock.
 std::atomic<std::uint32_t> gTicksDeSection{0};
 
 // The helper thread that keeps the section's word, running only while a section is open.
@@ -65,17 +65,19 @@ public:
   }
 
 private:
-  static constexpr std::chrono::milliseconds kPas{2};
-
   HorlogeDeSection() { std::thread([this] { Tourne(); }).detach(); }
 
+  // The word changes once a tick: the thread sleeps until the next tick begins rather than waking
+  // every few milliseconds to find it unchanged.
   void Tourne()
   {
     std::unique_lock<std::mutex> lock(fMutex);
     for (;;) {
       fChange.wait(lock, [this] { return fActive; });
-      gTicksDeSection.store(platform::TickCount(), std::memory_order_relaxed);
-      fChange.wait_for(lock, kPas, [this] { return !fActive; });
+      std::uint64_t const tick = platform::TickOfMicroseconds(platform::Microseconds());
+      gTicksDeSection.store(static_cast<std::uint32_t>(tick), std::memory_order_relaxed);
+      std::chrono::steady_clock::time_point const next{std::chrono::microseconds(platform::StartOfTick(tick + 1))};
+      fChange.wait_until(lock, next, [this] { return !fActive; });
     }
   }
 
