@@ -169,6 +169,10 @@ void BM_HiddenLineCommand(benchmark::State& state)
     Duree const e = Mesure([&] { ok = engine.Run(&engineDrawn); });
     if (!ok)
       state.SkipWithError("the engine's run did not complete");
+    // What the command saves must not come from drawing another picture than the engine's.
+    if (commandDrawn.hash != engineDrawn.hash || commandDrawn.stretches != engineDrawn.stretches
+        || commandDrawn.pieces != engineDrawn.pieces)
+      state.SkipWithError("the command drew another picture than the engine alone");
     commandCpu.push_back(c.cpu);
     commandWall.push_back(c.wall);
     engineCpu.push_back(e.cpu);

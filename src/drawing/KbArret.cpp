@@ -41,7 +41,10 @@ std::optional<std::uint32_t> gInputAtGiveWay;
 // The system's tick count as a word a poll reads for next to nothing. The engine asks for a stop
 // tens of millions of times in a large run, for each object against each occluder; reading the
 // system's clock each time cost the run more than its own work. While a section is open a helper
-// thread keeps the word within a few milliseconds of the clock, well inside one tick.
+// thread keeps the word up to date, within its wake-up's delay of the clock.
+std::atomic<std::uint32_t> gTicksDeSection{0};
+
+// The helper thread that keeps the section's word, running only while a section is open.
 class HorlogeDeSection {
 public:
   static HorlogeDeSection& Get()
@@ -51,38 +54,49 @@ public:
     return *clock;
   }
 
-  std::uint32_t Ticks() const { return fTicks.load(std::memory_order_relaxed); }
-
   // The outermost section opens or closes; the word is exact when a section opens.
   void Active(bool on)
   {
     std::lock_guard<std::mutex> const lock(fMutex);
     fActive = on;
     if (on)
-      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
+      gTicksDeSection.store(platform::TickCount(), std::memory_order_relaxed);
     fChange.notify_one();
   }
 
 private:
-  static constexpr std::chrono::milliseconds kPas{2};
-
   HorlogeDeSection() { std::thread([this] { Tourne(); }).detach(); }
 
+  // The word changes once a tick: the thread sleeps until the next tick begins rather than waking
+  // every few milliseconds to find it unchanged.
   void Tourne()
   {
     std::unique_lock<std::mutex> lock(fMutex);
     for (;;) {
       fChange.wait(lock, [this] { return fActive; });
-      fTicks.store(platform::TickCount(), std::memory_order_relaxed);
-      fChange.wait_for(lock, kPas, [this] { return !fActive; });
+      std::uint64_t const tick = platform::TickOfMicroseconds(platform::Microseconds());
+      gTicksDeSection.store(static_cast<std::uint32_t>(tick), std::memory_order_relaxed);
+      std::chrono::steady_clock::time_point const next{std::chrono::microseconds(platform::StartOfTick(tick + 1))};
+      fChange.wait_until(lock, next, [this] { return !fActive; });
     }
   }
 
   std::mutex fMutex;
   std::condition_variable fChange;
   bool fActive = false;
-  std::atomic<std::uint32_t> fTicks{0};
 };
+
+// The section tick at which a poll last answered that its interval had not yet passed; never a tick
+// while no such answer holds. Until the section's word moves on, every poll gives that same answer,
+// and it gives it from these two words alone: the engine polls tens of millions of times a run, and
+// the full poll's clock and interval reads were a tenth of a large run's time.
+constexpr std::uint64_t kAucunRefus = ~std::uint64_t{0};
+std::uint64_t gTickDuRefus = kAucunRefus;
+
+bool MemeTickQueLeRefus()
+{
+  return gTicksDeSection.load(std::memory_order_relaxed) == gTickDuRefus;
+}
 
 std::uint32_t Now()
 {
@@ -120,20 +134,21 @@ void ForgetEarlierPresses()
 // box, and would keep the Escape that had just left a tool as the stop of the next walks.
 class KbArretPers : public PersArret {
 public:
-  bool KbArret() override { return gKbArretStartCount > 0 && ::KbArret() != 0; }
+  bool KbArret() override { return !MemeTickQueLeRefus() && gKbArretStartCount > 0 && ::KbArret() != 0; }
 };
 
 }  // namespace
 
 std::uint32_t SectionTickCount()
 {
-  return gKbArretStartCount > 0 ? HorlogeDeSection::Get().Ticks() : platform::TickCount();
+  return gKbArretStartCount > 0 ? gTicksDeSection.load(std::memory_order_relaxed) : platform::TickCount();
 }
 
 void KbArretStart(std::uint8_t arrowsAllowed)
 {
   if (gKbArretStartCount == 0) {
     HorlogeDeSection::Get().Active(true);
+    gTickDuRefus = kAucunRefus;
     gKbArretStop = 0;
     gKbArretFlecheStop = arrowsAllowed;
     gTickStartRel = Now();
@@ -149,13 +164,22 @@ void KbArretGiveWayToInput()
     gInputAtGiveWay = platform::InputCount();
 }
 
-std::uint8_t KbArret()
+namespace {
+
+// The poll whose answer the section's word does not already give.
+[[gnu::noinline]] std::uint8_t Sonder()
 {
   if (gKbArretStop)
     return gKbArretStop;
   std::uint32_t const now = Now();
-  if (double(now - gTickStartRel) < PollIntervalTicks())
+  double const interval = PollIntervalTicks();
+  if (double(now - gTickStartRel) < interval) {
+    // The same tick gives the same answer, on the section's word only: a replaced clock is read at
+    // every poll, and a zero interval reads the keys at every poll.
+    if (gKbArretStartCount > 0 && !gClock && interval > 0)
+      gTickDuRefus = now;
     return 0;
+  }
   gTickStartRel = now;
   // The window system is asked for new input once a tick at most: with a poll interval of 0 a large
   // run polls tens of millions of times, and handling the window's events at each one made the run
@@ -188,12 +212,20 @@ std::uint8_t KbArret()
   return gKbArretStop;
 }
 
+}  // namespace
+
+std::uint8_t KbArret()
+{
+  return MemeTickQueLeRefus() ? 0 : Sonder();
+}
+
 void KbArretEnd()
 {
   if (gKbArretStartCount > 0)
     --gKbArretStartCount;
   if (gKbArretStartCount == 0) {
     HorlogeDeSection::Get().Active(false);
+    gTickDuRefus = kAucunRefus;
     gKbArretFlecheStop = 0;
     gInputAtGiveWay.reset();
     platform::DeliverPolledKeys();
@@ -203,6 +235,7 @@ void KbArretEnd()
 void SetKbArretClock(std::function<std::uint32_t()> clock)
 {
   gClock = std::move(clock);
+  gTickDuRefus = kAucunRefus;
 }
 
 PersArret* RegisterKbArretForEngine()

@@ -3,8 +3,10 @@
 #include "drawing/KbArret.h"
 
 #include "database/Preference.h"
+#include "hiddenline/core/PersArret.h"
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/Input.h"
+#include "platform/system/Registration.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,45 @@ TEST_F(KeySection, OnTheSystemClockTheKeyboardIsReadOnceTheIntervalHasPassed)
   KbArretStart(1);
   Hold({kEscape});
   EXPECT_EQ(KbArret(), 0);
+}
+
+// A long walk polls without pause, most polls within the tick of the last one, which answer from
+// the section's word alone: the walk must still hear Escape once the interval has passed, through
+// the engine's poll as through the section's own, and a new section must not keep the last one's
+// answer.
+TEST_F(KeySection, ATightLoopOfPollsHearsEscapeOnceTheIntervalHasPassed)
+{
+  PersArret* const saved = RegisterKbArretForEngine();
+  struct Row {
+    char const* name;
+    bool (*poll)();
+  };
+  Row const rows[] = {
+      {"the section's poll", [] { return KbArret() != 0; }},
+      {"the engine's poll", [] { return PersKbArret(); }},
+  };
+  SetInterval(0.05);  // 3 ticks
+  for (Row const& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int section = 0; section < 2; ++section) {
+      platform::input::Reset();
+      KbArretStart(0);
+      Hold({kEscape});
+      EXPECT_FALSE(row.poll()) << "the interval has not passed yet";
+      auto const start = std::chrono::steady_clock::now();
+      std::int64_t polls = 0;
+      bool heard = false;
+      while (!heard && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        heard = row.poll();
+        ++polls;
+      }
+      EXPECT_TRUE(heard) << "after " << polls << " polls";
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+      KbArretEnd();
+      EXPECT_FALSE(PersKbArret()) << "outside any section the engine never stops";
+    }
+  }
+  platform::Registration<PersArret>::Set(saved);
 }
 
 TEST_F(KeySection, AQuickPressBetweenPollsStillStopsButOneFromBeforeTheSectionDoesNot)

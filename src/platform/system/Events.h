@@ -17,4 +17,9 @@ std::uint64_t Microseconds();
 // Ticks of 1/60 s on the same clock; wraps after about 2.27 years of uptime.
 std::uint32_t TickCount();
 
+// The tick a time on the microsecond clock falls in, unwrapped, and the first microsecond of a tick:
+// what waits for the next tick sleeps until it begins.
+std::uint64_t TickOfMicroseconds(std::uint64_t microseconds);
+std::uint64_t StartOfTick(std::uint64_t tick);
+
 }  // namespace platform
