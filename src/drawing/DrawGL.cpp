@@ -6,6 +6,8 @@
 #include "platform/graphics/GL.h"
 #include "platform/graphics/Port.h"
 
+#include <vector>
+
 namespace {
 
 // The pixel formats of the two settings of the acceleration switch.
@@ -151,12 +153,14 @@ void ShowGLFrame(platform::TView& view, const platform::OffscreenImage& frame, s
   const platform::PortRect whole{0.0, 0.0, static_cast<double>(frame.Width()), static_cast<double>(frame.Height())};
   if (areas.empty())
     port.DrawImage(frame, whole);
+  std::vector<platform::VRect> changed;
   for (const platform::GLArea& a : areas) {
     port.Save();
     port.ClipToRect({static_cast<double>(a.left), static_cast<double>(a.top), static_cast<double>(a.right),
                      static_cast<double>(a.bottom)});
     port.DrawImage(frame, whole);
     port.Restore();
+    changed.push_back({a.top, a.left, a.bottom, a.right});
   }
-  view.FlushBackingImage();
+  view.FlushBackingImage(changed);
 }
