@@ -112,33 +112,42 @@ bool PlusProchePoint(ElemBase* e, XPoint2 const& q, Image&& image, double* bound
   return lowered;
 }
 
+// Calls f(id, element) on the identifiers of ids for which garder(id) holds, in their order. The
+// candidates lie scattered over the records: each is fetched from memory a few turns before it is
+// weighed, so that a dense pick waits for memory once rather than once per element. The address
+// looked up for the fetch is the one weighed, kept in a ring of the candidates ahead; garder is asked
+// again when the turn comes, as what f kept since may have ruled the candidate out.
+template <class Garder, class F>
+void ParcourirSi(BaseDD& base, std::vector<std::uint32_t> const& ids, Garder&& garder, F&& f)
+{
+  const std::size_t n = ids.size();
+  ElemBase* ahead[kAvance] = {};
+  auto chercher = [&](std::size_t k) {
+    ElemBase* e = garder(ids[k]) ? base.GetElem(ids[k]) : nullptr;
+    if (auto const* bytes = reinterpret_cast<char const*>(e)) {
+      __builtin_prefetch(bytes);
+      __builtin_prefetch(bytes + 64);
+    }
+    ahead[k % kAvance] = e;
+  };
+  for (std::size_t k = 0; k < std::min(n, kAvance); ++k)
+    chercher(k);
+  for (std::size_t k = 0; k < n; ++k) {
+    ElemBase* e = ahead[k % kAvance];
+    if (k + kAvance < n)
+      chercher(k + kAvance);
+    if (e && garder(ids[k]))
+      f(ids[k], e);
+  }
+}
+
 // Calls f(id, element) on every identifier of ids when the grid answered (found), else on every
 // element.
 template <class F>
 void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
 {
   if (found) {
-    // The candidates lie scattered over the records: each is fetched from memory a few turns before
-    // it is weighed, so that a dense pick waits for memory once rather than once per element. The
-    // address looked up for the fetch is the one weighed, kept in a ring of the candidates ahead.
-    const std::size_t n = ids.size();
-    ElemBase* ahead[kAvance] = {};
-    auto chercher = [&](std::size_t k) {
-      ElemBase* e = base.GetElem(ids[k]);
-      if (auto const* bytes = reinterpret_cast<char const*>(e)) {
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + 64);
-      }
-      ahead[k % kAvance] = e;
-    };
-    for (std::size_t k = 0; k < std::min(n, kAvance); ++k)
-      chercher(k);
-    for (std::size_t k = 0; k < n; ++k) {
-      ElemBase* e = ahead[k % kAvance];
-      if (k + kAvance < n)
-        chercher(k + kAvance);
-      f(ids[k], e);
-    }
+    ParcourirSi(base, ids, [](std::uint32_t) { return true; }, f);
   } else {
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
       f(id, base.GetElem(id));
@@ -160,28 +169,9 @@ void ParcourirDuPlusProche(BaseDD& base, SpatialIndex const* index, bool found, 
   }
   // A distance worked out to the element and one to its box may round apart.
   const double marge = 1e-9 * (1.0 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
-  auto loin = [&](std::uint32_t id) { return borne() < tol && index->Minorant(id, p) > borne() + marge; };
-  // As in Parcourir, the records ahead are fetched from memory before they are weighed, those that
-  // may still be weighed only.
-  const std::size_t n = ids.size();
-  ElemBase* ahead[kAvance] = {};
-  auto chercher = [&](std::size_t k) {
-    ElemBase* e = loin(ids[k]) ? nullptr : base.GetElem(ids[k]);
-    if (auto const* bytes = reinterpret_cast<char const*>(e)) {
-      __builtin_prefetch(bytes);
-      __builtin_prefetch(bytes + 64);
-    }
-    ahead[k % kAvance] = e;
-  };
-  for (std::size_t k = 0; k < std::min(n, kAvance); ++k)
-    chercher(k);
-  for (std::size_t k = 0; k < n; ++k) {
-    ElemBase* e = ahead[k % kAvance];
-    if (k + kAvance < n)
-      chercher(k + kAvance);
-    if (e && !loin(ids[k]))
-      f(ids[k], e);
-  }
+  ParcourirSi(
+      base, ids,
+      [&](std::uint32_t id) { return !(borne() < tol && index->Minorant(id, p) > borne() + marge); }, f);
 }
 
 }  // namespace
