@@ -8,10 +8,9 @@
 #include "database/PntC.h"
 #include "database/PrefRecords.h"
 #include "elements/ElementEditsKinds.h"
-#include "elements/building/Bloc.h"
-#include "elements/drafting/Cercle.h"
-#include "elements/drafting/Segment3.h"
 #include "foundation/TMatrice4.h"
+
+#include "SiteModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,32 +148,6 @@ struct Services {
   ChercherElemServices* previousKinds;
 };
 
-void Ajouter(BaseDD& base, ElemBase* e)
-{
-  base.AjouterElement(e, 0, 0);
-  base.Unlock();
-}
-
-void AjouterSegment(BaseDD& base, XPoint3 a, XPoint3 b)
-{
-  auto* s = new (base.GetNouveau(sizeof(Segment3))) Segment3;
-  s->ISegment3(&a, &b, &base, nullptr);
-  Ajouter(base, s);
-}
-
-// Adds a wall of l along x from a, 20 cm thick and 2.5 m high.
-void AjouterMur(BaseDD& base, XPoint3 a, double l)
-{
-  Bloc box(a, a + XVecteur3(l, 20.0, 250.0));
-  XPoint3 bas[4], haut[4];
-  box.GetPtBasHaut(bas, haut);
-  auto* wall = new (base.GetNouveau(sizeof(Bloc))) Bloc;
-  wall->SetTaille(sizeof(Bloc));
-  wall->SetTailleMax(sizeof(Bloc));
-  wall->IBloc(bas, haut, &base, nullptr, 0);
-  Ajouter(base, wall);
-}
-
 // The 100 000 segments, arcs and walls of 20 cm to 3 m (one in ten a wall, one in five an arc), the
 // pointer positions, and a path of pointer moves of about a pick radius each, the same every run.
 struct Model {
@@ -183,25 +156,8 @@ struct Model {
     RegisterElementServices();
     base.IBaseDD(nullptr, 0, 1);
     std::mt19937 rng(12);
+    benchsite::AjouterSite(base, rng, kElements, XPoint3(0.0, 0.0, 0.0), kExtent);
     std::uniform_real_distribution<double> where(0.0, kExtent);
-    std::uniform_real_distribution<double> length(20.0, 300.0);
-    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
-    for (int i = 0; i < kElements; ++i) {
-      XPoint3 a(where(rng), where(rng), 0.0);
-      const double l = length(rng), w = angle(rng);
-      const XVecteur3 u(std::cos(w), std::sin(w), 0.0);
-      XPoint3 b = a + u * l;
-      if (i % 10 == 0) {
-        AjouterMur(base, a, l);
-      } else if (i % 5 == 1) {
-        XPoint3 m = a + u * (l / 2) + XVecteur3(-u.y, u.x, 0.0) * (l / 4);
-        auto* c = new (base.GetNouveau(sizeof(Cercle))) Cercle;
-        c->ICercle(&a, &b, &m, &base, nullptr);
-        Ajouter(base, c);
-      } else {
-        AjouterSegment(base, a, b);
-      }
-    }
     for (int i = 0; i < kQueries; ++i)
       queries.push_back(XPoint3(where(rng), where(rng), 0.0));
     std::uniform_real_distribution<double> step(-2.0 * kTol, 2.0 * kTol);
@@ -333,10 +289,10 @@ void PremierPntCApresEdition(benchmark::State& state)
     XPoint3 p = m.path[q++ % m.path.size()];
     switch (q % 4) {
     case 0:
-      AjouterSegment(m.base, p + XVecteur3(-30, 2, 0), p + XVecteur3(30, 2, 0));
+      benchsite::AjouterSegment(m.base, p + XVecteur3(-30, 2, 0), p + XVecteur3(30, 2, 0));
       break;
     case 1:
-      AjouterMur(m.base, p + XVecteur3(-40, -30, 0), 80.0);
+      benchsite::AjouterMur(m.base, p + XVecteur3(-40, -30, 0), 80.0);
       break;
     case 2:
       if (ElemBase* e = m.base.GetElem(Choisi(m.base, q))) {

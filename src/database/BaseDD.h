@@ -447,10 +447,9 @@ public:
   using Filtre = std::uint8_t (*)(ElemBase*);
   // The element nearest to p within tol, a later element winning a tie; left locked when found.
   ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter);
-  // As above, with an exclusion test that may carry state of its own (answers true to leave out),
-  // and, when seul is not 0, answering only elements of that kind.
-  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude,
-                       std::uint32_t seul = 0);
+  // As above, with an exclusion test that may carry state of its own (answers true to leave out): it
+  // is asked of every element whose box lies within tol of p on each axis, in identifier order.
+  ElemBase* ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude);
   // The two segments or arcs nearest to p within tol, an earlier element winning a tie; leaves the
   // list locked.
   void ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second, double tol, std::uint32_t mask);
@@ -536,6 +535,10 @@ private:
   void SelectionnerMarques(TKuvDoc* doc, std::uint32_t mask);
   // The grids over the element boxes, brought up to date; null when the searches read every element.
   SpatialIndex* GetIndexRecherche();
+  // ChercherUn; with partout, the exclusion test is asked of every element in identifier order (it
+  // may carry state), else only of those that may come nearer than the best found so far.
+  ElemBase* ChercherUnParmi(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& exclude,
+                            bool partout);
 
   // Grows the record block so that n more bytes fit, by half its size at least; a memory code.
   std::int16_t ReserveRecordRoom(std::uint32_t n);

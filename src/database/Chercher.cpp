@@ -2,7 +2,6 @@
 // and opening points on screen, and points picked along the line of sight.
 #include "database/BaseDD.h"
 
-#include "database/ChercherFiltres.h"
 #include "database/ChercherServices.h"
 #include "database/ElemBase.h"
 #include "database/ElementEdits.h"
@@ -113,26 +112,66 @@ bool PlusProchePoint(ElemBase* e, XPoint2 const& q, Image&& image, double* bound
   return lowered;
 }
 
-// Calls f on every identifier of ids when the grid answered (found), else on every element.
+// Calls f(id, element) on the identifiers of ids for which garder(id) holds, in their order. The
+// candidates lie scattered over the records: each is fetched from memory a few turns before it is
+// weighed, so that a dense pick waits for memory once rather than once per element. The address
+// looked up for the fetch is the one weighed, kept in a ring of the candidates ahead; garder is asked
+// again when the turn comes, as what f kept since may have ruled the candidate out.
+template <class Garder, class F>
+void ParcourirSi(BaseDD& base, std::vector<std::uint32_t> const& ids, Garder&& garder, F&& f)
+{
+  const std::size_t n = ids.size();
+  ElemBase* ahead[kAvance] = {};
+  auto chercher = [&](std::size_t k) {
+    ElemBase* e = garder(ids[k]) ? base.GetElem(ids[k]) : nullptr;
+    if (auto const* bytes = reinterpret_cast<char const*>(e)) {
+      __builtin_prefetch(bytes);
+      __builtin_prefetch(bytes + 64);
+    }
+    ahead[k % kAvance] = e;
+  };
+  for (std::size_t k = 0; k < std::min(n, kAvance); ++k)
+    chercher(k);
+  for (std::size_t k = 0; k < n; ++k) {
+    ElemBase* e = ahead[k % kAvance];
+    if (k + kAvance < n)
+      chercher(k + kAvance);
+    if (e && garder(ids[k]))
+      f(ids[k], e);
+  }
+}
+
+// Calls f(id, element) on every identifier of ids when the grid answered (found), else on every
+// element.
 template <class F>
 void Parcourir(BaseDD& base, bool found, std::vector<std::uint32_t> const& ids, F&& f)
 {
   if (found) {
-    // The candidates lie scattered over the records: each is fetched from memory a few turns before
-    // it is weighed, so that a dense pick waits for memory once rather than once per element.
-    const std::size_t n = ids.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k + kAvance < n)
-        if (auto const* ahead = reinterpret_cast<char const*>(base.GetElem(ids[k + kAvance]))) {
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(ahead + 64);
-        }
-      f(ids[k]);
-    }
+    ParcourirSi(base, ids, [](std::uint32_t) { return true; }, f);
   } else {
     for (std::uint32_t id = 1; id <= base.GetNbElem(); ++id)
-      f(id);
+      f(id, base.GetElem(id));
   }
+}
+
+// Calls f(id, element) on the candidates ids in identifier order (every element when the grid did
+// not answer: found false), but for those whose box lies beyond borne() of p, which cannot come
+// nearer than what f kept. In a dense view thousands of elements lie within the pick radius; once a
+// near one is kept (borne() fell below tol, where it starts), most of the others are passed over
+// without reading their records.
+template <class Borne, class F>
+void ParcourirDuPlusProche(BaseDD& base, SpatialIndex const* index, bool found, std::vector<std::uint32_t> const& ids,
+                           XPoint3 const& p, double tol, Borne&& borne, F&& f)
+{
+  if (!found) {
+    Parcourir(base, false, ids, f);
+    return;
+  }
+  // A distance worked out to the element and one to its box may round apart.
+  const double marge = 1e-9 * (1.0 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z));
+  ParcourirSi(
+      base, ids,
+      [&](std::uint32_t id) { return !(borne() < tol && index->Minorant(id, p) > borne() + marge); }, f);
 }
 
 }  // namespace
@@ -185,28 +224,31 @@ void BaseDD::SupprimeLastElement(std::uint32_t id)
 ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, Filtre filter)
 {
   if (filter == nullptr)
-    return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>());
-  // The wall search, run on every pointer move of the wall and opening tools, reads only the walls
-  // near p rather than every element without a box.
-  return ChercherUn(p, tol, mask, std::function<bool(ElemBase*)>([filter](ElemBase* e) { return filter(e) != 0; }),
-                    filter == BlocSeul ? elemtype::kBloc : 0);
+    return ChercherUnParmi(p, tol, mask, std::function<bool(ElemBase*)>(), false);
+  return ChercherUnParmi(p, tol, mask, std::function<bool(ElemBase*)>([filter](ElemBase* e) { return filter(e) != 0; }),
+                         false);
 }
 
-ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& filter,
-                             std::uint32_t seul)
+ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const std::function<bool(ElemBase*)>& filter)
+{
+  return ChercherUnParmi(p, tol, mask, filter, true);
+}
+
+ElemBase* BaseDD::ChercherUnParmi(XPoint3* p, double tol, std::uint32_t mask,
+                                  const std::function<bool(ElemBase*)>& filter, bool partout)
 {
   const bool wasLocked = IsLocked();
   double best = tol;
   std::uint32_t found = 0;
-  auto examiner = [&](std::uint32_t id) {
-    ElemBase* e = GetElem(id);
-    if (!e || (seul != 0 && e->GetType() != seul) || (filter && filter(e)) || !e->Is(mask))
+  auto examiner = [&](std::uint32_t id, ElemBase* e) {
+    if (!e || (filter && filter(e)) || !e->Is(mask))
       return;
     XPoint3 lo, hi;
     if (e->GetEncombrement(&lo, &hi) == 0 || !DansBoite(*p, lo, hi, tol))
       return;
+    // The later element wins a tie, whatever the order they are weighed in.
     const double d = e->DistPtElem(p);
-    if (d <= best) {
+    if (d < best || (d == best && id > found)) {
       best = d;
       found = id;
     }
@@ -214,7 +256,11 @@ ElemBase* BaseDD::ChercherUn(XPoint3* p, double tol, std::uint32_t mask, const s
   // An element that gives no box is never answered here.
   std::vector<std::uint32_t> ids;
   SpatialIndex* index = GetIndexRecherche();
-  Parcourir(*this, index && index->Candidats(*p, tol, false, ids, seul), ids, examiner);
+  const bool grid = index && index->Candidats(*p, tol, false, ids);
+  if (partout)
+    Parcourir(*this, grid, ids, examiner);
+  else
+    ParcourirDuPlusProche(*this, index, grid, ids, *p, tol, [&] { return best; }, examiner);
   if (found)
     return GetElem(found);
   if (!wasLocked)
@@ -226,17 +272,18 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second,
 {
   double best1 = tol, best2 = tol;
   std::uint32_t id1 = 0, id2 = 0;
-  auto examiner = [&](std::uint32_t id) {
-    ElemBase* e = GetElem(id);
+  auto examiner = [&](std::uint32_t id, ElemBase* e) {
     if (!e || (e->GetType() != elemtype::kSegment3 && e->GetType() != elemtype::kCercle) || !e->Is(mask))
       return;
+    // The earlier element wins a tie, whatever the order they are weighed in.
     const double d = e->DistPtElem(p);
-    if (d < best1) {
+    auto avant = [&](double bd, std::uint32_t bid) { return d < bd || (d == bd && bid != 0 && id < bid); };
+    if (avant(best1, id1)) {
       id2 = id1;
       best2 = best1;
       id1 = id;
       best1 = d;
-    } else if (d < best2) {
+    } else if (avant(best2, id2)) {
       id2 = id;
       best2 = d;
     }
@@ -245,7 +292,8 @@ void BaseDD::ChercherDeuxSegCer(XPoint3* p, ElemBase** first, ElemBase** second,
   // every element this search can keep.
   std::vector<std::uint32_t> ids;
   SpatialIndex* index = GetIndexRecherche();
-  Parcourir(*this, index && index->Candidats(*p, tol, true, ids), ids, examiner);
+  const bool grid = index && index->Candidats(*p, tol, true, ids);
+  ParcourirDuPlusProche(*this, index, grid, ids, *p, tol, [&] { return best2; }, examiner);
   *first = id1 ? GetElem(id1) : nullptr;
   *second = id2 ? GetElem(id2) : nullptr;
 }
@@ -298,8 +346,7 @@ std::int16_t BaseDD::ChercherPt(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
   XPoint2 q = vue->ProjetteDessin(d, *p);
   double best = tol;
   std::int16_t found = 0;
-  auto examiner = [&](std::uint32_t i) {
-    ElemBase* e = GetElem(i);
+  auto examiner = [&](std::uint32_t, ElemBase* e) {
     if (!e || !e->Is(elemflag::kDisplayableInClip) || e->GetIDPere() != 0 || e->GetIDMere() != 0)
       return;
     XPoint3 centre;
@@ -331,8 +378,7 @@ std::int16_t BaseDD::GetPtOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint32_
   double best = tol;
   std::int16_t found = 0;
   auto image = [&](XPoint3 const& pt) { return vue->ProjetteProjection(d, pt); };
-  auto examiner = [&](std::uint32_t i) {
-    ElemBase* wall = GetElem(i);
+  auto examiner = [&](std::uint32_t, ElemBase* wall) {
     if (!wall || wall->GetType() != elemtype::kBloc || !wall->Is(elemflag::kInClip))
       return;
     for (ElemBase* o = wall->GetFirstEnfant(elemtype::kOuv); o; o = wall->GetNextEnfant(o, elemtype::kOuv)) {
@@ -363,8 +409,7 @@ std::int16_t BaseDD::GetPtOnOuv(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
   double best = kProfondeurMax;
   std::int16_t found = 0;
   bool arret = false;
-  auto examiner = [&](std::uint32_t i) {
-    ElemBase* o = GetElem(i);
+  auto examiner = [&](std::uint32_t, ElemBase* o) {
     if (arret || !o || o->GetType() != elemtype::kOuv || !o->Is(elemflag::kDisplayableInClip) || !o->Is(kSelectable))
       return;
     ElemBase* wall = GetElem(o->GetIDPere());
@@ -427,8 +472,7 @@ std::int16_t BaseDD::GetPtOnObj(XPoint3* p, TDessin* d, XPoint3* out, std::uint3
     *segment = s;
     found = 1;
   };
-  auto examiner = [&](std::uint32_t i) {
-    ElemBase* e = GetElem(i);
+  auto examiner = [&](std::uint32_t, ElemBase* e) {
     if (!e || (filter && filter(e)) || !e->Is(elemflag::kDisplayableInClip))
       return;
     const std::uint32_t type = e->GetType();

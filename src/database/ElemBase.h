@@ -228,6 +228,10 @@ public:
   virtual void FCreeObjMasque(PrmPers& prm, EqPers* clip, std::uint8_t all);       // 123
   virtual void FCreeObjMasqueCoupe(PrmPers& prm, EqPers* clip, std::uint8_t all);  // 124
   virtual void FCreeObjCoupe(PrmPers& prm) const;                                  // 125
+  // The box of every point DistPtElem may measure to (a segment's own box, an arc's whole circle):
+  // the searches file the element under it, and weigh the nearest such boxes first. 0 when the kind
+  // gives none.
+  virtual std::int16_t GetEncombrementDistance(XPoint3*, XPoint3*) const { return 0; }
 
   // Taking part in a run: a top-level element, and a family member.
   bool IsGoodForPers(EqPers* clip, std::uint8_t all) const;

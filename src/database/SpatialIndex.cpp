@@ -83,15 +83,27 @@ SpatialIndex::Lu SpatialIndex::Lire(ElemBase* e)
     return lu;
   lu.type = e->GetType();
   // An element that refuses a box with none pending refuses it until its record changes (the kinds
-  // without a box answer so always); a stale box may be worked out at a later reading, so such an
-  // element stays among those every question reads.
-  const bool stale = e->Is(elemflag::kBoxStale);
+  // without a box answer so always); a box still stale after the element was asked for it may be
+  // worked out at a later reading, so such an element stays among those every question reads.
   XPoint3 lo, hi;
-  if (e->GetEncombrement(&lo, &hi) != 0) {
+  const bool aBoite = e->GetEncombrement(&lo, &hi) != 0;
+  const bool stale = e->Is(elemflag::kBoxStale);
+  if (aBoite) {
     const Boite b{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
     if (Fini(b)) {
       lu.boite = b;
       lu.aBoite = true;
+      // Filed under the box of what its distance measures to as well, an element is found by the
+      // searches that weigh that distance wherever the full scan would find it.
+      XPoint3 dlo, dhi;
+      if (e->GetEncombrementDistance(&dlo, &dhi) != 0) {
+        const Boite d{std::min(b.x0, dlo.x), std::min(b.y0, dlo.y), std::min(b.z0, dlo.z),
+                      std::max(b.x1, dhi.x), std::max(b.y1, dhi.y), std::max(b.z1, dhi.z)};
+        if (Fini(d)) {
+          lu.boite = d;
+          lu.procheDansBoite = true;
+        }
+      }
     }
   } else if (!stale) {
     lu.sansBoite = true;
@@ -311,7 +323,7 @@ void SpatialIndex::Placer(std::uint32_t id, Lu const& lu)
   if (lu.sansBoite)
     InsererTrie(fSansBoite, id);
   else
-    fBoites.Placer(id, lu.aBoite ? &lu.boite : nullptr);
+    fBoites.Placer(id, lu.aBoite ? &lu.boite : nullptr, lu.procheDansBoite);
   fSpheres.Placer(id, lu.aSphere ? &lu.sphere : nullptr);
   if (lu.type == elemtype::kBloc)
     InsererTrie(fMurs, id);
@@ -332,31 +344,40 @@ void SpatialIndex::Retirer(std::uint32_t id, Lu const& lu)
     RetirerTrie(fOuvertures, id);
 }
 
-void SpatialIndex::AjouterSansBoite(std::vector<std::uint32_t>& out, std::uint32_t seul) const
+double SpatialIndex::Minorant(std::uint32_t id, XPoint3 const& p) const
 {
-  const std::size_t avant = out.size();
-  for (std::uint32_t id : fSansBoite)
-    if (seul == 0 || fLu[id - 1].type == seul)
-      out.push_back(id);
-  std::inplace_merge(out.begin(), out.begin() + std::ptrdiff_t(avant), out.end());
+  return fBoites.Minorant(id, p);
 }
 
-bool SpatialIndex::Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out,
-                             std::uint32_t seul) const
+double SpatialIndex::Grille::Minorant(std::uint32_t id, XPoint3 const& p) const
+{
+  if (id == 0 || id > fProche.size() || !fProche[id - 1])
+    return 0.0;
+  Boite const& b = fBoite[id - 1];
+  const double dx = std::max({b.x0 - p.x, 0.0, p.x - b.x1});
+  const double dy = std::max({b.y0 - p.y, 0.0, p.y - b.y1});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+void SpatialIndex::AjouterSansBoite(std::vector<std::uint32_t>& out) const
+{
+  const auto milieu = out.insert(out.end(), fSansBoite.begin(), fSansBoite.end());
+  std::inplace_merge(out.begin(), milieu, out.end());
+}
+
+bool SpatialIndex::Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const
 {
   if (!fConstruit || !std::isfinite(tol))
     return false;
   const double r = std::fabs(tol);
   const double x0 = p.x - r, y0 = p.y - r, x1 = p.x + r, y1 = p.y + r;
-  auto touche = [&](std::uint32_t id, Boite const* b) {
-    if (seul != 0 && fLu[id - 1].type != seul)
-      return false;
+  auto touche = [&](std::uint32_t, Boite const* b) {
     return !b || (b->x0 <= x1 && x0 <= b->x1 && b->y0 <= y1 && y0 <= b->y1);
   };
   if (!fBoites.Candidats(x0, y0, x1, y1, touche, out))
     return false;
   if (sansBoite)
-    AjouterSansBoite(out, seul);
+    AjouterSansBoite(out);
   return true;
 }
 
@@ -448,6 +469,8 @@ void SpatialIndex::Grille::Disposer(std::vector<Boite> const& boites, std::size_
   fCellules.assign(std::size_t(fNbX * fNbY), {});
   fBoite.clear();
   fBoite.reserve(place);
+  fProche.clear();
+  fProche.reserve(place);
 }
 
 bool SpatialIndex::Grille::Cellules(Boite const* b, std::int64_t& cx0, std::int64_t& cy0, std::int64_t& cx1,
@@ -462,11 +485,14 @@ bool SpatialIndex::Grille::Cellules(Boite const* b, std::int64_t& cx0, std::int6
   return (cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= kMaxCellulesParElem;
 }
 
-void SpatialIndex::Grille::Placer(std::uint32_t id, Boite const* b)
+void SpatialIndex::Grille::Placer(std::uint32_t id, Boite const* b, bool proche)
 {
-  if (fBoite.size() < id)
+  if (fBoite.size() < id) {
     fBoite.resize(id, kSansBoite);
+    fProche.resize(id, 0);
+  }
   fBoite[id - 1] = b ? *b : kSansBoite;
+  fProche[id - 1] = b && proche ? 1 : 0;
   if (b) {
     const bool premiere = fZMin > fZMax;
     fZMin = premiere ? b->z0 : std::min(fZMin, b->z0);
@@ -507,8 +533,10 @@ void SpatialIndex::Grille::Renumeroter(std::vector<std::uint32_t> const& retires
   for (std::vector<std::uint32_t>& cell : fCellules)
     RenumeroterTrie(cell, premier, nouveau);
   RenumeroterTrie(fPartout, premier, nouveau);
-  if (premier <= fBoite.size())
+  if (premier <= fBoite.size()) {
     Retrancher(fBoite, retires);
+    Retrancher(fProche, retires);
+  }
   // What a question stamped stays below every later question's number, whichever element it now
   // stands for.
   fVu.resize(fBoite.size());

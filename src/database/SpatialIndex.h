@@ -37,16 +37,17 @@ public:
   // Identifiers, in increasing order, of the elements whose box may hold a point within tol of p
   // on each axis, and of every element without a usable box (of those that give no box at all only
   // with sansBoite: a search that answers only elements with a box leaves them out); those whose
-  // box lies beyond tol of p are left out before any exact test; with seul not 0, so are those not
-  // of that kind. False, with out untouched, when the question covers so many cells that a full
-  // scan is as quick.
-  bool Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out,
-                 std::uint32_t seul = 0) const;
+  // box lies beyond tol of p are left out before any exact test. False, with out untouched, when
+  // the question covers so many cells that a full scan is as quick.
+  bool Candidats(XPoint3 const& p, double tol, bool sansBoite, std::vector<std::uint32_t>& out) const;
   // The same for the elements whose box widened by marge (kBoites), or whose bounding sphere
   // (kSpheres), may meet the infinite line through a along dir; those whose box (or the sphere's)
   // the line misses are left out, but for texts, whose pick along the line may lie beyond their box.
   bool CandidatsDroite(Forme forme, XPoint3 const& a, XVecteur3 const& dir, double marge,
                        std::vector<std::uint32_t>& out) const;
+  // A distance from p that element id's DistPtElem cannot be below: the plan distance from p to its
+  // box for the kinds that measure to a point of their box, 0 for the others.
+  double Minorant(std::uint32_t id, XPoint3 const& p) const;
   // Wall blocks and openings, in increasing identifier order.
   std::vector<std::uint32_t> const& GetMurs() const { return fMurs; }
   std::vector<std::uint32_t> const& GetOuvertures() const { return fOuvertures; }
@@ -69,6 +70,8 @@ private:
     // The element gives no box at all (rather than one of no use to the grid).
     bool sansBoite = false;
     bool aSphere = false;
+    // Its distance is measured to a point of its box (which then holds the box of those points).
+    bool procheDansBoite = false;
     bool operator==(Lu const&) const = default;
   };
 
@@ -78,8 +81,9 @@ private:
     // Lays the cells out over the given boxes (which it does not place) and empties the grid,
     // keeping room for place elements.
     void Disposer(std::vector<Boite> const& boites, std::size_t place);
-    // Places element id under its box, or among those every question reads when it has none.
-    void Placer(std::uint32_t id, Boite const* boite);
+    // Places element id under its box, or among those every question reads when it has none;
+    // proche when its distance is measured to a point of that box.
+    void Placer(std::uint32_t id, Boite const* boite, bool proche = false);
     // Takes element id out of where Placer put it under that box.
     void Retirer(std::uint32_t id, Boite const* boite);
     // Drops the elements of retires (in increasing order, each already taken out) and gives every
@@ -92,6 +96,8 @@ private:
     // rectangle covers too many cells.
     template <class Garder>
     bool Candidats(double x0, double y0, double x1, double y1, Garder&& garder, std::vector<std::uint32_t>& out) const;
+    // The plan distance from p to the box of element id placed proche, else 0.
+    double Minorant(std::uint32_t id, XPoint3 const& p) const;
     double GetZMin() const { return fZMin; }
     double GetZMax() const { return fZMax; }
 
@@ -119,6 +125,9 @@ private:
     // The box of element id at id - 1, which a question tests before it answers the element; a
     // box from x0 = +infinity for an element without one, which every question answers.
     std::vector<Boite> fBoite;
+    // Whether element id, at id - 1, was placed proche: read with its box, which a question has
+    // just read, rather than with what the index read of the element.
+    std::vector<std::uint8_t> fProche;
     // The question that last weighed element id, at id - 1, and the number of the current one.
     mutable std::vector<std::uint32_t> fVu;
     mutable std::uint32_t fQuestion = 0;
@@ -158,7 +167,6 @@ private:
   // Elements that give no box, kept out of the grid of boxes (junctions, relations), in increasing
   // identifier order.
   std::vector<std::uint32_t> fSansBoite;
-  // Adds the elements that give no box (of kind seul only, when not 0) to out, in increasing order
-  // with the rest.
-  void AjouterSansBoite(std::vector<std::uint32_t>& out, std::uint32_t seul = 0) const;
+  // Adds the elements that give no box to out, in increasing order with the rest.
+  void AjouterSansBoite(std::vector<std::uint32_t>& out) const;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 std::uint32_t gDebug130598ObjetsDessines = 0;
 std::uint32_t gDebug130598ObjetsNonDessines = 0;
@@ -76,6 +77,123 @@ void MakeEmptyList(std::uint32_t& name)
 double Clamp(double v)
 {
   return std::clamp(v, -kLimite, kLimite);
+}
+
+// Pixels around a primitive of the feedback that its drawing may reach: half the widest line or
+// point, and the smoothing's fringe.
+constexpr int kMarge = 8;
+// A line is counted as pieces of about this many pixels along its longer axis, so that a slanting
+// rubber band covers a band of the frame rather than its whole box.
+constexpr double kPiece = 32.0;
+// Areas that together cover more than this share of the frame, or more of them than this, are not
+// worth copying one by one.
+constexpr int kPartMax = 2;
+constexpr std::size_t kMaxAreas = 64;
+
+std::int64_t Surface(platform::GLArea const& a)
+{
+  return std::int64_t(a.right - a.left) * (a.bottom - a.top);
+}
+
+platform::GLArea Union(platform::GLArea const& a, platform::GLArea const& b)
+{
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Joins areas whose union costs little more than the two apart, so that crossing bands and the
+// pieces of one line are copied once.
+void Joindre(std::vector<platform::GLArea>& areas)
+{
+  constexpr std::int64_t kSurplus = 1024;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < areas.size() && !joined; ++i)
+      for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+        const platform::GLArea u = Union(areas[i], areas[j]);
+        if (Surface(u) <= Surface(areas[i]) + Surface(areas[j]) + kSurplus) {
+          areas[i] = u;
+          areas.erase(areas.begin() + std::ptrdiff_t(j));
+          joined = true;
+        }
+      }
+  }
+}
+
+// The areas of a width by height frame that list draws with the matrices in force, from OpenGL's
+// feedback of its primitives in window coordinates; false when they cannot be told (a bitmap or an
+// image, whose size the feedback does not give, or more primitives than the buffer holds).
+bool FeedbackAreas(std::uint32_t list, int width, int height, std::vector<platform::GLArea>& out)
+{
+  out.clear();
+  static std::vector<GLfloat> buffer(std::size_t(1) << 16);
+  glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glCallList(list);
+  const GLint n = glRenderMode(GL_RENDER);
+  if (n < 0)
+    return false;
+  // A piece from (x0, y0) to (x1, y1) in window coordinates, y upwards.
+  auto ajouter = [&](double x0, double y0, double x1, double y1) {
+    const platform::GLArea a{
+        int(std::clamp(std::floor(std::min(x0, x1)) - kMarge, 0.0, double(width))),
+        int(std::clamp(double(height) - std::ceil(std::max(y0, y1)) - kMarge, 0.0, double(height))),
+        int(std::clamp(std::ceil(std::max(x0, x1)) + kMarge + 1, 0.0, double(width))),
+        int(std::clamp(double(height) - std::floor(std::min(y0, y1)) + kMarge + 1, 0.0, double(height)))};
+    if (a.right > a.left && a.bottom > a.top)
+      out.push_back(a);
+  };
+  auto ligne = [&](double x0, double y0, double x1, double y1) {
+    const double pieces = std::clamp(std::ceil(std::min(std::fabs(x1 - x0), std::fabs(y1 - y0)) / kPiece), 1.0, 64.0);
+    for (int k = 0; k < int(pieces); ++k)
+      ajouter(x0 + (x1 - x0) * k / pieces, y0 + (y1 - y0) * k / pieces, x0 + (x1 - x0) * (k + 1) / pieces,
+              y0 + (y1 - y0) * (k + 1) / pieces);
+  };
+  for (GLint i = 0; i < n;) {
+    const auto token = GLint(buffer[std::size_t(i++)]);
+    auto lire = [&](std::size_t k) { return double(buffer[std::size_t(i) + k]); };
+    if (token == GL_POINT_TOKEN && i + 2 <= n) {
+      ajouter(lire(0), lire(1), lire(0), lire(1));
+      i += 2;
+    } else if ((token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) && i + 4 <= n) {
+      ligne(lire(0), lire(1), lire(2), lire(3));
+      i += 4;
+    } else if (token == GL_POLYGON_TOKEN && i + 1 <= n && i + 1 + 2 * GLint(lire(0)) <= n) {
+      const GLint m = GLint(lire(0));
+      double x0 = lire(1), y0 = lire(2), x1 = x0, y1 = y0;
+      for (GLint k = 1; k < m; ++k) {
+        x0 = std::min(x0, lire(std::size_t(1 + 2 * k)));
+        x1 = std::max(x1, lire(std::size_t(1 + 2 * k)));
+        y0 = std::min(y0, lire(std::size_t(2 + 2 * k)));
+        y1 = std::max(y1, lire(std::size_t(2 + 2 * k)));
+      }
+      ajouter(x0, y0, x1, y1);
+      i += 1 + 2 * m;
+    } else if (token == GL_PASS_THROUGH_TOKEN && i + 1 <= n) {
+      i += 1;
+    } else {
+      return false;
+    }
+  }
+  Joindre(out);
+  return out.size() <= kMaxAreas;
+}
+
+// The areas a pointer move over the kept frame must copy back and read: where the last feedback lay
+// and where the new one lies. Empty (the whole frame) when either is unknown or they cover so much of
+// the frame that one copy is as quick.
+std::vector<platform::GLArea> AreasOfMove(DrawSurface const& surface, bool known, std::vector<platform::GLArea> now,
+                                          int width, int height)
+{
+  if (!known || !surface.feedbackAreasKnown)
+    return {};
+  now.insert(now.end(), surface.feedbackAreas.begin(), surface.feedbackAreas.end());
+  Joindre(now);
+  std::int64_t total = 0;
+  for (platform::GLArea const& a : now)
+    total += Surface(a);
+  if (now.size() > kMaxAreas || total * kPartMax > std::int64_t(width) * height)
+    return {};
+  return now;
 }
 
 // Feedback is neither lit, smoothed nor textured as the faces are, and leaves the scene's state as it
@@ -172,7 +290,16 @@ std::uint8_t DrawFrameGL(BaseDD& base, TDessin* d, bool feedbackOnly)
   glGetFloatv(GL_COLOR_CLEAR_VALUE, frame.clearColour.data());
   frame.valid = true;
 
-  if (!(feedbackOnly && frame == surface.keptGL && surface.glContext->RestoreKeptFrame())) {
+  // Where the feedback lies is found before it is drawn, so that a move copies back only that and
+  // where the last one lay.
+  std::vector<platform::GLArea> feedback;
+  const bool feedbackKnown = base.GetReticuleDisplayList() == 0 ||
+                             FeedbackAreas(base.GetReticuleDisplayList(), frame.width, frame.height, feedback);
+  const bool overKept = feedbackOnly && frame == surface.keptGL;
+  std::vector<platform::GLArea> areas =
+      overKept ? AreasOfMove(surface, feedbackKnown, feedback, frame.width, frame.height) : std::vector<platform::GLArea>();
+  if (!(overKept && surface.glContext->RestoreKeptFrame(areas))) {
+    areas.clear();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.grid)
       glCallList(base.GetGridDisplayList());
@@ -197,7 +324,9 @@ std::uint8_t DrawFrameGL(BaseDD& base, TDessin* d, bool feedbackOnly)
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
   }
-  SwapBuffers(surface);
+  SwapBuffers(surface, areas);
+  surface.feedbackAreas = std::move(feedback);
+  surface.feedbackAreasKnown = feedbackKnown;
   return 1;
 }
 

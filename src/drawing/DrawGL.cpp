@@ -6,6 +6,8 @@
 #include "platform/graphics/GL.h"
 #include "platform/graphics/Port.h"
 
+#include <vector>
+
 namespace {
 
 // The pixel formats of the two settings of the acceleration switch.
@@ -107,7 +109,9 @@ std::int16_t SetupOpenGL(TDessin2D& d, DrawSurface& surface)
     if (surface.glContext == nullptr)
       return -1;
   }
-  surface.glContext->SetPresenter([view](const platform::OffscreenImage& frame) { ShowGLFrame(*view, frame); });
+  platform::GLContext* context = surface.glContext.get();
+  surface.glContext->SetPresenter(
+      [view, context](const platform::OffscreenImage& frame) { ShowGLFrame(*view, frame, context->SwappedAreas()); });
   int width = 0;
   int height = 0;
   GetGLWidthHeight(d, width, height);
@@ -127,10 +131,10 @@ void CleanupOpenGL(DrawSurface& surface)
   surface.glContext.reset();
 }
 
-void SwapBuffers(DrawSurface& surface)
+void SwapBuffers(DrawSurface& surface, std::span<const platform::GLArea> areas)
 {
   if (surface.glContext != nullptr)
-    surface.glContext->SwapBuffers();
+    surface.glContext->SwapBuffers(areas);
 }
 
 void GetGLWidthHeight(const TDessin2D& d, int& width, int& height)
@@ -140,11 +144,23 @@ void GetGLWidthHeight(const TDessin2D& d, int& width, int& height)
   height = static_cast<int>(r.y1 - r.y0);
 }
 
-void ShowGLFrame(platform::TView& view, const platform::OffscreenImage& frame)
+void ShowGLFrame(platform::TView& view, const platform::OffscreenImage& frame, std::span<const platform::GLArea> areas)
 {
   platform::OffscreenImage* image = view.GetBackingImage();
   if (image == nullptr)
     return;
-  image->GetPort().DrawImage(frame, {0.0, 0.0, static_cast<double>(frame.Width()), static_cast<double>(frame.Height())});
-  view.FlushBackingImage();
+  platform::Port& port = image->GetPort();
+  const platform::PortRect whole{0.0, 0.0, static_cast<double>(frame.Width()), static_cast<double>(frame.Height())};
+  if (areas.empty())
+    port.DrawImage(frame, whole);
+  std::vector<platform::VRect> changed;
+  for (const platform::GLArea& a : areas) {
+    port.Save();
+    port.ClipToRect({static_cast<double>(a.left), static_cast<double>(a.top), static_cast<double>(a.right),
+                     static_cast<double>(a.bottom)});
+    port.DrawImage(frame, whole);
+    port.Restore();
+    changed.push_back({a.top, a.left, a.bottom, a.right});
+  }
+  view.FlushBackingImage(changed);
 }

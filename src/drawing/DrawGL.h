@@ -6,6 +6,7 @@
 #include "drawing/TDessin2D.h"
 
 #include <cstdint>
+#include <span>
 
 // The OpenGL display mode (1 lines, 2 faces) when the device is not the printer, the mode is not 0
 // and the system has OpenGL; otherwise 0.
@@ -26,9 +27,12 @@ void EndDrawing(TDessin2D& d, DrawSurface& surface);
 std::int16_t SetupOpenGL(TDessin2D& d, DrawSurface& surface);
 void CleanupOpenGL(DrawSurface& surface);
 // Shows the frame drawn since the last swap in the owner view.
-void SwapBuffers(DrawSurface& surface);
+// With areas, only those changed since the last frame shown.
+void SwapBuffers(DrawSurface& surface, std::span<const platform::GLArea> areas = {});
 // The device rectangle's width and height, truncated.
 void GetGLWidthHeight(const TDessin2D& d, int& width, int& height);
 
-// Copies an OpenGL frame into the view's backing image and shows it.
-void ShowGLFrame(platform::TView& view, const platform::OffscreenImage& frame);
+// Copies an OpenGL frame into the view's backing image and shows it: only the given areas of it when
+// there are any (the rest of the image shows the same frame already).
+void ShowGLFrame(platform::TView& view, const platform::OffscreenImage& frame,
+                 std::span<const platform::GLArea> areas = {});

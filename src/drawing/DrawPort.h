@@ -3,12 +3,14 @@
 #pragma once
 
 #include "drawing/TDessinDevice.h"
+#include "platform/graphics/GL.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class GLContext;
@@ -57,6 +59,11 @@ struct DrawSurface {
     bool operator==(const KeptGLFrame&) const = default;
   };
   KeptGLFrame keptGL;
+  // The areas of the shown frame the feedback last drawn covers: the next pointer move over the kept
+  // frame copies back and reads only those and its own. Unknown (the next move then copies the whole
+  // frame) when the feedback held what its areas cannot be told of.
+  std::vector<platform::GLArea> feedbackAreas;
+  bool feedbackAreasKnown = false;
 };
 
 // Records the view as the port (its backing image), or makes the recorded one the focused view again;

@@ -320,6 +320,58 @@ TEST_F(DisplayListsTest, AMovedCrossHairShowsWhereTheLastOneLayNearerTheEye)
   }
 }
 
+// Every pixel of the view's own image, where the frames are shown.
+std::vector<platform::PackedColor> ViewPixels(platform::TView& view)
+{
+  const platform::OffscreenImage* image = view.GetBackingImage();
+  std::vector<platform::PackedColor> pixels;
+  for (int y = 0; y < image->Height(); ++y)
+    for (int x = 0; x < image->Width(); ++x)
+      pixels.push_back(image->PixelAt(x, y));
+  return pixels;
+}
+
+TEST_F(DisplayListsTest, MovesThatCopyBackOnlyWhereTheFeedbackLayLeaveNoTrail)
+{
+  // A cross-hair, a slanting rubber band from a fixed corner and a snap marker, moved in jumps across
+  // the view: each move copies back and reads only the bands the last and the new feedback cover, and
+  // after them all the frame and the view show what a whole frame shows.
+  Add(-150, -100, 0, 0xFF0000);
+  Add(20, 20, 10, 0x00C000);
+  auto compile = [&](double x, double y) {
+    t->base.CompileReticuleGL(d.get(), [&] {
+      glColor3f(0.0f, 0.0f, 1.0f);
+      glBegin(GL_LINES);
+      glVertex3d(-300.0, y + 0.5, 0.0);
+      glVertex3d(300.0, y + 0.5, 0.0);
+      glVertex3d(x + 0.5, -300.0, 0.0);
+      glVertex3d(x + 0.5, 300.0, 0.0);
+      glVertex3d(-180.5, -130.5, 0.0);
+      glVertex3d(x + 0.5, y + 0.5, 0.0);
+      glEnd();
+      glPointSize(5.0f);
+      glBegin(GL_POINTS);
+      glVertex3d(x + 10.5, y + 10.5, 0.0);
+      glEnd();
+      glPointSize(1.0f);
+    });
+  };
+  compile(-120, -80);
+  ASSERT_EQ(t->base.FlushGL(d.get()), 1);
+  const std::pair<double, double> moves[] = {{60, -50}, {-185, 135}, {170, -130}, {-20, 90}, {-120, -80}};
+  for (auto [x, y] : moves) {
+    compile(x, y);
+    ASSERT_EQ(FlushFeedbackGL(t->base, d.get()), 1);
+    EXPECT_FALSE(d->GetSurface().glContext->SwappedAreas().empty()) << "a move to " << x << ", " << y
+                                                                     << " read the whole frame";
+    EXPECT_EQ(Pixel(x + 10, y + 10), 0x0000FFu) << "the marker at " << x << ", " << y;
+  }
+  const auto moved = ShownPixels(*d);
+  EXPECT_TRUE(ViewPixels(*view) == moved) << "the view shows the frame";
+  ASSERT_EQ(t->base.FlushGL(d.get()), 1);
+  EXPECT_TRUE(ShownPixels(*d) == moved) << "the moves left a trail of an earlier feedback";
+}
+
 TEST_F(DisplayListsTest, WithoutAContextNothingIsBuiltAndTheStaleFlagsStay)
 {
   TDessin orphan;

@@ -1,10 +1,14 @@
 // Wall junctions: replays, face visibility, killing, the butt junction's identity, placing by tools,
 // and copies of junctions with their walls.
 #include "database/ElementDoubles.h"
+#include "database/SpatialIndex.h"
 #include "elements/building/Raccord.h"
 #include "foundation/StreamBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace elemtest;
 
@@ -48,6 +52,26 @@ struct Walls {
 };
 
 }  // namespace
+
+TEST(RaccordTest, AJunctionGivesNoBoxSoTheSearchesThatAnswerOnlyBoxesNeverReadIt)
+{
+  // A new element's box is pending until it is worked out; a junction never has one, and must not
+  // stay among the elements every question of the grids reads, as one whose box may yet come would.
+  Walls w;
+  const std::uint32_t junctions[] = {w.AddJunction<RaccordL>(1, 3), w.AddJunction<RaccordT>(1, 3),
+                                     w.AddJunction<Raccord0>(1, 3)};
+  w.t.base.Unlock();
+  SpatialIndex index;
+  index.MiseAJour(w.t.base);
+  w.t.base.Unlock();
+  for (bool sansBoite : {false, true}) {
+    std::vector<std::uint32_t> ids;
+    ASSERT_TRUE(index.Candidats(XPoint3(200, 0, 0), 1.0, sansBoite, ids));
+    for (std::uint32_t id : junctions)
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), id), sansBoite ? 1 : 0)
+          << "junction " << id << (sansBoite ? ", asked with the elements without a box" : "");
+  }
+}
 
 TEST(RaccordTest, FaceBitsFollowTheVisibilityWordLayout)
 {

@@ -42,6 +42,12 @@ std::uint32_t ElemRelation::IRelation(BaseDD* base, ElemParam* param, std::uint3
   return answer;
 }
 
+std::int16_t ElemRelation::GetEncombrement(XPoint3*, XPoint3*) const
+{
+  const_cast<ElemRelation*>(this)->FlagOFF(elemflag::kBoxStale);
+  return 0;
+}
+
 std::int16_t ElemRelation::ReadFaces(TKuvFile* file)
 {
   std::int16_t err = file->Read(&fFace1);

@@ -28,7 +28,9 @@ public:
   void Trace(TDessin*) override {}
   void TraceEncombrement(TDessin*) override {}
   std::int16_t CalculEncombrement() const override { return 0; }
-  std::int16_t GetEncombrement(XPoint3*, XPoint3*) const override { return 0; }
+  // Never gives a box, so none is pending: the searches then count the relation among the elements
+  // without one rather than among those whose box may come at a later reading.
+  std::int16_t GetEncombrement(XPoint3*, XPoint3*) const override;
   std::int16_t ModifierElem(TMatrice4*, std::uint8_t) override { return 1; }
   double DistPtElem(XPoint3*) override { return 2147483647.0; }
   // A relation lives on its own layer, never its father's.

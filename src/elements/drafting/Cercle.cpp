@@ -402,6 +402,25 @@ std::int16_t Cercle::CalculEncombrement() const
   return 1;
 }
 
+std::int16_t Cercle::GetEncombrementDistance(XPoint3* min, XPoint3* max) const
+{
+  const XVecteur3 n = GetNormal(0);
+  const double R = GetRayon();
+  if (n.EstVide() || !std::isfinite(n.x + n.y + n.z) || !std::isfinite(R) || GetEncombrement(min, max) == 0)
+    return 0;
+  // Along each axis the circle reaches R times the sine of the axis's angle to the normal.
+  XVecteur3 unit = n;
+  unit.Normer(1.0);
+  const XPoint3 O = GetCentre();
+  const double c[3] = {unit.x, unit.y, unit.z};
+  double half[3];
+  for (int k = 0; k < 3; ++k)
+    half[k] = std::fabs(R) * std::sqrt(std::max(0.0, 1.0 - c[k] * c[k]));
+  Elargir(*min, *max, O - XVecteur3(half[0], half[1], half[2]));
+  Elargir(*min, *max, O + XVecteur3(half[0], half[1], half[2]));
+  return 1;
+}
+
 std::int16_t Cercle::ModifierElem(TMatrice4* m, std::uint8_t mode)
 {
   Modified();

@@ -83,6 +83,8 @@ public:
   std::int16_t CalculEncombrement() const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   double DistPtElem(XPoint3* p) override;
+  // The distance is to the whole circle, beyond the arc: the box of the circle and the arc.
+  std::int16_t GetEncombrementDistance(XPoint3* min, XPoint3* max) const override;
   Historique* GetHistoriquePos() override;
   std::int16_t ExecuteHisto(Historique* h) override;
   std::int16_t GetPt(XPoint3* p, std::uint32_t n) const override;

@@ -56,6 +56,8 @@ public:
   std::int16_t CalculEncombrement() const override;
   std::int16_t ModifierElem(TMatrice4* m, std::uint8_t mode) override;
   double DistPtElem(XPoint3* p) override;
+  // The distance is to the nearest point of the segment, which lies in its box.
+  std::int16_t GetEncombrementDistance(XPoint3* min, XPoint3* max) const override { return GetEncombrement(min, max); }
   Historique* GetHistoriquePos() override;
   std::int16_t ExecuteHisto(Historique* h) override;
   std::int16_t GetPt(XPoint3* p, std::uint32_t n) const override;

@@ -328,10 +328,10 @@ void TView::DrawBackingImage()
   FlushBackingImage();
 }
 
-void TView::FlushBackingImage()
+void TView::FlushBackingImage(std::span<const VRect> areas)
 {
   if (fPeer != nullptr && fBackingImage != nullptr)
-    fPeer->ShowBackingImage();
+    fPeer->ShowBackingImage(areas);
 }
 
 bool TView::Focus()

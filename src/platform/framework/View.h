@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,9 @@ public:
   OffscreenImage* GetBackingImage();
   // Draws the invalid area into the backing image, then shows the image.
   void DrawBackingImage();
-  // Shows the backing image on screen: at once, or when the paint in progress ends.
-  void FlushBackingImage();
+  // Shows the backing image on screen: at once, or when the paint in progress ends. With areas, only
+  // those changed since it was last shown.
+  void FlushBackingImage(std::span<const VRect> areas = {});
   // The area invalidated and not yet drawn into the backing image (empty when none).
   const VRect& GetInvalidArea() const { return fInvalidArea; }
   bool IsFocused() const;

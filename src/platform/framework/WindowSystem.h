@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -34,8 +35,9 @@ public:
   virtual void Invalidate(const VRect& area) = 0;
   // Draws what is invalid now.
   virtual void UpdateNow() = 0;
-  // Shows the view's backing image: at once, or when the paint in progress ends.
-  virtual void ShowBackingImage() = 0;
+  // Shows the view's backing image: at once, or when the paint in progress ends. With areas (view
+  // coordinates), only those changed since it was last shown.
+  virtual void ShowBackingImage(std::span<const VRect> areas) = 0;
   // Draws the platform's standard look of the view's kind (a button, a check box ...), during Draw.
   virtual void DrawNative(Port& port, const VRect& area) = 0;
   // Draws one row of a text list in the standard look, during Draw.

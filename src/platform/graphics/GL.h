@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace platform {
 
@@ -14,6 +15,15 @@ struct GLPixelFormat {
   bool doubleBuffer = true;
   int depthBits = 32;  // the nearest depth the system offers is taken
   int stencilBits = 1;
+};
+
+// A rectangle of a drawing buffer's pixels as the shown frame has them: x from the left, y from the
+// top row, right and bottom excluded.
+struct GLArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
 };
 
 // An OpenGL context and the frame it draws. Drawing code calls OpenGL 1.x and GLU directly while the
@@ -38,10 +48,18 @@ class GLContext {
   // be finished again with other feedback on top without drawing what lies under it again. The depth
   // buffer is neither kept nor restored: feedback drawn over a kept frame must leave it unwritten.
   // False when it cannot (no buffer, nothing kept, or kept at another size).
+  // With areas, only those are copied back: the rest of the buffer must show the kept frame already.
   virtual bool KeepFrame() = 0;
-  virtual bool RestoreKeptFrame() = 0;
+  bool RestoreKeptFrame() { return RestoreKeptFrame({}); }
+  virtual bool RestoreKeptFrame(std::span<const GLArea> areas) = 0;
   // Ends the frame: the drawing buffer becomes the shown frame. False when nothing could be read.
-  virtual bool SwapBuffers() = 0;
+  // With areas, only those are read, and the shown frame keeps the rest of the last one: a pointer
+  // move that changed a few bands of the frame costs those bands, not the frame.
+  bool SwapBuffers() { return SwapBuffers({}); }
+  virtual bool SwapBuffers(std::span<const GLArea> areas) = 0;
+  // The areas the last swap read, which the presenter need show alone; empty when it read the whole
+  // frame.
+  virtual std::span<const GLArea> SwappedAreas() const = 0;
   // The last frame shown (null before the first swap).
   virtual const OffscreenImage* ShownFrame() const = 0;
   virtual void SetPresenter(std::function<void(const OffscreenImage&)> presenter) = 0;

@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::qt {
 
@@ -130,44 +131,70 @@ class QtGLContext : public GLContext {
     return fbo_->bind();
   }
 
-  bool RestoreKeptFrame() override
+  bool RestoreKeptFrame(std::span<const GLArea> areas) override
   {
     if (!kept_ || !MakeCurrent() || kept_->size() != fbo_->size())
       return false;
-    QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (areas.empty())
+      QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), kept_.get(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    for (const GLArea& a : areas) {
+      const QRect r = InBuffer(a);
+      if (!r.isEmpty())
+        QOpenGLFramebufferObject::blitFramebuffer(fbo_.get(), r, kept_.get(), r, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     return fbo_->bind();
   }
 
-  bool SwapBuffers() override
+  bool SwapBuffers(std::span<const GLArea> areas) override
   {
     if (!MakeCurrent())
       return false;
-    if (!ReadFrame())
+    if (!ReadFrame(areas))
       return false;
     if (presenter_)
       presenter_(*shown_);
     return true;
   }
 
+  std::span<const GLArea> SwappedAreas() const override { return swapped_; }
+
   const OffscreenImage* ShownFrame() const override { return shown_.get(); }
 
   void SetPresenter(std::function<void(const OffscreenImage&)> presenter) override { presenter_ = std::move(presenter); }
 
  private:
-  // Reads the drawing buffer into the shown frame, top row first. The frame's pixels are filled again
-  // in place: a pointer move shows a frame each time, and a new image for each would cost more than
-  // the read itself. The buffer's pixels are taken as premultiplied, as a read of a buffer with alpha
-  // is; the rare one not opaque is made so the way an image conversion does it.
-  bool ReadFrame()
+  // Area a of the shown frame in the buffer's own coordinates (y upwards), cut to the buffer.
+  QRect InBuffer(const GLArea& a) const
   {
     const QSize size = fbo_->size();
-    if (!shown_ || shown_->Image().size() != size || shown_->Image().format() != QImage::Format_RGB32)
+    const int left = std::clamp(a.left, 0, size.width()), right = std::clamp(a.right, 0, size.width());
+    const int top = std::clamp(a.top, 0, size.height()), bottom = std::clamp(a.bottom, 0, size.height());
+    return right > left && bottom > top ? QRect(left, size.height() - bottom, right - left, bottom - top) : QRect();
+  }
+
+  // Reads the drawing buffer into the shown frame, top row first: the whole of it, or only the given
+  // areas of a frame of the same size. The frame's pixels are filled again in place: a pointer move
+  // shows a frame each time, and a new image for each would cost more than the read itself. The
+  // buffer's pixels are taken as premultiplied, as a read of a buffer with alpha is; the rare one not
+  // opaque is made so the way an image conversion does it.
+  bool ReadFrame(std::span<const GLArea> areas)
+  {
+    const QSize size = fbo_->size();
+    swapped_.clear();
+    if (!shown_ || shown_->Image().size() != size || shown_->Image().format() != QImage::Format_RGB32) {
       shown_ = std::make_unique<QtOffscreenImage>(QImage(size, QImage::Format_RGB32));
+      areas = {};
+    }
     QImage& frame = shown_->Image();
     if (frame.isNull())
       return false;
     QOpenGLFunctions* gl = context_.functions();
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (!areas.empty()) {
+      for (const GLArea& a : areas)
+        ReadArea(a);
+      return true;
+    }
     gl->glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_BYTE, frame.bits());
     const int width = size.width();
     const int height = size.height();
@@ -187,6 +214,35 @@ class QtGLContext : public GLContext {
     return true;
   }
 
+  // Reads area a of the buffer into the same area of the shown frame.
+  void ReadArea(const GLArea& a)
+  {
+    const QRect r = InBuffer(a);
+    if (r.isEmpty())
+      return;
+    const int width = r.width();
+    const int height = r.height();
+    QImage& frame = shown_->Image();
+    area_.resize(std::size_t(width) * std::size_t(height));
+    context_.functions()->glReadPixels(r.x(), r.y(), width, height, GL_BGRA, GL_UNSIGNED_BYTE, area_.data());
+    if (!std::all_of(area_.begin(), area_.end(), [](QRgb p) { return qAlpha(p) == 255; })) {
+      const QImage opaque =
+          QImage(reinterpret_cast<const uchar*>(area_.data()), width, height, QImage::Format_ARGB32_Premultiplied)
+              .convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < height; ++y) {
+        auto const* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+        std::copy(row, row + width, area_.begin() + std::ptrdiff_t(y) * width);
+      }
+    }
+    // The buffer's bottom row comes first.
+    const int top = frame.height() - r.y() - height;
+    for (int y = 0; y < height; ++y) {
+      auto const* row = area_.data() + std::ptrdiff_t(height - 1 - y) * width;
+      std::copy(row, row + width, reinterpret_cast<QRgb*>(frame.scanLine(top + y)) + r.x());
+    }
+    swapped_.push_back({r.x(), top, r.x() + width, top + height});
+  }
+
   GLPixelFormat format_;
   QOffscreenSurface surface_;
   QOpenGLContext context_;
@@ -194,6 +250,9 @@ class QtGLContext : public GLContext {
   // The frame KeepFrame set aside.
   std::unique_ptr<QOpenGLFramebufferObject> kept_;
   std::unique_ptr<QtOffscreenImage> shown_;
+  // The areas the last swap read (empty for the whole frame), and the pixels of one read.
+  std::vector<GLArea> swapped_;
+  std::vector<QRgb> area_;
   std::function<void(const OffscreenImage&)> presenter_;
 };
 

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QRegion>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -316,7 +317,10 @@ void ViewWidget::paintEvent(QPaintEvent* event)
   const PaintScope scope;
   QPainter painter(this);
   if (fView->HasBackingImage()) {
-    PaintBackingImage(painter, event->rect());
+    // A pointer move shows a few bands across the view: the rectangles of the region, not their
+    // bounds, are copied.
+    for (const QRect& area : event->region())
+      PaintBackingImage(painter, area);
     return;
   }
   if (dynamic_cast<TWindow*>(fView) != nullptr)
@@ -365,15 +369,20 @@ void ViewWidget::ScheduleBackingDraw()
   });
 }
 
-void ViewWidget::ShowBackingImage()
+void ViewWidget::ShowBackingImage(std::span<const VRect> areas)
 {
   // The picture covers all the widget paints, so the background under it need not be filled first:
   // a large view showed its model frame after filling every pixel twice.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  QRegion region;
+  for (const VRect& a : areas)
+    region += QRect(a.left, a.top, a.right - a.left, a.bottom - a.top);
+  if (areas.empty())
+    region = rect();
   if (PaintScope::IsPainting())
-    update();
+    update(region);
   else
-    repaint();
+    repaint(region);
 }
 
 void ViewWidget::SendMouse(QMouseEvent& event, int kind)
@@ -714,9 +723,9 @@ void QtPeer<Peer>::Invalidate(const VRect& area)
 }
 
 template <class Peer>
-void QtPeer<Peer>::ShowBackingImage()
+void QtPeer<Peer>::ShowBackingImage(std::span<const VRect> areas)
 {
-  fWidget->ShowBackingImage();
+  fWidget->ShowBackingImage(areas);
 }
 
 template <class Peer>

@@ -43,8 +43,9 @@ public:
   TWindow* GetViewWindow() const;
   // A view with a backing image: draws the invalid area into it soon, outside any paint.
   void ScheduleBackingDraw();
-  // Shows the backing image now, or after the paint in progress.
-  void ShowBackingImage();
+  // Shows the backing image now, or after the paint in progress: only the given areas when there are
+  // any.
+  void ShowBackingImage(std::span<const VRect> areas);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -125,7 +126,7 @@ public:
   void StateChanged() override;
   void Invalidate(const VRect& area) override;
   void UpdateNow() override;
-  void ShowBackingImage() override;
+  void ShowBackingImage(std::span<const VRect> areas) override;
   void DrawNative(Port& port, const VRect& area) override;
   void DrawListRow(Port& port, const VRect& rowRect, const std::string& text, bool highlighted) override;
   void TakeKeyboardFocus() override;
