@@ -212,6 +212,15 @@ bool Faclip::PartVisibleVu(PersObj& object, Envelope const& vu)
   return object.PartVisibleVu(*this, vu);
 }
 
+bool Faclip::PartVisibleTracked(PersObj& object, Envelope& visible)
+{
+  // What lies outside `visible` is hidden already; a face occluder that hides nothing inside it
+  // changes nothing of the object.
+  if (fInterieur == kCA && visible.EstReelle() && Voir(visible) == kVI)
+    return true;
+  return EqPers::PartVisibleTracked(object, visible);
+}
+
 // ---- EqFaceC ----
 
 void EqFaceC::Init(XPoint3 const& centre, std::int32_t n, XPlan const* planes)
