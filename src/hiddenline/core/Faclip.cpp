@@ -7,6 +7,7 @@
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersObj.h"
 #include "hiddenline/core/ProduitsPlan.h"
 
@@ -216,9 +217,16 @@ bool Faclip::PartVisibleTracked(PersObj& object, Envelope& visible)
 {
   // What lies outside `visible` is hidden already; a face occluder that hides nothing inside it
   // changes nothing of the object.
-  if (fInterieur == kCA && visible.EstReelle() && Voir(visible) == kVI)
+  if (fInterieur != kCA || !visible.EstReelle())
+    return EqPers::PartVisibleTracked(object, visible);
+  if (Voir(visible) == kVI)
     return true;
-  return EqPers::PartVisibleTracked(object, visible);
+  // The group's box holds `visible`: asking it again could only answer that something is hidden.
+  if (object.GetType() == PersObj::kGroupe)
+    static_cast<PersGroupe&>(object).PartVisibleEnfants(*this);
+  else
+    object.PartVisible(*this);
+  return !object.WhollyHidden();
 }
 
 // ---- EqFaceC ----
