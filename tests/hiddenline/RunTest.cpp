@@ -202,6 +202,44 @@ TEST_F(RunTest, GeneratedScenesRunThroughTheDriverAgreeWithTheRayCast)
   EXPECT_EQ(Anomalies691(), 0);
 }
 
+// Enough elements for the feed to put their occluders into runs of runs: boxes scattered over a wide
+// field and in depth, one element per face, so that an element's occluder sits in a run far from the
+// objects it hides in the feed's order and on the screen, and a run dismissed by its coarse member
+// while one of its members hides something shows up as a wrong sample.
+TEST_F(RunTest, OccludersGatheredIntoRunsOfRunsStillHideWhatTheyCover)
+{
+  oracle::Tally tally;
+  oracle::Generator gen(7);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    bool const perspective = round % 2 == 0;
+    oracle::Scene scene;
+    for (int i = 0; i < 50; ++i) {
+      auto const [a, b, c] = gen.BoxEdges();
+      gen.Box(scene, XPoint3(gen.U(-200, 200), gen.U(-200, 200), gen.U(-200, 200)), a, b, c);
+    }
+    PVec3 const eye = gen.Observer(perspective);
+    TestBase fresh;
+    gPieces.clear();
+    Load(fresh.base, scene, 1);
+    UnCalcul run(eye);
+    ASSERT_EQ(run.Go(fresh.base), 0);
+    ASSERT_GT(run.count, 256);
+    // Every fifth segment: the ray cast of each sample against every face is what takes the time.
+    std::vector<PersSeg*> sampled;
+    std::vector<PersSeg*> const all = run.Segments();
+    for (std::size_t i = 0; i < all.size(); i += 5)
+      sampled.push_back(all[i]);
+    Check(scene, eye, sampled, tally);
+  }
+  std::printf("runs of runs oracle: %ld samples, %ld skipped, %ld hidden, %ld wrong\n", tally.sampled,
+              tally.skipped, tally.hidden, tally.wrong);
+  EXPECT_EQ(tally.wrong, 0);
+  EXPECT_LT(double(tally.skipped) / double(tally.sampled), 0.05);
+  EXPECT_GT(tally.hidden, tally.sampled / 10);
+  EXPECT_EQ(Anomalies691(), 0);
+}
+
 namespace {
 
 // The part of a polygon where the signed distance to the plane times side is not positive.

@@ -2,6 +2,7 @@
 #include "hiddenline/core/EqPers.h"
 
 #include "foundation/BilanPers.h"
+#include "foundation/PointSet.h"
 #include "hiddenline/core/CoupFac.h"
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/EqConcave.h"
@@ -531,12 +532,39 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
     return true;
   }
   // What each part leaves visible, gathered on the way: the box the next occluders are asked with.
+  // Real boxes are gathered by their corners and made one box at the end, the box adding them one by
+  // one makes, without working out a centre and a half-diagonal at each; from the first box that is
+  // not real on, they are added one by one.
   Envelope left;
   left.InitVide();
   bool anyLeft = false;
+  Envelope firstBox;
+  XPoint3 lo;
+  XPoint3 hi;
+  int corners = 0;
+  auto flush = [&] {
+    if (corners == 1)
+      left = firstBox;
+    else if (corners > 1)
+      left.InitMinMax(lo, hi);
+    corners = -1;
+  };
   auto keep = [&](Envelope const& box) {
-    left.Ajoute(box);
     anyLeft = true;
+    if (corners >= 0 && box.EstReelle()) {
+      if (corners++ == 0) {
+        firstBox = box;
+        lo = box.GetMin();
+        hi = box.GetMax();
+      } else {
+        lo = MinLasso(lo, box.GetMin());
+        hi = MaxLasso(hi, box.GetMax());
+      }
+      return;
+    }
+    if (corners >= 0)
+      flush();
+    left.Ajoute(box);
   };
   auto parts = [&](PersGroupe& group, auto& self) -> void {
     if (group.WhollyHidden())
@@ -576,6 +604,8 @@ bool EqListe::PartVisibleTracked(PersObj& object, Envelope& visible)
   parts(static_cast<PersGroupe&>(object), parts);
   if (PersKbArret())
     return true;
+  if (corners >= 0)
+    flush();
   visible = left;
   return anyLeft;
 }

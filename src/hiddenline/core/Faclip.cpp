@@ -7,6 +7,7 @@
 #include "hiddenline/core/CoupSeg.h"
 #include "hiddenline/core/Envelope.h"
 #include "hiddenline/core/PCercle.h"
+#include "hiddenline/core/PersGroupe.h"
 #include "hiddenline/core/PersObj.h"
 #include "hiddenline/core/ProduitsPlan.h"
 
@@ -210,6 +211,22 @@ void Faclip::PartVisible(PersObj& object)
 bool Faclip::PartVisibleVu(PersObj& object, Envelope const& vu)
 {
   return object.PartVisibleVu(*this, vu);
+}
+
+bool Faclip::PartVisibleTracked(PersObj& object, Envelope& visible)
+{
+  // What lies outside `visible` is hidden already; a face occluder that hides nothing inside it
+  // changes nothing of the object.
+  if (fInterieur != kCA || !visible.EstReelle())
+    return EqPers::PartVisibleTracked(object, visible);
+  if (Voir(visible) == kVI)
+    return true;
+  // The group's box holds `visible`: asking it again could only answer that something is hidden.
+  if (object.GetType() == PersObj::kGroupe)
+    static_cast<PersGroupe&>(object).PartVisibleEnfants(*this);
+  else
+    object.PartVisible(*this);
+  return !object.WhollyHidden();
 }
 
 // ---- EqFaceC ----

@@ -57,6 +57,10 @@ public:
   }
   void PartVisible(PersObj& object) override;
   bool PartVisibleVu(PersObj& object, Envelope const& vu) override;
+  // A face occluder first asks whether it leaves the whole of `visible` in sight: the object then
+  // keeps what it had without a walk of its parts, which the element's occluders standing in a run
+  // without a list of their own (and so without its coarse member) would otherwise each make.
+  bool PartVisibleTracked(PersObj& object, Envelope& visible) override;
 
 private:
   XPlan* Plans() { return reinterpret_cast<XPlan*>(GetSuite(Octets<Faclip>())); }

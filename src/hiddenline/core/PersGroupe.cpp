@@ -291,9 +291,14 @@ void PersGroupe::KillPetitSeg()
 
 void PersGroupe::PartVisible(EqPers& eq)
 {
-  if (fEtat == kCA)
+  if (fEtat == kCA || eq.Voir(GetVolume()) == kVI)
     return;
-  if (eq.Voir(GetVolume()) == kVI)
+  PartVisibleEnfants(eq);
+}
+
+void PersGroupe::PartVisibleEnfants(EqPers& eq)
+{
+  if (fEtat == kCA)
     return;
   std::byte* at = GetSuite(Octets<PersGroupe>());
   for (std::int32_t i = 0; i < fNb; ++i) {

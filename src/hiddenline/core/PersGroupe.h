@@ -116,6 +116,9 @@ public:
   void CacherTout() override;
 
   void PartVisible(EqPers& eq) override;
+  // PartVisible for an occluder already known to hide something of the group's box: the children
+  // are asked without that question again.
+  void PartVisibleEnfants(EqPers& eq);
   void PartieVisible(PersGroupe& dest, EqPers& eq) override;
   void PartieCache(PersGroupe& dest, EqPers& eq) override;
   void PartieVisibleCache(PersGroupe& vis, PersGroupe& hid, EqPers& eq) override;
