@@ -234,6 +234,12 @@ def menu_place(title, label):
     raise WalkFailure(f"the menus have no item {title} > {label}")
 
 
+def is_face(rgb):
+    """A pixel of a wall's face in the OpenGL faces display: a grey, neither the paper's white nor a
+    line."""
+    return max(rgb) - min(rgb) < 16 and 120 < rgb[0] < 235
+
+
 def is_drawn(rgb):
     """A pixel of a drawing on the view's white paper: dark, or clearly coloured."""
     return max(rgb) < 200 or max(rgb) - min(rgb) > 60

@@ -7,16 +7,11 @@ black rather than the walls' green."""
 import sys
 
 from kuvwalk import check, run
-from kuvscreen import TOOL_BUTTONS, fingerprint, fingerprints_differ, is_drawn, is_wall
+from kuvscreen import TOOL_BUTTONS, fingerprint, fingerprints_differ, is_drawn, is_face, is_wall
 import kuvroom as room
 
 # The OpenGL palette's radio buttons, inside the palette.
 RADIO = {"None": (15, 16), "Faces": (199, 16)}
-
-
-def is_face(rgb):
-    """A pixel of a wall's face in the faces display: a grey, neither the paper's white nor a line."""
-    return max(rgb) - min(rgb) < 16 and 120 < rgb[0] < 235
 
 
 def body(walk):
