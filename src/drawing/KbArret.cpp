@@ -134,7 +134,7 @@ void ForgetEarlierPresses()
 // box, and would keep the Escape that had just left a tool as the stop of the next walks.
 class KbArretPers : public PersArret {
 public:
-  bool KbArret() override { return !MemeTickQueLeRefus() && gKbArretStartCount > 0 && ::KbArret() != 0; }
+  bool KbArret() override { return gKbArretStartCount > 0 && ::KbArret() != 0; }
 };
 
 }  // namespace

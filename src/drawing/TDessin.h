@@ -41,12 +41,17 @@ class XPlan;
 // clip's stamp. By element ID: 0 not known (no box then, or not displayable), 1 cut by the clip,
 // 2 wholly outside, 3 wholly inside.
 struct ClipVerdicts {
-  std::uint64_t base = 0;
-  std::int32_t modifiedCount = 0;
-  std::int64_t listsModifiedCount = 0;
-  std::uint32_t boxEdits = 0;
-  std::uint32_t renumbers = 0;
-  std::uint32_t clipStamp = 0;
+  // What the verdicts hold for: they are kept while it stays the same.
+  struct Pour {
+    std::uint64_t base = 0;
+    std::int32_t modifiedCount = 0;
+    std::int64_t listsModifiedCount = 0;
+    std::uint32_t boxEdits = 0;
+    std::uint32_t renumbers = 0;
+    std::uint32_t clipStamp = 0;
+    bool operator==(Pour const&) const = default;
+  };
+  Pour pour;
   std::vector<std::uint8_t> inside;
 };
 

@@ -149,13 +149,10 @@ std::int64_t ListsModifiedCount(BaseDD& base)
 ClipVerdicts& KeptVerdicts(BaseDD& base, TDessin& d)
 {
   ClipVerdicts& kept = d.GetClipVerdicts();
-  ClipVerdicts now{base.GetSerial(),   base.ModifiedCount(),       ListsModifiedCount(base),
-                   base.GetBoxEdits(), base.GetRenumerotations(), d.GetClipStamp(),
-                   {}};
-  if (kept.base != now.base || kept.modifiedCount != now.modifiedCount
-      || kept.listsModifiedCount != now.listsModifiedCount || kept.boxEdits != now.boxEdits
-      || kept.renumbers != now.renumbers || kept.clipStamp != now.clipStamp)
-    kept = std::move(now);
+  const ClipVerdicts::Pour now{base.GetSerial(),   base.ModifiedCount(),       ListsModifiedCount(base),
+                               base.GetBoxEdits(), base.GetRenumerotations(), d.GetClipStamp()};
+  if (kept.pour != now)
+    kept = {now, {}};
   kept.inside.resize(base.GetNbElem(), 0);
   return kept;
 }
