@@ -24,7 +24,9 @@ def body(walk):
     def new_window(action, what):
         before = {w.id for w in walk.windows()}
         action()
-        return walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30, what)
+        window = walk.wait_for(lambda: next((w for w in walk.windows() if w.id not in before), None), 30, what)
+        # The window manager may still be placing it: its menu bar is read where it comes to rest.
+        return walk.wait_at_rest(window.id, f"{what}, at its place")
 
     def dialog(label, answer=None):
         doc.file_dialog(label, answer, shot="file-" + label.strip(".").lower().replace(" ", "-"))
